@@ -1,0 +1,15 @@
+# Fails when a logic-layer source includes a Qt header.
+set(dirs core equations documents platform)
+foreach(dir ${dirs})
+  file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  foreach(f ${files})
+    if(f MATCHES "/platform/widgets/")
+      continue()
+    endif()
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+    if(hits)
+      message(FATAL_ERROR "${f} includes a Qt header, but it belongs to the logic layer: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+# calculators/ and cashflow/ mix both layers: their logic units are the ones listed for tallyra_logic.
