@@ -1,0 +1,532 @@
+// The buffer pattern shared by the single-screen calculators. A calculator's transfer record is a
+// plain struct of named fields; one table describes those fields once, and from it the base derives
+// the window's controls, the clipboard text, the printed page, the stored last calculation and the
+// start values. A calculator supplies its record, its table, its options and its solve.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/intl.h"
+#include "platform/page_writer.h"
+#include "platform/types.h"
+
+// One drop-down choice of a transfer record: the chosen index, its shown text and the items.
+struct TChoiceField {
+    int32_t Index = 0;
+    std::string Text;
+    std::vector<std::string> List;
+};
+
+enum class TSSFieldKind { Amount, Rate, Count, Choice };
+
+// What every single-screen transfer record holds besides its own values.
+struct TSingleScreenTransferRec {
+    std::vector<std::string> Prompts;  // one per field of the calculator's table, '&' marks kept
+    std::string LoanDatePrompt;
+    std::string HelpTextPrompt;
+};
+
+// How a field is seen from the window: enough to build and label its control.
+struct TSSFieldInfo {
+    TSSFieldKind Kind;
+    std::string Name;    // control stem: "PV" gives lPV, pedPV, lAsteriskPV
+    std::string Prompt;  // translated, '&' kept for the label's accelerator
+    int SolvedCode;      // 0 when the field is never solved
+    bool Result;         // read-only result
+    int HelpContext;
+};
+
+// Values the buffer takes from the settings store: the global defaults and the printer.
+struct TSSGlobals {
+    float Rate = 0;       // percent
+    int PYRIndex = 5;
+    int CmpPYRIndex = 6;
+    int PmtMthdIndex = 0;
+    int AmortMthdIndex = 0;
+    TDateTime AssumedStartDate = 0;
+    int DaysInYear = 365;
+    std::string PrinterFontName = "Courier New";
+    int PrinterFontSize = 10;
+};
+
+// What the buffer needs of the settings store: typed reads that take the current value as default,
+// and writes. The shell's store implements it; tests use a map.
+class ISSSettings {
+public:
+    virtual ~ISSSettings() = default;
+    virtual double ReadFloat(const std::string& section, const std::string& key, double def) = 0;
+    virtual int ReadInteger(const std::string& section, const std::string& key, int def) = 0;
+    virtual bool ReadBool(const std::string& section, const std::string& key, bool def) = 0;
+    virtual void WriteFloat(const std::string& section, const std::string& key, double value) = 0;
+    virtual void WriteInteger(const std::string& section, const std::string& key, int value) = 0;
+    virtual void WriteBool(const std::string& section, const std::string& key, bool value) = 0;
+};
+
+// Window bounds in pixels, as the settings store keeps them.
+struct TSSBounds {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// The non-template face of every single-screen buffer: what the window calls.
+class TSingleScreenBufferBase {
+public:
+    virtual ~TSingleScreenBufferBase() = default;
+
+    // The calculator's settings section ("BalloonPayment") and title ("Balloon Payment Calculator").
+    virtual std::string Section() const = 0;
+    virtual std::string CalculatorTitle() const = 0;
+
+    virtual std::size_t FieldCount() const = 0;
+    virtual TSSFieldInfo Field(std::size_t i) const = 0;
+    // Values of the buffer's own record (the last Calc, Print or Copy, or the start values).
+    virtual long double Value(std::size_t i) const = 0;
+    virtual const TChoiceField& Choice(std::size_t i) const = 0;
+    // Hands one typed input over: counts out of their field's range raise "Value is not within required range".
+    virtual void SetValue(std::size_t i, long double value) = 0;
+    virtual void SetChoice(std::size_t i, int index, const std::string& text) = 0;
+
+    virtual std::string LoanDatePrompt() const = 0;
+    virtual std::string HelpTextPrompt() const = 0;
+
+    // Solves through the calculator's equation; on an error nothing changes and the error passes on.
+    virtual void Calculate() = 0;
+    int SolvedCode() const { return solvedCode_; }
+
+    // The clipboard text: title, blank line, then one aligned line per field.
+    virtual std::string ClipboardText() const = 0;
+    // The one printed page.
+    virtual void PrintReport(platform::print::PageWriter& w) const = 0;
+
+    // Start values and options.
+    virtual void InitTransferRec() = 0;
+    virtual void InitOptionsRec() = 0;
+    virtual void LocalDefaults() = 0;
+    virtual void GlobalDefaults() = 0;
+    virtual void SaveLastCalc(ISSSettings& s) const = 0;
+    virtual void LoadLastCalc(ISSSettings& s) = 0;
+    virtual void SaveOptions(ISSSettings& s) const = 0;
+    virtual void LoadOptions(ISSSettings& s) = 0;
+    // Takes the inputs (and, where the calculator says so, the results) of another instance.
+    virtual void CopyLastCalc(const TSingleScreenBufferBase& source) = 0;
+
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+    void SetGlobals(const TSSGlobals& g) { globals_ = g; }
+    const TSSGlobals& Globals() const { return globals_; }
+
+    // The options page.
+    struct OptionFlags {
+        bool LastCalc = true, Defaults = false, Local = false, Global = false, Publishers = true;
+    };
+    OptionFlags Flags;
+    float DefaultRate = 0;  // percent
+    struct DefaultChoice {
+        std::string Name;    // control stem: "PYR" gives lDefaultPYR, cbxDefaultPYR
+        std::string Prompt;  // translated
+        int Index = 0;
+        std::vector<std::string> List;
+    };
+    std::vector<DefaultChoice> DefaultChoices;
+    std::string DefaultRatePrompt;
+
+protected:
+    int solvedCode_ = 0;
+    std::string title_;
+    TSSGlobals globals_;
+};
+
+namespace single_screen {
+[[noreturn]] void RaiseRangeError();
+// The prompt as a label: the first '&' removed.
+std::string Label(const std::string& prompt);
+// One copied and one printed line of a field in its kind's format.
+std::string CopyLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
+                     const std::string& choiceText);
+std::string PrintLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
+                      const std::string& choiceText);
+// The page frame: two columns of width W either side of 4.25 in, the title centred in bold at 1.5 in.
+void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName,
+               int fontSize, double columnWidth);
+// Inches of a report column for a font size.
+double ColumnWidth(int pointSize);
+}  // namespace single_screen
+
+// ---------------------------------------------------------------------------------------------
+// The table-driven implementation that every calculator's buffer derives from.
+
+// Which global default of the settings store feeds a choice.
+enum class TSSGlobalChoice { None, PYR, CmpPYR, PmtMthd, AmortMthd };
+
+template <class Rec>
+struct TSSField {
+    using Member = std::variant<double Rec::*, long double Rec::*, float Rec::*, int16_t Rec::*, int32_t Rec::*,
+                                TChoiceField Rec::*>;
+    TSSFieldKind Kind;
+    const char* Name;    // control stem
+    const char* Prompt;  // untranslated resource text with its '&'
+    Member Field;
+    int SolvedCode = 0;
+    const char* Key = nullptr;  // last-calculation key; nullptr: not stored (results)
+    int KeyOrder = 0;           // position among the stored keys, which need not follow the lines
+    int HelpContext = 0;
+    int LabelWidth = 24;        // 28 for counts copied as "%-28s %12d"
+    bool Result = false;
+    // Choices: the items, the built-in start index, the options-page default that feeds it.
+    std::vector<std::string> (*Items)() = nullptr;
+    int StartIndex = 0;
+    TSSGlobalChoice Global = TSSGlobalChoice::None;
+};
+
+template <class Rec>
+struct TSSSpec {
+    const char* Section;      // settings section, e.g. "BalloonPayment"
+    const char* Title;        // untranslated title
+    std::vector<TSSField<Rec>> Fields;  // in line order
+    int RateField = -1;       // the field the default rate feeds, -1 for none
+    std::vector<int> DefaultChoiceFields;  // choices with a local default, in key order
+    const char* LoanDatePrompt = N_("The assumed loan date is:");
+    const char* HelpTextPrompt = N_("Enter a '0' (zero) for one unknown value above.");
+    bool CopyResults = false;  // whether a second instance also takes the first one's results
+    int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
+};
+
+template <class Rec>
+class TSingleScreenBuffer : public TSingleScreenBufferBase {
+public:
+    Rec TransferRec;
+
+    std::string Section() const override { return Spec().Section; }
+    std::string CalculatorTitle() const override;
+    std::size_t FieldCount() const override { return Spec().Fields.size(); }
+    TSSFieldInfo Field(std::size_t i) const override;
+    long double Value(std::size_t i) const override;
+    const TChoiceField& Choice(std::size_t i) const override;
+    void SetValue(std::size_t i, long double value) override;
+    void SetChoice(std::size_t i, int index, const std::string& text) override;
+    std::string LoanDatePrompt() const override;
+    std::string HelpTextPrompt() const override;
+
+    std::string ClipboardText() const override;
+    void PrintReport(platform::print::PageWriter& w) const override;
+
+    void InitTransferRec() override;
+    void InitOptionsRec() override;
+    void LocalDefaults() override;
+    void GlobalDefaults() override;
+    void SaveLastCalc(ISSSettings& s) const override;
+    void LoadLastCalc(ISSSettings& s) override;
+    void SaveOptions(ISSSettings& s) const override;
+    void LoadOptions(ISSSettings& s) override;
+    void CopyLastCalc(const TSingleScreenBufferBase& source) override;
+
+protected:
+    virtual const TSSSpec<Rec>& Spec() const = 0;
+    // Creation order matters: the derived buffer calls this once its table exists.
+    void Init()
+    {
+        InitTransferRec();
+        InitOptionsRec();
+    }
+    const TSSField<Rec>& F(std::size_t i) const { return Spec().Fields.at(i); }
+    std::vector<std::size_t> KeyOrder() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+namespace single_screen::detail {
+template <class Rec>
+long double Get(const Rec& rec, const TSSField<Rec>& f)
+{
+    return std::visit(
+        [&](auto member) -> long double {
+            using T = std::decay_t<decltype(rec.*member)>;
+            if constexpr (std::is_same_v<T, TChoiceField>)
+                return (rec.*member).Index;
+            else
+                return static_cast<long double>(rec.*member);
+        },
+        f.Field);
+}
+
+void CheckRange(long double value, long double lo, long double hi);
+
+template <class Rec>
+void Set(Rec& rec, const TSSField<Rec>& f, long double value)
+{
+    std::visit(
+        [&](auto member) {
+            using T = std::decay_t<decltype(rec.*member)>;
+            if constexpr (std::is_same_v<T, TChoiceField>) {
+                CheckRange(value, INT32_MIN, INT32_MAX);
+                (rec.*member).Index = static_cast<int32_t>(value);
+            } else if constexpr (std::is_integral_v<T>) {
+                CheckRange(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+                rec.*member = static_cast<T>(value);
+            } else {
+                CheckRange(value, -std::numeric_limits<T>::max(), std::numeric_limits<T>::max());
+                rec.*member = static_cast<T>(value);
+            }
+        },
+        f.Field);
+}
+
+template <class Rec>
+TChoiceField& ChoiceOf(Rec& rec, const TSSField<Rec>& f)
+{
+    return rec.*std::get<TChoiceField Rec::*>(f.Field);
+}
+template <class Rec>
+const TChoiceField& ChoiceOf(const Rec& rec, const TSSField<Rec>& f)
+{
+    return rec.*std::get<TChoiceField Rec::*>(f.Field);
+}
+
+int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which);
+// Chooses an item by index, with its text; an index outside the list keeps the choice unchanged.
+void Select(TChoiceField& c, int index);
+}  // namespace single_screen::detail
+
+template <class Rec>
+std::string TSingleScreenBuffer<Rec>::CalculatorTitle() const
+{
+    return _(Spec().Title);
+}
+
+template <class Rec>
+TSSFieldInfo TSingleScreenBuffer<Rec>::Field(std::size_t i) const
+{
+    const auto& f = F(i);
+    return TSSFieldInfo{f.Kind, f.Name, TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext};
+}
+
+template <class Rec>
+long double TSingleScreenBuffer<Rec>::Value(std::size_t i) const
+{
+    return single_screen::detail::Get(TransferRec, F(i));
+}
+
+template <class Rec>
+const TChoiceField& TSingleScreenBuffer<Rec>::Choice(std::size_t i) const
+{
+    return single_screen::detail::ChoiceOf(TransferRec, F(i));
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::SetValue(std::size_t i, long double value)
+{
+    single_screen::detail::Set(TransferRec, F(i), value);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::SetChoice(std::size_t i, int index, const std::string& text)
+{
+    auto& c = single_screen::detail::ChoiceOf(TransferRec, F(i));
+    c.Index = index;
+    c.Text = text;
+}
+
+template <class Rec>
+std::string TSingleScreenBuffer<Rec>::LoanDatePrompt() const
+{
+    return TransferRec.LoanDatePrompt;
+}
+
+template <class Rec>
+std::string TSingleScreenBuffer<Rec>::HelpTextPrompt() const
+{
+    return TransferRec.HelpTextPrompt;
+}
+
+template <class Rec>
+std::string TSingleScreenBuffer<Rec>::ClipboardText() const
+{
+    std::string text = Title() + "\r\n\r\n";
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const auto& f = F(i);
+        const std::string choice = f.Kind == TSSFieldKind::Choice ? Choice(i).Text : std::string();
+        text += single_screen::CopyLine(f.Kind, f.LabelWidth, single_screen::Label(TransferRec.Prompts.at(i)),
+                                        Value(i), choice);
+    }
+    return text;
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
+{
+    const int size = Spec().ColumnFontSize ? Spec().ColumnFontSize : Globals().PrinterFontSize;
+    single_screen::BeginPage(w, Title(), Globals().PrinterFontName, Globals().PrinterFontSize,
+                             single_screen::ColumnWidth(size));
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const auto& f = F(i);
+        const std::string choice = f.Kind == TSSFieldKind::Choice ? Choice(i).Text : std::string();
+        w.tabbed(single_screen::PrintLine(f.Kind, f.LabelWidth, single_screen::Label(TransferRec.Prompts.at(i)),
+                                          Value(i), choice));
+        w.newLine();
+    }
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::InitTransferRec()
+{
+    const auto& spec = Spec();
+    TransferRec = Rec{};
+    TransferRec.Prompts.clear();
+    for (const auto& f : spec.Fields) {
+        TransferRec.Prompts.push_back(std::string(_(f.Prompt)).substr(0, 255));
+        if (f.Kind == TSSFieldKind::Choice) {
+            auto& c = single_screen::detail::ChoiceOf(TransferRec, f);
+            c.List = f.Items ? f.Items() : std::vector<std::string>{};
+            single_screen::detail::Select(c, f.StartIndex);
+        }
+    }
+    TransferRec.LoanDatePrompt = _(spec.LoanDatePrompt);
+    TransferRec.HelpTextPrompt = _(spec.HelpTextPrompt);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::InitOptionsRec()
+{
+    const auto& spec = Spec();
+    Flags = OptionFlags{};
+    DefaultRate = 0;
+    DefaultRatePrompt = _("Annual &Rate?:");
+    DefaultChoices.clear();
+    for (int fi : spec.DefaultChoiceFields) {
+        const auto& f = F(static_cast<std::size_t>(fi));
+        DefaultChoice d;
+        d.Name = f.Name;
+        d.Prompt = _(f.Prompt);
+        d.Index = f.StartIndex;
+        d.List = f.Items ? f.Items() : std::vector<std::string>{};
+        DefaultChoices.push_back(std::move(d));
+    }
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::LocalDefaults()
+{
+    const auto& spec = Spec();
+    for (std::size_t k = 0; k < spec.DefaultChoiceFields.size(); ++k) {
+        const std::size_t fi = static_cast<std::size_t>(spec.DefaultChoiceFields[k]);
+        single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, F(fi)), DefaultChoices.at(k).Index);
+    }
+    if (spec.RateField >= 0)
+        SetValue(static_cast<std::size_t>(spec.RateField), DefaultRate);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::GlobalDefaults()
+{
+    const auto& spec = Spec();
+    for (int fi : spec.DefaultChoiceFields) {
+        const auto& f = F(static_cast<std::size_t>(fi));
+        if (f.Global != TSSGlobalChoice::None)
+            single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, f),
+                                          single_screen::detail::GlobalIndex(Globals(), f.Global));
+    }
+    if (spec.RateField >= 0)
+        SetValue(static_cast<std::size_t>(spec.RateField), Globals().Rate);
+}
+
+template <class Rec>
+std::vector<std::size_t> TSingleScreenBuffer<Rec>::KeyOrder() const
+{
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < FieldCount(); ++i)
+        if (F(i).Key)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return F(a).KeyOrder < F(b).KeyOrder; });
+    return order;
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::SaveLastCalc(ISSSettings& s) const
+{
+    for (std::size_t i : KeyOrder()) {
+        const auto& f = F(i);
+        if (f.Kind == TSSFieldKind::Amount || f.Kind == TSSFieldKind::Rate)
+            s.WriteFloat(Section(), f.Key, static_cast<double>(Value(i)));
+        else
+            s.WriteInteger(Section(), f.Key, static_cast<int>(Value(i)));
+    }
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::LoadLastCalc(ISSSettings& s)
+{
+    // Read everything first, so that a bad value leaves the record as it was.
+    Rec next = TransferRec;
+    for (std::size_t i : KeyOrder()) {
+        const auto& f = F(i);
+        const long double current = single_screen::detail::Get(next, f);
+        if (f.Kind == TSSFieldKind::Amount || f.Kind == TSSFieldKind::Rate) {
+            single_screen::detail::Set(next, f, s.ReadFloat(Section(), f.Key, static_cast<double>(current)));
+        } else {
+            const int v = s.ReadInteger(Section(), f.Key, static_cast<int>(current));
+            if (f.Kind == TSSFieldKind::Choice) {
+                auto& c = single_screen::detail::ChoiceOf(next, f);
+                if (v < 0 || static_cast<std::size_t>(v) >= c.List.size())
+                    single_screen::RaiseRangeError();
+                single_screen::detail::Select(c, v);
+            } else {
+                single_screen::detail::Set(next, f, v);
+            }
+        }
+    }
+    TransferRec = std::move(next);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
+{
+    const std::string sec = Section();
+    s.WriteFloat(sec, "DefaultlDefaultRateText", DefaultRate);
+    for (const auto& d : DefaultChoices)
+        s.WriteInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
+    s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
+    s.WriteBool(sec, "DefaultDefaults", Flags.Defaults);
+    s.WriteBool(sec, "DefaultLocal", Flags.Local);
+    s.WriteBool(sec, "DefaultGlobal", Flags.Global);
+    s.WriteBool(sec, "DefaultPublishers", Flags.Publishers);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
+{
+    const std::string sec = Section();
+    DefaultRate = static_cast<float>(s.ReadFloat(sec, "DefaultlDefaultRateText", DefaultRate));
+    for (auto& d : DefaultChoices) {
+        const int v = s.ReadInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
+        if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
+            d.Index = v;
+    }
+    Flags.LastCalc = s.ReadBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
+    Flags.Defaults = s.ReadBool(sec, "DefaultDefaults", Flags.Defaults);
+    Flags.Local = s.ReadBool(sec, "DefaultLocal", Flags.Local);
+    Flags.Global = s.ReadBool(sec, "DefaultGlobal", Flags.Global);
+    Flags.Publishers = s.ReadBool(sec, "DefaultPublishers", Flags.Publishers);
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::CopyLastCalc(const TSingleScreenBufferBase& source)
+{
+    if (&source == this || source.Section() != Section())
+        return;
+    for (std::size_t i = 0; i < FieldCount(); ++i) {
+        const auto& f = F(i);
+        if (f.Result && !Spec().CopyResults)
+            continue;
+        if (f.Kind == TSSFieldKind::Choice)
+            single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, f), source.Choice(i).Index);
+        else
+            SetValue(i, source.Value(i));
+    }
+}

@@ -1,0 +1,605 @@
+#include "calculators/loans/single_screen_calc.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/intl.h"
+#include "platform/page_writer.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/EzNumEd.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(const char* s) { return QString::fromUtf8(_(s)); }
+
+// The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
+const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
+
+}  // namespace
+
+std::map<std::string, TSingleScreenBufferBase*>& TSingleScreenCalc::LastCalcRec()
+{
+    static std::map<std::string, TSingleScreenBufferBase*> last;
+    return last;
+}
+
+TSingleScreenCalc::TSingleScreenCalc(std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec,
+                                     TSSHost& host, QWidget* owner)
+    : QMainWindow(owner), buffer_(std::move(buffer)), spec_(std::move(spec)), host_(host)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::Window);
+    buffer_->SetGlobals(host_.Globals());
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    pages_->setFocusPolicy(Qt::NoFocus);
+    auto* calcPage = new QWidget;
+    calcPage->setObjectName("pgCalculator");
+    auto* optPage = new QWidget;
+    optPage->setObjectName("pgOptions");
+    pages_->addTab(calcPage, T("Calculator"));
+    pages_->addTab(optPage, T("Options"));
+    setCentralWidget(pages_);
+    BuildCalculatorPage(calcPage);
+    BuildOptionsPage(optPage);
+    connect(pages_, &QTabWidget::currentChanged, this, &TSingleScreenCalc::PageControl1Change);
+
+    status_ = new QLabel;
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->addWidget(status_, 3);
+
+    const std::string section = buffer_->Section();
+    instance_ = 1;
+    boundsKey_ = section + "1";
+    setWindowTitle(Q(buffer_->CalculatorTitle()) + " 1");
+    buffer_->SetTitle(windowTitle().toStdString());
+
+    auto& settings = host_.Settings();
+    settings.WriteInteger(section, "RunTimes", settings.ReadInteger(section, "RunTimes", 0) + 1);
+
+    resize(spec_.DefaultWidth, spec_.DefaultHeight);
+    setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
+
+    // The reset-size command lives in the window's context menu: these windows have no menu bar.
+    auto* reset = new QAction(T("R&eset to default size"), this);
+    reset->setObjectName("mnuResetToDefaultSize");
+    connect(reset, &QAction::triggered, this, &TSingleScreenCalc::ResetToDefaultSize);
+    addAction(reset);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+TSingleScreenCalc::~TSingleScreenCalc()
+{
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second == buffer_.get())
+        last.erase(it);
+}
+
+void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    auto* panel = new QFrame;
+    panel->setObjectName("Panel1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(4);
+
+    QFont editFont("Courier New");
+    editFont.setStyleHint(QFont::TypeWriter);
+    editFont.setPixelSize(13);
+    QFont markerFont = editFont;
+    markerFont.setBold(true);
+
+    int row = 0;
+    bool separated = false;
+    for (std::size_t i = 0; i < buffer_->FieldCount(); ++i) {
+        const TSSFieldInfo info = buffer_->Field(i);
+        FieldControls c;
+        if (info.Result && !separated) {
+            auto* bevel = new QFrame;
+            bevel->setObjectName("Bevel2");
+            bevel->setFrameShape(QFrame::HLine);
+            bevel->setFrameShadow(QFrame::Raised);
+            if (!helpText_) {
+                helpText_ = new QLabel;
+                helpText_->setObjectName("lHelpText");
+                helpText_->setAlignment(Qt::AlignCenter);
+                QFont f("Times New Roman");
+                f.setBold(true);
+                f.setItalic(true);
+                helpText_->setFont(f);
+                grid->addWidget(helpText_, row++, 0, 1, 3);
+            }
+            grid->addWidget(bevel, row++, 0, 1, 3);
+            separated = true;
+        }
+        c.label = new QLabel;
+        c.label->setObjectName(Q("l" + info.Name));
+        QWidget* input = nullptr;
+        if (info.Kind == TSSFieldKind::Choice) {
+            c.combo = new QComboBox;
+            c.combo->setObjectName(Q("cbx" + info.Name));
+            connect(c.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TSingleScreenCalc::InputChange);
+            input = c.combo;
+        } else {
+            c.edit = new TcoNumEdit;
+            c.edit->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.edit->setFont(editFont);
+            ApplyFieldFormat(*c.edit, info.Kind);
+            if (info.Result) {
+                c.edit->setReadOnly(true);
+                c.edit->setFocusPolicy(Qt::NoFocus);
+            } else {
+                connect(c.edit, &TcoNumEdit::Change, this, &TSingleScreenCalc::InputChange);
+            }
+            input = c.edit;
+        }
+        input->setMinimumWidth(150);
+        c.label->setBuddy(input);
+        grid->addWidget(c.label, row, 0);
+        grid->addWidget(input, row, 1);
+        if (info.SolvedCode) {
+            c.marker = new QLabel("*");
+            c.marker->setObjectName(Q("lAsterisk" + info.Name));
+            c.marker->setFont(markerFont);
+            c.marker->setFixedWidth(14);
+            c.marker->hide();
+        }
+        if (c.marker)
+            grid->addWidget(c.marker, row, 2);
+        else
+            grid->addItem(new QSpacerItem(14, 1), row, 2);
+        ++row;
+        fields_.push_back(c);
+    }
+    if (!helpText_) {
+        helpText_ = new QLabel;
+        helpText_->setObjectName("lHelpText");
+        helpText_->setAlignment(Qt::AlignCenter);
+        grid->addWidget(helpText_, row++, 0, 1, 3);
+    }
+
+    auto* side = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(T(caption));
+        b->setObjectName(name);
+        buttons_.push_back(b);
+        return b;
+    };
+    auto* calc = button("btnCalc", "&Calc");
+    calc->setDefault(true);
+    auto* print = button("btnPrint", "&Print");
+    auto* copy = button("btnCopy", "Cop&y");
+    auto* reset = button("btnReset", "R&eset");
+    auto* undo = button("btnUndo", "&Undo");
+    auto* help = button("btnHelp", "&Help");
+    auto* close = button("btnClose", "Close");
+    close->setShortcut(Qt::Key_Escape);
+    connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
+    connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);
+    connect(copy, &QPushButton::clicked, this, &TSingleScreenCalc::btnCopyClick);
+    connect(reset, &QPushButton::clicked, this, &TSingleScreenCalc::btnResetClick);
+    connect(undo, &QPushButton::clicked, this, &TSingleScreenCalc::btnUndoClick);
+    connect(help, &QPushButton::clicked, this, &TSingleScreenCalc::btnHelpClick);
+    connect(close, &QPushButton::clicked, this, &TSingleScreenCalc::btnCloseClick);
+
+    outer->addWidget(panel);
+    auto* row1 = new QHBoxLayout;
+    for (auto* b : {print, copy, reset, undo})
+        row1->addWidget(b);
+    auto* row2 = new QHBoxLayout;
+    row2->addStretch();
+    for (auto* b : {calc, help, close})
+        row2->addWidget(b);
+    outer->addLayout(row1);
+    outer->addStretch();
+    outer->addLayout(row2);
+    (void)side;
+}
+
+void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    gbxOpenUses_ = new QGroupBox;
+    gbxOpenUses_->setObjectName("gbxOpenUses");
+    rbLastCalc_ = new QRadioButton;
+    rbLastCalc_->setObjectName("rbLastCalc");
+    rbDefaults_ = new QRadioButton;
+    rbDefaults_->setObjectName("rbDefaults");
+    auto* l1 = new QVBoxLayout(gbxOpenUses_);
+    l1->addWidget(rbLastCalc_);
+    l1->addWidget(rbDefaults_);
+
+    gbxDefaults_ = new QGroupBox;
+    gbxDefaults_->setObjectName("gbxDefaults");
+    rbLocal_ = new QRadioButton;
+    rbLocal_->setObjectName("rbLocal");
+    rbGlobal_ = new QRadioButton;
+    rbGlobal_->setObjectName("rbGlobal");
+    rbPublisher_ = new QRadioButton;
+    rbPublisher_->setObjectName("rbPublisher");
+    auto* l2 = new QVBoxLayout(gbxDefaults_);
+    l2->addWidget(rbLocal_);
+    l2->addWidget(rbGlobal_);
+    l2->addWidget(rbPublisher_);
+
+    gbxLocalDefaults_ = new QGroupBox;
+    gbxLocalDefaults_->setObjectName("gbxLocalDefaults");
+    auto* grid = new QGridLayout(gbxLocalDefaults_);
+    lDefaultRate_ = new QLabel;
+    lDefaultRate_->setObjectName("lDefaultRate");
+    defaultRate_ = new TcoNumEdit;
+    defaultRate_->setObjectName(Q(spec_.EditPrefix + "DefaultRate"));
+    ApplyFieldFormat(*defaultRate_, TSSFieldKind::Rate);
+    lDefaultRate_->setBuddy(defaultRate_);
+    grid->addWidget(lDefaultRate_, 0, 0);
+    grid->addWidget(defaultRate_, 0, 1);
+    int row = 1;
+    for (const auto& d : buffer_->DefaultChoices) {
+        auto* label = new QLabel;
+        label->setObjectName(Q("lDefault" + d.Name));
+        auto* combo = new QComboBox;
+        combo->setObjectName(Q("cbxDefault" + d.Name));
+        label->setBuddy(combo);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(combo, row, 1);
+        ++row;
+        defaultCombos_.emplace_back(label, combo);
+    }
+
+    // The two groups side by side stay groups of their own, so a radio button in one does not clear the other.
+    auto* top = new QHBoxLayout;
+    top->addWidget(gbxOpenUses_);
+    top->addWidget(gbxDefaults_);
+    outer->addLayout(top);
+    outer->addWidget(gbxLocalDefaults_);
+    outer->addStretch();
+    for (auto* rb : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublisher_})
+        connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
+}
+
+void TSingleScreenCalc::InitInstance(int instance, std::function<void()> clearSlot, bool savePositions,
+                                     bool restorePositions, bool showButtonHints)
+{
+    instance_ = instance;
+    clearSlot_ = std::move(clearSlot);
+    savePositions_ = savePositions;
+    restorePositions_ = restorePositions;
+    showButtonHints_ = showButtonHints;
+    setWindowTitle(Q(buffer_->CalculatorTitle()) + " " + QString::number(instance));
+    buffer_->SetTitle(windowTitle().toStdString());
+    boundsKey_ = buffer_->Section() + std::to_string(instance);
+    if (restorePositions_) {
+        TSSBounds b{x(), y(), width(), height()};
+        if (host_.ReadBounds(boundsKey_, b))
+            setGeometry(b.Left, b.Top, std::max(b.Width, 200), std::max(b.Height, minimumHeight()));
+    }
+    show();
+}
+
+void TSingleScreenCalc::AddWindowMenuItem(QMenu* windowsMenu)
+{
+    windowsMenu_ = windowsMenu;
+    if (!windowsMenu_)
+        return;
+    windowMenuItem_ = windowsMenu_->addAction(windowTitle());
+    connect(windowMenuItem_, &QAction::triggered, this, &TSingleScreenCalc::WindowMenuItemClick);
+}
+
+void TSingleScreenCalc::WindowMenuItemClick()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TSingleScreenCalc::ResetToDefaultSize() { resize(spec_.DefaultWidth, spec_.DefaultHeight); }
+
+void TSingleScreenCalc::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    platform::ui::guarded(this, [&] {
+        pages_->setCurrentIndex(0);
+        SetupPrompts();
+        LoadOptionsPage();
+        StartValues();
+        BufferToForm();
+        ShowSolvedMarker();
+        static const std::map<std::string, const char*> hints = {
+            {"btnCalc", "Calculate [Alt][C]"}, {"btnClose", "Close [Esc]"}, {"btnHelp", "Help [F1]"},
+            {"btnPrint", "Print"}, {"btnCopy", "Copy to clipboard."}, {"btnReset", "Reset - Clear all values."},
+            {"btnUndo", "Undo changes since last calculation."}};
+        for (auto* b : buttons_) {
+            const std::string name = b->objectName().toStdString();
+            QString hint = T(hints.at(name));
+            if (name == "btnPrint" && !spec_.PrintHint.empty())
+                hint = T(spec_.PrintHint.c_str());
+            b->setToolTip(showButtonHints_ ? hint : QString());
+        }
+        for (auto& c : fields_)
+            if (c.combo)
+                c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
+        if (!fields_.empty() && fields_.front().edit)
+            fields_.front().edit->setFocus();
+    });
+}
+
+void TSingleScreenCalc::StartValues()
+{
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second != buffer_.get()) {
+        buffer_->CopyLastCalc(*it->second);
+        return;
+    }
+    if (rbLastCalc_->isChecked()) {
+        try {
+            buffer_->LoadLastCalc(host_.Settings());
+        } catch (const std::exception&) {
+            // A stored calculation that cannot be read falls back to the local defaults.
+            rbDefaults_->setChecked(true);
+            rbLocal_->setChecked(true);
+        }
+    }
+    if (rbDefaults_->isChecked() && rbLocal_->isChecked())
+        buffer_->LocalDefaults();
+    else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
+        buffer_->GlobalDefaults();
+}
+
+void TSingleScreenCalc::closeEvent(QCloseEvent* e)
+{
+    platform::ui::guarded(this, [&] {
+        SaveOptionsPage();
+        if (rbLastCalc_->isChecked())
+            buffer_->SaveLastCalc(host_.Settings());
+        if (savePositions_)
+            host_.WriteBounds(boundsKey_, TSSBounds{x(), y(), width(), height()});
+    });
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second == buffer_.get())
+        last.erase(it);
+    if (clearSlot_)
+        clearSlot_();
+    clearSlot_ = nullptr;
+    if (windowsMenu_ && windowMenuItem_) {
+        windowsMenu_->removeAction(windowMenuItem_);
+        windowMenuItem_->deleteLater();
+        windowMenuItem_ = nullptr;
+    }
+    e->accept();
+}
+
+void TSingleScreenCalc::SetInputsQuietly(const std::function<void()>& fn)
+{
+    quiet_ = true;
+    fn();
+    quiet_ = false;
+}
+
+void TSingleScreenCalc::FormToBuffer()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        auto& c = fields_[i];
+        if (c.combo)
+            buffer_->SetChoice(i, c.combo->currentIndex(), c.combo->currentText().toStdString());
+        else if (!buffer_->Field(i).Result)
+            buffer_->SetValue(i, buffer_->Field(i).Kind == TSSFieldKind::Count ? std::trunc(c.edit->NumericValue())
+                                                                                 : c.edit->NumericValue());
+    }
+}
+
+void TSingleScreenCalc::BufferToForm()
+{
+    SetInputsQuietly([&] {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            auto& c = fields_[i];
+            if (c.combo)
+                c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+            else
+                c.edit->SetNumericValue(buffer_->Value(i));
+        }
+    });
+    UpdateStatus();
+}
+
+void TSingleScreenCalc::UpdateStatus()
+{
+    status_->setText(" " + Q(buffer_->LoanDatePrompt()) + " " +
+                     Q(host_.ShortDate(buffer_->Globals().AssumedStartDate)));
+}
+
+void TSingleScreenCalc::SetupPrompts()
+{
+    SetInputsQuietly([&] {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            auto& c = fields_[i];
+            const TSSFieldInfo info = buffer_->Field(i);
+            c.label->setText(Q(info.Prompt));
+            if (c.combo) {
+                c.combo->clear();
+                for (const auto& item : buffer_->Choice(i).List)
+                    c.combo->addItem(Q(item));
+                c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+            }
+        }
+    });
+    helpText_->setText(Q(buffer_->HelpTextPrompt()));
+    lDefaultRate_->setText(Q(buffer_->DefaultRatePrompt));
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k) {
+        const auto& d = buffer_->DefaultChoices[k];
+        defaultCombos_[k].first->setText(Q(d.Prompt));
+        defaultCombos_[k].second->clear();
+        for (const auto& item : d.List)
+            defaultCombos_[k].second->addItem(Q(item));
+    }
+    rbLastCalc_->setText(T("Last entered calculation"));
+    rbDefaults_->setText(T("Defaults"));
+    rbLocal_->setText(T("Local"));
+    rbGlobal_->setText(T("Global"));
+    rbPublisher_->setText(T("Publisher's"));
+    gbxOpenUses_->setTitle(" " + T("When Calculator Opens use:") + " ");
+    gbxDefaults_->setTitle(" " + T("Defaults are:") + " ");
+    gbxLocalDefaults_->setTitle(" " + T("Local Defaults") + " ");
+}
+
+void TSingleScreenCalc::SaveOptionsPage()
+{
+    auto& f = buffer_->Flags;
+    f.LastCalc = rbLastCalc_->isChecked();
+    f.Defaults = rbDefaults_->isChecked();
+    f.Local = rbLocal_->isChecked();
+    f.Global = rbGlobal_->isChecked();
+    f.Publishers = rbPublisher_->isChecked();
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
+        if (defaultCombos_[k].second->currentIndex() >= 0)
+            buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
+    buffer_->DefaultRate = static_cast<float>(defaultRate_->NumericValue());
+    buffer_->SaveOptions(host_.Settings());
+}
+
+void TSingleScreenCalc::LoadOptionsPage()
+{
+    buffer_->LoadOptions(host_.Settings());
+    const auto& f = buffer_->Flags;
+    rbLastCalc_->setChecked(f.LastCalc);
+    rbDefaults_->setChecked(f.Defaults || !f.LastCalc);
+    rbLocal_->setChecked(f.Local);
+    rbGlobal_->setChecked(f.Global);
+    rbPublisher_->setChecked(f.Publishers || (!f.Local && !f.Global));
+    defaultRate_->SetNumericValue(buffer_->DefaultRate);
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
+        defaultCombos_[k].second->setCurrentIndex(buffer_->DefaultChoices[k].Index);
+    EnableOptionControls();
+}
+
+void TSingleScreenCalc::EnableOptionControls()
+{
+    gbxDefaults_->setEnabled(rbDefaults_->isChecked());
+    const bool local = rbDefaults_->isChecked() && rbLocal_->isChecked();
+    gbxLocalDefaults_->setEnabled(local);
+}
+
+void TSingleScreenCalc::ShowSolvedMarker()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        auto* m = fields_[i].marker;
+        if (!m)
+            continue;
+        const bool solved = buffer_->SolvedCode() != 0 && (buffer_->SolvedCode() & 0x7F) == buffer_->Field(i).SolvedCode;
+        m->setVisible(solved);
+        QPalette p = m->palette();
+        p.setColor(QPalette::WindowText, kMarkerColors[calculated_ ? 1 : 0]);
+        m->setPalette(p);
+    }
+}
+
+void TSingleScreenCalc::InputChange()
+{
+    if (quiet_)
+        return;
+    calculated_ = 0;
+    ShowSolvedMarker();
+}
+
+void TSingleScreenCalc::btnCalcClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        buffer_->Calculate();
+        BufferToForm();
+        LastCalcRec()[buffer_->Section()] = buffer_.get();
+        calculated_ = 1;
+        ShowSolvedMarker();
+    });
+}
+
+void TSingleScreenCalc::btnPrintClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        buffer_->SetGlobals(host_.Globals());
+        platform::print::QtTextMetrics metrics;
+        platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+        buffer_->PrintReport(w);
+        host_.Print(this, w.document());
+    });
+}
+
+void TSingleScreenCalc::btnCopyClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(Q(buffer_->ClipboardText()));
+    });
+}
+
+void TSingleScreenCalc::btnResetClick()
+{
+    platform::ui::guarded(this, [&] {
+        buffer_->InitTransferRec();
+        buffer_->InitOptionsRec();
+        LoadOptionsPage();
+        if (!rbLastCalc_->isChecked()) {
+            if (rbDefaults_->isChecked() && rbLocal_->isChecked())
+                buffer_->LocalDefaults();
+            else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
+                buffer_->GlobalDefaults();
+        }
+        BufferToForm();
+        calculated_ = 0;
+        ShowSolvedMarker();
+        pages_->setCurrentIndex(0);
+        if (!fields_.empty() && fields_.front().edit)
+            fields_.front().edit->setFocus();
+    });
+}
+
+void TSingleScreenCalc::btnUndoClick()
+{
+    platform::ui::guarded(this, [&] { BufferToForm(); });
+}
+
+void TSingleScreenCalc::btnHelpClick() { host_.ShowHelp(this, spec_.HelpContext); }
+
+void TSingleScreenCalc::btnCloseClick() { close(); }
+
+void TSingleScreenCalc::OptionPageClick() { EnableOptionControls(); }
+
+void TSingleScreenCalc::PageControl1Change(int index)
+{
+    platform::ui::guarded(this, [&] {
+        if (index == 1) {
+            LoadOptionsPage();
+            EnableOptionControls();
+        } else {
+            SaveOptionsPage();
+        }
+    });
+}
