@@ -14,52 +14,67 @@ void RaiseRangeError()
 
 std::string Label(const std::string& prompt)
 {
-    std::string label = prompt;
-    if (auto pos = label.find('&'); pos != std::string::npos)
-        label.erase(pos, 1);
+    // As a label shows it: the accelerator mark dropped and a doubled "&&" shown as one "&".
+    std::string label;
+    bool markDropped = false;
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        if (prompt[i] == '&' && i + 1 < prompt.size() && prompt[i + 1] == '&') {
+            label += '&';
+            ++i;
+        } else if (prompt[i] == '&' && !markDropped) {
+            markDropped = true;
+        } else {
+            label += prompt[i];
+        }
+    }
     return label;
 }
 
 namespace {
-std::string Fmt(const char* pattern, const std::string& label, long double value, const std::string& choice,
-                TSSFieldKind kind)
+const char* UsualPattern(TSSFieldKind kind, int labelWidth, bool print)
+{
+    switch (kind) {
+    case TSSFieldKind::Amount:
+        if (labelWidth == 38) return print ? "\t%-38s\t%16.2m" : "%-38s %16.2m\r\n";
+        return print ? "\t%-24s\t%16.2m" : "%-24s %16.2m\r\n";
+    case TSSFieldKind::Rate:
+        if (labelWidth == 38) return print ? "\t%-38s\t%15.4n%1s" : "%-38s %15.2n%1s\r\n";
+        return print ? "\t%-24s\t%15.4n%1s" : "%-24s %15.2n%1s\r\n";
+    case TSSFieldKind::Count:
+        if (labelWidth == 28) return print ? "\t%-28s\t%12d" : "%-28s %12d\r\n";
+        if (labelWidth == 38) return print ? "\t%-38s\t%16d" : "%-38s %16d\r\n";
+        return print ? "\t%-24s\t%16d" : "%-24s %16d\r\n";
+    case TSSFieldKind::Choice: return print ? "\t%-24s\t%s" : "%-24s %16s\r\n";
+    case TSSFieldKind::Text: return print ? "\t%s" : "%s\r\n";
+    }
+    return "";
+}
+
+std::string Line(TSSFieldKind kind, const char* pattern, const std::string& label, long double value,
+                 const std::string& text)
 {
     namespace t = platform::text;
-    const auto& fs = t::current();
     switch (kind) {
-    case TSSFieldKind::Amount: return t::format(pattern, {label, value}, fs);
-    case TSSFieldKind::Rate: return t::format(pattern, {label, value, std::string("%")}, fs);
-    case TSSFieldKind::Count: return t::format(pattern, {label, static_cast<long long>(std::llround(value))}, fs);
-    case TSSFieldKind::Choice: return t::format(pattern, {label, choice}, fs);
+    case TSSFieldKind::Amount: return t::format(pattern, {label, value});
+    case TSSFieldKind::Rate: return t::format(pattern, {label, value, "%"});
+    case TSSFieldKind::Count: return t::format(pattern, {label, static_cast<long long>(std::llround(value))});
+    case TSSFieldKind::Choice: return t::format(pattern, {label, text});
+    case TSSFieldKind::Text: return t::format(pattern, {text});
     }
     return {};
 }
 }  // namespace
 
-std::string CopyLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
-                     const std::string& choiceText)
+std::string CopyLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                     long double value, const std::string& text)
 {
-    switch (kind) {
-    case TSSFieldKind::Amount: return Fmt("%-24s %16.2m\r\n", label, value, choiceText, kind);
-    case TSSFieldKind::Rate: return Fmt("%-24s %15.2n%1s\r\n", label, value, choiceText, kind);
-    case TSSFieldKind::Count:
-        return Fmt(labelWidth == 28 ? "%-28s %12d\r\n" : "%-24s %16d\r\n", label, value, choiceText, kind);
-    case TSSFieldKind::Choice: return Fmt("%-24s %16s\r\n", label, value, choiceText, kind);
-    }
-    return {};
+    return Line(kind, pattern ? pattern : UsualPattern(kind, labelWidth, false), label, value, text);
 }
 
-std::string PrintLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
-                      const std::string& choiceText)
+std::string PrintLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                      long double value, const std::string& text)
 {
-    switch (kind) {
-    case TSSFieldKind::Amount: return Fmt("\t%-24s\t%16.2m", label, value, choiceText, kind);
-    case TSSFieldKind::Rate: return Fmt("\t%-24s\t%15.4n%1s", label, value, choiceText, kind);
-    case TSSFieldKind::Count:
-        return Fmt(labelWidth == 28 ? "\t%-28s\t%12d" : "\t%-24s\t%16d", label, value, choiceText, kind);
-    case TSSFieldKind::Choice: return Fmt("\t%-24s\t%s", label, value, choiceText, kind);
-    }
-    return {};
+    return Line(kind, pattern ? pattern : UsualPattern(kind, labelWidth, true), label, value, text);
 }
 
 double ColumnWidth(int pointSize)

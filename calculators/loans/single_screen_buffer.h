@@ -24,7 +24,8 @@ struct TChoiceField {
     std::vector<std::string> List;
 };
 
-enum class TSSFieldKind { Amount, Rate, Count, Choice };
+// Text: a result sentence, shown in a label and copied without a label of its own.
+enum class TSSFieldKind { Amount, Rate, Count, Choice, Text };
 
 // What every single-screen transfer record holds besides its own values.
 struct TSingleScreenTransferRec {
@@ -88,6 +89,8 @@ public:
     // Values of the buffer's own record (the last Calc, Print or Copy, or the start values).
     virtual long double Value(std::size_t i) const = 0;
     virtual const TChoiceField& Choice(std::size_t i) const = 0;
+    // A text result, or a choice's shown text.
+    virtual std::string TextValue(std::size_t i) const = 0;
     // Hands one typed input over: counts out of their field's range raise "Value is not within required range".
     virtual void SetValue(std::size_t i, long double value) = 0;
     virtual void SetChoice(std::size_t i, int index, const std::string& text) = 0;
@@ -147,10 +150,11 @@ namespace single_screen {
 // The prompt as a label: the first '&' removed.
 std::string Label(const std::string& prompt);
 // One copied and one printed line of a field in its kind's format.
-std::string CopyLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
-                     const std::string& choiceText);
-std::string PrintLine(TSSFieldKind kind, int labelWidth, const std::string& label, long double value,
-                      const std::string& choiceText);
+// pattern: the field's own format, or nullptr for its kind's usual one.
+std::string CopyLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                     long double value, const std::string& text);
+std::string PrintLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                      long double value, const std::string& text);
 // The page frame: two columns of width W either side of 4.25 in, the title centred in bold at 1.5 in.
 void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName,
                int fontSize, double columnWidth);
@@ -167,7 +171,7 @@ enum class TSSGlobalChoice { None, PYR, CmpPYR, PmtMthd, AmortMthd };
 template <class Rec>
 struct TSSField {
     using Member = std::variant<double Rec::*, long double Rec::*, float Rec::*, int16_t Rec::*, int32_t Rec::*,
-                                TChoiceField Rec::*>;
+                                TChoiceField Rec::*, std::string Rec::*>;
     TSSFieldKind Kind;
     const char* Name;    // control stem
     const char* Prompt;  // untranslated resource text with its '&'
@@ -182,6 +186,9 @@ struct TSSField {
     std::vector<std::string> (*Items)() = nullptr;
     int StartIndex = 0;
     TSSGlobalChoice Global = TSSGlobalChoice::None;
+    // The copied and printed line where it differs from the kind's usual one.
+    const char* CopyFormat = nullptr;
+    const char* PrintFormat = nullptr;
 };
 
 template <class Rec>
@@ -195,6 +202,7 @@ struct TSSSpec {
     const char* HelpTextPrompt = N_("Enter a '0' (zero) for one unknown value above.");
     bool CopyResults = false;  // whether a second instance also takes the first one's results
     int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
+    const char* DefaultRateKey = "DefaultlDefaultRateText";
 };
 
 template <class Rec>
@@ -208,6 +216,7 @@ public:
     TSSFieldInfo Field(std::size_t i) const override;
     long double Value(std::size_t i) const override;
     const TChoiceField& Choice(std::size_t i) const override;
+    std::string TextValue(std::size_t i) const override;
     void SetValue(std::size_t i, long double value) override;
     void SetChoice(std::size_t i, int index, const std::string& text) override;
     std::string LoanDatePrompt() const override;
@@ -249,6 +258,8 @@ long double Get(const Rec& rec, const TSSField<Rec>& f)
             using T = std::decay_t<decltype(rec.*member)>;
             if constexpr (std::is_same_v<T, TChoiceField>)
                 return (rec.*member).Index;
+            else if constexpr (std::is_same_v<T, std::string>)
+                return 0;
             else
                 return static_cast<long double>(rec.*member);
         },
@@ -266,6 +277,8 @@ void Set(Rec& rec, const TSSField<Rec>& f, long double value)
             if constexpr (std::is_same_v<T, TChoiceField>) {
                 CheckRange(value, INT32_MIN, INT32_MAX);
                 (rec.*member).Index = static_cast<int32_t>(value);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                (void)value;
             } else if constexpr (std::is_integral_v<T>) {
                 CheckRange(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
                 rec.*member = static_cast<T>(value);
@@ -289,6 +302,15 @@ const TChoiceField& ChoiceOf(const Rec& rec, const TSSField<Rec>& f)
 }
 
 int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which);
+template <class Rec>
+std::string TextOf(const Rec& rec, const TSSField<Rec>& f)
+{
+    if (f.Kind == TSSFieldKind::Choice)
+        return ChoiceOf(rec, f).Text;
+    if (auto m = std::get_if<std::string Rec::*>(&f.Field))
+        return rec.**m;
+    return {};
+}
 // Chooses an item by index, with its text; an index outside the list keeps the choice unchanged.
 void Select(TChoiceField& c, int index);
 }  // namespace single_screen::detail
@@ -316,6 +338,12 @@ template <class Rec>
 const TChoiceField& TSingleScreenBuffer<Rec>::Choice(std::size_t i) const
 {
     return single_screen::detail::ChoiceOf(TransferRec, F(i));
+}
+
+template <class Rec>
+std::string TSingleScreenBuffer<Rec>::TextValue(std::size_t i) const
+{
+    return single_screen::detail::TextOf(TransferRec, F(i));
 }
 
 template <class Rec>
@@ -350,9 +378,8 @@ std::string TSingleScreenBuffer<Rec>::ClipboardText() const
     std::string text = Title() + "\r\n\r\n";
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         const auto& f = F(i);
-        const std::string choice = f.Kind == TSSFieldKind::Choice ? Choice(i).Text : std::string();
-        text += single_screen::CopyLine(f.Kind, f.LabelWidth, single_screen::Label(TransferRec.Prompts.at(i)),
-                                        Value(i), choice);
+        text += single_screen::CopyLine(f.Kind, f.LabelWidth, f.CopyFormat,
+                                        single_screen::Label(TransferRec.Prompts.at(i)), Value(i), TextValue(i));
     }
     return text;
 }
@@ -365,9 +392,8 @@ void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
                              single_screen::ColumnWidth(size));
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         const auto& f = F(i);
-        const std::string choice = f.Kind == TSSFieldKind::Choice ? Choice(i).Text : std::string();
-        w.tabbed(single_screen::PrintLine(f.Kind, f.LabelWidth, single_screen::Label(TransferRec.Prompts.at(i)),
-                                          Value(i), choice));
+        w.tabbed(single_screen::PrintLine(f.Kind, f.LabelWidth, f.PrintFormat,
+                                          single_screen::Label(TransferRec.Prompts.at(i)), Value(i), TextValue(i)));
         w.newLine();
     }
 }
@@ -488,7 +514,7 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
 {
     const std::string sec = Section();
-    s.WriteFloat(sec, "DefaultlDefaultRateText", DefaultRate);
+    s.WriteFloat(sec, Spec().DefaultRateKey, DefaultRate);
     for (const auto& d : DefaultChoices)
         s.WriteInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
     s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
@@ -502,7 +528,7 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
 {
     const std::string sec = Section();
-    DefaultRate = static_cast<float>(s.ReadFloat(sec, "DefaultlDefaultRateText", DefaultRate));
+    DefaultRate = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRateKey, DefaultRate));
     for (auto& d : DefaultChoices) {
         const int v = s.ReadInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
         if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
@@ -522,7 +548,7 @@ void TSingleScreenBuffer<Rec>::CopyLastCalc(const TSingleScreenBufferBase& sourc
         return;
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         const auto& f = F(i);
-        if (f.Result && !Spec().CopyResults)
+        if ((f.Result && !Spec().CopyResults) || f.Kind == TSSFieldKind::Text)
             continue;
         if (f.Kind == TSSFieldKind::Choice)
             single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, f), source.Choice(i).Index);
