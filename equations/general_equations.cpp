@@ -4,24 +4,20 @@
 #include <cmath>
 #include <numeric>
 
+#include "equations/equation_errors.h"
 #include "platform/intl.h"
 
 namespace {
 
-struct CodeText {
-    int code;
-    const char* text;
-};
-
-const CodeText kGeneralErrors[] = {
-    {601, N_("Data file was created with an unsupported version.\r\nOr this is an unrecognized file type.")},
-    {602, N_("Period sequence error.\r\nMake sure start period is before last period.")},
-    {603, N_("Start period too early.\r\n1960 is earliest allowable year.")},
+const equations::CodeText kGeneralErrors[] = {
+    {601, N_("Data file was created with an unsupported version.\nOr this is an unrecognized file type.")},
+    {602, N_("Period sequence error.\nMake sure start period is before last period.")},
+    {603, N_("Start period too early.\n1960 is earliest allowable year.")},
     {604, N_("Too many unknown values.")},
     {605, N_("Value can not be zero.")},
-    {606, N_("There can only be two known values.\r\nSet the unknown values to zero.")},
-    {607, N_("There must be two known values.\r\nThere must be two values which are not zero.")},
-    {608, N_("Either the 'Discount' or the 'Mark-up' percentage\r\n\r\nrate must be 0.0. User cannot enter a value for "
+    {606, N_("There can only be two known values.\nSet the unknown values to zero.")},
+    {607, N_("There must be two known values.\nThere must be two values which are not zero.")},
+    {608, N_("Either the 'Discount' or the 'Mark-up' percentage\n\nrate must be 0.0. User cannot enter a value for "
              "both.")},
     {609, N_("Rate can't be zero.")},
 };
@@ -34,9 +30,7 @@ long double Sum(const long double* first, int count) { return std::accumulate(fi
 }  // namespace
 
 std::string GeneralBusinessErrorText(int Code) {
-    for (const auto& entry : kGeneralErrors)
-        if (entry.code == Code) return _(entry.text);
-    return _("Unknown general equation error.");
+    return equations::ErrorText(kGeneralErrors, Code, N_("Unknown general equation error."));
 }
 
 void RaiseGeneralBusinessError(int Code) { throw EGeneralBusinessException(Code, GeneralBusinessErrorText(Code)); }
