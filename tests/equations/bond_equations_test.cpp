@@ -66,7 +66,7 @@ TEST(CouponBond, SettledOnACouponDateHasNoAccruedInterest) {
 
 TEST(CouponBond, TaxesOnTheYield) {
     TequFixedIncome_Revised bond;
-    bond.CalculateRegular(100, 0.06, 0.06, 0, Date(2030, 6, 30), Date(2024, 6, 30));
+    bond.CalculateRegular(100, 0.06, 0.06, 0, Date(2030, 6, 15), Date(2024, 6, 15));
     EXPECT_NEAR(bond.Price, 100, 1e-6);  // a par bond
     bond.FederalTaxRate = 0.24, bond.StateTaxRate = 0.06;
     EXPECT_NEAR(bond.AfterTaxYield(), 0.042, 1e-12);
@@ -78,10 +78,11 @@ TEST(CouponBond, TaxesOnTheYield) {
 TEST(CouponBond, IssueDateActsOnlyOnTheFirstCouponAndAccrual) {
     TequFixedIncome_Revised bond;
     bond.DayCountBasis = k30360;
-    bond.CalculateWithIssueDate(100, 0.06, 0.06, 0, Date(2030, 6, 30), Date(2024, 3, 31), Date(2023, 10, 31));
-    EXPECT_EQ(bond.PrevCouponDate, Date(2023, 12, 30));
-    EXPECT_EQ(bond.NextCouponDate, Date(2024, 6, 30));
+    bond.CalculateWithIssueDate(100, 0.06, 0.06, 0, Date(2030, 6, 15), Date(2024, 3, 15), Date(2023, 10, 15));
+    EXPECT_EQ(bond.PrevCouponDate, Date(2023, 12, 15));
+    EXPECT_EQ(bond.NextCouponDate, Date(2024, 6, 15));
     EXPECT_NEAR(bond.FirstCouponAmount(), 6.0 * 60 / 360, 1e-9);  // issue to the first coupon date
+    EXPECT_NEAR(bond.AccruedInterest(), 6.0 * 90 / 360, 1e-9);    // from the last coupon, not from issue
 }
 
 TEST(CouponBond, BadInputGivesItsCode) {
