@@ -1,0 +1,111 @@
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "calculators/loans/loan_buffers.h"
+#include "platform/text_format.h"
+
+namespace {
+class LoanBuffers : public ::testing::Test {
+protected:
+    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
+};
+
+std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name)
+{
+    for (std::size_t i = 0; i < b.FieldCount(); ++i)
+        if (b.Field(i).Name == name)
+            return i;
+    ADD_FAILURE() << "no field " << name;
+    return 0;
+}
+}  // namespace
+
+// The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
+// spreadsheet's PV(0.005, 360, -1050) = 175,131.20.
+TEST_F(LoanBuffers, AffordableHouseWorkedExampleAndItsClipboardText)
+{
+    TbufAffHse b;
+    b.SetTitle("Affordable House Calculator 1");
+    auto& r = b.TransferRec;
+    r.AnnualIncome = 60000;
+    r.CashAvailable = 20000;
+    r.Rate = 6;
+    r.NumPmts = 360;
+    r.EstTaxIns = 3000;
+    r.EstMaintenance = 1200;
+    r.PercentIncome = 28;
+    b.Calculate();
+    EXPECT_NEAR(r.PV, 175131.20, 0.005);
+    EXPECT_NEAR(r.AffordableAmount, 195131.20, 0.005);
+    EXPECT_EQ(r.ResultText, "Available cash is  10.2% of house price.");
+    EXPECT_EQ(b.ClipboardText(),
+              "Affordable House Calculator 1\r\n\r\n"
+              "Buyer's Annual Income?:                      $60,000.00\r\n"
+              "Cash Available?:                             $20,000.00\r\n"
+              "Annual Rate?:                                     6.00%\r\n"
+              "Total Periods? (#):                                 360\r\n"
+              "Estimated Taxes & Insurance?:                 $3,000.00\r\n"
+              "Estimated Maintenance?:                       $1,200.00\r\n"
+              "Percent of Income for Payments?:                 28.00%\r\n"
+              "Amount Financed:                            $175,131.20\r\n"
+              "Affordable Amount:                          $195,131.20\r\n"
+              "\r\n\tAvailable cash is  10.2% of house price.");
+}
+
+TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
+{
+    TbufAffHse b;
+    auto& r = b.TransferRec;
+    r.AnnualIncome = 60000;
+    r.Rate = 6;
+    r.NumPmts = 360;
+    r.PercentIncome = 28;
+    b.Calculate();
+    const double financed = r.PV;
+    const std::string sentence = r.ResultText;
+
+    r.AnnualIncome = 0;
+    try {
+        b.Calculate();
+        FAIL();
+    } catch (const ELoanException& e) {
+        EXPECT_EQ(e.Code(), 713);
+        EXPECT_STREQ(e.what(), "Annual income can't be zero.");
+    }
+    r.AnnualIncome = 60000;
+    r.Rate = 0.0005f;
+    try {
+        b.Calculate();
+        FAIL();
+    } catch (const ELoanException& e) {
+        EXPECT_EQ(e.Code(), 716);
+        EXPECT_STREQ(e.what(), "Rate can't be zero.");
+    }
+    EXPECT_EQ(r.PV, financed);
+    EXPECT_EQ(r.ResultText, sentence);
+}
+
+TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
+{
+    struct Store : ISSSettings {
+        std::map<std::string, double> v;
+        double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
+        int ReadInteger(const std::string&, const std::string& k, int d) override
+        {
+            return v.count(k) ? static_cast<int>(v[k]) : d;
+        }
+        bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
+        void WriteFloat(const std::string&, const std::string& k, double x) override { v[k] = x; }
+        void WriteInteger(const std::string&, const std::string& k, int x) override { v[k] = x; }
+        void WriteBool(const std::string&, const std::string& k, bool x) override { v[k] = x; }
+    } s;
+    TbufAffHse b;
+    b.TransferRec.PV = 123;
+    b.SaveLastCalc(s);
+    b.SaveOptions(s);
+    EXPECT_EQ(s.v.at("lPVText"), 123);
+    EXPECT_EQ(s.v.count("Defaultl0DefaultRateText"), 1u);
+    EXPECT_EQ(s.v.count("DefaultlDefaultRateText"), 0u);
+    EXPECT_EQ(b.Field(FieldIndex(b, "Result")).Kind, TSSFieldKind::Text);
+}
