@@ -7,6 +7,36 @@
 #include "calculators/loans/single_screen_buffer.h"
 #include "equations/loan_equations.h"
 
+// ---- Balloon payment and savings: one layout ------------------------------------------------
+
+struct TcalcBallPmtTransferRec : TSingleScreenTransferRec {
+    double PV = 0;
+    float Rate = 0;  // percent
+    int16_t PeriodDue = 0;
+    double Pmt = 0;
+    double FV = 0;
+    TChoiceField PYR;     // payment frequency index 0-10
+    TChoiceField CmpPYR;  // compounding code 0-12
+    TChoiceField PmtMthd; // timing: 0 arrears (end of period), 1 advance
+    double Interest = 0;  // result
+};
+
+// Savings keeps the balloon calculator's fields, keys and formats with its own meanings.
+struct TcalcSavingsTransferRec : TcalcBallPmtTransferRec {};
+
+// Plans saving or drawing down: solves the one of rate, periods, periodic amount and goal left at 0.
+// The buffer finds the unknown itself and solves with the time-value primitives.
+class TbufSavings : public TSingleScreenBuffer<TcalcSavingsTransferRec> {
+public:
+    TbufSavings();
+    // Raises 705 (too many zeros), 418 (none), 436 (rate or term with unequal frequencies), and the
+    // primitives' 426, 431 and 437; the record keeps its values (437 has set the periods to 0).
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcSavingsTransferRec>& Spec() const override;
+};
+
 // ---- Affordable house ------------------------------------------------------------------------
 
 struct TcalcAffHseTransferRec : TSingleScreenTransferRec {

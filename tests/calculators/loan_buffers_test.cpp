@@ -109,3 +109,77 @@ TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
     EXPECT_EQ(s.v.count("DefaultlDefaultRateText"), 0u);
     EXPECT_EQ(b.Field(FieldIndex(b, "Result")).Kind, TSSFieldKind::Text);
 }
+
+namespace {
+struct SavingsCase {
+    const char* source;
+    double PV, Rate;
+    int16_t Periods;
+    double Pmt, FV;
+    int code;
+    double expected;
+};
+}  // namespace
+
+// Expectations from a spreadsheet's time-value functions (deposits positive, as the calculator signs them).
+TEST_F(LoanBuffers, SavingsSolvesTheOneUnknown)
+{
+    const SavingsCase cases[] = {
+        {"-PMT(5%/12,120,40000,-50000)", 40000, 5, 120, 0, 50000, 4, -102.27},
+        {"FV(5%/12,120,-100,-1000)", 1000, 5, 120, 100, 0, 10, 17175.24},
+        {"-PMT(6%/12,60,10000,0): draws the savings down", 10000, 6, 60, 0, 0, 4, -193.33},
+        {"NPER(1%,-100,0,23003.87)", 0, 12, 0, 100, 23003.87, 2, 120},
+        {"RATE(120,-100,0,16387.93)*12", 0, 0, 120, 100, 16387.93, 3, 6.0},
+    };
+    for (const auto& c : cases) {
+        TbufSavings b;
+        auto& r = b.TransferRec;
+        r.PV = c.PV;
+        r.Rate = static_cast<float>(c.Rate);
+        r.PeriodDue = c.Periods;
+        r.Pmt = c.Pmt;
+        r.FV = c.FV;
+        b.Calculate();
+        EXPECT_EQ(b.SolvedCode(), c.code) << c.source;
+        const double got = c.code == 4 ? r.Pmt : c.code == 10 ? r.FV : c.code == 2 ? r.PeriodDue : r.Rate;
+        EXPECT_NEAR(got, c.expected, c.code == 3 ? 0.001 : 0.005) << c.source;
+        EXPECT_NEAR(r.Interest, r.FV - r.PV - r.PeriodDue * r.Pmt, 1e-6) << c.source;
+    }
+}
+
+TEST_F(LoanBuffers, SavingsRefusalsLeaveTheRecord)
+{
+    struct Refusal {
+        double PV;
+        float Rate;
+        int16_t Periods;
+        double Pmt, FV;
+        int cmpIndex;
+        int code;
+    };
+    const Refusal refusals[] = {
+        {0, 5, 120, 0, 0, 6, 705},       // savings 0, goal 0 and amount 0
+        {100, 5, 120, 10, 5000, 6, 418}, // nothing to solve
+        {0, 5, 0, 100, 5000, 8, 436},    // periods with quarterly compounding of monthly deposits
+        {0, 0, 120, 100, 20000, 0, 436}, // rate with continuous compounding
+        {10000, 12, 0, -50, 0.5, 6, 426},// a withdrawal below the interest never uses the savings up
+    };
+    for (const auto& c : refusals) {
+        TbufSavings b;
+        auto& r = b.TransferRec;
+        r.PV = c.PV;
+        r.Rate = c.Rate;
+        r.PeriodDue = c.Periods;
+        r.Pmt = c.Pmt;
+        r.FV = c.FV;
+        r.CmpPYR.Index = c.cmpIndex;
+        try {
+            b.Calculate();
+            ADD_FAILURE() << "no error for code " << c.code;
+        } catch (const ECodedException& e) {
+            EXPECT_EQ(e.Code(), c.code);
+        }
+        EXPECT_EQ(r.Pmt, c.Pmt);
+        EXPECT_EQ(r.FV, c.FV);
+    }
+}
