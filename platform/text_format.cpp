@@ -1011,7 +1011,7 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
         case ':':
             out += s.timeSeparator;
             ++i;
-            break;
+            continue;
         default:
             out += raw;
             ++i;
