@@ -76,7 +76,7 @@ namespace {
 
 std::vector<std::string> PaymentFrequencyItems() { return PaymentFrequencyNames; }
 std::vector<std::string> CompoundFrequencyItems() { return CompoundFrequencyNames; }
-[[maybe_unused]] std::vector<std::string> PaymentTimingItems() { return PaymentTimingNames; }
+std::vector<std::string> PaymentTimingItems() { return PaymentTimingNames; }
 std::vector<std::string> DepositTimingItems() { return PeriodEndStartNames; }
 
 struct BalloonPrompts {
@@ -206,4 +206,119 @@ void TbufSavings::Calculate()
     }
     next.Interest = next.FV - next.PV - next.PeriodDue * next.Pmt;
     r = std::move(next);
+}
+
+// ---- Balloon payment -------------------------------------------------------------------------
+
+TbufBalloonPmt::TbufBalloonPmt() { Init(); }
+
+const TSSSpec<TcalcBallPmtTransferRec>& TbufBalloonPmt::Spec() const
+{
+    static const TSSSpec<TcalcBallPmtTransferRec> spec = BalloonLayout<TcalcBallPmtTransferRec>(
+        "BalloonPayment", N_("Balloon Payment Calculator"),
+        BalloonPrompts{N_("&Amount of Loan?:"), N_("Annual &Rate?:"), N_("Ball&oon Due at Period? (#):"),
+                       N_("Per&iodic Payment?:"), N_("Final &Balloon Payment?:"), N_("Payme&nt Period?:"),
+                       N_("Compounding Perio&d?:"), N_("Payment &Method?:"), N_("Total Interest Paid:"), 1, 3, 9, 4,
+                       10, &PaymentTimingItems, {6, 81, 328, 271, 86, 16, 13, 25}});
+    return spec;
+}
+
+void TbufBalloonPmt::Calculate()
+{
+    auto& r = TransferRec;
+    TequBalloonPmt eq;
+    // The balloon calculator always amortizes by the normal method.
+    eq.Calculate(r.PeriodDue, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear, Globals().AssumedStartDate,
+                 0, r.PmtMthd.Index == 1, static_cast<uint8_t>(r.CmpPYR.Index), r.FV, r.Pmt, r.Rate / 100.0, r.PV);
+    TcalcBallPmtTransferRec next = r;
+    switch (eq.UnknownKind & 0x7F) {
+    case 1: next.PV = static_cast<double>(eq.LoanAmount); break;
+    case 3: next.Rate = static_cast<float>(eq.Rate * 100); break;
+    case 4: next.Pmt = static_cast<double>(eq.Payment); break;
+    case 9:
+        single_screen::detail::CheckRange(eq.BalloonPeriod, INT16_MIN, INT16_MAX);
+        next.PeriodDue = static_cast<int16_t>(eq.BalloonPeriod);
+        break;
+    case 10: next.FV = static_cast<double>(eq.BalloonAmount); break;
+    default: break;
+    }
+    next.Interest = static_cast<double>(eq.TotalInterest);
+    r = std::move(next);
+    solvedCode_ = eq.UnknownKind;
+}
+
+// ---- Loan -----------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> AmortizationItems() { return AmortizationMethodNames; }
+}  // namespace
+
+TbufLoan::TbufLoan() { Init(); }
+
+const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
+{
+    using R = TcalcLoanTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = [] {
+        TSSSpec<R> s;
+        s.Section = "LoanCalc";
+        s.Title = N_("Loan Calculator");
+        auto add = [&](TSSField<R> f, const char* key, int order, int help) {
+            f.Key = key;
+            f.KeyOrder = order;
+            f.HelpContext = help;
+            s.Fields.push_back(f);
+            return &s.Fields.back();
+        };
+        add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV, 1}, "lPVText", 1, 6);
+        add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, 2}, "lNumPmtsText", 2, 97);
+        add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, 3}, "lRateText", 3, 81);
+        add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, 4}, "PeriodicPayment", 4, 11);
+        auto choice = [&](const char* name, const char* prompt, TChoiceField R::*member, const char* key, int order,
+                          int help, std::vector<std::string> (*items)(), int start, TSSGlobalChoice global) {
+            TSSField<R> f{K::Choice, name, prompt, member};
+            f.Items = items;
+            f.StartIndex = start;
+            f.Global = global;
+            add(f, key, order, help);
+        };
+        choice("PYR", N_("Payme&nt Period?:"), &R::PYR, "lPYRText", 5, 16, &PaymentFrequencyItems, 5,
+               TSSGlobalChoice::PYR);
+        choice("CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 6, 13, &CompoundFrequencyItems, 6,
+               TSSGlobalChoice::CmpPYR);
+        choice("PmtMthd", N_("Payment &Method?:"), &R::PmtMthd, "lPmtMthdText", 7, 25, &PaymentTimingItems, 0,
+               TSSGlobalChoice::PmtMthd);
+        choice("AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd, "lAmortMthdText", 8, 12, &AmortizationItems, 0,
+               TSSGlobalChoice::AmortMthd);
+        TSSField<R> interest{K::Amount, "Interest", N_("Interest For Term:"), &R::Interest};
+        interest.Result = true;
+        s.Fields.push_back(interest);
+        s.RateField = 2;
+        s.DefaultChoiceFields = {4, 5, 6, 7};
+        s.CopyResults = true;
+        return s;
+    }();
+    return spec;
+}
+
+void TbufLoan::Calculate()
+{
+    auto& r = TransferRec;
+    Equation.CalculateOnDate(r.NumPmts, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
+                             Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
+                             static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.PV);
+    TcalcLoanTransferRec next = r;
+    switch (Equation.UnknownKind & 0x7F) {
+    case 1: next.PV = Equation.GetLoanAmount(); break;
+    case 2:
+        single_screen::detail::CheckRange(Equation.GetNumberOfPayments(), INT16_MIN, INT16_MAX);
+        next.NumPmts = static_cast<int16_t>(Equation.GetNumberOfPayments());
+        break;
+    case 3: next.Rate = static_cast<float>(Equation.Rate); break;  // the loan equation answers in percent
+    case 4: next.Pmt = Equation.GetPayment(); break;
+    default: break;
+    }
+    next.Interest = Equation.GetTotalInterest();
+    r = std::move(next);
+    solvedCode_ = Equation.UnknownKind;
 }

@@ -21,6 +21,18 @@ struct TcalcBallPmtTransferRec : TSingleScreenTransferRec {
     double Interest = 0;  // result
 };
 
+// Solves one of loan amount, rate, balloon period, payment and balloon amount, always on the normal
+// schedule. With no input at 0 nothing is solved and only the interest is refreshed.
+class TbufBalloonPmt : public TSingleScreenBuffer<TcalcBallPmtTransferRec> {
+public:
+    TbufBalloonPmt();
+    // Raises the equation's schedule errors (1045 too many unknowns, ...), changing nothing.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcBallPmtTransferRec>& Spec() const override;
+};
+
 // Savings keeps the balloon calculator's fields, keys and formats with its own meanings.
 struct TcalcSavingsTransferRec : TcalcBallPmtTransferRec {};
 
@@ -35,6 +47,34 @@ public:
 
 protected:
     const TSSSpec<TcalcSavingsTransferRec>& Spec() const override;
+};
+
+// ---- Loan -----------------------------------------------------------------------------------
+
+struct TcalcLoanTransferRec : TSingleScreenTransferRec {
+    long double PV = 0;
+    int16_t NumPmts = 0;
+    float Rate = 0;  // percent
+    long double Pmt = 0;
+    TChoiceField PYR;
+    TChoiceField CmpPYR;
+    TChoiceField PmtMthd;
+    TChoiceField AmortMthd;  // 0 Normal .. 5 Rule of 78's
+    long double Interest = 0;  // result: interest for the term
+};
+
+// Solves one of loan amount, periods, rate and payment under the chosen amortizing method. With no input
+// at 0 the field solved last is solved again.
+class TbufLoan : public TSingleScreenBuffer<TcalcLoanTransferRec> {
+public:
+    TbufLoan();
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcLoanTransferRec>& Spec() const override;
+
+private:
+    TequLoan Equation;  // keeps the kind it solved last
 };
 
 // ---- Affordable house ------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "calculators/loans/single_screen_calc.h"
 
+#include <cmath>
+
 #include <QApplication>
+#include <QDate>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,11 +20,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/common_types.h"
 #include "platform/intl.h"
 #include "platform/page_writer.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/ui_plumbing.h"
+#include "platform/text_format.h"
+#include "platform/widgets/help_service.h"
 #include "shell/EzNumEd.h"
+#include "shell/app_info_xml.h"
 
 namespace {
 
@@ -33,19 +40,66 @@ const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
 }  // namespace
 
+double TAppInfoSettings::ReadFloat(const std::string& section, const std::string& key, double def)
+{
+    return AppInfo ? AppInfo->ReadFloat(section, key, def) : def;
+}
+int TAppInfoSettings::ReadInteger(const std::string& section, const std::string& key, int def)
+{
+    return AppInfo ? AppInfo->ReadInteger(section, key, def) : def;
+}
+bool TAppInfoSettings::ReadBool(const std::string& section, const std::string& key, bool def)
+{
+    return AppInfo ? AppInfo->ReadBool(section, key, def) : def;
+}
+void TAppInfoSettings::WriteFloat(const std::string& section, const std::string& key, double value)
+{
+    if (AppInfo)
+        AppInfo->WriteFloat(section, key, value);
+}
+void TAppInfoSettings::WriteInteger(const std::string& section, const std::string& key, int value)
+{
+    if (AppInfo)
+        AppInfo->WriteInteger(section, key, value);
+}
+void TAppInfoSettings::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    if (AppInfo)
+        AppInfo->WriteBool(section, key, value);
+}
+
+TSSGlobals ReadSSGlobals()
+{
+    TSSGlobals g;
+    g.AssumedStartDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    if (!AppInfo)
+        return g;
+    g.Rate = static_cast<float>(AppInfo->Float("RateText"));
+    g.PYRIndex = AppInfo->Int("PYRText");
+    g.CmpPYRIndex = AppInfo->Int("CmpPYRText");
+    g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
+    g.AmortMthdIndex = AppInfo->Int("AmortMthdText");
+    const int yearLength = AppInfo->Int("YearLengthText");
+    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(yearLength >= 0 && yearLength < 4 ? yearLength : 0)];
+    g.PrinterFontName = AppInfo->Text("PrinterFontName");
+    g.PrinterFontSize = AppInfo->Int("PrinterFontSize");
+    return g;
+}
+
 std::map<std::string, TSingleScreenBufferBase*>& TSingleScreenCalc::LastCalcRec()
 {
     static std::map<std::string, TSingleScreenBufferBase*> last;
     return last;
 }
 
-TSingleScreenCalc::TSingleScreenCalc(std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec,
-                                     TSSHost& host, QWidget* owner)
-    : QMainWindow(owner), buffer_(std::move(buffer)), spec_(std::move(spec)), host_(host)
+TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer,
+                                     TSSWindowSpec spec)
+    : TCalculatorWindow(owner, QString::fromStdString(buffer->CalculatorTitle()),
+                        QString::fromStdString(buffer->Section()), QString::fromStdString(buffer->Section()),
+                        QSize(spec.DefaultWidth, spec.DefaultHeight)),
+      buffer_(std::move(buffer)), spec_(std::move(spec))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Window);
-    buffer_->SetGlobals(host_.Globals());
+    buffer_->SetGlobals(ReadSSGlobals());
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
@@ -66,13 +120,8 @@ TSingleScreenCalc::TSingleScreenCalc(std::unique_ptr<TSingleScreenBufferBase> bu
     statusBar()->addWidget(status_, 3);
 
     const std::string section = buffer_->Section();
-    instance_ = 1;
-    boundsKey_ = section + "1";
-    setWindowTitle(Q(buffer_->CalculatorTitle()) + " 1");
     buffer_->SetTitle(windowTitle().toStdString());
-
-    auto& settings = host_.Settings();
-    settings.WriteInteger(section, "RunTimes", settings.ReadInteger(section, "RunTimes", 0) + 1);
+    settings_.WriteInteger(section, "RunTimes", settings_.ReadInteger(section, "RunTimes", 0) + 1);
 
     resize(spec_.DefaultWidth, spec_.DefaultHeight);
     setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
@@ -132,6 +181,15 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             }
             grid->addWidget(bevel, row++, 0, 1, 3);
             separated = true;
+        }
+        if (info.Kind == TSSFieldKind::Text) {
+            c.text = new QLabel;
+            c.text->setObjectName(Q("l" + info.Name));
+            c.text->setAlignment(Qt::AlignCenter);
+            c.text->setWordWrap(true);
+            grid->addWidget(c.text, row++, 0, 1, 3);
+            fields_.push_back(c);
+            continue;
         }
         c.label = new QLabel;
         c.label->setObjectName(Q("l" + info.Name));
@@ -278,40 +336,10 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
         connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
 }
 
-void TSingleScreenCalc::InitInstance(int instance, std::function<void()> clearSlot, bool savePositions,
-                                     bool restorePositions, bool showButtonHints)
+void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
 {
-    instance_ = instance;
-    clearSlot_ = std::move(clearSlot);
-    savePositions_ = savePositions;
-    restorePositions_ = restorePositions;
-    showButtonHints_ = showButtonHints;
-    setWindowTitle(Q(buffer_->CalculatorTitle()) + " " + QString::number(instance));
+    TCalculatorWindow::InitInstance(args);
     buffer_->SetTitle(windowTitle().toStdString());
-    boundsKey_ = buffer_->Section() + std::to_string(instance);
-    if (restorePositions_) {
-        TSSBounds b{x(), y(), width(), height()};
-        if (host_.ReadBounds(boundsKey_, b))
-            setGeometry(b.Left, b.Top, std::max(b.Width, 200), std::max(b.Height, minimumHeight()));
-    }
-    show();
-}
-
-void TSingleScreenCalc::AddWindowMenuItem(QMenu* windowsMenu)
-{
-    windowsMenu_ = windowsMenu;
-    if (!windowsMenu_)
-        return;
-    windowMenuItem_ = windowsMenu_->addAction(windowTitle());
-    connect(windowMenuItem_, &QAction::triggered, this, &TSingleScreenCalc::WindowMenuItemClick);
-}
-
-void TSingleScreenCalc::WindowMenuItemClick()
-{
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
 }
 
 void TSingleScreenCalc::ResetToDefaultSize() { resize(spec_.DefaultWidth, spec_.DefaultHeight); }
@@ -329,6 +357,7 @@ void TSingleScreenCalc::showEvent(QShowEvent* e)
         StartValues();
         BufferToForm();
         ShowSolvedMarker();
+        const bool showButtonHints = Args().showButtonHints;
         static const std::map<std::string, const char*> hints = {
             {"btnCalc", "Calculate [Alt][C]"}, {"btnClose", "Close [Esc]"}, {"btnHelp", "Help [F1]"},
             {"btnPrint", "Print"}, {"btnCopy", "Copy to clipboard."}, {"btnReset", "Reset - Clear all values."},
@@ -338,7 +367,7 @@ void TSingleScreenCalc::showEvent(QShowEvent* e)
             QString hint = T(hints.at(name));
             if (name == "btnPrint" && !spec_.PrintHint.empty())
                 hint = T(spec_.PrintHint.c_str());
-            b->setToolTip(showButtonHints_ ? hint : QString());
+            b->setToolTip(showButtonHints ? hint : QString());
         }
         for (auto& c : fields_)
             if (c.combo)
@@ -358,7 +387,7 @@ void TSingleScreenCalc::StartValues()
     }
     if (rbLastCalc_->isChecked()) {
         try {
-            buffer_->LoadLastCalc(host_.Settings());
+            buffer_->LoadLastCalc(settings_);
         } catch (const std::exception&) {
             // A stored calculation that cannot be read falls back to the local defaults.
             rbDefaults_->setChecked(true);
@@ -376,23 +405,13 @@ void TSingleScreenCalc::closeEvent(QCloseEvent* e)
     platform::ui::guarded(this, [&] {
         SaveOptionsPage();
         if (rbLastCalc_->isChecked())
-            buffer_->SaveLastCalc(host_.Settings());
-        if (savePositions_)
-            host_.WriteBounds(boundsKey_, TSSBounds{x(), y(), width(), height()});
+            buffer_->SaveLastCalc(settings_);
     });
     auto& last = LastCalcRec();
     auto it = last.find(buffer_->Section());
     if (it != last.end() && it->second == buffer_.get())
         last.erase(it);
-    if (clearSlot_)
-        clearSlot_();
-    clearSlot_ = nullptr;
-    if (windowsMenu_ && windowMenuItem_) {
-        windowsMenu_->removeAction(windowMenuItem_);
-        windowMenuItem_->deleteLater();
-        windowMenuItem_ = nullptr;
-    }
-    e->accept();
+    TCalculatorWindow::closeEvent(e);
 }
 
 void TSingleScreenCalc::SetInputsQuietly(const std::function<void()>& fn)
@@ -421,6 +440,8 @@ void TSingleScreenCalc::BufferToForm()
             auto& c = fields_[i];
             if (c.combo)
                 c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+            else if (c.text)
+                c.text->setText(Q(buffer_->TextValue(i)));
             else
                 c.edit->SetNumericValue(buffer_->Value(i));
         }
@@ -430,8 +451,11 @@ void TSingleScreenCalc::BufferToForm()
 
 void TSingleScreenCalc::UpdateStatus()
 {
+    if (buffer_->LoanDatePrompt().empty())
+        return;
     status_->setText(" " + Q(buffer_->LoanDatePrompt()) + " " +
-                     Q(host_.ShortDate(buffer_->Globals().AssumedStartDate)));
+                     Q(platform::text::formatDateTime(platform::text::current().shortDateFormat,
+                                                      buffer_->Globals().AssumedStartDate)));
 }
 
 void TSingleScreenCalc::SetupPrompts()
@@ -440,7 +464,8 @@ void TSingleScreenCalc::SetupPrompts()
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             auto& c = fields_[i];
             const TSSFieldInfo info = buffer_->Field(i);
-            c.label->setText(Q(info.Prompt));
+            if (c.label)
+                c.label->setText(Q(info.Prompt));
             if (c.combo) {
                 c.combo->clear();
                 for (const auto& item : buffer_->Choice(i).List)
@@ -480,12 +505,12 @@ void TSingleScreenCalc::SaveOptionsPage()
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
     buffer_->DefaultRate = static_cast<float>(defaultRate_->NumericValue());
-    buffer_->SaveOptions(host_.Settings());
+    buffer_->SaveOptions(settings_);
 }
 
 void TSingleScreenCalc::LoadOptionsPage()
 {
-    buffer_->LoadOptions(host_.Settings());
+    buffer_->LoadOptions(settings_);
     const auto& f = buffer_->Flags;
     rbLastCalc_->setChecked(f.LastCalc);
     rbDefaults_->setChecked(f.Defaults || !f.LastCalc);
@@ -543,11 +568,12 @@ void TSingleScreenCalc::btnPrintClick()
 {
     platform::ui::guarded(this, [&] {
         FormToBuffer();
-        buffer_->SetGlobals(host_.Globals());
+        buffer_->SetGlobals(ReadSSGlobals());
         platform::print::QtTextMetrics metrics;
         platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
         buffer_->PrintReport(w);
-        host_.Print(this, w.document());
+        platform::print::printDocument(this, w.document(),
+                                       QString::fromStdString(AppInfo ? AppInfo->Text("DefaultPrinter") : ""));
     });
 }
 
@@ -586,7 +612,10 @@ void TSingleScreenCalc::btnUndoClick()
     platform::ui::guarded(this, [&] { BufferToForm(); });
 }
 
-void TSingleScreenCalc::btnHelpClick() { host_.ShowHelp(this, spec_.HelpContext); }
+void TSingleScreenCalc::btnHelpClick()
+{
+    platform::ui::guarded(this, [&] { platform::ui::HelpService::instance().showContext(this, spec_.HelpContext); });
+}
 
 void TSingleScreenCalc::btnCloseClick() { close(); }
 

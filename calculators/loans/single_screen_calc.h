@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include <QMainWindow>
-
 #include "calculators/loans/single_screen_buffer.h"
+#include "shell/calculator_window.h"
 
 class QAction;
 class QComboBox;
@@ -23,18 +22,19 @@ class QTabWidget;
 class QWidget;
 class TcoNumEdit;
 
-// What the window needs of the shell: settings, bounds, printing and help.
-class TSSHost {
+// The settings store as the buffers see it.
+class TAppInfoSettings : public ISSSettings {
 public:
-    virtual ~TSSHost() = default;
-    virtual ISSSettings& Settings() = 0;
-    virtual TSSGlobals Globals() = 0;
-    virtual bool ReadBounds(const std::string& section, TSSBounds& bounds) = 0;
-    virtual void WriteBounds(const std::string& section, const TSSBounds& bounds) = 0;
-    virtual void Print(QWidget* owner, const platform::print::PageDocument& page) = 0;
-    virtual void ShowHelp(QWidget* owner, int context) = 0;
-    virtual std::string ShortDate(TDateTime date) = 0;
+    double ReadFloat(const std::string& section, const std::string& key, double def) override;
+    int ReadInteger(const std::string& section, const std::string& key, int def) override;
+    bool ReadBool(const std::string& section, const std::string& key, bool def) override;
+    void WriteFloat(const std::string& section, const std::string& key, double value) override;
+    void WriteInteger(const std::string& section, const std::string& key, int value) override;
+    void WriteBool(const std::string& section, const std::string& key, bool value) override;
 };
+
+// The global defaults, the assumed start date and the printer of the settings store.
+TSSGlobals ReadSSGlobals();
 
 struct TSSWindowSpec {
     int DefaultWidth = 406;   // the size "Reset to default size" gives
@@ -48,18 +48,13 @@ struct TSSWindowSpec {
     std::map<std::string, int> DefaultDropDownCounts;
 };
 
-class TSingleScreenCalc : public QMainWindow {
+class TSingleScreenCalc : public TCalculatorWindow {
     Q_OBJECT
 public:
-    TSingleScreenCalc(std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec, TSSHost& host,
-                      QWidget* owner = nullptr);
+    TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec);
     ~TSingleScreenCalc() override;
 
-    // Called by the main window after creating the window: the instance number (1 or 2), what to do when
-    // the window closes (clear the slot), and the main window's switches. Ends by showing the window.
-    void InitInstance(int instance, std::function<void()> clearSlot, bool savePositions, bool restorePositions,
-                      bool showButtonHints);
-    void AddWindowMenuItem(QMenu* windowsMenu);
+    void InitInstance(const TInstanceArgs& args) override;
 
     TSingleScreenBufferBase& Buffer() { return *buffer_; }
     int Calculated() const { return calculated_; }
@@ -75,7 +70,6 @@ public slots:
     void OptionPageClick();
     void PageControl1Change(int index);
     void InputChange();
-    void WindowMenuItemClick();
     void ResetToDefaultSize();
 
 protected:
@@ -98,22 +92,17 @@ private:
 
     std::unique_ptr<TSingleScreenBufferBase> buffer_;
     TSSWindowSpec spec_;
-    TSSHost& host_;
+    TAppInfoSettings settings_;
     int calculated_ = 0;
-    int instance_ = 1;
-    bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
     bool shownOnce_ = false;
     bool quiet_ = false;
-    std::function<void()> clearSlot_;
-    std::string boundsKey_;
-    QMenu* windowsMenu_ = nullptr;
-    QAction* windowMenuItem_ = nullptr;
 
     struct FieldControls {
         QLabel* label = nullptr;
         TcoNumEdit* edit = nullptr;
         QComboBox* combo = nullptr;
         QLabel* marker = nullptr;
+        QLabel* text = nullptr;  // a result sentence
     };
     std::vector<FieldControls> fields_;
     QTabWidget* pages_ = nullptr;
