@@ -24,7 +24,11 @@ HelpService& HelpService::instance()
 
 HelpService::HelpService()
 {
-    for (const QString& base : {QApplication::applicationDirPath() + QStringLiteral("/help"),
+    QStringList bases;
+    // An explicit resource folder (set by tests and by running from a source tree) comes first.
+    if (qEnvironmentVariableIsSet("TALLYRA_RESOURCE_DIR"))
+        bases << qEnvironmentVariable("TALLYRA_RESOURCE_DIR") + QStringLiteral("/help");
+    for (const QString& base : bases + QStringList{QApplication::applicationDirPath() + QStringLiteral("/help"),
                                 QStringLiteral(TALLYRA_SHAREDIR) + QStringLiteral("/help")}) {
         QFile map(base + QStringLiteral("/contexts.txt"));
         if (!map.open(QIODevice::ReadOnly | QIODevice::Text))
