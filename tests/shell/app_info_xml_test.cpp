@@ -196,3 +196,33 @@ TEST_F(AppInfoTest, FailedSaveLeavesOldFileWhole)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
+{
+    fs::path home = fs::temp_directory_path() / ("tallyra-xdg-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    InitializeSettings();
+    EXPECT_EQ(SettingsFileName, home / "Corvane Software" / "Tallyra!" / "Tallyra.xml");
+    EXPECT_TRUE(fs::is_directory(home / "Corvane Software" / "Tallyra!" / "Data"));
+    EXPECT_TRUE(fs::exists(SettingsFileName));
+    EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
+    FinalizeSettings();
+    EXPECT_EQ(AppInfo, nullptr);
+    for (int expected : {1, 2}) {
+        InitializeSettings();
+        EXPECT_EQ(AppInfo->Int("RunTimes"), expected);
+        FinalizeSettings();
+    }
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 // The main window: bar groups and items, descriptions, the two instance slots, documents by kind.
 #include <filesystem>
+#include <iostream>
+
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QListWidget>
@@ -156,6 +159,29 @@ TEST_F(MainWindowTest, CloseStoresBoundsAndActiveGroup)
     window->close();
     EXPECT_EQ(AppInfo->Int("ActiveGroupIndex"), 3);
     EXPECT_GT(AppInfo->ReadInteger("MainForm", "width", 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, OpensQuickly)
+{
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TfrmTlyraMain another;
+        another.show();
+        QApplication::processEvents();
+    }
+    qint64 mainMs = clock.restart();
+    TCalculatorWindow* w = window->OpenCalculator(entry("TcalcBallPmt"));
+    QApplication::processEvents();
+    qint64 calcMs = clock.elapsed();
+    ASSERT_NE(w, nullptr);
+    std::cout << "main window shown in " << mainMs << " ms, calculator window in " << calcMs << " ms\n";
+    EXPECT_LT(mainMs, 500);
+    EXPECT_LT(calcMs, 50);
 }
 
 }  // namespace
