@@ -26,11 +26,28 @@ long double TequFixedIncome_Revised::YearFraction(TDateTime from, TDateTime to, 
     return DateMath.YearFraction(CouponFrequency, DayCountBasis, from, to, maturity, settlement);
 }
 
+TDateTime TequFixedIncome_Revised::PrevCoupon(TDateTime maturity, TDateTime date) const {
+    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, maturity, date);
+    return next == std::floor(date) ? next : DateMath.PrevCouponDate(CouponFrequency, maturity, date);
+}
+
+TDateTime TequFixedIncome_Revised::NextCoupon(TDateTime maturity, TDateTime date) const {
+    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, maturity, date);
+    return next == std::floor(date) && next < maturity ? DateMath.AddCouponPeriod(CouponFrequency, next) : next;
+}
+
+int TequFixedIncome_Revised::CouponsAfterSettlement() const {
+    const int count = DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
+    const bool paidToday = DateMath.NextCouponDate(CouponFrequency, MaturityDate, SettlementDate) ==
+                           std::floor(SettlementDate);
+    return paidToday ? count - 1 : count;
+}
+
 void TequFixedIncome_Revised::CalculateRegular(long double Redemption, long double CouponRate_, long double Yield_,
                                                long double Price_, TDateTime Maturity, TDateTime Settlement) {
     IssueDate = 0;
-    const TDateTime prev = DateMath.PrevCouponDate(CouponFrequency, Maturity, Settlement);
-    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, Maturity, Settlement);
+    const TDateTime prev = PrevCoupon(Maturity, Settlement);
+    const TDateTime next = NextCoupon(Maturity, Settlement);
     Calculate(Redemption, CouponRate_, Yield_, Price_, next, prev, Maturity, Settlement, 0);
 }
 
@@ -46,8 +63,8 @@ void TequFixedIncome_Revised::CalculateWithIssueDate(long double Redemption, lon
                                                      long double Yield_, long double Price_, TDateTime Maturity,
                                                      TDateTime Settlement, TDateTime Issue) {
     IssueDate = Issue;
-    const TDateTime prev = DateMath.PrevCouponDate(CouponFrequency, Maturity, Settlement);
-    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, Maturity, Settlement);
+    const TDateTime prev = PrevCoupon(Maturity, Settlement);
+    const TDateTime next = NextCoupon(Maturity, Settlement);
     Calculate(Redemption, CouponRate_, Yield_, Price_, next, prev, Maturity, Settlement, Issue);
 }
 
@@ -59,8 +76,8 @@ void TequFixedIncome_Revised::Calculate(long double Redemption, long double Coup
     MaturityDate = Maturity;
     // Coupon dates exist only while settlement comes before maturity.
     if (SettlementDate >= MaturityDate) RaiseFixedIncomeError(419);
-    PrevCouponDate = DateMath.PrevCouponDate(CouponFrequency, Maturity, Settlement);
-    NextCouponDate = DateMath.NextCouponDate(CouponFrequency, Maturity, Settlement);
+    PrevCouponDate = PrevCoupon(Maturity, Settlement);
+    NextCouponDate = NextCoupon(Maturity, Settlement);
     Price = Price_;
     Yield = Yield_;
     CouponRate = CouponRate_;
@@ -82,11 +99,10 @@ void TequFixedIncome_Revised::Calculate(long double Redemption, long double Coup
     if (GivenPrevCoupon != 0) PrevCouponDate = GivenPrevCoupon;
     if (GivenNextCoupon == 0) {
         if (SettlementDate > PrevCouponDate) {
-            NextCouponDate = DateMath.NextCouponDate(CouponFrequency, Maturity, SettlementDate);
+            NextCouponDate = NextCoupon(Maturity, SettlementDate);
         } else if (SettlementDate < PrevCouponDate) {
-            NextCouponDate = DateMath.NextCouponDate(CouponFrequency, Maturity, PrevCouponDate);
-            if (NextCouponDate == PrevCouponDate)
-                NextCouponDate = DateMath.NextCouponDate(CouponFrequency, Maturity, PrevCouponDate + 1);
+            NextCouponDate = NextCoupon(Maturity, PrevCouponDate);
+            if (NextCouponDate == PrevCouponDate) NextCouponDate = NextCoupon(Maturity, PrevCouponDate + 1);
         }
     } else {
         NextCouponDate = GivenNextCoupon;
@@ -96,8 +112,11 @@ void TequFixedIncome_Revised::Calculate(long double Redemption, long double Coup
 long double TequFixedIncome_Revised::DirtyPriceFromYield(long double y) const {
     const int n = CouponsPerYear();
     const long double coupon = CouponRate / n * ParValue;
-    const int count = DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
-    const long double f = YearFraction(SettlementDate, NextCouponDate, MaturityDate, SettlementDate);
+    const int count = CouponsAfterSettlement();
+    // Act/Act measures the year by the coupon period that starts on a coupon-day settlement.
+    const bool onCoupon = count < DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
+    const long double f =
+        YearFraction(SettlementDate, NextCouponDate, MaturityDate, onCoupon ? SettlementDate + 1 : SettlementDate);
     const long double i = y / n;
     const long double v = 1 / (1 + i);
     const long double vN = std::pow(v, static_cast<long double>(count - 1));

@@ -111,12 +111,18 @@ std::string DepreciationErrorText(int Code) {
 void RaiseDepreciationError(int Code) { throw EDepreciation(Code, DepreciationErrorText(Code)); }
 
 // ---------------------------------------------------------------------------------------------------------
-void TequStraightLineDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
-                                    int16_t BusinessUse_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
-    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, BusinessUse = BusinessUse_;
+void TequClassicDepreciation::Store(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
+                                    TDepreciationRows& Rows_) {
+    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_;
     Rows = &Rows_;
     Rows->clear();
+}
+
+void TequBusinessUseDepreciation::SetInputs(long double Cost_, long double Salvage_, long double Life_,
+                                            TDateTime StartDate_, int16_t BusinessUse_, TDepreciationRows& Rows_) {
+    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
+    BusinessUse = BusinessUse_;
+    Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
 }
 
 void TequStraightLineDep::Calculate() {
@@ -136,14 +142,6 @@ void TequStraightLineDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
-}
-
-void TequSumOfYearsDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
-                                  int16_t BusinessUse_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
-    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, BusinessUse = BusinessUse_;
-    Rows = &Rows_;
-    Rows->clear();
 }
 
 void TequSumOfYearsDep::Calculate() {
@@ -172,9 +170,8 @@ void TequDecliningBalDep::SetInputs(long double Cost_, long double Salvage_, lon
                                     int32_t Acceleration_, TDepreciationRows& Rows_) {
     CheckClassicInputs(Cost_, Salvage_, Life_, nullptr);
     if (Acceleration_ < 100) RaiseDepreciationError(306);
-    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, Acceleration = Acceleration_;
-    Rows = &Rows_;
-    Rows->clear();
+    Acceleration = Acceleration_;
+    Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
 }
 
 void TequDecliningBalDep::Calculate() {

@@ -34,36 +34,40 @@ public:
 
 // The three classic methods share their inputs; the first year runs from the month of StartDate to
 // December, and a start after January adds a last partial year.
-class TequStraightLineDep : public TequDepreciationBase {
+class TequClassicDepreciation : public TequDepreciationBase {
 public:
-    // Life in whole or half years, BusinessUse in percent (1-100). Raises 301 (cost or life zero), 302
-    // (salvage not below cost), 305 (business use), 304 (life not a whole or half year, or negative);
-    // then stores the inputs and empties Rows, which must outlive the calculation.
+    long double Cost = 0, Salvage = 0, Life = 0;  // Life in whole or half years
+    TDateTime StartDate = 0;
+    TDepreciationRows* Rows = nullptr;  // the caller's list; must outlive the calculation
+
+protected:
+    void Store(long double Cost, long double Salvage, long double Life, TDateTime StartDate, TDepreciationRows& Rows);
+};
+
+// Straight line and sum of the years' digits: the depreciation column is scaled by the business use.
+class TequBusinessUseDepreciation : public TequClassicDepreciation {
+public:
+    // BusinessUse in percent (1-100). Raises 301 (cost or life zero), 302 (salvage not below cost), 305
+    // (business use), 304 (life not a whole or half year, or negative); then stores the inputs and
+    // empties Rows.
     void SetInputs(long double Cost, long double Salvage, long double Life, TDateTime StartDate, int16_t BusinessUse,
                    TDepreciationRows& Rows);
+
+    int16_t BusinessUse = 100;
+};
+
+class TequStraightLineDep : public TequBusinessUseDepreciation {
+public:
     // Needs SetInputs (303 without it). Appends one row per calendar year.
     void Calculate();
-
-    long double Cost = 0, Salvage = 0, Life = 0;
-    int16_t BusinessUse = 100;
-    TDateTime StartDate = 0;
-    TDepreciationRows* Rows = nullptr;
 };
 
-class TequSumOfYearsDep : public TequDepreciationBase {
+class TequSumOfYearsDep : public TequBusinessUseDepreciation {
 public:
-    // As TequStraightLineDep::SetInputs.
-    void SetInputs(long double Cost, long double Salvage, long double Life, TDateTime StartDate, int16_t BusinessUse,
-                   TDepreciationRows& Rows);
     void Calculate();
-
-    long double Cost = 0, Salvage = 0, Life = 0;
-    int16_t BusinessUse = 100;
-    TDateTime StartDate = 0;
-    TDepreciationRows* Rows = nullptr;
 };
 
-class TequDecliningBalDep : public TequDepreciationBase {
+class TequDecliningBalDep : public TequClassicDepreciation {
 public:
     // Acceleration in percent of the straight-line rate (200 = double declining). Raises 301, 302, 304 as
     // the straight line, then 306 (acceleration below 100).
@@ -71,10 +75,7 @@ public:
                    TDepreciationRows& Rows);
     void Calculate();
 
-    long double Cost = 0, Salvage = 0, Life = 0;
     int32_t Acceleration = 200;
-    TDateTime StartDate = 0;
-    TDepreciationRows* Rows = nullptr;
 };
 
 // United States MACRS: 150 % or 200 % declining balance switching to straight line, or straight line,

@@ -49,11 +49,12 @@ TEST(CouponBond, PriceFromYieldAndBackMatchSpreadsheetPriceAndYield) {
 TEST(CouponBond, SettledOnACouponDateHasNoAccruedInterest) {
     TequFixedIncome_Revised bond;
     bond.DayCountBasis = kActAct;
-    bond.CalculateRegular(100, 0.08, 0.09, 0, Date(2048, 1, 1), Date(2018, 1, 1));
-    EXPECT_EQ(bond.PrevCouponDate, Date(2018, 1, 1));
+    bond.CalculateRegular(100, 0.08, 0.09, 0, Date(2048, 1, 1), Date(2018, 7, 1));
+    EXPECT_EQ(bond.PrevCouponDate, Date(2018, 7, 1));
+    EXPECT_EQ(bond.NextCouponDate, Date(2019, 1, 1));
     EXPECT_EQ(bond.AccruedInterest(), 0);
     EXPECT_NEAR(bond.DirtyPriceFromYield(0.09), bond.Price, 1e-9);
-    EXPECT_NEAR(bond.Duration(), 10.9191453, 1e-3);  // DURATION(1-Jan-18, 1-Jan-48, 8 %, 9 %, 2, 1)
+    EXPECT_NEAR(bond.Duration(), 10.9191453, 1e-3);  // DURATION(1-Jul-18, 1-Jan-48, 8 %, 9 %, 2, 1)
 
     bond.CalculateRegular(100, 0.08, 0.09, 0, Date(2016, 1, 1), Date(2008, 1, 1));
     EXPECT_NEAR(bond.ModifiedDuration(), 5.73567, 1e-3);  // MDURATION(1-Jan-08, 1-Jan-16, 8 %, 9 %, 2, 1)
