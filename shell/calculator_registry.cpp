@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/intl.h"
+#include "calculators/loans/balloon_pmt_calc2.h"
+#include "calculators/loans/loan_calc.h"
+#include "calculators/loans/savings_calc.h"
+#include "calculators/loans/affd_hse_calc.h"
 #include "shell/calculator_window.h"
 
 namespace {
@@ -42,7 +46,7 @@ TCalculatorEntry gEntries[] = {
     {"TcalcNetPV", "NetPV", "NetPV", 1, N_("Net Present Value"),
      N_("Calculate if a cash flow is meeting your investment criteria. Answer's the question \"Does a series of cash flows equal an X annualized rate of return?\". It also calculates the amount over or under your investment objective."), F::B, 6, nullptr},
     {"TcalcSavings", "Savings", "Savings", 1, N_("Savings"),
-     N_("Solve for any one of 5 unknowns. Calculate how much has to be regularly saved to reach a stated goal amount. Calculate what will be the final result of saving a regular amount. Calculate the interest rate or term required to reach a goal. Also calculate how long the goal amount will last assuming some withdrawal."), F::A, 0, nullptr},
+     N_("Solve for any one of 5 unknowns. Calculate how much has to be regularly saved to reach a stated goal amount. Calculate what will be the final result of saving a regular amount. Calculate the interest rate or term required to reach a goal. Also calculate how long the goal amount will last assuming some withdrawal."), F::A, 0, MakeCalculator<TcalcSavings>},
     {"TcalcPVAmount", "PVAmountCalc", "PVAmountCalc", 1, N_("Present Value of an Amount"),
      N_("Calculate today's value of any future amount.  Answers the question: \"What should I accept today in lieu of a settlement in the future?\". Use the \"Present Value of a Series\" calculator if you need to find the value of a series of future payments."), F::A, 0, nullptr},
     {"TcalcIntRate", "IntRateCalc", "IntRateCalc", 1, N_("Return On Investment (ROI)"),
@@ -76,15 +80,15 @@ TCalculatorEntry gEntries[] = {
     {"TcalcAccPmt", "AccelPayment", "AccelPayment", 4, N_("Accelerated Payment"),
      N_("Calculate the interest saved as a result of making regular extra principal payments. "), F::A, 0, nullptr},
     {"TcalcAffHse", "AffdHseCalc", "AffdHseCalc", 4, N_("Affordable House"),
-     N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, nullptr},
+     N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, MakeCalculator<TcalcAffHse>},
     {"TcalcAutomobileLoan", "AutoMobile", "AutoMobile", 4, N_("Automobile Loan Calculator - Cash Down"),
      N_("Calculate the price or downpayment required as well as the loan details for an affordable car or other financed purchase."), F::A, 0, nullptr},
     {"TcalcBallPmt", "BalloonPayment", "BalloonPayment", 4, N_("Balloon Payment"),
-     N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, nullptr},
+     N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, MakeCalculator<TcalcBallPmt>},
     {"TcalcSecMortgage", "SecMortgageCalc", "SecMortgageCalc", 4, N_("Bridge Loan"),
      N_("Calculate if a bridge loan is required for a real estate transaction and its details if it is needed."), F::A, 0, nullptr},
     {"TcalcLoan", "LoanCalc", "LoanCalc", 4, N_("Loan"),
-     N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, nullptr},
+     N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, MakeCalculator<TcalcLoan>},
     {"TcalcMortgageLoan", "Mortgage", "Mortgage", 4, N_("Mortgage Loan Calculator - Percent Down"),
      N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, nullptr},
     {"TcalcRemBal", "RemainBalCalc", "RemainBalCalc", 4, N_("Remaining Balance"),

@@ -27,13 +27,37 @@
 #include "platform/widgets/ui_plumbing.h"
 #include "platform/text_format.h"
 #include "platform/widgets/help_service.h"
-#include "shell/EzNumEd.h"
+#include "shell/ez_num_ed.h"
 #include "shell/app_info_xml.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString T(const char* s) { return QString::fromUtf8(_(s)); }
+
+// The design formats of the numeric edits, the same while editing and on display.
+void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
+{
+    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        switch (kind) {
+        case TSSFieldKind::Amount:
+            f->SetDigits(9);
+            f->SetDecimals(2);
+            f->SetLeftInfo("\\c");
+            break;
+        case TSSFieldKind::Rate:
+            f->SetDigits(2);
+            f->SetDecimals(4);
+            f->SetRightInfo("%");
+            break;
+        default:
+            f->SetDigits(5);
+            f->SetDecimals(0);
+            f->SetUseThousandSeparator(false);
+            break;
+        }
+    }
+}
 
 // The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
@@ -205,10 +229,10 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             c.edit->setFont(editFont);
             ApplyFieldFormat(*c.edit, info.Kind);
             if (info.Result) {
-                c.edit->setReadOnly(true);
+                c.edit->ReadOnly = true;
                 c.edit->setFocusPolicy(Qt::NoFocus);
             } else {
-                connect(c.edit, &TcoNumEdit::Change, this, &TSingleScreenCalc::InputChange);
+                connect(c.edit, &TEzNumEd::OnChange, this, &TSingleScreenCalc::InputChange);
             }
             input = c.edit;
         }
@@ -305,9 +329,9 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     gbxLocalDefaults_->setObjectName("gbxLocalDefaults");
     auto* grid = new QGridLayout(gbxLocalDefaults_);
     lDefaultRate_ = new QLabel;
-    lDefaultRate_->setObjectName("lDefaultRate");
+    lDefaultRate_->setObjectName(Q("l" + spec_.DefaultRateName));
     defaultRate_ = new TcoNumEdit;
-    defaultRate_->setObjectName(Q(spec_.EditPrefix + "DefaultRate"));
+    defaultRate_->setObjectName(Q(spec_.EditPrefix + spec_.DefaultRateName));
     ApplyFieldFormat(*defaultRate_, TSSFieldKind::Rate);
     lDefaultRate_->setBuddy(defaultRate_);
     grid->addWidget(lDefaultRate_, 0, 0);
@@ -451,7 +475,7 @@ void TSingleScreenCalc::BufferToForm()
 
 void TSingleScreenCalc::UpdateStatus()
 {
-    if (buffer_->LoanDatePrompt().empty())
+    if (!spec_.ShowLoanDate || buffer_->LoanDatePrompt().empty())
         return;
     status_->setText(" " + Q(buffer_->LoanDatePrompt()) + " " +
                      Q(platform::text::formatDateTime(platform::text::current().shortDateFormat,
@@ -614,7 +638,7 @@ void TSingleScreenCalc::btnUndoClick()
 
 void TSingleScreenCalc::btnHelpClick()
 {
-    platform::ui::guarded(this, [&] { platform::ui::HelpService::instance().showContext(this, spec_.HelpContext); });
+    platform::ui::guarded(this, [&] { platform::ui::HelpService::instance().showContext(spec_.HelpContext); });
 }
 
 void TSingleScreenCalc::btnCloseClick() { close(); }

@@ -44,6 +44,8 @@ struct TSSWindowSpec {
     std::string EditPrefix = "ped";  // the numeric edits' name prefix ("ped" or "oed")
     std::map<std::string, int> ButtonHelp;  // help ids of the buttons by object name
     std::string PrintHint;    // empty: "Print"
+    std::string DefaultRateName = "DefaultRate";  // stem of the options page's rate edit
+    bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts;
 };
