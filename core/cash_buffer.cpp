@@ -595,9 +595,7 @@ void TCash_Buffer::Calculate() {
         CalculateSchedule();
 }
 
-namespace {
-
-std::string RoundingMessageFor(uint8_t method, long double finalBalance, const std::string& current) {
+std::string TCash_Buffer::ComposeRoundingMessage(uint8_t method, long double finalBalance, const std::string& current) {
     auto amount = [](long double value) {
         // "%16.3n": grouped, three decimals, right-aligned in 16
         const double rounded = std::round(static_cast<double>(value) * 1000) / 1000;
@@ -630,8 +628,6 @@ std::string RoundingMessageFor(uint8_t method, long double finalBalance, const s
         default: return current;
     }
 }
-
-}  // namespace
 
 void TCash_Buffer::CalculateSchedule() {
     Rows.At(0)->CmpFreq = Compounding;
@@ -672,7 +668,7 @@ void TCash_Buffer::CalculateSchedule() {
     SummaryTotal = schedule->TotalPrincipal;
     PointsAmount = schedule->PointsAmount;
     OtherCharges = schedule->PrepaidFinanceCharges;
-    RoundingMessage = RoundingMessageFor(RoundingMethod, FinalBalance, RoundingMessage);
+    RoundingMessage = ComposeRoundingMessage(RoundingMethod, FinalBalance, RoundingMessage);
     schedule.reset();
     ExpandCashFlows();
 }

@@ -195,6 +195,9 @@ public:
     void CalculateExistingFixed();
     void ExpandCashFlows();
     void SplitFirstOccurrence(int index);  // 0-based
+    // The message about the final balance that the rounding method leaves (method 4 an open balance, 5 the
+    // change of the last interest); methods above 5 keep the current message.
+    static std::string ComposeRoundingMessage(uint8_t method, long double finalBalance, const std::string& current);
     [[noreturn]] static void RaiseBufferError(const std::string& message);
 
 private:
