@@ -630,6 +630,7 @@ std::string TCash_Buffer::ComposeRoundingMessage(uint8_t method, long double fin
 }
 
 void TCash_Buffer::CalculateSchedule() {
+    if (Rows.Count() == 0) RaiseCashScheduleError(1046);
     Rows.At(0)->CmpFreq = Compounding;
     BuildCashInputs(Rows);
     std::unique_ptr<TCash_Schedule_Base> schedule = CreateCashSchedule(ComputeMethod <= 2 ? ComputeMethod : 3);
@@ -674,6 +675,7 @@ void TCash_Buffer::CalculateSchedule() {
 }
 
 void TCash_Buffer::CalculateExistingFixed() {
+    if (Rows.Count() == 0) RaiseCashScheduleError(1046);
     TExisting_Fixed existing;
     BuildCashInputs(Rows);
     const int days = DaysInYearTable[YearLength < DaysInYearTable.size() ? YearLength : 2];

@@ -268,4 +268,87 @@ TEST(ScheduleBuffer, UnknownCountIsWrittenBack) {
     EXPECT_NE(buffer.Rows.At(1)->EndDate, 0);
 }
 
+// The engine hands back one event per occurrence; these fixtures stand in for it.
+void AddEvents(TCash_Buffer& buffer, uint8_t kind, int count, double amount, int16_t unknownAsEntered = 0) {
+    for (int i = 0; i < count; ++i) {
+        TCashInputClass* event = buffer.CashInputs.AddNew();
+        event->Kind = kind;
+        event->Amount = amount;
+        event->Count = 1;
+        event->UnknownAsEntered = unknownAsEntered;
+        event->Date = D(2025, 1, 1) + 30 * i;
+    }
+}
+
+TEST(ScheduleBuffer, LastOccurrenceOffTheSeriesBecomesItsOwnRowUnderSomeRoundings) {
+    struct Case {
+        uint8_t rounding;
+        int seriesCount;
+        int rows;
+    } cases[] = {{0, 360, 2}, {1, 359, 3}, {2, 359, 3}, {3, 359, 3}, {4, 360, 2}, {5, 360, 2}};
+    for (const Case& c : cases) {
+        TCash_Buffer buffer;
+        buffer.RoundingMethod = c.rounding;
+        buffer.AddInputRow(Row(8, D(2025, 1, 1), 100000, 1), false);
+        buffer.AddInputRow(Row(9, D(2025, 2, 1), 599.55, 360), true);
+        AddEvents(buffer, ckLoan, 1, 100000);
+        AddEvents(buffer, ckPayment, 359, 599.55);
+        AddEvents(buffer, ckPayment, 1, 598.00);
+        buffer.SolvedAmount = 599.55;
+        buffer.ExpandCashFlows();
+        ASSERT_EQ(buffer.Rows.Count(), c.rows) << int(c.rounding);
+        EXPECT_EQ(buffer.Rows.At(1)->Count, c.seriesCount);
+        EXPECT_EQ(buffer.Rows.At(1)->Amount, 599.55);
+        if (c.rows == 3) {
+            EXPECT_EQ(buffer.Rows.At(2)->Amount, 598.00);
+            EXPECT_EQ(buffer.Rows.At(2)->KindCode, 9);
+            EXPECT_EQ(buffer.Rows.At(2)->Count, 1);
+        }
+    }
+}
+
+TEST(ScheduleBuffer, AdjustedFirstPaymentSplitsOffTheSeries) {
+    TCash_Buffer buffer;
+    buffer.AddInputRow(Row(8, D(2025, 1, 1), 10000, 1), false);
+    auto payments = Row(9, D(2025, 2, 15), 0, 12);
+    payments->AmountText = kUnknownText;
+    payments->Unknown = -1;
+    buffer.AddInputRow(std::move(payments), true);
+    AddEvents(buffer, ckLoan, 1, 10000);
+    AddEvents(buffer, ckPayment, 1, 950.10, -1);  // odd days raise the first payment
+    AddEvents(buffer, ckPayment, 11, 888.49, -1);
+    buffer.SolvedAmount = 888.49;
+    buffer.ExpandCashFlows();
+    ASSERT_EQ(buffer.Rows.Count(), 3);
+    EXPECT_EQ(buffer.Rows.At(1)->Count, 1);
+    EXPECT_EQ(buffer.Rows.At(1)->Amount, 950.10);
+    EXPECT_EQ(buffer.Rows.At(2)->Count, 11);
+    EXPECT_EQ(buffer.Rows.At(2)->Amount, 888.49);
+    EXPECT_EQ(buffer.Rows.At(2)->Date, D(2025, 3, 15));
+    EXPECT_EQ(buffer.Rows.At(2)->RowNumber, 3);
+    EXPECT_EQ(buffer.Rows.At(2)->Unknown, 0);
+}
+
+TEST(ScheduleBuffer, InterestOnlyRowKeepsItsText) {
+    TCash_Buffer buffer;
+    buffer.AddInputRow(Row(8, D(2025, 1, 1), 10000, 1), false);
+    auto interest = Row(9, D(2025, 2, 1), 0, 1, 1);
+    buffer.AddInputRow(std::move(interest), true);
+    EXPECT_EQ(buffer.Rows.At(1)->AmountText, kInterestOnlyText);
+    AddEvents(buffer, ckLoan, 1, 10000);
+    AddEvents(buffer, ckPayment, 1, 100);
+    buffer.ExpandCashFlows();
+    EXPECT_EQ(buffer.Rows.At(1)->Amount, 100);
+    EXPECT_EQ(buffer.Rows.At(1)->AmountText, kInterestOnlyText);
+}
+
+TEST(ScheduleBuffer, MissingEventsAreReportedNotRead) {
+    TCash_Buffer buffer;
+    buffer.AddInputRow(Row(8, D(2025, 1, 1), 10000, 1), false);
+    buffer.AddInputRow(Row(9, D(2025, 2, 1), 100, 12), true);
+    AddEvents(buffer, ckLoan, 1, 10000);
+    AddEvents(buffer, ckPayment, 5, 100);
+    EXPECT_THROW(buffer.ExpandCashFlows(), std::runtime_error);
+}
+
 }  // namespace
