@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/common_classes.h"
@@ -11,56 +10,22 @@
 #include "core/globals_qledger.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
 
 namespace {
 
 bool IsRateChange(const TBufferInputClass& row) { return row.KindCode == 4; }
 bool IsSteppedKind(uint8_t kind) { return kind >= 5 && kind <= 8; }
 
-// The shortest general text of an amount: at most 15 significant digits, the session's decimal separator.
-std::string AmountToText(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text = buffer;
-    if (text == "-0") text = "0";
-    const std::string& separator = SessionDisplaySymbols().DecimalSeparator;
-    if (separator != ".") {
-        const std::size_t at = text.find('.');
-        if (at != std::string::npos) text.replace(at, 1, separator);
-    }
-    return text;
-}
+// The general text of an amount (15 significant digits) in the session's format.
+std::string AmountToText(double value) { return platform::text::floatToStr(value); }
 
 double TextToAmount(const std::string& text) {
     return static_cast<double>(TryDisplayTextToFloat(text, SessionDisplaySymbols()).value_or(0));
 }
 
-// The date in the display pattern of the masks (dd, MM, yyyy, yy and literal separators).
-std::string DateToText(TDateTime date) {
-    const date_math::TCivilDate day = date_math::Decode(date);
-    const std::string pattern = Masks().DateFormat(true);
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size();) {
-        const char c = pattern[i];
-        std::size_t run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-        char part[8];
-        if (c == 'd' || c == 'D')
-            std::snprintf(part, sizeof part, run >= 2 ? "%02d" : "%d", day.Day);
-        else if (c == 'M' || c == 'm')
-            std::snprintf(part, sizeof part, run >= 2 ? "%02d" : "%d", day.Month);
-        else if (c == 'y' || c == 'Y')
-            std::snprintf(part, sizeof part, run >= 3 ? "%04d" : "%02d", run >= 3 ? day.Year : day.Year % 100);
-        else {
-            out.append(run, c);
-            i += run;
-            continue;
-        }
-        out += part;
-        i += run;
-    }
-    return out;
-}
+// The date in the display pattern of the masks.
+std::string DateToText(TDateTime date) { return platform::text::formatDateTime(Masks().DateFormat(true), date); }
 
 template <typename T>
 std::unique_ptr<T> CloneOf(const std::unique_ptr<T>& source) {
@@ -596,21 +561,7 @@ void TCash_Buffer::Calculate() {
 }
 
 std::string TCash_Buffer::ComposeRoundingMessage(uint8_t method, long double finalBalance, const std::string& current) {
-    auto amount = [](long double value) {
-        // "%16.3n": grouped, three decimals, right-aligned in 16
-        const double rounded = std::round(static_cast<double>(value) * 1000) / 1000;
-        char digits[48];
-        std::snprintf(digits, sizeof digits, "%.3f", std::fabs(rounded));
-        std::string text = digits;
-        const std::size_t point = text.find('.');
-        const std::string& thousands = SessionDisplaySymbols().ThousandSeparator;
-        for (std::size_t at = point; at > 3; at -= 3) text.insert(at - 3, thousands);
-        const std::size_t pointAt = text.rfind('.');
-        text.replace(pointAt, 1, SessionDisplaySymbols().DecimalSeparator);
-        if (rounded < 0) text = "-" + text;
-        if (text.size() < 16) text.insert(0, 16 - text.size(), ' ');
-        return text;
-    };
+    auto amount = [](long double value) { return platform::text::format("%16.3n", {value}); };
     switch (method) {
         case 0: case 1: case 2: case 3: return {};
         case 4:

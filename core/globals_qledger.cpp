@@ -7,12 +7,22 @@
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
 
 namespace {
 
-TDisplaySymbols& SessionSymbols() {
-    static TDisplaySymbols symbols;
+// Set by SetSessionDisplaySymbols; otherwise the session's format settings give the symbols.
+std::optional<TDisplaySymbols>& PinnedSymbols() {
+    static std::optional<TDisplaySymbols> symbols;
     return symbols;
+}
+
+const TDisplaySymbols& SessionSymbols() {
+    if (PinnedSymbols()) return *PinnedSymbols();
+    static thread_local TDisplaySymbols fromSettings;
+    const platform::text::FormatSettings& settings = platform::text::current();
+    fromSettings = {settings.thousandSeparator, settings.currencyString, settings.decimalSeparator};
+    return fromSettings;
 }
 
 void RemoveAll(std::string& text, const std::string& what) {
@@ -62,7 +72,7 @@ bool InTable(const Table& table, int index) {
 }  // namespace
 
 const TDisplaySymbols& SessionDisplaySymbols() { return SessionSymbols(); }
-void SetSessionDisplaySymbols(const TDisplaySymbols& symbols) { SessionSymbols() = symbols; }
+void SetSessionDisplaySymbols(const TDisplaySymbols& symbols) { PinnedSymbols() = symbols; }
 
 std::optional<long double> TryDisplayTextToFloat(const std::string& text, const TDisplaySymbols& symbols) {
     std::string plain = text;

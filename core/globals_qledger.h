@@ -18,7 +18,7 @@ struct TDisplaySymbols {
     std::string DecimalSeparator = ".";
 };
 
-// The symbols of the session's format settings.
+// The symbols of the session's format settings, unless SetSessionDisplaySymbols pinned others.
 const TDisplaySymbols& SessionDisplaySymbols();
 void SetSessionDisplaySymbols(const TDisplaySymbols& symbols);
 

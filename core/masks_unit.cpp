@@ -1,5 +1,7 @@
 #include "core/masks_unit.h"
 
+#include "platform/text_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -110,7 +112,10 @@ std::string TMasks::DateFormat(bool fourDigitYear) const {
 
 const TMasks& Masks() {
     auto& masks = GlobalMasks();
-    if (!masks) masks = std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy");
+    if (!masks) {
+        const platform::text::FormatSettings& settings = platform::text::current();
+        masks = std::make_unique<TMasks>(static_cast<uint16_t>(settings.countryCode), settings.shortDateFormat);
+    }
     return *masks;
 }
 

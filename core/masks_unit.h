@@ -56,7 +56,7 @@ private:
     std::string shortDateFormat_;
 };
 
-// The program's masks; until InstallMasks runs they are those of the United States with "M/d/yyyy".
+// The program's masks: those of the session's format settings, unless InstallMasks gave others.
 const TMasks& Masks();
 // Replaces the program's masks (start-up reads the format settings; tests pin them).
 void InstallMasks(std::unique_ptr<TMasks> masks);
