@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <locale.h>
 
 #include "platform/intl.h"
 
@@ -161,7 +162,9 @@ struct TDecimalText {
         text += Digits;
         text += 'e';
         text += std::to_string(Point);
-        return std::strtold(text.c_str(), nullptr);
+        // Read in the C locale: the process's numeric locale may use a decimal comma.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return strtold_l(text.c_str(), nullptr, cLocale);
     }
 };
 

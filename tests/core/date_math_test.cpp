@@ -11,11 +11,6 @@ namespace {
 
 TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
-struct TStep {
-    TDateTime From;
-    TDateTime Expected;
-};
-
 }  // namespace
 
 TEST(DateMathCalendar, DayNumbersMatchSpreadsheetSerials)
@@ -113,6 +108,32 @@ TEST(DateMathMonthly, AnchorDayComesBackAfterFebruary)
     EXPECT_EQ(dm.PrevDate(fcQuarterly, D(2023, 2, 28)), D(2022, 11, 30));
 }
 
+TEST(DateMathMonthly, PrevDateShortMonthRules)
+{
+    struct TCase {
+        bool Following;
+        std::uint16_t Anchor;
+        std::uint8_t Code;
+        TDateTime From;
+        TDateTime Expected;
+    };
+    const TCase cases[] = {
+        {true, 30, fcMonthly, D(2023, 4, 30), D(2023, 3, 31)},
+        {false, 30, fcMonthly, D(2023, 4, 30), D(2023, 3, 30)},
+        {true, 29, fcMonthly, D(2023, 4, 29), D(2023, 3, 29)},
+        {true, 28, fcBiMonthly, D(2023, 2, 28), D(2022, 12, 31)},
+        {false, 31, fcQuarterly, D(2023, 2, 28), D(2022, 11, 30)},  // the anchor is capped in November
+        {false, 29, fcSemiannually, D(2024, 2, 29), D(2023, 8, 29)},
+        {true, 15, fcFourMonth, D(2023, 6, 15), D(2023, 2, 15)},
+    };
+    for (const TCase& c : cases) {
+        TcalcDateMathEx dm;
+        dm.MonthEndFollowing = c.Following;
+        dm.AnchorDay = c.Anchor;
+        EXPECT_EQ(dm.PrevDate(c.Code, c.From), c.Expected) << int(c.Code) << " from " << c.From;
+    }
+}
+
 TEST(DateMathStepping, FixedDayAndYearlyCodes)
 {
     TcalcDateMathEx dm;
@@ -190,8 +211,6 @@ TEST(DateMathStepping, PrevDateUndoesNextDateOverTwoYears)
         TcalcDateMathEx dm;
         dm.SetBaseDate(s.Start);
         dm.TwiceMonthlyRule = s.Rule;
-        if (s.Code == fcTwiceMonthly && s.Rule >= 3 && s.Rule <= 12)
-            dm.TwiceMonthlyRule = s.Rule;
         std::vector<TDateTime> dates = {s.Code == fcTwiceMonthly ? dm.NextDate(s.Code, s.Start) : s.Start};
         for (int k = 0; k < 48; ++k)
             dates.push_back(dm.NextDate(s.Code, dates.back()));
