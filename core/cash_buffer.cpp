@@ -21,7 +21,7 @@ bool IsSteppedKind(uint8_t kind) { return kind >= 5 && kind <= 8; }
 std::string AmountToText(double value) { return platform::text::floatToStr(value); }
 
 double TextToAmount(const std::string& text) {
-    return static_cast<double>(TryDisplayTextToFloat(text, SessionDisplaySymbols()).value_or(0));
+    return static_cast<double>(TryDisplayTextToFloat(text, platform::text::current()).value_or(0));
 }
 
 // The date in the display pattern of the masks.

@@ -5,56 +5,12 @@
 #include <stdexcept>
 
 #include "core/common_types.h"
+#include "core/common_win32.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 
 namespace {
-
-// Set by SetSessionDisplaySymbols; otherwise the session's format settings give the symbols.
-std::optional<TDisplaySymbols>& PinnedSymbols() {
-    static std::optional<TDisplaySymbols> symbols;
-    return symbols;
-}
-
-const TDisplaySymbols& SessionSymbols() {
-    if (PinnedSymbols()) return *PinnedSymbols();
-    static thread_local TDisplaySymbols fromSettings;
-    const platform::text::FormatSettings& settings = platform::text::current();
-    fromSettings = {settings.thousandSeparator, settings.currencyString, settings.decimalSeparator};
-    return fromSettings;
-}
-
-void RemoveAll(std::string& text, const std::string& what) {
-    if (what.empty()) return;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
-}
-
-std::optional<long double> ReadPlainNumber(std::string text, const std::string& decimalSeparator) {
-    if (decimalSeparator != ".") {
-        // a "." would be read as the point where the locale does not use it
-        if (text.find('.') != std::string::npos) return std::nullopt;
-        const std::size_t at = text.find(decimalSeparator);
-        if (at != std::string::npos) text.replace(at, decimalSeparator.size(), ".");
-    }
-    // the runtime's conversion accepts surrounding blanks and nothing else
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    if (first == std::string::npos) return std::nullopt;
-    text = text.substr(first, last - first + 1);
-    for (char c : text)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '+'))
-            return std::nullopt;
-    std::size_t used = 0;
-    long double value = 0;
-    try {
-        value = std::stold(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 TDateTime LastDayOf(int year, int month) {
     return date_math::Encode(year, month, date_math::DaysInMonth(year, month));
@@ -71,32 +27,19 @@ bool InTable(const Table& table, int index) {
 
 }  // namespace
 
-const TDisplaySymbols& SessionDisplaySymbols() { return SessionSymbols(); }
-void SetSessionDisplaySymbols(const TDisplaySymbols& symbols) { PinnedSymbols() = symbols; }
-
-std::optional<long double> TryDisplayTextToFloat(const std::string& text, const TDisplaySymbols& symbols) {
-    std::string plain = text;
-    RemoveAll(plain, symbols.ThousandSeparator);
-    RemoveAll(plain, symbols.CurrencyString);
-    RemoveAll(plain, "%");
-    RemoveAll(plain, "Unknown");
-    if (plain.empty() || plain == "-") return 0.0L;
-    if (plain.find('-') != std::string::npos) {
-        RemoveAll(plain, "-");
-        const auto value = ReadPlainNumber(plain, symbols.DecimalSeparator);
-        if (!value) return std::nullopt;
-        return -*value;
+std::optional<long double> TryDisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings) {
+    try {
+        return ParseDisplayedNumber(text, settings);
+    } catch (const platform::text::EConvertError&) {
+        return std::nullopt;
     }
-    return ReadPlainNumber(plain, symbols.DecimalSeparator);
 }
 
-long double DisplayTextToFloat(const std::string& text, const TDisplaySymbols& symbols) {
-    const auto value = TryDisplayTextToFloat(text, symbols);
-    if (!value) throw std::invalid_argument("'" + text + "' " + _("is not a valid number."));
-    return *value;
+long double DisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings) {
+    return ParseDisplayedNumber(text, settings);
 }
 
-long double DisplayTextToFloat(const std::string& text) { return DisplayTextToFloat(text, SessionSymbols()); }
+long double DisplayTextToFloat(const std::string& text) { return ParseDisplayedNumber(text); }
 
 const TEventNames UserLoanPaymentDefaultNames{"Loan Amt", "Pmt Amt", "Add'l Loan", "Xtra Pmt", "Late Fee", "Missed Pmt"};
 const TEventNames UserDepositWithdrawalDefaultNames{"To Savings",    "From Savings", "Stock Purchase",
@@ -194,7 +137,7 @@ std::string FixedDecimalsFormat(const std::string& format, const std::string& de
 }
 
 std::string FixedDecimalsFormat(const std::string& format) {
-    return FixedDecimalsFormat(format, SessionSymbols().DecimalSeparator);
+    return FixedDecimalsFormat(format, platform::text::current().decimalSeparator);
 }
 
 namespace {

@@ -9,25 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_format.h"
 #include "platform/types.h"
 
-// The locale symbols a displayed number may carry.
-struct TDisplaySymbols {
-    std::string ThousandSeparator = ",";
-    std::string CurrencyString = "$";
-    std::string DecimalSeparator = ".";
-};
-
-// The symbols of the session's format settings, unless SetSessionDisplaySymbols pinned others.
-const TDisplaySymbols& SessionDisplaySymbols();
-void SetSessionDisplaySymbols(const TDisplaySymbols& symbols);
-
-// Reads a number back from its displayed text: grouping, the currency string, "%" and "Unknown" are dropped;
-// an empty text or a lone "-" is 0, and a "-" anywhere (as in "5-" or "(-5)") makes it negative.
-// The Try form gives no value for a text that is not a number; the plain form raises std::invalid_argument.
-std::optional<long double> TryDisplayTextToFloat(const std::string& text, const TDisplaySymbols& symbols);
-long double DisplayTextToFloat(const std::string& text, const TDisplaySymbols& symbols);
-long double DisplayTextToFloat(const std::string& text);
+// Reads a number back from its displayed text (the same reading as ParseDisplayedNumber): grouping, the
+// currency string, "%" and "Unknown" are dropped; an empty text or a lone "-" is 0; a "-" anywhere (as in
+// "5-") or enclosing parentheses (the negative currency form) make it negative. The plain forms raise
+// platform::text::EConvertError for a text that is not a number; the Try form gives no value instead.
+std::optional<long double> TryDisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings);
+long double DisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings);
+long double DisplayTextToFloat(const std::string& text);  // on the session's format settings
 
 using TEventNames = std::array<std::string, 6>;
 

@@ -8,27 +8,19 @@ namespace {
 TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
 TEST(DisplayText, UnitedStatesTextsReadBack) {
-    const TDisplaySymbols us;
+    const platform::text::FormatSettings us = platform::text::unitedStates();
     struct Case {
         const char* text;
         long double value;
-    } cases[] = {{"$1,234.50", 1234.5L}, {"12.5%", 12.5L}, {"-", 0}, {"", 0}, {"5-", -5},
-                 {"($1,234.50)", 0}, {"Unknown", 0}, {"-$1,000", -1000}};
-    // "(...)" is not a number the runtime reads: only the minus sign negates
-    for (const Case& c : cases) {
-        if (std::string(c.text).front() == '(') {
-            EXPECT_FALSE(TryDisplayTextToFloat(c.text, us).has_value());
-            EXPECT_THROW(DisplayTextToFloat(c.text, us), std::invalid_argument);
-            continue;
-        }
-        EXPECT_EQ(DisplayTextToFloat(c.text, us), c.value) << c.text;
-    }
+    } cases[] = {{"$1,234.50", 1234.5L}, {"12.5%", 12.5L}, {"-", 0},          {"", 0},
+                 {"5-", -5},             {"Unknown", 0}, {"-$1,000", -1000}, {"($1,234.50)", -1234.5L}};
+    for (const Case& c : cases) EXPECT_EQ(DisplayTextToFloat(c.text, us), c.value) << c.text;
+    EXPECT_FALSE(TryDisplayTextToFloat("12abc", us).has_value());
+    EXPECT_THROW(DisplayTextToFloat("12abc", us), platform::text::EConvertError);
 }
 
 TEST(DisplayText, DecimalCommaProfile) {
-    const TDisplaySymbols de{".", "€", ","};
-    EXPECT_EQ(DisplayTextToFloat("1.234,50 €", de), 1234.5L);
-    EXPECT_FALSE(TryDisplayTextToFloat("12abc", de).has_value());
+    EXPECT_EQ(DisplayTextToFloat("1.234,50 \u20AC", platform::text::decimalComma()), 1234.5L);
 }
 
 TEST(EventCodes, NamesAndKinds) {
