@@ -862,7 +862,8 @@ std::optional<TDateTime> encodeDate(int year, int month, int day)
 CivilDate decodeDate(TDateTime value)
 {
     checkDate(value);
-    long z = static_cast<long>(std::floor(value)) - kUnixToDateTime + 719468;
+    // Before day 0 the date is the whole part towards zero: -1.25 is 29 December 1899, 6:00.
+    long z = static_cast<long>(std::trunc(value)) - kUnixToDateTime + 719468;
     const long era = (z >= 0 ? z : z - 146096) / 146097;
     const long doe = z - era * 146097;
     const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -878,13 +879,12 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
 {
     checkDate(value);
     const CivilDate date = decodeDate(value);
-    // Before day 0 the time is still the fraction's distance from midnight.
     long ms = std::lround(std::fabs(value - std::trunc(value)) * 86400000.0);
     if (ms >= 86400000)
         ms = 86399999;
     const int hour = static_cast<int>(ms / 3600000), minute = static_cast<int>(ms / 60000 % 60),
               second = static_cast<int>(ms / 1000 % 60), milli = static_cast<int>(ms % 1000);
-    const long dayNumber = static_cast<long>(std::floor(value));
+    const long dayNumber = static_cast<long>(std::trunc(value));
     const int weekday = static_cast<int>(((dayNumber - 1) % 7 + 7) % 7);  // day 0 was a Saturday
     auto two = [](int v) {
         char b[8];

@@ -69,6 +69,7 @@ public:
     Arg(long long v) : value_(v) {}
     Arg(unsigned v) : value_(static_cast<long long>(v)) {}
     Arg(unsigned long v) : value_(static_cast<long long>(v)) {}
+    Arg(unsigned long long v) : value_(static_cast<long long>(v)) {}
     Arg(float v) : value_(static_cast<long double>(v)) {}
     Arg(double v) : value_(static_cast<long double>(v)) {}
     Arg(long double v) : value_(v) {}

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
 #include <unistd.h>
 
 #include <gtest/gtest.h>

@@ -197,6 +197,9 @@ TEST(Dates, FormatDateTime)
     us.dateSeparator = ".";
     EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", march15, us), "03.15.2007");
     EXPECT_EQ(pt::formatDateTime("ddddd", march15, pt::decimalComma()), "15.03.2007");
+    // The original's documented examples of day numbers before and at day 0.
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy hh:nn", -1.25, us), "12.29.1899 06:00");
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", 2.75, us), "01.01.1900");
     EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
     EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
 }
