@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/cash_buffer.h"
+#include "core/cash_buffer_texts.h"
+#include "core/common_types_texts.h"
+#include "core/ui_texts.h"
 #include "core/date_math.h"
 
 namespace {
@@ -349,6 +352,22 @@ TEST(ScheduleBuffer, MissingEventsAreReportedNotRead) {
     AddEvents(buffer, ckLoan, 1, 10000);
     AddEvents(buffer, ckPayment, 5, 100);
     EXPECT_THROW(buffer.ExpandCashFlows(), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScheduleTexts, CataloguesLoadByKeyWithCrLfLineBreaks) {
+    EXPECT_EQ(ScheduleText(TScheduleText::SeriesSkip), "Skip Series");
+    EXPECT_EQ(ScheduleText(TScheduleText::Sept), "Sept");
+    EXPECT_EQ(CommonText(TCommonText::HintCalc), "Calculate [Alt][C]");
+    EXPECT_EQ(CommonText(TCommonText::MsgUnsupportedVersion),
+              "Data file was created with an unsupported version.\r\rOr unrecognized file type.");
+    EXPECT_EQ(InterfaceText(TInterfaceText::AprDisclosedRate), "Disclosed Rate (APR):");
+    const text_catalogue::Entry lines[] = {{7, "one\ntwo\r\nthree"}};
+    EXPECT_EQ(text_catalogue::Load(lines, 1, 7), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(text_catalogue::Load(lines, 1, 8), "");
 }
 
 }  // namespace
