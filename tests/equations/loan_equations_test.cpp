@@ -130,6 +130,8 @@ TEST(Loan, BadProblemsGiveTheirCodes) {
     EXPECT_EQ(code(0, 0, 0.06, 0, 100000), 1045);
     EXPECT_EQ(code(-12, 0, 0.06, 0, 100000), 708);
     EXPECT_EQ(code(360, 9, 0.06, 0, 100000), 427);
+    TequLoan fresh;
+    EXPECT_EQ(ScheduleCodeOf([&] { fresh.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.06, 599.55, 100000); }), 418);
 }
 
 TEST(LoanWithDownPayment, PriceDownPaymentAndAmountFillEachOther) {
@@ -187,6 +189,7 @@ TEST(BalloonPayment, SolvesTheBalloonAmountOrItsPeriod) {
 
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(0, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 599.55, 0.06, 100000); }), 1052);
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 0, 0.06, 100000); }), 1045);
+    EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 50000, 599.55, 0.06, 100000); }), 418);
 }
 
 TEST(AcceleratedPayment, ExtraPaymentsShortenTheLoan) {
