@@ -113,3 +113,95 @@ public:
 
     std::int32_t RowCount = 0;
 };
+
+// Lease versus purchase: the inputs, the yearly rows and totals the analysis fills, and the narrative
+// it writes from them. Amounts paid out are negative.
+class TadvLeaseBuy {
+public:
+    static constexpr int kYears = 32;  // yearly rows: index 0 = origination, k = year k
+
+    // Rebuilds the nine narrative lines (four paragraphs and a closing empty one, separated by empty
+    // lines) from the inputs and results below.
+    void BuildNarrative();
+    const std::vector<std::string>& Narrative() const { return FNarrative; }
+
+    // Inputs.
+    std::string AssetName;
+    long double Price = 0;
+    double PurchaseSalesTax = 0;  // percent
+    bool TaxFinanced = false;
+    long double PurchaseDeposit = 0;
+    std::int32_t PurchaseNumPmts = 0;
+    double DiscountRate = 0;  // percent
+    std::int16_t BusinessUsePercent = 0;
+    double TaxRate = 0;  // percent
+    double TaxRateProperty = 0;
+    bool Depreciate = false;
+    long double Section179Amt = 0;
+    std::int32_t LeaseNumPmts = 0;
+    long double AcquisitionCosts = 0;
+    long double LeaseMiscExpense = 0;
+    long double LeaseEndExpense = 0;
+    long double LeaseEndValue = 0;
+    long double LeaseEndOptionPrice = 0;
+    long double PurchaseEndValue = 0;
+
+    // Results.
+    std::int32_t HorizonYears = 0;
+    std::int32_t HorizonLeftover = 0;
+    double Depreciation[kYears] = {};
+    double EndBasis[kYears] = {};
+    double PurchasePropertyTax[kYears] = {};
+    double FinanceTaxSavings[kYears] = {};
+    double FinanceCashFlow[kYears] = {};
+    double LeasePropertyTax[kYears] = {};
+    double LeaseTaxSavings[kYears] = {};
+    double LeaseCashFlow[kYears] = {};
+    long double AmountFinanced = 0;
+    long double PurchaseSalesTaxAmount = 0;
+    long double TotalLoanPayments = 0;
+    long double TotalPurchasePropertyTax = 0;
+    long double SaleTax = 0;
+    long double FinancePresentValue = 0;
+    long double LeaseSalesTaxAmount = 0;
+    long double LeaseOptionSaleTax = 0;
+    long double LeasePresentValue = 0;
+    long double TotalLeasePayments = 0;
+
+    // The end column: the last whole year, or the partial year after it.
+    int EndColumn() const { return HorizonLeftover > 0 ? HorizonYears + 1 : HorizonYears; }
+
+private:
+    std::vector<std::string> FNarrative;
+};
+
+// Refinance: the inputs and results the analysis fills, and the narrative it writes from them.
+class TadvRefinance {
+public:
+    // Rebuilds the five narrative lines (three paragraphs separated by empty lines) and NetSavings.
+    void BuildNarrative();
+    const std::vector<std::string>& Narrative() const { return FNarrative; }
+
+    // Inputs.
+    std::uint8_t InterestDeductible = 0;  // 0 = interest and points are deductible
+    std::uint8_t PointsAre = 2;           // 2 = paid in cash, 3 = added to the new loan
+    std::int16_t YearsUntilSale = 0;
+    float TaxBracket = 0;    // percent
+    float DiscountRate = 0;  // percent
+    long double PossibleAmount = 0;
+    long double MiscClosingCosts = 0;
+    long double CurrentBalance = 0;
+    bool InvestDifference = false;
+
+    // Results.
+    long double EnteredPossibleAmount = 0;
+    long double PointsAmount = 0;
+    long double CurrentPayment = 0, PossiblePayment = 0;
+    long double CurrentCost = 0, PossibleCost = 0, SameAmountCost = 0;
+    long double InvestmentGain = 0, ExtraAmountGain = 0, LostDeductionTax = 0;
+    long double CurrentPaidDown = 0, PossiblePaidDown = 0;
+    long double NetSavings = 0;
+
+private:
+    std::vector<std::string> FNarrative;
+};
