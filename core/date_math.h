@@ -73,6 +73,12 @@ public:
     TDateTime PrevCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
     TDateTime NextCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
     TDateTime AddCouponPeriod(std::uint8_t code, TDateTime date) const;
+
+private:
+    TDateTime NextTwiceMonthly(TDateTime day) const;
+    TDateTime PrevTwiceMonthly(TDateTime day) const;
+    void CountTwiceMonthly(TDateTime start, TDateTime end, std::int32_t& count);
+    static int CouponStep(std::uint8_t code);
 };
 
 // Calendar helpers on day numbers, shared with the units that build dates themselves.
