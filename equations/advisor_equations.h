@@ -178,11 +178,24 @@ private:
 // Refinance: the inputs and results the analysis fills, and the narrative it writes from them.
 class TadvRefinance {
 public:
+    // Set the inputs below, then Calculate: it cuts the names to 30 characters, runs both loans on the
+    // normal schedule and rebuilds the narrative. Raises 114-121 (the results and the narrative then
+    // keep the previous run's values); schedule and time-value errors pass through.
+    void Calculate();
     // Rebuilds the five narrative lines (three paragraphs separated by empty lines) and NetSavings.
     void BuildNarrative();
     const std::vector<std::string>& Narrative() const { return FNarrative; }
 
     // Inputs.
+    std::string AssetName, PossibleLender, CurrentLender;  // at most 30 characters
+    std::int16_t PossibleNumPmts = 0;
+    float PossibleRate = 0;        // percent
+    std::uint8_t PossiblePYR = 6;  // payment frequency code 1..11
+    float PointsPercent = 0;
+    long double Penalty = 0;
+    std::int16_t PaymentsRemaining = 0;
+    float CurrentRate = 0;
+    std::uint8_t CurrentPYR = 6;
     std::uint8_t InterestDeductible = 0;  // 0 = interest and points are deductible
     std::uint8_t PointsAre = 2;           // 2 = paid in cash, 3 = added to the new loan
     std::int16_t YearsUntilSale = 0;
@@ -201,6 +214,11 @@ public:
     long double InvestmentGain = 0, ExtraAmountGain = 0, LostDeductionTax = 0;
     long double CurrentPaidDown = 0, PossiblePaidDown = 0;
     long double NetSavings = 0;
+    long double SameAmountPayment = 0, InterestDifference = 0, SameAmountInterestDifference = 0;
+    std::int16_t HorizonPeriods = 0;
+
+    // The day of the schedules' loans (1 December 2006); the first payment falls one period later.
+    static constexpr double ScheduleLoanDate = 39052;
 
 private:
     std::vector<std::string> FNarrative;
