@@ -1,0 +1,504 @@
+#include "equations/depreciation_equations.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "equations/equation_errors.h"
+#include "platform/intl.h"
+
+namespace {
+
+const equations::CodeText kDepreciationErrors[] = {
+    {301, N_("Too many zero values.")},
+    {302, N_("Salvage value must be less than book value.")},
+    {303, N_("Depreciation is not calculated.")},
+    {304, N_("Recovery period must be either full year or 1/2 year.")},
+    {305, N_("'Business Use' must be between 1% and 100% inclusive.")},
+    {306, N_("'Acceleration Percentage' must be equal to or greater than 100%.")},
+    {307, N_("Auto inclusion file not found.")},
+    {308, N_("179 deduction must be less than book value.")},
+    {309, N_("Data file was created with an unsupported version.\nOr this is an unrecognized file type.")},
+    {310, N_("There is no special consideration for electric \nvehicles before this date ")},
+    {311, N_(" file is missing\n or it is corrupted.")},
+    {312, N_("Invalid amount or internal rounding error.")},
+    {313, N_("Business use must exceed 50% if 179 deduction is claimed.")},
+    {314, N_("There is no special consideration for Qualified or \nLiberty Zone assets before this date ")},
+    {315, N_("Invalid period specified.")},
+    {316, N_("Depreciation of Autos or Electric Autos placed into \nservice before May 6th 2003 is not supported.")},
+};
+
+constexpr const char* kAutoLimitsName = "auto.xml";
+
+struct YMD {
+    int year, month, day;
+};
+
+YMD Decode(TDateTime date) {
+    using namespace std::chrono;
+    const sys_days day = sys_days(1899y / December / 30) + days(static_cast<long>(std::floor(date)));
+    const year_month_day ymd(day);
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+TDateTime Encode(int y, unsigned m, unsigned d) {
+    using namespace std::chrono;
+    const sys_days day{year{y} / month{m} / d};
+    return static_cast<TDateTime>((day - sys_days(1899y / December / 30)).count());
+}
+
+// Years beyond four digits have no place in a row's year text.
+std::string YearText(int year) {
+    if (year < 0 || year > 9999) RaiseDepreciationError(312);
+    return std::to_string(year);
+}
+
+// A value written with eight significant digits and Decimals decimals and read back: the rounding the
+// published MACRS percentages are built with. Halves go away from zero on the value's decimal text.
+long double RoundFixed8(long double value, int decimals) {
+    if (!std::isfinite(value)) RaiseDepreciationError(312);
+    if (value == 0) return 0;
+    const int intDigits = std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
+    const int places = std::min(decimals, 8 - intDigits);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14Le", value);  // the value's 15-digit decimal text
+    const long double decimal = std::strtold(text, nullptr);
+    const long double scale = std::pow(10.0L, places);
+    const long double rounded = std::round(decimal * scale) / scale;
+    if (!std::isfinite(rounded)) RaiseDepreciationError(312);
+    return rounded;
+}
+
+// Whole years have a fraction strictly between -0.99 and 0.09, half years strictly between 0.49 and 0.51.
+bool IsWholeOrHalfYear(long double life) {
+    const long double frac = life - std::trunc(life);
+    return (frac > 0.49L && frac < 0.51L) || (frac > -0.99L && frac < 0.09L);
+}
+
+int ScheduleYears(long double life) {
+    const long double whole = std::trunc(life);
+    return static_cast<int>(life - whole > 0 ? whole + 1 : whole);
+}
+
+// Years long enough to hold any real asset; beyond them a schedule would only fill memory.
+constexpr long double kMaxLife = 100;
+
+void CheckClassicInputs(long double cost, long double salvage, long double life, const int16_t* businessUse) {
+    if (std::fabs(life) < 0.00001L || std::fabs(cost) < 0.00001L) RaiseDepreciationError(301);
+    if (salvage >= cost) RaiseDepreciationError(302);
+    if (businessUse && (*businessUse < 1 || *businessUse > 100)) RaiseDepreciationError(305);
+    if (!IsWholeOrHalfYear(life) || life < 0 || life > kMaxLife) RaiseDepreciationError(304);
+}
+
+}  // namespace
+
+std::string DepreciationErrorText(int Code) {
+    std::string text = equations::ErrorText(kDepreciationErrors, Code, N_("Unknown schedule error."));
+    // The dates and the file name are not translated.
+    if (Code == 310) text += "08/05/97";
+    if (Code == 314) text += "09/12/01";
+    if (Code == 311) text = kAutoLimitsName + text;
+    return text;
+}
+
+void RaiseDepreciationError(int Code) { throw EDepreciation(Code, DepreciationErrorText(Code)); }
+
+// ---------------------------------------------------------------------------------------------------------
+void TequStraightLineDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
+                                    int16_t BusinessUse_, TDepreciationRows& Rows_) {
+    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
+    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, BusinessUse = BusinessUse_;
+    Rows = &Rows_;
+    Rows->clear();
+}
+
+void TequStraightLineDep::Calculate() {
+    if (!Rows) RaiseDepreciationError(303);
+    const YMD start = Decode(StartDate);
+    const int m = start.month, n = ScheduleYears(Life);
+    const long double use = BusinessUse / 100.0L;
+    auto add = [&](int year, long double d, long double b) { Rows->push_back({YearText(year), d * use, b}); };
+    long double d = (Cost - Salvage) / Life * (13 - m) / 12;
+    long double b = Cost - d;
+    add(start.year, d, b);
+    for (int k = 2; k <= n; ++k) {
+        const long double remaining = Life - (k - 1) + (m - 1) / 12.0L;
+        d = (b - Salvage) / remaining;
+        if (b - d - Salvage < 0) d = b - Salvage;
+        b -= d;
+        add(start.year + k - 1, d, b);
+    }
+    if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+}
+
+void TequSumOfYearsDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
+                                  int16_t BusinessUse_, TDepreciationRows& Rows_) {
+    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
+    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, BusinessUse = BusinessUse_;
+    Rows = &Rows_;
+    Rows->clear();
+}
+
+void TequSumOfYearsDep::Calculate() {
+    if (!Rows) RaiseDepreciationError(303);
+    const YMD start = Decode(StartDate);
+    const int m = start.month, n = ScheduleYears(Life);
+    const long double use = BusinessUse / 100.0L;
+    auto add = [&](int year, long double d, long double b) { Rows->push_back({YearText(year), d * use, b}); };
+    const long double digits = Life * (Life + 1) / 2;
+    long double remaining = Life;
+    long double d = (Cost - Salvage) * remaining / digits * (13 - m) / 12;
+    long double b = Cost - d;
+    add(start.year, d, b);
+    if (m != 1) remaining = remaining + 1 - (13 - m) / 12.0L;
+    for (int k = 2; k <= n; ++k) {
+        remaining -= 1;
+        d = (Cost - Salvage) * remaining / digits;
+        if (b - d - Salvage < 0) d = b - Salvage;
+        b -= d;
+        add(start.year + k - 1, d, b);
+    }
+    if (m != 1 && b > Salvage) add(start.year + n, b - Salvage, Salvage);
+}
+
+void TequDecliningBalDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
+                                    int32_t Acceleration_, TDepreciationRows& Rows_) {
+    CheckClassicInputs(Cost_, Salvage_, Life_, nullptr);
+    if (Acceleration_ < 100) RaiseDepreciationError(306);
+    Cost = Cost_, Salvage = Salvage_, Life = Life_, StartDate = StartDate_, Acceleration = Acceleration_;
+    Rows = &Rows_;
+    Rows->clear();
+}
+
+void TequDecliningBalDep::Calculate() {
+    if (!Rows) RaiseDepreciationError(303);
+    const YMD start = Decode(StartDate);
+    const int m = start.month, n = ScheduleYears(Life);
+    auto add = [&](int year, long double d, long double b) { Rows->push_back({YearText(year), d, b}); };
+    const long double rate = (1 / Life) * Acceleration / 100;
+    // A steep rate on a short life would take the first year below salvage.
+    long double d = std::min(Cost * rate * (13 - m) / 12, Cost - Salvage);
+    long double b = Cost - d;
+    add(start.year, d, b);
+    for (int k = 2; k <= n; ++k) {
+        const long double remaining = Life - (k - 1) + (m - 1) / 12.0L;
+        d = (b - Salvage) / remaining >= (b - Salvage) * rate ? b / remaining : b * rate;
+        if (b - d - Salvage < 0) d = (b - Salvage) / remaining;
+        b -= d;
+        add(start.year + k - 1, d, b);
+    }
+    if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+std::string FindAutoLimitsFile() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back(exe.parent_path());
+    folders.emplace_back(TALLYRA_SHAREDIR);
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    for (const auto& folder : folders) {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (lower(it->path().filename().string()) == kAutoLimitsName && it->is_regular_file(ec))
+                return it->path().string();
+        }
+    }
+    return {};
+}
+
+namespace {
+
+bool ReadNumber(const pugi::xml_node& row, const char* attribute, float& value) {
+    const pugi::xml_attribute a = row.attribute(attribute);
+    if (!a) return false;
+    const std::string text = a.value();
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(number)) return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+// The rows of one table, in document order; a table shorter than its count is as bad as a missing one.
+template <typename Row, size_t N, typename ReadRow>
+void ReadTable(const pugi::xml_node& autoNode, const char* element, const char* list, std::array<Row, N>& table,
+               ReadRow readRow) {
+    const pugi::xml_node rows = autoNode.child(element).child(list);
+    if (!rows) RaiseDepreciationError(311);
+    size_t i = 0;
+    for (pugi::xml_node row = rows.first_child(); row && i < N; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element) continue;
+        if (!readRow(row, table[i])) RaiseDepreciationError(311);
+        ++i;
+    }
+    if (i < N) RaiseDepreciationError(311);
+}
+
+}  // namespace
+
+void TequMACRSDep::ReadAutoLimits(const std::string& File) {
+    LimitsLoaded = false;
+    pugi::xml_document doc;
+    // pugixml resolves no external entities; a missing or ill-formed file fails here.
+    if (File.empty() || !doc.load_file(File.c_str())) RaiseDepreciationError(311);
+    const pugi::xml_node autoNode = doc.child("Auto");
+    if (!autoNode) RaiseDepreciationError(311);
+    auto inclusion = [](int years) {
+        return [years](const pugi::xml_node& row, TInclusionRow& r) {
+            if (!ReadNumber(row, "Value", r.Value)) return false;
+            for (int y = 0; y < years; ++y)
+                if (!ReadNumber(row, ("Year" + std::to_string(y + 1)).c_str(), r.Years[y])) return false;
+            return true;
+        };
+    };
+    auto limits = [](int count) {
+        return [count](const pugi::xml_node& row, TLimitRow& r) {
+            if (!ReadNumber(row, "Value", r.Value)) return false;
+            for (int y = 0; y < count; ++y)
+                if (!ReadNumber(row, ("Value" + std::to_string(y + 1)).c_str(), r.Limits[y])) return false;
+            return true;
+        };
+    };
+    ReadTable(autoNode, "ElectricCarInclusion", "Prices", ElectricCarInclusionTable, inclusion(5));
+    ReadTable(autoNode, "CarInclusion", "Prices", CarInclusionTable, inclusion(6));
+    ReadTable(autoNode, "CarMaxDepreciation", "Years", CarMaxDepreciation, limits(4));
+    ReadTable(autoNode, "ElectricCarMaxDepreciation", "Years", ElectricCarMaxDepreciation, limits(4));
+    ReadTable(autoNode, "NonQualifiedCarMaxDepreciation", "Years", NonQualifiedCarMaxDepreciation, limits(1));
+    ReadTable(autoNode, "NonQualifiedElectricCarMaxDepreciation", "Years", NonQualifiedElectricCarMaxDepreciation,
+              limits(1));
+    LimitsLoaded = true;
+}
+
+TequMACRSDep::TequMACRSDep() : TequMACRSDep(FindAutoLimitsFile()) {}
+
+TequMACRSDep::TequMACRSDep(const std::string& AutoLimitsFile)
+    : ElectricCutOff(Encode(1997, 5, 8)), QualifiedCutOff(Encode(2001, 9, 12)) {
+    try {
+        ReadAutoLimits(AutoLimitsFile);
+    } catch (const EDepreciation&) {
+        LimitsLoaded = false;  // general schedules still work; automobiles say 311
+    }
+}
+
+void TequMACRSDep::SetInputs(long double Cost_, TDateTime PlacedInService_, float RecoveryPeriod_,
+                             long double Section179_, int16_t BusinessUsePercent, uint8_t Method_,
+                             uint8_t Convention_, bool Qualified_, bool Listed_, bool IsAuto_, bool IsElectric_,
+                             TDepreciationRows& Rows_) {
+    if (!(RecoveryPeriod_ >= 0.5f) || RecoveryPeriod_ > kMaxLife) RaiseDepreciationError(304);
+    if (BusinessUsePercent < 1 || BusinessUsePercent > 100) RaiseDepreciationError(305);
+    if (IsElectric_ && PlacedInService_ < ElectricCutOff + 1) RaiseDepreciationError(310);
+    if (Section179_ > 0 && BusinessUsePercent <= 50) RaiseDepreciationError(313);
+    if (Qualified_ && PlacedInService_ < QualifiedCutOff) RaiseDepreciationError(314);
+    Cost = Cost_, PlacedInService = PlacedInService_, RecoveryPeriod = RecoveryPeriod_, Section179 = Section179_;
+    BusinessUse = BusinessUsePercent / 100.0;
+    Method = Method_, Convention = Convention_;
+    Qualified = Qualified_, Listed = Listed_, IsAuto = IsAuto_, IsElectric = IsElectric_;
+    Rows = &Rows_;
+    Rows->clear();
+}
+
+long double TequMACRSDep::ConventionFraction(uint8_t Convention, int Month) {
+    if (Month < 1 || Month > 12) return 0.01L;
+    switch (Convention) {
+        case HalfYear: return 0.5L;
+        case MidQuarter: return 0.875L - 0.25L * ((Month - 1) / 3);
+        case MidMonth: return (12.5L - Month) / 12;
+        default: return 0.01L;
+    }
+}
+
+void TequMACRSDep::AddRow(int Year, long double Depreciation, long double Basis) {
+    Rows->push_back({YearText(Year), Depreciation, Basis});
+}
+
+void TequMACRSDep::Calculate() {
+    if (!Rows) RaiseDepreciationError(303);
+    if (BusinessUse < 0.01 || BusinessUse > 1) RaiseDepreciationError(305);
+    if (Section179 > Cost) RaiseDepreciationError(308);
+    if (Cost < 0 || Section179 < 0 || Method > MethodStraightLine) RaiseDepreciationError(312);
+    VehicleBonus = 0;
+    if (IsAuto)
+        BuildVehicleSchedule();
+    else
+        BuildGeneralSchedule();
+}
+
+namespace {
+
+int RecoveryYears(float period) { return ScheduleYears(period); }
+
+// Straight-line rate of a later year: what is left over the life still to run. The life still to run is
+// the period less the years already taken, so that half-year periods end on time.
+long double StraightLineRate(float period, long double firstFraction, int k) {
+    const long double remaining = period - firstFraction - (k - 1);
+    return remaining <= 1 ? 1.0L : RoundFixed8(1 / remaining, 5);
+}
+
+long double DecliningRate(uint8_t method, float period) { return (1.0L / period) * (method == 0 ? 150 : 200) / 100; }
+
+}  // namespace
+
+void TequMACRSDep::BuildGeneralSchedule() {
+    const YMD placed = Decode(PlacedInService);
+    const int n = RecoveryYears(RecoveryPeriod);
+    long double b = Cost * BusinessUse;
+    Section179Reduction = 0;
+    BonusDepreciation = 0;
+    SpecialAllowance = 0;
+    if (b <= 500000) {
+        b -= Section179;
+    } else if (b <= 2000000) {
+        BonusDepreciation = static_cast<double>((b - 500000) * 0.5L);
+        b = b - Section179 - BonusDepreciation;
+    } else {
+        // Above 2,000,000 the section 179 deduction shrinks dollar for dollar and is gone at 2,500,000;
+        // what the deduction loses stays in the basis.
+        const long double allowed = std::min(Section179, std::max(0.0L, 2500000 - b));
+        Section179Reduction = static_cast<double>(allowed - Section179);
+        b -= allowed;
+        BonusDepreciation = static_cast<double>(b * 0.5L);
+        b -= BonusDepreciation;
+    }
+    if (b < 0) {
+        AddRow(placed.year, 0, 0);
+        return;
+    }
+    if (Qualified) {
+        SpecialAllowance = RoundFixed8(b * 0.3L, 2);
+        b -= SpecialAllowance;
+    }
+    const long double cf = ConventionFraction(Convention, placed.month);
+    const bool declining = Method != MethodStraightLine;
+    long double r = 0, f = 0, a = 0;
+    if (declining) {
+        r = DecliningRate(Method, RecoveryPeriod);
+        a = b * r * cf;
+    } else {
+        f = RoundFixed8(cf, 3);
+        r = RoundFixed8(1.0L / RecoveryPeriod, 5);
+        a = b * r * f;
+    }
+    AddRow(placed.year, SpecialAllowance + a + BonusDepreciation, b - a);
+    long double prev = b - a;
+    for (int k = 1; k <= n; ++k) {
+        long double amount;
+        if (declining) {
+            if (k < n) {
+                const long double remaining = (1 - cf) + RecoveryPeriod - k;
+                const long double decl = prev * r, straight = prev / remaining;
+                amount = decl > straight ? decl : straight;
+            } else {
+                amount = prev < 1 ? 0 : prev;
+            }
+        } else {
+            amount = std::min(prev * StraightLineRate(RecoveryPeriod, f, k), prev);
+        }
+        prev -= amount;
+        AddRow(placed.year + k, amount, prev);
+    }
+}
+
+void TequMACRSDep::BuildVehicleSchedule() {
+    if (!LimitsLoaded) RaiseDepreciationError(311);
+    if (PlacedInService < Encode(2003, 5, 6)) RaiseDepreciationError(316);
+    const YMD placed = Decode(PlacedInService);
+    const int n = RecoveryYears(RecoveryPeriod);
+    int row = 13;
+    for (int i = 0; i < 14; ++i)
+        if (static_cast<int>(CarMaxDepreciation[i].Value) == placed.year) {
+            row = i;
+            break;
+        }
+    const long double use = BusinessUse;
+    long double b = Cost * use - Section179;
+    if (b <= 0 || Section179 >= CarMaxDepreciation[row].Limits[0] * use) {
+        AddRow(placed.year, 0, 0);
+        return;
+    }
+    const auto& firstTable = IsElectric ? (Qualified ? ElectricCarMaxDepreciation : NonQualifiedElectricCarMaxDepreciation)
+                                        : (Qualified ? CarMaxDepreciation : NonQualifiedCarMaxDepreciation);
+    const long double c1 = firstTable[row].Limits[0] * use - Section179;
+    if (Qualified && use > 0.5) VehicleBonus = static_cast<double>(b * 0.5L * use);
+    const long double cf = ConventionFraction(Convention, placed.month);
+    const bool declining = Method != MethodStraightLine;
+    long double r = 0, f = 0, a = 0;
+    if (declining) {
+        r = DecliningRate(Method, RecoveryPeriod);
+        a = std::min((b - VehicleBonus) * r * cf + VehicleBonus, c1);
+    } else {
+        f = RoundFixed8(cf, 3);
+        r = RoundFixed8(1.0L / RecoveryPeriod, 3);
+        a = std::min(b * r * f, c1);
+    }
+    a = std::max(a, 0.0L);
+    AddRow(placed.year, a, b - a);
+    long double prev = b - a;
+    const auto& laterTable = IsElectric ? ElectricCarMaxDepreciation : CarMaxDepreciation;
+    for (int k = 1; k <= n; ++k) {
+        long double amount;
+        if (declining)
+            amount = std::max(prev * r, prev / ((1 - cf) + RecoveryPeriod - k));
+        else
+            amount = prev * StraightLineRate(RecoveryPeriod, f, k);
+        const int limitYear = std::min(k, 3);  // second, third, fourth and later
+        amount = std::min(amount, laterTable[row].Limits[limitYear] * use);
+        // Never more than what is left, so the basis cannot turn negative.
+        amount = std::clamp(amount, 0.0L, prev);
+        prev -= amount;
+        AddRow(placed.year + k, amount, prev);
+    }
+    const long double lastLimit = CarMaxDepreciation[row].Limits[std::min(n, 3)] * use;
+    if (prev > 0 && !(lastLimit > 0)) RaiseDepreciationError(312);  // a zero limit would never finish
+    for (int year = placed.year + n + 1; prev > 0; ++year) {
+        const long double amount = std::min(lastLimit, prev);
+        prev -= amount;
+        AddRow(year, amount, prev);
+        ExtendedYears = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+long double TequMACRSDep::InclusionLookup(const TInclusionRow* Table, int Count, std::array<double, 32>& Amounts,
+                                          long double Value) const {
+    int k = Count;
+    for (int i = 0; i < Count; ++i)
+        if (Table[i].Value >= Value) {
+            k = i;  // the first row not below the value, 1-based, less one
+            break;
+        }
+    if (k < 1) return 0;
+    if (k >= Count) return std::round(Table[Count - 1].Value);
+    const TInclusionRow& used = Table[k - 1];
+    for (int y = 1; y <= 6; ++y) Amounts[y] = used.Years[y - 1];
+    for (int y = 7; y <= 31; ++y) Amounts[y] = 0;
+    return std::round(used.Value);
+}
+
+long double TequMACRSDep::CarInclusion(std::array<double, 32>& Amounts, long double Value) const {
+    return InclusionLookup(CarInclusionTable.data(), static_cast<int>(CarInclusionTable.size()), Amounts, Value);
+}
+
+long double TequMACRSDep::ElectricCarInclusion(std::array<double, 32>& Amounts, long double Value) const {
+    return InclusionLookup(ElectricCarInclusionTable.data(), static_cast<int>(ElectricCarInclusionTable.size()),
+                           Amounts, Value);
+}
+
+long double TequMACRSDep::LeaseInclusionAmount(int LeaseYear, long double Value, long double FirstPercent,
+                                               long double SecondPercent, float RecoveryPeriod_) const {
+    if (LeaseYear < 0 || LeaseYear > 11) RaiseDepreciationError(315);
+    const int c = RecoveryPeriod_ < 7 ? 0 : RecoveryPeriod_ < 10 ? 1 : 2;
+    return FirstPercent / 100 * Value * FirstLeasePercents[c][LeaseYear] / 100 +
+           SecondPercent / 100 * Value * SecondLeasePercents[c][LeaseYear] / 100;
+}

@@ -1,0 +1,365 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "equations/depreciation_equations.h"
+
+namespace {
+
+TDateTime Date(int y, unsigned m, unsigned d) {
+    using namespace std::chrono;
+    return static_cast<TDateTime>((sys_days{year{y} / month{m} / d} - sys_days{1899y / December / 30}).count());
+}
+
+template <typename F>
+int CodeOf(F&& f) {
+    try {
+        f();
+    } catch (const EDepreciation& e) {
+        return e.Code();
+    }
+    return -1;
+}
+
+std::vector<double> Column(const TDepreciationRows& rows, bool basis = false) {
+    std::vector<double> v;
+    for (const auto& r : rows) v.push_back(static_cast<double>(basis ? r.Basis : r.Depreciation));
+    return v;
+}
+
+long double Total(const TDepreciationRows& rows) {
+    return std::accumulate(rows.begin(), rows.end(), 0.0L, [](long double s, const auto& r) { return s + r.Depreciation; });
+}
+
+void ExpectColumn(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance,
+                  const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " year " << i + 1;
+}
+
+const std::string kShippedLimits = std::string(TALLYRA_TEST_DATA) + "/../../resources/auto.xml";
+
+TEST(DepreciationErrors, MessagesAndTheirFixedTails) {
+    EXPECT_EQ(DepreciationErrorText(302), "Salvage value must be less than book value.");
+    EXPECT_EQ(DepreciationErrorText(310),
+              "There is no special consideration for electric \r\nvehicles before this date 08/05/97");
+    EXPECT_EQ(DepreciationErrorText(311), "auto.xml file is missing\r\n or it is corrupted.");
+    EXPECT_EQ(DepreciationErrorText(314),
+              "There is no special consideration for Qualified or \r\nLiberty Zone assets before this date 09/12/01");
+    EXPECT_EQ(DepreciationErrorText(300), "Unknown schedule error.");
+    EXPECT_EQ(DepreciationErrorText(317), "Unknown schedule error.");
+}
+
+// Expected figures: a spreadsheet's SLN, SYD and VDB (double declining switching to straight line).
+TEST(ClassicDepreciation, SchedulesMatchSpreadsheetFunctions) {
+    TDepreciationRows rows;
+    TequStraightLineDep sl;
+    sl.SetInputs(10000, 1000, 5, Date(2024, 1, 15), 100, rows);
+    sl.Calculate();
+    ExpectColumn(Column(rows), {1800, 1800, 1800, 1800, 1800}, 1e-9, "SLN January");
+    EXPECT_NEAR(rows.back().Basis, 1000, 1e-9);
+    EXPECT_EQ(rows.front().YearText, "2024");
+    EXPECT_EQ(rows.back().YearText, "2028");
+
+    sl.SetInputs(10000, 1000, 5, Date(2024, 7, 1), 100, rows);
+    sl.Calculate();
+    ExpectColumn(Column(rows), {900, 1800, 1800, 1800, 1800, 900}, 1e-9, "SLN July");
+    EXPECT_EQ(rows.back().YearText, "2029");
+    EXPECT_NEAR(rows.back().Basis, 1000, 1e-9);
+
+    TequSumOfYearsDep syd;
+    syd.SetInputs(15000, 0, 5, Date(2024, 1, 1), 100, rows);
+    syd.Calculate();
+    ExpectColumn(Column(rows), {5000, 4000, 3000, 2000, 1000}, 1e-9, "SYD");
+    // From July each year straddles two SYD years: half of 5/15, then 5/15/2 + 4/15/2, ...
+    syd.SetInputs(15000, 0, 5, Date(2024, 7, 1), 100, rows);
+    syd.Calculate();
+    ExpectColumn(Column(rows), {2500, 4500, 3500, 2500, 1500, 500}, 1e-9, "SYD July");
+
+    TequDecliningBalDep db;
+    db.SetInputs(10000, 0, 5, Date(2024, 1, 1), 200, rows);
+    db.Calculate();
+    ExpectColumn(Column(rows), {4000, 2400, 1440, 1080, 1080}, 1e-9, "VDB 200 %");
+    EXPECT_NEAR(rows.back().Basis, 0, 1e-9);
+}
+
+TEST(ClassicDepreciation, HalfYearLifeAndBusinessUse) {
+    TDepreciationRows rows;
+    TequStraightLineDep sl;
+    sl.SetInputs(11000, 0, 5.5, Date(2024, 1, 1), 100, rows);
+    sl.Calculate();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_NEAR(rows[0].Depreciation, 2000, 1e-9);
+    EXPECT_NEAR(rows[5].Depreciation, 1000, 1e-9);
+    EXPECT_NEAR(rows[5].Basis, 0, 1e-9);
+
+    sl.SetInputs(10000, 1000, 5, Date(2024, 1, 1), 50, rows);
+    sl.Calculate();
+    ExpectColumn(Column(rows), {900, 900, 900, 900, 900}, 1e-9, "half business use");
+    ExpectColumn(Column(rows, true), {8200, 6400, 4600, 2800, 1000}, 1e-9, "full-cost book value");
+}
+
+TEST(ClassicDepreciation, AFirstYearNeverTakesTheBookValueBelowSalvage) {
+    TDepreciationRows rows;
+    TequDecliningBalDep db;
+    db.SetInputs(10000, 8000, 2, Date(2024, 1, 1), 200, rows);
+    db.Calculate();
+    for (const auto& r : rows) {
+        EXPECT_GE(r.Depreciation, 0);
+        EXPECT_GE(r.Basis, 8000 - 1e-9);
+    }
+    EXPECT_NEAR(Total(rows), 2000, 1e-9);
+}
+
+TEST(ClassicDepreciation, BadInputGivesItsCodeAndNoRows) {
+    struct Case {
+        const char* what;
+        long double cost, salvage, life;
+        int businessUse, acceleration, code;
+    } cases[] = {
+        {"zero cost", 0, 0, 5, 100, 200, 301},      {"zero life", 1000, 0, 0, 100, 200, 301},
+        {"salvage = cost", 1000, 1000, 5, 100, 200, 302}, {"no business use", 1000, 0, 5, 0, 200, 305},
+        {"business use 101", 1000, 0, 5, 101, 200, 305},  {"quarter year", 1000, 0, 5.25, 100, 200, 304},
+        {"negative life", 1000, 0, -5, 100, 200, 304},     {"slow acceleration", 1000, 0, 5, 100, 99, 306},
+    };
+    for (const auto& c : cases) {
+        TDepreciationRows rows{{"1999", 1, 1}};
+        if (c.code != 306) {
+            TequStraightLineDep sl;
+            EXPECT_EQ(CodeOf([&] { sl.SetInputs(c.cost, c.salvage, c.life, Date(2024, 1, 1), c.businessUse, rows); }),
+                      c.code)
+                << c.what;
+            EXPECT_EQ(rows.size(), 1u) << c.what;
+        }
+        if (c.code != 305) {
+            TequDecliningBalDep db;
+            EXPECT_EQ(CodeOf([&] { db.SetInputs(c.cost, c.salvage, c.life, Date(2024, 1, 1), c.acceleration, rows); }),
+                      c.code)
+                << c.what;
+        }
+    }
+    TequSumOfYearsDep syd;
+    EXPECT_EQ(CodeOf([&] { syd.Calculate(); }), 303);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+struct Macrs {
+    TequMACRSDep eq{kShippedLimits};
+    TDepreciationRows rows;
+
+    std::vector<double> Percents(float period, uint8_t method, uint8_t convention, TDateTime placed) {
+        eq.SetInputs(1000, placed, period, 0, 100, method, convention, false, false, false, false, rows);
+        eq.Calculate();
+        std::vector<double> v;
+        for (const auto& r : rows) v.push_back(static_cast<double>(r.Depreciation / 10));
+        return v;
+    }
+};
+
+// Expected figures: IRS Publication 946, Appendix A, Tables A-1 (half year), A-2 (mid-quarter, first
+// quarter), A-6 (residential rental, mid-month, January) and A-7a (nonresidential, 39 years, January).
+TEST(MacrsSchedule, ReproducesThePublishedPercentageTables) {
+    Macrs m;
+    ExpectColumn(m.Percents(5, 1, 0, Date(2024, 3, 1)), {20.00, 32.00, 19.20, 11.52, 11.52, 5.76}, 0.005, "A-1 5-year");
+    ExpectColumn(m.Percents(7, 1, 0, Date(2024, 3, 1)), {14.29, 24.49, 17.49, 12.49, 8.93, 8.92, 8.93, 4.46}, 0.006,
+                 "A-1 7-year");
+    ExpectColumn(m.Percents(15, 0, 0, Date(2024, 3, 1)),
+                 {5.00, 9.50, 8.55, 7.70, 6.93, 6.23, 5.90, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 2.95}, 0.006,
+                 "A-1 15-year 150 %");
+    ExpectColumn(m.Percents(5, 1, 1, Date(2024, 2, 1)), {35.00, 26.00, 15.60, 11.01, 11.01, 1.38}, 0.006,
+                 "A-2 first quarter");
+    ExpectColumn(m.Percents(5, 2, 0, Date(2024, 3, 1)), {10, 20, 20, 20, 20, 10}, 0.005, "straight line half year");
+
+    const auto rental = m.Percents(27.5f, 2, 2, Date(2024, 1, 10));
+    ASSERT_EQ(rental.size(), 29u);
+    EXPECT_NEAR(rental[0], 3.485, 0.003);
+    for (int year = 2; year <= 27; ++year) EXPECT_NEAR(rental[year - 1], 3.636, 0.003) << "year " << year;
+    EXPECT_NEAR(rental[27], 1.970, 0.01);  // the last half year ends the 27.5 years
+    EXPECT_NEAR(rental[28], 0, 1e-9);
+    EXPECT_NEAR(std::accumulate(rental.begin(), rental.end(), 0.0), 100, 1e-6);
+
+    const auto building = m.Percents(39, 2, 2, Date(2024, 1, 10));
+    EXPECT_NEAR(building[0], 2.461, 0.006);  // the first-year fraction is taken to three decimals (0.958)
+    EXPECT_NEAR(building[1], 2.564, 0.003);
+    EXPECT_NEAR(building[38], 2.564, 0.003);
+    EXPECT_NEAR(building[39], 0.107, 0.003);
+}
+
+TEST(MacrsSchedule, TotalDepreciationIsTheBusinessCostLessTheDeductionInEveryBand) {
+    struct Case {
+        const char* what;
+        long double cost, section179;
+        bool qualified;
+        double bonus, reduction;
+        long double deduction;  // the section 179 deduction left after the phase-out
+    } cases[] = {
+        {"small, with 179", 100000, 20000, false, 0, 0, 20000},
+        {"800,000 without 179", 800000, 0, false, 150000, 0, 0},
+        {"qualified 300,000", 300000, 50000, true, 0, 0, 50000},
+        {"2,200,000 without 179", 2200000, 0, false, 1100000, 0, 0},
+        {"2,200,000 with 500,000", 2200000, 500000, false, 950000, -200000, 300000},
+        {"3,000,000 with 100,000", 3000000, 100000, false, 1500000, -100000, 0},
+    };
+    for (const auto& c : cases) {
+        TequMACRSDep eq{kShippedLimits};
+        TDepreciationRows rows;
+        eq.SetInputs(c.cost, Date(2024, 6, 1), 5, c.section179, 100, 1, 0, c.qualified, false, false, false, rows);
+        eq.Calculate();
+        EXPECT_NEAR(eq.BonusDepreciation, c.bonus, 1e-6) << c.what;
+        EXPECT_NEAR(eq.Section179Reduction, c.reduction, 1e-6) << c.what;
+        EXPECT_NEAR(Total(rows), c.cost - c.deduction, 1e-6) << c.what;
+        EXPECT_NEAR(rows.back().Basis, 0, 1e-6) << c.what;
+    }
+    TequMACRSDep eq{kShippedLimits};
+    TDepreciationRows rows;
+    eq.SetInputs(800000, Date(2024, 6, 1), 5, 0, 100, 1, 0, false, false, false, false, rows);
+    eq.Calculate();
+    EXPECT_NEAR(rows[0].Basis + rows[0].Depreciation - eq.BonusDepreciation, 650000, 1e-6);  // the MACRS basis
+    eq.SetInputs(300000, Date(2024, 6, 1), 5, 0, 100, 1, 0, true, false, false, false, rows);
+    eq.Calculate();
+    EXPECT_NEAR(eq.SpecialAllowance, 90000, 1e-9);
+    EXPECT_NEAR(rows[0].Depreciation, 90000 + 210000 * 0.2, 1e-6);
+}
+
+TEST(MacrsSchedule, BadInputGivesItsCode) {
+    TequMACRSDep eq{kShippedLimits};
+    TDepreciationRows rows;
+    auto set = [&](float period, long double s179, int use, bool qualified, bool electric, TDateTime placed) {
+        return CodeOf([&] {
+            eq.SetInputs(10000, placed, period, s179, static_cast<int16_t>(use), 1, 0, qualified, false, false, electric,
+                         rows);
+        });
+    };
+    EXPECT_EQ(set(0.4f, 0, 100, false, false, Date(2024, 1, 1)), 304);
+    EXPECT_EQ(set(5, 0, 0, false, false, Date(2024, 1, 1)), 305);
+    EXPECT_EQ(set(5, 0, 101, false, false, Date(2024, 1, 1)), 305);
+    EXPECT_EQ(set(5, 0, 100, false, true, Date(1997, 5, 8)), 310);
+    EXPECT_EQ(set(5, 0, 100, false, true, Date(1997, 5, 9)), -1);
+    EXPECT_EQ(set(5, 1000, 50, false, false, Date(2024, 1, 1)), 313);
+    EXPECT_EQ(set(5, 0, 100, true, false, Date(2001, 9, 11)), 314);
+    EXPECT_EQ(set(5, 0, 100, true, false, Date(2001, 9, 12)), -1);
+    EXPECT_EQ(set(5, 20000, 100, false, false, Date(2024, 1, 1)), -1);
+    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 308);
+    EXPECT_EQ(set(5, -1, 100, false, false, Date(2024, 1, 1)), -1);
+    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 312);
+    EXPECT_TRUE(rows.empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+TEST(MacrsVehicle, LimitsOfTheYearCapEveryYearAndExtendTheSchedule) {
+    TequMACRSDep eq{kShippedLimits};
+    ASSERT_TRUE(eq.LimitsLoaded);
+    TDepreciationRows rows;
+    eq.SetInputs(40000, Date(2012, 3, 1), 5, 0, 100, 1, 0, true, false, true, false, rows);
+    eq.Calculate();
+    EXPECT_NEAR(eq.VehicleBonus, 20000, 1e-9);
+    // 2012 limits: 11,160, 5,100, 3,050, then 1,875 a year until the cost is spent.
+    const auto amounts = Column(rows);
+    ASSERT_GT(amounts.size(), 6u);
+    ExpectColumn({amounts.begin(), amounts.begin() + 6}, {11160, 5100, 3050, 1875, 1875, 1875}, 1e-6, "first six years");
+    EXPECT_TRUE(eq.ExtendedYears);
+    EXPECT_NEAR(Total(rows), 40000, 1e-6);
+    EXPECT_NEAR(rows.back().Basis, 0, 1e-9);
+    EXPECT_EQ(rows[6].YearText, "2018");
+
+    // Half business use halves the limits.
+    eq.SetInputs(40000, Date(2012, 3, 1), 5, 0, 60, 1, 0, false, false, true, false, rows);
+    eq.Calculate();
+    EXPECT_NEAR(rows[0].Depreciation, 3160 * 0.6, 1e-6);  // first year without the special allowance
+    EXPECT_NEAR(rows[1].Depreciation, 5100 * 0.6, 1e-6);
+}
+
+TEST(MacrsVehicle, CutOffDateAndMissingOrBrokenLimitsFile) {
+    TequMACRSDep eq{kShippedLimits};
+    TDepreciationRows rows;
+    eq.SetInputs(30000, Date(2003, 5, 5), 5, 0, 100, 1, 0, false, false, true, false, rows);
+    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 316);
+    eq.SetInputs(30000, Date(2003, 5, 6), 5, 0, 100, 1, 0, false, false, true, false, rows);
+    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), -1);
+    EXPECT_FALSE(rows.empty());
+
+    const auto dir = std::filesystem::temp_directory_path() / "tallyra-auto-limits";
+    std::filesystem::create_directories(dir);
+    std::stringstream shipped;
+    shipped << std::ifstream(kShippedLimits).rdbuf();
+    const std::string good = shipped.str();
+    auto variant = [&](const char* name, std::string text) {
+        const auto path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string broken[] = {
+        (dir / "missing.xml").string(),
+        variant("truncated.xml", good.substr(0, good.size() / 2)),
+        variant("not-a-number.xml", replaced("Value1=\"10710\"", "Value1=\"ten\"")),
+        variant("no-attribute.xml", replaced("Value4=\"1775\"", "")),
+        variant("no-table.xml", replaced("<NonQualifiedCarMaxDepreciation>", "<Other>")),
+        variant("short-table.xml", replaced("<Year Value=\"2016\" Value1=\"3160\"/>", "")),
+        variant("empty.xml", ""),
+    };
+    for (const auto& file : broken) {
+        TequMACRSDep bad{file};
+        EXPECT_FALSE(bad.LimitsLoaded) << file;
+        TDepreciationRows r;
+        bad.SetInputs(30000, Date(2012, 1, 1), 5, 0, 100, 1, 0, false, false, false, false, r);
+        EXPECT_NO_THROW(bad.Calculate()) << file;  // general schedules still work
+        bad.SetInputs(30000, Date(2012, 1, 1), 5, 0, 100, 1, 0, false, false, true, false, r);
+        try {
+            bad.Calculate();
+            ADD_FAILURE() << file;
+        } catch (const EDepreciation& e) {
+            EXPECT_EQ(e.Code(), 311);
+            EXPECT_EQ(std::string(e.what()).rfind("auto.xml", 0), 0u);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MacrsLeaseInclusion, LookupByValueAndLeaseYearRange) {
+    // A table whose thresholds are 1,000 x row and whose yearly amounts carry their row number.
+    const auto path = (std::filesystem::temp_directory_path() / "tallyra-inclusion.xml").string();
+    {
+        std::stringstream shipped;
+        shipped << std::ifstream(kShippedLimits).rdbuf();
+        std::string text = shipped.str();
+        const auto from = text.find("<CarInclusion>"), to = text.find("</CarInclusion>");
+        std::string rows = "<CarInclusion><Prices>";
+        for (int i = 1; i <= 75; ++i) {
+            rows += "<P Value=\"" + std::to_string(i * 1000) + "\"";
+            for (int y = 1; y <= 6; ++y) rows += " Year" + std::to_string(y) + "=\"" + std::to_string(i * 10 + y) + "\"";
+            rows += "/>";
+        }
+        text.replace(from, to - from, rows + "</Prices>");
+        std::ofstream(path) << text;
+    }
+    TequMACRSDep eq{path};
+    ASSERT_TRUE(eq.LimitsLoaded);
+    std::array<double, 32> amounts{};
+    amounts[20] = 99;
+    EXPECT_EQ(eq.CarInclusion(amounts, 1000), 0);  // at the first threshold
+    EXPECT_EQ(amounts[1], 0);
+    EXPECT_EQ(eq.CarInclusion(amounts, 3500), 3000);
+    EXPECT_EQ(amounts[1], 31);
+    EXPECT_EQ(amounts[6], 36);
+    EXPECT_EQ(amounts[20], 0);
+    EXPECT_EQ(eq.CarInclusion(amounts, 75000), 74000);
+    EXPECT_EQ(eq.CarInclusion(amounts, 1e7), 75000);  // beyond the table: its last threshold, nothing copied
+    EXPECT_EQ(amounts[1], 741);
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(CodeOf([&] { (void)eq.LeaseInclusionAmount(12, 1000, 100, 0, 5); }), 315);
+    EXPECT_EQ(CodeOf([&] { (void)eq.LeaseInclusionAmount(-1, 1000, 100, 0, 5); }), 315);
+    EXPECT_EQ(eq.LeaseInclusionAmount(1, 1000, 100, 0, 5), 0);
+}
+
+}  // namespace
