@@ -13,25 +13,6 @@ constexpr std::uint8_t kMonthlyCode = 6;
 enum : std::uint8_t { kPayNormal = 0, kPayFixedPrincipal = 1, kPayInterestOnly = 2 };
 enum : std::uint8_t { kTaxAll = 0, kTaxNotConsidered = 1, kTaxNoDepreciation = 2 };
 
-struct TYearMonth {
-    int Year;
-    int Month;
-};
-
-// Calendar year and month of a day number (day 0 = 30 December 1899).
-TYearMonth YearMonthOf(double date) {
-    // Days counted from 1 March of year 0 (1970-01-01 is day 25569 here and 719468 there).
-    const long z = static_cast<long>(std::floor(date)) - 25569 + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month};
-}
-
 struct TMortgage {
     long double Amount;
     double Rate;  // percent
@@ -59,7 +40,7 @@ void TschRentalAnalysis::Calculate(std::vector<TRACFClass>& Rows, const TRentalI
     if (FV == 0) FV = In.Price * std::pow(1 + In.Appreciation / 100 / 12, static_cast<long double>(M));
     const double taxBracket = In.TaxEffect == kTaxNotConsidered ? 0 : In.TaxBracket;
     const bool deduct = In.TaxEffect != kTaxNotConsidered;
-    const TYearMonth sale = YearMonthOf(In.SaleDate), closing = YearMonthOf(In.ClosingDate);
+    const date_math::TCivilDate sale = date_math::Decode(In.SaleDate), closing = date_math::Decode(In.ClosingDate);
     const int SM = sale.Month;
     const int F = closing.Year != sale.Year ? 13 - closing.Month : 0;  // months of the first calendar year
 
