@@ -119,6 +119,13 @@ public:
 class TadvLeaseBuy {
 public:
     static constexpr int kYears = 32;  // yearly rows: index 0 = origination, k = year k
+    static constexpr int kPeriods = 374;
+
+    // Set the inputs below, then Calculate: it checks them (codes 102-109; the narrative is then empty
+    // and the rows keep the previous run's values), fills every row and total, writes back a computed
+    // PurchaseEndValue and LeaseEndValue, and rebuilds the narrative. Depreciation, schedule and
+    // time-value errors pass through.
+    void Calculate();
 
     // Rebuilds the nine narrative lines (four paragraphs and a closing empty one, separated by empty
     // lines) from the inputs and results below.
@@ -145,8 +152,43 @@ public:
     long double LeaseEndValue = 0;
     long double LeaseEndOptionPrice = 0;
     long double PurchaseEndValue = 0;
+    double PurchaseRate = 0;             // percent
+    std::uint8_t PurchasePmtPYR = 6;     // frequency code 1..11, also the compounding
+    bool OverrideEndPurchase = false;
+    double DeductablePercent = 0;        // kept; the analysis does not read it
+    double TaxRateSale = 0;              // percent
+    bool PropTaxOnPurchase = false, PropTaxOnLease = false;
+    double Life = 0;                     // recovery years; 0 = from the longer term
+    std::uint8_t DepreciationMthd = 0;   // LeaseDepreciationMethodNames
+    std::uint8_t DeductDepositWhen = 0;  // 0 with the first payment, 1 amortized
+    std::uint8_t DeductSalesTaxWhen = 0;
+    bool Auto = false, Listed = false;
+    long double LeasePmt = 0;
+    std::uint8_t LeasePmtPYR = 6;
+    double LeaseSalesTax = 0;  // percent of Price
+    long double LeaseDeposit = 0;
+    bool OverrideEndLease = false;
+    bool LibertyZoneProperty = false, ElectricAuto = false;
 
     // Results.
+    std::int32_t PurchasePeriodsPerYear = 0, LeasePeriodsPerYear = 0;
+    std::int32_t HorizonPeriods = 0;
+    std::int32_t DepreciationYears = 0;
+    std::int32_t InclusionTableValue = 0;
+    double LoanPayments[kYears] = {};
+    double InterestDeduction[kYears] = {};
+    double AdjustedBasis[kYears] = {};
+    double TotalFinanceDeductions[kYears] = {};
+    double LeasePayments[kYears] = {};
+    double LeaseInclusion[kYears] = {};
+    double LeaseDepreciation[kYears] = {};
+    double LeaseAdjustedBasis[kYears] = {};
+    double LeaseEndBasis[kYears] = {};
+    double TotalLeaseDeductions[kYears] = {};
+    double PeriodPayments[kPeriods] = {};
+    double PeriodInterest[kPeriods] = {};
+    long double LoanPayment = 0, TotalInterest = 0, LoanPayoff = 0, TotalFinanceDeductionsSum = 0;
+    long double LeaseFairMarketValue = 0, TotalLeasePropertyTax = 0;
     std::int32_t HorizonYears = 0;
     std::int32_t HorizonLeftover = 0;
     double Depreciation[kYears] = {};
@@ -216,9 +258,6 @@ public:
     long double NetSavings = 0;
     long double SameAmountPayment = 0, InterestDifference = 0, SameAmountInterestDifference = 0;
     std::int16_t HorizonPeriods = 0;
-
-    // The day of the schedules' loans (1 December 2006); the first payment falls one period later.
-    static constexpr double ScheduleLoanDate = 39052;
 
 private:
     std::vector<std::string> FNarrative;

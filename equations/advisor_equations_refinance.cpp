@@ -8,55 +8,15 @@
 #include "core/common_types.h"
 #include "core/finance_equations.h"
 #include "equations/advisor_equations.h"
+#include "equations/advisor_equations_internal.h"
+
+using advisor_detail::RunLoan;
+using advisor_detail::TLoanRun;
 
 namespace {
 
 constexpr std::size_t kNameLength = 30;
 constexpr int kMaxLoanYears = 40;
-
-struct TLoanRun {
-    long double Payment = 0;
-    TTransactionsList Rows;
-};
-
-std::int32_t PeriodsPerYear(std::uint8_t code) {
-    return code < PeriodsPerYearTable.size() ? PeriodsPerYearTable[code] : 0;
-}
-
-// Amortizes a loan on the normal schedule, solving its payment.
-std::unique_ptr<TLoanRun> RunLoan(long double amount, int payments, double ratePercent, std::uint8_t code) {
-    TCashInputsList events;
-    TCashInputClass* loan = events.AddNew();
-    loan->Kind = ckLoan;
-    loan->Count = 1;
-    loan->Amount = static_cast<double>(amount);
-    loan->Unknown = 0;
-    loan->PmtFreq = loan->CmpFreq = code;
-    loan->Date = TadvRefinance::ScheduleLoanDate;
-    auto payment = std::make_unique<TCashInputClass>(loan);
-    payment->Kind = ckPayment;
-    payment->Amount = 0;
-    payment->Unknown = -1;
-    payment->Count = static_cast<std::int16_t>(payments);
-    // The first payment falls one period after the loan, as in any level amortization: a first payment a
-    // year after a monthly loan would charge a year's interest before it.
-    TcalcDateMathEx dates;
-    dates.SetBaseDate(TadvRefinance::ScheduleLoanDate);
-    payment->Date = dates.NextDate(code, TadvRefinance::ScheduleLoanDate);
-    events.Add(std::move(payment));
-    TCash_Schedule_Normal schedule;
-    schedule.RoundingOption = roLastPayment;
-    schedule.Setup(&events, false, ratePercent / 100.0L, code, 360, false);
-    schedule.Calculate();
-    auto run = std::make_unique<TLoanRun>();
-    for (int i = 0; i < events.Count(); ++i)
-        if (events[i]->Kind == ckPayment) {
-            run->Payment = events[i]->Amount;
-            break;
-        }
-    schedule.GetTransactions(&run->Rows);
-    return run;
-}
 
 // The interest of the first k periods, discounted to the loan date when a discount rate is given.
 long double InterestCost(const TLoanRun& run, int k, double discountPercent, std::uint8_t code) {
@@ -99,7 +59,7 @@ void TadvRefinance::Calculate() {
         if (name->size() > kNameLength) name->resize(kNameLength);
     EnteredPossibleAmount = PossibleAmount;
 
-    const std::int32_t currentP = PeriodsPerYear(CurrentPYR), possibleP = PeriodsPerYear(PossiblePYR);
+    const std::int32_t currentP = advisor_detail::PeriodsPerYearOf(CurrentPYR), possibleP = advisor_detail::PeriodsPerYearOf(PossiblePYR);
     if (currentP <= 0 || PaymentsRemaining / currentP > kMaxLoanYears) RaiseAdvisorError(114);
     if (possibleP <= 0 || PossibleNumPmts / possibleP > kMaxLoanYears) RaiseAdvisorError(115);
     if (currentP != possibleP) RaiseAdvisorError(116);
@@ -120,7 +80,7 @@ void TadvRefinance::Calculate() {
 
     // B. The two loans.
     const int kc = std::min<int>(PaymentsRemaining, HorizonPeriods);
-    const auto current = RunLoan(CurrentBalance, PaymentsRemaining, CurrentRate, CurrentPYR);
+    const auto current = RunLoan(CurrentBalance, PaymentsRemaining, CurrentRate, CurrentPYR, roLastPayment);
     CurrentPayment = current->Payment;
     CurrentCost = InterestCost(*current, kc, DiscountRate, CurrentPYR);
     InterestDifference = SameAmountInterestDifference = CurrentCost;
@@ -130,7 +90,7 @@ void TadvRefinance::Calculate() {
     PointsAmount = PossibleAmount * PointsPercent / 100;
     if (PointsAre == 3) PossibleAmount += PointsAmount;
     const int kp = std::min<int>(PossibleNumPmts, HorizonPeriods);
-    const auto possible = RunLoan(PossibleAmount, PossibleNumPmts, PossibleRate, PossiblePYR);
+    const auto possible = RunLoan(PossibleAmount, PossibleNumPmts, PossibleRate, PossiblePYR, roLastPayment);
     PossiblePayment = possible->Payment;
     PossibleCost = InterestCost(*possible, kp, DiscountRate, PossiblePYR);
     InterestDifference -= PossibleCost;
@@ -146,7 +106,7 @@ void TadvRefinance::Calculate() {
 
     if (EnteredPossibleAmount > CurrentBalance) {
         long double extraPoints = PointsAre == 3 ? PointsPercent / 100.0L * CurrentBalance : 0;
-        const auto same = RunLoan(CurrentBalance + extraPoints, PossibleNumPmts, PossibleRate, PossiblePYR);
+        const auto same = RunLoan(CurrentBalance + extraPoints, PossibleNumPmts, PossibleRate, PossiblePYR, roLastPayment);
         SameAmountPayment = same->Payment;
         if (PointsAre == 2) extraPoints = PointsPercent / 100.0L * CurrentBalance;
         SameAmountCost = InterestCost(*same, kp, DiscountRate, PossiblePYR);
@@ -212,3 +172,43 @@ void TadvRefinance::Calculate() {
 
     BuildNarrative();
 }
+
+namespace advisor_detail {
+
+// Amortizes a loan on the normal schedule, solving its payment.
+std::unique_ptr<TLoanRun> RunLoan(long double amount, int payments, double ratePercent, std::uint8_t code,
+                                  std::uint8_t roundingOption) {
+    TCashInputsList events;
+    TCashInputClass* loan = events.AddNew();
+    loan->Kind = ckLoan;
+    loan->Count = 1;
+    loan->Amount = static_cast<double>(amount);
+    loan->Unknown = 0;
+    loan->PmtFreq = loan->CmpFreq = code;
+    loan->Date = kScheduleLoanDate;
+    auto payment = std::make_unique<TCashInputClass>(loan);
+    payment->Kind = ckPayment;
+    payment->Amount = 0;
+    payment->Unknown = -1;
+    payment->Count = static_cast<std::int16_t>(payments);
+    // The first payment falls one period after the loan, as in any level amortization: a first payment a
+    // year after a monthly loan would charge a year's interest before it.
+    TcalcDateMathEx dates;
+    dates.SetBaseDate(kScheduleLoanDate);
+    payment->Date = dates.NextDate(code, kScheduleLoanDate);
+    events.Add(std::move(payment));
+    TCash_Schedule_Normal schedule;
+    schedule.RoundingOption = roundingOption;
+    schedule.Setup(&events, false, ratePercent / 100.0L, code, 360, false);
+    schedule.Calculate();
+    auto run = std::make_unique<TLoanRun>();
+    for (int i = 0; i < events.Count(); ++i)
+        if (events[i]->Kind == ckPayment) {
+            run->Payment = events[i]->Amount;
+            break;
+        }
+    schedule.GetTransactions(&run->Rows);
+    return run;
+}
+
+}  // namespace advisor_detail
