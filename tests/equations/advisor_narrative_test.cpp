@@ -5,8 +5,15 @@
 
 #include "equations/advisor_equations.h"
 #include "equations/equations_text.h"
+#include "platform/text_format.h"
 
 namespace {
+
+// The texts below are the United States forms, whatever the machine's locale.
+class UnitedStatesFormats : public ::testing::Environment {
+    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
+};
+const auto* const kFormats = ::testing::AddGlobalTestEnvironment(new UnitedStatesFormats);
 
 using ::testing::HasSubstr;
 using ::testing::Not;
