@@ -1,7 +1,13 @@
-// Program entry: translation, then the main window; the program ends when it closes.
+// Program entry: translation, the settings store, the main window with the document named on the command
+// line; at an orderly end the run counter is stored and the store released.
 #include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/intl.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
 #include "shell/tlyra6_main.h"
 
 int main(int argc, char** argv)
@@ -9,7 +15,43 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::intl::initialize(TALLYRA_LOCALEDIR);
     QApplication::setApplicationName(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));
-    TfrmTlyraMain mainWindow;
-    mainWindow.show();
-    return QApplication::exec();
+    QApplication::setApplicationDisplayName(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));
+
+    try {
+        InitializeSettings();
+    } catch (const std::exception& e) {
+        platform::ui::showError(nullptr, e);
+        return 1;
+    }
+    if (!AppInfo->DamagedFileNotice().empty())
+        platform::ui::ask(nullptr, platform::ui::Box::Warning, QString::fromStdString(AppInfo->DamagedFileNotice()));
+
+    // The path is kept exactly as given: names on Linux are case-sensitive.
+    QString pending = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().width() < 800 && AppInfo->Int("RunTimes") < 5)
+        platform::ui::ask(nullptr, platform::ui::Box::Information,
+                          QString::fromUtf8(_("Your monitor is not set to a high enough resolution.")) + "\r\n" +
+                              QString::fromUtf8(_("Please increase resolution for best results.")) + "\r\n" +
+                              QString::fromUtf8(_("The minimum resolution should be ")) + "800" + " x " + "600" +
+                              "\r\n" + QString::fromUtf8(_("This message will not display after ")) + "5" +
+                              QString::fromUtf8(_(" times.")));
+
+    int result = 0;
+    {
+        TfrmTlyraMain mainWindow;
+        if (!pending.isEmpty() && QFileInfo(pending).isFile())
+            mainWindow.PendingDocument = pending;
+        if (qEnvironmentVariableIsSet("TALLYRA_NO_TIPS"))
+            mainWindow.showTipsAtStart = false;
+        mainWindow.show();
+        result = QApplication::exec();
+    }
+    try {
+        FinalizeSettings();
+    } catch (const std::exception& e) {
+        platform::ui::showError(nullptr, e);
+    }
+    return result;
 }

@@ -1,10 +1,409 @@
+// The main window.
 #include "shell/tlyra6_main.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
 #include "platform/intl.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/outlook_bar.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+#include "shell/calculator_registry.h"
+#include "shell/zq_tip_dialog.h"
+
+namespace {
+
+QString tr_(const char* text) { return QString::fromUtf8(_(text)); }
+
+constexpr QSize kDesignSize(583 + 217, 501 + 59);  // design client area plus room for the bar's captions
+
+// One colour per group, for the drawn item icons.
+const QColor kGroupColours[] = {QColor(0x8e, 0x44, 0xad), QColor(0x27, 0xae, 0x60), QColor(0xe6, 0x7e, 0x22),
+                                QColor(0x29, 0x80, 0xb9), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
+                                QColor(0x2c, 0x3e, 0x50), QColor(0xd3, 0x54, 0x00)};
+
+QIcon itemIcon(int group, const QString& caption, bool enabled)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor colour = enabled ? kGroupColours[group % 8] : QColor(120, 120, 120);
+    QLinearGradient g(0, 0, 0, 32);
+    g.setColorAt(0, colour.lighter(140));
+    g.setColorAt(1, colour);
+    p.setBrush(g);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 7, 7);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    p.setFont(f);
+    QString letters;
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+        if (word[0].isLetter() && letters.size() < 2)
+            letters += word[0].toUpper();
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letters);
+    return QIcon(pixmap);
+}
+
+const char* kListStyle =
+    "QListWidget { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c);"
+    " color: white; font: 12px 'Arial'; outline: 0; }"
+    "QListWidget::item { color: white; border-radius: 6px; padding: 2px; }"
+    "QListWidget::item:hover { background: rgba(255,255,255,40); }"
+    "QListWidget::item:selected { background: rgba(0,0,0,90); border: 1px inset #6d8fd6; }"
+    "QListWidget::item:disabled { color: #c3cadb; }";
+
+const char* kBarStyle =
+    "QToolBox { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f8a8a, stop:1 #5b2a86); }"
+    "QToolBox::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2aa3a3, stop:1 #1b6f7a);"
+    " color: white; font: bold 12px; border: 1px solid #134f57; border-radius: 3px; padding-left: 4px; min-height: 24px; }"
+    "QToolBox::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7b4bb0, stop:1 #5b2a86); }";
+
+}  // namespace
 
 TfrmTlyraMain::TfrmTlyraMain(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName("frmTlyraMain");
-    setWindowTitle(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));
-    resize(640, 480);
+    setObjectName(QStringLiteral("frmTlyraMain"));
+    FormCreate();
+}
+
+TfrmTlyraMain::~TfrmTlyraMain()
+{
+    // Calculator windows are ours; they go with us.
+    for (auto& pair : slots_)
+        for (auto& window : pair)
+            delete window.data();
+}
+
+void TfrmTlyraMain::FormCreate()
+{
+    slots_.resize(CalculatorEntries().size());
+    setWindowTitle(tr_("Tallyra!, The Financial Calculator"));
+    buildBar();
+    buildMenus();
+
+    statusPanels_[0] = new QLabel(tr_(" Tallyra! v.6.1b  09/04/2011"));
+    statusPanels_[1] = new QLabel;
+    statusPanels_[2] = new QLabel;
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusPanels_[0]->setMinimumWidth(160);
+    statusPanels_[1]->setMinimumWidth(140);
+
+    barPanel_->setVisible(!AppInfo || AppInfo->Bool("ShowBar"));
+
+    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                    : QRect(0, 0, 1024, 768);
+    TBoundsRect design{(screen.width() - kDesignSize.width()) / 2, (screen.height() - kDesignSize.height()) / 2,
+                       kDesignSize.width(), kDesignSize.height()};
+    TBoundsRect bounds = design;
+    if (AppInfo && AppInfo->Bool("RestoreCalcPos"))
+        bounds = AppInfo->ReadBounds(design, "MainForm", screen.width(), screen.height());
+    setMinimumSize(560, 420);
+    move(bounds.Left, bounds.Top);
+    resize(bounds.Width, bounds.Height);
+
+    platform::ui::FileDrop::install(this, [this](const QString& path) {
+        PendingDocument = path;
+        OpenDataFile();
+    });
+    platform::ui::HelpService::installF1(this);
+    PendingDocument.clear();
+}
+
+void TfrmTlyraMain::buildBar()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    barPanel_ = new QWidget(central);
+    barPanel_->setObjectName(QStringLiteral("DCSplitterPanel4"));
+    barPanel_->setFixedWidth(262);
+    auto* barLayout = new QVBoxLayout(barPanel_);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    obrMain_ = new platform::ui::OutlookBar(barPanel_);
+    obrMain_->setObjectName(QStringLiteral("obrMain"));
+    obrMain_->setStyleSheet(QString::fromLatin1(kBarStyle));
+    barLayout->addWidget(obrMain_);
+
+    const auto groups = CalculatorGroups();
+    const auto entries = CalculatorEntries();
+    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+        obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
+                           ' ' + tr_(groups[g].caption), itemIcon(g, tr_(groups[g].caption), true));
+        obrMain_->list(g)->setStyleSheet(QString::fromLatin1(kListStyle));
+        for (const TCalculatorEntry& e : entries) {
+            if (e.group != g)
+                continue;
+            bool built = e.factory != nullptr;
+            int row = obrMain_->addItem(g, tr_(e.caption), itemIcon(g, tr_(e.caption), built), built);
+            QListWidgetItem* item = obrMain_->list(g)->item(row);
+            item->setData(Qt::UserRole, QString::fromLatin1(e.className));
+            item->setToolTip(built ? QString() : tr_("This calculator is not available yet."));
+        }
+    }
+    connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
+    connect(obrMain_, &platform::ui::OutlookBar::groupEntered, this, &TfrmTlyraMain::ShowGroupHeader);
+    connect(obrMain_, &platform::ui::OutlookBar::itemClicked, this, [this](int group, int item) {
+        platform::ui::guarded(this, [&] { OpenCalculator(CalculatorAt(group, item)); });
+    });
+
+    auto* description = new QWidget(central);
+    description->setObjectName(QStringLiteral("pnlDescription"));
+    description->setStyleSheet(QStringLiteral("#pnlDescription { background: #f4f6fb; }"));
+    auto* dLayout = new QVBoxLayout(description);
+    dLayout->setContentsMargins(0, 0, 0, 0);
+    dLayout->setSpacing(0);
+    dcCalcHeader_ = new QLabel(description);
+    dcCalcHeader_->setObjectName(QStringLiteral("dcCalcHeader"));
+    dcCalcHeader_->setMinimumHeight(44);
+    dcCalcHeader_->setStyleSheet(QStringLiteral(
+        "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c);"
+        " color: white; font: bold 16px 'Arial'; padding-left: 12px; }"));
+    lblHint_ = new QLabel(description);
+    lblHint_->setObjectName(QStringLiteral("lblHint"));
+    lblHint_->setWordWrap(true);
+    lblHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHint_->setStyleSheet(QStringLiteral("QLabel { color: #1d2333; font: 14px 'Arial'; padding: 16px; }"));
+    auto* welcome = new QLabel(description);
+    welcome->setObjectName(QStringLiteral("lblWelcome"));
+    welcome->setWordWrap(true);
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setText(tr_("Choose a calculator from the bar on the left.\nPoint at one to read what it does."));
+    welcome->setStyleSheet(QStringLiteral("QLabel { color: #6b7385; font: italic 13px 'Arial'; padding: 16px; }"));
+    dLayout->addWidget(dcCalcHeader_);
+    dLayout->addWidget(lblHint_, 1);
+    dLayout->addWidget(welcome);
+
+    layout->addWidget(barPanel_);
+    layout->addWidget(description, 1);
+    setCentralWidget(central);
+}
+
+QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
+{
+    QAction* action = menu->addAction(tr_(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    action->setChecked(!AppInfo || AppInfo->Bool(key));
+    std::string settingKey = key;
+    connect(action, &QAction::toggled, this, [this, settingKey](bool on) {
+        platform::ui::guarded(this, [&] {
+            if (AppInfo)
+                AppInfo->SetBool(settingKey, on);
+            if (settingKey == "ShowBar")
+                barPanel_->setVisible(on);
+        });
+    });
+    return action;
+}
+
+void TfrmTlyraMain::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("mnuMain"));
+    QMenu* file = menuBar()->addMenu(tr_("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QAction* exit = file->addAction(tr_("E&xit"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* calculators = menuBar()->addMenu(tr_("&Calculators"));
+    calculators->setObjectName(QStringLiteral("mnuCalculators"));
+    const auto groups = CalculatorGroups();
+    const auto entries = CalculatorEntries();
+    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+        QMenu* sub = calculators->addMenu(tr_(groups[g].caption));
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            bool inGroup = entries[i].group == g || (entries[i].group < 0 && g == 6);
+            if (!inGroup)
+                continue;
+            QAction* a = sub->addAction(tr_(entries[i].caption));
+            a->setEnabled(entries[i].factory != nullptr);
+            connect(a, &QAction::triggered, this, [this, i] {
+                platform::ui::guarded(this, [&] { OpenCalculator(i); });
+            });
+        }
+    }
+
+    QMenu* prefs = menuBar()->addMenu(tr_("&Preferences"));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    addPreference(prefs, "mnuShowHints", "Show Hints", "ShowHints");
+    addPreference(prefs, "mnuShowButtonHints", "Show Button Hints", "ShowBtnHints");
+    addPreference(prefs, "mnuShowToolbarHints", "Show Toolbar Hints", "ShowToolBarHints");
+    prefs->addSeparator();
+    addPreference(prefs, "mnuSavePositions", "Save Positions", "SaveCalculatorPos");
+    addPreference(prefs, "mnuRestorePositions", "Restore Positions", "RestoreCalcPos");
+    prefs->addSeparator();
+    addPreference(prefs, "mnuGradientBackground", "Gradient Background", "ColorBackground");
+    addPreference(prefs, "mnuShowBar", "Show Bar", "ShowBar");
+    addPreference(prefs, "mnuAlternateReport", "Show alternate color on report", "ShowAlternateColor");
+    addPreference(prefs, "mnuAlternateGrid", "Show alternate color on grid", "ShowAlternatecolorGird");
+    prefs->addSeparator();
+    platform::ui::addResetSizeAction(prefs, this, kDesignSize.width(), kDesignSize.height());
+
+    mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
+    mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));
+
+    QMenu* help = menuBar()->addMenu(tr_("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* contents = help->addAction(tr_("&Contents"));
+    contents->setObjectName(QStringLiteral("mnuContents"));
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(contents, &QAction::triggered, this, [] { platform::ui::HelpService::instance().showContents(); });
+    QAction* tips = help->addAction(tr_("&Tip of the Day"));
+    tips->setObjectName(QStringLiteral("mnuTips"));
+    connect(tips, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { runTips(); }); });
+}
+
+void TfrmTlyraMain::runTips()
+{
+    TZQTipDialog dialog(this);
+    dialog.ShowAtStartup = !AppInfo || AppInfo->Bool("Tips");
+    dialog.Execute();
+    // The user may have changed the check box.
+    if (AppInfo)
+        AppInfo->SetBool("Tips", dialog.ShowAtStartup);
+}
+
+TInstanceArgs TfrmTlyraMain::currentArgs(int number, const QString& document) const
+{
+    TInstanceArgs args;
+    args.instance = number;
+    if (AppInfo) {
+        args.savePositions = AppInfo->Bool("SaveCalculatorPos");
+        args.restorePositions = AppInfo->Bool("RestoreCalcPos");
+        args.showButtonHints = AppInfo->Bool("ShowBtnHints");
+        args.showHints = AppInfo->Bool("ShowHints");
+        args.showToolbarHints = AppInfo->Bool("ShowToolBarHints");
+    }
+    args.document = document;
+    return args;
+}
+
+TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& document)
+{
+    TCalculatorFactory factory = CalculatorFactory(entry);
+    if (!factory)
+        return nullptr;
+    auto& pair = slots_[static_cast<size_t>(entry)];
+    int free = !pair[0] ? 0 : !pair[1] ? 1 : -1;
+    if (free < 0) {
+        platform::ui::ask(this, platform::ui::Box::Information, tr_("Maximum number of this calculator displayed."),
+                          QMessageBox::Ok);
+        return nullptr;
+    }
+    platform::ui::BusyCursor busy;
+    TCalculatorWindow* window = factory(this);
+    pair[static_cast<size_t>(free)] = window;
+    bool formA = CalculatorEntries()[static_cast<size_t>(entry)].form == TOpenerForm::A;
+    window->InitInstance(currentArgs(free + 1, formA ? QString() : document));
+    window->AddWindowMenuItem(mnuWindows_);
+    return window;
+}
+
+TCalculatorWindow* TfrmTlyraMain::Slot(int entry, int number) const
+{
+    if (entry < 0 || entry >= static_cast<int>(slots_.size()) || number < 1 || number > 2)
+        return nullptr;
+    return slots_[static_cast<size_t>(entry)][static_cast<size_t>(number - 1)];
+}
+
+void TfrmTlyraMain::OpenDataFile()
+{
+    QString document = PendingDocument;
+    PendingDocument.clear();
+    if (document.isEmpty())
+        return;
+    bool opened = false;
+    platform::ui::guarded(this, [&] {
+        int entry = CalculatorForKind(kindFromExtension(document));
+        if (entry >= 0 && CalculatorFactory(entry))
+            opened = OpenCalculator(entry, document) != nullptr;
+    });
+    if (!opened)
+        platform::ui::showErrorText(
+            this, tr_("Data file was created with an unsupported version.") + QStringLiteral("\r\r") +
+                      tr_("Or unrecognized file type."));
+}
+
+void TfrmTlyraMain::ShowItemDescription(int group, int item)
+{
+    int entry = CalculatorAt(group, item);
+    lblHint_->setText(entry < 0 ? QString() : tr_(CalculatorEntries()[static_cast<size_t>(entry)].description));
+}
+
+void TfrmTlyraMain::ShowGroupHeader(int group)
+{
+    const auto groups = CalculatorGroups();
+    if (group >= 0 && group < static_cast<int>(groups.size()))
+        dcCalcHeader_->setText(tr_(groups[static_cast<size_t>(group)].caption));
+    lblHint_->clear();
+}
+
+void TfrmTlyraMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    int group = AppInfo ? AppInfo->Int("ActiveGroupIndex") : 0;
+    if (group < 0 || group >= obrMain_->count())
+        group = 0;
+    obrMain_->setCurrentIndex(group);
+    ShowGroupHeader(group);
+    // The first activation comes after the window is on screen.
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TfrmTlyraMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivation_ && !PendingDocument.isEmpty())
+        OpenDataFile();
+}
+
+void TfrmTlyraMain::FormActivate()
+{
+    if (!firstActivation_)
+        return;
+    firstActivation_ = false;
+    platform::ui::guarded(this, [&] {
+        if (showTipsAtStart && (!AppInfo || AppInfo->Bool("Tips")))
+            runTips();
+    });
+    if (!PendingDocument.isEmpty())
+        OpenDataFile();
+}
+
+void TfrmTlyraMain::closeEvent(QCloseEvent* event)
+{
+    platform::ui::guarded(this, [&] {
+        if (AppInfo) {
+            if (AppInfo->Bool("SaveCalculatorPos"))
+                AppInfo->WriteBounds({x(), y(), width(), height()}, "MainForm");
+            AppInfo->SetInt("ActiveGroupIndex", obrMain_->currentIndex());
+        }
+    });
+    QMainWindow::closeEvent(event);
 }

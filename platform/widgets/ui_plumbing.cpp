@@ -1,0 +1,262 @@
+// Window plumbing shared by every window.
+#include "platform/widgets/ui_plumbing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QUrl>
+
+#include "platform/intl.h"
+#include "platform/widgets/help_service.h"
+#include "shell/window_utils.h"
+
+namespace platform::ui {
+
+namespace {
+std::function<void(const QString&)>& sink()
+{
+    static std::function<void(const QString&)> s;
+    return s;
+}
+QMessageBox::StandardButton& askAnswer()
+{
+    static QMessageBox::StandardButton a = QMessageBox::NoButton;
+    return a;
+}
+
+class DropFilter : public QObject {
+public:
+    DropFilter(QObject* parent, std::function<void(const QString&)> fn) : QObject(parent), fn_(std::move(fn)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter) {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            if (e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* e = static_cast<QDropEvent*>(event);
+            const QList<QUrl> urls = e->mimeData()->urls();
+            e->acceptProposedAction();
+            for (const QUrl& url : urls)
+                if (url.isLocalFile()) {
+                    QString path = url.toLocalFile();
+                    guarded(qobject_cast<QWidget*>(watched), [&] { fn_(path); });
+                    break;
+                }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QString&)> fn_;
+};
+}  // namespace
+
+QString normaliseBreaks(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\r\r"), QStringLiteral("\n"));
+    t.replace(QChar('\r'), QChar('\n'));
+    return t;
+}
+
+void setErrorSink(std::function<void(const QString&)> s) { sink() = std::move(s); }
+
+void showErrorText(QWidget* owner, const QString& text)
+{
+    QString shown = normaliseBreaks(text);
+    if (sink()) {
+        sink()(shown);
+        return;
+    }
+    QMessageBox::critical(owner, QApplication::applicationName(), shown);
+}
+
+void showError(QWidget* owner, const std::exception& error)
+{
+    showErrorText(owner, QString::fromUtf8(error.what()));
+}
+
+void setAskAnswer(QMessageBox::StandardButton answer) { askAnswer() = answer; }
+
+QMessageBox::StandardButton ask(QWidget* owner, Box kind, const QString& text, QMessageBox::StandardButtons buttons,
+                                int helpContext)
+{
+    QString shown = normaliseBreaks(text);
+    if (sink()) {
+        sink()(shown);
+        if (askAnswer() != QMessageBox::NoButton)
+            return askAnswer();
+        for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            if (buttons.testFlag(b))
+                return b;
+        return QMessageBox::NoButton;
+    }
+    QMessageBox box(owner);
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(shown);
+    switch (kind) {
+    case Box::Information: box.setIcon(QMessageBox::Information); break;
+    case Box::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Box::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case Box::Error: box.setIcon(QMessageBox::Critical); break;
+    case Box::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    box.setStandardButtons(buttons & ~QMessageBox::StandardButtons(QMessageBox::Help));
+    if (buttons.testFlag(QMessageBox::Help)) {
+        QPushButton* help = box.addButton(QString::fromUtf8(_("&Help")), QMessageBox::HelpRole);
+        // Help opens the topic and keeps the box open.
+        help->disconnect();
+        QObject::connect(help, &QPushButton::clicked, &box, [helpContext] { HelpService::instance().showContext(helpContext); });
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+void ModalDialog::accept()
+{
+    bool ok = false;
+    guarded(this, [&] {
+        commit();
+        ok = true;
+    });
+    if (ok)
+        QDialog::accept();
+}
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
+{
+    connect(this, &QTabWidget::currentChanged, this, &PageControl::onChanged);
+}
+
+void PageControl::onChanged(int index)
+{
+    if (quiet_ || index == current_) {
+        current_ = index;
+        return;
+    }
+    int from = current_;
+    bool allowed = true;
+    if (leaving && from >= 0) {
+        allowed = false;
+        guarded(this, [&] { allowed = leaving(from, index); });
+    }
+    if (!allowed) {
+        quiet_ = true;
+        setCurrentIndex(from);
+        quiet_ = false;
+        return;
+    }
+    current_ = index;
+    if (arrived)
+        guarded(this, [&] { arrived(index); });
+}
+
+void PageControl::selectQuietly(int index)
+{
+    quiet_ = true;
+    setCurrentIndex(index);
+    current_ = currentIndex();
+    quiet_ = false;
+}
+
+int PageControl::nextVisible(int from, int step, bool wrap) const
+{
+    const int n = count();
+    if (n == 0 || step == 0)
+        return -1;
+    int i = from;
+    for (int tried = 0; tried < n; ++tried) {
+        i += step;
+        if (i < 0 || i >= n) {
+            if (!wrap)
+                return -1;
+            i = (i + n) % n;
+        }
+        if (isTabVisible(i))
+            return i;
+    }
+    return -1;
+}
+
+void FileDrop::install(QWidget* widget, std::function<void(const QString&)> fn)
+{
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(new DropFilter(widget, std::move(fn)));
+}
+
+void Clipboard::setText(const std::string& text)
+{
+    QClipboard* clip = QApplication::clipboard();
+    clip->clear();
+    clip->setText(QString::fromStdString(text));
+}
+
+std::string Clipboard::text() { return QApplication::clipboard()->text().toStdString(); }
+
+QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
+{
+    QAction* action = menu->addAction(QString::fromUtf8(_("R&eset to default size")));
+    action->setObjectName(QStringLiteral("mnuResetSize"));
+    QObject::connect(action, &QAction::triggered, window, [window, width, height] {
+        window->showNormal();
+        window->resize(width, height);
+    });
+    return action;
+}
+
+void setHelpContext(QWidget* widget, int context) { widget->setProperty("helpContext", context); }
+
+int helpContextOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        int c = w->property("helpContext").toInt();
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+QString ExecuteOpenDialog(QWidget* owner, const QString& ext, const QString& typeName, const QString& folder)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({typeName + QStringLiteral(" (*.") + ext + QStringLiteral(")"),
+                           QString::fromUtf8(_("All files")) + QStringLiteral(" (*)")});
+    dialog.setDirectory(folder.isEmpty() ? QApplication::applicationDirPath() : folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString ExecuteSaveDialog(QWidget* owner, const QString& defaultExt, const QString& filter, const QString& folder,
+                          const QString& initialName)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(QDir(folder).exists() ? folder : QApplication::applicationDirPath());
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QString::fromStdString(ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,458 @@
+// The settings store and its catalogue of typed settings.
+#include "shell/app_info_xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/intl.h"
+
+namespace fs = std::filesystem;
+
+std::filesystem::path AppDataPath;
+std::filesystem::path DocumentsFolder;
+std::filesystem::path SettingsFileName;
+std::unique_ptr<TAppInfoXML> AppInfo;
+
+namespace {
+
+constexpr std::string_view kRootName = "Tallyra";
+constexpr std::string_view kCommon = "CommonProperties";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+
+enum class Kind { Text, Int, Bool, Float };
+
+struct Entry {
+    std::string_view section;  // kRootName: keys directly under the root
+    std::string_view key;
+    Kind kind;
+    std::string_view def;  // default as stored text
+};
+
+// Every setting the store loads at construction, in load order, with its default.
+constexpr Entry kCatalogue[] = {
+    {kRootName, "ProgramVersion", Kind::Text, "-1"},
+    {kRootName, "RunTimes", Kind::Int, "0"},
+    {kRootName, "FirstRunDate", Kind::Text, "Bad Date"},
+    {kCommon, "DataPath", Kind::Text, ""},  // default computed from the data folder
+    {kCommon, "DupeTValueBugs", Kind::Int, "1"},
+    {kCommon, "UserName", Kind::Text, ""},
+    {kCommon, "Organization", Kind::Text, ""},
+    {kCommon, "SkinPath", Kind::Text, "./skins/"},
+    {kCommon, "ShowHints", Kind::Bool, "1"},
+    {kCommon, "ShowBtnHints", Kind::Bool, "1"},
+    {kCommon, "ShowToolBarHints", Kind::Bool, "1"},
+    {kCommon, "SaveCalculatorPos", Kind::Bool, "1"},
+    {kCommon, "RestoreCalcPos", Kind::Bool, "1"},
+    {kCommon, "ColorBackground", Kind::Bool, "1"},
+    {kCommon, "Preparer", Kind::Text, ""},
+    {kCommon, "PreparerCompany", Kind::Text, ""},
+    {kCommon, "ShowBar", Kind::Bool, "1"},
+    {kCommon, "RateText", Kind::Float, "0"},
+    {kCommon, "PointsText", Kind::Float, "0"},
+    {kCommon, "AmortPointsAreText", Kind::Int, "1"},
+    {kCommon, "CmpPYRText", Kind::Int, "6"},
+    {kCommon, "PYRText", Kind::Int, "5"},
+    {kCommon, "AmortMthdText", Kind::Int, "0"},
+    {kCommon, "YearLengthText", Kind::Int, "0"},
+    {kCommon, "ApplyUS", Kind::Int, "0"},
+    {kCommon, "PmtMthdText", Kind::Int, "0"},
+    {kCommon, "AmortAccelMthdText", Kind::Int, "0"},
+    {kCommon, "AccelPctText", Kind::Int, "0"},
+    {kCommon, "PIPUText", Kind::Int, "0"},
+    {kCommon, "RateTypeTextEq", Kind::Int, "2"},
+    {kCommon, "UseforStartingDateText", Kind::Int, "0"},
+    {kCommon, "TwiceMonthlyText", Kind::Int, "0"},
+    {kCommon, "AmortLongInterestPmtMthdText", Kind::Int, "3"},
+    {kCommon, "AmortLongInterestCalcMthdText", Kind::Int, "2"},
+    {kCommon, "AmortShortInterestPmtMthdText", Kind::Int, "2"},
+    {kCommon, "AmortShortInterestCalcMthdText", Kind::Int, "2"},
+    {kCommon, "MACRSBusinessUsePctText", Kind::Int, "0"},
+    {kCommon, "MACRSDeprecionMthdText", Kind::Int, "1"},
+    {kCommon, "MACRSIRSConventionText", Kind::Int, "0"},
+    {kCommon, "PVText", Kind::Float, "0"},
+    {kCommon, "TaxEffectText", Kind::Int, "0"},
+    {kCommon, "FIRText", Kind::Float, "0"},
+    {kCommon, "SIRText", Kind::Float, "0"},
+    {kCommon, "DeductText", Kind::Int, "0"},
+    {kCommon, "DiscRateText", Kind::Float, "0"},
+    {kCommon, "PPText", Kind::Float, "0"},
+    {kCommon, "MarginalTaxRateText", Kind::Float, "0"},
+    {kCommon, "InflationRateText", Kind::Float, "0"},
+    {"IRR", "IRRTabKeyCell2Cell", Kind::Bool, "1"},
+    {"NetPV", "NPVTabKeyCell2Cell", Kind::Bool, "1"},
+    {"PurchasePwr", "PurchasePwrTabKeyCell2Cell", Kind::Bool, "1"},
+    {"Printer", "DefaultPrinter", Kind::Text, "DefaultPrinter"},
+    {"Printer", "DefaultPaperWidth", Kind::Float, "8.5"},
+    {"Account", "AccountFirstName", Kind::Text, ""},
+    {"Account", "AccountInitial", Kind::Text, ""},
+    {"Account", "AccountLastName", Kind::Text, ""},
+    {"Account", "AccountBusiness", Kind::Text, ""},
+    {"Account", "AccountAddress1", Kind::Text, ""},
+    {"Account", "AccountAddress2", Kind::Text, ""},
+    {"Account", "AccountCity", Kind::Text, ""},
+    {"Account", "AccountState", Kind::Text, ""},
+    {"Account", "AccountZip", Kind::Text, ""},
+    {"Account", "AccountCountry", Kind::Text, ""},
+    {"Account", "AccountPhone1", Kind::Text, ""},
+    {"Account", "AccountPhone2", Kind::Text, ""},
+    {"Account", "AccountExtn", Kind::Text, ""},
+    {"Loan", "LoanPropertyAddress", Kind::Text, ""},
+    {"Loan", "LoanCity", Kind::Text, ""},
+    {"Loan", "LoanState", Kind::Text, ""},
+    {"Loan", "LoanZIP", Kind::Text, ""},
+    {"Loan", "LoanCountry", Kind::Text, ""},
+    {"Loan", "LoanBlockNo", Kind::Text, ""},
+    {"Loan", "LoanLotNo", Kind::Text, ""},
+    {"Loan", "LoanCollateral", Kind::Text, ""},
+    {"Loan", "LoanOtherCollateral", Kind::Text, ""},
+    {"Creditor", "Creditor", Kind::Text, ""},
+    {"Creditor", "CreditorLoanOfficer", Kind::Text, ""},
+    {"Creditor", "CreditorAddr1", Kind::Text, ""},
+    {"Creditor", "CreditorAddr2", Kind::Text, ""},
+    {"Creditor", "CreditorCity", Kind::Text, ""},
+    {"Creditor", "CreditorState", Kind::Text, ""},
+    {"Creditor", "CreditorZip", Kind::Text, ""},
+    {"Creditor", "CreditorCountry", Kind::Text, ""},
+    {"Creditor", "CreditorPhone1", Kind::Text, ""},
+    {"Creditor", "CreditorPhone2", Kind::Text, ""},
+    {"Creditor", "CreditorExt", Kind::Text, ""},
+    {"Printer", "PrinterFontName", Kind::Text, "Courier New"},
+    {"Printer", "PrinterFontSize", Kind::Int, "10"},
+    {kCommon, "MinPmtToCurPmt", Kind::Bool, "1"},
+    {kCommon, "ActiveGroupIndex", Kind::Int, "0"},
+    {kCommon, "ShowAlternateColor", Kind::Bool, "0"},
+    {kCommon, "ShowAlternatecolorGird", Kind::Bool, "0"},
+    {kCommon, "HasSkinned", Kind::Bool, "0"},
+    {kCommon, "SkinName", Kind::Text, ""},
+    {kCommon, "LastHistoricalDataFileName", Kind::Text, ""},
+    {kCommon, "LastHistoricalDataOptioName", Kind::Text, ""},
+    {kCommon, "AssumedStartDateMthdText", Kind::Int, "3"},
+    {kCommon, "AssumedStartDateDefaultText", Kind::Text, ""},  // default: today
+    {kCommon, "AssumedStartDateOptedText", Kind::Bool, "0"},
+    {kCommon, "ThisPlanIsForText", Kind::Text, ""},
+    {kCommon, "ShowQLedgerWizardText", Kind::Bool, "1"},
+    {kCommon, "ImportFromTickoraSelected", Kind::Bool, "1"},
+    {kCommon, "AnnualTradingDays", Kind::Int, "252"},
+    {kCommon, "HistVolatilityNDays", Kind::Int, "365"},
+    {kCommon, "FixedIncome", Kind::Int, "0"},
+    {kCommon, "FixedIncomeRateBasis", Kind::Int, "0"},
+    {kCommon, "FedIncome", Kind::Float, "0"},
+    {kCommon, "FedCapGains", Kind::Float, "0"},
+    {kCommon, "StateIncome", Kind::Float, "0"},
+    {kCommon, "StateCapGains", Kind::Float, "0"},
+    {kCommon, "Tips", Kind::Bool, "1"},
+};
+
+const Entry& entryFor(std::string_view key)
+{
+    for (const Entry& e : kCatalogue)
+        if (e.key == key)
+            return e;
+    throw std::out_of_range("unknown setting: " + std::string(key));
+}
+
+std::string todayText()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+    return text;
+}
+
+std::optional<long long> parseInteger(const std::string& text)
+{
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    while (first < last && *first == ' ')
+        ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseFloat(const std::string& text)
+{
+    double value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string SettingsFloatText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::string result = text;
+    if (result == "-0")
+        result = "0";
+    return result;
+}
+
+struct TAppInfoXML::Catalogue {
+    std::map<std::string, std::string, std::less<>> values;  // as stored text
+};
+
+TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
+    : fileName_(std::move(fileName)), appDataPath_(std::move(appDataPath)), values_(std::make_unique<Catalogue>())
+{
+    std::error_code ec;
+    if (fs::exists(fileName_, ec)) {
+        // External entities are never resolved: pugixml has no such facility, and DOCTYPE is not parsed.
+        pugi::xml_parse_result parsed = doc_.load_file(fileName_.c_str(), pugi::parse_default, pugi::encoding_auto);
+        pugi::xml_node root = doc_.child(std::string(kRootName).c_str());
+        if (!parsed || !root) {
+            fs::path aside = fileName_;
+            aside += ".damaged";
+            fs::rename(fileName_, aside, ec);
+            damagedNotice_ = _("The settings file could not be read and was set aside as ") + aside.string() +
+                             _(". The program starts with its default settings.");
+            doc_.reset();
+        }
+    }
+    root_ = doc_.child(std::string(kRootName).c_str());
+    if (!root_) {
+        root_ = doc_.append_child(std::string(kRootName).c_str());
+        root_.append_attribute("MajorVersion") = "2";
+        root_.append_attribute("MinorVersion") = "0";
+        WriteString(kRootName, "ProgramVersion", "6.1b", true);
+    }
+    loadCatalogue();
+    if (Int("RunTimes") == 0)
+        InitFirstRun();
+}
+
+TAppInfoXML::~TAppInfoXML() = default;
+
+pugi::xml_node TAppInfoXML::findSection(std::string_view section, bool fromRoot) const
+{
+    const pugi::xml_node& parent = fromRoot ? static_cast<const pugi::xml_node&>(doc_) : root_;
+    for (pugi::xml_node child : parent.children())
+        if (child.type() == pugi::node_element && section == child.name())
+            return child;
+    return {};
+}
+
+std::string TAppInfoXML::ReadString(std::string_view section, std::string_view ident, std::string_view def,
+                                    bool fromRoot)
+{
+    pugi::xml_node node = findSection(section, fromRoot);
+    if (!node)
+        return std::string(def);
+    std::string name(ident);
+    pugi::xml_node key = node.child(name.c_str());
+    if (!key)
+        key = node.append_child(name.c_str());
+    std::string text = key.text().get();
+    return text.empty() ? std::string(def) : text;
+}
+
+int TAppInfoXML::ReadInteger(std::string_view section, std::string_view ident, int def, bool fromRoot)
+{
+    std::optional<long long> value = parseInteger(ReadString(section, ident, std::to_string(def), fromRoot));
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        return def;
+    return static_cast<int>(*value);
+}
+
+bool TAppInfoXML::ReadBool(std::string_view section, std::string_view ident, bool def, bool fromRoot)
+{
+    return ReadInteger(section, ident, def ? 1 : 0, fromRoot) != 0;
+}
+
+double TAppInfoXML::ReadFloat(std::string_view section, std::string_view ident, double def, bool fromRoot)
+{
+    return parseFloat(ReadString(section, ident, SettingsFloatText(def), fromRoot)).value_or(def);
+}
+
+void TAppInfoXML::WriteString(std::string_view section, std::string_view ident, std::string_view value,
+                              bool fromRoot)
+{
+    if (ReadString(section, ident, "", fromRoot) == value)
+        return;
+    pugi::xml_node node = findSection(section, fromRoot);
+    if (!node)
+        node = root_.append_child(std::string(section).c_str());
+    std::string name(ident);
+    pugi::xml_node key = node.child(name.c_str());
+    if (!key)
+        key = node.append_child(name.c_str());
+    key.text().set(std::string(value).c_str());
+    modified_ = !value.empty();
+    Flush();
+}
+
+void TAppInfoXML::WriteInteger(std::string_view section, std::string_view ident, int value, bool fromRoot)
+{
+    WriteString(section, ident, std::to_string(value), fromRoot);
+}
+
+void TAppInfoXML::WriteBool(std::string_view section, std::string_view ident, bool value, bool fromRoot)
+{
+    WriteInteger(section, ident, value ? 1 : 0, fromRoot);
+}
+
+void TAppInfoXML::WriteFloat(std::string_view section, std::string_view ident, double value, bool fromRoot)
+{
+    WriteString(section, ident, SettingsFloatText(value), fromRoot);
+}
+
+TBoundsRect TAppInfoXML::ReadBounds(const TBoundsRect& def, std::string_view section, int screenWidth,
+                                    int screenHeight, bool fromRoot)
+{
+    TBoundsRect r;
+    r.Left = ReadInteger(section, "Left", def.Left, fromRoot);
+    r.Top = ReadInteger(section, "Top", def.Top, fromRoot);
+    r.Width = ReadInteger(section, "width", def.Width, fromRoot);
+    r.Height = ReadInteger(section, "Height", def.Height, fromRoot);
+    if (r.Left < 0 || r.Left > screenWidth - 50)
+        r.Left = 20;
+    if (r.Top < 0 || r.Top > screenHeight - 50)
+        r.Top = 20;
+    // A size that cannot be a window falls back to the design size.
+    if (r.Width <= 0 || r.Height <= 0) {
+        r.Width = def.Width;
+        r.Height = def.Height;
+    }
+    return r;
+}
+
+void TAppInfoXML::WriteBounds(const TBoundsRect& rect, std::string_view section, bool fromRoot)
+{
+    WriteInteger(section, "Left", rect.Left < 0 ? 1 : rect.Left, fromRoot);
+    WriteInteger(section, "Top", rect.Top < 0 ? 1 : rect.Top, fromRoot);
+    WriteInteger(section, "width", rect.Width, fromRoot);
+    WriteInteger(section, "Height", rect.Height, fromRoot);
+}
+
+void TAppInfoXML::Flush()
+{
+    if (!modified_)
+        return;
+    save();
+    modified_ = false;
+}
+
+void TAppInfoXML::save()
+{
+    std::ostringstream text;
+    doc_.save(text, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    // Written beside the file and renamed over it, so a crash mid-write leaves the old file whole.
+    platform::files::replaceFile(fileName_, std::string(kDeclaration) + "\n" + text.str());
+}
+
+void TAppInfoXML::loadCatalogue()
+{
+    std::error_code ec;
+    fs::path dataFolder = appDataPath_ / "Data";
+    std::string dataDefault = (fs::is_directory(dataFolder, ec) ? dataFolder : appDataPath_).string() + "/";
+    for (const Entry& e : kCatalogue) {
+        bool fromRoot = e.section == kRootName;
+        std::string def(e.def);
+        if (e.key == "DataPath")
+            def = dataDefault;
+        else if (e.key == "AssumedStartDateDefaultText")
+            def = todayText();
+        std::string stored = ReadString(e.section, e.key, def, fromRoot);
+        // A value that does not parse as its type falls back to its default, never stops the program.
+        if ((e.kind == Kind::Int || e.kind == Kind::Bool) && !parseInteger(stored))
+            stored = def;
+        if (e.kind == Kind::Float && !parseFloat(stored))
+            stored = def;
+        values_->values[std::string(e.key)] = stored;
+    }
+}
+
+void TAppInfoXML::InitFirstRun()
+{
+    WriteString(kRootName, "FirstRunDate", todayText(), true);
+    values_->values["FirstRunDate"] = todayText();
+    // The data path the user starts with is stored, so the settings dialog shows it.
+    WriteString(kCommon, "DataPath", Text("DataPath"));
+    if (Text("UserName").empty())
+        SetText("UserName", platform::files::accountFullName());
+    if (Text("Preparer").empty())
+        SetText("Preparer", Text("UserName"));
+    if (Text("PreparerCompany").empty())
+        SetText("PreparerCompany", Text("Organization"));
+}
+
+std::string TAppInfoXML::Text(std::string_view key) const
+{
+    auto it = values_->values.find(key);
+    if (it == values_->values.end())
+        throw std::out_of_range("unknown setting: " + std::string(key));
+    return it->second;
+}
+
+int TAppInfoXML::Int(std::string_view key) const
+{
+    std::optional<long long> v = parseInteger(Text(key));
+    return v ? static_cast<int>(*v) : 0;
+}
+
+bool TAppInfoXML::Bool(std::string_view key) const { return Int(key) != 0; }
+
+double TAppInfoXML::Float(std::string_view key) const { return parseFloat(Text(key)).value_or(0.0); }
+
+void TAppInfoXML::SetText(std::string_view key, std::string_view value)
+{
+    const Entry& e = entryFor(key);
+    std::string& field = values_->values[std::string(key)];
+    if (field == value)
+        return;
+    field = value;
+    WriteString(e.section, e.key, value, e.section == kRootName);
+}
+
+void TAppInfoXML::SetInt(std::string_view key, int value) { SetText(key, std::to_string(value)); }
+
+void TAppInfoXML::SetBool(std::string_view key, bool value) { SetText(key, value ? "1" : "0"); }
+
+void TAppInfoXML::SetFloat(std::string_view key, double value) { SetText(key, SettingsFloatText(value)); }
+
+void InitializeSettings()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base = (xdg && *xdg) ? fs::path(xdg) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") /
+                                                        ".local/share";
+    AppDataPath = base / "Corvane Software" / "Tallyra!";
+    DocumentsFolder = AppDataPath / "Data";
+    std::error_code ec;
+    fs::create_directories(DocumentsFolder, ec);
+    if (!fs::is_directory(AppDataPath, ec)) {
+        // No per-user folder: fall back to the current folder, as the original fell back to its own.
+        AppDataPath = fs::current_path(ec);
+        DocumentsFolder = AppDataPath;
+    }
+    SettingsFileName = AppDataPath / "Tallyra.xml";
+    AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+}
+
+void FinalizeSettings()
+{
+    if (!AppInfo)
+        return;
+    AppInfo->SetInt("RunTimes", AppInfo->Int("RunTimes") + 1);
+    AppInfo.reset();
+}

@@ -1,0 +1,100 @@
+// The settings store: one XML file ("Tallyra.xml") holding every option, default, last input and window
+// position, read by section and key with a typed default and saved at once on every change.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+// Window position as the store keeps it: Left, Top, width, Height (not right and bottom).
+struct TBoundsRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TBoundsRect&) const = default;
+};
+
+class TAppInfoXML {
+public:
+    // Opens the file or prepares a new one; loads every catalogued setting. appDataPath is the data
+    // folder the defaults of DataPath are built from. A file that is not well-formed XML is renamed aside
+    // (DamagedFileNotice() then says where) and the store starts on defaults. Raises nothing on bad values;
+    // a failed save raises platform::files::EFileError and leaves the old file whole.
+    TAppInfoXML(std::filesystem::path fileName, std::filesystem::path appDataPath);
+
+    // Typed reads: the key's text, or Default when the section is missing, the text empty, or (for
+    // numbers) the text does not convert. A read of a missing key in an existing section leaves an empty
+    // element behind, which reaches the disk with the next save.
+    std::string ReadString(std::string_view section, std::string_view ident, std::string_view def,
+                           bool fromRoot = false);
+    int ReadInteger(std::string_view section, std::string_view ident, int def, bool fromRoot = false);
+    bool ReadBool(std::string_view section, std::string_view ident, bool def, bool fromRoot = false);
+    double ReadFloat(std::string_view section, std::string_view ident, double def, bool fromRoot = false);
+
+    // Typed writes: a changed non-empty value is on disk when the call returns; an unchanged value costs a
+    // lookup only; an empty value waits for the next save.
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value,
+                     bool fromRoot = false);
+    void WriteInteger(std::string_view section, std::string_view ident, int value, bool fromRoot = false);
+    void WriteBool(std::string_view section, std::string_view ident, bool value, bool fromRoot = false);
+    void WriteFloat(std::string_view section, std::string_view ident, double value, bool fromRoot = false);
+
+    // The four keys of a window, each defaulting to def's value; Left/Top beyond the screen less 50 or
+    // negative become 20 so a window never opens out of reach.
+    TBoundsRect ReadBounds(const TBoundsRect& def, std::string_view section, int screenWidth, int screenHeight,
+                           bool fromRoot = false);
+    // A negative Left or Top is stored as 1.
+    void WriteBounds(const TBoundsRect& rect, std::string_view section, bool fromRoot = false);
+
+    void Flush();
+    void InitFirstRun();
+
+    // The catalogued settings by key (see the catalogue in app_info_xml.cpp). Reading an unknown key raises
+    // std::out_of_range; setters write only a changed value.
+    std::string Text(std::string_view key) const;
+    int Int(std::string_view key) const;
+    bool Bool(std::string_view key) const;
+    double Float(std::string_view key) const;
+    void SetText(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetBool(std::string_view key, bool value);
+    void SetFloat(std::string_view key, double value);
+
+    // The one message to show about a settings file that could not be read; empty when there was none.
+    const std::string& DamagedFileNotice() const { return damagedNotice_; }
+    const std::filesystem::path& FileName() const { return fileName_; }
+
+    ~TAppInfoXML();
+
+private:
+    struct Catalogue;
+    pugi::xml_node findSection(std::string_view section, bool fromRoot) const;
+    void loadCatalogue();
+    void save();
+
+    std::filesystem::path fileName_;
+    std::filesystem::path appDataPath_;
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
+    bool modified_ = false;
+    std::string damagedNotice_;
+    std::unique_ptr<Catalogue> values_;
+};
+
+// The data folder, the settings file and the one store of the program.
+extern std::filesystem::path AppDataPath;
+extern std::filesystem::path DocumentsFolder;
+extern std::filesystem::path SettingsFileName;
+extern std::unique_ptr<TAppInfoXML> AppInfo;
+
+// Settles the data folder under $XDG_DATA_HOME (with its Data subfolder) and creates AppInfo on it.
+void InitializeSettings();
+// The orderly end: RunTimes + 1, then the store is released.
+void FinalizeSettings();
+
+// Text of a real as settings hold it: "." decimals, at most 15 significant digits, no grouping.
+std::string SettingsFloatText(double value);

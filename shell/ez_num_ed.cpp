@@ -1,0 +1,671 @@
+// The numeric edit control.
+#include "shell/ez_num_ed.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+QChar NumEdDecimalSeparator()
+{
+    const lconv* lc = std::localeconv();
+    return lc && lc->decimal_point && *lc->decimal_point ? QChar::fromLatin1(*lc->decimal_point) : QChar('.');
+}
+
+QChar NumEdThousandSeparator()
+{
+    const lconv* lc = std::localeconv();
+    return lc && lc->thousands_sep && *lc->thousands_sep ? QChar::fromLatin1(*lc->thousands_sep) : QChar(',');
+}
+
+QString NumEdCurrencySymbol()
+{
+    const lconv* lc = std::localeconv();
+    return lc && lc->currency_symbol && *lc->currency_symbol ? QString::fromUtf8(lc->currency_symbol)
+                                                             : QStringLiteral("$");
+}
+
+namespace {
+
+// |value| with `decimals` places, rounded half away from zero on its 15-significant-digit decimal text.
+std::string fixedText(long double value, int decimals)
+{
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.14Le", std::fabs(value));
+    std::string digits;
+    const char* p = sci;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    // digits[0] has weight 10^exponent; keep integer digits plus `decimals` places.
+    int keep = exponent + 1 + decimals;
+    if (keep < 0)
+        return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
+    bool roundUp = keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep), '0');
+    if (roundUp) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++exponent;
+        }
+    }
+    int integerCount = static_cast<int>(digits.size()) - decimals;
+    std::string integer = integerCount > 0 ? digits.substr(0, static_cast<size_t>(integerCount)) : "0";
+    std::string fraction = integerCount >= 0 ? digits.substr(static_cast<size_t>(integerCount))
+                                             : std::string(static_cast<size_t>(-integerCount), '0') + digits;
+    size_t nz = integer.find_first_not_of('0');
+    integer = nz == std::string::npos ? "0" : integer.substr(nz);
+    return decimals > 0 ? integer + "." + fraction : integer;
+}
+
+}  // namespace
+
+// --- formats ---
+
+void TEzEditFormat::changed()
+{
+    if (owner_)
+        owner_->formatChanged();
+}
+
+void TEzEditFormat::SetDigits(int value)
+{
+    if (value >= 1)
+        store(digits_, value, false);
+}
+
+void TEzEditFormat::SetDecimals(int value) { store(decimals_, value < 0 ? 0 : value, false); }
+void TEzEditFormat::SetUseThousandSeparator(bool value) { store(thousands_, value, false); }
+void TEzEditFormat::SetLeftInfo(const QString& value) { store(leftInfo_, value, false); }
+void TEzEditFormat::SetRightInfo(const QString& value) { store(rightInfo_, value, false); }
+void TEzEditFormat::SetNegColor(QColor value) { store(negColor_, value, true); }
+void TEzEditFormat::SetSpaces(int value) { store(spaces_, value, true); }
+
+void TEzEditFormat::Assign(const TEzEditFormat& other)
+{
+    decimals_ = other.decimals_;
+    thousands_ = other.thousands_;
+    leftInfo_ = other.leftInfo_;
+    rightInfo_ = other.rightInfo_;
+    negColor_ = other.negColor_;
+    changed();
+}
+
+QString TEzEditFormat::BuildMask() const
+{
+    QString mask;
+    if (thousands_) {
+        int length = digits_ + digits_ / 3 - (digits_ % 3 == 0 ? 1 : 0);
+        mask = QString(length, '#');
+        mask[length - 1] = '0';
+        for (int pos = length - 3; pos > 0; pos -= 4)
+            mask[pos - 1] = ',';
+    } else {
+        mask = QString(digits_ - 1, '#') + '0';
+    }
+    if (decimals_ > 0)
+        mask += '.' + QString(decimals_, '0');
+    return mask;
+}
+
+void TEzDisplayFormat::SetShow(bool value) { store(show_, value, true); }
+void TEzDisplayFormat::SetZeroValue(const QString& value) { store(zeroValue_, value, true); }
+void TEzDisplayFormat::SetNegUseParens(bool value) { store(negUseParens_, value, true); }
+
+void TEzDisplayFormat::AssignDisplay(const TEzDisplayFormat& other)
+{
+    show_ = other.show_;
+    zeroValue_ = other.zeroValue_;
+    negUseParens_ = other.negUseParens_;
+    Assign(other);
+}
+
+// --- the control ---
+
+TEzNumEd::TEzNumEd(QWidget* parent)
+    : QWidget(parent), edit_(new TEzEditFormat(this)), display_(new TEzDisplayFormat(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setMinimumHeight(22);
+    resize(121, 24);
+}
+
+TEzNumEd::~TEzNumEd()
+{
+    // The formats must not call back into a control being destroyed.
+    delete edit_;
+    delete display_;
+}
+
+void TEzNumEd::formatChanged()
+{
+    if (hasFocus())
+        UpdateCaret();
+    update();
+}
+
+void TEzNumEd::SetNumericValue(long double value)
+{
+    if (value == value_)
+        return;
+    value_ = value;
+    oldValue_ = value;
+    if (hasFocus())
+        UpdateCaret();
+    update();
+    Change(false);
+}
+
+void TEzNumEd::SetUnKnownValue(const QString& value)
+{
+    if (!AllowUnKnown)
+        return;
+    unknown_ = value;
+    if (!value.isEmpty()) {
+        if (!edit_->LeftInfo().isEmpty())
+            savedLeftInfo_ = edit_->LeftInfo();
+        if (!edit_->RightInfo().isEmpty())
+            savedRightInfo_ = edit_->RightInfo();
+        edit_->SetLeftInfo({});
+        edit_->SetRightInfo({});
+    } else {
+        restoreInfo();
+    }
+    update();
+}
+
+void TEzNumEd::restoreInfo()
+{
+    if (!savedLeftInfo_.isEmpty())
+        edit_->SetLeftInfo(savedLeftInfo_);
+    if (!savedRightInfo_.isEmpty())
+        edit_->SetRightInfo(savedRightInfo_);
+}
+
+void TEzNumEd::SetHeightPad(int value)
+{
+    if (value != heightPad_) {
+        heightPad_ = value;
+        update();
+    }
+}
+
+void TEzNumEd::SetWidthPad(int value)
+{
+    if (value != widthPad_) {
+        widthPad_ = value;
+        update();
+    }
+}
+
+QString TEzNumEd::format(const TEzEditFormat& fmt, long double value, bool grouping) const
+{
+    std::string text = fixedText(value, fmt.Decimals());
+    bool negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
+    size_t dot = text.find('.');
+    std::string integer = text.substr(0, dot);
+    QString result;
+    if (grouping && fmt.UseThousandSeparator()) {
+        int count = 0;
+        for (int i = static_cast<int>(integer.size()) - 1; i >= 0; --i) {
+            if (count > 0 && count % 3 == 0)
+                result.prepend(NumEdThousandSeparator());
+            result.prepend(QChar::fromLatin1(integer[static_cast<size_t>(i)]));
+            ++count;
+        }
+    } else {
+        result = QString::fromStdString(integer);
+    }
+    if (dot != std::string::npos)
+        result += NumEdDecimalSeparator() + QString::fromStdString(text.substr(dot + 1));
+    return negative ? '-' + result : result;
+}
+
+QString TEzNumEd::expandInfo(const QString& info) const
+{
+    if (edit_->RightInfo().isEmpty() && edit_->LeftInfo().isEmpty())
+        return {};
+    QString pad(edit_->Spaces(), ' ');
+    QString currency = edit_->RightInfo().isEmpty() ? NumEdCurrencySymbol() + pad : pad + NumEdCurrencySymbol();
+    QString result = info;
+    result.replace(QStringLiteral("\\c"), currency, Qt::CaseInsensitive);
+    return result;
+}
+
+QString TEzNumEd::GetFormattedText() const
+{
+    if (AllowUnKnown && !unknown_.isEmpty())
+        return unknown_;
+    if (hasFocus())
+        return format(*edit_, value_, true);
+    if (value_ == 0 && !display_->ZeroValue().trimmed().isEmpty())
+        return display_->ZeroValue();
+    return format(*display_, value_, true);
+}
+
+QString TEzNumEd::DisplayedText() const
+{
+    const TEzEditFormat& fmt = hasFocus() ? static_cast<const TEzEditFormat&>(*edit_) : *display_;
+    QString left = expandInfo(fmt.LeftInfo());
+    QString right = expandInfo(fmt.RightInfo());
+    QString number = GetFormattedText();
+    bool parens = false;
+    if (!hasFocus() && display_->NegUseParens() && value_ < 0) {
+        left.prepend('(');
+        right.prepend(')');
+        if (number.startsWith('-'))
+            number.remove(0, 1);
+        parens = true;
+    }
+    QString text = left + number;
+    if (value_ == 0 && minusPending_ && !parens)
+        text.prepend('-');
+    return text + right;
+}
+
+QString TEzNumEd::GetEditText() const
+{
+    QString text = (AllowUnKnown && !unknown_.isEmpty()) ? QStringLiteral("0") : format(*edit_, value_, false);
+    text.remove(' ');
+    return text;
+}
+
+long double TEzNumEd::toValue(const QString& text) const
+{
+    std::string s = text.toStdString();
+    for (char& c : s)
+        if (QChar::fromLatin1(c) == NumEdDecimalSeparator())
+            c = '.';
+    if (s.empty() || s == "-")
+        return 0;
+    long double v = 0;
+    // An integer part that was deleted entirely (".45") is zero.
+    if (s[0] == '.')
+        s.insert(s.begin(), '0');
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.')
+        s.insert(s.begin() + 1, '0');
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() ? v : 0;
+}
+
+void TEzNumEd::Change(bool fromKeyboard)
+{
+    emit OnChange(this);
+    if (fromKeyboard)
+        emit EditChange();
+}
+
+void TEzNumEd::PlaceCaret(int index)
+{
+    QString text = GetFormattedText() + expandInfo(edit_->RightInfo());
+    if (index >= 1 && index <= text.size())
+        caretIndex_ = index;
+}
+
+void TEzNumEd::UpdateCaret()
+{
+    for (;;) {
+        QString text = GetFormattedText();
+        int p = text.indexOf(NumEdDecimalSeparator()) + 1;  // 1-based, 0 when none
+        if (!decimalMode_) {
+            PlaceCaret(p > 0 ? p - 1 : static_cast<int>(text.size()));
+            break;
+        }
+        if (p == 0) {
+            decimalMode_ = false;
+            break;
+        }
+        int i = std::max(p, caretIndex_);
+        if (lastKey_ == QChar('\b'))
+            --i;
+        else if (!keepCaret_)
+            ++i;
+        i = std::min(i, static_cast<int>(text.size()));
+        if (i < p + 1) {
+            if (lastKey_ == QChar('\b')) {
+                decimalMode_ = false;
+                continue;
+            }
+            i = p + 1;
+        }
+        PlaceCaret(i);
+        break;
+    }
+    keepCaret_ = false;
+    update();
+}
+
+void TEzNumEd::copyValue() const
+{
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(value_));
+    QApplication::clipboard()->setText(QString::fromLatin1(text, ec == std::errc() ? static_cast<int>(end - text) : 0));
+}
+
+bool TEzNumEd::pasteValue()
+{
+    QString text = QApplication::clipboard()->text().trimmed();
+    std::string s = text.toStdString();
+    long double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+        QApplication::beep();
+        return false;
+    }
+    if (!AcceptNegatives)
+        v = std::fabs(v);
+    value_ = v;
+    Change(true);
+    update();
+    return true;
+}
+
+void TEzNumEd::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+
+    // Key downs first.
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
+        entryBegun_ = true;
+        selectAll_ = false;
+        update();
+        return;
+    }
+    if (key == Qt::Key_Insert && mods == Qt::ControlModifier) {
+        copyValue();
+        return;
+    }
+    if (key == Qt::Key_Insert && mods == Qt::ShiftModifier) {
+        if (!ReadOnly && pasteValue()) {
+            entryBegun_ = true;
+            selectAll_ = false;
+        }
+        return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+        if (!ReadOnly) {
+            value_ = 0;
+            entryBegun_ = true;
+            Change(true);
+            update();
+        }
+        return;
+    }
+
+    // Character keys.
+    QString text = event->text();
+    bool isBackspace = key == Qt::Key_Backspace;
+    bool isEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    bool isEscape = key == Qt::Key_Escape;
+    if (text.isEmpty() && !isBackspace && !isEnter && !isEscape) {
+        QWidget::keyPressEvent(event);  // arrows and function keys go to the form
+        return;
+    }
+    selectAll_ = false;
+    if (AllowUnKnown)
+        restoreInfo();
+    if (isEnter) {
+        if (TabOnEnterKey)
+            focusNextChild();
+        return;
+    }
+    if (isEscape) {
+        if (ReadOnly) {
+            event->ignore();
+            return;
+        }
+        if (value_ == oldValue_ && !entryBegun_) {
+            update();
+            event->ignore();  // passes on to the form
+            return;
+        }
+        value_ = oldValue_;
+        entryBegun_ = false;
+        minusPending_ = false;
+        UpdateCaret();
+        return;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_C) {
+        copyValue();
+        return;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_V) {
+        if (!ReadOnly)
+            pasteValue();
+        return;
+    }
+    if (ReadOnly)
+        return;
+
+    QChar ch = isBackspace ? QChar('\b') : text.at(0);
+    const QChar sep = NumEdDecimalSeparator();
+    bool accepted = ch == QChar('\b') || ch == '-' || ch.isDigit() || ch == 'U' || ch == 'u' || ch == sep;
+    if (!accepted || (ch.isDigit() && ch.unicode() > '9')) {
+        QApplication::beep();
+        return;
+    }
+    lastKey_ = ch;
+    QString edit = GetEditText();
+    const QString mask = edit_->BuildMask();
+    unknown_.clear();
+    const bool oneDigit = mask.size() == 1 || (edit.size() >= 2 && edit.contains(sep) && mask.size() >= 2 &&
+                                               mask[0] == '0' && mask[1] == sep);
+    bool changed = false;
+
+    if (ch.isDigit()) {
+        if (!entryBegun_) {
+            value_ = 0;
+            edit = GetEditText();
+            entryBegun_ = true;
+        }
+        if (!decimalMode_) {
+            QString shown = format(*edit_, value_, true);
+            bool full = !oneDigit && shown.trimmed().size() >= mask.size();
+            if (!full) {
+                int s = edit.indexOf(sep);
+                if (s < 0)
+                    edit = edit == QStringLiteral("0") ? QString(ch) : edit + ch;
+                else if (oneDigit)
+                    edit[s - 1] = ch;
+                else
+                    edit.insert(s, ch);
+            }
+        } else {
+            QString shown = format(*edit_, value_, true);
+            int q = shown.indexOf(sep) + 2;  // 1-based first decimal place
+            caretIndex_ = std::max(caretIndex_, q);
+            int at = edit.indexOf(sep) + (caretIndex_ - q + 1);  // 0-based
+            if (at > edit.indexOf(sep) && at < edit.size())
+                edit[at] = ch;
+        }
+        value_ = toValue(edit);
+        if (minusPending_) {
+            value_ = -value_;
+            minusPending_ = false;
+        }
+        UpdateCaret();
+        changed = true;
+    } else if (ch == QChar('\b')) {
+        if (!decimalMode_) {
+            int s = edit.indexOf(sep);
+            int at = s < 0 ? static_cast<int>(edit.size()) - 1 : s - 1;
+            if (at >= 0)
+                edit.remove(at, 1);
+        } else {
+            QString shown = format(*edit_, value_, true);
+            int q = shown.indexOf(sep) + 2;
+            caretIndex_ = std::max(caretIndex_, q);
+            int at = edit.indexOf(sep) + (caretIndex_ - q + 1);
+            if (at > edit.indexOf(sep) && at < edit.size())
+                edit[at] = '0';
+        }
+        if (edit.isEmpty() || edit == QStringLiteral("-")) {
+            value_ = 0;
+            minusPending_ = false;
+        } else {
+            value_ = toValue(edit);
+        }
+        entryBegun_ = true;
+        UpdateCaret();
+        changed = true;
+    } else if (ch == sep) {
+        entryBegun_ = true;
+        decimalMode_ = !decimalMode_ && mask.contains('.');
+        UpdateCaret();
+        changed = true;
+    } else if (ch == '-') {
+        if (AcceptNegatives) {
+            if (!entryBegun_) {
+                value_ = 0;
+                entryBegun_ = true;
+            }
+            value_ = -value_;
+            if (value_ == 0)
+                minusPending_ = !minusPending_;
+            changed = true;
+        }
+    } else if (ch == 'U' || ch == 'u') {
+        if (AllowUnKnown) {
+            unknown_ = QStringLiteral("Unknown");
+            value_ = 0;
+            entryBegun_ = true;
+            if (!edit_->LeftInfo().isEmpty())
+                savedLeftInfo_ = edit_->LeftInfo();
+            if (!edit_->RightInfo().isEmpty())
+                savedRightInfo_ = edit_->RightInfo();
+            edit_->SetLeftInfo({});
+            edit_->SetRightInfo({});
+            changed = true;
+        }
+    }
+    if (changed)
+        Change(true);
+    update();
+}
+
+void TEzNumEd::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    oldValue_ = value_;
+    entryBegun_ = false;
+    decimalMode_ = false;
+    minusPending_ = false;
+    selectAll_ = true;
+    UpdateCaret();
+}
+
+void TEzNumEd::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    selectAll_ = false;
+    minusPending_ = false;
+    update();
+}
+
+void TEzNumEd::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        if (selectAll_)
+            selectAll_ = false;
+        else
+            mouseSelecting_ = true;
+    }
+    update();
+}
+
+void TEzNumEd::mouseDoubleClickEvent(QMouseEvent*)
+{
+    selectAll_ = true;
+    entryBegun_ = false;
+    update();
+}
+
+void TEzNumEd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (hasFocus()) {
+        keepCaret_ = true;
+        UpdateCaret();
+    }
+}
+
+void TEzNumEd::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+        update();
+}
+
+void TEzNumEd::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect r = rect();
+    const QPalette& pal = palette();
+    p.fillRect(r, pal.color(QPalette::Base));
+    p.setPen(hasFocus() ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+
+    const QString text = DisplayedText();
+    const bool negative = value_ < 0;
+    const TEzEditFormat& fmt = hasFocus() ? static_cast<const TEzEditFormat&>(*edit_) : *display_;
+    QColor ink = !isEnabled() ? QColor(128, 128, 128) : negative ? fmt.NegColor() : pal.color(QPalette::Text);
+    // WidthPad insets the text; a negative pad shrinks the rectangle by its amount on each side.
+    // A negative WidthPad insets the text; Qt's metrics need a third of the original's inset.
+    const int inset = std::max(3, -widthPad_ / 3);
+    QRect textRect = r.adjusted(inset, -heightPad_, -inset, heightPad_);
+    QFontMetrics fm(font());
+    if (selectAll_) {
+        int w = fm.horizontalAdvance(text);
+        QRect band(textRect.right() - w - 1, textRect.center().y() - fm.height() / 2, w + 2, fm.height());
+        p.fillRect(band, pal.color(QPalette::Highlight));
+        if (!negative)
+            ink = pal.color(QPalette::HighlightedText);
+    }
+    p.setPen(ink);
+    p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, text);
+
+    if (hasFocus() && !ReadOnly) {
+        // The caret marker: a small triangle centred under the character it stands on.
+        QString caretText = GetFormattedText() + expandInfo(edit_->RightInfo());
+        if (caretIndex_ >= 1 && caretIndex_ <= caretText.size()) {
+            int total = fm.horizontalAdvance(caretText);
+            int before = fm.horizontalAdvance(caretText.left(caretIndex_ - 1));
+            int charW = fm.horizontalAdvance(caretText.at(caretIndex_ - 1));
+            double cx = textRect.right() + 1 - total + before + charW / 2.0;
+            int h = height() > 60 ? 11 : height() > 30 ? 9 : 7;
+            int w = h * 2 - 1;
+            double base = height() - 2;
+            QPainterPath tri;
+            tri.moveTo(cx, base - h);
+            tri.lineTo(cx - w / 2.0, base);
+            tri.lineTo(cx + w / 2.0, base);
+            tri.closeSubpath();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(tri, pal.color(QPalette::Highlight));
+        }
+    }
+}

@@ -1,0 +1,168 @@
+// The numeric edit control: holds an extended-precision value, shows it right-aligned through a display
+// mask and edits it keystroke by keystroke in calculator fashion (integer digits enter from the right,
+// decimals are overtyped under a caret marker). One format applies while focused, another otherwise.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class TEzNumEd;
+
+class TEzEditFormat {
+public:
+    explicit TEzEditFormat(TEzNumEd* owner) : owner_(owner) {}
+    virtual ~TEzEditFormat() = default;
+    int Digits() const { return digits_; }
+    int Decimals() const { return decimals_; }
+    bool UseThousandSeparator() const { return thousands_; }
+    const QString& LeftInfo() const { return leftInfo_; }
+    const QString& RightInfo() const { return rightInfo_; }
+    QColor NegColor() const { return negColor_; }
+    int Spaces() const { return spaces_; }
+    // Values below 1 are ignored.
+    void SetDigits(int value);
+    void SetDecimals(int value);
+    void SetUseThousandSeparator(bool value);
+    void SetLeftInfo(const QString& value);
+    void SetRightInfo(const QString& value);
+    void SetNegColor(QColor value);
+    void SetSpaces(int value);
+    // Copies Decimals, UseThousandSeparator, LeftInfo, RightInfo and NegColor (not Digits, not Spaces).
+    void Assign(const TEzEditFormat& other);
+    // "##,###,##0.00" for the defaults.
+    QString BuildMask() const;
+
+protected:
+    void changed();
+    // Stores the value and tells the control (some setters only when the value differs).
+    template <class T>
+    void store(T& field, const T& value, bool onlyWhenDifferent)
+    {
+        if (onlyWhenDifferent && field == value)
+            return;
+        field = value;
+        changed();
+    }
+    TEzNumEd* owner_;
+
+private:
+    int digits_ = 8;
+    int decimals_ = 2;
+    bool thousands_ = true;
+    QString leftInfo_;
+    QString rightInfo_;
+    QColor negColor_ = QColor(255, 0, 0);
+    int spaces_ = 0;
+};
+
+class TEzDisplayFormat : public TEzEditFormat {
+public:
+    using TEzEditFormat::TEzEditFormat;
+    bool Show() const { return show_; }
+    const QString& ZeroValue() const { return zeroValue_; }
+    bool NegUseParens() const { return negUseParens_; }
+    void SetShow(bool value);
+    void SetZeroValue(const QString& value);
+    void SetNegUseParens(bool value);
+    void AssignDisplay(const TEzDisplayFormat& other);
+
+private:
+    bool show_ = true;
+    QString zeroValue_;
+    bool negUseParens_ = false;
+};
+
+class TEzNumEd : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEzNumEd(QWidget* parent = nullptr);
+    ~TEzNumEd() override;
+
+    long double NumericValue() const { return value_; }
+    // A different value is kept (also as the Escape value) and notified; the same value does nothing.
+    void SetNumericValue(long double value);
+    const QString& UnKnownValue() const { return unknown_; }
+    // Ignored unless AllowUnKnown; a non-empty text shows in place of the number, without info texts.
+    void SetUnKnownValue(const QString& value);
+    bool AllowUnKnown = false;
+    bool AcceptNegatives = true;
+    bool ReadOnly = false;
+    bool TabOnEnterKey = true;
+    int HeightPad() const { return heightPad_; }
+    int WidthPad() const { return widthPad_; }
+    void SetHeightPad(int value);
+    void SetWidthPad(int value);
+    TEzEditFormat& EditFormat() { return *edit_; }
+    TEzDisplayFormat& DisplayFormat() { return *display_; }
+    QString Version() const { return QStringLiteral("1.0.0.10"); }
+
+    // The text the control stands for, without info texts: the unknown text, the value in the edit mask
+    // while focused, the zero text, or the value in the display mask.
+    QString GetFormattedText() const;
+    // What is drawn: info texts, parentheses and a pending minus included.
+    QString DisplayedText() const;
+    // 1-based position of the caret marker in the formatted text plus right info.
+    int CaretIndex() const { return caretIndex_; }
+
+    void formatChanged();
+    QSize sizeHint() const override { return {121, 24}; }
+
+signals:
+    // After every change of the value (typing, paste, Delete, writes of NumericValue).
+    void OnChange(TEzNumEd* sender);
+    // After a change made from the keyboard.
+    void EditChange();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString format(const TEzEditFormat& fmt, long double value, bool grouping) const;
+    QString expandInfo(const QString& info) const;
+    QString GetEditText() const;
+    long double toValue(const QString& text) const;
+    void Change(bool fromKeyboard);
+    void UpdateCaret();
+    void PlaceCaret(int index);
+    void copyValue() const;
+    bool pasteValue();
+    void restoreInfo();
+
+    long double value_ = 0;
+    long double oldValue_ = 0;
+    QString unknown_;
+    int heightPad_ = 0;
+    int widthPad_ = -15;
+    TEzEditFormat* edit_;
+    TEzDisplayFormat* display_;
+    int caretIndex_ = 0;
+    bool decimalMode_ = false;
+    bool entryBegun_ = false;
+    bool minusPending_ = false;
+    QChar lastKey_;
+    bool selectAll_ = false;
+    bool mouseSelecting_ = false;
+    bool keepCaret_ = false;
+    QString savedLeftInfo_;
+    QString savedRightInfo_;
+};
+
+// The class placed on forms.
+class TcoNumEdit : public TEzNumEd {
+    Q_OBJECT
+public:
+    using TEzNumEd::TEzNumEd;
+};
+
+// The separators the control formats with (the user's; "," grouping where the locale has none).
+QChar NumEdDecimalSeparator();
+QChar NumEdThousandSeparator();
+QString NumEdCurrencySymbol();

@@ -1,0 +1,17 @@
+// Small text helpers the calculator windows share: word splitting, report column widths, file extensions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Splits text at the last word boundary within limit characters: first gets the head (blank-padded to
+// limit when pad is set), rest the remainder with its leading blanks skipped. A word longer than the
+// limit is cut hard. limit < 1 is taken as 1.
+void SplitTextAtWord(std::string& first, std::string_view text, std::string& rest, bool pad, int limit);
+
+// Width in inches of a report column for a font of the given point size.
+double ReportColumnWidth(int pointSize);
+
+// The file name with its extension (text after the last dot of the name) replaced by ext, or "." + ext
+// appended when it has none. ext is given without the dot.
+std::string ForceExtension(std::string_view fileName, std::string_view ext);

@@ -1,0 +1,190 @@
+// Form scalers.
+#include "shell/zq_scaler2_basic.h"
+
+#include <cmath>
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/intl.h"
+#include "platform/widgets/ui_plumbing.h"
+
+TzqScalerBasic::TzqScalerBasic(QWidget* window) : QObject(window), window_(window)
+{
+    setObjectName(QStringLiteral("zqScalerBasic"));
+    for (TzqScalerBasic* other : window->findChildren<TzqScalerBasic*>(Qt::FindDirectChildrenOnly))
+        if (other != this && !other->aborted_) {
+            aborted_ = true;
+            platform::ui::ask(window, platform::ui::Box::Warning,
+                              QString::fromUtf8(_("Scaler Component already exists")), QMessageBox::Ok);
+            return;
+        }
+    aspect_ = window->height() > 0 ? double(window->width()) / window->height() : 1.0;
+    window->installEventFilter(this);
+}
+
+void TzqScalerBasic::SetMinHeight(int value)
+{
+    if (value == minHeight_)
+        return;
+    minHeight_ = value;
+    if (MaintainAspect)
+        minWidth_ = int(std::lround(value * aspect_));
+    applyLimits();
+}
+
+void TzqScalerBasic::SetMinWidth(int value)
+{
+    if (value == minWidth_)
+        return;
+    minWidth_ = value;
+    if (MaintainAspect && aspect_ > 0)
+        minHeight_ = int(std::lround(value / aspect_));
+    applyLimits();
+}
+
+void TzqScalerBasic::SetMaxHeight(int value)
+{
+    maxHeight_ = value;
+    if (MaintainAspect)
+        maxWidth_ = int(std::lround(value * aspect_));
+    applyLimits();
+}
+
+void TzqScalerBasic::SetMaxWidth(int value)
+{
+    maxWidth_ = value;
+    if (MaintainAspect && aspect_ > 0)
+        maxHeight_ = int(std::lround(value / aspect_));
+    applyLimits();
+}
+
+void TzqScalerBasic::applyLimits()
+{
+    if (aborted_)
+        return;
+    window_->setMinimumSize(minWidth_, minHeight_);
+    window_->setMaximumSize(maxWidth_ > 0 ? maxWidth_ : QWIDGETSIZE_MAX, maxHeight_ > 0 ? maxHeight_ : QWIDGETSIZE_MAX);
+}
+
+void TzqScalerBasic::takeRecords()
+{
+    records_.clear();
+    // Widgets with a font of their own are scaled themselves; the rest inherit the window's.
+    records_.push_back({window_, window_->font().pointSizeF()});
+    for (QWidget* w : window_->findChildren<QWidget*>())
+        if (w->testAttribute(Qt::WA_SetFont))
+            records_.push_back({w, w->font().pointSizeF()});
+    referenceHeight_ = window_->height();
+}
+
+void TzqScalerBasic::rescale()
+{
+    if (referenceHeight_ <= 0 || window_->height() <= 0)
+        return;
+    const double h = double(window_->height()) / referenceHeight_;
+    for (const Record& r : records_) {
+        if (!r.widget || r.pointSize <= 0)
+            continue;
+        QFont f = r.widget->font();
+        f.setPointSizeF(std::max(4.0, r.pointSize * h));
+        r.widget->setFont(f);
+    }
+}
+
+bool TzqScalerBasic::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_ || !Enabled || aborted_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        if (OpenLast) {
+            window_->move(ParentLeft, ParentTop);
+            window_->resize(ParentWidth, ParentHeight);
+        }
+        aspect_ = window_->height() > 0 ? double(window_->width()) / window_->height() : aspect_;
+        takeRecords();
+    } else if (event->type() == QEvent::Resize && shown_ && !adjusting_) {
+        auto* e = static_cast<QResizeEvent*>(event);
+        QSize size = e->size();
+        if (MaintainAspect && e->oldSize().isValid() && size.height() > 0) {
+            // The dimension that changed more leads, unless a corner moved both: then the priority decides.
+            int dw = std::abs(size.width() - e->oldSize().width());
+            int dh = std::abs(size.height() - e->oldSize().height());
+            bool heightLeads = (dw > 0 && dh > 0) ? AspectPriority == apHeightPriority : dh >= dw;
+            QSize kept = heightLeads ? QSize(int(std::lround(size.height() * aspect_)), size.height())
+                                     : QSize(size.width(), int(std::lround(size.width() / aspect_)));
+            kept = kept.expandedTo(window_->minimumSize()).boundedTo(window_->maximumSize());
+            if (kept != size) {
+                adjusting_ = true;
+                window_->resize(kept);
+                adjusting_ = false;
+            }
+        }
+        rescale();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TzqScalerGrid::TzqScalerGrid(QTableView* grid) : QObject(grid), grid_(grid)
+{
+    setObjectName(QStringLiteral("MyGridScaler"));
+    grid->installEventFilter(this);
+}
+
+void TzqScalerGrid::TakeShares()
+{
+    if (!grid_)
+        return;
+    rowRatios_.clear();
+    columnRatios_.clear();
+    const double height = grid_->viewport()->height();
+    const double width = grid_->viewport()->width();
+    if (ScaleRows)
+        for (int r = 0; r < grid_->verticalHeader()->count(); ++r) {
+            int size = grid_->rowHeight(r);
+            rowRatios_.push_back(size > 0 ? height / size : 0);
+        }
+    if (ScaleColumns)
+        for (int c = 0; c < grid_->horizontalHeader()->count(); ++c) {
+            int size = grid_->columnWidth(c);
+            columnRatios_.push_back(size > 0 ? width / size : 0);
+        }
+    taken_ = true;
+}
+
+void TzqScalerGrid::apply()
+{
+    const double height = grid_->viewport()->height();
+    const double width = grid_->viewport()->width();
+    for (int r = 0; ScaleRows && r < grid_->verticalHeader()->count(); ++r) {
+        double ratio = r < int(rowRatios_.size()) ? rowRatios_[size_t(r)] : rowRatios_.empty() ? 0 : rowRatios_[0];
+        if (ratio > 0)
+            grid_->setRowHeight(r, int(std::lround(height / ratio)));
+    }
+    for (int c = 0; ScaleColumns && c < grid_->horizontalHeader()->count(); ++c) {
+        double ratio = c < int(columnRatios_.size()) ? columnRatios_[size_t(c)]
+                                                     : columnRatios_.empty() ? 0 : columnRatios_[0];
+        // A hidden (zero) column stays hidden.
+        if (ratio > 0)
+            grid_->setColumnWidth(c, int(std::lround(width / ratio)));
+    }
+}
+
+bool TzqScalerGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (grid_ && watched == grid_ && event->type() == QEvent::Resize) {
+        if (!taken_ && grid_->isVisible())
+            TakeShares();
+        else if (taken_)
+            QTimer::singleShot(0, this, [this] {
+                if (grid_)
+                    apply();
+            });
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,226 @@
+// The settings store: file layout, typed reads with defaults, write-through saves, bounds, damaged files.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "shell/app_info_xml.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AppInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tallyra-appinfo-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        file = folder / "Tallyra.xml";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string fileText() const
+    {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::file_time_type stamp() const { return fs::last_write_time(file); }
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(AppInfoTest, FirstStartCreatesRootVersionsAndFirstRunValues)
+{
+    {
+        TAppInfoXML store(file, folder);
+        EXPECT_EQ(store.Int("RunTimes"), 0);
+        EXPECT_EQ(store.Text("ProgramVersion"), "6.1b");
+    }
+    std::string text = fileText();
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", 0), 0u);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    pugi::xml_node root = doc.child("Tallyra");
+    EXPECT_STREQ(root.attribute("MajorVersion").value(), "2");
+    EXPECT_STREQ(root.attribute("MinorVersion").value(), "0");
+    EXPECT_STREQ(root.child("ProgramVersion").text().get(), "6.1b");
+    EXPECT_EQ(std::string(root.child("FirstRunDate").text().get()).size(), 10u);  // MM/dd/yyyy
+    EXPECT_EQ(std::string(root.child("CommonProperties").child("DataPath").text().get()),
+              (folder / "Data").string() + "/");
+}
+
+TEST_F(AppInfoTest, RunTimesCountsOrderlyEnds)
+{
+    for (int run = 1; run <= 2; ++run) {
+        TAppInfoXML store(file, folder);
+        store.SetInt("RunTimes", store.Int("RunTimes") + 1);
+    }
+    TAppInfoXML store(file, folder);
+    EXPECT_EQ(store.Int("RunTimes"), 2);
+    EXPECT_EQ(store.Text("ProgramVersion"), "6.1b");
+}
+
+TEST_F(AppInfoTest, FreshFileYieldsCatalogueDefaults)
+{
+    TAppInfoXML store(file, folder);
+    const std::pair<const char*, int> ints[] = {
+        {"PYRText", 5}, {"CmpPYRText", 6}, {"AmortPointsAreText", 1}, {"AmortLongInterestPmtMthdText", 3},
+        {"AmortLongInterestCalcMthdText", 2}, {"AmortShortInterestPmtMthdText", 2},
+        {"AmortShortInterestCalcMthdText", 2}, {"MACRSDeprecionMthdText", 1}, {"RateTypeTextEq", 2},
+        {"AssumedStartDateMthdText", 3}, {"AnnualTradingDays", 252}, {"HistVolatilityNDays", 365},
+        {"DupeTValueBugs", 1}, {"PrinterFontSize", 10}, {"ActiveGroupIndex", 0}};
+    for (auto [key, value] : ints)
+        EXPECT_EQ(store.Int(key), value) << key;
+    EXPECT_TRUE(store.Bool("ShowHints"));
+    EXPECT_TRUE(store.Bool("Tips"));
+    EXPECT_FALSE(store.Bool("ShowAlternateColor"));
+    EXPECT_EQ(store.Text("DefaultPrinter"), "DefaultPrinter");
+    EXPECT_EQ(store.Text("PrinterFontName"), "Courier New");
+    EXPECT_DOUBLE_EQ(store.Float("DefaultPaperWidth"), 8.5);
+    EXPECT_THROW((void)store.Text("NoSuchKey"), std::out_of_range);
+}
+
+TEST_F(AppInfoTest, WritesSaveOnlyChangedNonEmptyValues)
+{
+    TAppInfoXML store(file, folder);
+    store.WriteString("Calc", "Key", "a");
+    ASSERT_NE(fileText().find("<Key>a</Key>"), std::string::npos);
+
+    // Same value: nothing written.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    auto before = stamp();
+    store.WriteString("Calc", "Key", "a");
+    EXPECT_EQ(stamp(), before);
+
+    // Empty value waits in memory; the next non-empty write saves both.
+    store.WriteString("Calc", "Key", "");
+    EXPECT_NE(fileText().find("<Key>a</Key>"), std::string::npos);
+    store.WriteString("Calc", "Other", "b");
+    std::string text = fileText();
+    EXPECT_EQ(text.find("<Key>a</Key>"), std::string::npos);
+    EXPECT_NE(text.find("<Other>b</Other>"), std::string::npos);
+}
+
+TEST_F(AppInfoTest, TypedReadsFallBackToDefaults)
+{
+    TAppInfoXML store(file, folder);
+    store.WriteString("Calc", "Number", "twelve");
+    store.WriteString("Calc", "One", "1");
+    store.WriteString("Calc", "Zero", "0");
+    store.WriteFloat("Calc", "Rate", 0.1);
+    EXPECT_EQ(store.ReadInteger("Calc", "Number", 7), 7);
+    EXPECT_DOUBLE_EQ(store.ReadFloat("Calc", "Number", 2.5), 2.5);
+    EXPECT_TRUE(store.ReadBool("Calc", "One", false));
+    EXPECT_FALSE(store.ReadBool("Calc", "Zero", true));
+    EXPECT_TRUE(store.ReadBool("Calc", "Missing", true));
+    EXPECT_EQ(store.ReadString("NoSection", "Key", "dflt"), "dflt");
+    EXPECT_DOUBLE_EQ(store.ReadFloat("Calc", "Rate", 0), 0.1);
+    EXPECT_NE(fileText().find("<Rate>0.1</Rate>"), std::string::npos);
+}
+
+TEST_F(AppInfoTest, CatalogueValueThatDoesNotParseTakesItsDefault)
+{
+    { TAppInfoXML store(file, folder); store.WriteString("CommonProperties", "PYRText", "monthly"); }
+    TAppInfoXML store(file, folder);
+    EXPECT_EQ(store.Int("PYRText"), 5);
+}
+
+TEST_F(AppInfoTest, BoundsAreKeptOnScreen)
+{
+    TAppInfoXML store(file, folder);
+    const TBoundsRect def{100, 100, 640, 480};
+    struct Case { int storedLeft; int expectLeft; } cases[] = {{-5, 20}, {1024, 20}, {974, 974}, {300, 300}};
+    for (auto c : cases) {
+        store.WriteInteger("Win1", "Left", c.storedLeft);
+        EXPECT_EQ(store.ReadBounds(def, "Win1", 1024, 768).Left, c.expectLeft) << c.storedLeft;
+    }
+    store.WriteBounds({-8, 40, 500, 400}, "Win2");
+    EXPECT_EQ(store.ReadInteger("Win2", "Left", 0), 1);
+    EXPECT_EQ(store.ReadBounds(def, "Win2", 1024, 768), (TBoundsRect{1, 40, 500, 400}));
+    EXPECT_NE(fileText().find("<width>500</width>"), std::string::npos);
+    EXPECT_EQ(store.ReadBounds(def, "NoWindow", 1024, 768), def);
+}
+
+TEST_F(AppInfoTest, SettersWriteOnlyChanges)
+{
+    TAppInfoXML store(file, folder);
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    auto before = stamp();
+    store.SetBool("ShowHints", true);
+    EXPECT_EQ(stamp(), before);
+    store.SetBool("ShowHints", false);
+    EXPECT_NE(stamp(), before);
+    TAppInfoXML again(file, folder);
+    EXPECT_FALSE(again.Bool("ShowHints"));
+}
+
+TEST_F(AppInfoTest, DamagedFileIsSetAsideAndDefaultsUsed)
+{
+    { std::ofstream(file) << "<Tallyra><RunTimes>4</Run"; }
+    TAppInfoXML store(file, folder);
+    EXPECT_FALSE(store.DamagedFileNotice().empty());
+    EXPECT_TRUE(fs::exists(folder / "Tallyra.xml.damaged"));
+    EXPECT_EQ(store.Int("RunTimes"), 0);
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(file.c_str()));
+}
+
+TEST_F(AppInfoTest, ExternalEntitiesAreNotResolved)
+{
+    fs::path secret = folder / "secret.txt";
+    { std::ofstream(secret) << "TOPSECRET"; }
+    {
+        std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE Tallyra [<!ENTITY x SYSTEM \"file://"
+                            << secret.string() << "\">]>\n<Tallyra><CommonProperties><UserName>&x;</UserName>"
+                            << "</CommonProperties></Tallyra>";
+    }
+    TAppInfoXML store(file, folder);
+    EXPECT_EQ(store.Text("UserName").find("TOPSECRET"), std::string::npos);
+}
+
+TEST_F(AppInfoTest, FailedSaveRaisesAndTheStoreGoesOn)
+{
+    TAppInfoXML store(file, folder);
+    store.WriteString("Calc", "Key", "a");
+    fs::remove_all(folder);  // the folder is gone: the save cannot be made
+    EXPECT_THROW(store.WriteString("Calc", "Key", "b"), std::exception);
+    EXPECT_EQ(store.ReadString("Calc", "Key", ""), "b");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
+{
+    fs::path home = fs::temp_directory_path() / ("tallyra-xdg-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    InitializeSettings();
+    EXPECT_EQ(SettingsFileName, home / "Corvane Software" / "Tallyra!" / "Tallyra.xml");
+    EXPECT_TRUE(fs::is_directory(home / "Corvane Software" / "Tallyra!" / "Data"));
+    EXPECT_TRUE(fs::exists(SettingsFileName));
+    EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
+    FinalizeSettings();
+    EXPECT_EQ(AppInfo, nullptr);
+    for (int expected : {1, 2}) {
+        InitializeSettings();
+        EXPECT_EQ(AppInfo->Int("RunTimes"), expected);
+        FinalizeSettings();
+    }
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home);
+}
+
+}  // namespace

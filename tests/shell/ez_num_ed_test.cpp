@@ -1,0 +1,233 @@
+// The numeric edit control, driven from the keyboard as a user would.
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+class NumEdTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new QWidget;
+        auto* layout = new QVBoxLayout(form);
+        edit = new TcoNumEdit(form);
+        edit->setObjectName("oedAmount");
+        other = new TcoNumEdit(form);
+        other->setObjectName("oedOther");
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        form->show();
+        QApplication::setActiveWindow(form);
+    }
+    void TearDown() override { delete form; }
+    void focusEdit()
+    {
+        other->setFocus();
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    void type(const char* keys) { QTest::keyClicks(edit, keys); }
+    QWidget* form = nullptr;
+    TcoNumEdit* edit = nullptr;
+    TcoNumEdit* other = nullptr;
+};
+
+TEST_F(NumEdTest, MasksFromDigitsAndDecimals)
+{
+    struct Case { int digits; int decimals; bool thousands; const char* mask; } cases[] = {
+        {8, 2, true, "##,###,##0.00"}, {9, 2, true, "###,###,##0.00"}, {4, 0, true, "#,##0"},
+        {3, 0, true, "##0"}, {8, 0, false, "#######0"}, {1, 0, false, "0"}};
+    for (auto c : cases) {
+        edit->EditFormat().SetDigits(c.digits);
+        edit->EditFormat().SetDecimals(c.decimals);
+        edit->EditFormat().SetUseThousandSeparator(c.thousands);
+        EXPECT_EQ(edit->EditFormat().BuildMask(), QString(c.mask)) << c.digits;
+    }
+    edit->EditFormat().SetDigits(0);  // refused
+    EXPECT_EQ(edit->EditFormat().Digits(), 1);
+}
+
+TEST_F(NumEdTest, DisplayFormatShowsGroupingZeroTextAndParentheses)
+{
+    other->setFocus();
+    edit->SetNumericValue(1234567.891L);
+    EXPECT_EQ(edit->GetFormattedText(), "1,234,567.89");
+    edit->SetNumericValue(0);
+    EXPECT_EQ(edit->GetFormattedText(), "0.00");
+    edit->DisplayFormat().SetZeroValue("0");
+    EXPECT_EQ(edit->GetFormattedText(), "0");
+
+    edit->DisplayFormat().SetNegUseParens(true);
+    edit->SetNumericValue(-12.5L);
+    EXPECT_EQ(edit->DisplayedText(), "(12.50)");
+    edit->EditFormat().SetLeftInfo("$");
+    edit->DisplayFormat().SetLeftInfo("$");
+    EXPECT_EQ(edit->DisplayedText(), "($12.50)");
+    focusEdit();
+    EXPECT_EQ(edit->DisplayedText(), "$-12.50");  // focused: no parentheses
+}
+
+TEST_F(NumEdTest, DisplayInfoNeedsAnEditInfo)
+{
+    other->setFocus();
+    edit->DisplayFormat().SetLeftInfo("\\c");
+    edit->SetNumericValue(5);
+    EXPECT_EQ(edit->DisplayedText(), "5.00");
+    edit->EditFormat().SetLeftInfo("\\c");
+    EXPECT_EQ(edit->DisplayedText(), NumEdCurrencySymbol() + "5.00");
+}
+
+TEST_F(NumEdTest, RoundsHalfAwayFromZero)
+{
+    other->setFocus();
+    const std::pair<long double, const char*> cases[] = {{2.675L, "2.68"}, {0.125L, "0.13"}, {-0.125L, "-0.13"},
+                                                         {-0.001L, "0.00"}, {999.995L, "1,000.00"}};
+    for (auto [value, text] : cases) {
+        edit->SetNumericValue(value);
+        EXPECT_EQ(edit->GetFormattedText(), QString(text)) << static_cast<double>(value);
+    }
+}
+
+TEST_F(NumEdTest, TypingCases)
+{
+    struct Case { long double start; bool insertFirst; const char* keys; long double expect; } cases[] = {
+        {1234.56L, false, "5", 5.0L},       // typing replaces after tabbing in
+        {1234.56L, true, "5", 12345.56L},   // Insert: typing edits
+        {7.0L, false, ".25", 7.25L},        // decimals overtyped under the caret
+        {7.0L, false, ".259", 7.29L},       // a further digit overwrites the last place
+        {0.0L, false, "-4", -4.0L},         // pending minus applies to the next digit
+        {0.0L, false, "--", 0.0L},
+        {0.0L, false, "123456789", 12345678.0L},  // eight integer digits fill the mask
+        {0.0L, false, "-123456789", -1234567.0L},  // seven when negative
+    };
+    for (const Case& c : cases) {
+        edit->SetNumericValue(c.start);
+        focusEdit();
+        if (c.insertFirst)
+            QTest::keyClick(edit, Qt::Key_Insert);
+        type(c.keys);
+        EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), static_cast<double>(c.expect)) << c.keys;
+    }
+}
+
+TEST_F(NumEdTest, MinusAtZeroIsShownPending)
+{
+    edit->SetNumericValue(0);
+    focusEdit();
+    type("-");
+    EXPECT_EQ(edit->DisplayedText(), "-0.00");
+    type("-");
+    EXPECT_EQ(edit->DisplayedText(), "0.00");
+}
+
+TEST_F(NumEdTest, BackspaceInIntegerAndDecimalPlaces)
+{
+    edit->SetNumericValue(123.45L);
+    focusEdit();
+    QTest::keyClick(edit, Qt::Key_Insert);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 12.45);
+
+    // Into the decimals: caret on the first place, then the second; Backspace zeroes it and steps left.
+    type(".");
+    type("6");  // 12.65, caret on the last place
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 12.60);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 12.00);
+    // Back in the integer part now.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 1.0);
+}
+
+TEST_F(NumEdTest, CaretSitsUnderTheDigitBeingTyped)
+{
+    edit->SetNumericValue(7);
+    focusEdit();
+    EXPECT_EQ(edit->CaretIndex(), 1);  // "7.00": last integer digit
+    type(".");
+    EXPECT_EQ(edit->CaretIndex(), 3);
+    type("25");
+    EXPECT_EQ(edit->CaretIndex(), 4);  // stays under the last decimal place
+}
+
+TEST_F(NumEdTest, UnknownStateHidesInfoTextsUntilTheNextDigit)
+{
+    edit->AllowUnKnown = true;
+    edit->EditFormat().SetRightInfo("%");
+    edit->DisplayFormat().SetRightInfo("%");
+    edit->SetNumericValue(8);
+    focusEdit();
+    QSignalSpy changes(edit, &TEzNumEd::OnChange);
+    type("U");
+    EXPECT_EQ(edit->UnKnownValue(), "Unknown");
+    EXPECT_EQ(edit->DisplayedText(), "Unknown");
+    EXPECT_EQ(changes.count(), 1);
+    type("3");
+    EXPECT_TRUE(edit->UnKnownValue().isEmpty());
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 3.0);
+    EXPECT_EQ(edit->DisplayedText(), "3.00%");
+
+    edit->AllowUnKnown = false;
+    type("U");  // ignored without the unknown state
+    EXPECT_TRUE(edit->UnKnownValue().isEmpty());
+}
+
+TEST_F(NumEdTest, EscapeRestoresWithoutChangeNotification)
+{
+    edit->SetNumericValue(42);
+    focusEdit();
+    type("17");
+    QSignalSpy changes(edit, &TEzNumEd::OnChange);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 42.0);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(NumEdTest, ChangeNotificationsFromWritesAndKeys)
+{
+    QSignalSpy changes(edit, &TEzNumEd::OnChange);
+    QSignalSpy keyboard(edit, &TEzNumEd::EditChange);
+    edit->SetNumericValue(1);
+    edit->SetNumericValue(1);  // same value: nothing
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(keyboard.count(), 0);
+    focusEdit();
+    type("5x");  // the refused key notifies nothing
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(keyboard.count(), 1);
+}
+
+TEST_F(NumEdTest, ClipboardCopyAndPaste)
+{
+    edit->SetNumericValue(1234.5L);
+    focusEdit();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1234.5");
+    QApplication::clipboard()->setText("-77.25");
+    edit->AcceptNegatives = false;
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 77.25);
+    QApplication::clipboard()->setText("not a number");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 77.25);
+}
+
+TEST_F(NumEdTest, ReadOnlyRefusesTyping)
+{
+    edit->SetNumericValue(9);
+    edit->ReadOnly = true;
+    focusEdit();
+    type("123");
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 9.0);
+}
+
+}  // namespace

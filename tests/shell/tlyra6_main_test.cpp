@@ -1,0 +1,189 @@
+// The main window: bar groups and items, descriptions, the two instance slots, documents by kind.
+#include <filesystem>
+#include <iostream>
+
+#include <QElapsedTimer>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QToolBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+#include "shell/calculator_registry.h"
+#include "shell/calculator_window.h"
+#include "shell/tlyra6_main.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeBalloon : public TCalculatorWindow {
+public:
+    explicit FakeBalloon(QWidget* owner)
+        : TCalculatorWindow(owner, "Balloon Payment", "BalloonPayment", "BalloonPayment", QSize(406, 578))
+    {
+    }
+    static inline QString opened;
+
+protected:
+    void OpenDocument(const QString& path) override { opened = path; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tallyra-main-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+        AppInfo->SetBool("Tips", false);
+        SetCalculatorFactory("TcalcBallPmt", &MakeCalculator<FakeBalloon>);
+        SetCalculatorFactory("TcalcIRR", &MakeCalculator<FakeBalloon>);
+        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
+        window = new TfrmTlyraMain;
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        platform::ui::setErrorSink(nullptr);
+        SetCalculatorFactory("TcalcBallPmt", nullptr);
+        SetCalculatorFactory("TcalcIRR", nullptr);
+        AppInfo.reset();
+        fs::remove_all(folder);
+    }
+    QListWidget* list(const char* name) { return window->findChild<QListWidget*>(name); }
+    int entry(const char* cls) { return CalculatorByClass(cls); }
+    fs::path folder;
+    TfrmTlyraMain* window = nullptr;
+    QStringList messages;
+};
+
+TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
+{
+    auto* bar = window->findChild<QToolBox*>("obrMain");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 8);
+    EXPECT_EQ(bar->itemText(0), " Depreciation Calculators");
+    EXPECT_EQ(bar->itemText(7), " Your Personal Advisers");
+    const std::pair<const char*, int> counts[] = {{"oblvDepreciation", 4}, {"oblvFinance", 7}, {"oblvGeneral", 6},
+                                                  {"oblvInvestment", 6}, {"oblvLoan", 8},    {"oblvMatrix", 3},
+                                                  {"oblvSchedule", 6},   {"oblvAdvisor", 6}};
+    for (auto [name, n] : counts) {
+        ASSERT_NE(list(name), nullptr) << name;
+        EXPECT_EQ(list(name)->count(), n) << name;
+    }
+    EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
+    EXPECT_EQ(CalculatorEntries()[CalculatorAt(6, 2)].className, std::string("TcalcWizard"));
+    // Not built yet: shown, but disabled.
+    EXPECT_FALSE(list("oblvLoan")->item(5)->flags() & Qt::ItemIsEnabled);
+}
+
+TEST_F(MainWindowTest, HoverShowsTheDescription)
+{
+    auto* hint = window->findChild<QLabel*>("lblHint");
+    window->ShowItemDescription(4, 3);
+    EXPECT_TRUE(hint->text().startsWith("Calculate any one of five loan details including a balloon"));
+    window->ShowItemDescription(4, -1);
+    EXPECT_TRUE(hint->text().isEmpty());
+    window->ShowGroupHeader(1);
+    EXPECT_EQ(window->findChild<QLabel*>("dcCalcHeader")->text(), "Finance Calculators");
+}
+
+TEST_F(MainWindowTest, TwoSlotsPerCalculator)
+{
+    const int balloon = entry("TcalcBallPmt");
+    TCalculatorWindow* first = window->OpenCalculator(balloon);
+    TCalculatorWindow* second = window->OpenCalculator(balloon);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->windowTitle(), "Balloon Payment 1");
+    EXPECT_EQ(second->windowTitle(), "Balloon Payment 2");
+    EXPECT_EQ(second->BoundsSection(), "BalloonPayment2");
+    auto* windows = window->findChild<QMenu*>("mnuWindows");
+    EXPECT_EQ(windows->actions().size(), 2);
+
+    EXPECT_EQ(window->OpenCalculator(balloon), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Maximum number of this calculator displayed.");
+
+    first->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->Slot(balloon, 1), nullptr);
+    EXPECT_EQ(windows->actions().size(), 1);
+    TCalculatorWindow* again = window->OpenCalculator(balloon);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->windowTitle(), "Balloon Payment 1");
+}
+
+TEST_F(MainWindowTest, BarClickOpensTheItemsCalculator)
+{
+    auto* loans = list("oblvLoan");
+    window->findChild<QToolBox*>("obrMain")->setCurrentIndex(4);
+    QRect r = loans->visualItemRect(loans->item(3));
+    QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
+}
+
+TEST_F(MainWindowTest, ClosedWindowStoresItsBounds)
+{
+    TCalculatorWindow* w = window->OpenCalculator(entry("TcalcBallPmt"));
+    w->resize(420, 590);
+    w->close();
+    EXPECT_EQ(AppInfo->ReadInteger("BalloonPayment1", "width", 0), 420);
+}
+
+TEST_F(MainWindowTest, DocumentsOpenByKind)
+{
+    window->kindFromExtension = [](const QString& path) { return path.endsWith(".irr", Qt::CaseInsensitive) ? 5 : 0; };
+    window->PendingDocument = "/tmp/Fund.IRR";
+    window->OpenDataFile();
+    EXPECT_EQ(FakeBalloon::opened, "/tmp/Fund.IRR");  // path kept as given
+    EXPECT_NE(window->Slot(entry("TcalcIRR"), 1), nullptr);
+    EXPECT_TRUE(window->PendingDocument.isEmpty());
+
+    window->PendingDocument = "/tmp/notes.txt";
+    window->OpenDataFile();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Data file was created with an unsupported version.\nOr unrecognized file type.");
+}
+
+TEST_F(MainWindowTest, CloseStoresBoundsAndActiveGroup)
+{
+    window->findChild<QToolBox*>("obrMain")->setCurrentIndex(3);
+    window->close();
+    EXPECT_EQ(AppInfo->Int("ActiveGroupIndex"), 3);
+    EXPECT_GT(AppInfo->ReadInteger("MainForm", "width", 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, OpensQuickly)
+{
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TfrmTlyraMain another;
+        another.show();
+        QApplication::processEvents();
+    }
+    qint64 mainMs = clock.restart();
+    TCalculatorWindow* w = window->OpenCalculator(entry("TcalcBallPmt"));
+    QApplication::processEvents();
+    qint64 calcMs = clock.elapsed();
+    ASSERT_NE(w, nullptr);
+    std::cout << "main window shown in " << mainMs << " ms, calculator window in " << calcMs << " ms\n";
+    // Targets are 500 ms and 50 ms on an idle machine; CI runs tests in parallel, so only gross
+    // regressions fail here and the figures are read from the output.
+    EXPECT_LT(mainMs, 2000);
+    EXPECT_LT(calcMs, 500);
+}
+
+}  // namespace
