@@ -286,75 +286,82 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     }
     if (Count() == 0) return;
     const bool lastPeriodic = IsPeriodicCode(Last()->CmpFreq) && Last()->CmpFreq >= 2;
-    int i = first > 0 ? first - 1 : 0;
-    int stop = last > 0 ? std::min(last, Count()) - 1 : Count() - 1;
+    const int from = first > 0 ? first - 1 : 0;
+    const int to = last > 0 ? std::min(last, Count()) - 1 : Count() - 1;
     int stepCount = 0, skipCount = 0;
     bool making = true;
-    for (; i <= stop && i < Count(); ++i) {
-        TCashInputClass& e = *(*this)[i];
-        if (e.Count <= 1) {
-            // The last occurrence of a Monthly Skip series.
-            if (e.Count == 1 && e.SpecialKind == skMonthlySkip && !e.Unknown && i > 0 &&
-                (*this)[i - 1]->SpecialKind == skMonthlySkip)
-                ApplyMonthlySkip(e);
+    // Built by appending: each occurrence is split off in turn, as the series would be split in place.
+    std::vector<std::unique_ptr<TCashInputClass>> out;
+    out.reserve(Items.size());
+    for (int i = 0; i < Count(); ++i) {
+        std::unique_ptr<TCashInputClass> current = std::move(Items[static_cast<std::size_t>(i)]);
+        if (i < from || i > to) {
+            out.push_back(std::move(current));
             continue;
         }
-        auto n = std::make_unique<TCashInputClass>(&e);
-        n->Count = static_cast<std::int16_t>(e.Count - 1);
-        if (!e.Unknown && e.Special) {
-            const TSpecialSeriesClass& s = *e.Special;
-            switch (e.SpecialKind) {
-                case skAmountStep:
-                    if (++stepCount == s.StepAmountEvery) {
-                        n->Amount += s.StepAmount;
-                        stepCount = 0;
-                    }
-                    break;
-                case skPercentStep:
-                    if (++stepCount == s.StepPercentEvery) {
-                        n->Amount = n->Amount * s.StepPercent + n->Amount;
-                        stepCount = 0;
-                    }
-                    break;
-                case skSkipSeries:
-                    if (making)
-                        ++stepCount;
-                    else
-                        ++skipCount;
-                    if (skipCount == s.NumToSkip && !making) {
-                        n->Amount = ParseAmountText(s.RegularAmountText);
-                        skipCount = 0;
-                        making = true;
-                    } else if (making && stepCount == s.NumToMake) {
-                        n->Amount = s.SkipAmount;
-                        stepCount = 0;
-                        making = false;
-                    }
-                    break;
-                case skMonthlySkip:
-                    ApplyMonthlySkip(e);
-                    break;
-                default:
-                    break;
+        if (current->Count == 1 && current->SpecialKind == skMonthlySkip && !current->Unknown && !out.empty() &&
+            out.back()->SpecialKind == skMonthlySkip)
+            ApplyMonthlySkip(*current);
+        while (current->Count > 1) {
+            TCashInputClass& e = *current;
+            auto n = std::make_unique<TCashInputClass>(&e);
+            n->Count = static_cast<std::int16_t>(e.Count - 1);
+            if (!e.Unknown && e.Special) {
+                const TSpecialSeriesClass& sp = *e.Special;
+                switch (e.SpecialKind) {
+                    case skAmountStep:
+                        if (++stepCount == sp.StepAmountEvery) {
+                            n->Amount += sp.StepAmount;
+                            stepCount = 0;
+                        }
+                        break;
+                    case skPercentStep:
+                        if (++stepCount == sp.StepPercentEvery) {
+                            n->Amount = n->Amount * sp.StepPercent + n->Amount;
+                            stepCount = 0;
+                        }
+                        break;
+                    case skSkipSeries:
+                        if (making)
+                            ++stepCount;
+                        else
+                            ++skipCount;
+                        if (!making && skipCount == sp.NumToSkip) {
+                            n->Amount = ParseAmountText(sp.RegularAmountText);
+                            skipCount = 0;
+                            making = true;
+                        } else if (making && stepCount == sp.NumToMake) {
+                            n->Amount = sp.SkipAmount;
+                            stepCount = 0;
+                            making = false;
+                        }
+                        break;
+                    case skMonthlySkip:
+                        ApplyMonthlySkip(e);
+                        break;
+                    default:
+                        break;
+                }
             }
+            e.Count = 1;
+            e.EndDate = 0;
+            DateMath.MonthEndFollowing = e.EndOfMonth;
+            DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
+            n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
+            if (lastPeriodic) {
+                n->Periods = 1;
+                n->OddDays = 0;
+            } else {
+                n->Periods = 0;
+                n->OddDays = static_cast<std::int32_t>(std::floor(n->Date) - std::floor(e.Date));
+            }
+            if (n->Count == 1 && n->SpecialKind == skMonthlySkip && !n->Unknown) ApplyMonthlySkip(*n);
+            out.push_back(std::move(current));
+            current = std::move(n);
         }
-        e.Count = 1;
-        e.EndDate = 0;
-        DateMath.MonthEndFollowing = e.EndOfMonth;
-        DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
-        n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
-        if (lastPeriodic) {
-            n->Periods = 1;
-            n->OddDays = 0;
-        } else {
-            n->Periods = 0;
-            n->OddDays = static_cast<std::int32_t>(std::floor(n->Date) - std::floor(e.Date));
-        }
-        TCashInputClass* inserted = Insert(i + 1, std::move(n));
-        if (inserted->Count == 1 && inserted->SpecialKind == skMonthlySkip && !inserted->Unknown)
-            ApplyMonthlySkip(*inserted);
-        ++stop;
+        out.push_back(std::move(current));
     }
+    Items = std::move(out);
 }
 
 bool TCashInputsList::OutOfOrder() const {

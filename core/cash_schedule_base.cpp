@@ -2,6 +2,7 @@
 // the end-of-schedule rounding, Calculate and the result accessors.
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
@@ -212,20 +213,40 @@ void TCash_Schedule_Base::ApplyTrialRate(long double x) {
 void TCash_Schedule_Base::CreateTransactionRows() { CreateRows(false, !NoPaymentRounding, false); }
 
 void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plainFlags) {
-    Rows->Clear();
+    // The solvers rebuild the rows many times: the row objects of the last build are reused.
+    std::vector<std::unique_ptr<TTransactionClass>> spare = std::move(Rows->Items);
+    Rows->Items.clear();
     Rows->Items.reserve(static_cast<std::size_t>(EventCount()));
+    std::size_t nextSpare = 0;
+    auto newRow = [&]() -> std::unique_ptr<TTransactionClass> {
+        if (nextSpare < spare.size()) {
+            std::unique_ptr<TTransactionClass> row = std::move(spare[nextSpare++]);
+            if (taxRows) {
+                if (auto* t = dynamic_cast<TTaxTransactionClass*>(row.get())) {
+                    *t = TTaxTransactionClass();
+                    return row;
+                }
+            } else if (typeid(*row) == typeid(TTransactionClass)) {
+                *row = TTransactionClass();
+                return row;
+            }
+        }
+        if (taxRows) return std::make_unique<TTaxTransactionClass>();
+        return std::make_unique<TTransactionClass>();
+    };
     int r = 0;
     long double current = AnnualRate;
     TTransactionClass* previous = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
-            TTransactionClass* row = Rows->Add(taxRows ? std::unique_ptr<TTransactionClass>(std::make_unique<TTaxTransactionClass>())
-                                                       : std::make_unique<TTransactionClass>());
+            TTransactionClass* row = Rows->Add(newRow());
             row->InputRow = e.InputRow;
             if (k == 1) {
                 row->Date = e.Date;
-                DateMath.SetBaseDate(e.Date);
+                // Only a series still to be stepped, and the last event (whose date the month-end
+                // state is left on), need the calculator's base date.
+                if (e.Count > 1 || i == EventCount() - 1) DateMath.SetBaseDate(e.Date);
             } else {
                 row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
             }

@@ -307,7 +307,6 @@ void TCash_Schedule_USRule::GetTransactions(TTransactionsList* destination) { Ro
 long double TCash_Schedule_USRule::SolveUnknownAmount() {
     long double x = TCash_Schedule_Base::SolveUnknownAmount();
     auto trial = [&](long double amount) {
-        Rows->Clear();
         SetUnknownAmounts(amount);
         CreateTransactionRows();
         BuildSchedule();

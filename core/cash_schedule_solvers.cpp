@@ -120,7 +120,6 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     const std::uint8_t savedRounding = RoundingOption;
     RoundingOption = roOpenBalance;
     auto trial = [&](long double rate) {
-        Rows->Clear();
         ApplyTrialRate(rate);
         CreateTransactionRows();
         BuildSchedule();

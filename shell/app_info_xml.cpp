@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <system_error>
 #include <optional>
-#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/intl.h"
 
 namespace fs = std::filesystem;
@@ -163,19 +163,6 @@ const Entry& entryFor(std::string_view key)
     throw std::out_of_range("unknown setting: " + std::string(key));
 }
 
-// The account's full name stands in for the registered owner of the original's platform.
-std::string platformOwnerName()
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return {};
-    std::string gecos = found->pw_gecos ? found->pw_gecos : "";
-    std::string name = gecos.substr(0, gecos.find(','));
-    return name.empty() ? std::string(found->pw_name ? found->pw_name : "") : name;
-}
-
 std::string todayText()
 {
     std::time_t now = std::time(nullptr);
@@ -208,26 +195,6 @@ std::optional<double> parseFloat(const std::string& text)
     if (ec != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-void writeWhole(const fs::path& target, const std::string& bytes)
-{
-    // Written beside the target and renamed over it, so a crash mid-write leaves the old file whole.
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            throw std::runtime_error(_("The settings could not be saved to ") + target.string());
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw std::runtime_error(_("The settings could not be saved to ") + target.string());
-    }
 }
 
 }  // namespace
@@ -390,7 +357,8 @@ void TAppInfoXML::save()
 {
     std::ostringstream text;
     doc_.save(text, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    writeWhole(fileName_, std::string(kDeclaration) + "\n" + text.str());
+    // Written beside the file and renamed over it, so a crash mid-write leaves the old file whole.
+    platform::files::replaceFile(fileName_, std::string(kDeclaration) + "\n" + text.str());
 }
 
 void TAppInfoXML::loadCatalogue()
@@ -422,7 +390,7 @@ void TAppInfoXML::InitFirstRun()
     // The data path the user starts with is stored, so the settings dialog shows it.
     WriteString(kCommon, "DataPath", Text("DataPath"));
     if (Text("UserName").empty())
-        SetText("UserName", platformOwnerName());
+        SetText("UserName", platform::files::accountFullName());
     if (Text("Preparer").empty())
         SetText("Preparer", Text("UserName"));
     if (Text("PreparerCompany").empty())

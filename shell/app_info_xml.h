@@ -23,7 +23,7 @@ public:
     // Opens the file or prepares a new one; loads every catalogued setting. appDataPath is the data
     // folder the defaults of DataPath are built from. A file that is not well-formed XML is renamed aside
     // (DamagedFileNotice() then says where) and the store starts on defaults. Raises nothing on bad values;
-    // a failed save raises platform-independent std::runtime_error from the write.
+    // a failed save raises platform::files::EFileError and leaves the old file whole.
     TAppInfoXML(std::filesystem::path fileName, std::filesystem::path appDataPath);
 
     // Typed reads: the key's text, or Default when the section is missing, the text empty, or (for

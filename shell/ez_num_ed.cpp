@@ -88,51 +88,16 @@ void TEzEditFormat::changed()
 
 void TEzEditFormat::SetDigits(int value)
 {
-    if (value < 1)
-        return;
-    digits_ = value;
-    changed();
+    if (value >= 1)
+        store(digits_, value, false);
 }
 
-void TEzEditFormat::SetDecimals(int value)
-{
-    decimals_ = value < 0 ? 0 : value;
-    changed();
-}
-
-void TEzEditFormat::SetUseThousandSeparator(bool value)
-{
-    thousands_ = value;
-    changed();
-}
-
-void TEzEditFormat::SetLeftInfo(const QString& value)
-{
-    leftInfo_ = value;
-    changed();
-}
-
-void TEzEditFormat::SetRightInfo(const QString& value)
-{
-    rightInfo_ = value;
-    changed();
-}
-
-void TEzEditFormat::SetNegColor(QColor value)
-{
-    if (value == negColor_)
-        return;
-    negColor_ = value;
-    changed();
-}
-
-void TEzEditFormat::SetSpaces(int value)
-{
-    if (value == spaces_)
-        return;
-    spaces_ = value;
-    changed();
-}
+void TEzEditFormat::SetDecimals(int value) { store(decimals_, value < 0 ? 0 : value, false); }
+void TEzEditFormat::SetUseThousandSeparator(bool value) { store(thousands_, value, false); }
+void TEzEditFormat::SetLeftInfo(const QString& value) { store(leftInfo_, value, false); }
+void TEzEditFormat::SetRightInfo(const QString& value) { store(rightInfo_, value, false); }
+void TEzEditFormat::SetNegColor(QColor value) { store(negColor_, value, true); }
+void TEzEditFormat::SetSpaces(int value) { store(spaces_, value, true); }
 
 void TEzEditFormat::Assign(const TEzEditFormat& other)
 {
@@ -161,29 +126,9 @@ QString TEzEditFormat::BuildMask() const
     return mask;
 }
 
-void TEzDisplayFormat::SetShow(bool value)
-{
-    if (value == show_)
-        return;
-    show_ = value;
-    changed();
-}
-
-void TEzDisplayFormat::SetZeroValue(const QString& value)
-{
-    if (value == zeroValue_)
-        return;
-    zeroValue_ = value;
-    changed();
-}
-
-void TEzDisplayFormat::SetNegUseParens(bool value)
-{
-    if (value == negUseParens_)
-        return;
-    negUseParens_ = value;
-    changed();
-}
+void TEzDisplayFormat::SetShow(bool value) { store(show_, value, true); }
+void TEzDisplayFormat::SetZeroValue(const QString& value) { store(zeroValue_, value, true); }
+void TEzDisplayFormat::SetNegUseParens(bool value) { store(negUseParens_, value, true); }
 
 void TEzDisplayFormat::AssignDisplay(const TEzDisplayFormat& other)
 {

@@ -35,6 +35,15 @@ public:
 
 protected:
     void changed();
+    // Stores the value and tells the control (some setters only when the value differs).
+    template <class T>
+    void store(T& field, const T& value, bool onlyWhenDifferent)
+    {
+        if (onlyWhenDifferent && field == value)
+            return;
+        field = value;
+        changed();
+    }
     TEzNumEd* owner_;
 
 private:

@@ -273,15 +273,17 @@ void TfrmTlyraMain::buildMenus()
     connect(contents, &QAction::triggered, this, [] { platform::ui::HelpService::instance().showContents(); });
     QAction* tips = help->addAction(tr_("&Tip of the Day"));
     tips->setObjectName(QStringLiteral("mnuTips"));
-    connect(tips, &QAction::triggered, this, [this] {
-        platform::ui::guarded(this, [&] {
-            TZQTipDialog dialog(this);
-            dialog.ShowAtStartup = !AppInfo || AppInfo->Bool("Tips");
-            dialog.Execute();
-            if (AppInfo)
-                AppInfo->SetBool("Tips", dialog.ShowAtStartup);
-        });
-    });
+    connect(tips, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { runTips(); }); });
+}
+
+void TfrmTlyraMain::runTips()
+{
+    TZQTipDialog dialog(this);
+    dialog.ShowAtStartup = !AppInfo || AppInfo->Bool("Tips");
+    dialog.Execute();
+    // The user may have changed the check box.
+    if (AppInfo)
+        AppInfo->SetBool("Tips", dialog.ShowAtStartup);
 }
 
 TInstanceArgs TfrmTlyraMain::currentArgs(int number, const QString& document) const
@@ -387,13 +389,8 @@ void TfrmTlyraMain::FormActivate()
         return;
     firstActivation_ = false;
     platform::ui::guarded(this, [&] {
-        if (showTipsAtStart && (!AppInfo || AppInfo->Bool("Tips"))) {
-            TZQTipDialog dialog(this);
-            dialog.ShowAtStartup = true;
-            dialog.Execute();
-            if (AppInfo)
-                AppInfo->SetBool("Tips", dialog.ShowAtStartup);
-        }
+        if (showTipsAtStart && (!AppInfo || AppInfo->Bool("Tips")))
+            runTips();
     });
     if (!PendingDocument.isEmpty())
         OpenDataFile();

@@ -51,6 +51,7 @@ private:
     void FormCreate();
     void FormActivate();
     void buildBar();
+    void runTips();
     void buildMenus();
     QAction* addPreference(QMenu* menu, const char* name, const char* caption, const char* key);
     TInstanceArgs currentArgs(int number, const QString& document) const;

@@ -114,6 +114,9 @@ TEST(Loan, MethodsOfTheirOwn) {
     EXPECT_NEAR(loan.GetPayment(), 277.78, 0.005);  // No Interest: 100,000 / 360
     loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 3, false, kMonthly, 0.06, 0, 100000);
     EXPECT_NEAR(loan.GetPayment(), 500, 0.005);  // Interest Only
+    // Canadian: the method compounds semiannually itself; paid monthly (the textbook mortgage payment).
+    loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 1, false, kMonthly, 0.06, 0, 100000);
+    EXPECT_NEAR(loan.GetPayment(), Pmt(std::pow(1.03, 1.0 / 6) - 1, 360, 100000), 0.005);
 }
 
 TEST(Loan, BadProblemsGiveTheirCodes) {
@@ -127,6 +130,8 @@ TEST(Loan, BadProblemsGiveTheirCodes) {
     EXPECT_EQ(code(0, 0, 0.06, 0, 100000), 1045);
     EXPECT_EQ(code(-12, 0, 0.06, 0, 100000), 708);
     EXPECT_EQ(code(360, 9, 0.06, 0, 100000), 427);
+    TequLoan fresh;
+    EXPECT_EQ(ScheduleCodeOf([&] { fresh.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.06, 599.55, 100000); }), 418);
 }
 
 TEST(LoanWithDownPayment, PriceDownPaymentAndAmountFillEachOther) {
@@ -184,6 +189,7 @@ TEST(BalloonPayment, SolvesTheBalloonAmountOrItsPeriod) {
 
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(0, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 599.55, 0.06, 100000); }), 1052);
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 0, 0.06, 100000); }), 1045);
+    EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 50000, 599.55, 0.06, 100000); }), 418);
 }
 
 TEST(AcceleratedPayment, ExtraPaymentsShortenTheLoan) {
