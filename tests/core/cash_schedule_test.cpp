@@ -604,3 +604,36 @@ TEST(CashScheduleNormal, BalanceDateSearch) {
     EXPECT_EQ(engine.BalanceDate(5000), D(2024, 8, 1));
     EXPECT_EQ(ErrorCode([&] { engine.BalanceDate(-1); }), 1018);
 }
+
+TEST(CashScheduleNormal, FlatRateSearchRaises1020InsteadOfReturningItsTrial) {
+    // Loan and payment on one day: no interval accrues interest, so no rate changes the balance of 900.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 100, D(2024, 1, 1));
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0, true); }), 1020);
+}
+
+// Tax on each row's net cash flow; with no inflation the inflated balance is the balance.
+TEST(CashScheduleTaxable, TaxOnNetCashFlow) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal_Taxable engine;
+    engine.TaxRate = 0.25;
+    engine.KeepOverpaidRows = false;
+    Calc(engine, list, 0.12);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 888.49, 1e-9);
+    TTaxTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 13);
+    double total = 0;
+    for (int i = 1; i < rows.Count(); ++i) {
+        const TTaxTransactionClass& r = *rows.Tax(i);
+        EXPECT_NEAR(r.Tax, r.NetCashFlow * 0.25, 1e-9) << i;
+        EXPECT_NEAR(r.AfterTaxCashFlow, r.NetCashFlow - r.Tax, 1e-9) << i;
+        EXPECT_NEAR(r.InflatedBalance, static_cast<double>(r.Balance), 1e-9) << i;
+        if (i < 12) total += r.Tax;
+    }
+    EXPECT_NEAR(rows.Tax(2)->NetCashFlow, -2 * 888.49, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[12]->Balance), 0, 1e-9);
+}
