@@ -637,3 +637,67 @@ TEST(CashScheduleTaxable, TaxOnNetCashFlow) {
     EXPECT_NEAR(rows.Tax(2)->NetCashFlow, -2 * 888.49, 1e-9);
     EXPECT_NEAR(static_cast<double>(rows[12]->Balance), 0, 1e-9);
 }
+
+TEST(CashScheduleRule78, PayoffBalanceBetweenPaymentDates) {
+    TCashInputsList list;
+    MonthlyLoan(list, 1000, 88.85, 12, false);
+    TCash_Schedule_Rule78 engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    // 15 Feb 2024 is 14 of the 29 days to 1 March: the balance plus 14/29 of March's interest.
+    const long double expected = rows[1]->Balance + rows[2]->InterestAccrued / 29 * 14;
+    EXPECT_NEAR(static_cast<double>(engine.BalanceAtDate(D(2024, 2, 15))), static_cast<double>(expected), 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine.EndUnpaidInterest), static_cast<double>(rows[2]->InterestAccrued / 29 * 14), 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine.BalanceAtDate(D(2024, 3, 1))), static_cast<double>(rows[2]->Balance), 1e-9);
+    EXPECT_EQ(engine.BalanceAtDate(D(2025, 6, 1)), 0);
+}
+
+TEST(CashScheduleNormal, MinimumPaymentDebtRunsToZero) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    TCashInputClass* p = AddEvent(list, ckPayment, 0, D(2024, 2, 1), -1, true);
+    p->SpecialKind = skMinimumPayment;
+    p->Special = std::make_unique<TSpecialSeriesClass>();
+    p->Special->MinPaymentRate = 0.02;
+    p->Special->MinPaymentAmount = 15;
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.18);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GT(rows.Count(), 3);
+    EXPECT_EQ(rows.Count(), engine.TotalPeriods + 1);
+    for (int i = 1; i + 1 < rows.Count(); ++i) {
+        const long double due = (rows[i - 1]->Balance + rows[i]->InterestAccrued) * 0.02L;
+        EXPECT_NEAR(static_cast<double>(rows[i]->Payment), static_cast<double>(std::max<long double>(due, 15)), 1e-9) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 0.01);
+
+    // 1 % of the balance never covers 1.5 % of interest: refused instead of looping for ever.
+    TCashInputsList never;
+    AddEvent(never, ckLoan, 1000, D(2024, 1, 1));
+    p = AddEvent(never, ckPayment, 0, D(2024, 2, 1), -1, true);
+    p->SpecialKind = skMinimumPayment;
+    p->Special = std::make_unique<TSpecialSeriesClass>();
+    p->Special->MinPaymentRate = 0.01;
+    TCash_Schedule_Normal stuck;
+    EXPECT_EQ(ErrorCode([&] { Calc(stuck, never, 0.18); }), 1063);
+}
+
+TEST(CashScheduleNormal, HalfMonthlyAccelerationPaysHalfEveryTwoWeeks) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal engine;
+    engine.AccelerationMethod = 1;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GT(rows.Count(), 2);
+    EXPECT_EQ(list[1]->PmtFreq, 3);
+    EXPECT_NEAR(static_cast<double>(rows[1]->Payment), 444.25, 1e-9);
+    // Half payments every two weeks repay the loan before the twelfth monthly payment would fall due.
+    EXPECT_LE(rows.Count() - 1, 24);
+    EXPECT_LT(rows[rows.Count() - 1]->Date, D(2025, 1, 1));
+    EXPECT_EQ(rows[2]->Date - rows[1]->Date, 14);
+    EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 1e-9);
+}
