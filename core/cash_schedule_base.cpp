@@ -81,7 +81,14 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
     Inputs->ExpandSeries(0, 0, ExactInterest);
     LastIndex = EventCount() - 1;
     CountPeriods();
-    if (Inputs->OutOfOrder()) Inputs->SortAndMerge();
+    if (Inputs->OutOfOrder()) {
+        Inputs->SortAndMerge();
+        // Merging joins the occurrences back into series: the solvers and the row pass work on
+        // single occurrences, so they are split again and the intervals measured in date order.
+        Inputs->ExpandSeries(0, 0, ExactInterest);
+        LastIndex = EventCount() - 1;
+        CountPeriods();
+    }
 
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);

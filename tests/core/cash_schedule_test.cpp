@@ -701,3 +701,19 @@ TEST(CashScheduleNormal, HalfMonthlyAccelerationPaysHalfEveryTwoWeeks) {
     EXPECT_EQ(rows[2]->Date - rows[1]->Date, 14);
     EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 1e-9);
 }
+
+TEST(CashScheduleNormal, LumpSumInsideASeriesIsPlacedInDateOrder) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    AddEvent(list, ckPayment, 1000, D(2024, 6, 15));
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 14);
+    for (int i = 1; i < rows.Count(); ++i) EXPECT_LT(rows[i - 1]->Date, rows[i]->Date) << i;
+    EXPECT_EQ(rows[6]->Date, D(2024, 6, 15));
+    EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
+    // The lump sum lowers the level payment below PMT(1 %, 12, 10000) = 888.49.
+    EXPECT_LT(static_cast<double>(engine.UnknownValue), 888.49 - 50);
+}
