@@ -717,3 +717,30 @@ TEST(CashScheduleNormal, LumpSumInsideASeriesIsPlacedInDateOrder) {
     // The lump sum lowers the level payment below PMT(1 %, 12, 10000) = 888.49.
     EXPECT_LT(static_cast<double>(engine.UnknownValue), 888.49 - 50);
 }
+
+TEST(CashScheduleNormal, RateChangeAppliesFromItsDate) {
+    TCashInputsList list;  // as entered, the rate change stands before the series it falls within
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckRateChange, 0.06, D(2024, 7, 1));
+    AddEvent(list, ckPayment, 0, D(2024, 2, 1), 12, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 14);
+    // PMT(1 %, 12, 10000) = 888.49 and PMT(0.5 %, 12, 10000) = 860.66 bracket the answer.
+    EXPECT_LT(static_cast<double>(engine.UnknownValue), 888.49);
+    EXPECT_GT(static_cast<double>(engine.UnknownValue), 860.66);
+    int change = -1;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows[i]->Kind == ckRateChange) change = i;
+    ASSERT_GT(change, 0);
+    EXPECT_EQ(rows[change]->Date, D(2024, 7, 1));
+    // June's month accrues at 1 % on the rate-change row; the payment of the same day accrues nothing;
+    // August's month accrues at 0.5 %.
+    EXPECT_NEAR(static_cast<double>(rows[change]->InterestAccrued), static_cast<double>(rows[change - 1]->Balance) * 0.01, 0.006);
+    EXPECT_EQ(rows[change + 1]->Date, D(2024, 7, 1));
+    EXPECT_NEAR(static_cast<double>(rows[change + 1]->InterestAccrued), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[change + 2]->InterestAccrued), static_cast<double>(rows[change + 1]->Balance) * 0.005, 0.006);
+    EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
+}
