@@ -744,3 +744,17 @@ TEST(CashScheduleNormal, RateChangeAppliesFromItsDate) {
     EXPECT_NEAR(static_cast<double>(rows[change + 2]->InterestAccrued), static_cast<double>(rows[change + 1]->Balance) * 0.005, 0.006);
     EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
 }
+
+TEST(CashScheduleNormal, UnknownCountBeforeALumpSumStopsWhereTheBalanceWouldTurn) {
+    // Payments of 100 a month on 1,000 until a closing payment a year later: the series stops before
+    // it would overpay.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 100, D(2024, 2, 1), -1, true);
+    AddEvent(list, ckPayment, 0, D(2025, 1, 1));
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    // Spreadsheet: -FV(1 %, 10, -100, 1000) = 58.36 left after ten payments, 58.94 - 100 = -41.06 after
+    // eleven; the count whose balance is nearer zero stands.
+    EXPECT_EQ(engine.TotalPeriods, 11);
+}
