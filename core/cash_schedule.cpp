@@ -39,9 +39,9 @@ constexpr TCodeText kMessages[] = {
         {1020, N_("Can't calculate unknown rate. Maximum number of periods reached.")},
         {1021, N_("Can't calculate APR when there are unknown values.")},
         {1022, N_("This problem can't be calculated. It would produce a negative interest rate. Negative interest rates are not allowed with continuous compounding.")},
-        {1023, N_("Period can't be 0.\r\n\r\nPlease correct.")},
-        {1024, N_("Privious Debt is not initialized properly. \r\nTo complete this debt entry, make sure, you have supplied\r\nvalues for Balance, current Payment and Interest Rate")},
-        {1025, N_("Two Debts have same priority.\r\n\r\nYou must correct it by changing one or the other")},
+        {1023, N_("Period can't be 0.\n\nPlease correct.")},
+        {1024, N_("Privious Debt is not initialized properly. \nTo complete this debt entry, make sure, you have supplied\nvalues for Balance, current Payment and Interest Rate")},
+        {1025, N_("Two Debts have same priority.\n\nYou must correct it by changing one or the other")},
         {1026, N_("Both present value and deposit amount can't be zero.")},
         {1027, N_("Rate can't be zero.")},
         {1028, N_("Total period can't be 0 or 1...")},
@@ -49,32 +49,33 @@ constexpr TCodeText kMessages[] = {
         {1030, N_("Amount can't be zero.")},
         {1031, N_("Total period can't be 0.")},
         {1032, N_("Programming error - Transaction record not allocated.")},
-        {1033, N_("Period number is either beyond\r\nterm of loan or it is negative.")},
+        {1033, N_("Period number is either beyond\nterm of loan or it is negative.")},
         {1034, N_("Unknown Amortization Method.")},
         {1035, N_("Rate can't be unknown when minimum payment special series is selected.")},
         {1036, N_("\"Current Payment\" is less than the minimum payment percent or amount.")},
         {1037, N_("Current Payment cann't be greater than Loan Balance.")},
         {1038, N_("Invalid Date")},
         {1039, N_("Memory not allocated for schedule.")},
-        {1040, N_("Internal Programming Error:\r\nPeriods out of sync.")},
+        {1040, N_("Internal Programming Error:\nPeriods out of sync.")},
         {1041, N_("Buffer not initialized")},
-        {1042, N_("Initial Interest only periods not supported\r\n\r\nWhen there is a balloon  payment due")},
+        {1042, N_("Initial Interest only periods not supported\n\nWhen there is a balloon  payment due")},
         {1043, N_("Extra payments can't start at period '0'")},
-        {1044, N_("Data file was created with an unsupported version.\r\rOr unrecognized file type.")},
+        {1044, N_("Data file was created with an unsupported version.")},
+        {10440, N_("Or unrecognized file type.")},
         {1045, N_("Too many unknowns. Enter only one zero value.")},
         {1046, N_("Invalid inputs.")},
         {1047, N_("Can't calculate unknown term. Maximum number of periods reached.")},
         {1048, N_("Can't solve for rate with this amortization method.")},
         {1049, N_("No interest loans must have the annual interest rate set to 0.0")},
         {1050, N_("Can't solve for number of periods with this amortization method.")},
-        {1051, N_("Too many unknowns.\r\n\r\nMake sure, you have entered values for Balance,?\r\nCurrent Payment and Interest Rate")},
+        {1051, N_("Too many unknowns.\n\nMake sure, you have entered values for Balance,?\nCurrent Payment and Interest Rate")},
         {1052, N_("No Zero Values allowed.")},
-        {1053, N_("Second Mortgage not required.\r\n\r\nCash available plus first mortgage is equal\r\nto or greater than the purchase price.")},
+        {1053, N_("Second Mortgage not required.\n\nCash available plus first mortgage is equal\nto or greater than the purchase price.")},
         {1054, N_("can't add period, over max periods")},
         {1055, N_("Memory not allocated for Loans")},
-        {1056, N_("No Debt Reduction Method is selected.\r\nPlease select one.")},
-        {1057, N_("Interest Rate for new Loan can't be 0.\r\nPlease correct.")},
-        {1058, N_("When solving for Balloon Payment Amount, \r\nPlease set 'Force Calculation' off\r\nunder Preferences menu")},
+        {1056, N_("No Debt Reduction Method is selected.\nPlease select one.")},
+        {1057, N_("Interest Rate for new Loan can't be 0.\nPlease correct.")},
+        {1058, N_("When solving for Balloon Payment Amount, \nPlease set 'Force Calculation' off\nunder Preferences menu")},
         {1061, N_("Minimum Payment Percentage is too low for this Interest Rate.")},
         {1062, N_("Current Payment as entered can never repay the loan, you must correct before proceeding.")},
         {1063, N_("Minimum Payment as entered can never repay the loan, you must correct before proceeding.")},
@@ -84,45 +85,62 @@ constexpr TCodeText kMessages[] = {
         {1067, N_("\"Debt description\" is not entered, please enter a description.")},
         {1068, N_("Invalid file or file not found.")},
         {1071, N_("can't solve for amount")},
-        {1072, N_("'Odd Days Interest Paid When' can be set to 'With Origination' only\r\n\r\nwhen the second event is a payment event. Change the setting on 'Compute Setup'.")},
-        {1073, N_("Amortization Method must be set to 'Normal' when\r\n\r\n'Half Monthly Acceleration Method' is selected.")},
-        {1074, N_("The PV (Amount of Loan) cannot be unknown\r\n\r\nwhen initial odd days interest is paid with\r\n\r\nthe first payment. Set 'Odd Days Interest Paid'\r\n\r\nto 'With Origination' or 'Amortized'.")},
+        {1072, N_("'Odd Days Interest Paid When' can be set to 'With Origination' only\n\nwhen the second event is a payment event. Change the setting on 'Compute Setup'.")},
+        {1073, N_("Amortization Method must be set to 'Normal' when\n\n'Half Monthly Acceleration Method' is selected.")},
+        {1074, N_("The PV (Amount of Loan) cannot be unknown\n\nwhen initial odd days interest is paid with\n\nthe first payment. Set 'Odd Days Interest Paid'\n\nto 'With Origination' or 'Amortized'.")},
         {1075, N_("'Increase Starts Period' can't be greater than 'Total Periods.'")},
 };
 
 bool IsFixedText(int code) { return code >= 1072 && code <= 1074; }
 
-const char* Lookup(int code) {
-    for (const auto& m : kMessages)
-        if (m.Code == code) return IsFixedText(code) ? m.Text : _(m.Text);
-    return nullptr;
+// The catalogue keeps plain line feeds; the messages carry carriage return and line feed.
+std::string WithCrLf(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') out += '\r';
+        out += *c;
+    }
+    return out;
 }
+
+std::string Lookup(int code) {
+    for (const auto& m : kMessages)
+        if (m.Code == code) return WithCrLf(IsFixedText(code) ? m.Text : _(m.Text));
+    return {};
+}
+
+// Second pieces of the composed messages, kept apart in the catalogue.
+constexpr int k1044Second = 10440;
 
 }  // namespace
 
 std::string CashScheduleErrorMessage(int code) {
     switch (code) {
+        case 1044:
+            // Two lone carriage returns between its sentences.
+            return Lookup(1044) + "\r\r" + Lookup(k1044Second);
         case 1059:
-            return std::string(Lookup(1045)) + "\r\n\r\n" +
-                   _("Is {Adjustments}{Balloon Details...} set to -1.00?\r\n\r\nIs so, that's an unknown value "
-                     "too.\r\n\r\nIf this is not a balloon loan,\r\n\r\nset 'Balloon Payment Amount' to 0.00");
+            return Lookup(1045) + "\r\n\r\n" +
+                   WithCrLf(_("Is {Adjustments}{Balloon Details...} set to -1.00?\n\nIs so, that's an unknown value "
+                              "too.\n\nIf this is not a balloon loan,\n\nset 'Balloon Payment Amount' to 0.00"));
         case 1060:
-            return std::string(_("Cannot solve for term.\r\n\r\nMore periods would be required,\r\nat the selected "
-                                 "frequency, than\r\nwhat there is time for, before\r\nthe next scheduled event\r\n\r\n")) +
-                   _("Example: If the cash flow frequency\r\nis quarterly and the time until the \r\nnext event is "
-                     "two years, you'll get\r\nthis message if the program calculates\r\n9 or more periods.");
+            return WithCrLf(_("Cannot solve for term.\n\nMore periods would be required,\nat the selected "
+                              "frequency, than\nwhat there is time for, before\nthe next scheduled event\n\n")) +
+                   WithCrLf(_("Example: If the cash flow frequency\nis quarterly and the time until the \nnext event "
+                              "is two years, you'll get\nthis message if the program calculates\n9 or more periods."));
         case 1069:
-            return std::string(_("Initial interest only periods exceed entire term. ")) + "\r\n" +
-                   _("Increase number of 'Initial Periods' OR decrease") + "\r\n" +
-                   _("the number of 'Initial Interest Only Periods' under {Adjustments}.");
+            return WithCrLf(_("Initial interest only periods exceed entire term. ")) + "\r\n" +
+                   WithCrLf(_("Increase number of 'Initial Periods' OR decrease")) + "\r\n" +
+                   WithCrLf(_("the number of 'Initial Interest Only Periods' under {Adjustments}."));
         case 1070:
-            return std::string(_("The interest rate can't be unknown")) + "\r\n" +
-                   _("when there are 'Initial Interest Only Periods'.");
+            return WithCrLf(_("The interest rate can't be unknown")) + "\r\n" +
+                   WithCrLf(_("when there are 'Initial Interest Only Periods'."));
         default:
             break;
     }
-    const char* text = Lookup(code);
-    return text ? text : _("Unknown equation error.");
+    if (code < 1001 || code > 1075) return _("Unknown equation error.");
+    const std::string text = Lookup(code);
+    return text.empty() ? std::string(_("Unknown equation error.")) : text;
 }
 
 void RaiseCashScheduleError(int code) { throw ECashScheduleException(code, CashScheduleErrorMessage(code)); }
@@ -280,7 +298,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
         else
             e.ExactDays = runningExact;
         DateMath.SetBaseDate(e.Date);
-        const int day = date_math::Decode(e.Date).Day;
+        const int day = DateMath.AnchorDay;  // the day of month of the date
         e.AnchorDay = day;
         if (e.Count > 1) e.EndOfMonth = day == 31 || (DetectEndOfMonth && FollowsMonthEnds(e.Date));
     }

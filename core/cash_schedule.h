@@ -360,7 +360,8 @@ protected:
     TCashInputClass& Ev(int i) const { return *(*Inputs)[i]; }
     TTransactionClass& Row(int i) const { return *(*Rows)[i]; }
     int EventCount() const { return Inputs ? Inputs->Count() : 0; }
-    long double Round(long double v) const { return RoundToDecimals(-Decimals, v); }
+    // RoundToDecimals to Decimals, answered directly when the value is nowhere near a tie.
+    long double Round(long double v) const;
     bool AnySpecial() const;
     // Value at the first event of the signed flows (only the unknown ones, sign reversed, when
     // unknownOnly); odd days of periodic intervals discount simply unless compoundOddDays.

@@ -18,6 +18,21 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 
 }  // namespace
 
+long double TCash_Schedule_Base::Round(long double v) const {
+    // The shared rounding works on the value's decimal text, which is slow to build; away from a
+    // half-way point (by far more than the text's last decimal) rounding the value itself agrees.
+    if (Decimals >= 0 && Decimals <= 6 && std::fabs(v) < 1e12L) {
+        static constexpr long double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+        const long double scaled = std::fabs(v) * kScale[Decimals];
+        const long double fraction = scaled - std::floor(scaled);
+        if (std::fabs(fraction - 0.5L) > 0.001L) {
+            const long double r = std::round(scaled) / kScale[Decimals];
+            return v < 0 ? -r : r;
+        }
+    }
+    return RoundToDecimals(-Decimals, v);
+}
+
 bool TCash_Schedule_Base::AnySpecial() const {
     for (int i = 0; i < EventCount(); ++i)
         if (Ev(i).SpecialKind != skNone) return true;
@@ -66,7 +81,14 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
     Inputs->ExpandSeries(0, 0, ExactInterest);
     LastIndex = EventCount() - 1;
     CountPeriods();
-    if (Inputs->OutOfOrder()) Inputs->SortAndMerge();
+    if (Inputs->OutOfOrder()) {
+        Inputs->SortAndMerge();
+        // Merging joins the occurrences back into series: the solvers and the row pass work on
+        // single occurrences, so they are split again and the intervals measured in date order.
+        Inputs->ExpandSeries(0, 0, ExactInterest);
+        LastIndex = EventCount() - 1;
+        CountPeriods();
+    }
 
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);

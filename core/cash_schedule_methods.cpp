@@ -290,6 +290,8 @@ void TCash_Schedule_Normal_Taxable::BuildSchedule() {
         if (TaxMode == 0) L.Tax = L.NetCashFlow * TaxRate;
         L.AfterTaxCashFlow = L.NetCashFlow - L.Tax;
     }
+    // The end-of-schedule rounding moved the last balance: its inflated balance follows it.
+    L.InflatedBalance = static_cast<double>(L.Balance) + L.InflationLoss;
     SetSummary(&L, l > 0 ? &T(l - 1) : nullptr);
     TotalPrincipal = L.TotalPrincipal;
     TotalPayments = L.TotalPayments;

@@ -485,10 +485,25 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
             return (isPayment && amount > 0 && bal < 0) || (isPayment && amount < 0 && bal > 0) ||
                    (isLoan && amount > 0 && bal > 0) || (isLoan && amount < 0 && bal < 0);
         };
-        while (c > 1 && tooLong(b)) {
-            --c;
+        if (c > 1 && tooLong(b)) {
+            // The longest count that is not too long (or 1), found by halving rather than by one
+            // full schedule per count; its balance and that of one more occurrence decide below.
+            int lo = 1, hi = m;
+            trial(k, 1);
+            if (!tooLong(FinalBalance)) {
+                while (hi - lo > 1) {
+                    const int mid = lo + (hi - lo) / 2;
+                    trial(k, mid);
+                    if (tooLong(FinalBalance))
+                        hi = mid;
+                    else
+                        lo = mid;
+                }
+            }
+            c = lo;
+            trial(k, c + 1);
+            previous = FinalBalance;
             trial(k, c);
-            previous = b;
             b = FinalBalance;
         }
         if ((isPayment || amount < 0) && std::fabs(b) < std::fabs(previous))

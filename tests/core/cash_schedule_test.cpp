@@ -604,3 +604,157 @@ TEST(CashScheduleNormal, BalanceDateSearch) {
     EXPECT_EQ(engine.BalanceDate(5000), D(2024, 8, 1));
     EXPECT_EQ(ErrorCode([&] { engine.BalanceDate(-1); }), 1018);
 }
+
+TEST(CashScheduleNormal, FlatRateSearchRaises1020InsteadOfReturningItsTrial) {
+    // Loan and payment on one day: no interval accrues interest, so no rate changes the balance of 900.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 100, D(2024, 1, 1));
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0, true); }), 1020);
+}
+
+// Tax on each row's net cash flow; with no inflation the inflated balance is the balance.
+TEST(CashScheduleTaxable, TaxOnNetCashFlow) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal_Taxable engine;
+    engine.TaxRate = 0.25;
+    engine.KeepOverpaidRows = false;
+    Calc(engine, list, 0.12);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 888.49, 1e-9);
+    TTaxTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 13);
+    double total = 0;
+    for (int i = 1; i < rows.Count(); ++i) {
+        const TTaxTransactionClass& r = *rows.Tax(i);
+        EXPECT_NEAR(r.Tax, r.NetCashFlow * 0.25, 1e-9) << i;
+        EXPECT_NEAR(r.AfterTaxCashFlow, r.NetCashFlow - r.Tax, 1e-9) << i;
+        EXPECT_NEAR(r.InflatedBalance, static_cast<double>(r.Balance), 1e-9) << i;
+        if (i < 12) total += r.Tax;
+    }
+    EXPECT_NEAR(rows.Tax(2)->NetCashFlow, -2 * 888.49, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[12]->Balance), 0, 1e-9);
+}
+
+TEST(CashScheduleRule78, PayoffBalanceBetweenPaymentDates) {
+    TCashInputsList list;
+    MonthlyLoan(list, 1000, 88.85, 12, false);
+    TCash_Schedule_Rule78 engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    // 15 Feb 2024 is 14 of the 29 days to 1 March: the balance plus 14/29 of March's interest.
+    const long double expected = rows[1]->Balance + rows[2]->InterestAccrued / 29 * 14;
+    EXPECT_NEAR(static_cast<double>(engine.BalanceAtDate(D(2024, 2, 15))), static_cast<double>(expected), 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine.EndUnpaidInterest), static_cast<double>(rows[2]->InterestAccrued / 29 * 14), 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine.BalanceAtDate(D(2024, 3, 1))), static_cast<double>(rows[2]->Balance), 1e-9);
+    EXPECT_EQ(engine.BalanceAtDate(D(2025, 6, 1)), 0);
+}
+
+TEST(CashScheduleNormal, MinimumPaymentDebtRunsToZero) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    TCashInputClass* p = AddEvent(list, ckPayment, 0, D(2024, 2, 1), -1, true);
+    p->SpecialKind = skMinimumPayment;
+    p->Special = std::make_unique<TSpecialSeriesClass>();
+    p->Special->MinPaymentRate = 0.02;
+    p->Special->MinPaymentAmount = 15;
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.18);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GT(rows.Count(), 3);
+    EXPECT_EQ(rows.Count(), engine.TotalPeriods + 1);
+    for (int i = 1; i + 1 < rows.Count(); ++i) {
+        const long double due = (rows[i - 1]->Balance + rows[i]->InterestAccrued) * 0.02L;
+        EXPECT_NEAR(static_cast<double>(rows[i]->Payment), static_cast<double>(std::max<long double>(due, 15)), 1e-9) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 0.01);
+
+    // 1 % of the balance never covers 1.5 % of interest: refused instead of looping for ever.
+    TCashInputsList never;
+    AddEvent(never, ckLoan, 1000, D(2024, 1, 1));
+    p = AddEvent(never, ckPayment, 0, D(2024, 2, 1), -1, true);
+    p->SpecialKind = skMinimumPayment;
+    p->Special = std::make_unique<TSpecialSeriesClass>();
+    p->Special->MinPaymentRate = 0.01;
+    TCash_Schedule_Normal stuck;
+    EXPECT_EQ(ErrorCode([&] { Calc(stuck, never, 0.18); }), 1063);
+}
+
+TEST(CashScheduleNormal, HalfMonthlyAccelerationPaysHalfEveryTwoWeeks) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal engine;
+    engine.AccelerationMethod = 1;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GT(rows.Count(), 2);
+    EXPECT_EQ(list[1]->PmtFreq, 3);
+    EXPECT_NEAR(static_cast<double>(rows[1]->Payment), 444.25, 1e-9);
+    // Half payments every two weeks repay the loan before the twelfth monthly payment would fall due.
+    EXPECT_LE(rows.Count() - 1, 24);
+    EXPECT_LT(rows[rows.Count() - 1]->Date, D(2025, 1, 1));
+    EXPECT_EQ(rows[2]->Date - rows[1]->Date, 14);
+    EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 1e-9);
+}
+
+TEST(CashScheduleNormal, LumpSumInsideASeriesIsPlacedInDateOrder) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    AddEvent(list, ckPayment, 1000, D(2024, 6, 15));
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 14);
+    for (int i = 1; i < rows.Count(); ++i) EXPECT_LT(rows[i - 1]->Date, rows[i]->Date) << i;
+    EXPECT_EQ(rows[6]->Date, D(2024, 6, 15));
+    EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
+    // The lump sum lowers the level payment below PMT(1 %, 12, 10000) = 888.49.
+    EXPECT_LT(static_cast<double>(engine.UnknownValue), 888.49 - 50);
+}
+
+TEST(CashScheduleNormal, RateChangeAppliesFromItsDate) {
+    TCashInputsList list;  // as entered, the rate change stands before the series it falls within
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckRateChange, 0.06, D(2024, 7, 1));
+    AddEvent(list, ckPayment, 0, D(2024, 2, 1), 12, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 14);
+    // PMT(1 %, 12, 10000) = 888.49 and PMT(0.5 %, 12, 10000) = 860.66 bracket the answer.
+    EXPECT_LT(static_cast<double>(engine.UnknownValue), 888.49);
+    EXPECT_GT(static_cast<double>(engine.UnknownValue), 860.66);
+    int change = -1;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows[i]->Kind == ckRateChange) change = i;
+    ASSERT_GT(change, 0);
+    EXPECT_EQ(rows[change]->Date, D(2024, 7, 1));
+    // June's month accrues at 1 % on the rate-change row; the payment of the same day accrues nothing;
+    // August's month accrues at 0.5 %.
+    EXPECT_NEAR(static_cast<double>(rows[change]->InterestAccrued), static_cast<double>(rows[change - 1]->Balance) * 0.01, 0.006);
+    EXPECT_EQ(rows[change + 1]->Date, D(2024, 7, 1));
+    EXPECT_NEAR(static_cast<double>(rows[change + 1]->InterestAccrued), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[change + 2]->InterestAccrued), static_cast<double>(rows[change + 1]->Balance) * 0.005, 0.006);
+    EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
+}
+
+TEST(CashScheduleNormal, UnknownCountBeforeALumpSumStopsWhereTheBalanceWouldTurn) {
+    // Payments of 100 a month on 1,000 until a closing payment a year later: the series stops before
+    // it would overpay.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 100, D(2024, 2, 1), -1, true);
+    AddEvent(list, ckPayment, 0, D(2025, 1, 1));
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    // Spreadsheet: -FV(1 %, 10, -100, 1000) = 58.36 left after ten payments, 58.94 - 100 = -41.06 after
+    // eleven; the count whose balance is nearer zero stands.
+    EXPECT_EQ(engine.TotalPeriods, 11);
+}
