@@ -81,8 +81,11 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
     }
     EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
     EXPECT_EQ(CalculatorEntries()[CalculatorAt(6, 2)].className, std::string("TcalcWizard"));
-    // Not built yet: shown, but disabled.
-    EXPECT_FALSE(list("oblvLoan")->item(5)->flags() & Qt::ItemIsEnabled);
+    // An item is enabled exactly when its calculator is built.
+    for (int item = 0; item < list("oblvLoan")->count(); ++item) {
+        const bool built = CalculatorFactory(CalculatorAt(4, item)) != nullptr;
+        EXPECT_EQ(bool(list("oblvLoan")->item(item)->flags() & Qt::ItemIsEnabled), built) << item;
+    }
 }
 
 TEST_F(MainWindowTest, HoverShowsTheDescription)
