@@ -1,0 +1,127 @@
+#include <filesystem>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "calculators/loans/balloon_pmt_calc2.h"
+#include "calculators/loans/loan_calc.h"
+#include "core/common_types.h"
+#include "platform/text_format.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SingleScreenWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::text::setCurrent(platform::text::unitedStates());
+        InitCommonTypes();
+        folder = fs::temp_directory_path() / ("tallyra-ssw-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        platform::ui::setErrorSink(nullptr);
+        AppInfo.reset();
+        fs::remove_all(folder);
+    }
+    template <class W>
+    W* open(int instance)
+    {
+        auto* w = new W;
+        TInstanceArgs args;
+        args.instance = instance;
+        w->InitInstance(args);
+        QApplication::processEvents();
+        return w;
+    }
+    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
+    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
+
+    fs::path folder;
+    QStringList messages;
+};
+
+}  // namespace
+
+// 100,000 at 6 % over 360 monthly payments: a spreadsheet's PMT(0.5%, 360, -100000) = 599.55.
+TEST_F(SingleScreenWindow, LoanSolvesThePaymentAndMarksIt)
+{
+    auto* w = open<TcalcLoan>(1);
+    edit(w, "oedPV")->SetNumericValue(100000);
+    edit(w, "oedNumPmts")->SetNumericValue(360);
+    edit(w, "oedRate")->SetNumericValue(6);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 599.55, 0.005);
+    auto* marker = w->findChild<QLabel*>("lAsteriskPmt");
+    ASSERT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    edit(w, "oedRate")->SetNumericValue(7);
+    EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(Qt::red));
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/loan.png");
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, TwoZerosAreRefusedAndTheInputsStay)
+{
+    auto* w = open<TcalcBallPmt>(1);
+    edit(w, "pedPV")->SetNumericValue(10000);
+    edit(w, "pedRate")->SetNumericValue(8);
+    edit(w, "pedPeriodDue")->SetNumericValue(12);  // a balloon, with neither it nor the payment given
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Too many unknowns. Enter only one zero value.");
+    EXPECT_EQ(edit(w, "pedPV")->NumericValue(), 10000);
+    EXPECT_FALSE(w->findChild<QLabel*>("lAsteriskPV")->isVisible());
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/balloon.png");
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, SecondInstanceStartsFromTheFirstAndClosingStoresInputs)
+{
+    auto* first = open<TcalcLoan>(1);
+    edit(first, "oedPV")->SetNumericValue(50000);
+    edit(first, "oedNumPmts")->SetNumericValue(120);
+    edit(first, "oedRate")->SetNumericValue(5);
+    click(first, "btnCalc");
+    auto* second = open<TcalcLoan>(2);
+    EXPECT_EQ(second->windowTitle(), "Loan Calculator 2");
+    EXPECT_EQ(edit(second, "oedPV")->NumericValue(), 50000);
+    EXPECT_NEAR(static_cast<double>(edit(second, "oedPmt")->NumericValue()),
+                static_cast<double>(edit(first, "oedPmt")->NumericValue()), 1e-9);
+    second->close();
+    first->close();
+    QApplication::processEvents();
+    EXPECT_EQ(AppInfo->ReadFloat("LoanCalc", "lPVText", 0), 50000);
+    EXPECT_GT(AppInfo->ReadInteger("LoanCalc1", "Width", 0) + AppInfo->ReadInteger("LoanCalc1", "width", 0), 0);
+}
+
+TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)
+{
+    auto* w = open<TcalcLoan>(1);
+    edit(w, "oedPV")->SetNumericValue(100000);
+    edit(w, "oedNumPmts")->SetNumericValue(360);
+    edit(w, "oedRate")->SetNumericValue(6);
+    click(w, "btnCalc");
+    click(w, "btnCopy");
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("Loan Calculator 1\r\n\r\nAmount of Loan?:              $100,000.00\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Periodic Payment?:                $599.55\r\n")) << text.toStdString();
+    w->close();
+}
