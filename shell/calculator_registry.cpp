@@ -9,6 +9,7 @@
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/savings_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
+#include "calculators/loans/remain_bal_calc.h"
 #include "shell/calculator_window.h"
 
 namespace {
@@ -92,7 +93,7 @@ TCalculatorEntry gEntries[] = {
     {"TcalcMortgageLoan", "Mortgage", "Mortgage", 4, N_("Mortgage Loan Calculator - Percent Down"),
      N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, nullptr},
     {"TcalcRemBal", "RemainBalCalc", "RemainBalCalc", 4, N_("Remaining Balance"),
-     N_("Calculate the remaining balance on a loan at any payment due date. You can use the amortization schedule to calculate the balance due on any date. "), F::A, 0, nullptr},
+     N_("Calculate the remaining balance on a loan at any payment due date. You can use the amortization schedule to calculate the balance due on any date. "), F::A, 0, MakeCalculator<TcalcRemBal>},
 
     {"TcalcAnnuityMatrix", "AnnuityMatrix", "AnnuityMatrix", 5, N_("Annuity Matrix"),
      N_("Quickly calculate and show on one screen possible withdrawal amounts at various interest rates and for a different number of withdrawals. You control the step values. Or create a matrix of the amount required to support various withdrawal amounts. Print a handy reference chart."), F::B, 14, nullptr},

@@ -251,6 +251,30 @@ void TbufBalloonPmt::Calculate()
 
 namespace {
 std::vector<std::string> AmortizationItems() { return AmortizationMethodNames; }
+
+// Payment period, compounding, timing and amortizing method, stored from key position firstOrder on.
+template <class R>
+void AddLoanChoices(TSSSpec<R>& s, int firstOrder)
+{
+    auto choice = [&](const char* name, const char* prompt, TChoiceField R::*member, const char* key, int help,
+                      std::vector<std::string> (*items)(), int start, TSSGlobalChoice global) {
+        TSSField<R> f{TSSFieldKind::Choice, name, prompt, member};
+        f.Key = key;
+        f.KeyOrder = firstOrder++;
+        f.HelpContext = help;
+        f.Items = items;
+        f.StartIndex = start;
+        f.Global = global;
+        s.Fields.push_back(f);
+    };
+    choice("PYR", N_("Payme&nt Period?:"), &R::PYR, "lPYRText", 16, &PaymentFrequencyItems, 5, TSSGlobalChoice::PYR);
+    choice("CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 13, &CompoundFrequencyItems, 6,
+           TSSGlobalChoice::CmpPYR);
+    choice("PmtMthd", N_("Payment &Method?:"), &R::PmtMthd, "lPmtMthdText", 25, &PaymentTimingItems, 0,
+           TSSGlobalChoice::PmtMthd);
+    choice("AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd, "lAmortMthdText", 12, &AmortizationItems, 0,
+           TSSGlobalChoice::AmortMthd);
+}
 }  // namespace
 
 TbufLoan::TbufLoan() { Init(); }
@@ -274,22 +298,7 @@ const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
         add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, 2}, "lNumPmtsText", 2, 97);
         add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, 3}, "lRateText", 3, 81);
         add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, 4}, "PeriodicPayment", 4, 11);
-        auto choice = [&](const char* name, const char* prompt, TChoiceField R::*member, const char* key, int order,
-                          int help, std::vector<std::string> (*items)(), int start, TSSGlobalChoice global) {
-            TSSField<R> f{K::Choice, name, prompt, member};
-            f.Items = items;
-            f.StartIndex = start;
-            f.Global = global;
-            add(f, key, order, help);
-        };
-        choice("PYR", N_("Payme&nt Period?:"), &R::PYR, "lPYRText", 5, 16, &PaymentFrequencyItems, 5,
-               TSSGlobalChoice::PYR);
-        choice("CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 6, 13, &CompoundFrequencyItems, 6,
-               TSSGlobalChoice::CmpPYR);
-        choice("PmtMthd", N_("Payment &Method?:"), &R::PmtMthd, "lPmtMthdText", 7, 25, &PaymentTimingItems, 0,
-               TSSGlobalChoice::PmtMthd);
-        choice("AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd, "lAmortMthdText", 8, 12, &AmortizationItems, 0,
-               TSSGlobalChoice::AmortMthd);
+        AddLoanChoices(s, 5);
         TSSField<R> interest{K::Amount, "Interest", N_("Interest For Term:"), &R::Interest};
         interest.Result = true;
         s.Fields.push_back(interest);
@@ -321,4 +330,55 @@ void TbufLoan::Calculate()
     next.Interest = Equation.GetTotalInterest();
     r = std::move(next);
     solvedCode_ = Equation.UnknownKind;
+}
+
+// ---- Remaining balance -----------------------------------------------------------------------
+
+TbufRemainingBalance::TbufRemainingBalance() { Init(); }
+
+const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
+{
+    using R = TcalcRemBalTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = [] {
+        TSSSpec<R> s;
+        s.Section = "RemainBalCalc";
+        s.Title = N_("Remaining Balance Calculator");
+        auto add = [&](TSSField<R> f, const char* key, int order, int help) {
+            f.Key = key;
+            f.KeyOrder = order;
+            f.HelpContext = help;
+            s.Fields.push_back(f);
+            return &s.Fields.back();
+        };
+        add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV}, "lPVText", 1, 6);
+        add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 2, 97);
+        add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
+        add({K::Count, "BalAfter", N_("&Balance AFTER Payment? (#):"), &R::BalAfter}, "lBalAfterText", 4, 34)
+            ->LabelWidth = 28;
+        AddLoanChoices(s, 5);
+        TSSField<R> fv{K::Amount, "FV", N_("Remaining Balance:"), &R::FV};
+        fv.Result = true;
+        s.Fields.push_back(fv);
+        TSSField<R> pmt{K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt};
+        pmt.Result = true;
+        s.Fields.push_back(pmt);
+        s.RateField = 2;
+        s.DefaultChoiceFields = {4, 5, 6, 7};
+        s.LoanDatePrompt = "";
+        s.HelpTextPrompt = "";
+        s.CopyResults = true;
+        return s;
+    }();
+    return spec;
+}
+
+void TbufRemainingBalance::Calculate()
+{
+    auto& r = TransferRec;
+    Equation.Calculate(r.BalAfter, r.NumPmts, Globals().DaysInYear, Globals().AssumedStartDate,
+                       static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
+                       static_cast<uint8_t>(r.CmpPYR.Index), static_cast<uint8_t>(r.PYR.Index + 1), r.Rate, r.PV);
+    r.FV = Equation.RemainingBalance;
+    r.Pmt = Equation.Payment;
 }

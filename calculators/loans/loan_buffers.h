@@ -106,3 +106,33 @@ protected:
 private:
     TequAffordableHouse Equation;
 };
+
+// ---- Remaining balance -----------------------------------------------------------------------
+
+struct TcalcRemBalTransferRec : TSingleScreenTransferRec {
+    long double PV = 0;
+    int16_t NumPmts = 0;
+    float Rate = 0;  // percent
+    int16_t BalAfter = 0;
+    TChoiceField PYR;
+    TChoiceField CmpPYR;
+    TChoiceField PmtMthd;
+    TChoiceField AmortMthd;
+    long double FV = 0;   // result: the balance after payment BalAfter
+    long double Pmt = 0;  // result
+};
+
+// Nothing is left for the user to solve: the payment and the balance after a chosen payment.
+class TbufRemainingBalance : public TSingleScreenBuffer<TcalcRemBalTransferRec> {
+public:
+    TbufRemainingBalance();
+    // Raises 1045 (a second value missing besides the payment), 1049, finance 401 (balance period not
+    // before the last payment) and the engine's errors, changing nothing.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcRemBalTransferRec>& Spec() const override;
+
+private:
+    TequRemainingBalance Equation;
+};

@@ -183,3 +183,67 @@ TEST_F(LoanBuffers, SavingsRefusalsLeaveTheRecord)
         EXPECT_EQ(r.FV, c.FV);
     }
 }
+
+// 100,000 at 6 % over 360 monthly payments: PMT(0.005, 360, -100000) = 599.55. The closed form
+// -FV(0.005, 12, -599.55, 100000) is 98,771.99; an amortization table that rounds each month's interest
+// to the cent (worked by hand in decimal arithmetic) ends payment 12 at 98,772.00, as the schedule does.
+TEST_F(LoanBuffers, RemainingBalanceAfterPaymentTwelveAndItsClipboardText)
+{
+    TbufRemainingBalance b;
+    b.SetTitle("Remaining Balance Calculator 1");
+    auto& r = b.TransferRec;
+    r.PV = 100000;
+    r.NumPmts = 360;
+    r.Rate = 6;
+    r.BalAfter = 12;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.Pmt), 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(r.FV), 98772.00, 0.005);
+    EXPECT_NEAR(static_cast<double>(r.FV), 98771.99, 0.015);
+    EXPECT_EQ(b.SolvedCode(), 0);
+    EXPECT_EQ(b.ClipboardText(),
+              "Remaining Balance Calculator 1\r\n\r\n"
+              "Amount of Loan?:              $100,000.00\r\n"
+              "Total Periods? (#):                   360\r\n"
+              "Annual Rate?:                       6.00%\r\n"
+              "Balance AFTER Payment? (#):            12\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:                Normal\r\n"
+              "Remaining Balance:             $98,772.00\r\n"
+              "Periodic Payment?:                $599.55\r\n");
+}
+
+TEST_F(LoanBuffers, RemainingBalanceRefusalsChangeNothing)
+{
+    struct Refusal {
+        const char* what;
+        int16_t balAfter;
+        int amortIndex;
+        float rate;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"balance period 0 is a second unknown", 0, 0, 6, "Too many unknowns. Enter only one zero value."},
+        {"balance after the last payment", 360, 0, 6, "Total periods must be greater than remaining balance period"},
+        {"a rate with no interest", 12, 4, 6, "No interest loans must have the annual interest rate set to 0.0"},
+    };
+    for (const auto& c : refusals) {
+        TbufRemainingBalance b;
+        auto& r = b.TransferRec;
+        r.PV = 100000;
+        r.NumPmts = 360;
+        r.Rate = c.rate;
+        r.BalAfter = c.balAfter;
+        r.AmortMthd.Index = c.amortIndex;
+        try {
+            b.Calculate();
+            ADD_FAILURE() << c.what;
+        } catch (const ECodedException& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+        EXPECT_EQ(r.Pmt, 0) << c.what;
+        EXPECT_EQ(r.FV, 0) << c.what;
+    }
+}

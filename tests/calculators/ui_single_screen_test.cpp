@@ -10,6 +10,7 @@
 
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
+#include "calculators/loans/remain_bal_calc.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
@@ -123,5 +124,22 @@ TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith("Loan Calculator 1\r\n\r\nAmount of Loan?:              $100,000.00\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Periodic Payment?:                $599.55\r\n")) << text.toStdString();
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, RemainingBalanceShowsBothResults)
+{
+    auto* w = open<TcalcRemBal>(1);
+    EXPECT_EQ(w->windowTitle(), "Remaining Balance Calculator 1");
+    edit(w, "oedPV")->SetNumericValue(100000);
+    edit(w, "oedNumPmts")->SetNumericValue(360);
+    edit(w, "oedRate")->SetNumericValue(6);
+    edit(w, "oedBalAfter")->SetNumericValue(12);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedFV")->NumericValue()), 98772.00, 0.005);  // a cents-rounded table
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 599.55, 0.005);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/remaining_balance.png");
     w->close();
 }
