@@ -10,6 +10,7 @@
 #include "calculators/loans/savings_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
+#include "calculators/loans/sec_mortgage_calc.h"
 #include "shell/calculator_window.h"
 
 namespace {
@@ -87,7 +88,7 @@ TCalculatorEntry gEntries[] = {
     {"TcalcBallPmt", "BalloonPayment", "BalloonPayment", 4, N_("Balloon Payment"),
      N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, MakeCalculator<TcalcBallPmt>},
     {"TcalcSecMortgage", "SecMortgageCalc", "SecMortgageCalc", 4, N_("Bridge Loan"),
-     N_("Calculate if a bridge loan is required for a real estate transaction and its details if it is needed."), F::A, 0, nullptr},
+     N_("Calculate if a bridge loan is required for a real estate transaction and its details if it is needed."), F::A, 0, MakeCalculator<TcalcSecMortgage>},
     {"TcalcLoan", "LoanCalc", "LoanCalc", 4, N_("Loan"),
      N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, MakeCalculator<TcalcLoan>},
     {"TcalcMortgageLoan", "Mortgage", "Mortgage", 4, N_("Mortgage Loan Calculator - Percent Down"),

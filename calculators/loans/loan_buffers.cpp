@@ -382,3 +382,59 @@ void TbufRemainingBalance::Calculate()
     r.FV = Equation.RemainingBalance;
     r.Pmt = Equation.Payment;
 }
+
+// ---- Bridge loan -----------------------------------------------------------------------------
+
+TbufSecondMortgage::TbufSecondMortgage() { Init(); }
+
+const TSSSpec<TcalcSecMorTransferRec>& TbufSecondMortgage::Spec() const
+{
+    using R = TcalcSecMorTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = [] {
+        TSSSpec<R> s;
+        s.Section = "SecMortgageCalc";
+        s.Title = N_("Bridge Loan Calculator");
+        int order = 0;
+        // Labels 35 wide throughout, and the rates keep 4 decimals on the clipboard too.
+        auto add = [&](TSSField<R> f, const char* key, int help) {
+            f.Key = key;
+            f.KeyOrder = key ? ++order : 0;
+            f.HelpContext = help;
+            f.Result = key == nullptr;
+            f.LabelWidth = 35;
+            const bool amount = f.Kind == K::Amount, rate = f.Kind == K::Rate;
+            f.CopyFormat = amount ? "%-35s %16.2m\r\n" : rate ? "%-35s %15.4n%1s\r\n" : "%-35s %16d\r\n";
+            f.PrintFormat = amount ? "\t%-35s\t%16.2m" : rate ? "\t%-35s\t%15.4n%1s" : "\t%-35s\t%16d";
+            s.Fields.push_back(f);
+        };
+        add({K::Amount, "PP", N_("Pu&rchase Price?:"), &R::PP}, "lPPText", 246);
+        add({K::Amount, "CA", N_("Cash A&vailable?:"), &R::CA}, "lCAText", 162);
+        add({K::Amount, "FM", N_("First &Mortgage?:"), &R::FM}, "lFMText", 247);
+        add({K::Count, "FT", N_("Firs&t Term? (Months) (#):"), &R::FT}, "lFTText", 249);
+        add({K::Rate, "FIR", N_("First &Interest Rate?:"), &R::FIR}, "lFIRText", 248);
+        add({K::Rate, "SIR", N_("&Second Interest Rate?:"), &R::SIR}, "lSIRText", 250);
+        add({K::Amount, "FP", N_("First Payment:"), &R::FP}, nullptr, 0);
+        add({K::Amount, "SP", N_("Second Payment:"), &R::SP}, nullptr, 0);
+        add({K::Amount, "BP", N_("Both Payments Total:"), &R::BP}, nullptr, 0);
+        add({K::Amount, "SM", N_("Second Mortgage: "), &R::SM}, nullptr, 251);
+        s.RateField = 4;
+        s.DefaultRateKey = "DefaultlDefaultFIRText";
+        s.LoanDatePrompt = "";
+        s.HelpTextPrompt = "";
+        s.CopyResults = true;
+        return s;
+    }();
+    return spec;
+}
+
+void TbufSecondMortgage::Calculate()
+{
+    auto& r = TransferRec;
+    long double fp = r.FP, sm = r.SM, bp = r.BP, sp = r.SP;
+    Equation.Calculate(r.FT, fp, sm, bp, sp, r.SIR, r.FIR, r.FM, r.CA, r.PP);
+    r.FP = fp;
+    r.SM = sm;
+    r.BP = bp;
+    r.SP = sp;
+}

@@ -136,3 +136,33 @@ protected:
 private:
     TequRemainingBalance Equation;
 };
+
+// ---- Bridge loan -----------------------------------------------------------------------------
+
+struct TcalcSecMorTransferRec : TSingleScreenTransferRec {
+    long double PP = 0;  // purchase price
+    long double CA = 0;  // cash available
+    long double FM = 0;  // first mortgage
+    int16_t FT = 0;      // first term in months
+    float FIR = 0;       // first rate, percent
+    float SIR = 0;       // second rate, percent
+    long double FP = 0;  // results: first payment, second payment, both, second mortgage
+    long double SP = 0;
+    long double BP = 0;
+    long double SM = 0;
+};
+
+// Every input is required: the interest-only second mortgage that bridges price and cash plus first
+// mortgage, and the monthly payments of both.
+class TbufSecondMortgage : public TSingleScreenBuffer<TcalcSecMorTransferRec> {
+public:
+    TbufSecondMortgage();
+    // Raises schedule 1052 (an input at 0) and 1053 (no second mortgage needed), changing nothing.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcSecMorTransferRec>& Spec() const override;
+
+private:
+    TequSecondMortgage Equation;
+};

@@ -247,3 +247,73 @@ TEST_F(LoanBuffers, RemainingBalanceRefusalsChangeNothing)
         EXPECT_EQ(r.FV, 0) << c.what;
     }
 }
+
+// The worked example: first payment PMT(0.005, 360, -100000) = 599.55, a second mortgage of 80,000 at
+// 9 % costs 80,000 x 0.09 / 12 = 600.00 a month in interest.
+TEST_F(LoanBuffers, BridgeLoanWorkedExampleAndItsClipboardText)
+{
+    TbufSecondMortgage b;
+    b.SetTitle("Bridge Loan Calculator 1");
+    auto& r = b.TransferRec;
+    r.PP = 200000;
+    r.CA = 20000;
+    r.FM = 100000;
+    r.FIR = 6;
+    r.FT = 360;
+    r.SIR = 9;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.FP), 599.5505, 0.0001);  // not rounded
+    EXPECT_NEAR(static_cast<double>(r.SM), 80000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.SP), 600, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.BP), static_cast<double>(r.FP + r.SP), 1e-9);
+    EXPECT_EQ(b.ClipboardText(),
+              "Bridge Loan Calculator 1\r\n\r\n"
+              "Purchase Price?:                         $200,000.00\r\n"
+              "Cash Available?:                          $20,000.00\r\n"
+              "First Mortgage?:                         $100,000.00\r\n"
+              "First Term? (Months) (#):                        360\r\n"
+              "First Interest Rate?:                        6.0000%\r\n"
+              "Second Interest Rate?:                       9.0000%\r\n"
+              "First Payment:                               $599.55\r\n"
+              "Second Payment:                              $600.00\r\n"
+              "Both Payments Total:                       $1,199.55\r\n"
+              "Second Mortgage:                          $80,000.00\r\n");
+}
+
+TEST_F(LoanBuffers, BridgeLoanRefusalsKeepThePreviousResults)
+{
+    TbufSecondMortgage b;
+    auto& r = b.TransferRec;
+    r.PP = 200000;
+    r.CA = -10000;  // a debt instead of cash raises the second mortgage by its size
+    r.FM = 100000;
+    r.FIR = 6;
+    r.FT = 360;
+    r.SIR = 9;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.SM), 110000, 1e-9);
+    const auto before = r;
+    struct Refusal {
+        const char* what;
+        long double cash;
+        float secondRate;
+        int code;
+    };
+    const Refusal refusals[] = {
+        {"a second rate of 0", 20000, 0, 1052},
+        {"cash and first mortgage exactly cover the price", 100000, 9, 1053},
+    };
+    for (const auto& c : refusals) {
+        r.CA = c.cash;
+        r.SIR = c.secondRate;
+        try {
+            b.Calculate();
+            ADD_FAILURE() << c.what;
+        } catch (const ECodedException& e) {
+            EXPECT_EQ(e.Code(), c.code) << c.what;
+        }
+        EXPECT_EQ(r.FP, before.FP) << c.what;
+        EXPECT_EQ(r.SM, before.SM) << c.what;
+        EXPECT_EQ(r.BP, before.BP) << c.what;
+    }
+}

@@ -11,6 +11,7 @@
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
+#include "calculators/loans/sec_mortgage_calc.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
@@ -141,5 +142,22 @@ TEST_F(SingleScreenWindow, RemainingBalanceShowsBothResults)
     EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 599.55, 0.005);
     if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
         w->grab().save(QString::fromUtf8(shot) + "/remaining_balance.png");
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, BridgeLoanGivesBothPayments)
+{
+    auto* w = open<TcalcSecMortgage>(1);
+    EXPECT_EQ(w->windowTitle(), "Bridge Loan Calculator 1");
+    const std::pair<const char*, double> inputs[] = {{"oedPP", 200000}, {"oedCA", 20000}, {"oedFM", 100000},
+                                                     {"oedFT", 360},    {"oedFIR", 6},    {"oedSIR", 9}};
+    for (auto [name, value] : inputs)
+        edit(w, name)->SetNumericValue(value);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedFP")->NumericValue()), 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedBP")->NumericValue()), 1199.55, 0.005);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/bridge_loan.png");
     w->close();
 }
