@@ -11,6 +11,8 @@
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
+#include "calculators/loans/mortgage_calc.h"
+#include "calculators/loans/automobileloan_calc.h"
 #include "shell/calculator_window.h"
 
 namespace {
@@ -84,7 +86,7 @@ TCalculatorEntry gEntries[] = {
     {"TcalcAffHse", "AffdHseCalc", "AffdHseCalc", 4, N_("Affordable House"),
      N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, MakeCalculator<TcalcAffHse>},
     {"TcalcAutomobileLoan", "AutoMobile", "AutoMobile", 4, N_("Automobile Loan Calculator - Cash Down"),
-     N_("Calculate the price or downpayment required as well as the loan details for an affordable car or other financed purchase."), F::A, 0, nullptr},
+     N_("Calculate the price or downpayment required as well as the loan details for an affordable car or other financed purchase."), F::A, 0, MakeCalculator<TcalcAutomobileLoan>},
     {"TcalcBallPmt", "BalloonPayment", "BalloonPayment", 4, N_("Balloon Payment"),
      N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, MakeCalculator<TcalcBallPmt>},
     {"TcalcSecMortgage", "SecMortgageCalc", "SecMortgageCalc", 4, N_("Bridge Loan"),
@@ -92,7 +94,7 @@ TCalculatorEntry gEntries[] = {
     {"TcalcLoan", "LoanCalc", "LoanCalc", 4, N_("Loan"),
      N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, MakeCalculator<TcalcLoan>},
     {"TcalcMortgageLoan", "Mortgage", "Mortgage", 4, N_("Mortgage Loan Calculator - Percent Down"),
-     N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, nullptr},
+     N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, MakeCalculator<TcalcMortgageLoan>},
     {"TcalcRemBal", "RemainBalCalc", "RemainBalCalc", 4, N_("Remaining Balance"),
      N_("Calculate the remaining balance on a loan at any payment due date. You can use the amortization schedule to calculate the balance due on any date. "), F::A, 0, MakeCalculator<TcalcRemBal>},
 

@@ -438,3 +438,156 @@ void TbufSecondMortgage::Calculate()
     r.BP = bp;
     r.SP = sp;
 }
+
+// ---- Automobile and mortgage loans -----------------------------------------------------------
+
+namespace {
+
+// Both calculators' lines: price and down payment (amount or percentage, in either order), the loan
+// terms, the four choices and the totals. The 27-character total label keeps its amount in the column.
+template <class R>
+TSSSpec<R> PriceLessDownLayout(const char* section, const char* title,
+                               const std::vector<TSSField<R>>& downPaymentLines, const TSSField<R>& lastLine)
+{
+    using K = TSSFieldKind;
+    TSSSpec<R> s;
+    s.Section = section;
+    s.Title = title;
+    auto add = [&](TSSField<R> f) {
+        if (f.Kind == K::Rate) {
+            f.CopyFormat = "%-24s %15.4n%1s\r\n";
+            f.PrintFormat = "\t%-24s\t%15.4n%1s";
+        }
+        s.Fields.push_back(f);
+        return &s.Fields.back();
+    };
+    for (const auto& f : downPaymentLines)
+        add(f);
+    auto* loan = add({K::Amount, "LoanAmount", N_("Amount of &Loan?:"), &R::LoanAmount});
+    loan->Key = "LoanAmountValue", loan->KeyOrder = 4, loan->HelpContext = 6;
+    auto* count = add({K::Count, "NumPeriods", N_("Number of Payments?:"), &R::NumPeriods});
+    count->Key = "ScheduledPeriodValue", count->KeyOrder = 5, count->HelpContext = 10;
+    count->PrintFormat = "\t%-24s\t%15d";
+    auto* rate = add({K::Rate, "Rate", N_("Annual Interest &Rate?:"), &R::Rate});
+    rate->Key = "lRateText", rate->KeyOrder = 3, rate->HelpContext = 81;
+    auto* pmt = add({K::Amount, "Pmt", N_("Periodic Pa&yment?:"), &R::Pmt});
+    pmt->Key = "PmtValue", pmt->KeyOrder = 6, pmt->HelpContext = 11;
+    AddLoanChoices(s, 10);
+    auto* interest = add({K::Amount, "Interest", N_("Total Interest:"), &R::Interest});
+    interest->Key = "InterestValue", interest->KeyOrder = 7, interest->Result = true;
+    auto* total = add({K::Amount, "TotalPrincipalInterest", N_("Total Principal && Interest:"),
+                       &R::TotalPrincipalInterest});
+    total->Key = "TotalPrincipalInterestValue", total->KeyOrder = 8, total->Result = true;
+    total->CopyFormat = "%-24s %13.2m\r\n";
+    total->PrintFormat = "\t%-24s\t%13.2m";
+    add(lastLine);
+    s.RateField = 4;
+    s.DefaultChoiceFields = {6, 7, 8, 9};
+    s.CopyResults = true;
+    return s;
+}
+
+template <class R>
+TSSField<R> Line(TSSFieldKind kind, const char* name, const char* prompt, long double R::*member, const char* key,
+                 int order, int help, bool result)
+{
+    TSSField<R> f{kind, name, prompt, member};
+    f.Key = key;
+    f.KeyOrder = order;
+    f.HelpContext = help;
+    f.Result = result;
+    return f;
+}
+
+// A down payment beyond the price would leave nothing to finance: the equation would zero it quietly.
+void RefuseDownPaymentAbovePrice()
+{
+    throw ELoanException(0, _("The down payment is larger than the price."));
+}
+
+// What both calculators copy back: the solved value by its code, then the loan the equation settled.
+template <class R, class E>
+void StoreLoanResults(R& r, const E& eq, long double rateScale)
+{
+    switch (eq.UnknownKind & 0x7F) {
+    case 2: r.NumPeriods = eq.NumberOfPayments; break;
+    case 3: r.Rate = static_cast<float>(eq.Rate * rateScale); break;
+    case 4: r.Pmt = eq.Payment; break;
+    default: break;
+    }
+    r.Interest = static_cast<float>(eq.TotalInterest);
+    r.LoanAmount = eq.LoanAmount;
+}
+
+}  // namespace
+
+TbufAutomobileLoan::TbufAutomobileLoan() { Init(); }
+
+const TSSSpec<TcalcAutomobileLoanTransferRec>& TbufAutomobileLoan::Spec() const
+{
+    using R = TcalcAutomobileLoanTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = PriceLessDownLayout<R>(
+        "AutoMobile", N_("Automobile Loan Calculator - Cash Down"),
+        {Line<R>(K::Amount, "CarPrice", N_("&Price of Car?:"), &R::CarPrice, "CarPriceValue", 1, 6230, false),
+         Line<R>(K::Amount, "DownPayment", N_("Do&wn Payment Amount?:"), &R::DownPayment, "DownPaymentValue", 2, 6250,
+                 false)},
+        Line<R>(K::Rate, "DownPaymentPercentage", N_("Down Payment Percent:"), &R::DownPaymentPercentage,
+                "DownPaymentPercentageValue", 9, 0, true));
+    return spec;
+}
+
+void TbufAutomobileLoan::Calculate()
+{
+    auto& r = TransferRec;
+    if (r.CarPrice > 0 && r.DownPayment > r.CarPrice)
+        RefuseDownPaymentAbovePrice();
+    Equation.Calculate(r.NumPeriods, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
+                       Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
+                       static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.LoanAmount, r.DownPayment,
+                       r.CarPrice);
+    TcalcAutomobileLoanTransferRec next = r;
+    StoreLoanResults(next, Equation, 1);  // this equation answers a rate in percent
+    next.DownPayment = Equation.DownPayment;
+    next.CarPrice = Equation.Price;
+    next.TotalPrincipalInterest = Equation.LoanAmount + Equation.TotalInterest;
+    // With neither a price nor a down payment (a plain loan) the equation gives 0, not 0/0.
+    next.DownPaymentPercentage = Equation.DownPaymentPercent;
+    r = std::move(next);
+    solvedCode_ = Equation.UnknownKind;
+}
+
+TbufMortgageLoan::TbufMortgageLoan() { Init(); }
+
+const TSSSpec<TcalcMortgageLoanTransferRec>& TbufMortgageLoan::Spec() const
+{
+    using R = TcalcMortgageLoanTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = PriceLessDownLayout<R>(
+        "Mortgage", N_("Mortgage Loan Calculator - Percent Down"),
+        {Line<R>(K::Amount, "Price", N_("&Price of Real Estate?:"), &R::Price, "PriceValue", 1, 6290, false),
+         Line<R>(K::Rate, "DownPaymentPercentage", N_("Down Payment Percent:"), &R::DownPaymentPercentage,
+                 "DownPaymentPercentageValue", 9, 6270, false)},
+        Line<R>(K::Amount, "DownPayment", N_("Do&wn Payment Amount?:"), &R::DownPayment, "DownPaymentValue", 2, 6250,
+                true));
+    return spec;
+}
+
+void TbufMortgageLoan::Calculate()
+{
+    auto& r = TransferRec;
+    if (r.Price > 0 && r.DownPaymentPercentage > 100)
+        RefuseDownPaymentAbovePrice();
+    Equation.Calculate(r.NumPeriods, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
+                       Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
+                       static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.LoanAmount,
+                       static_cast<double>(r.DownPaymentPercentage / 100), static_cast<double>(r.Price));
+    TcalcMortgageLoanTransferRec next = r;
+    StoreLoanResults(next, Equation, 100);  // this one answers a fraction
+    next.Price = Equation.Price;
+    next.DownPaymentPercentage = Equation.DownPercent * 100.0L;
+    next.TotalPrincipalInterest = Equation.LoanAmount + next.Interest;
+    next.DownPayment = Equation.DownPayment;
+    r = std::move(next);
+    solvedCode_ = Equation.UnknownKind;
+}

@@ -166,3 +166,68 @@ protected:
 private:
     TequSecondMortgage Equation;
 };
+
+// ---- Automobile and mortgage loans: a price less a down payment ------------------------------
+
+struct TcalcAutomobileLoanTransferRec : TSingleScreenTransferRec {
+    long double CarPrice = 0;
+    long double DownPayment = 0;
+    long double LoanAmount = 0;
+    int32_t NumPeriods = 0;
+    long double Pmt = 0;
+    float Interest = 0;  // result
+    float Rate = 0;      // percent
+    long double TotalPrincipalInterest = 0;  // result
+    long double DownPaymentPercentage = 0;   // result, percent to one decimal
+    TChoiceField PYR;
+    TChoiceField CmpPYR;
+    TChoiceField PmtMthd;
+    TChoiceField AmortMthd;
+};
+
+// Finances a price less a cash down payment: solves the one of loan amount, periods, rate and payment
+// at 0 (the payment when none is) and fills in a missing price or down payment.
+class TbufAutomobileLoan : public TSingleScreenBuffer<TcalcAutomobileLoanTransferRec> {
+public:
+    TbufAutomobileLoan();
+    // Raises "The down payment is larger than the price." when it is, and the schedule errors 1045, 1048,
+    // 1049 and the engine's; the record keeps the user's values.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcAutomobileLoanTransferRec>& Spec() const override;
+
+private:
+    TequLoanLessDownPayment Equation;
+};
+
+// The same loan with the down payment given as a percentage of the price.
+struct TcalcMortgageLoanTransferRec : TSingleScreenTransferRec {
+    long double Price = 0;
+    long double DownPaymentPercentage = 0;  // percent
+    long double LoanAmount = 0;
+    int32_t NumPeriods = 0;
+    long double Pmt = 0;
+    float Interest = 0;  // result
+    float Rate = 0;      // percent
+    long double TotalPrincipalInterest = 0;  // result
+    long double DownPayment = 0;             // result: price less loan amount
+    TChoiceField PYR;
+    TChoiceField CmpPYR;
+    TChoiceField PmtMthd;
+    TChoiceField AmortMthd;
+};
+
+class TbufMortgageLoan : public TSingleScreenBuffer<TcalcMortgageLoanTransferRec> {
+public:
+    TbufMortgageLoan();
+    // Raises "The down payment is larger than the price." for a percentage above 100, and the errors of
+    // the automobile loan; the record keeps the user's values.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcMortgageLoanTransferRec>& Spec() const override;
+
+private:
+    TequLoanLessPctDown Equation;
+};

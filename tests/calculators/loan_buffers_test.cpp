@@ -317,3 +317,143 @@ TEST_F(LoanBuffers, BridgeLoanRefusalsKeepThePreviousResults)
         EXPECT_EQ(r.BP, before.BP) << c.what;
     }
 }
+
+namespace {
+template <class B>
+void SetLoanTerms(B& b, int32_t periods, float rate, long double pmt = 0)
+{
+    b.TransferRec.NumPeriods = periods;
+    b.TransferRec.Rate = rate;
+    b.TransferRec.Pmt = pmt;
+}
+}  // namespace
+
+// 20,000 less 3,000 down: a loan of 17,000; PMT(0.005, 60, -17000) = 328.66, whatever the loan field held.
+TEST_F(LoanBuffers, AutomobileLoanFinancesThePriceLessTheDownPayment)
+{
+    TbufAutomobileLoan b;
+    auto& r = b.TransferRec;
+    r.CarPrice = 20000;
+    r.DownPayment = 3000;
+    r.LoanAmount = 12345;
+    SetLoanTerms(b, 60, 6);
+    b.Calculate();
+    EXPECT_EQ(b.SolvedCode() & 0x7F, 4);
+    EXPECT_NEAR(static_cast<double>(r.LoanAmount), 17000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.Pmt), 328.66, 0.005);
+    EXPECT_NEAR(static_cast<double>(r.DownPaymentPercentage), 15.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.TotalPrincipalInterest), 17000 + r.Interest, 0.01);
+
+    // A missing price is the loan plus the down payment; 2,500 / 17,999 = 13.89 %, shown as 13.9.
+    r.CarPrice = 0;
+    r.DownPayment = 2500;
+    r.LoanAmount = 15499;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.CarPrice), 17999, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.DownPaymentPercentage), 13.9, 1e-9);
+
+    // A missing down payment is the price less the loan.
+    r.CarPrice = 20000;
+    r.DownPayment = 0;
+    r.LoanAmount = 16000;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.DownPayment), 4000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.DownPaymentPercentage), 20.0, 1e-9);
+}
+
+TEST_F(LoanBuffers, AutomobileLoanWithoutPriceOrDownPaymentIsAPlainLoan)
+{
+    TbufAutomobileLoan b;
+    auto& r = b.TransferRec;
+    r.LoanAmount = 17000;
+    SetLoanTerms(b, 60, 6);
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.Pmt), 328.66, 0.005);
+    EXPECT_EQ(r.DownPaymentPercentage, 0);  // no 0/0
+    EXPECT_EQ(r.CarPrice, 0);
+}
+
+TEST_F(LoanBuffers, AutomobileLoanRefusesADownPaymentAboveThePriceAndKeepsTheInputs)
+{
+    TbufAutomobileLoan b;
+    auto& r = b.TransferRec;
+    r.CarPrice = 20000;
+    r.DownPayment = 25000;
+    SetLoanTerms(b, 60, 6);
+    try {
+        b.Calculate();
+        FAIL();
+    } catch (const ECodedException& e) {
+        EXPECT_STREQ(e.what(), "The down payment is larger than the price.");
+    }
+    EXPECT_EQ(r.DownPayment, 25000);
+    EXPECT_EQ(r.CarPrice, 20000);
+    EXPECT_EQ(r.LoanAmount, 0);
+
+    r.DownPayment = 3000;
+    SetLoanTerms(b, 0, 6);  // count and payment both missing
+    try {
+        b.Calculate();
+        FAIL();
+    } catch (const ECodedException& e) {
+        EXPECT_STREQ(e.what(), "Too many unknowns. Enter only one zero value.");
+    }
+}
+
+// No interest: 60 payments of 17,000 / 60 = 283.33, no interest, 17,000 in all.
+TEST_F(LoanBuffers, AutomobileLoanClipboardText)
+{
+    TbufAutomobileLoan b;
+    b.SetTitle("Automobile Loan Calculator - Cash Down 1");
+    auto& r = b.TransferRec;
+    r.CarPrice = 20000;
+    r.DownPayment = 3000;
+    r.AmortMthd.Index = 4;
+    r.AmortMthd.Text = "No Interest";
+    SetLoanTerms(b, 60, 0);
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Automobile Loan Calculator - Cash Down 1\r\n\r\n"
+              "Price of Car?:                 $20,000.00\r\n"
+              "Down Payment Amount?:           $3,000.00\r\n"
+              "Amount of Loan?:               $17,000.00\r\n"
+              "Number of Payments?:                   60\r\n"
+              "Annual Interest Rate?:            0.0000%\r\n"
+              "Periodic Payment?:                $283.33\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:           No Interest\r\n"
+              "Total Interest:                     $0.00\r\n"
+              "Total Principal & Interest:    $17,000.00\r\n"
+              "Down Payment Percent:            15.0000%\r\n");
+}
+
+// 250,000 with 20 % down: a loan of 200,000 and PMT(0.005, 360, -200000) = 1,199.10.
+TEST_F(LoanBuffers, MortgageLoanFinancesThePriceLessAPercentage)
+{
+    TbufMortgageLoan b;
+    auto& r = b.TransferRec;
+    r.Price = 250000;
+    r.DownPaymentPercentage = 20;
+    SetLoanTerms(b, 360, 6);
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.LoanAmount), 200000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(r.DownPayment), 50000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(r.Pmt), 1199.10, 0.005);
+
+    r.Price = 0;  // the price follows from the loan and the percentage
+    r.LoanAmount = 200000;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.Price), 250000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(r.DownPayment), 50000, 1e-6);
+
+    r.Price = 250000;  // the percentage follows from the price and the loan
+    r.DownPaymentPercentage = 0;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.DownPaymentPercentage), 20, 1e-6);
+
+    r.DownPaymentPercentage = 120;
+    EXPECT_THROW(b.Calculate(), ECodedException);
+    EXPECT_EQ(r.DownPaymentPercentage, 120);
+}

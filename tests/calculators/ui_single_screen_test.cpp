@@ -12,6 +12,8 @@
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
+#include "calculators/loans/mortgage_calc.h"
+#include "calculators/loans/automobileloan_calc.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
@@ -159,5 +161,44 @@ TEST_F(SingleScreenWindow, BridgeLoanGivesBothPayments)
     EXPECT_NEAR(static_cast<double>(edit(w, "oedBP")->NumericValue()), 1199.55, 0.005);
     if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
         w->grab().save(QString::fromUtf8(shot) + "/bridge_loan.png");
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
+{
+    auto* w = open<TcalcAutomobileLoan>(1);
+    edit(w, "oedCarPrice")->SetNumericValue(20000);
+    edit(w, "oedDownPayment")->SetNumericValue(3000);
+    edit(w, "oedNumPeriods")->SetNumericValue(60);
+    edit(w, "oedRate")->SetNumericValue(6);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedLoanAmount")->NumericValue()), 17000, 0.005);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 328.66, 0.005);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedDownPaymentPercentage")->NumericValue()), 15, 1e-6);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/automobile_loan.png");
+    edit(w, "oedDownPayment")->SetNumericValue(25000);
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "The down payment is larger than the price.");
+    EXPECT_EQ(edit(w, "oedDownPayment")->NumericValue(), 25000);
+    w->close();
+}
+
+TEST_F(SingleScreenWindow, MortgageLoanShowsTheDownPaymentAmount)
+{
+    auto* w = open<TcalcMortgageLoan>(1);
+    EXPECT_EQ(w->windowTitle(), "Mortgage Loan Calculator - Percent Down 1");
+    edit(w, "oedPrice")->SetNumericValue(250000);
+    edit(w, "oedDownPaymentPercentage")->SetNumericValue(20);
+    edit(w, "oedNumPeriods")->SetNumericValue(360);
+    edit(w, "oedRate")->SetNumericValue(6);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedDownPayment")->NumericValue()), 50000, 0.005);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 1199.10, 0.005);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/mortgage_loan.png");
     w->close();
 }
