@@ -8,6 +8,7 @@
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/savings_calc.h"
+#include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
@@ -82,7 +83,7 @@ TCalculatorEntry gEntries[] = {
      N_("Calculate a T-Bill's value or yield and other attributes."), F::A, 0, nullptr},
 
     {"TcalcAccPmt", "AccelPayment", "AccelPayment", 4, N_("Accelerated Payment"),
-     N_("Calculate the interest saved as a result of making regular extra principal payments. "), F::A, 0, nullptr},
+     N_("Calculate the interest saved as a result of making regular extra principal payments. "), F::A, 0, MakeCalculator<TcalcAccPmt>},
     {"TcalcAffHse", "AffdHseCalc", "AffdHseCalc", 4, N_("Affordable House"),
      N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, MakeCalculator<TcalcAffHse>},
     {"TcalcAutomobileLoan", "AutoMobile", "AutoMobile", 4, N_("Automobile Loan Calculator - Cash Down"),

@@ -275,6 +275,32 @@ void AddLoanChoices(TSSSpec<R>& s, int firstOrder)
     choice("AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd, "lAmortMthdText", 12, &AmortizationItems, 0,
            TSSGlobalChoice::AmortMthd);
 }
+
+template <class R>
+TSSField<R>* AddField(TSSSpec<R>& s, TSSField<R> f, const char* key, int order, int help)
+{
+    f.Key = key;
+    f.KeyOrder = order;
+    f.HelpContext = help;
+    s.Fields.push_back(f);
+    return &s.Fields.back();
+}
+
+// The loan amount, total periods and rate that open the calculators nothing is solved in, keys 1-3.
+template <class R>
+TSSSpec<R> UnsolvedLoanLayout(const char* section, const char* title)
+{
+    using K = TSSFieldKind;
+    TSSSpec<R> s;
+    s.Section = section;
+    s.Title = title;
+    AddField<R>(s, {K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV}, "lPVText", 1, 6);
+    AddField<R>(s, {K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 2, 97);
+    AddField<R>(s, {K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
+    s.RateField = 2;
+    s.HelpTextPrompt = "";
+    return s;
+}
 }  // namespace
 
 TbufLoan::TbufLoan() { Init(); }
@@ -341,20 +367,9 @@ const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
     using R = TcalcRemBalTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "RemainBalCalc";
-        s.Title = N_("Remaining Balance Calculator");
-        auto add = [&](TSSField<R> f, const char* key, int order, int help) {
-            f.Key = key;
-            f.KeyOrder = order;
-            f.HelpContext = help;
-            s.Fields.push_back(f);
-            return &s.Fields.back();
-        };
-        add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV}, "lPVText", 1, 6);
-        add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 2, 97);
-        add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
-        add({K::Count, "BalAfter", N_("&Balance AFTER Payment? (#):"), &R::BalAfter}, "lBalAfterText", 4, 34)
+        auto s = UnsolvedLoanLayout<R>("RemainBalCalc", N_("Remaining Balance Calculator"));
+        AddField<R>(s, {K::Count, "BalAfter", N_("&Balance AFTER Payment? (#):"), &R::BalAfter}, "lBalAfterText", 4,
+                    34)
             ->LabelWidth = 28;
         AddLoanChoices(s, 5);
         TSSField<R> fv{K::Amount, "FV", N_("Remaining Balance:"), &R::FV};
@@ -363,10 +378,8 @@ const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
         TSSField<R> pmt{K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt};
         pmt.Result = true;
         s.Fields.push_back(pmt);
-        s.RateField = 2;
         s.DefaultChoiceFields = {4, 5, 6, 7};
         s.LoanDatePrompt = "";
-        s.HelpTextPrompt = "";
         s.CopyResults = true;
         return s;
     }();
@@ -590,4 +603,43 @@ void TbufMortgageLoan::Calculate()
     next.DownPayment = Equation.DownPayment;
     r = std::move(next);
     solvedCode_ = Equation.UnknownKind;
+}
+
+// ---- Accelerated payment ---------------------------------------------------------------------
+
+TbufAcceleratedPmt::TbufAcceleratedPmt() { Init(); }
+
+const TSSSpec<TcalcAccPmtTransferRec>& TbufAcceleratedPmt::Spec() const
+{
+    using R = TcalcAccPmtTransferRec;
+    using K = TSSFieldKind;
+    static const TSSSpec<R> spec = [] {
+        auto s = UnsolvedLoanLayout<R>("AccelPayment", N_("Accelerated Payment  Calculator"));
+        AddField<R>(s, {K::Count, "IncAfter", N_("Increa&se Starts at Period? (#):"), &R::IncAfter}, "lIncAfterText",
+                    4, 395)
+            ->CopyFormat = "%-24s %9d\r\n";
+        AddField<R>(s, {K::Amount, "ExtraPd", N_("E&xtra Amount Paid?:"), &R::ExtraPd}, "lExtraPdText", 5, 57);
+        AddLoanChoices(s, 6);
+        TSSField<R> periods{K::Count, "NewNumPmts", N_("Periods To Pay Off:"), &R::NewNumPmts};
+        periods.Result = true;
+        s.Fields.push_back(periods);
+        TSSField<R> saved{K::Amount, "IntSaved", N_("Total Interest Saved:"), &R::IntSaved};
+        saved.Result = true;
+        s.Fields.push_back(saved);
+        s.DefaultChoiceFields = {5, 6, 7, 8};
+        return s;
+    }();
+    return spec;
+}
+
+void TbufAcceleratedPmt::Calculate()
+{
+    auto& r = TransferRec;
+    Equation.Calculate(r.NumPmts, r.IncAfter, Globals().DaysInYear, Globals().AssumedStartDate,
+                       static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
+                       static_cast<uint8_t>(r.CmpPYR.Index), static_cast<uint8_t>(r.PYR.Index + 1), r.ExtraPd, r.Rate,
+                       r.PV);
+    single_screen::detail::CheckRange(Equation.NewNumberOfPayments, INT16_MIN, INT16_MAX);
+    r.NewNumPmts = static_cast<int16_t>(Equation.NewNumberOfPayments);
+    r.IntSaved = Equation.InterestSaved;
 }

@@ -231,3 +231,35 @@ protected:
 private:
     TequLoanLessPctDown Equation;
 };
+
+// ---- Accelerated payment ---------------------------------------------------------------------
+
+struct TcalcAccPmtTransferRec : TSingleScreenTransferRec {
+    long double PV = 0;
+    int16_t NumPmts = 0;
+    float Rate = 0;  // percent
+    int16_t IncAfter = 0;  // the period the extra payments start at
+    long double ExtraPd = 0;
+    TChoiceField PYR;
+    TChoiceField CmpPYR;
+    TChoiceField PmtMthd;
+    TChoiceField AmortMthd;
+    int16_t NewNumPmts = 0;  // result: periods to pay off
+    long double IntSaved = 0;  // result
+};
+
+// Nothing is left at 0: what an extra amount on every payment from a period on does to the term and the
+// interest.
+class TbufAcceleratedPmt : public TSingleScreenBuffer<TcalcAccPmtTransferRec> {
+public:
+    TbufAcceleratedPmt();
+    // Raises schedule 1043 (start period below 1), 1045, 1048, 1049, 1075 (start after the last period)
+    // and the engine's, changing nothing.
+    void Calculate() override;
+
+protected:
+    const TSSSpec<TcalcAccPmtTransferRec>& Spec() const override;
+
+private:
+    TequAcceleratedPmt Equation;
+};

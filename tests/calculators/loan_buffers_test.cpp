@@ -457,3 +457,79 @@ TEST_F(LoanBuffers, MortgageLoanFinancesThePriceLessAPercentage)
     EXPECT_THROW(b.Calculate(), ECodedException);
     EXPECT_EQ(r.DownPaymentPercentage, 120);
 }
+
+// 100,000 at 6 % over 360 months with 100 more from the first payment: NPER(0.005, -699.55, 100000) is
+// 251.5, so 252 periods; a cents-rounded table worked by hand saves 115,838.45 - 75,938.04 = 39,900.41.
+TEST_F(LoanBuffers, AcceleratedPaymentShortensTheLoan)
+{
+    TbufAcceleratedPmt b;
+    auto& r = b.TransferRec;
+    r.PV = 100000;
+    r.NumPmts = 360;
+    r.Rate = 6;
+    r.IncAfter = 1;
+    r.ExtraPd = 100;
+    b.Calculate();
+    EXPECT_EQ(r.NewNumPmts, 252);
+    EXPECT_NEAR(static_cast<double>(r.IntSaved), 39900.41, 0.005);
+}
+
+// No interest: 12,000 over 12 periods is 1,000 a period; with 1,000 more it is paid off in 6.
+TEST_F(LoanBuffers, AcceleratedPaymentClipboardText)
+{
+    TbufAcceleratedPmt b;
+    b.SetTitle("Accelerated Payment  Calculator 1");
+    auto& r = b.TransferRec;
+    r.PV = 12000;
+    r.NumPmts = 12;
+    r.IncAfter = 1;
+    r.ExtraPd = 1000;
+    r.AmortMthd.Index = 4;
+    r.AmortMthd.Text = "No Interest";
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Accelerated Payment  Calculator 1\r\n\r\n"
+              "Amount of Loan?:               $12,000.00\r\n"
+              "Total Periods? (#):                    12\r\n"
+              "Annual Rate?:                       0.00%\r\n"
+              "Increase Starts at Period? (#):         1\r\n"
+              "Extra Amount Paid?:             $1,000.00\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:           No Interest\r\n"
+              "Periods To Pay Off:                     6\r\n"
+              "Total Interest Saved:               $0.00\r\n");
+}
+
+TEST_F(LoanBuffers, AcceleratedPaymentRefusalsChangeNothing)
+{
+    struct Refusal {
+        int16_t incAfter;
+        int amortIndex;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {0, 0, "Extra payments can't start at period '0'"},
+        {361, 0, "'Increase Starts Period' can't be greater than 'Total Periods.'"},
+        {1, 4, "No interest loans must have the annual interest rate set to 0.0"},
+    };
+    for (const auto& c : refusals) {
+        TbufAcceleratedPmt b;
+        auto& r = b.TransferRec;
+        r.PV = 100000;
+        r.NumPmts = 360;
+        r.Rate = 5;
+        r.IncAfter = c.incAfter;
+        r.ExtraPd = 100;
+        r.AmortMthd.Index = c.amortIndex;
+        try {
+            b.Calculate();
+            ADD_FAILURE() << c.message;
+        } catch (const ECodedException& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(r.NewNumPmts, 0);
+        EXPECT_EQ(r.IntSaved, 0);
+    }
+}

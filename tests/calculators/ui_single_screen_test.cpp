@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
@@ -201,4 +202,25 @@ TEST_F(SingleScreenWindow, MortgageLoanShowsTheDownPaymentAmount)
     if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
         w->grab().save(QString::fromUtf8(shot) + "/mortgage_loan.png");
     w->close();
+}
+
+TEST_F(SingleScreenWindow, AcceleratedPaymentSecondInstanceTakesTheInputs)
+{
+    auto* first = open<TcalcAccPmt>(1);
+    EXPECT_EQ(first->windowTitle(), "Accelerated Payment  Calculator 1");
+    edit(first, "oedPV")->SetNumericValue(100000);
+    edit(first, "oedNumPmts")->SetNumericValue(360);
+    edit(first, "oedRate")->SetNumericValue(6);
+    edit(first, "oedIncAfter")->SetNumericValue(1);
+    edit(first, "oedExtraPd")->SetNumericValue(100);
+    click(first, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(edit(first, "oedNewNumPmts")->NumericValue(), 252);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        first->grab().save(QString::fromUtf8(shot) + "/accelerated_payment.png");
+    auto* second = open<TcalcAccPmt>(2);
+    EXPECT_EQ(edit(second, "oedExtraPd")->NumericValue(), 100);
+    EXPECT_EQ(edit(second, "oedIncAfter")->NumericValue(), 1);
+    second->close();
+    first->close();
 }
