@@ -177,8 +177,12 @@ TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
     EXPECT_NEAR(static_cast<double>(edit(w, "oedLoanAmount")->NumericValue()), 17000, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 328.66, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedDownPaymentPercentage")->NumericValue()), 15, 1e-6);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS")) {
         w->grab().save(QString::fromUtf8(shot) + "/automobile_loan.png");
+        w->resize(560, 720);
+        QApplication::processEvents();
+        w->grab().save(QString::fromUtf8(shot) + "/automobile_loan_resized.png");
+    }
     edit(w, "oedDownPayment")->SetNumericValue(25000);
     click(w, "btnCalc");
     ASSERT_EQ(messages.size(), 1);
