@@ -533,3 +533,25 @@ TEST_F(LoanBuffers, AcceleratedPaymentRefusalsChangeNothing)
         EXPECT_EQ(r.IntSaved, 0);
     }
 }
+
+// The bridge loan's columns follow the report font: 12 pt gives 2.5-inch columns, so the labels start at
+// 4.25 - 2.5 inches (plus the cell margin) instead of the 2.27 of a 10 pt report.
+TEST_F(LoanBuffers, BridgeLoanPrintedColumnsWidenWithTheReportFont)
+{
+    TbufSecondMortgage b;
+    b.SetTitle("Bridge Loan Calculator 1");
+    TSSGlobals g;
+    g.PrinterFontSize = 12;
+    b.SetGlobals(g);
+    b.TransferRec.FIR = 6.125f;
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    b.PrintReport(w);
+    const auto texts = w.document().textsOn(1);
+    ASSERT_EQ(texts.size(), 1u + 2 * 10);
+    EXPECT_EQ(texts[0]->text, "Bridge Loan Calculator 1");
+    EXPECT_TRUE(texts[0]->font.bold);
+    EXPECT_NEAR(texts[1]->x, 1.77, 1e-9);
+    EXPECT_EQ(texts[7]->text.rfind("First Term? (Months) (#):", 0), 0u);  // the term before the first rate
+    EXPECT_NE(texts[10]->text.find("6.1250%"), std::string::npos) << texts[10]->text;
+}
