@@ -20,8 +20,12 @@ struct ReadFailure {};
 class Writer {
 public:
     explicit Writer(pugi::xml_node parent) : parent_(parent) {}
-    void text(const char* name, const std::string& value, std::size_t = 0) { put(name, value); }
-    void textOrKeep(const char* name, const std::string& value, std::size_t = 0) { put(name, value); }
+    // A text is stored cut to its field's width (0: no width).
+    void text(const char* name, const std::string& value, std::size_t width = 0)
+    {
+        put(name, width ? doctext::cut(value, width) : value);
+    }
+    void textOrKeep(const char* name, const std::string& value, std::size_t width = 0) { text(name, value, width); }
     void num(const char* name, double v) { put(name, doctext::floatText(v)); }
     void num(const char* name, float v) { put(name, doctext::floatText(static_cast<double>(v))); }
     void num(const char* name, long double v) { put(name, doctext::floatText(static_cast<double>(v))); }
