@@ -1,0 +1,400 @@
+// Schedule errors, the event and row records, and the event list's expansion, ordering and merging.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "core/cash_schedule.h"
+#include "core/common_types.h"
+#include "platform/intl.h"
+
+namespace {
+
+struct TCodeText {
+    int Code;
+    const char* Text;
+};
+
+// Fixed (untranslated) texts: 1072-1074.
+constexpr TCodeText kMessages[] = {
+        {1001, N_("Both rate and PV (amount of loan) can't be unknown.")},
+        {1002, N_("Both rate and payment amount can't be unknown.")},
+        {1003, N_("Memory not allocated for schedule.")},
+        {1004, N_("Value and periods can't both be unknown.")},
+        {1005, N_("Dates out of sequence.")},
+        {1006, N_("Only one unknown number allowed.")},
+        {1007, N_("Both rate and amount can't be unknown.")},
+        {1008, N_("Both rate and term (#) can't be unknown.")},
+        {1009, N_("Both PV and term can't be unknowns.")},
+        {1010, N_("First event cannot be a rate event.")},
+        {1011, N_("Last event cannot be a rate event.")},
+        {1012, N_("Compounding frequency not supported.")},
+        {1013, N_("Rate change event not allowed with Rule-of-78s.")},
+        {1014, N_("Can't have multiple loan events with Rule-of-78s.")},
+        {1015, N_("Can't have deposit or withdrawals with Rule-of-78s.")},
+        {1016, N_("Invalid special series for this amortization method.")},
+        {1017, N_("Cash flow not calculated.")},
+        {1018, N_("Balance date for the amount can't be calculated.")},
+        {1019, N_("Too many prepaid days or dates are out of order.")},
+        {1020, N_("Can't calculate unknown rate. Maximum number of periods reached.")},
+        {1021, N_("Can't calculate APR when there are unknown values.")},
+        {1022, N_("This problem can't be calculated. It would produce a negative interest rate. Negative interest rates are not allowed with continuous compounding.")},
+        {1023, N_("Period can't be 0.\r\n\r\nPlease correct.")},
+        {1024, N_("Privious Debt is not initialized properly. \r\nTo complete this debt entry, make sure, you have supplied\r\nvalues for Balance, current Payment and Interest Rate")},
+        {1025, N_("Two Debts have same priority.\r\n\r\nYou must correct it by changing one or the other")},
+        {1026, N_("Both present value and deposit amount can't be zero.")},
+        {1027, N_("Rate can't be zero.")},
+        {1028, N_("Total period can't be 0 or 1...")},
+        {1029, N_("Both present value and withdrawl amount can't be zero.")},
+        {1030, N_("Amount can't be zero.")},
+        {1031, N_("Total period can't be 0.")},
+        {1032, N_("Programming error - Transaction record not allocated.")},
+        {1033, N_("Period number is either beyond\r\nterm of loan or it is negative.")},
+        {1034, N_("Unknown Amortization Method.")},
+        {1035, N_("Rate can't be unknown when minimum payment special series is selected.")},
+        {1036, N_("\"Current Payment\" is less than the minimum payment percent or amount.")},
+        {1037, N_("Current Payment cann't be greater than Loan Balance.")},
+        {1038, N_("Invalid Date")},
+        {1039, N_("Memory not allocated for schedule.")},
+        {1040, N_("Internal Programming Error:\r\nPeriods out of sync.")},
+        {1041, N_("Buffer not initialized")},
+        {1042, N_("Initial Interest only periods not supported\r\n\r\nWhen there is a balloon  payment due")},
+        {1043, N_("Extra payments can't start at period '0'")},
+        {1044, N_("Data file was created with an unsupported version.\r\rOr unrecognized file type.")},
+        {1045, N_("Too many unknowns. Enter only one zero value.")},
+        {1046, N_("Invalid inputs.")},
+        {1047, N_("Can't calculate unknown term. Maximum number of periods reached.")},
+        {1048, N_("Can't solve for rate with this amortization method.")},
+        {1049, N_("No interest loans must have the annual interest rate set to 0.0")},
+        {1050, N_("Can't solve for number of periods with this amortization method.")},
+        {1051, N_("Too many unknowns.\r\n\r\nMake sure, you have entered values for Balance,?\r\nCurrent Payment and Interest Rate")},
+        {1052, N_("No Zero Values allowed.")},
+        {1053, N_("Second Mortgage not required.\r\n\r\nCash available plus first mortgage is equal\r\nto or greater than the purchase price.")},
+        {1054, N_("can't add period, over max periods")},
+        {1055, N_("Memory not allocated for Loans")},
+        {1056, N_("No Debt Reduction Method is selected.\r\nPlease select one.")},
+        {1057, N_("Interest Rate for new Loan can't be 0.\r\nPlease correct.")},
+        {1058, N_("When solving for Balloon Payment Amount, \r\nPlease set 'Force Calculation' off\r\nunder Preferences menu")},
+        {1061, N_("Minimum Payment Percentage is too low for this Interest Rate.")},
+        {1062, N_("Current Payment as entered can never repay the loan, you must correct before proceeding.")},
+        {1063, N_("Minimum Payment as entered can never repay the loan, you must correct before proceeding.")},
+        {1064, N_("\"Current Payment\" is less than the minimum payment percent or amount.")},
+        {1065, N_("\"Current Payment\" is less than the minimum payment percent.")},
+        {1066, N_("\"Current Payment\" is less than the minimum payment amount.")},
+        {1067, N_("\"Debt description\" is not entered, please enter a description.")},
+        {1068, N_("Invalid file or file not found.")},
+        {1071, N_("can't solve for amount")},
+        {1072, N_("'Odd Days Interest Paid When' can be set to 'With Origination' only\r\n\r\nwhen the second event is a payment event. Change the setting on 'Compute Setup'.")},
+        {1073, N_("Amortization Method must be set to 'Normal' when\r\n\r\n'Half Monthly Acceleration Method' is selected.")},
+        {1074, N_("The PV (Amount of Loan) cannot be unknown\r\n\r\nwhen initial odd days interest is paid with\r\n\r\nthe first payment. Set 'Odd Days Interest Paid'\r\n\r\nto 'With Origination' or 'Amortized'.")},
+        {1075, N_("'Increase Starts Period' can't be greater than 'Total Periods.'")},
+};
+
+bool IsFixedText(int code) { return code >= 1072 && code <= 1074; }
+
+const char* Lookup(int code) {
+    for (const auto& m : kMessages)
+        if (m.Code == code) return IsFixedText(code) ? m.Text : _(m.Text);
+    return nullptr;
+}
+
+}  // namespace
+
+std::string CashScheduleErrorMessage(int code) {
+    switch (code) {
+        case 1059:
+            return std::string(Lookup(1045)) + "\r\n\r\n" +
+                   _("Is {Adjustments}{Balloon Details...} set to -1.00?\r\n\r\nIs so, that's an unknown value "
+                     "too.\r\n\r\nIf this is not a balloon loan,\r\n\r\nset 'Balloon Payment Amount' to 0.00");
+        case 1060:
+            return std::string(_("Cannot solve for term.\r\n\r\nMore periods would be required,\r\nat the selected "
+                                 "frequency, than\r\nwhat there is time for, before\r\nthe next scheduled event\r\n\r\n")) +
+                   _("Example: If the cash flow frequency\r\nis quarterly and the time until the \r\nnext event is "
+                     "two years, you'll get\r\nthis message if the program calculates\r\n9 or more periods.");
+        case 1069:
+            return std::string(_("Initial interest only periods exceed entire term. ")) + "\r\n" +
+                   _("Increase number of 'Initial Periods' OR decrease") + "\r\n" +
+                   _("the number of 'Initial Interest Only Periods' under {Adjustments}.");
+        case 1070:
+            return std::string(_("The interest rate can't be unknown")) + "\r\n" +
+                   _("when there are 'Initial Interest Only Periods'.");
+        default:
+            break;
+    }
+    const char* text = Lookup(code);
+    return text ? text : _("Unknown equation error.");
+}
+
+void RaiseCashScheduleError(int code) { throw ECashScheduleException(code, CashScheduleErrorMessage(code)); }
+
+// ---- records ----
+
+TCashInputClass::~TCashInputClass() {
+    CCInterest.reset();
+    LateFee.reset();
+    Escrow.reset();
+    Special.reset();
+    IntBal.reset();
+}
+
+void TCashInputClass::CopyFrom(const TCashInputClass& s) {
+    if (&s == this) return;
+    Count = s.Count;
+    Unknown = s.Unknown;
+    RateUnknown = s.RateUnknown;
+    AmountGiven = s.AmountGiven;
+    Kind = s.Kind;
+    PmtFreq = s.PmtFreq;
+    CmpFreq = s.CmpFreq;
+    SpecialKind = s.SpecialKind;
+    Amount = s.Amount;
+    Date = s.Date;
+    EndDate = s.EndDate;
+    Periods = s.Periods;
+    OddDays = s.OddDays;
+    PeriodicRate = s.PeriodicRate;
+    DailyRate = s.DailyRate;
+    ExactDays = s.ExactDays;
+    EndOfMonth = s.EndOfMonth;
+    AnchorDay = s.AnchorDay;
+    IntBal = s.IntBal ? std::make_unique<TInt_Bal_Class>(s.IntBal.get()) : nullptr;
+    Special = s.Special ? std::make_unique<TSpecialSeriesClass>(s.Special.get()) : nullptr;
+    Escrow = s.Escrow ? std::make_unique<TEscrowClass>() : nullptr;
+    LateFee = s.LateFee ? std::make_unique<TLateFeeClass>() : nullptr;
+    CCInterest = s.CCInterest ? std::make_unique<TCCInterestClass>() : nullptr;
+    InputRow = s.InputRow;
+    UnknownAsEntered = s.UnknownAsEntered;
+}
+
+void TTransactionClass::CopyFrom(const TTransactionClass& s) {
+    if (&s == this) return;
+    Date = s.Date;
+    PeriodEndDate = s.PeriodEndDate;
+    RowIndex = s.RowIndex;
+    PmtNoYr = s.PmtNoYr.substr(0, 8);
+    Payment = s.Payment;
+    Advance = s.Advance;
+    Principal = s.Principal;
+    InterestAccrued = s.InterestAccrued;
+    InterestPaid = s.InterestPaid;
+    UnpaidInterest = s.UnpaidInterest;
+    PrincipalBalance = s.PrincipalBalance;
+    NetChange = s.NetChange;
+    Balance = s.Balance;
+    AnnualRate = s.AnnualRate;
+    PeriodicRate = s.PeriodicRate;
+    DailyRate = s.DailyRate;
+    Extra1 = s.Extra1;
+    Extra2 = s.Extra2;
+    Extra3 = s.Extra3;
+    OddDays = s.OddDays;
+    Periods = s.Periods;
+    TotalPayments = s.TotalPayments;
+    TotalAdvances = s.TotalAdvances;
+    TotalPrincipal = s.TotalPrincipal;
+    TotalInterest = s.TotalInterest;
+    PmtFreq = s.PmtFreq;
+    CmpFreq = s.CmpFreq;
+    Kind = s.Kind;
+    SpecialKind = s.SpecialKind;
+    ExactDays = s.ExactDays;
+    UnknownRow = s.UnknownRow;
+    AmountGiven = s.AmountGiven;
+    RateUnknown = 0;
+    Rule78Values = s.Rule78Values;
+    Extra32 = s.Extra32;
+    InputRow = s.InputRow;
+}
+
+TTaxTransactionClass::TTaxTransactionClass(const TTransactionClass* source) : TTransactionClass(source) {
+    if (const auto* t = dynamic_cast<const TTaxTransactionClass*>(source)) {
+        Tax = t->Tax;
+        InflationLoss = t->InflationLoss;
+        NetCashFlow = t->NetCashFlow;
+        AfterTaxCashFlow = t->AfterTaxCashFlow;
+        InflatedBalance = t->InflatedBalance;
+    }
+}
+
+void TTransactionsList::CopyTo(TTransactionsList* destination) const {
+    if (!destination) RaiseCashScheduleError(1003);
+    if (destination == this) return;
+    destination->Clear();
+    destination->Items.reserve(Items.size());
+    for (const auto& row : Items) destination->Add(std::make_unique<TTransactionClass>(row.get()));
+}
+
+void TTaxTransactionsList::CopyTo(TTransactionsList* destination) const {
+    if (!destination) RaiseCashScheduleError(1003);
+    if (destination == this) return;
+    destination->Clear();
+    destination->Items.reserve(Items.size());
+    for (const auto& row : Items) destination->Add(std::make_unique<TTaxTransactionClass>(row.get()));
+}
+
+// ---- the event list ----
+
+void TCashInputsList::CopyTo(TCashInputsList* destination) const {
+    if (!destination) RaiseCashScheduleError(1003);
+    if (destination == this) return;
+    destination->Clear();
+    destination->DateMath.MonthEndFollowing = DateMath.MonthEndFollowing;
+    destination->DateMath.SetDay28(DateMath.Day28Flag);
+    destination->DateMath.SetDay29(DateMath.Day29Flag);
+    destination->DateMath.SetDay30(DateMath.Day30Flag);
+    destination->DateMath.AnchorDay = DateMath.AnchorDay;
+    destination->Items.reserve(Items.size());
+    for (const auto& e : Items) destination->Add(std::make_unique<TCashInputClass>(e.get()));
+}
+
+namespace {
+
+bool FollowsMonthEnds(TDateTime date) {
+    const auto d = date_math::Decode(date);
+    if (d.Month == 2) return d.Day == 29 || (d.Day == 28 && !date_math::IsLeapYear(d.Year));
+    return d.Day == 30 && (d.Month == 4 || d.Month == 6 || d.Month == 9 || d.Month == 11);
+}
+
+double ParseAmountText(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return (end == text.c_str() || !std::isfinite(v)) ? 0.0 : v;
+}
+
+}  // namespace
+
+void TCashInputsList::ApplyMonthlySkip(TCashInputClass& event) const {
+    if (!event.Special) return;
+    const int month = date_math::Decode(event.Date).Month;
+    if (event.Special->SkipMonths[static_cast<std::size_t>(month - 1)]) event.Amount = event.Special->MonthlySkipAmount;
+}
+
+void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
+    // Normalisation of every event.
+    bool runningExact = exact;
+    for (int i = 0; i < Count(); ++i) {
+        TCashInputClass& e = *(*this)[i];
+        if (e.CmpFreq >= kFrequencyCodeCount) e.CmpFreq = i > 0 ? (*this)[i - 1]->CmpFreq : std::uint8_t{6};
+        if (e.Kind == ckRateChange)
+            runningExact = e.ExactDays;
+        else
+            e.ExactDays = runningExact;
+        DateMath.SetBaseDate(e.Date);
+        const int day = date_math::Decode(e.Date).Day;
+        e.AnchorDay = day;
+        if (e.Count > 1) e.EndOfMonth = day == 31 || (DetectEndOfMonth && FollowsMonthEnds(e.Date));
+    }
+    if (Count() == 0) return;
+    const bool lastPeriodic = IsPeriodicCode(Last()->CmpFreq) && Last()->CmpFreq >= 2;
+    const int from = first > 0 ? first - 1 : 0;
+    const int to = last > 0 ? std::min(last, Count()) - 1 : Count() - 1;
+    int stepCount = 0, skipCount = 0;
+    bool making = true;
+    // Built by appending: each occurrence is split off in turn, as the series would be split in place.
+    std::vector<std::unique_ptr<TCashInputClass>> out;
+    out.reserve(Items.size());
+    for (int i = 0; i < Count(); ++i) {
+        std::unique_ptr<TCashInputClass> current = std::move(Items[static_cast<std::size_t>(i)]);
+        if (i < from || i > to) {
+            out.push_back(std::move(current));
+            continue;
+        }
+        if (current->Count == 1 && current->SpecialKind == skMonthlySkip && !current->Unknown && !out.empty() &&
+            out.back()->SpecialKind == skMonthlySkip)
+            ApplyMonthlySkip(*current);
+        while (current->Count > 1) {
+            TCashInputClass& e = *current;
+            auto n = std::make_unique<TCashInputClass>(&e);
+            n->Count = static_cast<std::int16_t>(e.Count - 1);
+            if (!e.Unknown && e.Special) {
+                const TSpecialSeriesClass& sp = *e.Special;
+                switch (e.SpecialKind) {
+                    case skAmountStep:
+                        if (++stepCount == sp.StepAmountEvery) {
+                            n->Amount += sp.StepAmount;
+                            stepCount = 0;
+                        }
+                        break;
+                    case skPercentStep:
+                        if (++stepCount == sp.StepPercentEvery) {
+                            n->Amount = n->Amount * sp.StepPercent + n->Amount;
+                            stepCount = 0;
+                        }
+                        break;
+                    case skSkipSeries:
+                        if (making)
+                            ++stepCount;
+                        else
+                            ++skipCount;
+                        if (!making && skipCount == sp.NumToSkip) {
+                            n->Amount = ParseAmountText(sp.RegularAmountText);
+                            skipCount = 0;
+                            making = true;
+                        } else if (making && stepCount == sp.NumToMake) {
+                            n->Amount = sp.SkipAmount;
+                            stepCount = 0;
+                            making = false;
+                        }
+                        break;
+                    case skMonthlySkip:
+                        ApplyMonthlySkip(e);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            e.Count = 1;
+            e.EndDate = 0;
+            DateMath.MonthEndFollowing = e.EndOfMonth;
+            DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
+            n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
+            if (lastPeriodic) {
+                n->Periods = 1;
+                n->OddDays = 0;
+            } else {
+                n->Periods = 0;
+                n->OddDays = static_cast<std::int32_t>(std::floor(n->Date) - std::floor(e.Date));
+            }
+            if (n->Count == 1 && n->SpecialKind == skMonthlySkip && !n->Unknown) ApplyMonthlySkip(*n);
+            out.push_back(std::move(current));
+            current = std::move(n);
+        }
+        out.push_back(std::move(current));
+    }
+    Items = std::move(out);
+}
+
+bool TCashInputsList::OutOfOrder() const {
+    for (int i = 0; i + 1 < Count(); ++i) {
+        const TCashInputClass& a = *(*this)[i];
+        const TCashInputClass& b = *(*this)[i + 1];
+        if (a.Date > b.Date || a.EndDate > b.Date) return true;
+    }
+    return false;
+}
+
+void TCashInputsList::SortAndMerge() {
+    std::stable_sort(Items.begin(), Items.end(), [](const auto& a, const auto& b) {
+        return std::trunc(a->Date - b->Date) < 0;
+    });
+    TcalcDateMathEx counter;
+    std::uint8_t inForce = 6;
+    int i = 0;
+    while (i < Count() - 1) {
+        TCashInputClass& e = *(*this)[i];
+        if (i == 0 || e.Kind == ckRateChange) inForce = e.PmtFreq;
+        const TCashInputClass& n = *(*this)[i + 1];
+        if (e.Count > 0 && n.Count > 0 && e.Kind == n.Kind && e.Kind != ckRateChange &&
+            counter.PeriodsBetween(e.PmtFreq, e.Date, n.Date) == e.Count && e.PmtFreq == inForce &&
+            n.Amount == e.Amount && e.Count + n.Count <= INT16_MAX) {
+            e.Count = static_cast<std::int16_t>(e.Count + n.Count);
+            e.AnchorDay = DateMath.AnchorDay;
+            TDateTime d = e.Date;
+            for (int k = 1; k < e.Count; ++k) d = DateMath.NextDate(e.PmtFreq, d);
+            e.EndDate = d;
+            Delete(i + 1);
+        } else {
+            ++i;
+        }
+    }
+}

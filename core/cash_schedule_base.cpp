@@ -1,0 +1,557 @@
+// The engine steps shared by every method: set-up, period counting, periodic rates, row creation,
+// the end-of-schedule rounding, Calculate and the result accessors.
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "core/cash_schedule.h"
+#include "core/common_types.h"
+
+namespace {
+
+// Above this a nominal annual rate (fraction) is not a rate anyone can enter or mean: 1000 %.
+constexpr long double kMaxAnnualRate = 10.0L;
+
+int WholeDays(TDateTime from, TDateTime to) { return static_cast<int>(std::floor(to) - std::floor(from)); }
+
+bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnnualRate; }
+
+}  // namespace
+
+bool TCash_Schedule_Base::AnySpecial() const {
+    for (int i = 0; i < EventCount(); ++i)
+        if (Ev(i).SpecialKind != skNone) return true;
+    return false;
+}
+
+void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long double rate, std::uint8_t cmp,
+                                std::int32_t yearLength, bool exactInterest) {
+    if (!events) RaiseCashScheduleError(1003);
+    Inputs = events;
+    if (events->Count() < 2) return;
+    bool minPayment = Ev(EventCount() - 1).SpecialKind == skMinimumPayment;
+    AnnualRate = rate;
+    YearLength = yearLength;
+    CmpFreq = cmp;
+    ExactInterest = exactInterest;
+    RateUnknownAtStart = rateUnknown;
+    RateEventSolved = false;
+    SolveKind = rateUnknown ? 3 : 0;
+    bool running = rateUnknown;
+    if (Rows) Rows->Clear();
+    UnknownValue = 0;
+    FirstAmount = 0;
+    TotalPeriods = 0;
+    FirstPmtFreq = Ev(0).PmtFreq;
+
+    // Input that no schedule can be made from: refused before anything is expanded.
+    if (BadRate(rate) || yearLength <= 0) RaiseCashScheduleError(1046);
+    for (int i = 0; i < EventCount(); ++i) {
+        const TCashInputClass& e = Ev(i);
+        if (!std::isfinite(e.Amount) || !std::isfinite(e.Date) || e.Count < -1) RaiseCashScheduleError(1046);
+        if (e.Kind > ckPayment || e.SpecialKind > skMinimumPayment) RaiseCashScheduleError(1046);
+        if (e.Kind == ckRateChange) {
+            if (e.SpecialKind != skNone) RaiseCashScheduleError(1016);
+            if (!e.Unknown && BadRate(e.Amount)) RaiseCashScheduleError(1046);
+        } else if (!IsPeriodicCode(e.PmtFreq)) {
+            RaiseCashScheduleError(1046);  // a payment frequency without a period length
+        }
+    }
+
+    if (Ev(EventCount() - 1).Kind == ckRateChange) RaiseCashScheduleError(1011);
+    if (minPayment && (EventCount() > 2 || Ev(0).Kind != ckLoan)) RaiseCashScheduleError(1016);
+    if (Ev(0).Kind == ckRateChange) RaiseCashScheduleError(1010);
+    if (Ev(1).Date - Ev(0).Date < PrepaidDays) RaiseCashScheduleError(1019);
+
+    Inputs->ExpandSeries(0, 0, ExactInterest);
+    LastIndex = EventCount() - 1;
+    CountPeriods();
+    if (Inputs->OutOfOrder()) Inputs->SortAndMerge();
+
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.Count >= 0) e.UnknownAsEntered = e.Unknown;
+        if (e.Kind == ckRateChange) running = e.Unknown != 0;
+        e.RateUnknown = running ? -1 : 0;
+        if (e.SpecialKind == skMinimumPayment) minPayment = true;
+        const bool chosen = SolveKind != 0;
+        if (chosen && !e.Unknown && e.Count > 0) continue;
+        if (!chosen && e.Unknown) {
+            if (e.Kind == ckRateChange)
+                SolveKind = 3;
+            else if (e.Count == -1)
+                SolveKind = 2;
+            else if (i == 0 && e.SpecialKind != skInterestOnly)
+                SolveKind = 1;
+            else if (e.SpecialKind != skInterestOnly)
+                SolveKind = 4;
+            e.RateUnknown = SolveKind == 3 ? -1 : 0;
+            if (!RateEventSolved) RateEventSolved = running && !RateUnknownAtStart;
+            continue;
+        }
+        if (chosen && e.Unknown) {
+            const bool money = e.Kind != ckRateChange;
+            if (SolveKind == 3 && money && e.Count > 0) RaiseCashScheduleError(1007);
+            if (SolveKind == 3 && e.Count == -1) RaiseCashScheduleError(1008);
+            if (SolveKind == 2 && e.Count == -1) RaiseCashScheduleError(1006);
+            if (SolveKind == 2 && e.Count > 0) RaiseCashScheduleError(1009);
+            if (SolveKind == 1 && !money) RaiseCashScheduleError(1007);
+            if (SolveKind == 1 && e.Count == -1) RaiseCashScheduleError(1009);
+            if (SolveKind == 4 && !money) RaiseCashScheduleError(1007);
+            if (SolveKind == 4 && e.Count == -1) RaiseCashScheduleError(1009);
+        }
+        if (i == 0) FirstAmount = e.Amount;
+    }
+    if (minPayment && running) RaiseCashScheduleError(1035);
+    if (minPayment && !IsNormalFamily()) RaiseCashScheduleError(1016);
+    InAdvance = std::floor(Ev(0).Date) == std::floor(Ev(1).Date);
+}
+
+void TCash_Schedule_Base::CountPeriods() {
+    PeriodsTotal = 0;
+    DaysFirstPmtToLast = 0;
+    LastIndex = EventCount() - 1;
+    if (EventCount() == 0) return;
+    const TDateTime lastDate = Ev(LastIndex).Date;
+    if (FirstPmtIndex == -1) {
+        for (int i = 0; i < EventCount() && FirstPmtIndex == -1; ++i)
+            if (Ev(i).Kind == ckPayment) FirstPmtIndex = i;
+        if (FirstPmtIndex == -1) FirstPmtIndex = 0;
+    }
+    if (FirstPmtIndex >= EventCount()) FirstPmtIndex = EventCount() - 1;
+    for (int i = LastIndex; i >= 1; --i) {
+        TCashInputClass& prev = Ev(i - 1);
+        TCashInputClass& cur = Ev(i);
+        DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
+        DateMath.MonthEndFollowing = cur.EndOfMonth;
+        cur.Periods = 0;
+        if (!prev.ExactDays) {
+            const std::uint8_t code = prev.PmtFreq >= prev.CmpFreq ? prev.CmpFreq : prev.PmtFreq;
+            cur.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
+            cur.OddDays = DateMath.OddDays;
+        } else {
+            cur.OddDays = WholeDays(prev.Date, cur.Date);
+        }
+        PeriodsTotal += cur.Periods;
+    }
+    Ev(0).Periods = 0;
+    Ev(0).OddDays = 0;
+    TCashInputClass& P = Ev(FirstPmtIndex);
+    const TDateTime D = FirstPmtIndex != 0 ? DateMath.PrevDate(P.PmtFreq, P.Date) : P.Date;
+    if (DaysPerPeriodTable[P.PmtFreq % kFrequencyCodeCount] != 0)
+        OddDaysFraction = static_cast<double>(P.OddDays) / DaysPerPeriodTable[P.PmtFreq % kFrequencyCodeCount];
+    const double firstDay = std::floor(Ev(0).Date);
+    if (std::floor(D) == firstDay || std::floor(P.Date) == firstDay)
+        FirstPeriodKind = 1;
+    else if (std::floor(D) > firstDay)
+        FirstPeriodKind = 2;
+    else
+        FirstPeriodKind = 0;
+    if (SolveKind == 1 && OddDaysInterestPaid == 2 && FirstPeriodKind == 2) RaiseCashScheduleError(1074);
+    if ((FirstPeriodKind == 2 && OddDaysInterestPaid < 3) || PrepaidDays >= 1) {
+        if (FirstPmtIndex > 1 && OddDaysInterestPaid == 1) RaiseCashScheduleError(1072);
+        if (!Ev(0).ExactDays) {
+            HeldOddDays = P.OddDays;
+            P.OddDays = 0;
+        } else {
+            const TDateTime D2 = DateMath.PrevDate(P.PmtFreq, P.Date);
+            HeldOddDays = WholeDays(Ev(0).Date, D2);
+            P.OddDays = OddDaysInterestPaid == 2 ? WholeDays(Ev(0).Date, P.Date) : WholeDays(D2, P.Date);
+        }
+    } else if (FirstPeriodKind == 0 && ShortPeriodMethod < 2 && P.Unknown) {
+        HeldOddDays = P.OddDays;
+        P.OddDays = 0;
+        P.Periods = 1;
+    }
+    TotalPeriods = static_cast<std::int32_t>(std::trunc(PeriodsTotal));
+    DaysFirstPmtToLast = WholeDays(P.Date, lastDate);
+}
+
+void TCash_Schedule_Base::ComputePeriodicRates() {
+    if (CmpFreq >= kFrequencyCodeCount) RaiseCashScheduleError(1012);
+    long double periodic = 0, daily = 0;
+    if (EventCount() == 0) return;
+    if (!RateUnknownAtStart) periodic = RateMath.PeriodicRate(Ev(0).PmtFreq, Ev(0).CmpFreq, YearLength, daily, AnnualRate);
+    long double current = AnnualRate;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) {
+            if (e.CmpFreq >= kFrequencyCodeCount) RaiseCashScheduleError(1012);
+            if (e.Kind == ckRateChange) current = e.Amount;
+            if (e.RateUnknown) {
+                periodic = daily = 0;
+            } else {
+                daily = current / YearLength;
+                periodic = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, current);
+            }
+        }
+        e.PeriodicRate = periodic;
+        e.DailyRate = daily;
+    }
+    if (FirstPmtIndex > 0) {
+        const TCashInputClass& E = Ev(FirstPmtIndex - 1);
+        PerDiem = Round(E.DailyRate * E.Amount);
+        OddDaysInterest = HeldOddDays * PerDiem;
+    }
+}
+
+void TCash_Schedule_Base::ApplyTrialRate(long double x) {
+    if (CmpFreq >= kFrequencyCodeCount) RaiseCashScheduleError(1012);
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.RateUnknown) {
+            long double daily = x / YearLength;
+            e.PeriodicRate = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, x);
+            e.DailyRate = daily;
+        } else if ((e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) &&
+                   e.CmpFreq >= kFrequencyCodeCount) {
+            RaiseCashScheduleError(1012);
+        }
+    }
+}
+
+void TCash_Schedule_Base::CreateTransactionRows() { CreateRows(false, !NoPaymentRounding, false); }
+
+void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plainFlags) {
+    // The solvers rebuild the rows many times: the row objects of the last build are reused.
+    std::vector<std::unique_ptr<TTransactionClass>> spare = std::move(Rows->Items);
+    Rows->Items.clear();
+    Rows->Items.reserve(static_cast<std::size_t>(EventCount()));
+    std::size_t nextSpare = 0;
+    auto newRow = [&]() -> std::unique_ptr<TTransactionClass> {
+        if (nextSpare < spare.size()) {
+            std::unique_ptr<TTransactionClass> row = std::move(spare[nextSpare++]);
+            if (taxRows) {
+                if (auto* t = dynamic_cast<TTaxTransactionClass*>(row.get())) {
+                    *t = TTaxTransactionClass();
+                    return row;
+                }
+            } else if (typeid(*row) == typeid(TTransactionClass)) {
+                *row = TTransactionClass();
+                return row;
+            }
+        }
+        if (taxRows) return std::make_unique<TTaxTransactionClass>();
+        return std::make_unique<TTransactionClass>();
+    };
+    int r = 0;
+    long double current = AnnualRate;
+    TTransactionClass* previous = nullptr;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
+            TTransactionClass* row = Rows->Add(newRow());
+            row->InputRow = e.InputRow;
+            if (k == 1) {
+                row->Date = e.Date;
+                // Only a series still to be stepped, and the last event (whose date the month-end
+                // state is left on), need the calculator's base date.
+                if (e.Count > 1 || i == EventCount() - 1) DateMath.SetBaseDate(e.Date);
+            } else {
+                row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
+            }
+            row->RowIndex = static_cast<std::int16_t>(r);
+            row->PeriodicRate = e.PeriodicRate;
+            row->DailyRate = e.DailyRate;
+            row->Kind = e.Kind;
+            row->SpecialKind = e.SpecialKind;
+            row->PmtFreq = e.PmtFreq;
+            row->CmpFreq = e.CmpFreq;
+            row->OddDays = static_cast<std::int16_t>(e.OddDays);
+            row->ExactDays = e.ExactDays;
+            row->RateUnknown = plainFlags ? 0 : e.RateUnknown;
+            row->Periods = e.Periods;
+            row->AmountGiven = e.AmountGiven != 0;
+            row->UnknownRow = !plainFlags && e.UnknownAsEntered != 0;
+            switch (e.Kind) {
+                case ckLoan:
+                    row->Advance = e.Amount;
+                    if (r == 0) row->Balance = row->Advance;
+                    row->AnnualRate = current;
+                    break;
+                case ckPayment:
+                    row->Payment = roundPayments ? Round(e.Amount) : static_cast<long double>(e.Amount);
+                    if (r == 0) {
+                        row->Balance = -row->Payment;
+                        row->Principal = row->Payment;
+                    }
+                    row->AnnualRate = current;
+                    break;
+                default:
+                    row->AnnualRate = e.Amount;
+                    current = e.Amount;
+                    break;
+            }
+            previous = row;
+            ++r;
+            if (e.Count < 1) RaiseCashScheduleError(1046);
+        }
+    }
+}
+
+void TCash_Schedule_Base::Calculate() {
+    if (!Inputs) RaiseCashScheduleError(1003);
+    // A schedule needs a start and at least one more event; anything less would report nothing as
+    // a result.
+    if (EventCount() < 2) RaiseCashScheduleError(1046);
+    if (Ev(0).Kind == ckLoan && PointsRate != 0) {
+        PointsAmount = Ev(0).Amount * PointsRate;
+        if (PointsMethod == 3) Ev(0).Amount += static_cast<double>(PointsAmount);
+    }
+    Solve();
+    if (AccelerationMethod == 2) {
+        AddPrepaidPrincipal();
+        Rows->Clear();
+        CreateTransactionRows();
+        BuildSchedule();
+    }
+    if (SolveKind == 0 && EventCount() >= 2 && Ev(1).SpecialKind == skInterestOnly && Rows->Count() >= 2)
+        UnknownValue = Row(1).InterestAccrued;
+    try {
+        APR = ComputeAPR(AnnualRate);
+        APRAvailable = true;
+    } catch (const std::exception&) {
+        APR = 0;
+        APRAvailable = false;
+    }
+}
+
+void TCash_Schedule_Base::AddPrepaidPrincipal() {
+    if (EventCount() == 0 || Rows->Count() < 2) return;
+    int i = 0, r = 0;
+    const int lastRow = Rows->Count() - 1;
+    while (i < EventCount() && r != lastRow) {
+        TCashInputClass& e = Ev(i);
+        if (e.Kind == ckLoan) {
+            ++i;
+            continue;
+        }
+        auto copy = std::make_unique<TCashInputClass>(&e);
+        const TDateTime copyDate = copy->Date;
+        Inputs->Insert(i, std::move(copy));
+        TCashInputClass& moved = Ev(i + 1);
+        moved.Periods = 0;
+        moved.OddDays = 0;
+        do {
+            ++r;
+        } while (r < lastRow && !(Row(r).Date > copyDate));
+        moved.Amount = static_cast<double>(Row(r).Principal);
+        i += 2;
+    }
+    LastIndex = EventCount() - 1;
+}
+
+void TCash_Schedule_Base::TrimOverpaidRows() {
+    if (!KeepOverpaidRows && Rows->Count() > 2 && std::fabs(FinalBalance) >= 0.01L) {
+        while (Rows->Count() > 2 && Row(Rows->Count() - 2).Balance < 0) Rows->Delete(Rows->Count() - 1);
+    }
+    if (Rows->Count() > 0) FinalBalance = Rows->Last()->Balance;
+}
+
+void TCash_Schedule_Base::AdjustFinalBalance() {
+    if (Rows->Count() < 2 || std::fabs(FinalBalance) < 0.005L) return;
+    const long double b = FinalBalance;
+    TTransactionClass& L = *Rows->Last();
+    auto absorbIntoPayment = [&]() {
+        L.Payment += b;
+        L.Principal += b;
+        L.PrincipalBalance -= b;
+        L.Balance -= b;
+        L.NetChange -= b;
+        L.TotalPrincipal += static_cast<double>(b);
+        L.TotalPayments += static_cast<double>(b);
+    };
+    switch (RoundingOption) {
+        case roLastPayment:
+            if (b < 0) {
+                absorbIntoPayment();
+            } else {
+                if (L.Payment != 0 && std::fabs(L.Advance) < 0.01L) {
+                    L.Principal += b;
+                    L.Payment += b;
+                } else if (L.Advance != 0) {
+                    L.Principal += b;
+                    L.InterestAccrued -= b;
+                }
+                L.PrincipalBalance -= b;
+                L.Balance -= b;
+                L.NetChange -= b;
+                L.TotalPrincipal += static_cast<double>(b);
+                L.TotalPayments += static_cast<double>(b);
+            }
+            Ev(EventCount() - 1).Amount = static_cast<double>(L.Payment + L.Advance);
+            break;
+        case roBalloon:
+            if (b < 0.01L) {
+                absorbIntoPayment();
+            } else {
+                auto N = std::make_unique<TTransactionClass>(&L);
+                N->RowIndex = static_cast<std::int16_t>(L.RowIndex + 1);
+                DateMath.SetBaseDate(L.Date);
+                N->Date = DateMath.NextDate(L.CmpFreq, L.Date);
+                AccrualMath.FutureValueOfSeries(1, 0, L.PeriodicRate, 0, b);
+                const long double interest = AccrualMath.LastInterest;
+                N->InterestAccrued = interest;
+                N->Payment = b + interest;
+                N->Principal = b;
+                N->Advance = 0;
+                N->Balance = 0;
+                N->TotalPrincipal = L.TotalPrincipal + static_cast<double>(b);
+                N->TotalPayments = L.TotalPayments + static_cast<double>(b + interest);
+                N->TotalInterest = L.TotalInterest + static_cast<double>(interest);
+                const long double payment = N->Payment;
+                Rows->Add(std::move(N));
+                auto event = std::make_unique<TCashInputClass>(Inputs->Last());
+                event->Amount = static_cast<double>(payment);
+                event->Count = 1;
+                event->Kind = ckPayment;
+                DateMath.SetBaseDate(event->Date);
+                event->Date = DateMath.NextDate(event->PmtFreq, event->Date);
+                Inputs->Add(std::move(event));
+                LastIndex = EventCount() - 1;
+                PeriodsTotal += 1;
+                TotalPeriods += 1;
+            }
+            break;
+        case roIgnore:
+            L.Principal += b;
+            L.InterestAccrued -= b;
+            L.Balance -= b;
+            L.NetChange -= b;
+            break;
+        default:
+            break;
+    }
+}
+
+long double TCash_Schedule_Base::BalanceAtRow(int row) const {
+    if (!Rows || row < 0 || row >= Rows->Count()) RaiseCashScheduleError(1017);
+    return Row(row).Balance;
+}
+
+long double TCash_Schedule_Base::InterestAtRow(int row) const {
+    if (!Rows || row < 0 || row >= Rows->Count()) RaiseCashScheduleError(1017);
+    return Row(row).InterestAccrued;
+}
+
+TDateTime TCash_Schedule_Base::BalanceDate(long double target) const {
+    if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
+    TDateTime result = 0;
+    const long double eps = 0.000001L;
+    for (int i = 0; i < Rows->Count(); ++i) {
+        const TTransactionClass& r = Row(i);
+        if (!RisingBalance) {
+            if (r.Balance <= target || std::fabs(r.Balance - target) <= eps) {
+                result = r.Date;
+                break;
+            }
+        } else if (r.Balance >= target || std::fabs(r.Balance - target) <= eps) {
+            if (std::fabs(r.Balance - target) <= eps || i == 0) {
+                result = r.Date;  // nothing earlier to interpolate from
+            } else {
+                const TTransactionClass& p = Row(i - 1);
+                const long double rate = p.DailyRate * p.Balance;
+                long double d = rate > 0 ? std::trunc((target - p.Balance) / rate) : 0;
+                result = std::min<TDateTime>(r.Date, p.Date + static_cast<double>(d));
+            }
+            break;
+        }
+    }
+    if (result == 0) RaiseCashScheduleError(1018);
+    return result;
+}
+
+// ---- pieces shared by the compound methods ----
+
+int TCash_Schedule_Base::FindSolvedPaymentEvent(TDateTime date) const {
+    for (int i = 0; i < EventCount(); ++i) {
+        const TCashInputClass& e = Ev(i);
+        if (e.Date == date && e.Kind == ckPayment && e.UnknownAsEntered) return i;
+    }
+    return -1;
+}
+
+long double TCash_Schedule_Base::PrepareOriginationRow() {
+    TTransactionClass& f = Row(0);
+    PerDiem = f.Balance * f.DailyRate;
+    if (!f.RateUnknown) PerDiem = Round(PerDiem);
+    const long double odd = HeldOddDays * PerDiem;
+    if (PointsMethod == 1) {
+        f.InterestAccrued = PointsAmount;
+        f.Payment = f.InterestAccrued;
+    }
+    if (FirstPeriodKind == 2 && OddDaysInterestPaid == 1) {
+        f.InterestAccrued += odd;
+        f.Payment = f.InterestAccrued;
+    }
+    f.InterestPaid = f.InterestAccrued;
+    f.UnknownRow = 0;
+    return odd;
+}
+
+long double TCash_Schedule_Base::ChargeFirstPeriodOddDays(TTransactionClass& p, TTransactionClass& r) {
+    const long double t = AccrualMath.InterestEarned(1, p.CmpFreq, p.Balance, p.PeriodicRate);
+    const bool longFirst = FirstPeriodKind == 2;
+    PerDiem = p.DailyRate * (longFirst && FirstPmtIndex > 1 ? p.Balance + r.InterestAccrued : p.Balance);
+    if (!p.RateUnknown) PerDiem = Round(PerDiem);
+    const long double odd = HeldOddDays * PerDiem;
+    auto record = [&]() {
+        UnknownValue = r.Payment;
+        const int idx = FindSolvedPaymentEvent(r.Date);
+        if (idx > 0) Ev(idx).Amount = static_cast<double>(r.Payment);
+    };
+    if (longFirst && OddDaysInterestPaid == 2) {
+        r.InterestAccrued += odd;
+        if (r.UnknownRow) {
+            r.Payment += r.InterestAccrued - t;
+            record();
+        }
+    } else if (FirstPeriodKind == 0 && ShortPeriodMethod == 1) {
+        const long double former = r.InterestAccrued;
+        r.Periods = 0;
+        r.InterestAccrued = odd;
+        if (r.UnknownRow) {
+            r.Payment = r.Payment - former + odd;
+            record();
+        }
+    } else if (FirstPeriodKind == 0 && ShortPeriodMethod == 0) {
+        r.Periods = 0;
+        r.InterestAccrued = odd;
+    }
+    return odd;
+}
+
+void TCash_Schedule_Base::FinishTrimFirst() {
+    TrimOverpaidRows();
+    FinalBalance = Rows->Count() > 0 ? Rows->Last()->Balance : 0;
+    const int lastBefore = Rows->Count() - 1;
+    AdjustFinalBalance();
+    if (lastBefore >= 0) {
+        const TTransactionClass& s = Row(lastBefore);
+        TotalPrincipal = s.TotalPrincipal;
+        TotalPayments = s.TotalPayments;
+        TotalInterest = s.TotalInterest;
+    }
+}
+
+void TCash_Schedule_Base::SetSummary(const TTransactionClass* s, const TTransactionClass* q) {
+    SummaryBalance = s ? s->Balance : 0;
+    EndUnpaidInterest = 0;
+    if (s && q && s->InterestAccrued > 0 && s->Payment < s->InterestAccrued) {
+        SummaryBalance = q->Balance;
+        EndUnpaidInterest = s->InterestAccrued - s->Payment;
+    }
+}
+
+std::unique_ptr<TCash_Schedule_Base> CreateCashSchedule(std::uint8_t method) {
+    std::unique_ptr<TCash_Schedule_Base> engine;
+    switch (method) {
+        case 0: engine = std::make_unique<TCash_Schedule_Normal>(); break;
+        case 1: engine = std::make_unique<TCash_Schedule_USRule>(); break;
+        case 2: engine = std::make_unique<TCash_Schedule_Canadian>(); break;
+        case 3: engine = std::make_unique<TCash_Schedule_Rule78>(); break;
+        default: RaiseCashScheduleError(1034);
+    }
+    engine->Method = method;
+    return engine;
+}

@@ -1,0 +1,759 @@
+// The solvers of the engine: an unknown amount (by discounting), an unknown rate and an unknown
+// count (by trial schedules), the special-series amount rules, and the APR of a finished schedule.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/cash_schedule.h"
+#include "core/common_types.h"
+
+namespace {
+
+// Shared with the internal rate of return: forward-difference step, tolerance and step cap.
+constexpr long double kRateStep = 0.000009L;
+constexpr long double kRateTolerance = 0.00001L;
+constexpr int kMaxSteps = 200;
+// Days spanned by one whole period of each frequency code (with month-end and short-month rules).
+constexpr double kOnePeriodDays[12][2] = {{0, 0},     {1, 1},     {7, 7},     {14, 14},   {12, 17},   {28, 28},
+                                          {27, 32},   {58, 63},   {88, 93},   {119, 124}, {180, 185}, {364, 367}};
+// The search of a trailing series stops here: 130 years of monthly payments.
+constexpr int kMaxTrailingCount = 1560;
+
+long double SignOf(const TCashInputClass& e) {
+    return e.Kind == ckLoan ? 1.0L : (e.Kind == ckPayment ? -1.0L : 0.0L);
+}
+
+int MonthOf(TDateTime date) { return date_math::Decode(date).Month; }
+
+}  // namespace
+
+// ---- the amount solver ----
+
+long double TCash_Schedule_Base::DiscountWalk(bool unknownOnly, bool compoundOddDays) {
+    long double acc = 0;
+    for (int i = EventCount() - 1; i >= 1; --i) {
+        const TCashInputClass& E = Ev(i);
+        const TCashInputClass& P = Ev(i - 1);
+        long double flow = 0;
+        if (!unknownOnly)
+            flow = SignOf(E) * E.Amount;
+        else if (E.Unknown)
+            flow = -SignOf(E) * E.Amount;
+        if (E.SpecialKind == skInterestOnly) continue;
+        long double periodic = P.PeriodicRate, daily = P.DailyRate;
+        if (E.SpecialKind == skFixedPrincipal) periodic = daily = 0;
+        switch (P.CmpFreq) {
+            case 0:
+                acc = (acc + flow) * std::exp(-daily * E.OddDays);
+                break;
+            case 1:
+                acc = DiscountMath.PresentValue(E.OddDays, false, acc + flow, daily);
+                break;
+            case 12:
+                acc = DiscountMath.PresentValue(E.OddDays, true, acc + flow, daily);
+                break;
+            default:
+                acc = DiscountMath.PresentValue(E.Periods, false, acc + flow, periodic);
+                acc = DiscountMath.PresentValue(E.OddDays, !compoundOddDays, acc, daily);
+                break;
+        }
+    }
+    return acc;
+}
+
+long double TCash_Schedule_Base::PresentValueOfFlows() { return DiscountWalk(false, false); }
+
+long double TCash_Schedule_Base::PresentValueOfUnknownFlows() { return DiscountWalk(true, false); }
+
+long double TCash_Schedule_Base::SolveUnknownAmount() {
+    LastIndex = EventCount() - 1;
+    bool series = false, level = true;
+    long double n = 0;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.Unknown) e.Amount = 0;
+        if (e.SpecialKind != skNone && e.SpecialKind != skFixedPrincipal) series = true;
+        if (e.Unknown && e.Kind == ckPayment) n += e.Count;
+        if (i > 0 && !(e.Unknown && e.OddDays == 0 && e.Periods == 1 && e.SpecialKind != skFixedPrincipal))
+            level = false;
+    }
+    long double result = 0;
+    const bool layout = (level && EventCount() > 2) ||
+                        (EventCount() == 2 && Ev(1).Unknown && Ev(1).Count > 1);
+    const bool firstQualifies = FirstPeriodKind == 1 || (FirstPeriodKind == 0 && ShortPeriodMethod < 2) ||
+                                (FirstPeriodKind == 2 && OddDaysInterestPaid < 3);
+    if (layout && !series && AnnualRate > 0 && firstQualifies) {
+        const int M = PeriodsPerYearTable[FirstPmtFreq % kFrequencyCodeCount];
+        const int N = (CmpFreq >= 2 && CmpFreq <= 11) ? PeriodsPerYearTable[CmpFreq] : YearLength;
+        const long double i = RateMath.NominalToEffective(M, N, AnnualRate) / M;
+        result = PaymentMath.LoanPayment(n, Ev(0).Amount, i);
+    } else if (SolveKind != 0) {
+        TCashInputClass& pmt = Ev(FirstPmtIndex);
+        const bool holdOdd = FirstPeriodKind == 2 && OddDaysInterestPaid == 2 && HeldOddDays > 0 &&
+                             (!pmt.Unknown || SolveKind == 1);
+        if (holdOdd) pmt.Amount -= static_cast<double>(OddDaysInterest);
+        if (series) PrepareKnownSeriesAmounts();
+        const long double v = Ev(0).Unknown ? -SignOf(Ev(0)) : SignOf(Ev(0)) * Ev(0).Amount;
+        const long double K = PresentValueOfFlows();
+        for (int i = 0; i < EventCount(); ++i)
+            if (Ev(i).Unknown) Ev(i).Amount = 1;
+        if (series) PrepareUnknownSeriesAmounts();
+        const long double U = PresentValueOfUnknownFlows();
+        if (holdOdd) pmt.Amount += static_cast<double>(OddDaysInterest);
+        if (Ev(0).Unknown) {
+            result = K / (U + v);
+        } else {
+            result = K + v;
+            if (std::fabs(U) > 0) result /= U;
+        }
+    }
+    if (!std::isfinite(result)) RaiseCashScheduleError(1071);
+    return Round(result);
+}
+
+// ---- the rate solver ----
+
+long double TCash_Schedule_Base::SolveUnknownRate() {
+    LastIndex = EventCount() - 1;
+    ComputePeriodicRates();
+    const std::uint8_t savedRounding = RoundingOption;
+    RoundingOption = roOpenBalance;
+    auto trial = [&](long double rate) {
+        ApplyTrialRate(rate);
+        CreateTransactionRows();
+        BuildSchedule();
+        return FinalBalance;
+    };
+    long double x = 0.1L, x0 = x, f0 = 0, d = 0;
+    int s = 0;
+    bool found = false;
+    try {
+        do {
+            x0 = x;
+            f0 = trial(x0);
+            d = trial(x0 + kRateStep) - f0;
+            if (d == 0 || !std::isfinite(d)) {
+                // A flat (or broken) balance gives no direction: only a balance already at zero stands.
+                found = std::fabs(f0) < 0.005L;
+                break;
+            }
+            x = x0 - kRateStep * f0 / d;
+            ++s;
+            if (!std::isfinite(x)) break;
+            if (std::fabs(x - x0) < kRateTolerance) found = true;
+        } while (!found && s <= kMaxSteps);
+    } catch (...) {
+        RoundingOption = savedRounding;
+        throw;
+    }
+    if (found && d == 0) x = x0;
+    // A rate below -100 % or above 1000 % a year is no answer to a loan.
+    if (!found || x <= -1.0L || x > 10.0L) {
+        RoundingOption = savedRounding;
+        RaiseCashScheduleError(1020);
+    }
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.Unknown) {
+            e.Amount = static_cast<double>(x);
+            e.Unknown = 0;
+        }
+        e.RateUnknown = 0;
+    }
+    if (RateUnknownAtStart) {
+        AnnualRate = x;
+        RateUnknownAtStart = false;
+    }
+    if (RateEventSolved) SolvedEventRate = x;
+    RoundingOption = savedRounding;
+    ComputePeriodicRates();
+    return x;
+}
+
+// ---- special-series amounts ----
+
+namespace {
+
+struct TSeriesWork {
+    long double Step = 0;
+    int Every = 0;
+    int C = 1;
+    long double Made = 0;
+    int M = 0, K = 0, J = 1;
+    long double Skipped = 0;
+    long double MonthlySkipped = 0;
+    std::array<bool, 12> Flags{};
+    long double Percent = 0;
+    int PercentEvery = 0;
+
+    void Load(const TCashInputClass& e, long double made) {
+        const TSpecialSeriesClass& s = *e.Special;
+        Step = s.StepAmount;
+        Every = s.StepAmountEvery;
+        C = 1;
+        Made = made;
+        M = s.NumToMake;
+        K = s.NumToSkip;
+        J = K + 1;
+        Skipped = s.SkipAmount;
+        MonthlySkipped = s.MonthlySkipAmount;
+        Flags = s.SkipMonths;
+        Percent = s.StepPercent;
+        PercentEvery = s.StepPercentEvery;
+    }
+    bool StepsAt(int every) const { return every == 0 || every == 1 || (every > 0 && C % every == 1); }
+};
+
+}  // namespace
+
+void TCash_Schedule_Base::PrepareKnownSeriesAmounts() {
+    TSeriesWork w;
+    bool loaded = false, active = false;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        const std::uint8_t kind = e.SpecialKind;
+        if (!e.Special || (kind != skAmountStep && kind != skSkipSeries && kind != skMonthlySkip)) continue;
+        if (!loaded) {
+            w.Load(e, e.Amount);
+            loaded = true;
+        }
+        const TCashInputClass* prev = i > 0 ? &Ev(i - 1) : nullptr;
+        switch (kind) {
+            case skAmountStep:
+                if (prev && active)
+                    e.Amount = w.StepsAt(w.Every) ? prev->Amount + static_cast<double>(w.Step) : prev->Amount;
+                else if (w.Every == 0)
+                    e.Amount += static_cast<double>(w.Step);
+                ++w.C;
+                break;
+            case skSkipSeries:
+                if (w.C <= w.M) {
+                    if (!e.Unknown) e.Amount = static_cast<double>(w.Made);
+                    if (++w.C > w.M) w.J = 1;
+                } else if (w.J <= w.K) {
+                    e.Amount = static_cast<double>(w.Skipped);
+                    e.Unknown = 0;
+                    if (++w.J > w.K) w.C = 1;
+                }
+                break;
+            default:
+                if (w.Flags[static_cast<std::size_t>(MonthOf(e.Date) - 1)]) {
+                    e.Amount = static_cast<double>(w.MonthlySkipped);
+                    e.Unknown = 0;
+                } else {
+                    e.Amount = static_cast<double>(w.Made);
+                }
+                break;
+        }
+        active = true;
+    }
+}
+
+void TCash_Schedule_Base::PrepareUnknownSeriesAmounts() {
+    TSeriesWork w;
+    bool active = false;
+    TCashInputClass* prev = nullptr;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (!e.Unknown) continue;
+        if (e.Special) {
+            switch (e.SpecialKind) {
+                case skPercentStep:
+                    if (!active) w.Load(e, 1);
+                    if (prev)
+                        e.Amount = w.StepsAt(w.PercentEvery) ? (1 + w.Percent) * prev->Amount : prev->Amount;
+                    else if (w.PercentEvery == 0)
+                        e.Amount = static_cast<double>((1 + w.Percent) * e.Amount);
+                    ++w.C;
+                    break;
+                case skSkipSeries:
+                    if (!active) w.Load(e, 1);
+                    if (w.C <= w.M) {
+                        e.Amount = 1;
+                        if (++w.C > w.M) w.C = 1;
+                    } else if (w.J <= w.K) {
+                        e.Amount = static_cast<double>(w.Skipped);
+                        e.Unknown = 0;
+                        if (++w.J > w.K) w.C = 1;
+                    }
+                    break;
+                case skMonthlySkip:
+                    if (!active) w.Load(e, e.Amount);
+                    if (!w.Flags[static_cast<std::size_t>(MonthOf(e.Date) - 1)]) e.Amount = static_cast<double>(w.Made);
+                    break;
+                default:
+                    break;
+            }
+        }
+        active = e.SpecialKind != skNone;
+        prev = &e;
+    }
+}
+
+void TCash_Schedule_Base::PrepareSeriesAmounts() {
+    TSeriesWork w;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        const TCashInputClass* prev = i > 0 ? &Ev(i - 1) : nullptr;
+        bool fresh = !prev || prev->SpecialKind != e.SpecialKind || prev->Kind != e.Kind ||
+                     prev->PmtFreq != e.PmtFreq || prev->CmpFreq != e.CmpFreq;
+        if (!e.Special) continue;
+        if (e.SpecialKind == skPercentStep && !fresh && prev->Special)
+            fresh = prev->Special->StepPercent != e.Special->StepPercent ||
+                    prev->Special->StepPercentEvery != e.Special->StepPercentEvery;
+        if (fresh) w.Load(e, e.Amount);
+        switch (e.SpecialKind) {
+            case skAmountStep:
+                if (!fresh)
+                    e.Amount = w.StepsAt(w.Every) ? prev->Amount + static_cast<double>(w.Step) : prev->Amount;
+                else if (w.Every == 0)
+                    e.Amount += static_cast<double>(w.Step);
+                ++w.C;
+                break;
+            case skPercentStep:
+                if (!fresh)
+                    e.Amount = w.StepsAt(w.PercentEvery) ? static_cast<double>((1 + w.Percent) * prev->Amount)
+                                                         : prev->Amount;
+                else if (w.PercentEvery == 0)
+                    e.Amount = static_cast<double>((1 + w.Percent) * e.Amount);
+                ++w.C;
+                break;
+            case skSkipSeries:
+                if (w.C > w.M && w.J <= w.K) {
+                    e.Amount = static_cast<double>(w.Skipped);
+                    e.Unknown = 0;
+                    if (++w.J > w.K) w.C = 1;
+                } else if (w.C <= w.M) {
+                    if (!e.Unknown) e.Amount = static_cast<double>(w.Made);
+                    if (++w.C > w.M) w.J = 1;
+                }
+                break;
+            case skMonthlySkip:
+                if (w.Flags[static_cast<std::size_t>(MonthOf(e.Date) - 1)]) e.Amount = static_cast<double>(w.MonthlySkipped);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void TCash_Schedule_Base::SetUnknownAmounts(long double trial) {
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        if (e.Unknown && e.Kind != ckRateChange) e.Amount = static_cast<double>(trial);
+    }
+    PrepareSeriesAmounts();
+}
+
+// ---- the count solver ----
+
+void TCash_Schedule_Base::ReExpand(bool exact) {
+    Inputs->ExpandSeries(0, 0, exact);
+    CountPeriods();
+}
+
+namespace {
+
+std::int16_t CheckedCount(long double n) {
+    if (!std::isfinite(n) || n < 1 || n > INT16_MAX) RaiseCashScheduleError(1047);
+    return static_cast<std::int16_t>(n);
+}
+
+}  // namespace
+
+std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
+    LastIndex = EventCount() - 1;
+    const int n = EventCount();
+    const bool special = AnySpecial();
+    if (n < 2) RaiseCashScheduleError(1046);
+    TCashInputClass& second = Ev(1);
+    TCashInputClass& last = Ev(n - 1);
+
+    if (n == 2 && second.Count == -1 && second.SpecialKind == skMinimumPayment) {
+        const std::int32_t c = MinimumPaymentTerm();
+        ReExpand(ExactInterest);
+        return c;
+    }
+    auto numberOfPeriods = [&](long double present, long double payment, long double i) {
+        try {
+            return CheckedCount(PaymentMath.NumberOfPeriods(InAdvance ? 1 : 0, 0, present, -payment, i));
+        } catch (const EFinanceException&) {
+            RaiseCashScheduleError(1047);  // the payment never repays the balance
+        }
+    };
+    if (FirstPeriodKind == 1 && n == 2 && second.Count == -1 && Ev(0).Kind == ckLoan && second.Kind == ckPayment &&
+        !special) {
+        const long double i = (CmpFreq >= 2 && CmpFreq <= 11)
+                                  ? Ev(0).PeriodicRate
+                                  : AnnualRate / PeriodsPerYearTable[FirstPmtFreq % kFrequencyCodeCount];
+        const std::int16_t c = numberOfPeriods(FirstAmount, second.Amount, i);
+        second.Count = c;
+        ReExpand(second.ExactDays);
+        LastIndex = EventCount() - 1;
+        return c;
+    }
+
+    TCashInputsList backup;
+    auto restore = [&]() { backup.CopyTo(Inputs); };
+    auto build = [&](int k) {
+        ReExpand(Ev(k).ExactDays);
+        CreateTransactionRows();
+        BuildSchedule();
+    };
+    auto trial = [&](int k, int count) {
+        restore();
+        Ev(k).Count = static_cast<std::int16_t>(count);
+        Ev(k).Unknown = 0;
+        build(k);
+    };
+
+    if (n > 2 && last.Count == -1 && Ev(0).Kind == ckLoan && last.Kind == ckPayment && !special) {
+        const int L = n - 1;
+        last.Unknown = 0;
+        Inputs->CopyTo(&backup);
+        Ev(L).Count = 1;
+        ReExpand(Ev(L).ExactDays);
+        CreateTransactionRows();
+        Ev(L).Count = -1;
+        BuildSchedule();
+        Ev(L).Count = 1;
+        if (Rows->Count() >= L + 1) {
+            const long double b = Row(L - 1).Balance;
+            const long double amount = Ev(L).Amount;
+            const long double i = Ev(L - 1).PeriodicRate;
+            const std::int16_t c = numberOfPeriods(b, amount, i);
+            restore();
+            Ev(EventCount() - 1).Count = c;
+            ReExpand(Ev(EventCount() - 1).ExactDays);
+            LastIndex = EventCount() - 1;
+            return c;
+        }
+        restore();  // fewer rows than events: the search below answers
+        Ev(L).Unknown = -1;
+    }
+
+    int k = -1;
+    for (int i = 0; i < EventCount() && k < 0; ++i)
+        if (Ev(i).Count == -1) k = i;
+    if (k < 0) RaiseCashScheduleError(1046);
+    const bool isPayment = Ev(k).Kind == ckPayment;
+    const bool isLoan = Ev(k).Kind == ckLoan;
+    const long double amount = Ev(k).Amount;
+    DateMath.SetBaseDate(Ev(k).Date);
+    int next = -1;
+    if (k < EventCount() - 1) {
+        next = EventCount() - 1;
+        for (int i = k + 1; i <= EventCount() - 2; ++i)
+            if (Ev(i).Kind != ckRateChange) {
+                next = i;
+                break;
+            }
+    }
+    long double x = 0;
+    if (next >= 0) {
+        int m = DateMath.PeriodsBetween(Ev(k).PmtFreq, Ev(k).Date, Ev(next).Date);
+        if (m == 0 && !(Ev(k).Date > Ev(next).Date)) m = 1;
+        if (m < 1 || m > INT16_MAX) RaiseCashScheduleError(1060);
+        if (isLoan && Ev(EventCount() - 1).Kind != ckPayment && !special) {
+            Ev(k).Count = static_cast<std::int16_t>(m);
+            ReExpand(Ev(k).ExactDays);
+            LastIndex = EventCount() - 1;
+            return m;
+        }
+        int c = m;
+        long double previous = 0;
+        Ev(k).Unknown = 0;
+        Inputs->CopyTo(&backup);
+        Ev(k).Count = static_cast<std::int16_t>(m);
+        ReExpand(Ev(k).ExactDays);
+        CreateTransactionRows();
+        const bool keep = KeepOverpaidRows;
+        KeepOverpaidRows = false;
+        const int before = Rows->Count();
+        try {
+            BuildSchedule();
+        } catch (...) {
+            KeepOverpaidRows = keep;
+            throw;
+        }
+        KeepOverpaidRows = keep;
+        const int after = Rows->Count();
+        if ((after < before && isLoan) || (after > before && isPayment)) RaiseCashScheduleError(1060);
+        long double b = FinalBalance;
+        auto tooLong = [&](long double bal) {
+            return (isPayment && amount > 0 && bal < 0) || (isPayment && amount < 0 && bal > 0) ||
+                   (isLoan && amount > 0 && bal > 0) || (isLoan && amount < 0 && bal < 0);
+        };
+        while (c > 1 && tooLong(b)) {
+            --c;
+            trial(k, c);
+            previous = b;
+            b = FinalBalance;
+        }
+        if ((isPayment || amount < 0) && std::fabs(b) < std::fabs(previous))
+            x = c;
+        else
+            x = c == m ? c : c + 1;
+    } else {
+        int c = 1;
+        long double previous = 0;
+        Inputs->CopyTo(&backup);
+        const std::uint8_t savedRounding = RoundingOption;
+        RoundingOption = roOpenBalance;
+        auto tooShort = [&](long double bal) {
+            return (isPayment && amount > 0 && bal > 0) || (isPayment && amount < 0 && bal < 0) ||
+                   (isLoan && amount > 0 && bal < 0) || (isLoan && amount < 0 && bal > 0);
+        };
+        try {
+            trial(k, 1);
+            long double b = Rows->Last()->Balance;
+            // Grow the count until the balance turns; doubling first keeps long series from costing
+            // one full schedule per occurrence.
+            int low = 1;
+            while (c < kMaxTrailingCount && tooShort(b)) {
+                low = c;
+                c = std::min(kMaxTrailingCount, c * 2);
+                trial(k, c);
+                b = Rows->Last()->Balance;
+            }
+            if (tooShort(b)) RaiseCashScheduleError(1047);
+            // The first count whose balance is no longer short lies in (low, c].
+            int high = c;
+            while (high - low > 1) {
+                const int mid = (low + high) / 2;
+                trial(k, mid);
+                if (tooShort(Rows->Last()->Balance))
+                    low = mid;
+                else
+                    high = mid;
+            }
+            c = high;
+            trial(k, c);
+            b = Rows->Last()->Balance;
+            if (c > 1) {
+                trial(k, c - 1);
+                previous = Rows->Last()->Balance;
+            }
+            if (std::fabs(b) < std::fabs(previous) || c == 1)
+                x = c;
+            else
+                x = c - 1;
+        } catch (...) {
+            RoundingOption = savedRounding;
+            throw;
+        }
+        RoundingOption = savedRounding;
+    }
+    const int count = static_cast<int>(std::trunc(x));
+    restore();
+    Ev(k).Count = static_cast<std::int16_t>(count);
+    ReExpand(ExactInterest);
+    LastIndex = EventCount() - 1;
+    return count;
+}
+
+std::int32_t TCash_Schedule_Base::MinimumPaymentTerm() {
+    if (EventCount() > 2 || Ev(0).Kind != ckLoan) RaiseCashScheduleError(1016);
+    const TCashInputClass& first = Ev(0);
+    TCashInputClass& second = Ev(1);
+    long double balance = first.Amount;
+    const long double i = first.PeriodicRate, d = first.DailyRate;
+    const std::uint8_t c = first.CmpFreq;
+    const std::uint8_t f = second.PmtFreq;
+    if (second.Special) {
+        MinPaymentRate = second.Special->MinPaymentRate;
+        MinPaymentAmount = second.Special->MinPaymentAmount;
+    }
+    TDateTime t0 = first.Date, t1 = second.Date;
+    int n = 0;
+    long double payment = 0;
+    do {
+        const long double before = balance;
+        long double interest;
+        const long double days = std::floor(t1) - std::floor(t0);
+        if (c >= 2 && c <= 11)
+            interest = i * balance;
+        else if (c == 1)
+            interest = (std::pow(1 + d, days) - 1) * balance;
+        else if (c == 12)
+            interest = d * balance * days;
+        else
+            interest = balance * std::exp(d * days) - balance;
+        if (c < 2 || c > 11) {
+            t0 = t1;
+            t1 = DateMath.NextDate(f, t1);
+        }
+        balance += interest;
+        payment = balance * MinPaymentRate;
+        if (payment < MinPaymentAmount) payment = MinPaymentAmount;
+        balance -= payment;
+        ++n;
+        // A minimum payment that never lowers the balance would run for ever.
+        if (payment >= 0.01L && balance >= 0.01L && balance >= before) RaiseCashScheduleError(1063);
+        if (n >= INT16_MAX && payment >= 0.01L && balance >= 0.01L) RaiseCashScheduleError(1047);
+    } while (payment >= 0.01L && balance >= 0.01L);
+    PeriodsTotal = n;
+    second.Count = static_cast<std::int16_t>(n);
+    return n;
+}
+
+// ---- annual percentage rate ----
+
+long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
+    const long double kAprTolerance = 0.000009L;
+    const long double kNoFraction = 1.0L / 365;
+    std::vector<TAPRCashFlowRec> flows;
+    if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
+    flows.reserve(static_cast<std::size_t>(Rows->Count()));
+    for (int i = 0; i < Rows->Count(); ++i) {
+        const TTransactionClass& r = Row(i);
+        TAPRCashFlowRec f;
+        f.Date = r.Date;
+        f.Amount = r.Payment - r.Advance;
+        if (i == 0) f.Amount += PointsAmount + PrepaidFinanceCharges;
+        flows.push_back(f);
+    }
+    const int count = static_cast<int>(flows.size());
+    const TDateTime s = flows[0].Date;
+
+    // The unit period.
+    int unit = 1;
+    if (count > 1) {
+        int best = 0, bestCount = 0;
+        bool chosen = false;
+        for (int c = 2; c <= 11 && !chosen; ++c) {
+            int hits = 0;
+            for (int i = 0; i + 1 < count; ++i) {
+                // One whole calendar period with no odd days spans a known range of days: pairs
+                // outside it cannot count, and skipping them keeps long schedules fast.
+                const double days = std::floor(flows[i + 1].Date) - std::floor(flows[i].Date);
+                if (days < kOnePeriodDays[c][0] || days > kOnePeriodDays[c][1]) continue;
+                DateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
+                const long double fp = DateMath.FractionalPeriods;
+                const long double whole = std::floor(fp);
+                if (whole == 1 && fp - whole < kNoFraction) ++hits;
+            }
+            if (hits > count / 2) {
+                unit = c;
+                chosen = true;
+            } else if (hits > bestCount) {
+                best = c;
+                bestCount = hits;
+            }
+        }
+        if (!chosen && bestCount > 0) {
+            unit = best;
+        } else if (!chosen) {
+            long double sum = 0;
+            for (int i = 0; i + 1 < count; ++i) sum += std::floor(flows[i + 1].Date) - std::floor(flows[i].Date);
+            const long double dd = std::trunc(sum / (count - 1));
+            unit = dd < 4 ? 1 : dd <= 10 ? 2 : dd <= 14 ? 3 : dd <= 15 ? 4 : dd <= 28 ? 5 : dd <= 45 ? 6
+                   : dd <= 75 ? 7 : dd <= 135 ? 8 : dd <= 272 ? 10 : 11;
+        }
+    }
+
+    // Unit periods of each flow.
+    long double unitsPerYear = PeriodsPerYearTable[static_cast<std::size_t>(unit)];
+    if (count >= 3) {
+        bool regularBefore = false;  // the last fully counted flow had no fraction of a unit
+        for (int i = 1; i < count; ++i) {
+            TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
+            if (unit == 1) {
+                f.WholeUnits = std::floor(f.Date) - std::floor(s);
+                f.UnitFraction = 0;
+                continue;
+            }
+            // A flow exactly one period after a previous flow that lay on a period boundary is one
+            // more whole unit: counting back from it passes through the previous flow.
+            const TAPRCashFlowRec& before = flows[static_cast<std::size_t>(i - 1)];
+            if (i > 1 && before.UnitFraction == 0 && before.WholeUnits >= 1 &&
+                std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == std::floor(before.Date) &&
+                regularBefore) {
+                f.WholeUnits = before.WholeUnits + 1;
+                f.UnitFraction = 0;
+                continue;
+            }
+            DateMath.PeriodsBetween(static_cast<std::uint8_t>(unit), s, f.Date);
+            long double nn = DateMath.FractionalPeriods;
+            regularBefore = nn - std::floor(nn) <= kNoFraction;
+            if (nn - std::floor(nn) > kNoFraction) {
+                if (unit == 6) {
+                    f.UnitFraction = DateMath.OddDays / 30.0;
+                } else if (unit == 4 || unit == 7 || unit == 8 || unit == 9 || unit == 10) {
+                    DateMath.PeriodsBetween(6, s, f.Date);
+                    nn = (30.0L * DateMath.WholePeriods + DateMath.OddDays) / DaysPerPeriodTable[static_cast<std::size_t>(unit)];
+                    f.UnitFraction = static_cast<double>(nn - std::floor(nn));
+                } else if (unit == 2 || unit == 3 || unit == 5) {
+                    nn = (std::floor(f.Date) - std::floor(s)) / DaysPerPeriodTable[static_cast<std::size_t>(unit)];
+                    f.UnitFraction = static_cast<double>(nn - std::floor(nn));
+                }
+            }
+            f.WholeUnits = static_cast<double>(std::floor(nn));
+        }
+    } else if (count == 2) {
+        TAPRCashFlowRec& p = flows[1];
+        p.WholeUnits = DateMath.PeriodsBetween(11, s, p.Date);
+        const auto sameDay = [](TDateTime a, TDateTime b) {
+            return date_math::Decode(a).Day == date_math::Decode(b).Day ||
+                   (TcalcDateMathEx::IsLastDayOfMonth(a) && TcalcDateMathEx::IsLastDayOfMonth(b));
+        };
+        if (p.WholeUnits >= 1) {
+            const TDateTime d = TcalcDateMathEx::AddYears(-static_cast<int>(p.WholeUnits), p.Date);
+            if (sameDay(d, s)) {
+                DateMath.PeriodsBetween(6, s, d);
+                p.UnitFraction = static_cast<double>(DateMath.FractionalPeriods / 12);
+            } else {
+                p.UnitFraction = (std::floor(d) - std::floor(s)) / 365.0;
+            }
+            p.UnitsPerYear = 1;
+        } else {
+            p.WholeUnits = 1;
+            if (sameDay(p.Date, s)) {
+                const int months = DateMath.PeriodsBetween(6, s, p.Date);
+                if (months < 1) RaiseCashScheduleError(1017);
+                p.UnitsPerYear = 12.0 / months;
+            } else {
+                const double days = std::floor(p.Date) - std::floor(s);
+                if (days <= 0) RaiseCashScheduleError(1017);
+                p.UnitsPerYear = 365.0 / days;
+            }
+        }
+        unitsPerYear = p.UnitsPerYear;
+    }
+    if (unitsPerYear <= 0) RaiseCashScheduleError(1017);
+
+    auto value = [&](long double x) {
+        long double v = flows[0].Amount;
+        const long double r = x / unitsPerYear;
+        const long double step = 1 / (1 + r);
+        // Consecutive flows one unit apart share all but one factor of the discount.
+        long double factor = 1;
+        double factorUnits = 0;
+        for (int i = 1; i < count; ++i) {
+            const TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
+            if (f.WholeUnits == factorUnits + 1) {
+                factor *= step;
+            } else if (f.WholeUnits != factorUnits) {
+                factor = TequPower::Power(1 + r, -f.WholeUnits);
+            }
+            factorUnits = f.WholeUnits;
+            if (f.Amount == 0) continue;
+            v += f.Amount * factor / (1 + r * f.UnitFraction);
+        }
+        return v;
+    };
+    long double x = 0.1L;
+    for (int step = 0; step <= kMaxSteps; ++step) {
+        if (x <= -1) x = -0.999L;
+        const long double f0 = value(x);
+        const long double d = value(x + kRateStep) - f0;
+        if (d == 0 || !std::isfinite(d) || !std::isfinite(f0)) break;
+        const long double next = x - kRateStep * f0 / d;
+        if (!std::isfinite(next)) break;
+        if (std::fabs(next - x) < kAprTolerance) return next * 100;
+        x = next;
+    }
+    // No rate was found: the caller shows the APR as not available.
+    RaiseCashScheduleError(1020);
+}

@@ -1,0 +1,606 @@
+// The schedule engine against figures from outside: spreadsheet functions (PMT, FV, RATE, NPER),
+// the rule-of-78s digits, the Canadian semiannual convention and Regulation Z APR examples.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/cash_schedule.h"
+#include "core/date_math.h"
+
+namespace {
+
+TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
+
+TCashInputClass* AddEvent(TCashInputsList& list, std::uint8_t kind, double amount, TDateTime date, int count = 1,
+                          bool unknown = false, std::uint8_t freq = 6) {
+    TCashInputClass* e = list.AddNew();
+    e->Kind = kind;
+    e->Amount = amount;
+    e->Date = date;
+    e->Count = static_cast<std::int16_t>(count);
+    e->Unknown = unknown ? -1 : 0;
+    e->PmtFreq = freq;
+    e->CmpFreq = freq;
+    return e;
+}
+
+// A loan on 1 Jan 2024 and `count` monthly payments from 1 Feb 2024.
+void MonthlyLoan(TCashInputsList& list, double loan, double payment, int count, bool paymentUnknown) {
+    AddEvent(list, ckLoan, loan, D(2024, 1, 1));
+    AddEvent(list, ckPayment, payment, D(2024, 2, 1), count, paymentUnknown);
+}
+
+int ErrorCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ECashScheduleException& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+void Calc(TCash_Schedule_Base& engine, TCashInputsList& list, long double rate, bool rateUnknown = false,
+         std::uint8_t cmp = 6) {
+    engine.Setup(&list, rateUnknown, rate, cmp, 360, false);
+    engine.Calculate();
+}
+
+}  // namespace
+
+// ---- errors ----
+
+TEST(CashScheduleErrors, MessagesByCode) {
+    EXPECT_EQ(CashScheduleErrorMessage(1003), "Memory not allocated for schedule.");
+    EXPECT_EQ(CashScheduleErrorMessage(1020), "Can't calculate unknown rate. Maximum number of periods reached.");
+    EXPECT_EQ(CashScheduleErrorMessage(1044),
+              "Data file was created with an unsupported version.\r\rOr unrecognized file type.");
+    EXPECT_EQ(CashScheduleErrorMessage(1064), "\"Current Payment\" is less than the minimum payment percent or amount.");
+    EXPECT_EQ(CashScheduleErrorMessage(1000), "Unknown equation error.");
+    EXPECT_EQ(CashScheduleErrorMessage(1076), "Unknown equation error.");
+    // Composed texts: the first piece of 1060 ends with two line breaks and nothing is put between.
+    const std::string m1060 = CashScheduleErrorMessage(1060);
+    EXPECT_NE(m1060.find("event\r\n\r\nExample: If the cash flow frequency"), std::string::npos);
+    EXPECT_EQ(CashScheduleErrorMessage(1059).rfind("Too many unknowns. Enter only one zero value.\r\n\r\nIs {", 0), 0u);
+    EXPECT_EQ(CashScheduleErrorMessage(1070),
+              "The interest rate can't be unknown\r\nwhen there are 'Initial Interest Only Periods'.");
+    for (int code = 1001; code <= 1075; ++code) EXPECT_NE(CashScheduleErrorMessage(code), "Unknown equation error.") << code;
+}
+
+TEST(CashScheduleErrors, RaiserCarriesCodeAndText) {
+    try {
+        RaiseCashScheduleError(1019);
+        FAIL();
+    } catch (const ECashScheduleException& e) {
+        EXPECT_EQ(e.Code(), 1019);
+        EXPECT_STREQ(e.what(), "Too many prepaid days or dates are out of order.");
+    }
+}
+
+// ---- records ----
+
+TEST(CashScheduleRecords, EventCopyIsDeepAndOwnsItsAttachments) {
+    auto source = std::make_unique<TCashInputClass>();
+    source->Amount = 12.5;
+    source->Special = std::make_unique<TSpecialSeriesClass>();
+    source->Special->StepAmount = 10;
+    source->IntBal = std::make_unique<TInt_Bal_Class>();
+    source->IntBal->Value1 = 3;
+    source->Escrow = std::make_unique<TEscrowClass>();
+    TCashInputClass copy(source.get());
+    source.reset();
+    ASSERT_TRUE(copy.Special && copy.IntBal && copy.Escrow);
+    EXPECT_EQ(copy.Special->StepAmount, 10);
+    EXPECT_EQ(copy.IntBal->Value1, 3);
+    EXPECT_FALSE(copy.LateFee);
+    EXPECT_EQ(copy.Amount, 12.5);
+}
+
+TEST(CashScheduleRecords, RowCopyDropsRateUnknownAndCutsLabel) {
+    TTransactionClass row;
+    row.RateUnknown = -1;
+    row.PmtNoYr = "123456789";
+    row.Balance = 42;
+    TTransactionClass copy(&row);
+    EXPECT_EQ(copy.RateUnknown, 0);
+    EXPECT_EQ(copy.PmtNoYr, "12345678");
+    EXPECT_EQ(copy.Balance, 42);
+    EXPECT_EQ(ErrorCode([&] { TTransactionsList().CopyTo(nullptr); }), 1003);
+    EXPECT_EQ(ErrorCode([&] { TCashInputsList().CopyTo(nullptr); }), 1003);
+}
+
+// ---- expansion ----
+
+TEST(CashScheduleExpansion, MonthEndSeriesFollowsMonthEnds) {
+    TCashInputsList list;
+    AddEvent(list, ckPayment, 100, D(2023, 1, 31), 3);
+    list.ExpandSeries(0, 0, false);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[1]->Date, D(2023, 2, 28));
+    EXPECT_EQ(list[2]->Date, D(2023, 3, 31));
+}
+
+TEST(CashScheduleExpansion, AmountStepAndSkipSeries) {
+    TCashInputsList list;
+    TCashInputClass* e = AddEvent(list, ckPayment, 100, D(2024, 1, 1), 24);
+    e->SpecialKind = skAmountStep;
+    e->Special = std::make_unique<TSpecialSeriesClass>();
+    e->Special->StepAmount = 10;
+    e->Special->StepAmountEvery = 12;
+    list.ExpandSeries(0, 0, false);
+    ASSERT_EQ(list.Count(), 24);
+    EXPECT_EQ(list[11]->Amount, 100);
+    EXPECT_EQ(list[12]->Amount, 110);
+    EXPECT_EQ(list[23]->Amount, 110);
+
+    TCashInputsList skip;
+    e = AddEvent(skip, ckPayment, 100, D(2024, 1, 1), 6);
+    e->SpecialKind = skSkipSeries;
+    e->Special = std::make_unique<TSpecialSeriesClass>();
+    e->Special->NumToMake = 3;
+    e->Special->NumToSkip = 1;
+    e->Special->RegularAmountText = "100";
+    skip.ExpandSeries(0, 0, false);
+    ASSERT_EQ(skip.Count(), 6);
+    const double expected[] = {100, 100, 100, 0, 100, 100};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(skip[i]->Amount, expected[i]) << i;
+}
+
+TEST(CashScheduleExpansion, OutOfOrderRowsAreSortedAndMerged) {
+    TCashInputsList list;
+    AddEvent(list, ckPayment, 500, D(2024, 4, 1), 3);
+    AddEvent(list, ckPayment, 500, D(2024, 1, 1), 3);
+    EXPECT_TRUE(list.OutOfOrder());
+    list.SortAndMerge();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0]->Count, 6);
+    EXPECT_EQ(list[0]->Date, D(2024, 1, 1));
+}
+
+// ---- the unknown amount ----
+
+// Spreadsheet: PMT(1%, 12, 10000) = -888.4879.
+TEST(CashScheduleNormal, PaymentMatchesSpreadsheetPmtAndLastPaymentAbsorbsResidual) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 888.49, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 13);
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 100.00, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[1]->Principal), 788.49, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[12]->Balance), 0.0, 1e-9);
+    // 12 x 888.49 over-repays by a few cents: the last payment is that much smaller.
+    EXPECT_LT(static_cast<double>(rows[12]->Payment), 888.49);
+    EXPECT_GT(static_cast<double>(rows[12]->Payment), 888.40);
+    double interest = 0, payments = 0;
+    for (int i = 1; i < rows.Count(); ++i) {
+        interest += static_cast<double>(rows[i]->InterestAccrued);
+        payments += static_cast<double>(rows[i]->Payment);
+    }
+    EXPECT_NEAR(rows[12]->TotalInterest, interest, 1e-6);
+    EXPECT_NEAR(rows[12]->TotalPayments, payments, 1e-6);
+    EXPECT_NEAR(payments - interest, 10000.0, 1e-6);
+}
+
+// Spreadsheet: PMT(0.5%, 360, 100000) = -599.55; -FV(0.5%, 60, -599.55, 100000) is the balance after 60.
+TEST(CashScheduleNormal, ThirtyYearMortgageTracksSpreadsheetFv) {
+    TCashInputsList list;
+    MonthlyLoan(list, 100000, 0, 360, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.06);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 599.55, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 361);
+    // Interest is rounded to the cent on every row, as a lender's schedule is: the balance follows a
+    // textbook cents-rounded amortization exactly, and the unrounded FV within its rounding drift.
+    long long cents = 10000000;
+    for (int i = 1; i <= 60; ++i) cents += (cents * 5 + 500) / 1000 - 59955;
+    EXPECT_NEAR(static_cast<double>(rows[60]->Balance), cents / 100.0, 1e-6);
+    const double g = std::pow(1.005, 60);
+    const double fv = 100000 * g - 599.55 * (g - 1) / 0.005;
+    EXPECT_NEAR(static_cast<double>(rows[60]->Balance), fv, 0.05);
+    EXPECT_NEAR(static_cast<double>(rows[360]->Balance), 0.0, 1e-9);
+    EXPECT_NE(static_cast<double>(rows[360]->Payment), 599.55);  // the residual went here
+    EXPECT_NEAR(engine.FinalBalance + 0.0L, rows[359]->Balance + rows[360]->InterestAccrued - 599.55L, 1e-6);
+}
+
+// ---- the unknown rate and count ----
+
+// Spreadsheet: RATE(12, -888.49, 10000) x 12 = 12.00 %.
+TEST(CashScheduleNormal, UnknownRateMatchesSpreadsheetRate) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 888.49, 12, false);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0, true);
+    EXPECT_NEAR(static_cast<double>(engine.GetRate()) * 100, 12.00, 0.005);
+    EXPECT_NEAR(static_cast<double>(engine.FinalBalance), 0, 0.05);
+}
+
+// Spreadsheet: NPER(1%, -888.49, 10000) = 12.
+TEST(CashScheduleNormal, UnknownCountMatchesSpreadsheetNper) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 888.49, -1, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    EXPECT_EQ(engine.TotalPeriods, 12);
+    EXPECT_EQ(list.Count(), 13);
+}
+
+TEST(CashScheduleNormal, TrailingSeriesThatNeverRepaysRaises1047) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 500, D(2024, 2, 1));
+    AddEvent(list, ckPayment, 50, D(2024, 3, 1), -1, true);  // below the monthly interest of about 95
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0.12); }), 1047);
+}
+
+TEST(CashScheduleNormal, RateSearchWithoutSlopeRaises1020) {
+    // Payments that can never repay the loan at any rate of interest: the balance cannot reach 0.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckLoan, 5000, D(2024, 2, 1), 12);
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0, true); }), 1020);
+}
+
+// ---- Canadian ----
+
+// Canadian mortgages: 6 % compounded semiannually is (1.03)^(1/6) - 1 a month; 25 years -> 639.81.
+TEST(CashScheduleCanadian, SemiannualMortgagePayment) {
+    TCashInputsList list;
+    MonthlyLoan(list, 100000, 0, 300, true);
+    TCash_Schedule_Canadian engine;
+    Calc(engine, list, 0.06);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 639.81, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 493.86, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[300]->Balance), 0, 1e-9);
+}
+
+TEST(CashScheduleCanadian, FirstPeriodOddDaysChargedOnce) {
+    // A long first period (loan 15 Dec, first payment 1 Feb) with its odd days paid with the first.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 100000, D(2023, 12, 15));
+    AddEvent(list, ckPayment, 700, D(2024, 2, 1), 12);
+    TCash_Schedule_Canadian engine;
+    engine.OddDaysInterestPaid = 2;
+    Calc(engine, list, 0.06);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    const long double oneMonth = rows[2]->InterestAccrued;  // a regular month on about the same balance
+    // 17 odd days (15 Dec - 1 Jan) at the daily rate on 100,000: about 30 x 0.06/360... one charge only.
+    const long double odd = rows[1]->InterestAccrued - std::round(100000 * (std::pow(1.03L, 1.0L / 6) - 1) * 100) / 100;
+    EXPECT_GT(odd, 0);
+    EXPECT_LT(odd, oneMonth);  // charged twice it would be about 1.1 months of interest
+    EXPECT_NEAR(static_cast<double>(odd), static_cast<double>(17 * engine.PerDiem), 0.011);
+}
+
+TEST(CashScheduleCanadian, UnsupportedCompoundingRaises1012) {
+    for (std::uint8_t code : {std::uint8_t{0}, std::uint8_t{12}}) {
+        TCashInputsList list;
+        MonthlyLoan(list, 1000, 0, 12, true);
+        list[0]->CmpFreq = code;
+        TCash_Schedule_Canadian engine;
+        EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0.06); }), 1012) << int(code);
+    }
+}
+
+// ---- Rule of 78s ----
+
+// 1,000 repaid by 12 x 88.85: finance charge 66.20 spread 12/78, 11/78, ... 1/78.
+TEST(CashScheduleRule78, FinanceChargeSpreadBySumOfDigits) {
+    TCashInputsList list;
+    MonthlyLoan(list, 1000, 88.85, 12, false);
+    TCash_Schedule_Rule78 engine;
+    Calc(engine, list, 0.12);
+    EXPECT_NEAR(engine.FinanceCharge, 66.20, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 13);
+    for (int i = 1; i <= 12; ++i) {
+        const double expected = std::round(66.20 * (13 - i) / 78 * 100) / 100;
+        EXPECT_NEAR(static_cast<double>(rows[i]->InterestAccrued), expected, 1e-9) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 10.18, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[2]->InterestAccrued), 9.34, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[12]->InterestAccrued), 0.85, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[12]->Balance), 0, 1e-9);
+}
+
+TEST(CashScheduleRule78, SetupRefusals) {
+    struct Case {
+        const char* name;
+        int code;
+        void (*build)(TCashInputsList&);
+    };
+    const Case cases[] = {
+        {"rate change", 1013,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 88.85, 12, false);
+             AddEvent(l, ckRateChange, 0.1, D(2024, 6, 15));
+             AddEvent(l, ckPayment, 10, D(2025, 6, 1));
+         }},
+        {"special series", 1016,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 88.85, 12, false);
+             l[1]->SpecialKind = skInterestOnly;
+         }},
+        {"second loan", 1014,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 88.85, 12, false);
+             AddEvent(l, ckLoan, 100, D(2024, 6, 15));
+             AddEvent(l, ckPayment, 10, D(2025, 6, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        TCashInputsList list;
+        c.build(list);
+        TCash_Schedule_Rule78 engine;
+        EXPECT_EQ(ErrorCode([&] { engine.Setup(&list, false, 0.12, 6, 360, false); }), c.code) << c.name;
+    }
+}
+
+// ---- U.S. Rule ----
+
+TEST(CashScheduleUSRule, UnpaidInterestIsCarriedAndNeverEarnsInterest) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 50, D(2024, 2, 1));    // below the 100 of interest
+    AddEvent(list, ckPayment, 300, D(2024, 3, 1));   // pays both months' interest, 100 of principal
+    AddEvent(list, ckPayment, 9999, D(2024, 4, 1));
+    TCash_Schedule_USRule engine;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GE(rows.Count(), 4);
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[1]->Principal), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[1]->PrincipalBalance), 10000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[1]->UnpaidInterest), 50, 1e-9);
+    // Interest on the principal only: 10,000 x 1 %, not 10,050 x 1 %.
+    EXPECT_NEAR(static_cast<double>(rows[2]->InterestAccrued), 100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[2]->InterestPaid), 150, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[2]->UnpaidInterest), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[2]->PrincipalBalance), 9850, 1e-9);
+}
+
+TEST(CashScheduleUSRule, SolvedPaymentOfPlainLoanMatchesPmt) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_USRule engine;
+    Calc(engine, list, 0.12);
+    // With every payment covering its interest the U.S. Rule equals monthly compounding.
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 888.49, 0.011);
+}
+
+// ---- APR ----
+
+// Regulation Z: 1,000 repaid by 12 monthly payments of 88.85 is 12.00 %; with 20 of prepaid
+// finance charges the amount financed is 980 and RATE(12, -88.85, 980) x 12 = 15.86 %.
+TEST(CashScheduleAPR, ActuarialMethod) {
+    TCashInputsList list;
+    MonthlyLoan(list, 1000, 88.85, 12, false);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    EXPECT_TRUE(engine.APRAvailable);
+    EXPECT_NEAR(static_cast<double>(engine.APR), 12.00, 0.005);
+
+    TCashInputsList charged;
+    MonthlyLoan(charged, 1000, 88.85, 12, false);
+    TCash_Schedule_Normal withCharges;
+    withCharges.PrepaidFinanceCharges = 20;
+    Calc(withCharges, charged, 0.12);
+    EXPECT_NEAR(static_cast<double>(withCharges.APR), 15.86, 0.005);
+}
+
+TEST(CashScheduleAPR, NotFoundIsNotAvailableNeverAFigure) {
+    // Nothing but advances: no rate makes the flows balance.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+    AddEvent(list, ckLoan, 0, D(2024, 2, 1), 12);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    EXPECT_FALSE(engine.APRAvailable);
+    EXPECT_EQ(engine.APR, 0);
+}
+
+// ---- Existing Fixed ----
+
+// A 12,000 note at 6 % repaying 1,000 of principal a month: 1,000 + 0.5 % of 12,000, 11,000, ...
+TEST(CashScheduleExistingFixed, NotePaymentsArePrincipalPlusInterest) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 0, D(2024, 1, 1), 1, true);
+    TCashInputClass* e = AddEvent(list, ckPayment, 1000, D(2024, 2, 1), 12);
+    e->SpecialKind = skExistingFixed;
+    e->Special = std::make_unique<TSpecialSeriesClass>();
+    e->Special->NoteBalance = 12000;
+    e->Special->NoteRate = 6;
+    TExisting_Fixed fixed;
+    fixed.Setup(&list, 0, 0.06, false, 6, 360, false);
+    fixed.Calculate();
+    TTransactionsList rows;
+    fixed.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 13);
+    for (int i = 1; i <= 12; ++i) EXPECT_NEAR(static_cast<double>(rows[i]->Payment), 1065 - 5 * i, 1e-9) << i;
+    // At the note's own rate the note is worth its balance.
+    EXPECT_NEAR(static_cast<double>(fixed.UnknownValue), 12000, 0.01);
+}
+
+TEST(CashScheduleExistingFixed, OnTheFirstEventIsRefused) {
+    TCashInputsList list;
+    TCashInputClass* e = AddEvent(list, ckPayment, 1000, D(2024, 2, 1), 12);
+    e->SpecialKind = skExistingFixed;
+    AddEvent(list, ckPayment, 10, D(2025, 6, 1));
+    TExisting_Fixed fixed;
+    EXPECT_EQ(ErrorCode([&] { fixed.Setup(&list, 0, 0.06, false, 6, 360, false); }), 1016);
+}
+
+// ---- set-up errors and bad input ----
+
+TEST(CashScheduleSetup, ErrorsByCode) {
+    struct Case {
+        const char* name;
+        int code;
+        bool rateUnknown;
+        double rate;
+        void (*build)(TCashInputsList&);
+    };
+    const Case cases[] = {
+        {"last event a rate change", 1011, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, true);
+             AddEvent(l, ckRateChange, 0.1, D(2026, 1, 1));
+         }},
+        {"first event a rate change", 1010, false, 0.1,
+         [](TCashInputsList& l) {
+             AddEvent(l, ckRateChange, 0.1, D(2023, 12, 1));
+             MonthlyLoan(l, 1000, 0, 12, true);
+         }},
+        {"dates out of order", 1019, false, 0.1,
+         [](TCashInputsList& l) {
+             AddEvent(l, ckLoan, 1000, D(2024, 5, 1));
+             AddEvent(l, ckPayment, 0, D(2024, 2, 1), 12, true);
+         }},
+        {"rate and payment unknown", 1007, true, 0,
+         [](TCashInputsList& l) { MonthlyLoan(l, 1000, 0, 12, true); }},
+        {"rate and count unknown", 1008, true, 0,
+         [](TCashInputsList& l) { MonthlyLoan(l, 1000, 88, -1, true); }},
+        {"two unknown counts (65535)", 1006, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 88, -1, true);
+             AddEvent(l, ckPayment, 50, D(2026, 1, 1), -1, true);
+         }},
+        {"count and amount unknown", 1009, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 88, -1, true);
+             AddEvent(l, ckPayment, 0, D(2026, 1, 1), 1, true);
+         }},
+        {"loan amount and count unknown", 1009, false, 0.1,
+         [](TCashInputsList& l) {
+             AddEvent(l, ckLoan, 0, D(2024, 1, 1), 1, true);
+             AddEvent(l, ckPayment, 88, D(2024, 2, 1), -1, true);
+         }},
+        {"minimum payment with three events", 1016, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, false);
+             AddEvent(l, ckPayment, 10, D(2026, 1, 1))->SpecialKind = skMinimumPayment;
+         }},
+        {"minimum payment with unknown rate", 1035, true, 0,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, false);
+             l[1]->SpecialKind = skMinimumPayment;
+         }},
+        {"special series on a rate change", 1016, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, true);
+             AddEvent(l, ckRateChange, 0.1, D(2024, 6, 15))->SpecialKind = skAmountStep;
+             AddEvent(l, ckPayment, 10, D(2026, 1, 1));
+         }},
+        {"rate above 1000 %", 1046, false, 10.5, [](TCashInputsList& l) { MonthlyLoan(l, 1000, 0, 12, true); }},
+        {"rate change above 1000 %", 1046, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, true);
+             AddEvent(l, ckRateChange, 12, D(2024, 6, 15));
+             AddEvent(l, ckPayment, 10, D(2026, 1, 1));
+         }},
+        {"zero-length payment period", 1046, false, 0.1,
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 1000, 0, 12, true);
+             l[1]->PmtFreq = 0;
+         }},
+        {"count below -1", 1046, false, 0.1, [](TCashInputsList& l) { MonthlyLoan(l, 1000, 0, -5, true); }},
+    };
+    for (const Case& c : cases) {
+        TCashInputsList list;
+        c.build(list);
+        TCash_Schedule_Normal engine;
+        EXPECT_EQ(ErrorCode([&] { engine.Setup(&list, c.rateUnknown, c.rate, 6, 360, false); }), c.code) << c.name;
+    }
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { engine.Setup(nullptr, false, 0.1, 6, 360, false); }), 1003);
+}
+
+TEST(CashScheduleSetup, CalculateWithoutEventsRaisesInsteadOfIndexing) {
+    TCash_Schedule_Normal none;
+    EXPECT_EQ(ErrorCode([&] { none.Calculate(); }), 1003);
+    TCashInputsList empty;
+    TCash_Schedule_Normal engine;
+    engine.Setup(&empty, false, 0.1, 6, 360, false);
+    EXPECT_EQ(ErrorCode([&] { engine.Calculate(); }), 1046);
+    TCashInputsList one;
+    AddEvent(one, ckLoan, 100, D(2024, 1, 1));
+    TCash_Schedule_Normal single;
+    single.Setup(&one, false, 0.1, 6, 360, false);
+    EXPECT_EQ(ErrorCode([&] { single.Calculate(); }), 1046);
+}
+
+TEST(CashScheduleSetup, FirstPeriodKindsAndOddDaysRules) {
+    struct Case {
+        TDateTime first;
+        int kind;
+    };
+    const Case cases[] = {{D(2024, 2, 1), 1}, {D(2024, 2, 2), 2}, {D(2024, 1, 31), 0}};
+    for (const Case& c : cases) {
+        TCashInputsList list;
+        AddEvent(list, ckLoan, 1000, D(2024, 1, 1));
+        AddEvent(list, ckPayment, 0, c.first, 12, true);
+        TCash_Schedule_Normal engine;
+        engine.Setup(&list, false, 0.1, 6, 360, false);
+        engine.CountPeriods();
+        EXPECT_EQ(engine.FirstPeriodKind, c.kind);
+    }
+    // With First and an unknown loan amount on a long first period.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 0, D(2024, 1, 1), 1, true);
+    AddEvent(list, ckPayment, 100, D(2024, 2, 10), 12);
+    TCash_Schedule_Normal engine;
+    engine.OddDaysInterestPaid = 2;
+    engine.Setup(&list, false, 0.1, 6, 360, false);
+    EXPECT_EQ(ErrorCode([&] { engine.Calculate(); }), 1074);
+}
+
+TEST(CashScheduleNormal, BalloonRoundingAddsOneRow) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 800, 12, false);  // leaves about 1,000 open
+    TCash_Schedule_Normal engine;
+    engine.RoundingOption = roBalloon;
+    Calc(engine, list, 0.12);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 14);
+    EXPECT_EQ(rows[13]->Date, D(2025, 2, 1));
+    EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[13]->Payment - rows[13]->Principal),
+                static_cast<double>(rows[13]->Principal) * 0.01, 1e-6);
+}
+
+TEST(CashScheduleNormal, PointsFinancedRaiseTheLoan) {
+    TCashInputsList list;
+    MonthlyLoan(list, 100000, 0, 360, true);
+    TCash_Schedule_Normal engine;
+    engine.PointsRate = 0.02;
+    engine.PointsMethod = 3;
+    Calc(engine, list, 0.06);
+    EXPECT_NEAR(static_cast<double>(engine.PointsAmount), 2000, 1e-9);
+    EXPECT_NEAR(list[0]->Amount, 102000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 611.54, 1e-9);  // PMT(0.5 %, 360, 102000)
+}
+
+TEST(CashScheduleNormal, BalanceDateSearch) {
+    TCash_Schedule_Normal empty;
+    EXPECT_EQ(ErrorCode([&] { empty.BalanceDate(0); }), 1017);
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.12);
+    EXPECT_EQ(engine.BalanceDate(5000), D(2024, 8, 1));
+    EXPECT_EQ(ErrorCode([&] { engine.BalanceDate(-1); }), 1018);
+}
