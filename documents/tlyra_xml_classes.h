@@ -10,7 +10,9 @@
 
 #include <pugixml.hpp>
 
+#include "documents/calculator_kind.h"
 #include "documents/document_records.h"
+#include "documents/document_records2.h"
 #include "documents/document_text.h"
 
 // The program's one account record, the preparer's details that budget and rental documents carry.
@@ -120,6 +122,47 @@ private:
     std::unique_ptr<pugi::xml_document> irrDoc_, budgetDoc_, npvDoc_, breakEvenDoc_;
     std::filesystem::path importDefinition_;
     std::string lastError_;
+
+    // ---- Documents of the matrix, option pricing and bond calculators ----
+public:
+    // Which calculator opens `fileName`, by its extension (see CalculatorKindFromExtension).
+    static int CalculatorKindFromExtension(const std::string& fileName) { return ::CalculatorKindFromExtension(fileName); }
+
+    // The saves write the header's tag and versions (1.0 for these kinds) and raise EDocumentError.
+    // The loads accept exactly their own root, calculator name and version 1.0 and change the record
+    // only when the whole document was read; the first page's lump sum and the second page's periodic
+    // amount come back 0.
+    void SaveLoanMatrix(const std::string& fileName, const TDocumentFileHeader& header,
+                        const TcalcLoanMatrixTransferRec& rec);
+    bool LoadLoanMatrix(const std::string& fileName, TcalcLoanMatrixTransferRec& rec);
+    void SaveFVMatrix(const std::string& fileName, const TDocumentFileHeader& header, const TcalcFVMatrixTransferRec& rec);
+    bool LoadFVMatrix(const std::string& fileName, TcalcFVMatrixTransferRec& rec);
+    void SaveAnnuityMatrix(const std::string& fileName, const TDocumentFileHeader& header,
+                           const TcalcAnnuityMatrixTransferRec& rec);
+    bool LoadAnnuityMatrix(const std::string& fileName, TcalcAnnuityMatrixTransferRec& rec);
+
+    // The American load leaves PricingMthd as it was; the European one requires it.
+    void SaveEuropeanOption(const std::string& fileName, const TDocumentFileHeader& header,
+                            const TcalcOptionsTransferClass& rec);
+    bool LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec);
+    void SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
+                            const TcalcOptionsTransferClass& rec);
+    bool LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec);
+
+    // A document without "PriceValue" or "CouponIntPerBond" keeps the caller's price and choice.
+    // `header` of the load is not used.
+    void SaveBondWithCoupon(const std::string& fileName, const TDocumentFileHeader& header,
+                            const TcalcFixedIncomeTransferRec& rec, const TBondTaxRates& taxRates,
+                            bool couponIntPerBond);
+    bool LoadBondWithCoupon(const std::string& fileName, TDocumentFileHeader& header, TcalcFixedIncomeTransferRec& rec,
+                            TBondTaxRates& taxRates, bool& couponIntPerBond);
+
+private:
+    void saveMatrixKind(const std::string& fileName, const TDocumentFileHeader& header, const char* rootTag,
+                        const char* firstGroup, const TMatrixTransferValues& rec);
+    bool loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
+                        const char* firstGroup, TMatrixTransferValues& rec);
+    // ---- end of the matrix, option pricing and bond documents ----
 };
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),
