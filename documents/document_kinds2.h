@@ -1,4 +1,4 @@
-// What the matrix, option pricing and bond documents share beyond the common frame: their root check
+// What the matrix, option pricing, bond and goal planning documents share beyond the common frame: their root check
 // accepts exactly version 1.0.
 #pragma once
 
@@ -17,6 +17,7 @@ inline constexpr KindInfo kAnnuityMatrix{"AnnuityMatrix", 1, 0};
 inline constexpr KindInfo kEuropeanOptions{"European Options", 1, 0};
 inline constexpr KindInfo kAmericanOptions{"American Options", 1, 0};
 inline constexpr KindInfo kBondWithCoupons{"bwc", 1, 0};
+inline constexpr KindInfo kGoalPlanning{"gpn", 1, 0};
 
 // Parses `fileName` into `doc` and returns its root when the root is `rootTag` with the kind's
 // "Calculator" name and versions; otherwise an empty node and an empty document.

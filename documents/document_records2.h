@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/document_records.h"
 #include "platform/types.h"
@@ -101,3 +102,60 @@ struct TBondTaxRates {
     double StateIncome = 0, FedIncome = 0, StateCapGains = 0, FedCapGains = 0;
     bool operator==(const TBondTaxRates&) const = default;
 };
+
+// The goal planning adviser's inputs; a choice is kept as its item text and its index.
+struct TAdvGoalPlanningTransferClass {
+    float oedAvgDepositIncreaseValue = 0;
+    bool rbAdjustDepositAnnuallyValue = false;
+    bool rbAdjustDepositPeriodicallyValue = false;
+    float oedEstimatedAnnualInflationRateValue = 0;
+    bool rbAdjustWithdrawalAnnuallyValue = false;
+    bool rbAdjustwithdrawalPeriodicallyValue = false;
+    std::int32_t oedWithdrawInterestOnlyValue = 0;
+    std::string cbxAfterInterestOnlyWithdrawalsXferText;  // each choice text at most 255 characters
+    std::int32_t cbxAfterInterestOnlyWithdrawalsXferIndex = 0;
+    long double oedPeriodicWithdrawalAmtValue = 0;
+    std::string cbxWithDrawalXferText;
+    std::int32_t cbxWithDrawalXferIndex = 0;
+    float oedWithdrawalRateofReturnValue = 0;
+    std::string cbxCmpWithdrawalXferText;
+    std::int32_t cbxCmpWithdrawalXferIndex = 0;
+    TDateTime oedWithdrawalStartDateValue = 0;
+    std::int32_t oedYearsUntilWithdrawalStartsValue = 0;
+    bool chkStartDateValue = false;
+    bool chkYearsUntilWithdrawalValue = false;
+    std::int32_t oedNumberofWithdrawalsValue = 0;
+    long double oedPVValue = 0;
+    long double oedPeriodicDepositAmtValue = 0;
+    std::string cbxDepositXferText;
+    std::int32_t cbxDepositXferIndex = 0;
+    float oedSavingRateOfReturnValue = 0;
+    std::string cbxSavingsCmpPYRXferText;
+    std::int32_t cbxSavingsCmpPYRXferIndex = 0;
+    TDateTime oedDepositsStartOnDateValue = 0;
+    std::int32_t oedNumberofDepositsValue = 0;
+    std::string cbxInvestUntilWithdrawalXferText;
+    std::int32_t cbxInvestUntilWithdrawalXferIndex = 0;
+    bool operator==(const TAdvGoalPlanningTransferClass&) const = default;
+};
+
+// The stored columns of one schedule row of a goal plan (event 1: investing, 2: withdrawing).
+struct TGoalPlanRow {
+    TDateTime dTransDate = 0;
+    std::uint8_t Event = 0;
+    long double fltAdvance = 0;
+    long double fltBalance = 0;
+    long double fltInterestAccrued = 0;
+    long double fltNetChange = 0;
+    long double fltPmt = 0;
+    long double fltPrincipalBalance = 0;
+    long double fltPrincipalPaid = 0;
+    double fltRunningInterestAccrued = 0;
+    double fltRunningPmt = 0;
+    double fltRunningPrincipalPaid = 0;
+    std::int16_t iTransNo = 0;
+    long double sRate = 0;
+    std::string strPmtNoYr;  // at most 8 characters
+    bool operator==(const TGoalPlanRow&) const = default;
+};
+using TGoalPlanRows = std::vector<TGoalPlanRow>;

@@ -123,7 +123,7 @@ private:
     std::filesystem::path importDefinition_;
     std::string lastError_;
 
-    // ---- Documents of the matrix, option pricing and bond calculators ----
+    // ---- Documents of the matrix, option pricing, bond and goal planning calculators ----
 public:
     // Which calculator opens `fileName`, by its extension (see CalculatorKindFromExtension).
     static int CalculatorKindFromExtension(const std::string& fileName) { return ::CalculatorKindFromExtension(fileName); }
@@ -157,12 +157,18 @@ public:
     bool LoadBondWithCoupon(const std::string& fileName, TDocumentFileHeader& header, TcalcFixedIncomeTransferRec& rec,
                             TBondTaxRates& taxRates, bool& couponIntPerBond);
 
+    // Reads the inputs, the PreparedFor block into the account record and the schedule, which replaces
+    // `rows`; all three change only when the whole document was read.
+    void SaveGoalPlanning(const std::string& fileName, const TDocumentFileHeader& header, const TGoalPlanRows& rows,
+                          const TAdvGoalPlanningTransferClass& rec);
+    bool LoadGoalPlanning(const std::string& fileName, TGoalPlanRows& rows, TAdvGoalPlanningTransferClass& rec);
+
 private:
     void saveMatrixKind(const std::string& fileName, const TDocumentFileHeader& header, const char* rootTag,
                         const char* firstGroup, const TMatrixTransferValues& rec);
     bool loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                         const char* firstGroup, TMatrixTransferValues& rec);
-    // ---- end of the matrix, option pricing and bond documents ----
+    // ---- end of the matrix, option pricing, bond and goal planning documents ----
 };
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),
