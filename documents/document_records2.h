@@ -1,6 +1,7 @@
 // The records of the matrix, option pricing and bond documents: only the fields their documents hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -159,3 +160,53 @@ struct TGoalPlanRow {
     bool operator==(const TGoalPlanRow&) const = default;
 };
 using TGoalPlanRows = std::vector<TGoalPlanRow>;
+
+// The debt adviser's values kept outside its transfer record.
+struct TDebtAdviserXMLHeader {
+    std::uint8_t PriorityPayOffMthd = 0;
+    std::string strStartDate;  // "MM/yyyy"
+    std::uint8_t SortOrder = 0;
+    std::int32_t CurrentPaybackIdx = -1;
+    std::int32_t DebtReductionIdx = -1;
+    std::int32_t SortColumn = 0;
+    bool operator==(const TDebtAdviserXMLHeader&) const = default;
+};
+
+struct TcalcDebtAdviserTransferClass {
+    std::int32_t PmtMthd = 0;
+    double ConsolidationAmt = 0;
+    double ConsolidationPmt = 0;
+    double edConsolidationRateValue = 0;
+    std::int32_t edConsolidationPeriodsValue = 0;
+    bool chkLevelValue = false;
+    bool chkConsolidationValue = false;
+    bool chkExtraPmtValue = false;
+    bool chkGoalperiodValue = false;
+    bool chkReinvestValue = false;
+    bool chkPayEachMonthValue = false;
+    bool chkPayExtrathisMonthValue = false;
+    std::string edGoalDateValue;
+    double edPayEachMonthValue = 0;
+    bool rbFullBalanceValue = false;
+    bool rbHigherIntRateValue = false;
+    bool rbThisAmtValue = false;
+    std::array<double, 12> MonthlyExtra{};  // January first
+    float Reinvest = 0;
+    bool operator==(const TcalcDebtAdviserTransferClass&) const = default;
+};
+
+// The stored fields of one debt; rates and minimum percentages are fractions.
+struct TDebtAdviserDebt {
+    std::string Description;
+    double MinimumPmt = 0;
+    double MinimumPmtPrcnt = 0;
+    double Balance = 0;
+    double CurrentPmt = 0;
+    double InterestRate = 0;
+    std::uint8_t CmpPYR = 6;  // monthly
+    std::int32_t PmtDueDay = 0;
+    std::int32_t Priority = 0;
+    bool ChkMinPmt = false;
+    bool operator==(const TDebtAdviserDebt&) const = default;
+};
+using TDebtAdviserDebts = std::vector<TDebtAdviserDebt>;

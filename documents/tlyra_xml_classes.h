@@ -123,7 +123,7 @@ private:
     std::filesystem::path importDefinition_;
     std::string lastError_;
 
-    // ---- Documents of the matrix, option pricing, bond and goal planning calculators ----
+    // ---- Documents of the matrix, option pricing, bond and adviser calculators ----
 public:
     // Which calculator opens `fileName`, by its extension (see CalculatorKindFromExtension).
     static int CalculatorKindFromExtension(const std::string& fileName) { return ::CalculatorKindFromExtension(fileName); }
@@ -163,12 +163,19 @@ public:
                           const TAdvGoalPlanningTransferClass& rec);
     bool LoadGoalPlanning(const std::string& fileName, TGoalPlanRows& rows, TAdvGoalPlanningTransferClass& rec);
 
+    // Writes "DR" 1.0 whatever the header; the load reads the header's values only where the document
+    // holds them, and replaces the debts.
+    void SaveDebtAdviser(const std::string& fileName, const TcalcDebtAdviserTransferClass& xfer,
+                         const TDebtAdviserDebts& debts, const TDebtAdviserXMLHeader& header);
+    bool LoadDebtAdviser(const std::string& fileName, TcalcDebtAdviserTransferClass& xfer, TDebtAdviserDebts& debts,
+                         TDebtAdviserXMLHeader& header);
+
 private:
     void saveMatrixKind(const std::string& fileName, const TDocumentFileHeader& header, const char* rootTag,
                         const char* firstGroup, const TMatrixTransferValues& rec);
     bool loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                         const char* firstGroup, TMatrixTransferValues& rec);
-    // ---- end of the matrix, option pricing, bond and goal planning documents ----
+    // ---- end of the matrix, option pricing, bond and adviser documents ----
 };
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),

@@ -1,5 +1,3 @@
-#include <limits>
-
 #include "documents/document_fields.h"
 #include "documents/document_kinds2.h"
 #include "documents/tlyra_xml_classes.h"
@@ -66,45 +64,15 @@ void rowFields(IO& io, R& r)
     io.required("strPmtNoYr", r.strPmtNoYr, 8);
 }
 
-struct GoalWriter : docfields::Writer {
-    using Writer::Writer;
+// Every element of a plan is required, its choice texts too.
+struct GoalWriter : docframe::AdviserWriter {
+    using AdviserWriter::AdviserWriter;
     void choice(const char* name, const std::string& v) { text(name, v, kChoiceWidth); }
-    void required(const char* name, const std::string& v, std::size_t width) { text(name, v, width); }
-    void byte(const char* name, std::uint8_t v) { num(name, static_cast<std::int32_t>(v)); }
 };
 
-// Every element of a plan is required, its choice texts too; Booleans may also be written as numbers.
-struct GoalReader : docfields::Reader {
-    using Reader::Reader;
-    using Reader::num;
+struct GoalReader : docframe::AdviserReader {
+    using AdviserReader::AdviserReader;
     void choice(const char* name, std::string& v) { required(name, v, kChoiceWidth); }
-    void required(const char* name, std::string& v, std::size_t width)
-    {
-        std::string t = raw(name);
-        if (t.empty())
-            throw ReadFailure{};
-        v = doctext::cut(t, width);
-    }
-    void byte(const char* name, std::uint8_t& v)
-    {
-        long long n = integer(name);
-        if (n < 0 || n > std::numeric_limits<std::uint8_t>::max())
-            throw ReadFailure{};
-        v = static_cast<std::uint8_t>(n);
-    }
-    void num(const char* name, bool& v)
-    {
-        std::string t = raw(name);
-        std::string lower;
-        for (char c : t)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower == "true")
-            v = true;
-        else if (lower == "false")
-            v = false;
-        else
-            v = real(name) != 0;
-    }
 };
 
 }  // namespace
