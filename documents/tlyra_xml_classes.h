@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,10 @@ private:
     pugi::xml_node beginSave(const char* rootTag, const std::string& calculator, int major, int minor);
     void finishSave(const std::string& fileName);
     pugi::xml_node beginLoad(const std::string& fileName, const char* rootTag, const char* calculator);
+    // The frame of a hand-written load: the checks, then `read` on the root (which commits the caller's
+    // data as its last step); any failure empties the document and gives false.
+    bool loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+                     const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
     void writePreparedFor(pugi::xml_node root) const;
 

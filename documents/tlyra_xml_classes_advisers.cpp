@@ -148,13 +148,12 @@ void rentalFields(IO& io, R& r)
 
 // A hand-written kind whose whole content is one field list under the root.
 template <class R, class Fields>
-bool loadFlat(pugi::xml_node root, const TDocumentFormat& format, R& target, Fields fields)
+void loadFlat(pugi::xml_node root, const TDocumentFormat& format, R& target, Fields fields)
 {
     R read = target;
     docfields::Reader r(root, format);
     fields(r, read);
     target = std::move(read);
-    return true;
 }
 
 }  // namespace
@@ -169,13 +168,9 @@ void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLea
 
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
-    try {
-        auto root = beginLoad(fileName, "LeaseVsBuy", docframe::kLeaseBuy.calculator);
-        return root && loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
+    });
 }
 
 void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const TadvPointsTransferClass& xfer)
@@ -188,13 +183,9 @@ void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const 
 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
-    try {
-        auto root = beginLoad(fileName, "LoanComparison", docframe::kLoanComparison.calculator);
-        return root && loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
+    });
 }
 
 void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvRefinTransferClass& xfer)
@@ -207,13 +198,9 @@ void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvR
 
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
-    try {
-        auto root = beginLoad(fileName, "Refinance", docframe::kRefinance.calculator);
-        return root && loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "Refinance", docframe::kRefinance.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
+    });
 }
 
 namespace {
@@ -302,10 +289,7 @@ void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const Tc
 
 bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
 {
-    try {
-        auto root = beginLoad(fileName, "RentalIncome", docframe::kRental.calculator);
-        if (!root)
-            return false;
+    return loadChecked(fileName, "RentalIncome", docframe::kRental.calculator, [&](pugi::xml_node root) {
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
@@ -314,9 +298,5 @@ bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRen
         docframe::preparedForFields(pr, account);
         xfer = std::move(read);
         *account_ = std::move(account);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }

@@ -20,15 +20,6 @@ protected:
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
-void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
-{
-    std::string text = readBytes(file);
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-    writeBytes(file, text);
-}
-
 // One saved sample of each kind.
 struct Kind {
     const char* file;
