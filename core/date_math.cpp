@@ -1,0 +1,585 @@
+#include "core/date_math.h"
+
+#include <cmath>
+#include <langinfo.h>
+
+#include "core/common_types.h"
+#include "core/finance_equations.h"
+
+namespace {
+
+constexpr int kDateOutOfRange = 414;
+// Day numbers of 1 January of the year 1 and of 31 December 9999: the calendar's range.
+constexpr double kFirstDay = -693593.0;
+constexpr double kLastDay = 2958465.0;
+// Days from 1 January 1970 to day 0 (30 December 1899).
+constexpr long kEpochShift = 25569;
+
+// Days since 1 January 1970 of a proleptic Gregorian date (the era arithmetic keeps it exact).
+long DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+date_math::TCivilDate CivilFromDays(long z)
+{
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+}
+
+double WholeDay(TDateTime date)
+{
+    if (!std::isfinite(date))
+        RaiseFinanceError(kDateOutOfRange);
+    const double day = std::trunc(date);
+    if (day < kFirstDay || day > kLastDay)
+        RaiseFinanceError(kDateOutOfRange);
+    return day;
+}
+
+// A day of the month clamped to the month's length.
+TDateTime EncodeClamped(int year, int month, int day)
+{
+    const int length = date_math::DaysInMonth(year, month);
+    return date_math::Encode(year, month, day > length ? length : day);
+}
+
+// Year and month `months` after (year, month); month 1-12.
+void ShiftMonth(int& year, int& month, long months)
+{
+    const long total = static_cast<long>(year) * 12 + (month - 1) + months;
+    const long newYear = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    year = static_cast<int>(newYear);
+    month = static_cast<int>(total - newYear * 12) + 1;
+}
+
+TDateTime LastDayOf(int year, int month)
+{
+    return date_math::Encode(year, month, date_math::DaysInMonth(year, month));
+}
+
+TDateTime LastDayMonthsLater(TDateTime date, int months)
+{
+    date_math::TCivilDate c = date_math::Decode(date);
+    ShiftMonth(c.Year, c.Month, months);
+    return LastDayOf(c.Year, c.Month);
+}
+
+// The k-th weekday w (Monday = 1 .. Friday = 5) of a month, and the same weekday two weeks later.
+struct TWeekdayPair {
+    TDateTime First;
+    TDateTime Second;
+};
+
+TWeekdayPair WeekdayPair(int year, int month, int weekday, int occurrence)
+{
+    const TDateTime day1 = date_math::Encode(year, month, 1);
+    // Monday = 1 .. Sunday = 7
+    const int isoWeekday = (date_math::DayOfWeek(day1) + 5) % 7 + 1;
+    int offset = weekday - isoWeekday;
+    if (offset < 0)
+        offset += 7;
+    const TDateTime first = day1 + offset + (occurrence - 1) * 7;
+    return {first, first + 14};
+}
+
+}  // namespace
+
+namespace date_math {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month)
+{
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        RaiseFinanceError(kDateOutOfRange);
+    return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
+}
+
+TCivilDate Decode(TDateTime date) { return CivilFromDays(static_cast<long>(WholeDay(date)) - kEpochShift); }
+
+TDateTime Encode(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        RaiseFinanceError(kDateOutOfRange);
+    return static_cast<TDateTime>(DaysFromCivil(year, month, day) + kEpochShift);
+}
+
+int DayOfWeek(TDateTime date)
+{
+    // Day 0 (30 December 1899) was a Saturday.
+    const long day = static_cast<long>(WholeDay(date));
+    return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+}  // namespace date_math
+
+using date_math::Decode;
+using date_math::Encode;
+
+void TcalcDateMathEx::SetBaseDate(TDateTime date)
+{
+    const date_math::TCivilDate c = Decode(date);
+    BaseDate = date;
+    MonthEndFollowing = IsLastDayOfMonth(date);
+    AnchorDay = static_cast<std::uint16_t>(c.Day);
+}
+
+namespace {
+// At most one of the three day flags is set.
+void SetExclusiveFlag(bool& flag, bool& other1, bool& other2, bool value)
+{
+    if (value == flag)
+        return;
+    flag = value;
+    if (value)
+        other1 = other2 = false;
+}
+}  // namespace
+
+void TcalcDateMathEx::SetDay28(bool value) { SetExclusiveFlag(Day28Flag, Day29Flag, Day30Flag, value); }
+void TcalcDateMathEx::SetDay29(bool value) { SetExclusiveFlag(Day29Flag, Day28Flag, Day30Flag, value); }
+void TcalcDateMathEx::SetDay30(bool value) { SetExclusiveFlag(Day30Flag, Day28Flag, Day29Flag, value); }
+
+TDateTime TcalcDateMathEx::EndOfMonth(TDateTime date)
+{
+    const date_math::TCivilDate c = Decode(date);
+    return LastDayOf(c.Year, c.Month);
+}
+
+TDateTime TcalcDateMathEx::LastDayOfMonth(TDateTime date) { return EndOfMonth(date); }
+
+TDateTime TcalcDateMathEx::FirstOfMonth(TDateTime date)
+{
+    const date_math::TCivilDate c = Decode(date);
+    return Encode(c.Year, c.Month, 1);
+}
+
+TDateTime TcalcDateMathEx::FirstOfNextMonth(TDateTime date) { return EndOfMonth(date) + 1; }
+
+bool TcalcDateMathEx::IsLastDayOfMonth(TDateTime date)
+{
+    const date_math::TCivilDate c = Decode(date);
+    return c.Day == date_math::DaysInMonth(c.Year, c.Month);
+}
+
+bool TcalcDateMathEx::IsLastDayOfFebruary(TDateTime date)
+{
+    const date_math::TCivilDate c = Decode(date);
+    return c.Month == 2 && c.Day == date_math::DaysInMonth(c.Year, 2);
+}
+
+TDateTime TcalcDateMathEx::AddMonths(int months, int years, TDateTime date)
+{
+    date_math::TCivilDate c = Decode(date);
+    ShiftMonth(c.Year, c.Month, static_cast<long>(years) * 12 + months);
+    return EncodeClamped(c.Year, c.Month, c.Day);
+}
+
+TDateTime TcalcDateMathEx::AddYears(int years, TDateTime date) { return AddMonths(0, years, date); }
+
+TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
+{
+    const TDateTime day = WholeDay(date);
+    switch (code) {
+    case fcWeekly:
+        return day + 7;
+    case fcBiWeekly:
+        return day + 14;
+    case fcEvery4Weeks:
+        return day + 28;
+    case fcTwiceMonthly:
+        return NextTwiceMonthly(day);
+    case fcMonthly:
+    case fcBiMonthly:
+    case fcQuarterly:
+    case fcFourMonth:
+    case fcSemiannually: {
+        const int m = MonthsPerPeriodTable[code];
+        if (!IsLastDayOfMonth(day))
+            return AddMonths(m, 0, day);
+        if (MonthEndFollowing)
+            return LastDayMonthsLater(day, m);
+        date_math::TCivilDate c = Decode(day);
+        if (c.Month != 2)
+            return AddMonths(m, 0, day);
+        // Out of February the series returns to its own day of month.
+        ShiftMonth(c.Year, c.Month, m);
+        return EncodeClamped(c.Year, c.Month, AnchorDay);
+    }
+    case fcAnnually:
+        if (MonthEndFollowing && IsLastDayOfFebruary(day))
+            return LastDayOf(Decode(day).Year + 1, 2);
+        return AddYears(1, day);
+    default:
+        return day + 1;
+    }
+}
+
+TDateTime TcalcDateMathEx::PrevDate(std::uint8_t code, TDateTime date) const
+{
+    const TDateTime day = WholeDay(date);
+    switch (code) {
+    case fcWeekly:
+        return day - 7;
+    case fcBiWeekly:
+        return day - 14;
+    case fcEvery4Weeks:
+        return day - 28;
+    case fcTwiceMonthly:
+        return PrevTwiceMonthly(day);
+    case fcMonthly:
+    case fcBiMonthly:
+    case fcQuarterly:
+    case fcFourMonth:
+    case fcSemiannually: {
+        const int m = MonthsPerPeriodTable[code];
+        date_math::TCivilDate c = Decode(day);
+        const int length = date_math::DaysInMonth(c.Year, c.Month);
+        if (c.Day < 28 || length == 31)
+            return AddMonths(-m, 0, day);
+        if (c.Month == 2) {
+            ShiftMonth(c.Year, c.Month, -m);
+            if (MonthEndFollowing)
+                return LastDayOf(c.Year, c.Month);
+            return EncodeClamped(c.Year, c.Month, c.Month == 11 && AnchorDay > 30 ? 30 : AnchorDay);
+        }
+        if (c.Day == 30 && MonthEndFollowing)
+            return LastDayMonthsLater(day, -m);
+        return AddMonths(-m, 0, day);
+    }
+    case fcAnnually:
+        if (MonthEndFollowing && IsLastDayOfFebruary(day))
+            return LastDayOf(Decode(day).Year - 1, 2);
+        return AddYears(-1, day);
+    default:
+        return day - 1;
+    }
+}
+
+TDateTime TcalcDateMathEx::NextTwiceMonthly(TDateTime day) const
+{
+    date_math::TCivilDate c = Decode(day);
+    const int rule = TwiceMonthlyRule;
+    if (rule <= 1) {
+        const int second = 15 + rule;
+        return c.Day >= second ? FirstOfNextMonth(day) : Encode(c.Year, c.Month, second);
+    }
+    if (rule == 2) {
+        if (c.Day < 15)
+            return Encode(c.Year, c.Month, 15);
+        if (!IsLastDayOfMonth(day))
+            return EndOfMonth(day);
+        return FirstOfNextMonth(day) + 14;
+    }
+    if (rule <= 12) {
+        const int weekday = (rule - 3) % 5 + 1;
+        const int occurrence = rule < 8 ? 1 : 2;
+        const TWeekdayPair pair = WeekdayPair(c.Year, c.Month, weekday, occurrence);
+        if (day < pair.First)
+            return pair.First;
+        if (day < pair.Second)
+            return pair.Second;
+        ShiftMonth(c.Year, c.Month, 1);
+        return WeekdayPair(c.Year, c.Month, weekday, occurrence).First;
+    }
+    // Half Month
+    if (c.Day < 15)
+        return EncodeClamped(c.Year, c.Month, c.Day + 15);
+    if (c.Day == 15)
+        return AnchorDay == 30 && c.Month != 2 ? Encode(c.Year, c.Month, 30) : EndOfMonth(day);
+    const bool last = IsLastDayOfMonth(day);
+    const int newDay = last ? 15 : c.Day - 15;
+    ShiftMonth(c.Year, c.Month, 1);
+    return EncodeClamped(c.Year, c.Month, newDay);
+}
+
+TDateTime TcalcDateMathEx::PrevTwiceMonthly(TDateTime day) const
+{
+    date_math::TCivilDate c = Decode(day);
+    const int rule = TwiceMonthlyRule;
+    if (rule <= 1) {
+        const int second = 15 + rule;
+        if (c.Day > second)
+            return Encode(c.Year, c.Month, second);
+        if (c.Day == 1) {
+            ShiftMonth(c.Year, c.Month, -1);
+            return Encode(c.Year, c.Month, second);
+        }
+        return Encode(c.Year, c.Month, 1);
+    }
+    if (rule == 2)
+        return c.Day < 16 ? FirstOfMonth(day) - 1 : Encode(c.Year, c.Month, 15);
+    if (rule <= 12) {
+        const int weekday = (rule - 3) % 5 + 1;
+        const int occurrence = rule < 8 ? 1 : 2;
+        const TWeekdayPair pair = WeekdayPair(c.Year, c.Month, weekday, occurrence);
+        if (day > pair.Second)
+            return pair.Second;
+        if (day > pair.First)
+            return pair.First;
+        ShiftMonth(c.Year, c.Month, -1);
+        return WeekdayPair(c.Year, c.Month, weekday, occurrence).Second;
+    }
+    // Half Month
+    if (c.Day < 15) {
+        const int newDay = c.Day + 15;
+        ShiftMonth(c.Year, c.Month, -1);
+        return EncodeClamped(c.Year, c.Month, newDay);
+    }
+    if (c.Day == 15) {
+        ShiftMonth(c.Year, c.Month, -1);
+        return AnchorDay == 30 && c.Month != 2 ? Encode(c.Year, c.Month, 30) : LastDayOf(c.Year, c.Month);
+    }
+    return IsLastDayOfMonth(day) ? Encode(c.Year, c.Month, 15) : Encode(c.Year, c.Month, c.Day - 15);
+}
+
+std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start, TDateTime end)
+{
+    OddDays = 0;
+    WholePeriods = 0;
+    FractionalPeriods = 0.0L;
+    start = WholeDay(start);
+    end = WholeDay(end);
+    if (start == end)
+        return 0;
+    if (code <= fcDaily) {
+        OddDays = static_cast<std::int32_t>(end - start);
+        return 0;
+    }
+    std::int32_t count = 0;
+    if (code == fcTwiceMonthly && TwiceMonthlyRule != 13) {
+        CountTwiceMonthly(start, end, count);
+        WholePeriods = count;
+        return count;
+    }
+    TDateTime current = end;
+    for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
+        current = prev;
+        ++count;
+    }
+    FractionalPeriods = count;
+    int periodDays = DaysPerPeriodTable[code < kFrequencyCodeCount ? code : 0];
+    if (current != start) {
+        const date_math::TCivilDate s = Decode(start);
+        const date_math::TCivilDate e = Decode(end);
+        if (code == fcTwiceMonthly) {
+            periodDays = 15;
+            const bool sameSlot = (e.Day == 15 && s.Day >= 30) ||
+                                  (e.Month == 2 && e.Day == 28 &&
+                                   (s.Day == 13 || s.Day == 14 || s.Day == 28 || s.Day == 29)) ||
+                                  (e.Month == 2 && e.Day == 29 && (s.Day == 14 || s.Day == 29));
+            if (sameSlot)
+                current = start;
+        } else if (code >= fcMonthly &&
+                   ((IsLastDayOfMonth(end) && !MonthEndFollowing) ||
+                    (e.Month == 2 && e.Day == 28 && date_math::IsLeapYear(e.Year)))) {
+            if (s.Day > e.Day) {
+                if (!MonthEndFollowing)
+                    ++count;
+                current = start;
+            } else if (s.Day == e.Day) {
+                current = start;
+            }
+        }
+        const TDateTime reference = count > 0 ? current : end;
+        OddDays = static_cast<std::int32_t>(reference - start);
+        FractionalPeriods = count;
+        if (periodDays != 0)
+            FractionalPeriods += static_cast<long double>(OddDays) / periodDays;
+    }
+    WholePeriods = count;
+    return count;
+}
+
+void TcalcDateMathEx::CountTwiceMonthly(TDateTime start, TDateTime end, std::int32_t& count)
+{
+    count = 0;
+    const bool backFromEnd = PrevDate(fcTwiceMonthly, end) == start;
+    const bool forwardFromStart = NextDate(fcTwiceMonthly, start) == end;
+    if (backFromEnd && forwardFromStart) {
+        count = 1;
+        FractionalPeriods = 1;
+        return;
+    }
+    if (forwardFromStart) {
+        TDateTime current = end;
+        for (TDateTime prev = PrevDate(fcTwiceMonthly, current); prev > start;
+             prev = PrevDate(fcTwiceMonthly, current)) {
+            current = prev;
+            ++count;
+        }
+        OddDays = static_cast<std::int32_t>(current - start);
+        FractionalPeriods =
+            count + static_cast<long double>(OddDays) / (current - PrevDate(fcTwiceMonthly, current));
+        return;
+    }
+    TDateTime current = start;
+    for (TDateTime next = NextDate(fcTwiceMonthly, current); next < end; next = NextDate(fcTwiceMonthly, current)) {
+        current = next;
+        ++count;
+    }
+    if (backFromEnd) {
+        OddDays = static_cast<std::int32_t>(end - current);
+        FractionalPeriods =
+            count + static_cast<long double>(OddDays) / (NextDate(fcTwiceMonthly, current) - current);
+        return;
+    }
+    if (current < end && NextDate(fcTwiceMonthly, current) == end) {
+        ++count;
+        current = end;
+    }
+    OddDays = current < end ? static_cast<std::int32_t>(end - current) : 0;
+    FractionalPeriods = count;
+}
+
+void TcalcDateMathEx::YearsMonthsDaysBetween(TDateTime first, TDateTime second, std::uint16_t& years,
+                                             std::uint16_t& months, std::uint16_t& days)
+{
+    if (WholeDay(first) > WholeDay(second))
+        std::swap(first, second);
+    // A month's last day counts as day 0 of the next month (month 13 stays 13).
+    auto read = [](TDateTime date) {
+        date_math::TCivilDate c = Decode(date);
+        if (c.Day == date_math::DaysInMonth(c.Year, c.Month)) {
+            ++c.Month;
+            c.Day = 0;
+        }
+        return c;
+    };
+    const date_math::TCivilDate a = read(first);
+    date_math::TCivilDate b = read(second);
+    int d;
+    if (b.Day < a.Day) {
+        if (--b.Month == 0) {
+            b.Month = 12;
+            --b.Year;
+        }
+        d = date_math::DaysInMonth(b.Year, b.Month > 12 ? 12 : b.Month) + b.Day - a.Day;
+        if (d < 1)
+            d = 0;
+    } else {
+        d = b.Day - a.Day;
+    }
+    int m = b.Month - a.Month;
+    if (m < 0) {
+        m += 12;
+        --b.Year;
+    }
+    years = static_cast<std::uint16_t>(b.Year - a.Year);
+    months = static_cast<std::uint16_t>(m);
+    days = static_cast<std::uint16_t>(d);
+}
+
+std::string TcalcDateMathEx::DayName(TDateTime date)
+{
+    const int weekday = date_math::DayOfWeek(date);
+    std::string name = nl_langinfo(static_cast<nl_item>(DAY_1 + weekday - 1));
+    // At most 9 characters, never cutting a UTF-8 sequence.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && ++chars > 9)
+            return name.substr(0, i);
+    }
+    return name;
+}
+
+std::string TcalcDateMathEx::PmtNoYrLabel(int first, int second, char separator, char pad, bool padFlag)
+{
+    std::string label = std::to_string(first).substr(0, 5) + separator;
+    if (padFlag && second < 10)
+        label += pad;
+    label += std::to_string(second).substr(0, 5);
+    return label.substr(0, 8);
+}
+
+std::int32_t TcalcDateMathEx::Days30360(int method, TDateTime first, TDateTime second)
+{
+    const TDateTime a = WholeDay(first);
+    const TDateTime b = WholeDay(second);
+    if (method < 1 || method > 3)
+        return static_cast<std::int32_t>(b - a);
+    date_math::TCivilDate c1 = Decode(a);
+    date_math::TCivilDate c2 = Decode(b);
+    if (method == 3 && IsLastDayOfFebruary(a))
+        c1.Day = 30;
+    if (c1.Day == 31)
+        c1.Day = 30;
+    if (c2.Day == 31 && (method != 1 || c1.Day == 30))
+        c2.Day = 30;
+    return (c2.Year - c1.Year) * 360 + (c2.Month - c1.Month) * 30 + (c2.Day - c1.Day);
+}
+
+std::int32_t TcalcDateMathEx::BondDayCount(int basis, TDateTime first, TDateTime second)
+{
+    static constexpr int kMethodOfBasis[6] = {1, 0, 0, 0, 2, 3};
+    const int method = basis >= 0 && basis < 6 ? kMethodOfBasis[basis] : 0;
+    return Days30360(method, first, second);
+}
+
+long double TcalcDateMathEx::YearFraction(std::uint8_t code, int basis, TDateTime from, TDateTime to,
+                                          TDateTime maturity, TDateTime settlement) const
+{
+    long double denominator = 360.0L;
+    if (basis == 3) {
+        const TDateTime prev = PrevCouponDate(code, maturity, settlement);
+        denominator = static_cast<long double>(NextCouponDate(code, maturity, settlement) - prev) *
+                      CouponsPerYearTable[code];
+        if (denominator == 0.0L)
+            RaiseFinanceError(kDateOutOfRange);
+    } else if (basis == 2) {
+        denominator = 365.0L;
+    }
+    return BondDayCount(basis, from, to) / denominator;
+}
+
+int TcalcDateMathEx::CouponStep(std::uint8_t code)
+{
+    if (code < fcMonthly || code > fcAnnually)
+        RaiseFinanceError(kDateOutOfRange);
+    return MonthsPerPeriodTable[code];
+}
+
+std::int32_t TcalcDateMathEx::CouponCount(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
+{
+    const int step = CouponStep(code);
+    const TDateTime settle = WholeDay(settlement);
+    std::int32_t count = 0;
+    while (WholeDay(AddMonths(-count * step, 0, maturity)) >= settle)
+        ++count;
+    return count;
+}
+
+TDateTime TcalcDateMathEx::PrevCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
+{
+    const int step = CouponStep(code);
+    const TDateTime settle = WholeDay(settlement);
+    for (int k = 0;; ++k) {
+        const TDateTime date = AddMonths(-k * step, 0, maturity);
+        if (date < settle)
+            return date;
+    }
+}
+
+TDateTime TcalcDateMathEx::NextCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
+{
+    return AddMonths(CouponStep(code), 0, PrevCouponDate(code, maturity, settlement));
+}
+
+TDateTime TcalcDateMathEx::AddCouponPeriod(std::uint8_t code, TDateTime date) const
+{
+    return AddMonths(CouponStep(code), 0, date);
+}

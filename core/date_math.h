@@ -1,0 +1,99 @@
+// The one date calculator of the system: stepping by payment frequency with the month-end, February
+// and twice-monthly rules, periods and odd days between dates, bond day counts and coupon dates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+// Dates are day numbers (whole part = the day). Every operation works on the whole day and drops
+// the time of day. A date outside the years 1-9999 (or not a number) raises EFinanceException 414.
+class TcalcDateMathEx {
+public:
+    std::int32_t OddDays = 0;              // days left over by the last PeriodsBetween
+    std::int32_t WholePeriods = 0;         // whole periods counted by the last PeriodsBetween
+    long double FractionalPeriods = 0.0L;  // whole periods + odd days / period length
+    bool MonthEndFollowing = true;         // a month's last day steps to the target month's last day
+    bool Day28Flag = false;                // stored for the owners; no operation here reads them
+    bool Day29Flag = false;
+    bool Day30Flag = false;
+    std::uint16_t AnchorDay = 1;  // day of month of the series' base date
+    TDateTime BaseDate = 0.0;
+    std::uint8_t TwiceMonthlyRule = 13;  // index of TwiceMonthlyDayNames; 13 = Half Month
+
+    // Stores BaseDate; MonthEndFollowing := the date is its month's last day; AnchorDay := its day.
+    void SetBaseDate(TDateTime date);
+    // Sets one flag; true clears the other two. Setting the value it already has changes nothing.
+    void SetDay28(bool value);
+    void SetDay29(bool value);
+    void SetDay30(bool value);
+
+    // The date one period later / earlier for frequency code 0-12 (codes 0, 1, 12 and any unknown
+    // code step one day). Uses MonthEndFollowing, AnchorDay and TwiceMonthlyRule.
+    TDateTime NextDate(std::uint8_t code, TDateTime date) const;
+    TDateTime PrevDate(std::uint8_t code, TDateTime date) const;
+
+    // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
+    // FractionalPeriods. An end before the start counts 0 periods (odd days negative for codes 0-1).
+    std::int32_t PeriodsBetween(std::uint8_t code, TDateTime start, TDateTime end);
+
+    static TDateTime EndOfMonth(TDateTime date);
+    static TDateTime LastDayOfMonth(TDateTime date);
+    static TDateTime FirstOfMonth(TDateTime date);
+    static TDateTime FirstOfNextMonth(TDateTime date);
+    static bool IsLastDayOfMonth(TDateTime date);
+    static bool IsLastDayOfFebruary(TDateTime date);
+
+    // Moves by years x 12 + months months; the day is clamped to the new month's length.
+    static TDateTime AddMonths(int months, int years, TDateTime date);
+    // Same month and day `years` later; 29 February into a common year gives 28 February.
+    static TDateTime AddYears(int years, TDateTime date);
+    // Years, months and days from the earlier to the later of the two dates.
+    static void YearsMonthsDaysBetween(TDateTime first, TDateTime second, std::uint16_t& years,
+                                       std::uint16_t& months, std::uint16_t& days);
+
+    // The locale's long weekday name of the date, at most 9 characters.
+    static std::string DayName(TDateTime date);
+    // "first" + separator + ("pad" when padFlag and second < 10) + "second", cut to 8 characters.
+    static std::string PmtNoYrLabel(int first, int second, char separator, char pad, bool padFlag);
+
+    // Signed day count from first to second: method 0 actual days, 1 30/360 US, 2 30/360 European,
+    // 3 European with the last day of February as the 30th. Any other method counts actual days.
+    static std::int32_t Days30360(int method, TDateTime first, TDateTime second);
+    // The day count of bond basis 0-5 (BondDayCountNames); other bases count actual days.
+    static std::int32_t BondDayCount(int basis, TDateTime first, TDateTime second);
+    // BondDayCount / the basis' year length (Act/Act: the coupon period's days x coupons a year).
+    long double YearFraction(std::uint8_t code, int basis, TDateTime from, TDateTime to,
+                             TDateTime maturity, TDateTime settlement) const;
+
+    // Coupon dates step back from maturity by MonthsPerPeriodTable[code] months (code 6-11; any
+    // other code raises EFinanceException 414).
+    std::int32_t CouponCount(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
+    TDateTime PrevCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
+    TDateTime NextCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
+    TDateTime AddCouponPeriod(std::uint8_t code, TDateTime date) const;
+
+private:
+    TDateTime NextTwiceMonthly(TDateTime day) const;
+    TDateTime PrevTwiceMonthly(TDateTime day) const;
+    void CountTwiceMonthly(TDateTime start, TDateTime end, std::int32_t& count);
+    static int CouponStep(std::uint8_t code);
+};
+
+// Calendar helpers on day numbers, shared with the units that build dates themselves.
+namespace date_math {
+struct TCivilDate {
+    int Year;
+    int Month;  // 1-12
+    int Day;    // 1-31
+};
+// The calendar day of a day number; raises EFinanceException 414 outside the years 1-9999.
+TCivilDate Decode(TDateTime date);
+// The day number of a valid calendar day; raises EFinanceException 414 for a day that does not exist.
+TDateTime Encode(int year, int month, int day);
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+// 1 = Sunday .. 7 = Saturday, as the original's DayOfWeek.
+int DayOfWeek(TDateTime date);
+}  // namespace date_math

@@ -1,0 +1,17 @@
+// windows-1252, the text encoding of the original's documents and settings, to and from UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// UTF-8 of windows-1252 bytes; the five unassigned bytes keep their C1 code points, so nothing is lost.
+std::string cp1252ToUtf8(std::string_view bytes);
+// windows-1252 of UTF-8 text; a character windows-1252 lacks becomes a character reference ("&#8212;"),
+// a byte that is not UTF-8 becomes "?".
+std::string utf8ToCp1252(std::string_view text);
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+}  // namespace platform::text

@@ -1,0 +1,50 @@
+// Files and folders: atomic replacement, the per-user data folder, program resources, the account owner.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/coded_exception.h"
+
+namespace platform::files {
+
+class EFileError : public ECodedException {
+public:
+    static constexpr int kRead = 1;
+    static constexpr int kWrite = 2;
+    static constexpr int kTooLarge = 3;
+    using ECodedException::ECodedException;
+};
+
+// The program's folder below the per-user data folder ("Corvane Software/Tallyra!").
+inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
+
+// Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the target,
+// so a crash mid-write leaves the old file whole. Raises EFileError (kWrite) and leaves the old file as it was.
+void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+// The whole file. Raises EFileError (kRead) when it cannot be read, (kTooLarge) above maxBytes.
+std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// $XDG_DATA_HOME, else ~/.local/share; created when missing. Empty when it cannot be made.
+std::filesystem::path userDataHome();
+// userDataHome() + kMakerSubFolder, with its Data/ subfolder created. Empty when it cannot be made.
+std::filesystem::path appDataFolder();
+// appDataFolder() + "Data"; empty when the data folder cannot be made.
+std::filesystem::path documentsFolder();
+// The folder of the running program.
+std::filesystem::path executableFolder();
+// A program resource ("reports/Amortization.xml"), looked up beside the executable, then in the installed
+// share folder, matching each name without regard to case. Empty when not found or when the relative
+// path tries to leave the resource folders.
+std::optional<std::filesystem::path> findResource(std::string_view relative);
+// The first part of a path matched without regard to case inside the folder; empty when absent.
+std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& folder,
+                                                         std::string_view relative);
+
+// The account's full name (the first field of its GECOS entry), else its login name, else empty.
+std::string accountFullName();
+
+}  // namespace platform::files

@@ -1,0 +1,122 @@
+#include "platform/widgets/page_printer.h"
+
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+#include "platform/intl.h"
+
+namespace platform::print {
+
+namespace {
+
+QFont toQFont(const FontSpec& spec)
+{
+    QFont f(QString::fromStdString(spec.name));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(spec.pt);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
+
+}  // namespace
+
+double QtTextMetrics::width(std::string_view utf8, const FontSpec& font) const
+{
+    // Point-sized fonts measured at a known resolution give inches independent of the screen.
+    constexpr double kDpi = 1200.0;
+    QFont f = toQFont(font);
+    f.setPixelSize(qRound(font.pt * kDpi / 72.0));
+    QFontMetricsF fm(f);
+    return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))) / kDpi;
+}
+
+QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault)
+{
+    if (installed.isEmpty())
+        return {};
+    if (!wanted.isEmpty()) {
+        if (installed.contains(wanted))
+            return wanted;
+        for (const QString& name : installed)
+            if (name.contains(wanted, Qt::CaseInsensitive))
+                return name;
+    }
+    if (!systemDefault.isEmpty() && installed.contains(systemDefault))
+        return systemDefault;
+    return installed.front();
+}
+
+void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printer)
+{
+    QPageLayout layout(QPageSize(QSizeF(doc.setup.paperW, doc.setup.paperH), QPageSize::Inch),
+                       doc.setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    if (printer)
+        printer->setPageLayout(layout);
+    else
+        device.setPageLayout(layout);
+    QPainter painter(&device);
+    const double dpiX = device.logicalDpiX();
+    const double dpiY = device.logicalDpiY();
+    for (int page = 1; page <= doc.pageCount; ++page) {
+        if (page > 1)
+            device.newPage();
+        for (const auto& item : doc.items) {
+            if (item.page != page)
+                continue;
+            if (item.kind == PageItem::Kind::Line) {
+                painter.setPen(QPen(Qt::black, dpiX / 96.0));
+                painter.drawLine(QPointF(item.x * dpiX, item.y * dpiY), QPointF(item.x2 * dpiX, item.y2 * dpiY));
+            } else {
+                QFont f = toQFont(item.font);
+                f.setPixelSize(qMax(1, qRound(item.font.pt * dpiY / 72.0)));
+                painter.setFont(f);
+                painter.drawText(QPointF(item.x * dpiX, item.y * dpiY), QString::fromStdString(item.text));
+            }
+        }
+    }
+    painter.end();
+}
+
+bool renderToPdf(const PageDocument& doc, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    render(doc, writer);
+    QFile check(path);
+    return check.exists() && check.size() > 0;
+}
+
+bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter)
+{
+    const QString name = choosePrinter(wantedPrinter, QPrinterInfo::availablePrinterNames(),
+                                       QPrinterInfo::defaultPrinterName());
+    if (name.isEmpty()) {
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QString::fromUtf8(_("No printer is installed: save as PDF")), QString(),
+            QString::fromUtf8(_("PDF files (*.pdf)")));
+        if (path.isEmpty())
+            return false;
+        if (!renderToPdf(doc, path)) {
+            QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
+                                  QString::fromUtf8(_("The PDF file could not be written.")));
+            return false;
+        }
+        return true;
+    }
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    render(doc, printer, &printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+}  // namespace platform::print

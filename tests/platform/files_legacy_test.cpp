@@ -1,0 +1,167 @@
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/legacy_records.h"
+#include "platform/text_format.h"
+
+namespace pf = platform::files;
+namespace pl = platform::legacy;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("tallyra-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+using Files = TempDir;
+
+TEST_F(Files, ReplaceKeepsOldFileOnFailureAndLeavesNoTemporary)
+{
+    const fs::path file = dir / "a.txt";
+    pf::replaceFile(file, "first");
+    pf::replaceFile(file, "second");
+    EXPECT_EQ(pf::readFile(file, 100), "second");
+    EXPECT_THROW(pf::readFile(file, 3), pf::EFileError);
+    EXPECT_THROW(pf::replaceFile(dir / "missing" / "a.txt", "x"), pf::EFileError);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {  // root writes anywhere
+        EXPECT_THROW(pf::replaceFile(file, "third"), pf::EFileError);
+        EXPECT_EQ(pf::readFile(file, 100), "second");
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Files, DataFolderFollowsXdgDataHome)
+{
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    EXPECT_EQ(pf::userDataHome(), dir);
+    EXPECT_EQ(pf::appDataFolder(), dir / "Corvane Software" / "Tallyra!");
+    EXPECT_TRUE(fs::is_directory(dir / "Corvane Software" / "Tallyra!" / "Data"));
+    EXPECT_EQ(pf::documentsFolder(), dir / "Corvane Software" / "Tallyra!" / "Data");
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_NE(pf::userDataHome(), fs::path("relative/ignored"));
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Files, ResourcesAreFoundWithoutRegardToCase)
+{
+    fs::create_directories(dir / "Reports");
+    std::ofstream(dir / "Reports" / "Amortization.XML") << "x";
+    EXPECT_EQ(pf::findCaseInsensitive(dir, "reports/amortization.xml"), dir / "Reports" / "Amortization.XML");
+    EXPECT_FALSE(pf::findCaseInsensitive(dir, "reports/none.xml").has_value());
+    EXPECT_FALSE(pf::findCaseInsensitive(dir / "Reports", "../Reports/Amortization.XML").has_value());
+    EXPECT_FALSE(pf::findResource("no-such-resource-anywhere.txt").has_value());
+}
+
+TEST(Account, FullNameIsNeverACrash)
+{
+    // Whatever the account holds, the owner text is a single line without the GECOS extras.
+    EXPECT_EQ(pf::accountFullName().find(','), std::string::npos);
+}
+
+TEST(LegacyRecords, DayNumbers)
+{
+    pl::FixtureBytes f;
+    f.i32(0, -1).i32(4, 0).i32(8, 59).i32(12, 146097).i32(16, pl::kStDateMax + 1).i32(20, -2);
+    const pl::Bytes b = f.bytes();
+    EXPECT_EQ(b.stDate(0), 0.0);
+    EXPECT_EQ(b.stDate(4), -109571.0);
+    EXPECT_EQ(b.stDate(8), *platform::text::encodeDate(1600, 2, 29));
+    EXPECT_EQ(b.stDate(12), 36526.0);  // 2000-01-01
+    EXPECT_EQ(b.stDate(12), *platform::text::encodeDate(2000, 1, 1));
+    EXPECT_THROW(b.stDate(16), pl::LegacyFormatError);
+    EXPECT_THROW(b.stDate(20), pl::LegacyFormatError);
+    EXPECT_EQ(pl::FixtureBytes().i32(0, pl::kStDateMax).bytes().stDate(0), *platform::text::encodeDate(9999, 12, 31));
+}
+
+TEST(LegacyRecords, ExtendedRealsDecodePortably)
+{
+    pl::FixtureBytes f;
+    f.raw(0, std::string("\0\0\0\0\0\0\0\x80\xFF\x3F", 10));  // 1.0
+    f.raw(10, std::string("\0\0\0\0\0\0\0\xF0\x01\x40", 10));  // 7.5
+    f.raw(20, std::string("\0\0\0\0\0\0\0\xF0\x01\xC0", 10));  // -7.5
+    f.f80(30, 0.1L).f80(40, -1234.5L).f80(50, 0.0L);
+    const pl::Bytes b = f.bytes();
+    EXPECT_EQ(b.f80(0), 1.0L);
+    EXPECT_EQ(b.f80(10), 7.5L);
+    EXPECT_EQ(b.f80(20), -7.5L);
+    EXPECT_EQ(b.f80(30), 0.1L);
+    EXPECT_EQ(b.f80(40), -1234.5L);
+    EXPECT_EQ(b.f80(50), 0.0L);
+    EXPECT_TRUE(std::isinf(pl::Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}).f80(0)));
+}
+
+TEST(LegacyRecords, FieldsAreBoundsCheckedLittleEndian)
+{
+    pl::FixtureBytes f(24);
+    f.i16(0, -2).i32(2, 0x01020304).f32(6, 8.1f).f64(10, -2.5).u8(18, 7);
+    const pl::Bytes b = f.bytes();
+    EXPECT_EQ(b.u8(0), 0xFE);
+    EXPECT_EQ(b.i16(0), -2);
+    EXPECT_EQ(b.u8(2), 0x04);
+    EXPECT_EQ(b.i32(2), 0x01020304);
+    EXPECT_EQ(b.f32(6), 8.1f);
+    EXPECT_EQ(b.f64(10), -2.5);
+    EXPECT_TRUE(b.flag(18));
+    EXPECT_FALSE(b.flag(19));
+    EXPECT_THROW(b.f64(b.size() - 3), pl::LegacyFormatError);
+    EXPECT_THROW(b.u8(b.size()), pl::LegacyFormatError);
+    EXPECT_THROW(b.i32(static_cast<std::size_t>(-2)), pl::LegacyFormatError);  // no wrap-around
+    EXPECT_THROW(pl::Bytes().u8(0), pl::LegacyFormatError);
+}
+
+TEST(LegacyRecords, ShortStringsAndHeaders)
+{
+    pl::FixtureBytes f(32);
+    f.u8(0, 40).raw(1, std::string(40, 'a'));  // a length byte past the slot
+    const pl::Bytes b = f.bytes();
+    EXPECT_EQ(b.shortString(0, 30), std::string(30, 'a'));
+    EXPECT_EQ(pl::Bytes({1, 0x80}).shortString(0, 1), "\u20AC");
+    EXPECT_THROW(pl::Bytes({5, 'a'}).shortString(0, 5), pl::LegacyFormatError);
+
+    const pl::Bytes file = pl::FixtureBytes().header("budget", 1, 1).bytes();
+    EXPECT_EQ(file.size(), pl::kHeaderSize);
+    const pl::Header h = pl::header(file);
+    EXPECT_EQ(h.signature, "budget");
+    EXPECT_TRUE(pl::headerIs(h, "budget", 1, 1));
+    EXPECT_FALSE(pl::headerIs(h, "Budget", 1, 1));
+    EXPECT_FALSE(pl::headerIs(h, "budget", 1, 0));
+    EXPECT_THROW(pl::header(pl::Bytes({3, 'A', 'm', 't'})), pl::LegacyFormatError);
+}
+
+TEST_F(TempDir, LegacyFileSizeIsBounded)
+{
+    const fs::path file = dir / "x.amo";
+    pf::replaceFile(file, std::string(100, '\0'));
+    EXPECT_EQ(pl::Bytes::readFile(file, 100).size(), 100u);
+    EXPECT_THROW(pl::Bytes::readFile(file, 99), pl::LegacyFormatError);
+    EXPECT_THROW(pl::Bytes::readFile(dir / "none.amo", 100), pl::LegacyFormatError);
+}
+
+}  // namespace

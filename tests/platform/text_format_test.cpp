@@ -1,0 +1,274 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/text_format.h"
+
+namespace pt = platform::text;
+
+namespace {
+
+struct FormatCase {
+    const char* pattern;
+    pt::Arg arg;
+    const char* us;
+    const char* comma;  // the same call under the decimal-comma profile
+};
+
+// Expectations of the original's formatter (rounding half away from zero, not printf's half-even).
+const FormatCase kFormatCases[] = {
+    {"%16.2m", 1234.5, "       $1,234.50", "      1.234,50 \u20AC"},
+    {"%m", -1234.5, "($1,234.50)", "-1.234,50 \u20AC"},
+    {"%15.4n", 1234.56789, "     1,234.5679", "     1.234,5679"},
+    {"%16.3n", -1234567.0625, "  -1,234,567.063", "  -1.234.567,063"},
+    {"%0.0n", 1234567.0, "1,234,567", "1.234.567"},
+    {"%.0m", 1234.5, "$1,235", "1.235 \u20AC"},
+    {"%.4m", 0.12345, "$0.1235", "0,1235 \u20AC"},
+    {"%.8m", 2.5, "$2.50000000", "2,50000000 \u20AC"},
+    {"%.2f", 0.125, "0.13", "0,13"},
+    {"%.2f", 2.675, "2.68", "2,68"},
+    {"%5.1f", 2.25, "  2.3", "  2,3"},
+    {"%.f", 7.5, "8", "8"},
+    {"%f", 2.0, "2.00", "2,00"},
+    {"%f", 2, "2.00", "2,00"},
+    {"%.2f", -0.001, "0.00", "0,00"},
+    {"%.1f", 1e20, "100000000000000000000.0", "100000000000000000000,0"},
+    {"%16g", 0.1 + 0.2, "             0.3", "             0,3"},
+    {"%g", 1.5e20, "1.5E20", "1,5E20"},
+    {"%3s", "abcdef", "abcdef", "abcdef"},
+    {"%-6s|", "ab", "ab    |", "ab    |"},
+    {"%-25s|", "Loan amount", "Loan amount              |", "Loan amount              |"},
+    {"%10d", 42, "        42", "        42"},
+    {"%-10d|", -42, "-42       |", "-42       |"},
+    {"%.3d", 7, "007", "007"},
+    {"%s%%", "12.5", "12.5%", "12.5%"},
+    {"%.2s", "\u20ACuro", "\u20ACu", "\u20ACu"},
+};
+
+TEST(Format, CasesUnderBothProfiles)
+{
+    const pt::FormatSettings us = pt::unitedStates(), comma = pt::decimalComma();
+    for (const auto& c : kFormatCases) {
+        EXPECT_EQ(pt::format(c.pattern, {c.arg}, us), c.us) << c.pattern;
+        EXPECT_EQ(pt::format(c.pattern, {c.arg}, comma), c.comma) << c.pattern;
+    }
+}
+
+TEST(Format, NegativeCurrencyFormsAndPerCallOverride)
+{
+    pt::FormatSettings us = pt::unitedStates();
+    const char* expected[16] = {"($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-",  "(1,234.50$)", "-1,234.50$",
+                                "1,234.50-$",  "1,234.50$-", "-1,234.50 $", "-$ 1,234.50", "1,234.50 $-", "$ 1,234.50-",
+                                "$ -1,234.50", "1,234.50- $", "($ 1,234.50)", "(1,234.50 $)"};
+    for (int form = 0; form < 16; ++form) {
+        us.negCurrFormat = form;
+        EXPECT_EQ(pt::format("%m", {-1234.5}, us), expected[form]) << form;
+    }
+    us.negCurrFormat = 0;
+    EXPECT_EQ(pt::format("%m", {-1234.5}, us, {.negCurrFormat = 1}), "-$1,234.50");
+    EXPECT_EQ(pt::format("%m", {-1234.5}, us), "($1,234.50)");  // the settings were not touched
+    EXPECT_EQ(pt::format("%m", {-0.001}, us), "$0.00");          // rounds to zero: no sign
+}
+
+TEST(Format, WidthIsAMinimumUpToTheWidestUsed)
+{
+    const std::string wide = pt::format("%59s", {"x"}, pt::unitedStates());
+    EXPECT_EQ(wide, std::string(58, ' ') + "x");
+    EXPECT_EQ(pt::format("%59m", {1.0}, pt::unitedStates()).size(), 59u);
+    EXPECT_EQ(pt::format("%2d", {123456}, pt::unitedStates()), "123456");
+}
+
+TEST(Format, ArgumentsAreNeverPatterns)
+{
+    const pt::FormatSettings us = pt::unitedStates();
+    EXPECT_EQ(pt::format("%s", {"100%d %s %n"}, us), "100%d %s %n");
+    EXPECT_EQ(pt::format("%1:s %0:s", {"a", "b"}, us), "b a");
+}
+
+TEST(Format, MismatchesRaiseAFormatError)
+{
+    const pt::FormatSettings us = pt::unitedStates();
+    for (const char* bad : {"%d", "%s", "%q", "%", "%5", "%999999999d"}) {
+        const bool wantsText = std::string(bad) == "%d";
+        try {
+            pt::format(bad, {wantsText ? pt::Arg(1.5) : pt::Arg(7)}, us);
+            ADD_FAILURE() << bad;
+        } catch (const pt::EConvertError& e) {
+            EXPECT_EQ(e.Code(), pt::EConvertError::kFormat) << bad;
+        }
+    }
+    EXPECT_THROW(pt::format("%f", {"text"}, us), pt::EConvertError);
+    EXPECT_THROW(pt::format("%s %s", {"one"}, us), pt::EConvertError);
+    EXPECT_EQ(pt::format("%f", {NAN}, us), "NAN");
+}
+
+TEST(FormatFloat, Masks)
+{
+    const pt::FormatSettings us = pt::unitedStates();
+    struct Case { const char* mask; long double value; const char* expected; };
+    const Case cases[] = {
+        {"#,##0.00", -0.5, "-0.50"},
+        {"0,000", 5, "0,005"},
+        {"###,###,###", 0, ""},
+        {"#", 0, ""},
+        {"###,###,###", 1234567, "1,234,567"},
+        {"###,##0.000 %", 8.25, "8.250 %"},
+        {"##########.0#####", 0.5, ".5"},
+        {"##########.0#####", 2.345, "2.345"},
+        {"##0.000000000000000", 0.1, "0.100000000000000"},
+        {"$###,###,##0.00", 1234.5, "$1,234.50"},
+        {"$###,###,##0.00", -1234.5, "-$1,234.50"},
+        {"#.##", 5, "5"},
+        {"#,##0.##", 1234.567, "1,234.57"},
+        {"##.####", 0.00005, ".0001"},
+        {"0", 2.5, "3"},
+        {"0.00", -2.675, "-2.68"},
+        {"0.00", -0.004, "0.00"},
+        {"#,##0;(#,##0);zero", -1234, "(1,234)"},
+        {"#,##0;(#,##0);\"zero\"", 0.2, "zero"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pt::formatFloat(c.mask, c.value, us), c.expected) << c.mask << " " << (double)c.value;
+    EXPECT_EQ(pt::formatFloat("#,##0.00", 1234.5, pt::decimalComma()), "1.234,50");
+}
+
+TEST(FloatToStr, GeneralForm)
+{
+    const pt::FormatSettings us = pt::unitedStates();
+    EXPECT_EQ(pt::floatToStr(8.1f, us), "8.10000038146973");  // a single-precision 8.1 widened
+    EXPECT_EQ(pt::floatToStr(0.000001, us), "1E-6");
+    EXPECT_EQ(pt::floatToStr(0.00001, us), "1E-5");
+    EXPECT_EQ(pt::floatToStr(0.0001, us), "0.0001");
+    EXPECT_EQ(pt::floatToStr(1.5e20, us), "1.5E20");
+    EXPECT_EQ(pt::floatToStr(1e15, us), "1E15");
+    EXPECT_EQ(pt::floatToStr(123456789012345.0, us), "123456789012345");
+    EXPECT_EQ(pt::floatToStr(-2.5, us), "-2.5");
+    EXPECT_EQ(pt::floatToStr(0.1 + 0.2, us), "0.3");
+    EXPECT_EQ(pt::floatToStr(-0.0, us), "0");
+    EXPECT_EQ(pt::floatToStr(1.0 / 3.0, pt::decimalComma()), "0,333333333333333");
+}
+
+TEST(StrToFloat, LocaleFormThenPoint)
+{
+    const pt::FormatSettings us = pt::unitedStates(), comma = pt::decimalComma();
+    EXPECT_EQ(pt::strToFloat("1.5", us), 1.5);
+    EXPECT_EQ(pt::strToFloat(" -2.25E3 ", us), -2250.0);
+    EXPECT_EQ(pt::strToFloat("1,5", comma), 1.5);
+    EXPECT_EQ(pt::strToFloat("1.5", comma), 1.5);
+    for (const char* bad : {"", "abc", "1,5", "1.5x", "inf", "nan", "--1", "1e999"})
+        EXPECT_FALSE(pt::strToFloat(bad, us).has_value()) << bad;
+    // Every general text reads back to the same double.
+    for (double v : {0.1, 1e-6, 1.5e20, 123456789012345.0, -8.25})
+        EXPECT_EQ(pt::strToFloat(pt::floatToStr(v, comma), comma), v);
+    EXPECT_EQ(pt::strToBool("TRUE", us), true);
+    EXPECT_EQ(pt::strToBool("false", us), false);
+    EXPECT_EQ(pt::strToBool("1", us), true);
+    EXPECT_FALSE(pt::strToBool("yes", us).has_value());
+}
+
+TEST(Dates, EncodeDecodeAgainstKnownDayNumbers)
+{
+    // Day numbers of the spreadsheet date system from 1900 (which shares day 0 = 1899-12-30 after March 1900).
+    EXPECT_EQ(pt::encodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(pt::encodeDate(2000, 1, 1), 36526.0);
+    EXPECT_EQ(pt::encodeDate(2007, 3, 15), 39156.0);
+    EXPECT_EQ(pt::encodeDate(1, 1, 1), -693593.0);
+    EXPECT_FALSE(pt::encodeDate(2007, 2, 29).has_value());
+    EXPECT_TRUE(pt::encodeDate(2008, 2, 29).has_value());
+    const pt::CivilDate d = pt::decodeDate(36526.75);
+    EXPECT_EQ(d.year, 2000);
+    EXPECT_EQ(d.month, 1);
+    EXPECT_EQ(d.day, 1);
+}
+
+TEST(Dates, FormatDateTime)
+{
+    pt::FormatSettings us = pt::unitedStates();
+    const TDateTime march15 = *pt::encodeDate(2007, 3, 15) + (13.0 * 3600 + 5 * 60 + 9) / 86400.0;
+    EXPECT_EQ(pt::formatDateTime(" mmmm d yyyy", march15, us), " March 15 2007");
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", march15, us), "03/15/2007");
+    EXPECT_EQ(pt::formatDateTime("ddd, mmm d yy", march15, us), "Thu, Mar 15 07");  // a Thursday
+    EXPECT_EQ(pt::formatDateTime("dddd", march15, us), "Thursday");
+    EXPECT_EQ(pt::formatDateTime("hh:mm:ss", march15, us), "13:05:09");
+    EXPECT_EQ(pt::formatDateTime("h:nn am/pm", march15, us), "1:05 pm");
+    EXPECT_EQ(pt::formatDateTime("tt", march15, us), "1:05:09 PM");
+    EXPECT_EQ(pt::formatDateTime("'Date:' yyyy", march15, us), "Date: 2007");
+    us.dateSeparator = ".";
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", march15, us), "03.15.2007");
+    EXPECT_EQ(pt::formatDateTime("ddddd", march15, pt::decimalComma()), "15.03.2007");
+    // The original's documented examples of day numbers before and at day 0.
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy hh:nn", -1.25, us), "12.29.1899 06:00");
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", 2.75, us), "01.01.1900");
+    EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
+    EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
+}
+
+TEST(Dates, StrToDateFollowsTheShortDateOrder)
+{
+    const pt::FormatSettings us = pt::unitedStates(), comma = pt::decimalComma();
+    EXPECT_EQ(pt::strToDate("3/15/2007", us), pt::encodeDate(2007, 3, 15));
+    EXPECT_EQ(pt::strToDate("15.03.2007", comma), pt::encodeDate(2007, 3, 15));
+    EXPECT_EQ(pt::strToDate("3/15/07", us), pt::encodeDate(2007, 3, 15));  // within fifty years of now
+    for (const char* bad : {"", "2/30/2007", "13/1/2007", "3-15-2007", "3/15/", "a/b/c", "1/1/99999", "3/15/2007x"})
+        EXPECT_FALSE(pt::strToDate(bad, us).has_value()) << bad;
+    // What formatDateTime writes in the short form reads back.
+    const TDateTime d = *pt::encodeDate(1999, 12, 31);
+    EXPECT_EQ(pt::strToDate(pt::formatDateTime(comma.shortDateFormat, d, comma), comma), d);
+}
+
+TEST(Dates, WidenDatePattern)
+{
+    EXPECT_EQ(pt::widenDatePattern("M/d/yyyy", true), "MM/dd/yyyy");
+    EXPECT_EQ(pt::widenDatePattern("M/d/yyyy", false), "MM/dd/yy");
+    EXPECT_EQ(pt::widenDatePattern("dd.MM.yy", true), "dd.MM.yyyy");
+    EXPECT_EQ(pt::widenDatePattern("yyyy-MM-dd 'x'", true).size(), 10u);
+}
+
+TEST(Locale, ProfilesOfNamedLocales)
+{
+    const auto c = pt::fromLocaleName("C");
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->countryCode, 1);
+    EXPECT_EQ(c->negCurrFormat, 0);
+    EXPECT_EQ(pt::format("%m", {-1234.5}, *c), "($1,234.50)");
+    EXPECT_EQ(pt::fromLocaleName("POSIX")->currencyString, "$");
+    EXPECT_FALSE(pt::fromLocaleName("xx_NOWHERE.UTF-8").has_value());
+    EXPECT_EQ(pt::countryCodeOfTerritory("DE"), 49);
+    EXPECT_EQ(pt::countryCodeOfTerritory("ZZ"), 0);
+}
+
+TEST(Locale, UnitedStatesLocale)
+{
+    const auto s = pt::fromLocaleName("en_US.UTF-8");
+    if (!s)
+        GTEST_SKIP() << "en_US.UTF-8 is not installed";
+    EXPECT_EQ(s->countryCode, 1);
+    EXPECT_EQ(s->negCurrFormat, 1);
+    EXPECT_EQ(s->shortDateFormat, "MM/dd/yyyy");
+    EXPECT_EQ(pt::format("%m", {-1234.5}, *s), "-$1,234.50");
+}
+
+TEST(Locale, GermanLocale)
+{
+    const auto s = pt::fromLocaleName("de_DE.UTF-8");
+    if (!s)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(s->countryCode, 49);
+    EXPECT_EQ(s->currencyFormat, 3);
+    EXPECT_EQ(pt::format("%m", {-1234.5}, *s), "-1.234,50 \u20AC");
+    EXPECT_EQ(s->shortDateFormat, "dd.MM.yyyy");
+}
+
+TEST(Locale, CurrentSettingsAreReplaceable)
+{
+    const pt::FormatSettings before = pt::current();
+    EXPECT_EQ(before.decimalSeparator, ".");  // the tests run under C.UTF-8, the US profile
+    pt::setCurrent(pt::decimalComma());
+    EXPECT_EQ(pt::format("%.1f", {2.25}), "2,3");
+    EXPECT_EQ(pt::floatToStr(0.5), "0,5");
+    pt::setCurrent(before);
+    EXPECT_EQ(pt::format("%.1f", {2.25}), "2.3");
+}
+
+}  // namespace
