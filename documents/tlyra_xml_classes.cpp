@@ -182,6 +182,21 @@ pugi::xml_node TTlyraFileReadWrite::beginLoad(const std::string& fileName, const
     return root;
 }
 
+bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+                                      const std::function<void(pugi::xml_node)>& read)
+{
+    try {
+        auto root = beginLoad(fileName, rootTag, calculator);
+        if (!root)
+            return false;
+        read(root);
+        return true;
+    } catch (...) {
+        resetDocument();
+        return false;
+    }
+}
+
 void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root) const
 {
     auto block = root.append_child("PreparedFor");

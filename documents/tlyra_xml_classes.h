@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,10 @@ private:
     pugi::xml_node beginSave(const char* rootTag, const std::string& calculator, int major, int minor);
     void finishSave(const std::string& fileName);
     pugi::xml_node beginLoad(const std::string& fileName, const char* rootTag, const char* calculator);
+    // The frame of a hand-written load: the checks, then `read` on the root (which commits the caller's
+    // data as its last step); any failure empties the document and gives false.
+    bool loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+                     const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
     void writePreparedFor(pugi::xml_node root) const;
 
@@ -177,6 +182,11 @@ private:
                         const char* firstGroup, TMatrixTransferValues& rec);
     // ---- end of the matrix, option pricing, bond and adviser documents ----
 };
+
+// The older record-based lease-vs-buy file (the 19-byte header "LB" 2.1 or 1.2, then the record's 219
+// packed bytes), which the adviser tries when the document load returns false. True and `rec` filled
+// when the whole record was read; false and `rec` unchanged otherwise. Raises nothing.
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),
 // then the installed share folder, then the user's data folder. Empty when none exists.

@@ -124,19 +124,12 @@ void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const T
 
 bool TTlyraFileReadWrite::LoadBudgetPrompts(const std::string& fileName, TBudgetFileHeader& header)
 {
-    try {
-        auto root = beginLoad(fileName, "Budget", docframe::kBudget.calculator);
-        if (!root)
-            return false;
+    return loadChecked(fileName, "Budget", docframe::kBudget.calculator, [&](pugi::xml_node root) {
         TBudgetFileHeader read = header;
         docfields::Reader r(root, format_);
         promptFields(r, read);
         header = std::move(read);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -240,10 +233,7 @@ void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcN
 bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                        TcalcNetWorTransferClass& xfer)
 {
-    try {
-        auto root = beginLoad(fileName, "NetWorth", docframe::kNetWorth.calculator);
-        if (!root)
-            return false;
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
         TcalcNetWorthPromptsTransferClass readPrompts = prompts;
         TcalcNetWorTransferClass readXfer = xfer;
         docfields::Reader r(root, format_);
@@ -251,11 +241,7 @@ bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWort
         netWorthFields(r, readXfer);
         prompts = std::move(readPrompts);
         xfer = std::move(readXfer);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
@@ -271,19 +257,12 @@ void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
 bool TTlyraFileReadWrite::LoadNetWorthPrompts(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                               TcalcNetWorTransferClass& xfer)
 {
-    try {
-        auto root = beginLoad(fileName, "NetWorth", docframe::kNetWorth.calculator);
-        if (!root)
-            return false;
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
         for (int k = 0; k < kNetWorthLineCount; ++k) {
             std::string text = root.child(kNetWorthLines[k].prompt).text().get();
             prompts.Prompts[k] = doctext::cut(text, 40);
             prompts.PromptLabels[k] = doctext::cut(text, 255);
             xfer.Captions[k] = doctext::cut(text, 255);
         }
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }

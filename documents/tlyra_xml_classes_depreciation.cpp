@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "documents/document_fields.h"
@@ -78,6 +79,21 @@ TDepreciationList readLists(pugi::xml_node root, const TDocumentFormat& format)
     return rows;
 }
 
+// Reads a depreciation kind's fields and schedule into copies, then commits both.
+template <class X, class Fields>
+std::function<void(pugi::xml_node)> depreciationReader(const TDocumentFormat& format, X& xfer,
+                                                       TDepreciationList& rows, Fields fields)
+{
+    return [&format, &xfer, &rows, fields](pugi::xml_node root) {
+        X read = xfer;
+        docfields::Reader r(root, format);
+        fields(r, read);
+        auto readRows = readLists(root, format);
+        xfer = std::move(read);
+        rows = std::move(readRows);
+    };
+}
+
 }  // namespace
 
 void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFileRec& rec, const TDepreciationList& rows)
@@ -91,21 +107,8 @@ void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFil
 
 bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTransferClass& xfer, TDepreciationList& rows)
 {
-    try {
-        auto root = beginLoad(fileName, "MACRS", docframe::kMACRS.calculator);
-        if (!root)
-            return false;
-        TcalcMACRSTransferClass read = xfer;
-        docfields::Reader r(root, format_);
-        macrsFields(r, read, 50);
-        auto readRows = readLists(root, format_);
-        xfer = std::move(read);
-        rows = std::move(readRows);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "MACRS", docframe::kMACRS.calculator,
+                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { macrsFields(io, r, 50); }));
 }
 
 void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const TDocumentFileHeader& header,
@@ -121,21 +124,8 @@ void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcDecBalTransferClass& xfer,
                                              TDepreciationList& rows)
 {
-    try {
-        auto root = beginLoad(fileName, "DeclineBalance", docframe::kDecBal.calculator);
-        if (!root)
-            return false;
-        TcalcDecBalTransferClass read = xfer;
-        docfields::Reader r(root, format_);
-        decBalFields(r, read);
-        auto readRows = readLists(root, format_);
-        xfer = std::move(read);
-        rows = std::move(readRows);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal.calculator,
+                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { decBalFields(io, r); }));
 }
 
 void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDocumentFileHeader& header,
@@ -151,21 +141,8 @@ void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDoc
 bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumofYearsTransferClass& xfer,
                                          TDepreciationList& rows)
 {
-    try {
-        auto root = beginLoad(fileName, "SumOfYears", docframe::kSumOfYears.calculator);
-        if (!root)
-            return false;
-        TcalcSumofYearsTransferClass read = xfer;
-        docfields::Reader r(root, format_);
-        lineFields(r, read);
-        auto readRows = readLists(root, format_);
-        xfer = std::move(read);
-        rows = std::move(readRows);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears.calculator,
+                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
 }
 
 void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TDocumentFileHeader& header,
@@ -181,21 +158,8 @@ void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TD
 bool TTlyraFileReadWrite::LoadStraightLine(const std::string& fileName, TcalcSlDepTransferClass& xfer,
                                            TDepreciationList& rows)
 {
-    try {
-        auto root = beginLoad(fileName, "StraintLine", docframe::kStraightLine.calculator);
-        if (!root)
-            return false;
-        TcalcSlDepTransferClass read = xfer;
-        docfields::Reader r(root, format_);
-        lineFields(r, read);
-        auto readRows = readLists(root, format_);
-        xfer = std::move(read);
-        rows = std::move(readRows);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    return loadChecked(fileName, "StraintLine", docframe::kStraightLine.calculator,
+                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -236,10 +200,7 @@ void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const T
 bool TTlyraFileReadWrite::LoadPurchasePower(const std::string& fileName, TcalcPurPwrTransferClass& xfer,
                                             TPurchasePowerList& rates)
 {
-    try {
-        auto root = beginLoad(fileName, "PurchasePwr", docframe::kPurchasePower.calculator);
-        if (!root)
-            return false;
+    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower.calculator, [&](pugi::xml_node root) {
         TcalcPurPwrTransferClass read = xfer;
         docfields::Reader r(root, format_);
         purchasePowerFields(r, read);
@@ -258,9 +219,5 @@ bool TTlyraFileReadWrite::LoadPurchasePower(const std::string& fileName, TcalcPu
         }
         xfer = read;
         rates = std::move(readRates);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }

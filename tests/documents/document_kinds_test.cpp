@@ -8,6 +8,7 @@
 
 #include "document_samples.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/legacy_records.h"
 
 using namespace doctest;
 
@@ -19,15 +20,6 @@ protected:
     std::filesystem::path dir = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
-
-void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
-{
-    std::string text = readBytes(file);
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-    writeBytes(file, text);
-}
 
 // One saved sample of each kind.
 struct Kind {
@@ -520,6 +512,57 @@ TEST_F(DocumentKinds, TruncatedAndGarbledFilesNeverCrashALoader)
         EXPECT_FALSE(rw.LoadLeaseVsBuy(path("cut"), lb));
         EXPECT_EQ(lb, sampleLeaseBuy());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The older lease-vs-buy file built at the record's byte offsets.
+std::string leaseBuyRecordFile(const char* signature, std::uint8_t major, std::uint8_t minor)
+{
+    platform::legacy::FixtureBytes f(19 + 219);
+    f.shortString(0, 16, signature).u8(17, major).u8(18, minor);
+    const std::size_t b = 19;
+    f.u8(b + 0, 1).f32(b + 1, 5).i32(b + 5, 1).f64(b + 27, 399.99).i16(b + 35, 36).f32(b + 41, 6.25f);
+    f.f64(b + 94, 28500).f32(b + 115, 7.9f).i16(b + 119, 60).u8(b + 142, 75).u8(b + 156, 1);
+    f.shortString(b + 157, 30, "Sedan").shortString(b + 188, 30, "Acme");
+    return std::string(f.data().begin(), f.data().end());
+}
+
+TEST_F(DocumentKinds, OlderLeaseVsBuyRecordFilesReadAtTheirOffsets)
+{
+    writeBytes(dir / "old.lb", leaseBuyRecordFile("LB", 2, 1));
+    TLeaseBuyFileRec rec;
+    ASSERT_TRUE(LoadLeaseVsBuyRecordFile(path("old.lb"), rec));
+    EXPECT_TRUE(rec.DepreciateValue);
+    EXPECT_EQ(rec.LifeValue, 5.0f);
+    EXPECT_EQ(rec.DepreciationMthdIdx, 1);
+    EXPECT_EQ(rec.LeasePmtValue, 399.99);
+    EXPECT_EQ(rec.LeaseNumPmtsValue, 36);
+    EXPECT_EQ(rec.LeaseSalesTaxValue, 6.25f);
+    EXPECT_EQ(rec.PriceValue, 28500);
+    EXPECT_EQ(rec.PurchaseRateValue, 7.9f);
+    EXPECT_EQ(rec.PurchaseNumPmtsValue, 60);
+    EXPECT_EQ(rec.BusinessUsePercentValue, 75);
+    EXPECT_TRUE(rec.PropTaxOnLeaseValue);
+    EXPECT_EQ(rec.AssetValue, "Sedan");
+    EXPECT_EQ(rec.BuyerLesseeValue, "Acme");
+
+    // Another signature or version, or a cut record: refused, the record unchanged.
+    writeBytes(dir / "v13.lb", leaseBuyRecordFile("LB", 1, 3));
+    writeBytes(dir / "lower.lb", leaseBuyRecordFile("lb", 2, 1));
+    writeBytes(dir / "cut.lb", leaseBuyRecordFile("LB", 1, 2).substr(0, 200));
+    for (const char* name : {"v13.lb", "lower.lb", "cut.lb", "missing.lb"}) {
+        TLeaseBuyFileRec untouched = sampleLeaseBuy();
+        EXPECT_FALSE(LoadLeaseVsBuyRecordFile(path(name), untouched)) << name;
+        EXPECT_EQ(untouched, sampleLeaseBuy()) << name;
+    }
+    // The XML loader refuses the record file, and the record reader the XML document.
+    TTlyraFileReadWrite rw;
+    EXPECT_FALSE(rw.LoadLeaseVsBuy(path("old.lb"), rec));
+    rw.SaveLeaseVsBuy(path("new.lb"), sampleLeaseBuy());
+    EXPECT_FALSE(LoadLeaseVsBuyRecordFile(path("new.lb"), rec));
 }
 
 }  // namespace

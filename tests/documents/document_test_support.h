@@ -39,6 +39,16 @@ inline std::filesystem::path golden(const std::string& name)
     return std::filesystem::path(TALLYRA_TEST_DATA) / "documents" / name;
 }
 
+// Replaces the first occurrence of `from` in a saved file.
+inline void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = readBytes(file);
+    auto pos = text.find(from);
+    ASSERT_NE(pos, std::string::npos) << from;
+    text.replace(pos, from.size(), to);
+    writeBytes(file, text);
+}
+
 // A document in the fixed form: the declaration, then the given lines, each ended by CR LF.
 inline std::string document(std::initializer_list<std::string> lines)
 {

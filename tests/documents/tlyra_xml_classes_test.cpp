@@ -90,16 +90,6 @@ TEST_F(DocumentFrame, IrrWithOnlyTheInitialInvestmentHasNoListAndLoadsOneEntry)
     EXPECT_EQ(flows[0], (TDocumentCashFlow{kJan15_2024, "", -10000}));
 }
 
-// Replaces the first occurrence of `from` in a saved file.
-void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
-{
-    std::string text = readBytes(file);
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-    writeBytes(file, text);
-}
-
 TEST_F(DocumentFrame, IrrOfVersionTwoZeroStoresTheFrequencyOneLower)
 {
     TTlyraFileReadWrite rw;
