@@ -52,6 +52,13 @@ private:
     void FormActivate();
     void buildBar();
     void runTips();
+    QAction* addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
+    void mnuMainChange();
+    void showBar(bool on);
+    void choosePrinterFont();
+    void emailSupport();
+    void whatsNew();
+    static void openSetting(const char* key);
     void buildMenus();
     QAction* addPreference(QMenu* menu, const char* name, const char* caption, const char* key);
     TInstanceArgs currentArgs(int number, const QString& document) const;
