@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "shell/account_info.h"
 
 namespace fs = std::filesystem;
 
@@ -453,6 +454,7 @@ void InitializeSettings()
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
     AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+    LoadAccountFromSettings();
 }
 
 TDateTime TodayDate()

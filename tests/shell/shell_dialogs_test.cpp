@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/ui_plumbing.h"
+#include "shell/account_info.h"
+#include "shell/account_info_dialog.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"
@@ -191,6 +193,50 @@ TEST_F(ShellDialogTest, ResetYesRecreatesDefaultsAndTellsAFailure)
     child<QPushButton>(dialog, "btnContinue")->click();
     EXPECT_EQ(messages, QStringList{"Program Options failed to reset!"});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ShellDialogTest, AccountOkUpdatesRecordAndSettingsAndSurvivesARestart)
+{
+    AccountInfo() = TAccountInfo();
+    {
+        TfrmAccountInfo dialog;
+        dialog.show();
+        child<QLineEdit>(dialog, "oedFName")->setText("Ann");
+        child<QLineEdit>(dialog, "oedCity")->setText("Boise");
+        child<QLineEdit>(dialog, "oedState")->setText("IDX");  // two characters kept
+        child<QLineEdit>(dialog, "oedLName")->setText(QString(30, 'L'));
+        child<QLineEdit>(dialog, "oedPhone1")->setText("2085551234");
+        shot(dialog, "account-information");
+        child<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_EQ(AccountInfo().City, "Boise");  // at once, before the dialog goes
+    }
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "Boise");
+    EXPECT_EQ(AppInfo->Text("AccountState"), "ID");
+    EXPECT_EQ(AppInfo->Text("AccountLastName"), std::string(25, 'L'));
+    EXPECT_EQ(AppInfo->Text("AccountPhone1"), "208-555-1234");
+    EXPECT_EQ(AppInfo->Text("AccountPhone2"), "");  // an untouched mask stores nothing
+    AccountInfo() = TAccountInfo();
+    AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+    LoadAccountFromSettings();
+    EXPECT_EQ(AccountInfo().City, "Boise");
+    EXPECT_EQ(AccountInfo().FName, "Ann");
+}
+
+TEST_F(ShellDialogTest, AccountSkipChangesNothingAndResetKeepsTheState)
+{
+    AccountInfo() = TAccountInfo();
+    AccountInfo().City = "Boise";
+    AccountInfo().State = "ID";
+    TfrmAccountInfo dialog;
+    dialog.show();
+    EXPECT_EQ(child<QLineEdit>(dialog, "oedCity")->text(), "Boise");
+    child<QPushButton>(dialog, "btnReset")->click();
+    EXPECT_EQ(child<QLineEdit>(dialog, "oedCity")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(dialog, "oedState")->text(), "ID");
+    child<QPushButton>(dialog, "btnCancel")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(AccountInfo().City, "Boise");
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "");
 }
 
 }  // namespace
