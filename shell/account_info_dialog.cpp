@@ -38,6 +38,7 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
         labels_[i] = new QLabel(details_);
         labels_[i]->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(fields[i].editName + 3));
         labels_[i]->setBuddy(edits_[i]);
+        labels_[i]->setText(q(AccountBuffer->TransferRec.Prompts[i]));
     }
     for (std::size_t i : {9u, 10u})
         edits_[i]->setInputMask(QStringLiteral("999-999-9999;_"));
@@ -61,9 +62,12 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     put(10, 6, 2);
     put(11, 6, 4);
     grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(5, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 2);
     edits_[1]->setMaximumWidth(40);
     edits_[12]->setMaximumWidth(50);
+    edits_[11]->setMaximumWidth(60);
+    edits_[10]->setMinimumWidth(110);
 
     auto* ok = new QPushButton(q(_("OK")), this);
     ok->setObjectName(QStringLiteral("btnOK"));

@@ -286,7 +286,7 @@ void TfrmTlyraMain::buildMenus()
     mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));
     mnuWindows_->setEnabled(false);
-    connect(mnuWindows_, &QMenu::aboutToShow, this, [this] { mnuMainChange(); });
+    mnuWindows_->installEventFilter(this);
 
     QMenu* help = menuBar()->addMenu(tr_("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -326,6 +326,14 @@ QAction* TfrmTlyraMain::addCommand(QMenu* menu, const char* name, const char* ca
 void TfrmTlyraMain::mnuMainChange()
 {
     mnuWindows_->setEnabled(!mnuWindows_->actions().isEmpty());
+}
+
+bool TfrmTlyraMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The calculator windows add and remove their own items; the menu follows once the change is done.
+    if (watched == mnuWindows_ && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
+        QMetaObject::invokeMethod(this, [this] { mnuMainChange(); }, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmTlyraMain::showBar(bool on)

@@ -63,3 +63,22 @@ TEST_F(ProgramReset, NoSettingsFileFailsAndKeepsTheStore)
 }
 
 }  // namespace
+
+#include "shell/system_info.h"
+
+namespace {
+
+TEST(SystemInfo, DiskMemoryAndProcessorTexts)
+{
+    EXPECT_EQ(FreeDiskText(2048000000ull), "2000 MB");
+    EXPECT_EQ(FreeDiskText(1023999ull), "0 MB");
+    EXPECT_EQ(MemoryText("MemTotal:       16318024 kB\nMemFree: 1 kB\nMemAvailable:    9876543 kB\n"),
+              "9,876,543 of 16,318,024 in KB");
+    EXPECT_EQ(CpuText("processor\t: 0\nmodel name\t: AMD Ryzen 7 5800X 8-Core Processor\n"),
+              "AMD Ryzen 7 5800X 8-Core Processor");
+    EXPECT_EQ(CpuText(""), "Unknown");
+    EXPECT_GT(FreeDiskBytes("/"), 0u);
+    EXPECT_EQ(FreeDiskBytes("/no/such/folder"), 0u);
+}
+
+}  // namespace

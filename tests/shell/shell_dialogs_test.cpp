@@ -4,19 +4,26 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "platform/widgets/ui_plumbing.h"
+#include "shell/about_box.h"
 #include "shell/account_info.h"
 #include "shell/account_info_dialog.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"
 #include "shell/reset_options_dialog.h"
+#include "shell/set_printer_dialog.h"
 #include "shell/start_date_settings_dialog.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +244,67 @@ TEST_F(ShellDialogTest, AccountSkipChangesNothingAndResetKeepsTheState)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(AccountInfo().City, "Boise");
     EXPECT_EQ(AppInfo->Text("AccountCity"), "");
+}
+
+TEST_F(ShellDialogTest, PrinterChoiceStoredOnOkOnly)
+{
+    AppInfo->SetText("DefaultPrinter", "Gone Printer");
+    {
+        TfrmSetPrinter dialog;
+        dialog.show();
+        auto* list = child<QListWidget>(dialog, "lstbxPrinters");
+        ASSERT_GT(list->count(), 0);  // "Print to PDF" where the print system has none
+        EXPECT_GE(list->currentRow(), 0);
+        EXPECT_EQ(child<QLabel>(dialog, "AppPrinter")->text(), "Gone Printer");
+        shot(dialog, "set-printer");
+        child<QPushButton>(dialog, "btnCancel")->click();
+    }
+    EXPECT_EQ(AppInfo->Text("DefaultPrinter"), "Gone Printer");
+    TfrmSetPrinter dialog;
+    dialog.show();
+    const QString chosen = child<QListWidget>(dialog, "lstbxPrinters")->item(0)->text();
+    child<QListWidget>(dialog, "lstbxPrinters")->setCurrentRow(0);
+    child<QPushButton>(dialog, "btnOK")->click();
+    EXPECT_EQ(AppInfo->Text("DefaultPrinter"), chosen.toStdString());
+}
+
+TEST_F(ShellDialogTest, AboutBoxShowsProductAndSystemAndPages)
+{
+    TAboutBoxDlg about;
+    about.ProductName = "Tallyra!, The Financial Calculator";
+    about.Version = "Version 6.1b";
+    about.MoreInfo << "line one";
+    bool moreVisible = true;
+    QString memo, disk, memory, caption;
+    QTimer::singleShot(0, [&] {
+        TAboutBox* box = TAboutBoxDlg::openBox;
+        ASSERT_NE(box, nullptr);
+        shot(*box, "about-box");
+        moreVisible = box->MoreBTN->isVisibleTo(box);
+        disk = box->FreeDisk->text();
+        memory = box->FreeMemory->text();
+        caption = box->DosVersionLabel->text();
+        box->MoreBTNClick();
+        memo = box->Memo->toPlainText();
+        EXPECT_EQ(box->Notebook->currentIndex(), 1);
+        EXPECT_EQ(box->MoreBTN->text(), "P&rior");
+        box->OKBTN->click();
+    });
+    const QStringList extra{"extra"};
+    EXPECT_TRUE(about.Execute(nullptr, &extra));
+    EXPECT_TRUE(moreVisible);
+    EXPECT_TRUE(disk.endsWith(" MB"));
+    EXPECT_TRUE(memory.endsWith(" in KB"));
+    EXPECT_EQ(caption, "Other OS Info:");
+    EXPECT_EQ(memo, "line one\n\nextra");
+
+    about.ShowMore = false;
+    QTimer::singleShot(0, [&] {
+        moreVisible = TAboutBoxDlg::openBox->MoreBTN->isVisibleTo(TAboutBoxDlg::openBox);
+        TAboutBoxDlg::openBox->reject();
+    });
+    EXPECT_FALSE(about.Execute(nullptr));
+    EXPECT_FALSE(moreVisible);
 }
 
 }  // namespace
