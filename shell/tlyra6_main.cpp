@@ -33,6 +33,7 @@
 #include "shell/global_settings_dialog.h"
 #include "shell/reset_options_dialog.h"
 #include "shell/set_printer_dialog.h"
+#include "shell/skins.h"
 #include "shell/start_date_settings_dialog.h"
 #include "shell/zq_tip_dialog.h"
 
@@ -282,6 +283,20 @@ void TfrmTlyraMain::buildMenus()
     addPreference(prefs, "mnuAlternateGrid", "Show alternate color on grid", "ShowAlternatecolorGird");
     prefs->addSeparator();
     platform::ui::addResetSizeAction(prefs, this, kDesignSize.width(), kDesignSize.height());
+
+    QMenu* skins = menuBar()->addMenu(tr_("&Skins"));
+    skins->setObjectName(QStringLiteral("mnuSkins"));
+    addCommand(skins, "mnuSelectSkin", "Select Skins...", [this] {
+        TfrmSkin dialog(this);
+        dialog.exec();
+        mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
+    });
+    mnuUnSkin_ = addCommand(skins, "mnuUnSkin", "UnSkin", [this] {
+        UnSkin();
+        mnuUnSkin_->setEnabled(false);
+    });
+    ApplyStoredSkin();
+    mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
 
     mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));

@@ -60,6 +60,7 @@ private:
     void emailSupport();
     void whatsNew();
     static void openSetting(const char* key);
+    QAction* mnuUnSkin_ = nullptr;
     void buildMenus();
     QAction* addPreference(QMenu* menu, const char* name, const char* caption, const char* key);
     TInstanceArgs currentArgs(int number, const QString& document) const;

@@ -24,6 +24,7 @@
 #include "shell/global_settings_dialog.h"
 #include "shell/reset_options_dialog.h"
 #include "shell/set_printer_dialog.h"
+#include "shell/skins.h"
 #include "shell/start_date_settings_dialog.h"
 
 namespace fs = std::filesystem;
@@ -305,6 +306,42 @@ TEST_F(ShellDialogTest, AboutBoxShowsProductAndSystemAndPages)
     });
     EXPECT_FALSE(about.Execute(nullptr));
     EXPECT_FALSE(moreVisible);
+}
+
+TEST_F(ShellDialogTest, SkinChosenOnOkRemembersItsFolderAndUnSkinForgetsIt)
+{
+    const fs::path other = folder / "elsewhere";
+    fs::create_directories(other);
+    fs::copy_file(fs::path(TALLYRA_TEST_DATA) / "../../resources/skins/Slate.skn", other / "Slate.skn");
+    {
+        TfrmSkin dialog;
+        dialog.ListSkins(QString::fromStdString((folder / "none").string()) + "/");
+        EXPECT_EQ(child<QComboBox>(dialog, "cbxSkinSelection")->count(), 0);  // no folder, no skins
+        dialog.ChooseFile(QString::fromStdString((other / "Slate.skn").string()));
+        child<QPushButton>(dialog, "btnCancel")->click();
+    }
+    EXPECT_FALSE(AppSkin().IsActive());
+    EXPECT_FALSE(AppInfo->Bool("HasSkinned"));
+    {
+        TfrmSkin dialog;
+        dialog.ChooseFile(QString::fromStdString((other / "Slate.skn").string()));
+        child<QPushButton>(dialog, "btnOK")->click();
+    }
+    EXPECT_TRUE(AppSkin().IsActive());
+    EXPECT_EQ(SkinColor(), QColor("#4b5d6b"));
+    EXPECT_EQ(AppInfo->Text("SkinPath"), other.string() + "/");
+    EXPECT_EQ(AppInfo->Text("SkinName"), "Slate.skn");
+    EXPECT_TRUE(AppInfo->Bool("HasSkinned"));
+    {
+        TfrmSkin dialog;
+        dialog.show();
+        shot(dialog, "select-skin");
+    }
+    UnSkin();
+    EXPECT_FALSE(AppSkin().IsActive());
+    EXPECT_FALSE(AppInfo->Bool("HasSkinned"));
+    ApplyStoredSkin();  // the next start
+    EXPECT_FALSE(AppSkin().IsActive());
 }
 
 }  // namespace
