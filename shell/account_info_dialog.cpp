@@ -28,7 +28,7 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     : QDialog(parent), AccountBuffer(std::make_unique<TbufAccountInfo>())
 {
     setObjectName(QStringLiteral("frmAccountInfo"));
-    details_ = new QGroupBox(q(_(" Account Details ")), this);
+    details_ = new QGroupBox(QStringLiteral(" ") + q(_("Account Details")) + QStringLiteral(" "), this);
     details_->setObjectName(QStringLiteral("gbxAccountDetails"));
     const auto& fields = AccountDialogFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
