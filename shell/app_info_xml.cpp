@@ -17,6 +17,8 @@
 
 #include "platform/files.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
+#include "shell/account_info.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +134,11 @@ constexpr Entry kCatalogue[] = {
     {"Printer", "PrinterFontSize", Kind::Int, "10"},
     {kCommon, "MinPmtToCurPmt", Kind::Bool, "1"},
     {kCommon, "ActiveGroupIndex", Kind::Int, "0"},
+    // Where the Help menu's links lead: configuration, not code.
+    {"Contact", "MakerHomePage", Kind::Text, "https://www.corvane.example/"},
+    {"Contact", "ProductHomePage", Kind::Text, "https://www.corvane.example/tallyra/"},
+    {"Contact", "SupportEmail", Kind::Text, "support@corvane.example"},
+    {"Contact", "WhatsNewEmail", Kind::Text, "whatsnew@corvane.example"},
     {kCommon, "ShowAlternateColor", Kind::Bool, "0"},
     {kCommon, "ShowAlternatecolorGird", Kind::Bool, "0"},
     {kCommon, "HasSkinned", Kind::Bool, "0"},
@@ -165,12 +172,7 @@ const Entry& entryFor(std::string_view key)
 
 std::string todayText()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    return text;
+    return SettingsDateText(TodayDate());
 }
 
 std::optional<long long> parseInteger(const std::string& text)
@@ -240,6 +242,11 @@ TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
     loadCatalogue();
     if (Int("RunTimes") == 0)
         InitFirstRun();
+    const TDateTime today = TodayDate();
+    if (Bool("AssumedStartDateOptedText"))
+        assumedStartDate_ = std::floor(SettingsDateValue(Text("AssumedStartDateDefaultText")).value_or(today));
+    else
+        assumedStartDate_ = StartDateOfMethod(Int("AssumedStartDateMthdText"), today);
 }
 
 TAppInfoXML::~TAppInfoXML() = default;
@@ -447,6 +454,53 @@ void InitializeSettings()
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
     AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+    LoadAccountFromSettings();
+}
+
+TDateTime TodayDate()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return *platform::text::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+TDateTime StartDateOfMethod(int method, TDateTime today)
+{
+    const platform::text::CivilDate d = platform::text::decodeDate(today);
+    switch (method) {
+    case 0: return today;
+    case 1: return today + 1;
+    case 2: return *platform::text::encodeDate(d.year, d.month, 1);
+    case 3: return d.month == 12 ? *platform::text::encodeDate(d.year + 1, 1, 1)
+                                 : *platform::text::encodeDate(d.year, d.month + 1, 1);
+    default: return 0;
+    }
+}
+
+std::string SettingsDateText(TDateTime date)
+{
+    const platform::text::CivilDate d = platform::text::decodeDate(date);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.month, d.day, d.year);
+    return text;
+}
+
+std::optional<TDateTime> SettingsDateValue(std::string_view text)
+{
+    int month = 0, day = 0, year = 0;
+    char tail = 0;
+    if (std::sscanf(std::string(text).c_str(), "%d/%d/%d%c", &month, &day, &year, &tail) != 3 || year < 1 ||
+        year > 9999)
+        return std::nullopt;
+    return platform::text::encodeDate(year, month, day);
+}
+
+TDateTime AssumedStartDate()
+{
+    if (AppInfo && AppInfo->AssumedStartDate() > 0)
+        return AppInfo->AssumedStartDate();
+    return TodayDate();
 }
 
 void FinalizeSettings()

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <pugixml.hpp>
+
+#include "platform/types.h"
 
 // Window position as the store keeps it: Left, Top, width, Height (not right and bottom).
 struct TBoundsRect {
@@ -64,6 +67,11 @@ public:
     void SetBool(std::string_view key, bool value);
     void SetFloat(std::string_view key, double value);
 
+    // The date new calculations start from: derived when the store is created (fixed date or method) and
+    // never written to the file. 0 when the stored method is outside 0-3.
+    TDateTime AssumedStartDate() const { return assumedStartDate_; }
+    void SetAssumedStartDate(TDateTime date) { assumedStartDate_ = date; }
+
     // The one message to show about a settings file that could not be read; empty when there was none.
     const std::string& DamagedFileNotice() const { return damagedNotice_; }
     const std::filesystem::path& FileName() const { return fileName_; }
@@ -83,6 +91,7 @@ private:
     bool modified_ = false;
     std::string damagedNotice_;
     std::unique_ptr<Catalogue> values_;
+    TDateTime assumedStartDate_ = 0;
 };
 
 // The data folder, the settings file and the one store of the program.
@@ -95,6 +104,17 @@ extern std::unique_ptr<TAppInfoXML> AppInfo;
 void InitializeSettings();
 // The orderly end: RunTimes + 1, then the store is released.
 void FinalizeSettings();
+
+// Today as a whole day number, from the local clock.
+TDateTime TodayDate();
+// The date of a start-date method (0 today, 1 tomorrow, 2 first of this month, 3 first of next month)
+// counted from today (a whole day number); 0 for any other method.
+TDateTime StartDateOfMethod(int method, TDateTime today);
+// The short date text settings hold ("MM/DD/YYYY") and back; the reading is empty for a text that is no date.
+std::string SettingsDateText(TDateTime date);
+std::optional<TDateTime> SettingsDateValue(std::string_view text);
+// The assumed start date of the store, or today when there is no store or it holds none.
+TDateTime AssumedStartDate();
 
 // Text of a real as settings hold it: "." decimals, at most 15 significant digits, no grouping.
 std::string SettingsFloatText(double value);

@@ -2,6 +2,13 @@
 #include "shell/tlyra6_main.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -21,7 +28,13 @@
 #include "platform/widgets/outlook_bar.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
+#include "shell/about_box.h"
 #include "shell/calculator_registry.h"
+#include "shell/global_settings_dialog.h"
+#include "shell/reset_options_dialog.h"
+#include "shell/set_printer_dialog.h"
+#include "shell/skins.h"
+#include "shell/start_date_settings_dialog.h"
 #include "shell/zq_tip_dialog.h"
 
 namespace {
@@ -213,7 +226,7 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
             if (AppInfo)
                 AppInfo->SetBool(settingKey, on);
             if (settingKey == "ShowBar")
-                barPanel_->setVisible(on);
+                showBar(on);
         });
     });
     return action;
@@ -224,6 +237,7 @@ void TfrmTlyraMain::buildMenus()
     menuBar()->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menuBar()->addMenu(tr_("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    addCommand(file, "mnuPrinterSetup", "Printer setup...", [this] { TfrmSetPrinter::Execute(this); });
     QAction* exit = file->addAction(tr_("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -248,6 +262,14 @@ void TfrmTlyraMain::buildMenus()
 
     QMenu* prefs = menuBar()->addMenu(tr_("&Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    addCommand(prefs, "mnuAssumedStartDate", "Assumed Start Date...", [this] { TfrmStartDateSettings::Execute(this); });
+    addCommand(prefs, "mnuGlobalOptions", "Global Options...", [this] {
+        TfrmGlobalSettings dialog(this);
+        dialog.exec();
+    });
+    addCommand(prefs, "mnuPrinterFont", "Printer Font...", [this] { choosePrinterFont(); });
+    addCommand(prefs, "mnuResetOptions", "Reset Options...", [this] { TfrmFileDeleteFormSettings::Execute(this); });
+    prefs->addSeparator();
     addPreference(prefs, "mnuShowHints", "Show Hints", "ShowHints");
     addPreference(prefs, "mnuShowButtonHints", "Show Button Hints", "ShowBtnHints");
     addPreference(prefs, "mnuShowToolbarHints", "Show Toolbar Hints", "ShowToolBarHints");
@@ -262,8 +284,24 @@ void TfrmTlyraMain::buildMenus()
     prefs->addSeparator();
     platform::ui::addResetSizeAction(prefs, this, kDesignSize.width(), kDesignSize.height());
 
+    QMenu* skins = menuBar()->addMenu(tr_("&Skins"));
+    skins->setObjectName(QStringLiteral("mnuSkins"));
+    addCommand(skins, "mnuSelectSkin", "Select Skins...", [this] {
+        TfrmSkin dialog(this);
+        dialog.exec();
+        mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
+    });
+    mnuUnSkin_ = addCommand(skins, "mnuUnSkin", "UnSkin", [this] {
+        UnSkin();
+        mnuUnSkin_->setEnabled(false);
+    });
+    ApplyStoredSkin();
+    mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
+
     mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));
+    mnuWindows_->setEnabled(false);
+    mnuWindows_->installEventFilter(this);
 
     QMenu* help = menuBar()->addMenu(tr_("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -271,9 +309,147 @@ void TfrmTlyraMain::buildMenus()
     contents->setObjectName(QStringLiteral("mnuContents"));
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     connect(contents, &QAction::triggered, this, [] { platform::ui::HelpService::instance().showContents(); });
+    addCommand(help, "mnuTopicSearch", "Topic Search...", [this] {
+        bool ok = false;
+        const QString word = QInputDialog::getText(this, tr_("Topic Search..."), tr_("Keyword:"), QLineEdit::Normal,
+                                                   QString(), &ok);
+        if (ok)
+            platform::ui::HelpService::instance().showKeyword(word);
+    });
+    addCommand(help, "mnuHelpOnHelp", "Help on Help...", [] { platform::ui::HelpService::instance().showContext(98); });
+    help->addSeparator();
+    addCommand(help, "mnuCorvane", "Corvane Software Home Page...", [] { openSetting("MakerHomePage"); });
+    addCommand(help, "mnuTallyraHomepge", "Tallyra! Home Page...", [] { openSetting("ProductHomePage"); });
+    addCommand(help, "mnuEmailSupport", "Prepare an e-mail to support...", [this] { emailSupport(); });
+    addCommand(help, "mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
+    help->addSeparator();
     QAction* tips = help->addAction(tr_("&Tip of the Day"));
     tips->setObjectName(QStringLiteral("mnuTips"));
     connect(tips, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { runTips(); }); });
+    help->addSeparator();
+    addCommand(help, "mnuAbout", "About...", [this] { TAboutBoxDlg::RunProgramAbout(this); });
+}
+
+QAction* TfrmTlyraMain::addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run)
+{
+    QAction* action = menu->addAction(tr_(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, run] { platform::ui::guarded(this, run); });
+    return action;
+}
+
+void TfrmTlyraMain::mnuMainChange()
+{
+    mnuWindows_->setEnabled(!mnuWindows_->actions().isEmpty());
+}
+
+bool TfrmTlyraMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The calculator windows add and remove their own items; the menu follows once the change is done.
+    if (watched == mnuWindows_ && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
+        QMetaObject::invokeMethod(this, [this] { mnuMainChange(); }, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmTlyraMain::showBar(bool on)
+{
+    // The bar keeps its group across hiding: the index is stored first and restored after.
+    if (AppInfo && barPanel_->isVisible())
+        AppInfo->SetInt("ActiveGroupIndex", obrMain_->currentIndex());
+    barPanel_->setVisible(on);
+    const int group = AppInfo ? AppInfo->Int("ActiveGroupIndex") : 0;
+    if (group >= 0 && group < obrMain_->count()) {
+        obrMain_->setCurrentIndex(group);
+        ShowGroupHeader(group);
+    }
+}
+
+void TfrmTlyraMain::choosePrinterFont()
+{
+    if (!AppInfo)
+        return;
+    QFontDialog dialog(QFont(QString::fromStdString(AppInfo->Text("PrinterFontName")), AppInfo->Int("PrinterFontSize")),
+                       this);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppInfo->SetText("PrinterFontName", dialog.selectedFont().family().toStdString());
+    AppInfo->SetInt("PrinterFontSize", dialog.selectedFont().pointSize());
+}
+
+void TfrmTlyraMain::openSetting(const char* key)
+{
+    // No browser or mail program: the command simply has no visible effect.
+    if (AppInfo)
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(AppInfo->Text(key)), QUrl::StrictMode));
+}
+
+QUrl MailLink(const QString& address, const QString& subject, const QString& body)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+    query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(body)));
+    url.setQuery(query);
+    return url;
+}
+
+void TfrmTlyraMain::emailSupport()
+{
+    const QString support = AppInfo ? QString::fromStdString(AppInfo->Text("SupportEmail")) : QString();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString question =
+        tr_("This will open your default email program and start") + crlf +
+        tr_("an email to our support group. You'll enter your") + crlf +
+        tr_("question or comment, review the email and send.") + crlf + crlf +
+        tr_("This will probably not work for \"AOL\" users and") + crlf +
+        tr_("other Web based email programs such as Hotmail.") + crlf + crlf + tr_("Continue?");
+    if (QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(question),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        const QString body = tr_("Tallyra!") + QStringLiteral(" 6.1b") + crlf + crlf +
+                             tr_("Please enter your question below.") + crlf + crlf +
+                             tr_("Where possible, please give a specific example.") + crlf + crlf +
+                             tr_("Tip: copy a calculator's results and paste them into this e-mail.") + crlf;
+        QDesktopServices::openUrl(MailLink(support, tr_("Support Question: ") + tr_("Tallyra!"), body));
+        return;
+    }
+    const QString cr = QStringLiteral("\r");
+    const QString text =
+        tr_("If you are using \"AOL\" or a Web based") + crlf + tr_("email program and you want to send an e-mail to us,") +
+        crlf + tr_("please send it to:") + cr + cr + support + cr + cr +
+        tr_("Please don't forget to tell us the name of the program") + crlf +
+        tr_("and the version you are running. Note: we publish 3 programs") + crlf +
+        tr_("that have an amortization schedule! We have to know which") + crlf + tr_("program you are asking about :-)") +
+        crlf + crlf + tr_("Please also state your question clearly.") + crlf + crlf +
+        tr_("FYI: if you are writing about this program, it is called:") + cr + cr + tr_("Tallyra!") +
+        QStringLiteral("  ") + tr_("Version") + QStringLiteral(": 6.1b") + cr;
+    QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(text));
+}
+
+void TfrmTlyraMain::whatsNew()
+{
+    const QString support = AppInfo ? QString::fromStdString(AppInfo->Text("SupportEmail")) : QString();
+    const QString responder = AppInfo ? QString::fromStdString(AppInfo->Text("WhatsNewEmail")) : QString();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString cr2 = QStringLiteral("\r\r");
+    const QString text =
+        tr_("Your e-mail program will be opened") + crlf + tr_("with an address to an autoresponder.") + crlf +
+        tr_("If you send the message, you'll soon") + crlf + tr_("have a reply back which will provide") + crlf +
+        tr_("the latest information about ") + tr_("Tallyra!") + QStringLiteral(".") + cr2 +
+        tr_("Just click on your [Send] button.") + crlf + tr_("Try it. It's a great way to stay up-to-date.") + crlf +
+        crlf + tr_("Please do not include a message!") + crlf + tr_("We can't read them when they are") + crlf +
+        tr_("sent to this address. Use this") + crlf + tr_("support email address instead:") + cr2 + support + cr2 +
+        tr_("If you use AOL or a Web based e-mail program,") + crlf +
+        tr_("then your email program will not automatically start.") + crlf +
+        tr_("Please simply send an e-mail to this address:") + cr2 + responder + cr2;
+    if (QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const QString body = tr_("Please do not add a message.") + crlf +
+                         tr_("An up-to-date What's New sheet comes back to you by e-mail in a few minutes.");
+    QDesktopServices::openUrl(MailLink(responder, tr_("Tallyra!") + QStringLiteral(": What's New?"), body));
 }
 
 void TfrmTlyraMain::runTips()

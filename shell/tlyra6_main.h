@@ -46,12 +46,21 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormActivate();
     void buildBar();
     void runTips();
+    QAction* addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
+    void mnuMainChange();
+    void showBar(bool on);
+    void choosePrinterFont();
+    void emailSupport();
+    void whatsNew();
+    static void openSetting(const char* key);
+    QAction* mnuUnSkin_ = nullptr;
     void buildMenus();
     QAction* addPreference(QMenu* menu, const char* name, const char* caption, const char* key);
     TInstanceArgs currentArgs(int number, const QString& document) const;

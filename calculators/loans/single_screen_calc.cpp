@@ -95,7 +95,7 @@ void TAppInfoSettings::WriteBool(const std::string& section, const std::string& 
 TSSGlobals ReadSSGlobals()
 {
     TSSGlobals g;
-    g.AssumedStartDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    g.AssumedStartDate = ::AssumedStartDate();
     if (!AppInfo)
         return g;
     g.Rate = static_cast<float>(AppInfo->Float("RateText"));

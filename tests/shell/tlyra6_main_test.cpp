@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QTest>
 #include <QToolBox>
@@ -154,6 +155,42 @@ TEST_F(MainWindowTest, DocumentsOpenByKind)
     window->OpenDataFile();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Data file was created with an unsupported version.\nOr unrecognized file type.");
+}
+
+TEST_F(MainWindowTest, WindowsMenuFollowsTheOpenCalculators)
+{
+    auto* windows = window->findChild<QMenu*>("mnuWindows");
+    EXPECT_FALSE(windows->isEnabled());
+    TCalculatorWindow* w = window->OpenCalculator(entry("TcalcBallPmt"));
+    QApplication::processEvents();
+    EXPECT_TRUE(windows->isEnabled());
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(windows->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShowBarOffAndOnKeepsTheGroup)
+{
+    auto* bar = window->findChild<QToolBox*>("obrMain");
+    bar->setCurrentIndex(5);
+    auto* showBar = window->findChild<QAction*>("mnuShowBar");
+    ASSERT_TRUE(showBar->isChecked());
+    showBar->trigger();
+    EXPECT_FALSE(AppInfo->Bool("ShowBar"));
+    EXPECT_FALSE(window->findChild<QWidget*>("DCSplitterPanel4")->isVisible());
+    showBar->trigger();
+    EXPECT_TRUE(AppInfo->Bool("ShowBar"));
+    EXPECT_TRUE(window->findChild<QWidget*>("DCSplitterPanel4")->isVisible());
+    EXPECT_EQ(bar->currentIndex(), 5);
+}
+
+TEST_F(MainWindowTest, PreferenceCommandsExist)
+{
+    for (const char* name : {"mnuPrinterSetup", "mnuAssumedStartDate", "mnuGlobalOptions", "mnuPrinterFont",
+                             "mnuResetOptions", "mnuTopicSearch", "mnuHelpOnHelp", "mnuCorvane", "mnuTallyraHomepge",
+                             "mnuEmailSupport", "mnuWhatsNew", "mnuAbout"})
+        EXPECT_NE(window->findChild<QAction*>(name), nullptr) << name;
 }
 
 TEST_F(MainWindowTest, CloseStoresBoundsAndActiveGroup)

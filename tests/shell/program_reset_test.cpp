@@ -1,0 +1,84 @@
+// Resetting the program options: autosave files and settings go, defaults and first-run values return.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "shell/app_info_xml.h"
+#include "shell/program_reset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramReset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tallyra-reset-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        savedPath = AppDataPath;
+        AppDataPath = folder;
+        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+    }
+    void TearDown() override
+    {
+        AppInfo.reset();
+        AppDataPath = savedPath;
+        fs::remove_all(folder);
+    }
+    void touch(const std::string& name) { std::ofstream(folder / name) << "x"; }
+    fs::path folder, savedPath;
+};
+
+TEST_F(ProgramReset, DeletesAutosavesAndSettingsAndStartsAfresh)
+{
+    AppInfo->SetInt("RunTimes", 7);
+    AppInfo->SetText("AccountCity", "Boise");
+    touch("Last.dec");
+    touch("Last.qj1");  // the last of the list; the ones between are absent and skipped
+    touch("Mine.txt");
+    ASSERT_TRUE(ResetProgramOptions());
+    EXPECT_FALSE(fs::exists(folder / "Last.dec"));
+    EXPECT_FALSE(fs::exists(folder / "Last.qj1"));
+    EXPECT_TRUE(fs::exists(folder / "Mine.txt"));
+    EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "");
+    EXPECT_EQ(AppInfo->Int("PYRText"), 5);
+    EXPECT_EQ(AutosaveFileNames().size(), 28u);
+}
+
+TEST_F(ProgramReset, NoSettingsFileFailsAndKeepsTheStore)
+{
+    AppInfo->SetText("AccountCity", "Boise");
+    fs::remove(folder / "Tallyra.xml");
+    touch("Last.irr");
+    TAppInfoXML* before = AppInfo.get();
+    EXPECT_FALSE(ResetProgramOptions());
+    EXPECT_EQ(AppInfo.get(), before);
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "Boise");
+    EXPECT_FALSE(fs::exists(folder / "Last.irr"));
+}
+
+}  // namespace
+
+#include "shell/system_info.h"
+
+namespace {
+
+TEST(SystemInfo, DiskMemoryAndProcessorTexts)
+{
+    EXPECT_EQ(FreeDiskText(2048000000ull), "2000 MB");
+    EXPECT_EQ(FreeDiskText(1023999ull), "0 MB");
+    EXPECT_EQ(MemoryText("MemTotal:       16318024 kB\nMemFree: 1 kB\nMemAvailable:    9876543 kB\n"),
+              "9,876,543 of 16,318,024 in KB");
+    EXPECT_EQ(CpuText("processor\t: 0\nmodel name\t: AMD Ryzen 7 5800X 8-Core Processor\n"),
+              "AMD Ryzen 7 5800X 8-Core Processor");
+    EXPECT_EQ(CpuText(""), "Unknown");
+    EXPECT_GT(FreeDiskBytes("/"), 0u);
+    EXPECT_EQ(FreeDiskBytes("/no/such/folder"), 0u);
+}
+
+}  // namespace
