@@ -104,7 +104,8 @@ TSSGlobals ReadSSGlobals()
     g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
     g.AmortMthdIndex = AppInfo->Int("AmortMthdText");
     const int yearLength = AppInfo->Int("YearLengthText");
-    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(yearLength >= 0 && yearLength < 4 ? yearLength : 0)];
+    g.YearLengthIndex = yearLength >= 0 && yearLength < 4 ? yearLength : 0;
+    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(g.YearLengthIndex)];
     g.PrinterFontName = AppInfo->Text("PrinterFontName");
     g.PrinterFontSize = AppInfo->Int("PrinterFontSize");
     return g;
