@@ -522,8 +522,9 @@ void TSingleScreenBuffer<Rec>::LoadLastCalc(ISSSettings& s)
             single_screen::detail::Set(next, f, s.ReadFloat(Section(), f.Key, static_cast<double>(current)));
         } else if (f.Kind == TSSFieldKind::Date) {
             // An unreadable date (the short date format changed) fails the whole read.
-            const auto day = single_screen::ReadStoredDate(
-                s.ReadString(Section(), f.Key, single_screen::StoredDate(single_screen::Today())));
+            const std::string today = single_screen::StoredDate(single_screen::Today());
+            const std::string text = s.ReadString(Section(), f.Key, today);
+            const auto day = single_screen::ReadStoredDate(text.empty() ? today : text);
             if (!day)
                 single_screen::RaiseRangeError();
             single_screen::detail::Set(next, f, *day);
