@@ -13,6 +13,7 @@ TSSWindowSpec WindowSpec()
     spec.DefaultWidth = 406;
     spec.DefaultHeight = 467;
     spec.ShowLoanDate = false;
+    spec.InputWidth = 120;
     return spec;
 }
 }  // namespace

@@ -106,7 +106,7 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
         field(K::Amount, "Interest", N_("Interest For Term:"), &R::Interest, nullptr, 0, 0);
         field(K::Amount, "FV", N_("Future Value:"), &R::FV, nullptr, 0, 0);
         field(K::Rate, "APY", N_("Annual Percentage Yield (APY):"), &R::APY, nullptr, 0, 0);
-        field(K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate, nullptr, 0, 0);
+        field(K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate, nullptr, 0, 0)->Decimals = 6;
         s.RateField = iRate;
         s.DefaultChoiceFields = {iCmp, iYear};
         s.LoanDatePrompt = "";
@@ -277,6 +277,10 @@ const TSSSpec<TcalcEquRateTransferClass>& TbufEquivalentRate::Spec() const
         field(K::Rate, "SemiAnnual", N_("At Semiannual Compounding:"), &R::AtSemiAnnual, nullptr, 0, 0);
         field(K::Rate, "Monthly", N_("At Monthly Compounding:"), &R::AtMonthly, nullptr, 0, 0);
         field(K::Rate, "Daily", N_("At Daily Compounding:"), &R::AtDaily, nullptr, 0, 0);
+        for (std::size_t i = eEffective; i < s.Fields.size(); ++i)
+            s.Fields[i].Decimals = 5;
+        for (std::size_t i = eDaily; i < s.Fields.size(); ++i)
+            s.Fields[i].Plain = true;
         s.RateField = eNominal;
         s.DefaultChoiceFields = {eCmp, eYear};
         s.LoanDatePrompt = "";
@@ -396,7 +400,7 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
         field.choice(field(K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear, "lDaysPerYear", 7, 6070),
                      YearLengthItems, 0, TSSGlobalChoice::None);
         field(K::Amount, "PVA", N_("Present Value:"), &R::PV, nullptr, 0, 220);
-        field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0);
+        field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0)->Plain = true;
         s.RateField = pRate;
         s.DefaultChoiceFields = {pCmp};
         s.LoanDatePrompt = "";
@@ -513,6 +517,8 @@ const TSSSpec<TcalcIntRateTransferClass>& TbufROI::Spec() const
         auto* years = field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0);
         years->CopyFormat = "%-38s %16f\r\n";
         years->PrintFormat = "\t%-38s\t%16.2f";
+        years->Plain = true;
+        s.Fields[rPct].Decimals = s.Fields[rAnnual].Decimals = 1;
         for (auto& f : s.Fields)
             f.LabelWidth = 38;
         s.Fields[rPct].PrintFormat = s.Fields[rAnnual].PrintFormat = "\t%-38s\t%15.1n%1s";

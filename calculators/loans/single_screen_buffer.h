@@ -44,6 +44,8 @@ struct TSSFieldInfo {
     int SolvedCode;      // 0 when the field is never solved
     bool Result;         // read-only result
     int HelpContext;
+    int Decimals = -1;   // shown decimals where they differ from the kind's usual ones
+    bool Plain = false;  // shown without currency sign or "%"
 };
 
 // Values the buffer takes from the settings store: the global defaults and the printer.
@@ -208,6 +210,8 @@ struct TSSField {
     const char* PrintFormat = nullptr;
     // The options key of a choice's local default; nullptr: "DefaultlDefault" + Name + "Text".
     const char* DefaultKey = nullptr;
+    int Decimals = -1;   // the window's decimals where they differ from the kind's usual ones
+    bool Plain = false;  // the window shows no currency sign or "%"
 };
 
 template <class Rec>
@@ -346,7 +350,8 @@ template <class Rec>
 TSSFieldInfo TSingleScreenBuffer<Rec>::Field(std::size_t i) const
 {
     const auto& f = F(i);
-    return TSSFieldInfo{f.Kind, f.Name, TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext};
+    return TSSFieldInfo{f.Kind,   f.Name,        TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext,
+                        f.Decimals, f.Plain};
 }
 
 template <class Rec>

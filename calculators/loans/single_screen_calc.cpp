@@ -266,6 +266,14 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             c.edit->setObjectName(Q(spec_.EditPrefix + info.Name));
             c.edit->setFont(editFont);
             ApplyFieldFormat(*c.edit, info.Kind);
+            for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
+                if (info.Decimals >= 0)
+                    f->SetDecimals(info.Decimals);
+                if (info.Plain) {
+                    f->SetLeftInfo("");
+                    f->SetRightInfo("");
+                }
+            }
             if (info.Result) {
                 c.edit->ReadOnly = true;
                 c.edit->setFocusPolicy(Qt::NoFocus);
@@ -279,7 +287,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             }
             input = c.edit;
         }
-        input->setMinimumWidth(150);
+        input->setMinimumWidth(spec_.InputWidth);
         c.label->setBuddy(input);
         grid->addWidget(c.label, row, 0);
         grid->addWidget(input, row, 1);

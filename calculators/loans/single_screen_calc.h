@@ -48,7 +48,8 @@ struct TSSWindowSpec {
     std::map<std::string, int> ButtonHelp;  // help ids of the buttons by object name
     std::string PrintHint;    // empty: "Print"
     std::string DefaultRateName = "DefaultRate";  // stem of the options page's rate edit
-    bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
+    bool ShowLoanDate = true;
+    int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long  // the status bar names the assumed loan or start date
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts;
 };
