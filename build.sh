@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext
+PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext locales
           qt6-base-dev qt6-charts-dev qt6-tools-dev libgl-dev
           libpugixml-dev libxlsxwriter-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
@@ -22,6 +22,15 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The formatter's tests read a United States and a German locale when the machine has them.
+ensure_test_locales() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    command -v localedef >/dev/null 2>&1 || return 0
+    for l in en_US de_DE; do
+        locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || localedef -i "$l" -f UTF-8 "$l.UTF-8" >/dev/null 2>&1 || true
+    done
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -45,11 +54,13 @@ case "${1:-}" in
         ;;
     test)
         install_missing
+        ensure_test_locales
         configure_and_build build
         QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(jobs)"
         ;;
     sanitize)
         install_missing
+        ensure_test_locales
         configure_and_build build-sanitize -DTALLYRA_UI=OFF -DTALLYRA_SANITIZE=ON -DTALLYRA_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --test-dir build-sanitize --output-on-failure -j "$(jobs)"

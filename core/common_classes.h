@@ -235,6 +235,8 @@ struct TPVStreamHeader : TCalculatorXMLHeader {};
 // Flat records that carry a calculator's inputs and results between its window, buffer, document and
 // reports. A calculator's main record and its options record are separate objects. Each calculator adds
 // the fields its inputs, options and results need; a new record starts with every field zero or empty.
+// Records that a document stores are declared with their documents (documents/document_records*.h), and
+// the single-screen calculators' records with their buffers (calculators/loans/): one declaration each.
 struct TcalcAmortTransferRec {};
 struct TcalcAmortOptionsTransferRec {};
 struct TfrmAprInfoTransferClass {};
@@ -243,41 +245,20 @@ struct TcalcAnnuityOptionsTransferRec {};
 struct TcalcFVTransferRec {};
 struct TcalcPVSeriesTransferRec {};
 struct TcalcPVSeriesOptionsTransferRec {};
-struct TcalcFVMatrixTransferRec {};
 struct TcalcFVMatrixOptionsTransferRec {};
-struct TcalcAnnuityMatrixTransferRec {};
-struct TcalcLoanMatrixTransferRec {};
-struct TcalcOptionsTransferClass {};
 struct TcalcIRRTransferClass {};
 struct TcalcIRROptionsTransferClass {};
 struct TcalcNetPVTransferClass {};
 struct TcalcNetPVOptionsTransferClass {};
-struct TcalcFixedIncomeTransferRec {};
-struct TcalcMACRSTransferClass {};
 struct TcalcMACRS_179TransferClass {};
 struct TcalcMACRSOptionsTransferClass {};
-struct TcalcDecBalTransferClass {};
 struct TcalcDecBalOptionsTransferRec {};
-struct TcalcSumofYearsTransferClass {};
 struct TcalcSumofYearsOptionsTransferRec {};
-struct TcalcSlDepTransferClass {};
 struct TcalcEOQTransferClass {};
 struct TcalcEOQOptionsTransferClass {};
-struct TcalcPurPwrTransferClass {};
 struct TcalcPurPwrOptionsTransferClass {};
 struct TcalcBudgetTransferRec {};
 struct TcalcBudgetOptionsTransferRec {};
 struct TcalcBudgetPromptsTransferRec {};
-struct TBudgetData {};
-struct TcalcNetWorTransferClass {};
 struct TcalcNetWorOptionsTransferClass {};
-struct TcalcNetWorthPromptsTransferClass {};
-struct TcalcDebtAdviserTransferClass {
-    TLoansList Loans;
-};
-struct TAdvGoalPlanningTransferClass {};
-struct TadvPointsTransferClass {};
-struct TAdvRefinTransferClass {};
-struct TadvBrkEvnTransferClass {};
-struct TcalcRentalAnalysisTransferClass {};
 struct TcalcRentalAnalysisOptionsTransferClass {};

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "documents/calculator_kind.h"
 #include "platform/intl.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TfrmTlyraMain mainWindow;
+        mainWindow.kindFromExtension = [](const QString& file) {
+            return CalculatorKindFromExtension(file.toStdString());
+        };
         if (!pending.isEmpty() && QFileInfo(pending).isFile())
             mainWindow.PendingDocument = pending;
         if (qEnvironmentVariableIsSet("TALLYRA_NO_TIPS"))

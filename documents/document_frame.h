@@ -1,0 +1,68 @@
+// What every calculator document shares: the names and versions written on the root, parsing a file
+// into a document and writing a document as the file's text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "documents/document_records.h"
+
+namespace docframe {
+
+// The "Calculator" name and versions of a kind; names are never translated in files.
+struct KindInfo {
+    const char* calculator;
+    int major;
+    int minor;
+};
+inline constexpr KindInfo kIRR{"irr", 2, 2};
+inline constexpr KindInfo kNPV{"npv", 2, 2};
+inline constexpr KindInfo kMACRS{"MACRS", 2, 0};
+inline constexpr KindInfo kDecBal{"dec", 2, 0};
+inline constexpr KindInfo kSumOfYears{"sum", 2, 0};
+inline constexpr KindInfo kStraightLine{"sld", 2, 0};
+inline constexpr KindInfo kPurchasePower{"pwr", 2, 0};
+inline constexpr KindInfo kBudget{"Budget", 2, 0};
+inline constexpr KindInfo kNetWorth{"Net Worth", 2, 0};
+inline constexpr KindInfo kLeaseBuy{"LB", 2, 0};
+inline constexpr KindInfo kLoanComparison{"pnt", 2, 0};
+inline constexpr KindInfo kRefinance{"ref", 2, 0};
+inline constexpr KindInfo kBreakEven{"brk", 2, 0};
+inline constexpr KindInfo kRental{"rnt", 2, 0};
+
+// No calculator document comes near this; larger files are refused unread.
+inline constexpr std::size_t kMaxDocumentBytes = 32u << 20;
+
+extern const char* const kDeclaration;
+
+// The file's bytes: the declaration line, one element a line with TAB indentation, CR LF, windows-1252
+// (characters outside it as character references).
+std::string serialize(const pugi::xml_document& doc);
+// False (and an empty document) when the file is missing, too large or not well-formed. No external
+// entity or document type is ever fetched.
+bool parse(const std::string& fileName, pugi::xml_document& doc);
+bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value);
+
+// The preparer's details, in their order and widths; a reader keeps a field whose element is empty.
+template <class IO, class A>
+void preparedForFields(IO& io, A& a)
+{
+    io.textOrKeep("ID", a.ID, 20);
+    io.textOrKeep("FName", a.FName, 25);
+    io.textOrKeep("Initial", a.Initial, 1);
+    io.textOrKeep("LName", a.LName, 25);
+    io.textOrKeep("Business", a.Business, 40);
+    io.textOrKeep("Adrs1", a.Adrs1, 40);
+    io.textOrKeep("Adrs2", a.Adrs2, 40);
+    io.textOrKeep("City", a.City, 40);
+    io.textOrKeep("Zip", a.Zip, 10);
+    io.textOrKeep("Country", a.Country, 40);
+    io.textOrKeep("Phone1", a.Phone1, 12);
+    io.textOrKeep("Phone2", a.Phone2, 12);
+    io.textOrKeep("Extn", a.Extn, 10);
+    io.textOrKeep("State", a.State, 2);
+}
+
+}  // namespace docframe

@@ -1,0 +1,386 @@
+#include "documents/tlyra_xml_classes.h"
+
+#include <sstream>
+
+#include "documents/document_fields.h"
+#include "documents/document_frame.h"
+
+using docfields::ReadFailure;
+
+TDocumentAccountInfo& DocumentAccountInfo()
+{
+    static TDocumentAccountInfo account;
+    return account;
+}
+
+namespace docframe {
+
+namespace {
+
+void escape(std::string& out, const char* text, bool attribute)
+{
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            if (attribute)
+                out += "&#" + std::to_string(c) + ";";
+            else
+                out += static_cast<char>(c);
+            break;
+        default:
+            // Other control characters have no place in an XML 1.0 document, not even as references.
+            if (c >= 0x20 || c == 0)
+                out += static_cast<char>(c);
+        }
+    }
+}
+
+void writeElement(std::string& out, const pugi::xml_node& node, int depth)
+{
+    out.append(static_cast<std::size_t>(depth), '\t');
+    out += '<';
+    out += node.name();
+    for (const auto& a : node.attributes()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        escape(out, a.value(), true);
+        out += '"';
+    }
+    bool hasElements = false;
+    for (const auto& c : node.children())
+        if (c.type() == pugi::node_element)
+            hasElements = true;
+    if (hasElements) {
+        out += ">\r\n";
+        for (const auto& c : node.children())
+            if (c.type() == pugi::node_element)
+                writeElement(out, c, depth + 1);
+        out.append(static_cast<std::size_t>(depth), '\t');
+        out += "</";
+        out += node.name();
+        out += ">\r\n";
+        return;
+    }
+    const char* text = node.text().get();
+    if (!*text) {
+        out += "/>\r\n";
+        return;
+    }
+    out += '>';
+    escape(out, text, false);
+    out += "</";
+    out += node.name();
+    out += ">\r\n";
+}
+
+}  // namespace
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+
+std::string serialize(const pugi::xml_document& doc)
+{
+    std::string out = std::string(kDeclaration) + "\r\n";
+    for (const auto& c : doc.children())
+        if (c.type() == pugi::node_element)
+            writeElement(out, c, 0);
+    return doctext::utf8ToCp1252(out, true);
+}
+
+bool parse(const std::string& fileName, pugi::xml_document& doc)
+{
+    doc.reset();
+    auto bytes = doctext::readFile(fileName, kMaxDocumentBytes);
+    if (!bytes)
+        return false;
+    // The declaration names the encoding; our documents say windows-1252, and anything that does
+    // not say UTF-8 is read as windows-1252.
+    std::string head = bytes->substr(0, std::min<std::size_t>(bytes->size(), 200));
+    for (char& ch : head)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    bool utf8 = head.rfind("<?xml", 0) == 0 && head.find("utf-8") != std::string::npos &&
+                head.find("utf-8") < head.find("?>");
+    std::string text = utf8 ? *bytes : doctext::cp1252ToUtf8(*bytes);
+    auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result || !doc.document_element()) {
+        doc.reset();
+        return false;
+    }
+    return true;
+}
+
+bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value)
+{
+    auto attr = root.attribute(name);
+    if (!attr)
+        return false;
+    auto v = doctext::parseInt(attr.value());
+    if (!v)
+        return false;
+    value = *v;
+    return true;
+}
+
+}  // namespace docframe
+
+TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(TDocumentFormat::UnitedStates()) {}
+
+TTlyraFileReadWrite::TTlyraFileReadWrite(const TDocumentFormat& format)
+    : format_(format), account_(&DocumentAccountInfo()), importDefinition_(FindImportDefinitionFile())
+{
+}
+
+TTlyraFileReadWrite::~TTlyraFileReadWrite() = default;
+
+std::string TTlyraFileReadWrite::DocumentText() const
+{
+    if (!doc_.document_element())
+        return {};
+    return docframe::serialize(doc_);
+}
+
+void TTlyraFileReadWrite::resetDocument() { doc_.reset(); }
+
+pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const std::string& calculator, int major, int minor)
+{
+    // Each save writes the whole content anew, whatever an earlier load or save left.
+    doc_.reset();
+    auto root = doc_.append_child(rootTag);
+    root.append_attribute("Calculator").set_value(calculator.c_str());
+    root.append_attribute("MajorVersion").set_value(doctext::intText(major).c_str());
+    root.append_attribute("MinorVersion").set_value(doctext::intText(minor).c_str());
+    return root;
+}
+
+void TTlyraFileReadWrite::finishSave(const std::string& fileName)
+{
+    doctext::writeFileAtomic(fileName, docframe::serialize(doc_));
+}
+
+pugi::xml_node TTlyraFileReadWrite::beginLoad(const std::string& fileName, const char* rootTag, const char* calculator)
+{
+    if (!docframe::parse(fileName, doc_))
+        return {};
+    auto root = doc_.document_element();
+    long long major = 0, minor = 0;
+    auto calc = root.attribute("Calculator");
+    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != calculator ||
+        !docframe::versionAttribute(root, "MajorVersion", major) ||
+        !docframe::versionAttribute(root, "MinorVersion", minor) || major != 2 || minor != 0) {
+        resetDocument();
+        return {};
+    }
+    return root;
+}
+
+bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+                                      const std::function<void(pugi::xml_node)>& read)
+{
+    try {
+        auto root = beginLoad(fileName, rootTag, calculator);
+        if (!root)
+            return false;
+        read(root);
+        return true;
+    } catch (...) {
+        resetDocument();
+        return false;
+    }
+}
+
+void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root) const
+{
+    auto block = root.append_child("PreparedFor");
+    docfields::Writer w(block);
+    docframe::preparedForFields(w, *account_);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// IRR and NPV
+
+namespace {
+
+template <class IO, class R>
+void irrFields(IO& io, R& r)
+{
+    io.num("PVValue", r.InitialInvestment);
+    io.num("NumPmtsValue", r.TotalPeriods);
+    io.num("IRRValue", r.IRR);
+    io.date("StartDateValue", r.StartDate);
+    io.num("PYRXfer", r.DefaultFrequency);
+    io.num("GuessValue", r.Guess);
+    io.num("TotalInvestedValue", r.TotalInvested);
+    io.num("TotalReturnValue", r.TotalReturn);
+    io.num("NetReturnValue", r.NetCashFlow);
+}
+
+template <class IO, class R>
+void npvFields(IO& io, R& r)
+{
+    io.num("PVValue", r.InitialInvestment);
+    io.num("DiscountRate", r.DiscountRate);
+    io.num("NumPmtsValue", r.TotalPeriods);
+    io.date("StartDateValue", r.StartDate);
+    io.num("PYRXfer", r.DefaultFrequency);
+    io.num("NetPVValue", r.NetPV);
+    io.num("TotalInvestedValue", r.TotalInvested);
+    io.num("TotalReturnValue", r.TotalReturn);
+    io.num("NetReturnValue", r.NetCashFlow);
+}
+
+void writeCashFlows(pugi::xml_node root, const TDocumentCashFlowList& flows)
+{
+    if (flows.size() < 2)
+        return;
+    auto list = root.append_child("CashFlows");
+    for (std::size_t i = 1; i < flows.size(); ++i) {
+        docfields::Writer w(list.append_child("CashFlow"));
+        w.date("Date", flows[i].Date);
+        w.text("Description", flows[i].Description);
+        w.num("Amount", flows[i].Amount);
+    }
+}
+
+// The initial investment rebuilt from the record, then the document's flows in document order.
+void readCashFlows(pugi::xml_node root, const TDocumentFormat& format, TDateTime start, double initial,
+                   TDocumentCashFlowList& out)
+{
+    out.push_back({start, "", initial});
+    for (auto item : root.child("CashFlows").children("CashFlow")) {
+        docfields::Reader r(item, format);
+        TDocumentCashFlow flow;
+        r.date("Date", flow.Date);
+        r.text("Description", flow.Description, std::string::npos);
+        r.num("Amount", flow.Amount);
+        out.push_back(std::move(flow));
+    }
+}
+
+// The version attributes of a bound kind: present and numeric, any values, each held in a byte.
+void readVersions(pugi::xml_node root, std::uint8_t& major, std::uint8_t& minor)
+{
+    long long ma = 0, mi = 0;
+    if (!docframe::versionAttribute(root, "MajorVersion", ma) || !docframe::versionAttribute(root, "MinorVersion", mi) ||
+        ma < 0 || ma > 255 || mi < 0 || mi > 255)
+        throw ReadFailure{};
+    major = static_cast<std::uint8_t>(ma);
+    minor = static_cast<std::uint8_t>(mi);
+}
+
+// A bound kind's document: its own document, accepted on its root tag alone.
+std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
+        return nullptr;
+    return doc;
+}
+
+}  // namespace
+
+void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TDocumentCashFlowList& flows)
+{
+    auto root = beginSave("IRR", docframe::kIRR.calculator, docframe::kIRR.major, docframe::kIRR.minor);
+    docfields::Writer w(root);
+    irrFields(w, rec);
+    writeCashFlows(root, flows);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec, TDocumentCashFlowList& flows)
+{
+    try {
+        auto doc = loadBound(fileName, "IRR");
+        if (!doc)
+            return false;
+        auto root = doc->document_element();
+        TIRRFileRec read = rec;
+        docfields::Reader r(root, format_);
+        irrFields(r, read);
+        readVersions(root, read.MajorVersion, read.MinorVersion);
+        // Documents of version 2.0 store the frequency index one lower.
+        if (read.MinorVersion == 0) {
+            if (read.DefaultFrequency == std::numeric_limits<std::int32_t>::max())
+                return false;
+            ++read.DefaultFrequency;
+        }
+        TDocumentCashFlowList readFlows;
+        readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
+        irrDoc_ = std::move(doc);
+        rec = read;
+        flows.insert(flows.end(), std::make_move_iterator(readFlows.begin()), std::make_move_iterator(readFlows.end()));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TTlyraFileReadWrite::SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec,
+                                    const TDocumentCashFlowList& flows)
+{
+    auto root = beginSave("NetPV", docframe::kNPV.calculator, docframe::kNPV.major, docframe::kNPV.minor);
+    docfields::Writer w(root);
+    npvFields(w, rec);
+    writeCashFlows(root, flows);
+    finishSave(fileName);
+}
+
+namespace {
+
+// The NPV reader takes its period count as a number cut toward zero.
+struct NetPVReader : docfields::Reader {
+    using Reader::Reader;
+    using Reader::num;
+    void num(const char* name, std::int16_t& v)
+    {
+        double d = std::trunc(real(name));
+        if (!(d >= std::numeric_limits<std::int16_t>::min() && d <= std::numeric_limits<std::int16_t>::max()))
+            throw ReadFailure{};
+        v = static_cast<std::int16_t>(d);
+    }
+};
+
+}  // namespace
+
+bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TDocumentCashFlowList& flows)
+{
+    try {
+        auto doc = loadBound(fileName, "NetPV");
+        if (!doc) {
+            resetDocument();
+            return false;
+        }
+        auto root = doc->document_element();
+        TNetPVFileRec read = rec;
+        NetPVReader r(root, format_);
+        npvFields(r, read);
+        // The frequency index is a plain integer, not cut like the period count.
+        read.DefaultFrequency = 0;
+        docfields::Reader plain(root, format_);
+        plain.num("PYRXfer", read.DefaultFrequency);
+        readVersions(root, read.MajorVersion, read.MinorVersion);
+        if (read.MinorVersion == 0) {
+            if (read.DefaultFrequency == std::numeric_limits<std::int16_t>::max())
+                throw ReadFailure{};
+            ++read.DefaultFrequency;
+        }
+        TDocumentCashFlowList readFlows;
+        readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
+        npvDoc_ = std::move(doc);
+        rec = read;
+        flows.insert(flows.end(), std::make_move_iterator(readFlows.begin()), std::make_move_iterator(readFlows.end()));
+        return true;
+    } catch (...) {
+        resetDocument();
+        return false;
+    }
+}

@@ -1,0 +1,358 @@
+#include "documents/document_fields.h"
+#include "documents/document_frame.h"
+#include "documents/tlyra_xml_classes.h"
+#include "platform/legacy_records.h"
+
+using docfields::ReadFailure;
+
+namespace {
+
+template <class IO, class R>
+void leaseBuyFields(IO& io, R& r)
+{
+    io.num("DepreciateValue", r.DepreciateValue);
+    io.num("LifeValue", r.LifeValue);
+    io.num("DepreciationMthdIdx", r.DepreciationMthdIdx);
+    io.num("Section179AmtValue", r.Section179AmtValue);
+    io.num("DeductDepositWhenIdx", r.DeductDepositWhenIdx);
+    io.num("DeductSalesTaxWhenIdx", r.DeductSalesTaxWhenIdx);
+    io.num("AutoValue", r.AutoValue);
+    io.num("ListedValue", r.ListedValue);
+    io.num("LeasePmtValue", r.LeasePmtValue);
+    io.num("LeaseNumPmtsValue", r.LeaseNumPmtsValue);
+    io.num("LeasePmtPYRIdx", r.LeasePmtPYRIdx);
+    io.num("LeaseSalesTaxValue", r.LeaseSalesTaxValue);
+    io.num("LeaseDepositValue", r.LeaseDepositValue);
+    io.num("AcquisitionCostsValue", r.AcquisitionCostsValue);
+    io.num("LeaseMiscExpenseValue", r.LeaseMiscExpenseValue);
+    io.num("LeaseEndExpenseValue", r.LeaseEndExpenseValue);
+    io.num("LeaseEndValueValue", r.LeaseEndValueValue);
+    io.num("OverrideEndLeaseChecked", r.OverrideEndLeaseChecked);
+    io.num("LeaseEndOptionPriceValue", r.LeaseEndOptionPriceValue);
+    io.num("PriceValue", r.PriceValue);
+    io.num("PurchaseSalesTaxValue", r.PurchaseSalesTaxValue);
+    io.num("TaxFinancedValue", r.TaxFinancedValue);
+    io.num("PurchaseDepositValue", r.PurchaseDepositValue);
+    io.num("PurchaseRateValue", r.PurchaseRateValue);
+    io.num("PurchaseNumPmtsValue", r.PurchaseNumPmtsValue);
+    io.num("PurchasePmtPYRIdx", r.PurchasePmtPYRIdx);
+    io.num("OverrideEndPurchaseCheck", r.OverrideEndPurchaseCheck);
+    io.num("PurchaseEndValueValue", r.PurchaseEndValueValue);
+    io.num("DeductablePercentValue", r.DeductablePercentValue);
+    io.num("DiscountRateValue", r.DiscountRateValue);
+    io.num("BusinessUsePercentValue", r.BusinessUsePercentValue);
+    io.num("TaxRateValue", r.TaxRateValue);
+    io.num("TaxRateSaleValue", r.TaxRateSaleValue);
+    io.num("TaxRatePropertyValue", r.TaxRatePropertyValue);
+    io.num("PropTaxOnPurchaseValue", r.PropTaxOnPurchaseValue);
+    io.num("PropTaxOnLeaseValue", r.PropTaxOnLeaseValue);
+    io.text("AssetValue", r.AssetValue, 30);
+    io.text("BuyerLesseeValue", r.BuyerLesseeValue, 30);
+}
+
+template <class IO, class R>
+void loanComparisonFields(IO& io, R& r)
+{
+    io.num("PV1Value", r.PV1Value);
+    io.num("PV2Value", r.PV2Value);
+    io.num("NumPmts1Value", r.NumPmts1Value);
+    io.num("NumPmts2Value", r.NumPmts2Value);
+    io.num("Rate1Value", r.Rate1Value);
+    io.num("Rate2Value", r.Rate2Value);
+    io.num("Points1Value", r.Points1Value);
+    io.num("Points2Value", r.Points2Value);
+    io.num("PointsPaidMthdSimple1Xfer", r.PointsPaidMthdSimple1Xfer);
+    io.num("PointsPaidMthdSimple2Xfer", r.PointsPaidMthdSimple2Xfer);
+    io.num("SoldAfterValue", r.SoldAfterValue);
+    io.num("PYR1Xfer", r.PYR1Xfer);
+    io.num("CmpPYR1Xfer", r.CmpPYR1Xfer);
+    io.num("PYR2Xfer", r.PYR2Xfer);
+    io.num("CmpPYR2Xfer", r.CmpPYR2Xfer);
+}
+
+template <class IO, class R>
+void refinanceFields(IO& io, R& r)
+{
+    io.text("AssetValue", r.AssetValue, 30);
+    io.num("DeductXfer", r.DeductXfer);
+    io.num("PointsAreXfer", r.PointsAreXfer);
+    io.num("SoldAfterValue", r.SoldAfterValue);
+    io.num("ProTaxBracketValue", r.ProTaxBracketValue);
+    io.num("DiscountRateValue", r.DiscountRateValue);
+    io.num("InvestDifferenceXfer", r.InvestDifferenceXfer);
+    io.text("CurrentLenderValue", r.CurrentLenderValue, 30);
+    io.num("CurrentloanbalanceValue", r.CurrentloanbalanceValue);
+    io.num("PmtsRemainingValue", r.PmtsRemainingValue);
+    io.num("CurrentRateValue", r.CurrentRateValue);
+    io.num("CurrentPYRXfer", r.CurrentPYRXfer);
+    io.text("PossibleLenderValue", r.PossibleLenderValue, 30);
+    io.num("NewPVValue", r.NewPVValue);
+    io.num("NumPmtsValue", r.NumPmtsValue);
+    io.num("PossibleRateValue", r.PossibleRateValue);
+    io.num("PossiblePYRXfer", r.PossiblePYRXfer);
+    io.num("PointsValue", r.PointsValue);
+    io.num("MiscValue", r.MiscValue);
+    io.num("PenaltyValue", r.PenaltyValue);
+}
+
+template <class IO, class R>
+void breakEvenFields(IO& io, R& r)
+{
+    io.num("PriceValue", r.PriceValue);
+    io.text("TotalFixedCosts", r.TotalFixedCosts, 255);
+    io.text("TotalFixedCostsText", r.TotalFixedCostsText, 255);
+    io.text("TotalVariableCosts", r.TotalVariableCosts, 255);
+    io.text("TotalVariableCostsText", r.TotalVariableCostsText, 255);
+    io.text("TotalUnitCost", r.TotalUnitCost, 255);
+    io.text("TotalUnitCostText", r.TotalUnitCostText, 255);
+    io.num("UnitBrkEvenValue", r.UnitBrkEvenValue);
+    io.num("SaleBrkEvenValue", r.SaleBrkEvenValue);
+    io.num("FixCostSalValue", r.FixCostSalValue);
+    io.num("VarCostSalValue", r.VarCostSalValue);
+    io.num("MatCostSalValue", r.MatCostSalValue);
+}
+
+template <class IO, class R>
+void rentalFields(IO& io, R& r)
+{
+    io.num("PriceValue", r.PriceValue);
+    io.num("BusinessUseValue", r.BusinessUseValue);
+    io.num("FVValue", r.FVValue);
+    io.num("AnnualAppreciationValue", r.AnnualAppreciationValue);
+    io.num("PV1Value", r.PV1Value);
+    io.num("Rate1Value", r.Rate1Value);
+    io.num("NumPmts1Value", r.NumPmts1Value);
+    io.num("Points1Value", r.Points1Value);
+    io.num("TaxBracketValue", r.TaxBracketValue);
+    io.num("MonthlyExpensesValue", r.MonthlyExpensesValue);
+    io.num("AnnualExpenseIncreaseValue", r.AnnualExpenseIncreaseValue);
+    io.num("InitialRepairsValue", r.InitialRepairsValue);
+    io.num("PropTaxesValue", r.PropTaxesValue);
+    io.num("AnnualPropTaxIncValue", r.AnnualPropTaxIncValue);
+    io.num("UsefulLifeValue", r.UsefulLifeValue);
+    io.num("SellingCostsValue", r.SellingCostsValue);
+    io.num("PV2Value", r.PV2Value);
+    io.num("Rate2Value", r.Rate2Value);
+    io.num("NumPmts2Value", r.NumPmts2Value);
+    io.num("Points2Value", r.Points2Value);
+    io.num("AllowableLossesValue", r.AllowableLossesValue);
+    io.num("MonthlyRentsValue", r.MonthlyRentsValue);
+    io.num("AnnualRentIncValue", r.AnnualRentIncValue);
+    io.num("OccupancyRateValue", r.OccupancyRateValue);
+    io.num("PmtMthd1XferItemIndex", r.PmtMthd1XferItemIndex);
+    io.date("ClosingDateValue", r.ClosingDateValue);
+    io.date("SaleDateValue", r.SaleDateValue);
+    io.num("PmtMthd2XferItemIndex", r.PmtMthd2XferItemIndex);
+    io.num("TaxEffectXferItemIndex", r.TaxEffectXferItemIndex);
+    io.num("DepreciationBasisValue", r.DepreciationBasisValue);
+}
+
+// A hand-written kind whose whole content is one field list under the root.
+template <class R, class Fields>
+void loadFlat(pugi::xml_node root, const TDocumentFormat& format, R& target, Fields fields)
+{
+    R read = target;
+    docfields::Reader r(root, format);
+    fields(r, read);
+    target = std::move(read);
+}
+
+}  // namespace
+
+void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLeaseBuyFileRec& rec)
+{
+    const auto& k = docframe::kLeaseBuy;
+    docfields::Writer w(beginSave("LeaseVsBuy", k.calculator, k.major, k.minor));
+    leaseBuyFields(w, rec);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
+{
+    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
+    });
+}
+
+void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const TadvPointsTransferClass& xfer)
+{
+    const auto& k = docframe::kLoanComparison;
+    docfields::Writer w(beginSave("LoanComparison", k.calculator, k.major, k.minor));
+    loanComparisonFields(w, xfer);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
+{
+    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
+    });
+}
+
+void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvRefinTransferClass& xfer)
+{
+    const auto& k = docframe::kRefinance;
+    docfields::Writer w(beginSave("Refinance", k.calculator, k.major, k.minor));
+    refinanceFields(w, xfer);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
+{
+    return loadChecked(fileName, "Refinance", docframe::kRefinance.calculator, [&](pugi::xml_node root) {
+        loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
+    });
+}
+
+namespace {
+
+void writeCosts(pugi::xml_node root, const char* list, const char* item, const TBreakEvenCostList& costs)
+{
+    if (costs.size() < kBreakEvenCostCount)
+        throw EDocumentError(3, "A break-even cost list holds 50 lines.");
+    auto node = root.append_child(list);
+    for (int i = 0; i < kBreakEvenCostCount; ++i) {
+        docfields::Writer w(node.append_child(item));
+        w.text("Description", costs[i].Description);
+        w.num("Amount", costs[i].Amount);
+    }
+}
+
+void readCosts(pugi::xml_node root, const char* list, const char* item, const TDocumentFormat& format,
+               TBreakEvenCostList& costs)
+{
+    std::size_t i = 0;
+    for (auto node : root.child(list).children(item)) {
+        if (i >= costs.size())
+            throw ReadFailure{};
+        docfields::Reader r(node, format);
+        r.text("Description", costs[i].Description, 25);
+        r.num("Amount", costs[i].Amount);
+        ++i;
+    }
+}
+
+}  // namespace
+
+void TTlyraFileReadWrite::SaveBreakEven(const std::string& fileName, const TadvBrkEvnTransferClass& xfer,
+                                        const TBreakEvenCostList& variableCosts, const TBreakEvenCostList& fixedCosts,
+                                        const TBreakEvenCostList& unitCosts)
+{
+    const auto& k = docframe::kBreakEven;
+    auto root = beginSave("BreakEvenPoint", k.calculator, k.major, k.minor);
+    docfields::Writer w(root);
+    breakEvenFields(w, xfer);
+    writeCosts(root, "FixedCosts", "FixedCost", fixedCosts);
+    writeCosts(root, "VariableCosts", "VariableCost", variableCosts);
+    writeCosts(root, "UnitCosts", "UnitCost", unitCosts);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnTransferClass& xfer,
+                                        TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
+                                        TBreakEvenCostList& unitCosts)
+{
+    try {
+        auto doc = std::make_unique<pugi::xml_document>();
+        if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != "BreakEvenPoint") {
+            resetDocument();
+            return false;
+        }
+        auto root = doc->document_element();
+        TadvBrkEvnTransferClass read = xfer;
+        docfields::Reader r(root, format_);
+        breakEvenFields(r, read);
+        TBreakEvenCostList variable = variableCosts, fixed = fixedCosts, unit = unitCosts;
+        readCosts(root, "VariableCosts", "VariableCost", format_, variable);
+        readCosts(root, "FixedCosts", "FixedCost", format_, fixed);
+        readCosts(root, "UnitCosts", "UnitCost", format_, unit);
+        breakEvenDoc_ = std::move(doc);
+        xfer = std::move(read);
+        variableCosts = std::move(variable);
+        fixedCosts = std::move(fixed);
+        unitCosts = std::move(unit);
+        return true;
+    } catch (...) {
+        resetDocument();
+        return false;
+    }
+}
+
+void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const TcalcRentalAnalysisTransferClass& xfer)
+{
+    const auto& k = docframe::kRental;
+    auto root = beginSave("RentalIncome", k.calculator, k.major, k.minor);
+    docfields::Writer w(root);
+    rentalFields(w, xfer);
+    writePreparedFor(root);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
+{
+    return loadChecked(fileName, "RentalIncome", docframe::kRental.calculator, [&](pugi::xml_node root) {
+        TcalcRentalAnalysisTransferClass read = xfer;
+        docfields::Reader r(root, format_);
+        rentalFields(r, read);
+        TDocumentAccountInfo account = *account_;
+        docfields::Reader pr(root.child("PreparedFor"), format_);
+        docframe::preparedForFields(pr, account);
+        xfer = std::move(read);
+        *account_ = std::move(account);
+    });
+}
+
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec)
+{
+    namespace legacy = platform::legacy;
+    try {
+        auto bytes = legacy::Bytes::readFile(fileName, 4096);
+        auto h = legacy::header(bytes);
+        if (!legacy::headerIs(h, "LB", 2, 1) && !legacy::headerIs(h, "LB", 1, 2))
+            return false;
+        const std::size_t b = legacy::kHeaderSize;
+        TLeaseBuyFileRec r;
+        r.DepreciateValue = bytes.flag(b + 0);
+        r.LifeValue = bytes.f32(b + 1);
+        r.DepreciationMthdIdx = bytes.i32(b + 5);
+        r.Section179AmtValue = bytes.f64(b + 9);
+        r.DeductDepositWhenIdx = bytes.i32(b + 17);
+        r.DeductSalesTaxWhenIdx = bytes.i32(b + 21);
+        r.AutoValue = bytes.flag(b + 25);
+        r.ListedValue = bytes.flag(b + 26);
+        r.LeasePmtValue = bytes.f64(b + 27);
+        r.LeaseNumPmtsValue = bytes.i16(b + 35);
+        r.LeasePmtPYRIdx = bytes.i32(b + 37);
+        r.LeaseSalesTaxValue = bytes.f32(b + 41);
+        r.LeaseDepositValue = bytes.f64(b + 45);
+        r.AcquisitionCostsValue = bytes.f64(b + 53);
+        r.LeaseMiscExpenseValue = bytes.f64(b + 61);
+        r.LeaseEndExpenseValue = bytes.f64(b + 69);
+        r.LeaseEndValueValue = bytes.f64(b + 77);
+        r.OverrideEndLeaseChecked = bytes.flag(b + 85);
+        r.LeaseEndOptionPriceValue = bytes.f64(b + 86);
+        r.PriceValue = bytes.f64(b + 94);
+        r.PurchaseSalesTaxValue = bytes.f32(b + 102);
+        r.TaxFinancedValue = bytes.flag(b + 106);
+        r.PurchaseDepositValue = bytes.f64(b + 107);
+        r.PurchaseRateValue = bytes.f32(b + 115);
+        r.PurchaseNumPmtsValue = bytes.i16(b + 119);
+        r.PurchasePmtPYRIdx = bytes.i32(b + 121);
+        r.OverrideEndPurchaseCheck = bytes.flag(b + 125);
+        r.PurchaseEndValueValue = bytes.f64(b + 126);
+        r.DeductablePercentValue = bytes.f32(b + 134);
+        r.DiscountRateValue = bytes.f32(b + 138);
+        r.BusinessUsePercentValue = bytes.i8(b + 142);
+        r.TaxRateValue = bytes.f32(b + 143);
+        r.TaxRateSaleValue = bytes.f32(b + 147);
+        r.TaxRatePropertyValue = bytes.f32(b + 151);
+        r.PropTaxOnPurchaseValue = bytes.flag(b + 155);
+        r.PropTaxOnLeaseValue = bytes.flag(b + 156);
+        r.AssetValue = bytes.shortString(b + 157, 30);
+        r.BuyerLesseeValue = bytes.shortString(b + 188, 30);
+        rec = std::move(r);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,98 @@
+#include "documents/document_fields.h"
+#include "documents/document_kinds2.h"
+#include "documents/tlyra_xml_classes.h"
+
+namespace {
+
+// The two calculators write the same values in different orders.
+template <class IO, class R>
+void europeanFields(IO& io, R& r)
+{
+    io.num("StockPrice", r.StockPrice);
+    io.num("StrikePrice", r.StrikePrice);
+    io.num("Velocity", r.Velocity);
+    io.num("Interest", r.Interest);
+    io.date("TradeDate", r.TradeDate);
+    io.date("ExpiryDate", r.ExpiryDate);
+    io.date("ExDividendDate", r.ExDividendDate);
+    io.num("DaysToExpire", r.DaysToExpire);
+    io.num("OptionType", r.OptionType);
+    io.num("AnalyseBy", r.AnalyseBy);
+    io.num("MeasureBy", r.MeasureBy);
+    io.num("ExNoDays", r.ExNoDays);
+    io.num("TreeSteps", r.TreeSteps);
+    io.num("ExAmt", r.ExAmt);
+    io.num("PricingMthd", r.PricingMthd);
+}
+
+// The American calculator has no pricing method of its own: its loader does not read it.
+template <class IO, class R>
+void americanFields(IO& io, R& r, bool withPricingMethod)
+{
+    io.num("StockPrice", r.StockPrice);
+    io.num("StrikePrice", r.StrikePrice);
+    io.num("Velocity", r.Velocity);
+    io.num("Interest", r.Interest);
+    io.date("TradeDate", r.TradeDate);
+    io.date("ExpiryDate", r.ExpiryDate);
+    io.date("ExDividendDate", r.ExDividendDate);
+    io.num("ExNoDays", r.ExNoDays);
+    io.num("ExAmt", r.ExAmt);
+    io.num("TreeSteps", r.TreeSteps);
+    io.num("DaysToExpire", r.DaysToExpire);
+    io.num("OptionType", r.OptionType);
+    io.num("AnalyseBy", r.AnalyseBy);
+    io.num("MeasureBy", r.MeasureBy);
+    if (withPricingMethod)
+        io.num("PricingMthd", r.PricingMthd);
+}
+
+}  // namespace
+
+void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const TDocumentFileHeader& header,
+                                             const TcalcOptionsTransferClass& rec)
+{
+    docfields::Writer w(beginSave("EuropianOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    europeanFields(w, rec);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
+{
+    try {
+        if (auto root = docframe::openKind(doc_, fileName, "EuropianOptionPricing", docframe::kEuropeanOptions)) {
+            TcalcOptionsTransferClass read = rec;
+            docfields::Reader r(root, format_);
+            europeanFields(r, read);
+            rec = read;
+            return true;
+        }
+    } catch (...) {
+    }
+    resetDocument();
+    return false;
+}
+
+void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
+                                             const TcalcOptionsTransferClass& rec)
+{
+    docfields::Writer w(beginSave("AmericanOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    americanFields(w, rec, true);
+    finishSave(fileName);
+}
+
+bool TTlyraFileReadWrite::LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
+{
+    try {
+        if (auto root = docframe::openKind(doc_, fileName, "AmericanOptionPricing", docframe::kAmericanOptions)) {
+            TcalcOptionsTransferClass read = rec;
+            docfields::Reader r(root, format_);
+            americanFields(r, read, false);
+            rec = read;
+            return true;
+        }
+    } catch (...) {
+    }
+    resetDocument();
+    return false;
+}

@@ -1,0 +1,82 @@
+// libFuzzer target: every document loader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
+// run ./build-fuzz/tests/documents/tallyra_fuzz_documents -max_total_time=600 tests/data/documents
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "documents/tlyra_xml_classes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string file = "/tmp/tallyra-fuzz-" + std::to_string(::getpid()) + ".xml";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    TTlyraFileReadWrite rw;
+    TIRRFileRec irr;
+    TNetPVFileRec npv;
+    TDocumentCashFlowList flows;
+    rw.LoadIRR(file, irr, flows);
+    rw.LoadNetPV(file, npv, flows);
+    TcalcMACRSTransferClass mac;
+    TDepreciationList rows;
+    rw.LoadMACRS(file, mac, rows);
+    TcalcDecBalTransferClass dec;
+    rw.LoadDeclineBalance(file, dec, rows);
+    TcalcSumofYearsTransferClass sum;
+    rw.LoadSumOfYears(file, sum, rows);
+    TcalcSlDepTransferClass sld;
+    rw.LoadStraightLine(file, sld, rows);
+    TcalcPurPwrTransferClass pwr;
+    TPurchasePowerList rates(100);
+    rw.LoadPurchasePower(file, pwr, rates);
+    TBudgetFileHeader header;
+    TBudgetMonths pro(kBudgetMonthCount), act(kBudgetMonthCount);
+    rw.LoadBudget(file, header, pro, act);
+    rw.LoadBudgetPrompts(file, header);
+    TcalcNetWorthPromptsTransferClass prompts;
+    TcalcNetWorTransferClass nw;
+    rw.LoadNetWorth(file, prompts, nw);
+    rw.LoadNetWorthPrompts(file, prompts, nw);
+    TLeaseBuyFileRec lb;
+    rw.LoadLeaseVsBuy(file, lb);
+    TadvPointsTransferClass lca;
+    rw.LoadLoanComparison(file, lca);
+    TAdvRefinTransferClass ref;
+    rw.LoadRefinance(file, ref);
+    TadvBrkEvnTransferClass brk;
+    TBreakEvenCostList v(kBreakEvenCostCount), f(kBreakEvenCostCount), u(kBreakEvenCostCount);
+    rw.LoadBreakEven(file, brk, v, f, u);
+    TcalcRentalAnalysisTransferClass rnt;
+    rw.LoadRentalIncome(file, rnt);
+    TcalcLoanMatrixTransferRec lmx;
+    rw.LoadLoanMatrix(file, lmx);
+    TcalcFVMatrixTransferRec fvm;
+    rw.LoadFVMatrix(file, fvm);
+    TcalcAnnuityMatrixTransferRec amx;
+    rw.LoadAnnuityMatrix(file, amx);
+    TcalcOptionsTransferClass option;
+    rw.LoadEuropeanOption(file, option);
+    rw.LoadAmericanOption(file, option);
+    TDocumentFileHeader bondHeader;
+    TcalcFixedIncomeTransferRec bond;
+    TBondTaxRates taxes;
+    bool perBond = false;
+    rw.LoadBondWithCoupon(file, bondHeader, bond, taxes, perBond);
+    TGoalPlanRows goalRows;
+    TAdvGoalPlanningTransferClass goals;
+    rw.LoadGoalPlanning(file, goalRows, goals);
+    TcalcDebtAdviserTransferClass debtPlan;
+    TDebtAdviserDebts debts;
+    TDebtAdviserXMLHeader debtHeader;
+    rw.LoadDebtAdviser(file, debtPlan, debts, debtHeader);
+    CalculatorKindFromExtension(file);
+    rw.SetImportDefinitionFile({});
+    rw.ImportIRRCashFlows(file, irr, flows);
+    rw.ImportNPVCashFlows(file, npv, flows);
+    return 0;
+}
