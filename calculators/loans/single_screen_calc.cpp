@@ -132,6 +132,7 @@ TSSGlobals ReadSSGlobals()
     g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(g.YearLengthIndex)];
     g.PrinterFontName = AppInfo->Text("PrinterFontName");
     g.PrinterFontSize = AppInfo->Int("PrinterFontSize");
+    g.PaperWidth = AppInfo->Float("DefaultPaperWidth");
     return g;
 }
 
