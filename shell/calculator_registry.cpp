@@ -4,16 +4,20 @@
 #include <array>
 #include <vector>
 
-#include "platform/intl.h"
-#include "calculators/loans/balloon_pmt_calc2.h"
-#include "calculators/loans/loan_calc.h"
-#include "calculators/loans/savings_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
-#include "calculators/loans/remain_bal_calc.h"
-#include "calculators/loans/sec_mortgage_calc.h"
-#include "calculators/loans/mortgage_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
+#include "calculators/loans/balloon_pmt_calc2.h"
+#include "calculators/loans/equrate_calc.h"
+#include "calculators/loans/int_rate_calc.h"
+#include "calculators/loans/interest_calc.h"
+#include "calculators/loans/loan_calc.h"
+#include "calculators/loans/mortgage_calc.h"
+#include "calculators/loans/pv_calc.h"
+#include "calculators/loans/remain_bal_calc.h"
+#include "calculators/loans/savings_calc.h"
+#include "calculators/loans/sec_mortgage_calc.h"
+#include "platform/intl.h"
 #include "shell/calculator_window.h"
 
 namespace {
@@ -43,9 +47,9 @@ TCalculatorEntry gEntries[] = {
      N_("Calculate annual depreciation using the sum-of-years method."), F::B, 4, nullptr},
 
     {"TcalcInterest", "Interest_calc", "Interest_calc", 1, N_("Compound & Simple Interest"),
-     N_("Calculate interest based on exact days using any one of a number of compounding methods. This calculator also does date arithmetic."), F::A, 0, nullptr},
+     N_("Calculate interest based on exact days using any one of a number of compounding methods. This calculator also does date arithmetic."), F::A, 0, MakeCalculator<TcalcInterest>},
     {"TcalcEquivalentRate", "EquRate", "EquRate", 1, N_("Equivalent Rates"),
-     N_("Calculate equivalent interest rate for various compounding frequencies."), F::A, 0, nullptr},
+     N_("Calculate equivalent interest rate for various compounding frequencies."), F::A, 0, MakeCalculator<TcalcEquivalentRate>},
     {"TcalcIRR", "IRR", "IRR", 1, N_("Internal Rate of Return"),
      N_("Calculate the annualized rate of return. This calculator is frequently used to calculate the rate of return on a mutual fund investment. For a non-annualized rate of return calculation, use the \"Rate of Return\" calculator."), F::B, 5, nullptr},
     {"TcalcNetPV", "NetPV", "NetPV", 1, N_("Net Present Value"),
@@ -53,9 +57,9 @@ TCalculatorEntry gEntries[] = {
     {"TcalcSavings", "Savings", "Savings", 1, N_("Savings"),
      N_("Solve for any one of 5 unknowns. Calculate how much has to be regularly saved to reach a stated goal amount. Calculate what will be the final result of saving a regular amount. Calculate the interest rate or term required to reach a goal. Also calculate how long the goal amount will last assuming some withdrawal."), F::A, 0, MakeCalculator<TcalcSavings>},
     {"TcalcPVAmount", "PVAmountCalc", "PVAmountCalc", 1, N_("Present Value of an Amount"),
-     N_("Calculate today's value of any future amount.  Answers the question: \"What should I accept today in lieu of a settlement in the future?\". Use the \"Present Value of a Series\" calculator if you need to find the value of a series of future payments."), F::A, 0, nullptr},
+     N_("Calculate today's value of any future amount.  Answers the question: \"What should I accept today in lieu of a settlement in the future?\". Use the \"Present Value of a Series\" calculator if you need to find the value of a series of future payments."), F::A, 0, MakeCalculator<TcalcPVAmount>},
     {"TcalcIntRate", "IntRateCalc", "IntRateCalc", 1, N_("Return On Investment (ROI)"),
-     N_("Calculate the rate of return on an investment irrespective of the duration of the investment. That is, the rate of return is NOT annualized as it is with the Internal Rate of Return calculator."), F::A, 0, nullptr},
+     N_("Calculate the rate of return on an investment irrespective of the duration of the investment. That is, the rate of return is NOT annualized as it is with the Internal Rate of Return calculator."), F::A, 0, MakeCalculator<TcalcIntRate>},
 
     {"TcalcBudget", "Budget", "Budget", 2, N_("Budget"),
      N_("Create one year of monthly budgets. Track both projected and actual income and expenses."), F::B, 7, nullptr},

@@ -1,8 +1,10 @@
 #include "calculators/loans/single_screen_buffer.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "core/coded_exception.h"
+#include "core/masks_unit.h"
 #include "platform/text_format.h"
 
 namespace single_screen {
@@ -46,6 +48,9 @@ const char* UsualPattern(TSSFieldKind kind, int labelWidth, bool print)
         return print ? "\t%-24s\t%16d" : "%-24s %16d\r\n";
     case TSSFieldKind::Choice: return print ? "\t%-24s\t%s" : "%-24s %16s\r\n";
     case TSSFieldKind::Text: return print ? "\t%s" : "%s\r\n";
+    case TSSFieldKind::Date:
+        if (labelWidth == 38) return print ? "\t%-38s\t%16s" : "%-38s %16s\r\n";
+        return print ? "\t%-24s\t%16s" : "%-24s %16s\r\n";
     }
     return "";
 }
@@ -58,7 +63,8 @@ std::string Line(TSSFieldKind kind, const char* pattern, const std::string& labe
     case TSSFieldKind::Amount: return t::format(pattern, {label, value});
     case TSSFieldKind::Rate: return t::format(pattern, {label, value, "%"});
     case TSSFieldKind::Count: return t::format(pattern, {label, static_cast<long long>(std::llround(value))});
-    case TSSFieldKind::Choice: return t::format(pattern, {label, text});
+    case TSSFieldKind::Choice:
+    case TSSFieldKind::Date: return t::format(pattern, {label, text});
     case TSSFieldKind::Text: return t::format(pattern, {text});
     }
     return {};
@@ -101,6 +107,36 @@ void BeginPage(platform::print::PageWriter& w, const std::string& title, const s
     w.newLine(2);
 }
 
+std::string DisplayDate(TDateTime date)
+{
+    if (!std::isfinite(date) || date < -693593 || date > 2958465)
+        return {};
+    return platform::text::formatDateTime(Masks().DateFormat(true), std::floor(date));
+}
+
+std::string StoredDate(TDateTime date)
+{
+    if (!std::isfinite(date) || date < -693593 || date > 2958465)
+        return {};
+    return platform::text::formatDateTime(platform::text::current().shortDateFormat, std::floor(date));
+}
+
+std::optional<TDateTime> ReadStoredDate(const std::string& text)
+{
+    const auto day = platform::text::strToDate(text);
+    if (!day)
+        return std::nullopt;
+    return std::floor(*day);
+}
+
+TDateTime Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return platform::text::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
+}
+
 namespace detail {
 
 void CheckRange(long double value, long double lo, long double hi)
@@ -116,6 +152,7 @@ int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which)
     case TSSGlobalChoice::CmpPYR: return g.CmpPYRIndex;
     case TSSGlobalChoice::PmtMthd: return g.PmtMthdIndex;
     case TSSGlobalChoice::AmortMthd: return g.AmortMthdIndex;
+    case TSSGlobalChoice::YearLength: return g.YearLengthIndex;
     case TSSGlobalChoice::None: break;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -25,7 +26,8 @@ struct TChoiceField {
 };
 
 // Text: a result sentence, shown in a label and copied without a label of its own.
-enum class TSSFieldKind { Amount, Rate, Count, Choice, Text };
+// Date: a whole day (TDateTime member), shown in the display date format.
+enum class TSSFieldKind { Amount, Rate, Count, Choice, Text, Date };
 
 // What every single-screen transfer record holds besides its own values.
 struct TSingleScreenTransferRec {
@@ -42,6 +44,8 @@ struct TSSFieldInfo {
     int SolvedCode;      // 0 when the field is never solved
     bool Result;         // read-only result
     int HelpContext;
+    int Decimals = -1;   // shown decimals where they differ from the kind's usual ones
+    bool Plain = false;  // shown without currency sign or "%"
 };
 
 // Values the buffer takes from the settings store: the global defaults and the printer.
@@ -53,6 +57,8 @@ struct TSSGlobals {
     int AmortMthdIndex = 0;
     TDateTime AssumedStartDate = 0;
     int DaysInYear = 365;
+    int YearLengthIndex = 2;  // the index behind DaysInYear
+    double PaperWidth = 8.5;  // inches, "DefaultPaperWidth" of the printer settings
     std::string PrinterFontName = "Courier New";
     int PrinterFontSize = 10;
 };
@@ -68,6 +74,12 @@ public:
     virtual void WriteFloat(const std::string& section, const std::string& key, double value) = 0;
     virtual void WriteInteger(const std::string& section, const std::string& key, int value) = 0;
     virtual void WriteBool(const std::string& section, const std::string& key, bool value) = 0;
+    // Texts (stored dates); a store without texts keeps nothing and answers the default.
+    virtual std::string ReadString(const std::string& /*section*/, const std::string& /*key*/, const std::string& def)
+    {
+        return def;
+    }
+    virtual void WriteString(const std::string& /*section*/, const std::string& /*key*/, const std::string& /*value*/) {}
 };
 
 // Window bounds in pixels, as the settings store keeps them.
@@ -135,6 +147,7 @@ public:
         std::string Prompt;  // translated
         int Index = 0;
         std::vector<std::string> List;
+        std::string Key;     // options key; empty: "DefaultlDefault" + Name + "Text"
     };
     std::vector<DefaultChoice> DefaultChoices;
     std::string DefaultRatePrompt;
@@ -160,13 +173,19 @@ void BeginPage(platform::print::PageWriter& w, const std::string& title, const s
                int fontSize, double columnWidth);
 // Inches of a report column for a font size.
 double ColumnWidth(int pointSize);
+// A day number in the display date format; the stored short date text and back (empty when unreadable).
+std::string DisplayDate(TDateTime date);
+std::string StoredDate(TDateTime date);
+std::optional<TDateTime> ReadStoredDate(const std::string& text);
+// Today as a whole day number.
+TDateTime Today();
 }  // namespace single_screen
 
 // ---------------------------------------------------------------------------------------------
 // The table-driven implementation that every calculator's buffer derives from.
 
 // Which global default of the settings store feeds a choice.
-enum class TSSGlobalChoice { None, PYR, CmpPYR, PmtMthd, AmortMthd };
+enum class TSSGlobalChoice { None, PYR, CmpPYR, PmtMthd, AmortMthd, YearLength };
 
 template <class Rec>
 struct TSSField {
@@ -189,6 +208,10 @@ struct TSSField {
     // The copied and printed line where it differs from the kind's usual one.
     const char* CopyFormat = nullptr;
     const char* PrintFormat = nullptr;
+    // The options key of a choice's local default; nullptr: "DefaultlDefault" + Name + "Text".
+    const char* DefaultKey = nullptr;
+    int Decimals = -1;   // the window's decimals where they differ from the kind's usual ones
+    bool Plain = false;  // the window shows no currency sign or "%"
 };
 
 template <class Rec>
@@ -202,7 +225,7 @@ struct TSSSpec {
     const char* HelpTextPrompt = N_("Enter a '0' (zero) for one unknown value above.");
     bool CopyResults = false;  // whether a second instance also takes the first one's results
     int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
-    const char* DefaultRateKey = "DefaultlDefaultRateText";
+    const char* DefaultRateKey = "DefaultlDefaultRateText";  // nullptr: no default rate is kept
 };
 
 template <class Rec>
@@ -307,6 +330,8 @@ std::string TextOf(const Rec& rec, const TSSField<Rec>& f)
 {
     if (f.Kind == TSSFieldKind::Choice)
         return ChoiceOf(rec, f).Text;
+    if (f.Kind == TSSFieldKind::Date)
+        return DisplayDate(static_cast<TDateTime>(Get(rec, f)));
     if (auto m = std::get_if<std::string Rec::*>(&f.Field))
         return rec.**m;
     return {};
@@ -325,7 +350,8 @@ template <class Rec>
 TSSFieldInfo TSingleScreenBuffer<Rec>::Field(std::size_t i) const
 {
     const auto& f = F(i);
-    return TSSFieldInfo{f.Kind, f.Name, TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext};
+    return TSSFieldInfo{f.Kind,   f.Name,        TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext,
+                        f.Decimals, f.Plain};
 }
 
 template <class Rec>
@@ -431,6 +457,8 @@ void TSingleScreenBuffer<Rec>::InitOptionsRec()
         d.Prompt = _(f.Prompt);
         d.Index = f.StartIndex;
         d.List = f.Items ? f.Items() : std::vector<std::string>{};
+        if (f.DefaultKey)
+            d.Key = f.DefaultKey;
         DefaultChoices.push_back(std::move(d));
     }
 }
@@ -480,6 +508,8 @@ void TSingleScreenBuffer<Rec>::SaveLastCalc(ISSSettings& s) const
         const auto& f = F(i);
         if (f.Kind == TSSFieldKind::Amount || f.Kind == TSSFieldKind::Rate)
             s.WriteFloat(Section(), f.Key, static_cast<double>(Value(i)));
+        else if (f.Kind == TSSFieldKind::Date)
+            s.WriteString(Section(), f.Key, single_screen::StoredDate(static_cast<TDateTime>(Value(i))));
         else
             s.WriteInteger(Section(), f.Key, static_cast<int>(Value(i)));
     }
@@ -495,6 +525,14 @@ void TSingleScreenBuffer<Rec>::LoadLastCalc(ISSSettings& s)
         const long double current = single_screen::detail::Get(next, f);
         if (f.Kind == TSSFieldKind::Amount || f.Kind == TSSFieldKind::Rate) {
             single_screen::detail::Set(next, f, s.ReadFloat(Section(), f.Key, static_cast<double>(current)));
+        } else if (f.Kind == TSSFieldKind::Date) {
+            // An unreadable date (the short date format changed) fails the whole read.
+            const std::string today = single_screen::StoredDate(single_screen::Today());
+            const std::string text = s.ReadString(Section(), f.Key, today);
+            const auto day = single_screen::ReadStoredDate(text.empty() ? today : text);
+            if (!day)
+                single_screen::RaiseRangeError();
+            single_screen::detail::Set(next, f, *day);
         } else {
             const int v = s.ReadInteger(Section(), f.Key, static_cast<int>(current));
             if (f.Kind == TSSFieldKind::Choice) {
@@ -514,9 +552,10 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
 {
     const std::string sec = Section();
-    s.WriteFloat(sec, Spec().DefaultRateKey, DefaultRate);
+    if (Spec().DefaultRateKey)
+        s.WriteFloat(sec, Spec().DefaultRateKey, DefaultRate);
     for (const auto& d : DefaultChoices)
-        s.WriteInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
+        s.WriteInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
     s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
     s.WriteBool(sec, "DefaultDefaults", Flags.Defaults);
     s.WriteBool(sec, "DefaultLocal", Flags.Local);
@@ -528,9 +567,10 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
 {
     const std::string sec = Section();
-    DefaultRate = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRateKey, DefaultRate));
+    if (Spec().DefaultRateKey)
+        DefaultRate = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRateKey, DefaultRate));
     for (auto& d : DefaultChoices) {
-        const int v = s.ReadInteger(sec, "DefaultlDefault" + d.Name + "Text", d.Index);
+        const int v = s.ReadInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
         if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
             d.Index = v;
     }

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
+#include <QEvent>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include "platform/widgets/ui_plumbing.h"
 #include "platform/text_format.h"
 #include "platform/widgets/help_service.h"
+#include "core/masks_unit.h"
 #include "shell/ez_num_ed.h"
 #include "shell/app_info_xml.h"
 
@@ -59,6 +62,18 @@ void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
     }
 }
 
+// Day 0 of TDateTime.
+const QDate kDayZero(1899, 12, 30);
+
+// The display date pattern in Qt's letters: the program's patterns use "yyyy", "MM"/"M", "dd"/"d" and
+// separators only, which Qt reads alike; a lower-case month ("mm") is the same month to us.
+QString QtDateFormat(const std::string& pattern)
+{
+    QString f = Q(pattern);
+    f.replace('m', 'M');
+    return f;
+}
+
 // The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
@@ -86,6 +101,15 @@ void TAppInfoSettings::WriteInteger(const std::string& section, const std::strin
     if (AppInfo)
         AppInfo->WriteInteger(section, key, value);
 }
+std::string TAppInfoSettings::ReadString(const std::string& section, const std::string& key, const std::string& def)
+{
+    return AppInfo ? AppInfo->ReadString(section, key, def) : def;
+}
+void TAppInfoSettings::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (AppInfo)
+        AppInfo->WriteString(section, key, value);
+}
 void TAppInfoSettings::WriteBool(const std::string& section, const std::string& key, bool value)
 {
     if (AppInfo)
@@ -104,9 +128,11 @@ TSSGlobals ReadSSGlobals()
     g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
     g.AmortMthdIndex = AppInfo->Int("AmortMthdText");
     const int yearLength = AppInfo->Int("YearLengthText");
-    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(yearLength >= 0 && yearLength < 4 ? yearLength : 0)];
+    g.YearLengthIndex = yearLength >= 0 && yearLength < 4 ? yearLength : 0;
+    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(g.YearLengthIndex)];
     g.PrinterFontName = AppInfo->Text("PrinterFontName");
     g.PrinterFontSize = AppInfo->Int("PrinterFontSize");
+    g.PaperWidth = AppInfo->Float("DefaultPaperWidth");
     return g;
 }
 
@@ -218,7 +244,20 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         c.label = new QLabel;
         c.label->setObjectName(Q("l" + info.Name));
         QWidget* input = nullptr;
-        if (info.Kind == TSSFieldKind::Choice) {
+        if (info.Kind == TSSFieldKind::Date) {
+            c.date = new QDateEdit;
+            c.date->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.date->setCalendarPopup(true);
+            c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
+            c.date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+            connect(c.date, &QDateEdit::dateChanged, this, [this, i] {
+                InputChange();
+                if (!quiet_)
+                    FieldEdited(i);
+            });
+            connect(c.date, &QDateEdit::editingFinished, this, [this, i] { FieldLeft(i); });
+            input = c.date;
+        } else if (info.Kind == TSSFieldKind::Choice) {
             c.combo = new QComboBox;
             c.combo->setObjectName(Q("cbx" + info.Name));
             connect(c.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TSingleScreenCalc::InputChange);
@@ -228,15 +267,28 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             c.edit->setObjectName(Q(spec_.EditPrefix + info.Name));
             c.edit->setFont(editFont);
             ApplyFieldFormat(*c.edit, info.Kind);
+            for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
+                if (info.Decimals >= 0)
+                    f->SetDecimals(info.Decimals);
+                if (info.Plain) {
+                    f->SetLeftInfo("");
+                    f->SetRightInfo("");
+                }
+            }
             if (info.Result) {
                 c.edit->ReadOnly = true;
                 c.edit->setFocusPolicy(Qt::NoFocus);
             } else {
-                connect(c.edit, &TEzNumEd::OnChange, this, &TSingleScreenCalc::InputChange);
+                connect(c.edit, &TEzNumEd::OnChange, this, [this, i] {
+                    InputChange();
+                    if (!quiet_)
+                        FieldEdited(i);
+                });
+                c.edit->installEventFilter(this);
             }
             input = c.edit;
         }
-        input->setMinimumWidth(150);
+        input->setMinimumWidth(spec_.InputWidth);
         c.label->setBuddy(input);
         grid->addWidget(c.label, row, 0);
         grid->addWidget(input, row, 1);
@@ -440,9 +492,10 @@ void TSingleScreenCalc::closeEvent(QCloseEvent* e)
 
 void TSingleScreenCalc::SetInputsQuietly(const std::function<void()>& fn)
 {
+    const bool was = quiet_;
     quiet_ = true;
     fn();
-    quiet_ = false;
+    quiet_ = was;
 }
 
 void TSingleScreenCalc::FormToBuffer()
@@ -451,6 +504,8 @@ void TSingleScreenCalc::FormToBuffer()
         auto& c = fields_[i];
         if (c.combo)
             buffer_->SetChoice(i, c.combo->currentIndex(), c.combo->currentText().toStdString());
+        else if (c.date)
+            buffer_->SetValue(i, static_cast<long double>(kDayZero.daysTo(c.date->date())));
         else if (!buffer_->Field(i).Result)
             buffer_->SetValue(i, buffer_->Field(i).Kind == TSSFieldKind::Count ? std::trunc(c.edit->NumericValue())
                                                                                  : c.edit->NumericValue());
@@ -460,17 +515,34 @@ void TSingleScreenCalc::FormToBuffer()
 void TSingleScreenCalc::BufferToForm()
 {
     SetInputsQuietly([&] {
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            auto& c = fields_[i];
-            if (c.combo)
-                c.combo->setCurrentIndex(buffer_->Choice(i).Index);
-            else if (c.text)
-                c.text->setText(Q(buffer_->TextValue(i)));
-            else
-                c.edit->SetNumericValue(buffer_->Value(i));
-        }
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            ShowField(i);
     });
     UpdateStatus();
+}
+
+bool TSingleScreenCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].edit == watched)
+                FieldLeft(i);
+    return TCalculatorWindow::eventFilter(watched, event);
+}
+
+void TSingleScreenCalc::ShowField(std::size_t i)
+{
+    SetInputsQuietly([&] {
+        auto& c = fields_[i];
+        if (c.combo)
+            c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+        else if (c.text)
+            c.text->setText(Q(buffer_->TextValue(i)));
+        else if (c.date)
+            c.date->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(buffer_->Value(i)))));
+        else
+            c.edit->SetNumericValue(buffer_->Value(i));
+    });
 }
 
 void TSingleScreenCalc::UpdateStatus()

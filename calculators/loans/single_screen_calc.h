@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -31,6 +32,8 @@ public:
     void WriteFloat(const std::string& section, const std::string& key, double value) override;
     void WriteInteger(const std::string& section, const std::string& key, int value) override;
     void WriteBool(const std::string& section, const std::string& key, bool value) override;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
 };
 
 // The global defaults, the assumed start date and the printer of the settings store.
@@ -45,7 +48,8 @@ struct TSSWindowSpec {
     std::map<std::string, int> ButtonHelp;  // help ids of the buttons by object name
     std::string PrintHint;    // empty: "Print"
     std::string DefaultRateName = "DefaultRate";  // stem of the options page's rate edit
-    bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
+    bool ShowLoanDate = true;
+    int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long  // the status bar names the assumed loan or start date
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts;
 };
@@ -77,12 +81,21 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A typed change of field i (never one the window made itself); calculators that keep fields in
+    // step answer it.
+    virtual void FieldEdited(std::size_t /*i*/) {}
+    // Leaving the input of field i.
+    virtual void FieldLeft(std::size_t /*i*/) {}
+    void FormToBuffer();
+    void BufferToForm();
+    // Shows one field's buffer value without counting it as an edit.
+    void ShowField(std::size_t i);
+    void SetInputsQuietly(const std::function<void()>& fn);
 
 private:
     void BuildCalculatorPage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
-    void FormToBuffer();
-    void BufferToForm();
     void SetupPrompts();
     void SaveOptionsPage();
     void LoadOptionsPage();
@@ -90,7 +103,6 @@ private:
     void ShowSolvedMarker();
     void StartValues();
     void UpdateStatus();
-    void SetInputsQuietly(const std::function<void()>& fn);
 
     std::unique_ptr<TSingleScreenBufferBase> buffer_;
     TSSWindowSpec spec_;
@@ -105,6 +117,7 @@ private:
         QComboBox* combo = nullptr;
         QLabel* marker = nullptr;
         QLabel* text = nullptr;  // a result sentence
+        QDateEdit* date = nullptr;
     };
     std::vector<FieldControls> fields_;
     QTabWidget* pages_ = nullptr;

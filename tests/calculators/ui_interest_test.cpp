@@ -1,0 +1,162 @@
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "calculators/loans/equrate_calc.h"
+#include "calculators/loans/int_rate_calc.h"
+#include "calculators/loans/interest_calc.h"
+#include "calculators/loans/pv_calc.h"
+#include "core/common_types.h"
+#include "platform/text_format.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InterestWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::text::setCurrent(platform::text::unitedStates());
+        InitCommonTypes();
+        folder = fs::temp_directory_path() / ("tallyra-iw-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        platform::ui::setErrorSink(nullptr);
+        AppInfo.reset();
+        fs::remove_all(folder);
+    }
+    template <class W>
+    W* open()
+    {
+        auto* w = new W;
+        TInstanceArgs args;
+        args.instance = 1;
+        w->InitInstance(args);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
+    static QDateEdit* date(QWidget* w, const char* name) { return w->findChild<QDateEdit*>(name); }
+    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
+    static void choose(QWidget* w, const char* name, int index) { w->findChild<QComboBox*>(name)->setCurrentIndex(index); }
+    static void shot(QWidget* w, const char* file)
+    {
+        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+            w->grab().save(QString::fromUtf8(dir) + "/" + file);
+    }
+
+    fs::path folder;
+    QStringList messages;
+};
+
+}  // namespace
+
+// 1,000 at 12 % monthly over 1 January to 15 February 2024: one month (10.00) and 14 simple days (4.65).
+TEST_F(InterestWindows, InterestFromATypedDayCount)
+{
+    auto* w = open<TcalcInterest>();
+    edit(w, "oedPV")->SetNumericValue(1000);
+    edit(w, "oedRate")->SetNumericValue(12);
+    date(w, "oedStartDate")->setDate(QDate(2024, 1, 1));
+    edit(w, "oedNumDays")->SetNumericValue(45);
+    EXPECT_EQ(date(w, "oedEndDate")->date(), QDate(2024, 2, 15));
+    choose(w, "cbxDaysPerYear", 2);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedInterest")->NumericValue()), 14.65, 1e-9);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedAPY")->NumericValue()), 12.5206, 5e-5);
+    click(w, "btnCopy");
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Interest For Term:                           $14.65"));
+    shot(w, "interest.png");
+
+    // A negative count moves the start date back, and leaving the field drops the sign.
+    date(w, "oedEndDate")->setDate(QDate(2024, 3, 31));
+    edit(w, "oedNumDays")->setFocus();
+    edit(w, "oedNumDays")->SetNumericValue(-30);
+    EXPECT_EQ(date(w, "oedStartDate")->date(), QDate(2024, 3, 1));
+    edit(w, "oedPV")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit(w, "oedNumDays")->NumericValue(), 30);
+    EXPECT_EQ(date(w, "oedEndDate")->date(), QDate(2024, 3, 31));
+
+    // Dates typed in reverse show a negative count.
+    date(w, "oedEndDate")->setDate(QDate(2024, 2, 20));
+    EXPECT_EQ(edit(w, "oedNumDays")->NumericValue(), -10);
+    w->close();
+}
+
+TEST_F(InterestWindows, EquivalentRateFromTheNominalRate)
+{
+    auto* w = open<TcalcEquivalentRate>();
+    edit(w, "oedNominalRate")->SetNumericValue(12);
+    choose(w, "cbxCmpPYR", 6);
+    choose(w, "cbxDaysInYear", 2);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedEffectiveRate")->NumericValue()), 12.682503, 5e-6);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedDaily")->NumericValue()), 12.747462, 5e-6);
+    shot(w, "equrate.png");
+    w->close();
+}
+
+// PV(0.1, 2, 0, -1000) = 826.45.
+TEST_F(InterestWindows, PresentValueAndItsZeroMessage)
+{
+    auto* w = open<TcalcPVAmount>();
+    EXPECT_EQ(edit(w, "oedNumPmts")->NumericValue(), 1);
+    edit(w, "oedFV")->SetNumericValue(1000);
+    edit(w, "oedRate")->SetNumericValue(10);
+    date(w, "oedStartDate")->setDate(QDate(2020, 1, 1));
+    date(w, "oedEndDate")->setDate(QDate(2022, 1, 1));
+    EXPECT_EQ(edit(w, "oedNumPmts")->NumericValue(), 731);
+    choose(w, "cbxCmpPYR", 11);
+    choose(w, "cbxDaysPerYear", 2);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPVA")->NumericValue()), 826.45, 0.005);
+    shot(w, "pv_amount.png");
+
+    date(w, "oedEndDate")->setDate(QDate(2020, 1, 1));
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("No Zero Values allowed.")) << messages[0].toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedPVA")->NumericValue()), 826.45, 0.005);
+    w->close();
+}
+
+TEST_F(InterestWindows, ReturnOnInvestmentRefusesReversedDates)
+{
+    auto* w = open<TcalcIntRate>();
+    edit(w, "oedAmtInv")->SetNumericValue(1000);
+    edit(w, "oedAmtRet")->SetNumericValue(1500);
+    date(w, "oedStartDate")->setDate(QDate(2020, 1, 1));
+    date(w, "oedEndDate")->setDate(QDate(2025, 1, 1));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedGainLoss")->NumericValue()), 500, 1e-9);
+    shot(w, "roi.png");
+
+    date(w, "oedEndDate")->setDate(QDate(2019, 1, 1));
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Ending date is earlier than starting date.")) << messages[0].toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedGainLoss")->NumericValue()), 500, 1e-9);
+    w->close();
+}
