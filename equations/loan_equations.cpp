@@ -48,7 +48,8 @@ void TequAffordableHouse::SetInputs(int32_t NumberOfPeriods_, int32_t IncomePerc
     if (AnnualIncome_ == 0) RaiseLoanError(713);
     if (!(AnnualRate_ >= 0.001)) RaiseLoanError(716);
     // A term of no months (or fewer) carries no loan; it would only give a negative one.
-    if (NumberOfPeriods_ <= 0) RaiseLoanError(714);
+    // No months is a loan of nothing (the price is the cash); fewer than none is not a loan.
+    if (NumberOfPeriods_ < 0) RaiseLoanError(714);
     NumberOfPeriods = NumberOfPeriods_, IncomePercent = IncomePercent_, SecondPercent = SecondPercent_;
     Maintenance = Maintenance_, TaxesAndInsurance = TaxesAndInsurance_, AnnualRate = AnnualRate_;
     CashAvailable = CashAvailable_, AnnualIncome = AnnualIncome_;

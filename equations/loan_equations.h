@@ -28,7 +28,7 @@ std::string LoanErrorText(int Code);
 class TequAffordableHouse {
 public:
     // AnnualRate in percent; NumberOfPeriods in months. Raises 713 (income exactly 0), 716 (rate below
-    // 0.001 %), 714 (no months) before storing anything.
+    // 0.001 %), 714 (fewer than no months) before storing anything; no months finances nothing.
     void SetInputs(int32_t NumberOfPeriods, int32_t IncomePercent, int32_t SecondPercent, long double Maintenance,
                    long double TaxesAndInsurance, double AnnualRate, long double CashAvailable, long double AnnualIncome);
     // Needs SetInputs. Fills LoanAmount, HousePrice, CashPercent and ResultSentence; raises nothing

@@ -45,9 +45,19 @@ TEST(AffordableHouse, BadInputIsRefusedBeforeAnythingIsStored) {
     EXPECT_EQ(LoanCodeOf([&] { house.SetInputs(360, 28, 36, 1200, 2400, 6, 40000, 0); }), 713);
     EXPECT_EQ(LoanCodeOf([&] { house.SetInputs(360, 28, 36, 1200, 2400, 0.0005, 40000, 60000); }), 716);
     EXPECT_EQ(LoanCodeOf([&] { house.SetInputs(360, 28, 36, 1200, 2400, -6, 40000, 60000); }), 716);
-    EXPECT_EQ(LoanCodeOf([&] { house.SetInputs(0, 28, 36, 1200, 2400, 6, 40000, 60000); }), 714);
+    EXPECT_EQ(LoanCodeOf([&] { house.SetInputs(-1, 28, 36, 1200, 2400, 6, 40000, 60000); }), 714);
     EXPECT_EQ(house.NumberOfPeriods, 0);
     EXPECT_EQ(house.AnnualIncome, 0);
+}
+
+// No months: nothing is financed, the price is the cash on hand and the cash is all of it.
+TEST(AffordableHouse, NoMonthsFinancesNothing) {
+    TequAffordableHouse house;
+    house.SetInputs(0, 28, 36, 1200, 2400, 6, 40000, 60000);
+    house.Calculate();
+    EXPECT_EQ(house.LoanAmount, 0);
+    EXPECT_EQ(house.HousePrice, 40000);
+    EXPECT_EQ(house.ResultSentence, "Available cash is 100.0% of house price.");
 }
 
 }  // namespace
