@@ -33,7 +33,7 @@ ensure_test_locales() {
     done
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+jobs() { echo "${TALLYRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 configure_and_build() {
     local dir=$1; shift
