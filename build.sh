@@ -33,6 +33,9 @@ ensure_test_locales() {
     done
 }
 
+# Paths relative to the checkout, so that several checkouts share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
 jobs() { echo "${TALLYRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 configure_and_build() {
