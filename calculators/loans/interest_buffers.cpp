@@ -70,7 +70,7 @@ void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGl
     w.tab(std::nullopt, Justify::Right, width, 0.02);
     w.setY(1.5);
     w.bold(true);
-    w.centre(title, middle - width);
+    w.centre(title, middle);
     w.bold(false);
     w.newLine(2);
 }
