@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/common_types_texts.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/ui_plumbing.h"
@@ -43,8 +44,10 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
         labels_[i]->setBuddy(edits_[i]);
         labels_[i]->setText(q(AccountBuffer->TransferRec.Prompts[i]));
     }
-    for (std::size_t i : {9u, 10u})
-        edits_[i]->setInputMask(QStringLiteral("999-999-9999;_"));
+    // The United States phone form; elsewhere phones and postal codes are typed freely within their widths.
+    if (Masks().IsUnitedStates())
+        for (std::size_t i : {9u, 10u})
+            edits_[i]->setInputMask(QStringLiteral("999-999-9999;_"));
     auto* grid = new QGridLayout(details_);
     // Rows as a postal address reads: name, business, street, town, phones.
     auto put = [&](std::size_t i, int row, int col, int span = 1) {
@@ -163,6 +166,8 @@ bool ShowAccountInfoDialog(QWidget* owner)
 TfrmGoalDetails::TfrmGoalDetails(QWidget* parent) : TfrmAccountInfo(parent)
 {
     setObjectName(QStringLiteral("frmGoalDetails"));
+    createdCopy_ = AccountInfo();
+    shown_ = &createdCopy_;
     setWindowTitle(q(_("Non Financial Account and Goal Details")));
     auto* goal = new QGroupBox(q(_("Other Goal details:")), this);
     goal->setObjectName(QStringLiteral("gbxOtherGoalDetails"));

@@ -50,7 +50,8 @@ class TfrmGoalDetails : public TfrmAccountInfo {
     Q_OBJECT
 public:
     explicit TfrmGoalDetails(QWidget* parent = nullptr);
-    // The record whose details the dialog shows; without one the dialog refuses to show.
+    // The record whose details the dialog shows (at first a copy of the global record taken at creation);
+    // without one the dialog refuses to show.
     void SetAccountInfo(const TAccountInfo* record) { shown_ = record; }
     // Refuses with "Programming error - data structures not initialized." when no record was set.
     int exec() override;
@@ -63,6 +64,7 @@ protected:
 
 private:
     bool refuseWithoutRecord();
+    TAccountInfo createdCopy_;
     const TAccountInfo* shown_ = nullptr;
     QLineEdit* oedThisPlanisFor_ = nullptr;
 };

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "calculators/loans/loan_calc.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/about_box.h"
 #include "shell/account_info.h"
@@ -26,7 +28,6 @@
 #include "shell/reset_options_dialog.h"
 #include "shell/set_printer_dialog.h"
 #include "shell/skins.h"
-#include "calculators/loans/loan_calc.h"
 #include "shell/start_date_settings_dialog.h"
 
 namespace fs = std::filesystem;
@@ -249,6 +250,25 @@ TEST_F(ShellDialogTest, AccountSkipChangesNothingAndResetKeepsTheState)
     EXPECT_EQ(AppInfo->Text("AccountCity"), "");
 }
 
+// Outside the United States the phones have no mask: typed freely, cut to 12 characters; the postal code
+// to 10.
+TEST_F(ShellDialogTest, AccountPhonesAreFreeOutsideTheUnitedStates)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    AccountInfo() = TAccountInfo();
+    {
+        TfrmAccountInfo dialog;
+        dialog.show();
+        EXPECT_TRUE(child<QLineEdit>(dialog, "oedPhone1")->inputMask().isEmpty());
+        child<QLineEdit>(dialog, "oedPhone1")->setText("+49 30 1234567");
+        child<QLineEdit>(dialog, "oedZip")->setText("D-10115 Berlin");
+        child<QPushButton>(dialog, "btnOK")->click();
+    }
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    EXPECT_EQ(AccountInfo().Phone1, "+49 30 12345");
+    EXPECT_EQ(AppInfo->Text("AccountZip"), "D-10115 Be");
+}
+
 // The goal details dialog shows the record it is given and the stored plan text; OK stores both, Skip
 // neither, Reset empties the plan too but keeps the state.
 TEST_F(ShellDialogTest, GoalDetailsOkStoresRecordAndPlanSkipStoresNothing)
@@ -293,6 +313,7 @@ TEST_F(ShellDialogTest, GoalDetailsOkStoresRecordAndPlanSkipStoresNothing)
 TEST_F(ShellDialogTest, GoalDetailsWithoutARecordRefusesToShow)
 {
     TfrmGoalDetails dialog;
+    dialog.SetAccountInfo(nullptr);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     dialog.show();
     EXPECT_FALSE(dialog.isVisible());
