@@ -618,8 +618,10 @@ std::int32_t TCash_Schedule_Base::MinimumPaymentTerm() {
 long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     const long double kAprTolerance = 0.000009L;
     const long double kNoFraction = 1.0L / 365;
-    std::vector<TAPRCashFlowRec> flows;
     if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
+    // The thread's flow table is kept from one schedule to the next, as the rows' storage is.
+    static thread_local std::vector<TAPRCashFlowRec> flows;
+    flows.clear();
     flows.reserve(static_cast<std::size_t>(Rows->Count()));
     for (int i = 0; i < Rows->Count(); ++i) {
         const TTransactionClass& r = Row(i);
