@@ -383,9 +383,37 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
         return count;
     }
     TDateTime current = end;
-    for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
-        current = prev;
-        ++count;
+    // Counting back one period at a time is what defines the count; where every step back lands on
+    // the same day of the month (an end before the 28th) or moves a fixed number of days, the count
+    // is worked out directly.
+    const int fixedDays = code == fcWeekly ? 7 : code == fcBiWeekly ? 14 : code == fcEvery4Weeks ? 28 : 0;
+    const int months = code >= fcMonthly && code <= fcSemiannually ? MonthsPerPeriodTable[code]
+                       : code == fcAnnually                          ? 12
+                                                                     : 0;
+    bool counted = false;
+    if (fixedDays > 0 && end > start) {
+        count = static_cast<std::int32_t>((end - start) / fixedDays);
+        current = end - static_cast<double>(count) * fixedDays;
+        counted = true;
+    } else if (months > 0 && end > start) {
+        const date_math::TCivilDate s = Decode(start);
+        const date_math::TCivilDate e = Decode(end);
+        if (e.Day < 28) {
+            const long span = (static_cast<long>(e.Year) * 12 + e.Month) - (static_cast<long>(s.Year) * 12 + s.Month);
+            long steps = span / months;
+            if (steps * months == span && e.Day < s.Day)
+                --steps;
+            count = static_cast<std::int32_t>(steps);
+            if (steps > 0)
+                current = MonthsFrom(e, -steps * months, e.Day);
+            counted = true;
+        }
+    }
+    if (!counted) {
+        for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
+            current = prev;
+            ++count;
+        }
     }
     FractionalPeriods = count;
     int periodDays = DaysPerPeriodTable[code < kFrequencyCodeCount ? code : 0];

@@ -1,6 +1,5 @@
 #include "core/finance_equations.h"
 
-#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -220,17 +219,12 @@ constexpr std::uint64_t kPowers[] = {1ull,
                                      1000000000000000000ull};
 constexpr int kLargestIntegerPower = 18;
 
-long double TenTo(int k)
-{
-    static const auto table = [] {
-        std::array<long double, kExactPowers + 1> t{};
-        t[0] = 1.0L;
-        for (int i = 1; i <= kExactPowers; ++i)
-            t[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(i - 1)] * 10.0L;
-        return t;
-    }();
-    return table[static_cast<std::size_t>(k)];
-}
+constexpr long double kTenTo[kExactPowers + 1] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+long double TenTo(int k) { return kTenTo[k]; }
 
 // Drops `drop` decimal digits of m, half up on the first digit dropped.
 std::uint64_t DropDigits(std::uint64_t m, int drop)
@@ -244,6 +238,33 @@ std::uint64_t DropDigits(std::uint64_t m, int drop)
 // the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
 // value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
 // integers to hold exactly.
+bool RoundOnDigits(int digit, long double value, long double& result);
+
+// The common case of the above: a value below 10^8 in millionths. Its text then has more than six
+// decimals, and rounding the text to six decimals can differ from rounding the value only within
+// half a unit of the 15th digit (below x / 10^8 millionths) of a half-way point.
+bool RoundInMillionths(int digit, long double value, long double& result)
+{
+    const long double x = std::fabs(value);
+    if (!(x < 1e8L) || digit < -6 || digit > 12)
+        return false;
+    const long double q = x * 1e6L;  // below 10^14: off by less than 4e-6 of a millionth
+    const std::uint64_t whole = static_cast<std::uint64_t>(q);
+    const long double fraction = q - static_cast<long double>(whole);
+    if (std::fabs(fraction - 0.5L) <= x * 1e-8L + 1e-5L)
+        return false;
+    std::uint64_t m = whole + (fraction > 0.5L ? 1u : 0u);
+    if (digit > -6)
+        m = DropDigits(m, digit + 6);
+    if (m == 0) {
+        result = 0.0L;
+        return true;
+    }
+    const long double magnitude = digit <= 0 ? static_cast<long double>(m) / TenTo(-digit) : static_cast<long double>(m) * TenTo(digit);
+    result = std::signbit(value) ? -magnitude : magnitude;
+    return true;
+}
+
 bool RoundOnDigits(int digit, long double value, long double& result)
 {
     const long double x = std::fabs(value);
@@ -315,7 +336,7 @@ long double RoundToDecimals(int digit, long double value)
 {
     RequireFinite({value});
     long double result;
-    if (RoundOnDigits(digit, value, result))
+    if (RoundInMillionths(digit, value, result) || RoundOnDigits(digit, value, result))
         return result;
     return RoundToDecimalsByText(digit, value);
 }
