@@ -404,7 +404,9 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
             if (steps * months == span && e.Day < s.Day)
                 --steps;
             count = static_cast<std::int32_t>(steps);
-            if (steps > 0)
+            if (steps * months == span)
+                current = start + (e.Day - s.Day);  // the start's own month: no date to build
+            else if (steps > 0)
                 current = MonthsFrom(e, -steps * months, e.Day);
             counted = true;
         }

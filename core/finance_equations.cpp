@@ -249,11 +249,13 @@ bool RoundInMillionths(int digit, long double value, long double& result)
     if (!(x < 1e8L) || digit < -6 || digit > 12)
         return false;
     const long double q = x * 1e6L;  // below 10^14: off by less than 4e-6 of a millionth
-    const std::uint64_t whole = static_cast<std::uint64_t>(q);
-    const long double fraction = q - static_cast<long double>(whole);
-    if (std::fabs(fraction - 0.5L) <= x * 1e-8L + 1e-5L)
+    // The nearest whole number in the current (nearest) rounding mode: a truncating conversion would
+    // switch the x87 rounding mode twice, the slowest part of this whole routine.
+    const long long nearest = std::llrint(q);
+    const long double off = q - static_cast<long double>(nearest);
+    if (std::fabs(std::fabs(off) - 0.5L) <= x * 1e-8L + 1e-5L)
         return false;
-    std::uint64_t m = whole + (fraction > 0.5L ? 1u : 0u);
+    std::uint64_t m = static_cast<std::uint64_t>(nearest);
     if (digit > -6)
         m = DropDigits(m, digit + 6);
     if (m == 0) {
@@ -458,7 +460,8 @@ long double TequFinancial::InterestEarned(long double n, std::uint8_t cmpCode, l
     if (cmpCode == fcContinuous)
         interest = P * std::expm1(n * i);
     else if (IsPeriodicCode(cmpCode))
-        interest = P * (std::pow(1.0L + i, n) - 1.0L);
+        // A schedule's rows are mostly one period: the power of 1 (or 0) is exact, so it is skipped.
+        interest = P * ((n == 1.0L ? 1.0L + i : n == 0.0L ? 1.0L : std::pow(1.0L + i, n)) - 1.0L);
     else if (cmpCode == fcExactSimple)
         interest = P * i * n;
     LastInterest = Checked(interest);
