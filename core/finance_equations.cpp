@@ -238,31 +238,43 @@ std::uint64_t DropDigits(std::uint64_t m, int drop)
 // the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
 // value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
 // integers to hold exactly.
-bool RoundOnDigits(int digit, long double value, long double& result);
+// The nearest whole number of 0 <= v < 2^62 in extended precision: the sum with 2^63 keeps no
+// fraction, so it is rounded to a whole number. No call, no change of the x87 rounding mode, no
+// trip through memory, which a conversion to an integer would each cost.
+long double NearestWhole(long double v)
+{
+    constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
+    return (v + kNoFraction) - kNoFraction;
+}
 
-// The common case of the above: a value below 10^8 in millionths. Its text then has more than six
+// The common case of the rounding on digits below: a value under 10^8, in millionths. Its text then has more than six
 // decimals, and rounding the text to six decimals can differ from rounding the value only within
 // half a unit of the 15th digit (below x / 10^8 millionths) of a half-way point.
 bool RoundInMillionths(int digit, long double value, long double& result)
 {
+    if constexpr (std::numeric_limits<long double>::digits != 64)
+        return false;
     const long double x = std::fabs(value);
     if (!(x < 1e8L) || digit < -6 || digit > 12)
         return false;
     const long double q = x * 1e6L;  // below 10^14: off by less than 4e-6 of a millionth
-    // The nearest whole number in the current (nearest) rounding mode: a truncating conversion would
-    // switch the x87 rounding mode twice, the slowest part of this whole routine.
-    const long long nearest = std::llrint(q);
-    const long double off = q - static_cast<long double>(nearest);
-    if (std::fabs(std::fabs(off) - 0.5L) <= x * 1e-8L + 1e-5L)
+    long double m = NearestWhole(q);
+    if (std::fabs(std::fabs(q - m) - 0.5L) <= x * 1e-8L + 1e-5L)
         return false;
-    std::uint64_t m = static_cast<std::uint64_t>(nearest);
-    if (digit > -6)
-        m = DropDigits(m, digit + 6);
+    if (digit > -6) {
+        // Half up on the digits dropped: the whole part of (m + unit / 2) / unit. The quotient of these
+        // exact whole numbers is off by far less than its distance to the next whole number.
+        const long double unit = TenTo(digit + 6);
+        const long double y = (m + unit / 2) / unit;
+        m = NearestWhole(y);
+        if (m > y)
+            m -= 1;
+    }
     if (m == 0) {
         result = 0.0L;
         return true;
     }
-    const long double magnitude = digit <= 0 ? static_cast<long double>(m) / TenTo(-digit) : static_cast<long double>(m) * TenTo(digit);
+    const long double magnitude = digit <= 0 ? m / TenTo(-digit) : m * TenTo(digit);
     result = std::signbit(value) ? -magnitude : magnitude;
     return true;
 }
@@ -336,7 +348,8 @@ long double RoundToDecimalsByText(int digit, long double value)
 
 long double RoundToDecimals(int digit, long double value)
 {
-    RequireFinite({value});
+    if (!std::isfinite(value))
+        RaiseFinanceError(kOutOfRange);
     long double result;
     if (RoundInMillionths(digit, value, result) || RoundOnDigits(digit, value, result))
         return result;
