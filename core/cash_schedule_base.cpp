@@ -2,6 +2,7 @@
 // the end-of-schedule rounding, Calculate and the result accessors.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
@@ -231,6 +232,8 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
     int r = 0;
     long double current = AnnualRate;
     TTransactionClass* previous = nullptr;
+    double roundedFrom = std::numeric_limits<double>::quiet_NaN();
+    long double rounded = 0;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
@@ -264,7 +267,16 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                     row->AnnualRate = current;
                     break;
                 case ckPayment:
-                    row->Payment = roundPayments ? Round(e.Amount) : static_cast<long double>(e.Amount);
+                    if (!roundPayments) {
+                        row->Payment = e.Amount;
+                    } else {
+                        // A series repeats its amount row after row: it is rounded once.
+                        if (!(roundedFrom == e.Amount && std::signbit(roundedFrom) == std::signbit(e.Amount))) {
+                            roundedFrom = e.Amount;
+                            rounded = Round(e.Amount);
+                        }
+                        row->Payment = rounded;
+                    }
                     if (r == 0) {
                         row->Balance = -row->Payment;
                         row->Principal = row->Payment;
