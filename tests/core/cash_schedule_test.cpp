@@ -271,6 +271,23 @@ TEST(CashScheduleCanadian, SemiannualMortgagePayment) {
     }
 }
 
+// Weekly payments on the semiannual basis: (1.03)^(1/26) - 1 a week, PMT of that over 260 weeks on
+// 10,000 = 44.45 and a first week's interest of 11.38, though the events say monthly compounding.
+TEST(CashScheduleCanadian, WeeklyPaymentsAreCountedInWeeks) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1), 1, false, 2);
+    AddEvent(list, ckPayment, 0, D(2024, 1, 8), 260, true, 2);
+    list[0]->CmpFreq = list[1]->CmpFreq = 6;
+    TCash_Schedule_Canadian engine;
+    Calc(engine, list, 0.06);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 44.45, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 261);
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 11.38, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[260]->Balance), 0, 1e-9);
+}
+
 TEST(CashScheduleCanadian, FirstPeriodOddDaysChargedOnce) {
     // A long first period (loan 15 Dec, first payment 1 Feb) with its odd days paid with the first.
     TCashInputsList list;
