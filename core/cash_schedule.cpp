@@ -145,6 +145,60 @@ std::string CashScheduleErrorMessage(int code) {
 
 void RaiseCashScheduleError(int code) { throw ECashScheduleException(code, CashScheduleErrorMessage(code)); }
 
+// ---- item storage ----
+
+namespace {
+
+// The blocks the thread's lists have let go, kept for its next lists up to 16 MB. Plain storage, so
+// that it is still usable while the thread's other objects are destroyed; the keeper frees the blocks
+// when the thread ends and from then on blocks go straight back to the heap.
+constexpr std::size_t kMaxSpareBlocks = 256;
+thread_local void* tSpareBlocks[kMaxSpareBlocks];
+thread_local std::size_t tSpareCount = 0;
+thread_local bool tSpareClosed = false;
+
+struct TSpareBlockKeeper {
+    ~TSpareBlockKeeper() {
+        while (tSpareCount > 0) ::operator delete(tSpareBlocks[--tSpareCount]);
+        tSpareClosed = true;
+    }
+};
+thread_local TSpareBlockKeeper tSpareKeeper;
+
+void* TakeBlock() {
+    if (tSpareCount > 0) return tSpareBlocks[--tSpareCount];
+    return ::operator new(TItemArena::kBlockSize);
+}
+
+void GiveBackBlock(void* block) {
+    if (!tSpareClosed && tSpareCount < kMaxSpareBlocks) {
+        static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a block
+        tSpareBlocks[tSpareCount++] = block;
+    } else {
+        ::operator delete(block);
+    }
+}
+
+}  // namespace
+
+TItemArena::~TItemArena() {
+    for (void* block : Blocks) GiveBackBlock(block);
+}
+
+void* TItemArena::Allocate(std::size_t size, std::size_t align) {
+    std::size_t at = (Used + align - 1) / align * align;
+    if (Blocks.empty() || at + size > kBlockSize) {
+        if (!Blocks.empty()) ++Current;
+        if (Current == Blocks.size()) {
+            Blocks.reserve(Blocks.size() + 1);
+            Blocks.push_back(TakeBlock());
+        }
+        at = 0;
+    }
+    Used = at + size;
+    return static_cast<char*>(Blocks[Current]) + at;
+}
+
 // ---- records ----
 
 TCashInputClass::~TCashInputClass() {
@@ -238,16 +292,16 @@ void TTransactionsList::CopyTo(TTransactionsList* destination) const {
     if (!destination) RaiseCashScheduleError(1003);
     if (destination == this) return;
     destination->Clear();
-    destination->Items.reserve(Items.size());
-    for (const auto& row : Items) destination->Add(std::make_unique<TTransactionClass>(row.get()));
+    destination->Reserve(Count());
+    for (const TEntry& row : Entries) destination->Emplace<TTransactionClass>(row.Item);
 }
 
 void TTaxTransactionsList::CopyTo(TTransactionsList* destination) const {
     if (!destination) RaiseCashScheduleError(1003);
     if (destination == this) return;
     destination->Clear();
-    destination->Items.reserve(Items.size());
-    for (const auto& row : Items) destination->Add(std::make_unique<TTaxTransactionClass>(row.get()));
+    destination->Reserve(Count());
+    for (const TEntry& row : Entries) destination->Emplace<TTaxTransactionClass>(row.Item);
 }
 
 // ---- the event list ----
@@ -261,8 +315,8 @@ void TCashInputsList::CopyTo(TCashInputsList* destination) const {
     destination->DateMath.SetDay29(DateMath.Day29Flag);
     destination->DateMath.SetDay30(DateMath.Day30Flag);
     destination->DateMath.AnchorDay = DateMath.AnchorDay;
-    destination->Items.reserve(Items.size());
-    for (const auto& e : Items) destination->Add(std::make_unique<TCashInputClass>(e.get()));
+    destination->Reserve(Count());
+    for (const TEntry& e : Entries) destination->Emplace(e.Item);
 }
 
 namespace {
@@ -309,77 +363,87 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     int stepCount = 0, skipCount = 0;
     bool making = true;
     // Built by appending: each occurrence is split off in turn, as the series would be split in place.
-    std::vector<std::unique_ptr<TCashInputClass>> out;
-    out.reserve(Items.size());
-    for (int i = 0; i < Count(); ++i) {
-        std::unique_ptr<TCashInputClass> current = std::move(Items[static_cast<std::size_t>(i)]);
-        if (i < from || i > to) {
-            out.push_back(std::move(current));
-            continue;
-        }
-        if (current->Count == 1 && current->SpecialKind == skMonthlySkip && !current->Unknown && !out.empty() &&
-            out.back()->SpecialKind == skMonthlySkip)
-            ApplyMonthlySkip(*current);
-        while (current->Count > 1) {
-            TCashInputClass& e = *current;
-            auto n = std::make_unique<TCashInputClass>(&e);
-            n->Count = static_cast<std::int16_t>(e.Count - 1);
-            if (!e.Unknown && e.Special) {
-                const TSpecialSeriesClass& sp = *e.Special;
-                switch (e.SpecialKind) {
-                    case skAmountStep:
-                        if (++stepCount == sp.StepAmountEvery) {
-                            n->Amount += sp.StepAmount;
-                            stepCount = 0;
-                        }
-                        break;
-                    case skPercentStep:
-                        if (++stepCount == sp.StepPercentEvery) {
-                            n->Amount = n->Amount * sp.StepPercent + n->Amount;
-                            stepCount = 0;
-                        }
-                        break;
-                    case skSkipSeries:
-                        if (making)
-                            ++stepCount;
-                        else
-                            ++skipCount;
-                        if (!making && skipCount == sp.NumToSkip) {
-                            n->Amount = ParseAmountText(sp.RegularAmountText);
-                            skipCount = 0;
-                            making = true;
-                        } else if (making && stepCount == sp.NumToMake) {
-                            n->Amount = sp.SkipAmount;
-                            stepCount = 0;
-                            making = false;
-                        }
-                        break;
-                    case skMonthlySkip:
-                        ApplyMonthlySkip(e);
-                        break;
-                    default:
-                        break;
+    std::vector<TEntry> out;
+    out.reserve(Entries.size());
+    int i = 0;
+    TEntry current{};
+    try {
+        for (; i < Count(); ++i) {
+            current = Entries[static_cast<std::size_t>(i)];
+            if (i < from || i > to) {
+                out.push_back(current);
+                continue;
+            }
+            if (current.Item->Count == 1 && current.Item->SpecialKind == skMonthlySkip && !current.Item->Unknown &&
+                !out.empty() && out.back().Item->SpecialKind == skMonthlySkip)
+                ApplyMonthlySkip(*current.Item);
+            while (current.Item->Count > 1) {
+                TCashInputClass& e = *current.Item;
+                TCashInputClass* n = Make<TCashInputClass>(&e);
+                n->Count = static_cast<std::int16_t>(e.Count - 1);
+                if (!e.Unknown && e.Special) {
+                    const TSpecialSeriesClass& sp = *e.Special;
+                    switch (e.SpecialKind) {
+                        case skAmountStep:
+                            if (++stepCount == sp.StepAmountEvery) {
+                                n->Amount += sp.StepAmount;
+                                stepCount = 0;
+                            }
+                            break;
+                        case skPercentStep:
+                            if (++stepCount == sp.StepPercentEvery) {
+                                n->Amount = n->Amount * sp.StepPercent + n->Amount;
+                                stepCount = 0;
+                            }
+                            break;
+                        case skSkipSeries:
+                            if (making)
+                                ++stepCount;
+                            else
+                                ++skipCount;
+                            if (!making && skipCount == sp.NumToSkip) {
+                                n->Amount = ParseAmountText(sp.RegularAmountText);
+                                skipCount = 0;
+                                making = true;
+                            } else if (making && stepCount == sp.NumToMake) {
+                                n->Amount = sp.SkipAmount;
+                                stepCount = 0;
+                                making = false;
+                            }
+                            break;
+                        case skMonthlySkip:
+                            ApplyMonthlySkip(e);
+                            break;
+                        default:
+                            break;
+                    }
                 }
+                e.Count = 1;
+                e.EndDate = 0;
+                DateMath.MonthEndFollowing = e.EndOfMonth;
+                DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
+                n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
+                if (lastPeriodic) {
+                    n->Periods = 1;
+                    n->OddDays = 0;
+                } else {
+                    n->Periods = 0;
+                    n->OddDays = static_cast<std::int32_t>(std::floor(n->Date) - std::floor(e.Date));
+                }
+                if (n->Count == 1 && n->SpecialKind == skMonthlySkip && !n->Unknown) ApplyMonthlySkip(*n);
+                out.push_back(current);
+                current = TEntry{n, false};
             }
-            e.Count = 1;
-            e.EndDate = 0;
-            DateMath.MonthEndFollowing = e.EndOfMonth;
-            DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
-            n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
-            if (lastPeriodic) {
-                n->Periods = 1;
-                n->OddDays = 0;
-            } else {
-                n->Periods = 0;
-                n->OddDays = static_cast<std::int32_t>(std::floor(n->Date) - std::floor(e.Date));
-            }
-            if (n->Count == 1 && n->SpecialKind == skMonthlySkip && !n->Unknown) ApplyMonthlySkip(*n);
-            out.push_back(std::move(current));
-            current = std::move(n);
+            out.push_back(current);
         }
-        out.push_back(std::move(current));
+    } catch (...) {
+        // A date out of range part way: the list keeps what was split so far and owns every item.
+        out.push_back(current);
+        out.insert(out.end(), Entries.begin() + i + 1, Entries.end());
+        Entries = std::move(out);
+        throw;
     }
-    Items = std::move(out);
+    Entries = std::move(out);
 }
 
 bool TCashInputsList::OutOfOrder() const {
@@ -392,8 +456,8 @@ bool TCashInputsList::OutOfOrder() const {
 }
 
 void TCashInputsList::SortAndMerge() {
-    std::stable_sort(Items.begin(), Items.end(), [](const auto& a, const auto& b) {
-        return std::trunc(a->Date - b->Date) < 0;
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& a, const TEntry& b) {
+        return std::trunc(a.Item->Date - b.Item->Date) < 0;
     });
     TcalcDateMathEx counter;
     std::uint8_t inForce = 6;

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/coded_exception.h"
@@ -136,24 +139,99 @@ public:
     void CopyFrom(const TCashInputClass& source);
 };
 
-// An owning list of objects (freeing the list frees its items).
+// Raw storage for the items a list makes itself: fixed blocks handed out in order. A schedule makes
+// thousands of rows and events and is rebuilt at every keystroke; one heap object each, freed back to
+// the system after every calculation and faulted in again by the next, cost far more than the
+// arithmetic. Blocks a list lets go are kept for the thread's next list.
+class TItemArena {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    TItemArena() = default;
+    TItemArena(const TItemArena&) = delete;
+    TItemArena& operator=(const TItemArena&) = delete;
+    ~TItemArena();
+    // Memory for one object of at most kBlockSize bytes, aligned to at most 16; valid until Reset.
+    void* Allocate(std::size_t size, std::size_t align);
+    // Every allocation is forgotten; the blocks are kept for the next ones.
+    void Reset() {
+        Current = 0;
+        Used = 0;
+    }
+
+private:
+    std::vector<void*> Blocks;
+    std::size_t Current = 0;  // block being filled
+    std::size_t Used = 0;     // bytes used in it
+};
+
+// An owning list of objects (freeing the list frees its items). Items the list makes itself
+// (Emplace) live in its arena; items made elsewhere (Add, Insert) are adopted and deleted with it.
+// An item's address never changes while it is in the list.
 template <class T>
 class TOwningList {
 public:
-    std::vector<std::unique_ptr<T>> Items;
+    TOwningList() = default;
+    TOwningList(const TOwningList&) = delete;
+    TOwningList& operator=(const TOwningList&) = delete;
+    ~TOwningList() { Clear(); }
 
-    int Count() const { return static_cast<int>(Items.size()); }
-    T* operator[](int i) const { return Items[static_cast<std::size_t>(i)].get(); }
-    T* Last() const { return Items.back().get(); }
-    T* Add(std::unique_ptr<T> item) {
-        Items.push_back(std::move(item));
-        return Items.back().get();
-    }
+    int Count() const { return static_cast<int>(Entries.size()); }
+    T* operator[](int i) const { return Entries[static_cast<std::size_t>(i)].Item; }
+    T* Last() const { return Entries.back().Item; }
+    T* Add(std::unique_ptr<T> item) { return Insert(Count(), std::move(item)); }
     T* Insert(int index, std::unique_ptr<T> item) {
-        return Items.insert(Items.begin() + index, std::move(item))->get();
+        Entries.insert(Entries.begin() + index, TEntry{item.get(), true});
+        return item.release();
     }
-    void Delete(int index) { Items.erase(Items.begin() + index); }
-    void Clear() { Items.clear(); }
+    // A new U (T or a class derived from it) made from the arguments in the list's own storage and
+    // appended, or inserted before index.
+    template <class U = T, class... A>
+    U* Emplace(A&&... args) {
+        U* item = Make<U>(std::forward<A>(args)...);
+        Entries.push_back(TEntry{item, false});
+        return item;
+    }
+    template <class U = T, class... A>
+    U* EmplaceAt(int index, A&&... args) {
+        U* item = Make<U>(std::forward<A>(args)...);
+        Entries.insert(Entries.begin() + index, TEntry{item, false});
+        return item;
+    }
+    void Delete(int index) {
+        Destroy(Entries[static_cast<std::size_t>(index)]);
+        Entries.erase(Entries.begin() + index);
+    }
+    void Clear() {
+        for (const TEntry& e : Entries) Destroy(e);
+        Entries.clear();
+        Arena.Reset();
+    }
+    void Reserve(int count) { Entries.reserve(static_cast<std::size_t>(count)); }
+
+protected:
+    struct TEntry {
+        T* Item;
+        bool Adopted;
+    };
+    std::vector<TEntry> Entries;
+
+    // A new U in the arena, not yet in the list.
+    template <class U, class... A>
+    U* Make(A&&... args) {
+        static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>));
+        static_assert(sizeof(U) <= TItemArena::kBlockSize && alignof(U) <= 16);
+        return new (Arena.Allocate(sizeof(U), alignof(U))) U(std::forward<A>(args)...);
+    }
+    static void Destroy(const TEntry& e) {
+        if (e.Adopted)
+            delete e.Item;
+        else
+            e.Item->~T();
+    }
+
+private:
+    TItemArena Arena;
 };
 
 // The event list with its own date calculator.
@@ -164,7 +242,7 @@ public:
 
     TCashInputClass* Add(std::unique_ptr<TCashInputClass> item) { return TOwningList::Add(std::move(item)); }
     // A new default event appended to the list.
-    TCashInputClass* AddNew() { return Add(std::make_unique<TCashInputClass>()); }
+    TCashInputClass* AddNew() { return Emplace(); }
     // Clears the destination and appends a copy of every event; raises 1003 for no destination.
     void CopyTo(TCashInputsList* destination) const;
     // Normalises every event and splits each series in [first, last] (1-based; 0 = whole list)

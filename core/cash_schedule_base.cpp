@@ -2,7 +2,7 @@
 // the end-of-schedule rounding, Calculate and the result accessors.
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
+#include <limits>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
@@ -222,34 +222,22 @@ void TCash_Schedule_Base::ApplyTrialRate(long double x) {
 void TCash_Schedule_Base::CreateTransactionRows() { CreateRows(false, !NoPaymentRounding, false); }
 
 void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plainFlags) {
-    // The solvers rebuild the rows many times: the row objects of the last build are reused.
-    std::vector<std::unique_ptr<TTransactionClass>> spare = std::move(Rows->Items);
-    Rows->Items.clear();
-    Rows->Items.reserve(static_cast<std::size_t>(EventCount()));
-    std::size_t nextSpare = 0;
-    auto newRow = [&]() -> std::unique_ptr<TTransactionClass> {
-        if (nextSpare < spare.size()) {
-            std::unique_ptr<TTransactionClass> row = std::move(spare[nextSpare++]);
-            if (taxRows) {
-                if (auto* t = dynamic_cast<TTaxTransactionClass*>(row.get())) {
-                    *t = TTaxTransactionClass();
-                    return row;
-                }
-            } else if (typeid(*row) == typeid(TTransactionClass)) {
-                *row = TTransactionClass();
-                return row;
-            }
-        }
-        if (taxRows) return std::make_unique<TTaxTransactionClass>();
-        return std::make_unique<TTransactionClass>();
+    // The solvers rebuild the rows many times: the list's storage of the last build is reused.
+    Rows->Clear();
+    Rows->Reserve(EventCount());
+    auto newRow = [&]() -> TTransactionClass* {
+        if (taxRows) return Rows->Emplace<TTaxTransactionClass>();
+        return Rows->Emplace<TTransactionClass>();
     };
     int r = 0;
     long double current = AnnualRate;
     TTransactionClass* previous = nullptr;
+    double roundedFrom = std::numeric_limits<double>::quiet_NaN();
+    long double rounded = 0;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
-            TTransactionClass* row = Rows->Add(newRow());
+            TTransactionClass* row = newRow();
             row->InputRow = e.InputRow;
             if (k == 1) {
                 row->Date = e.Date;
@@ -279,7 +267,16 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                     row->AnnualRate = current;
                     break;
                 case ckPayment:
-                    row->Payment = roundPayments ? Round(e.Amount) : static_cast<long double>(e.Amount);
+                    if (!roundPayments) {
+                        row->Payment = e.Amount;
+                    } else {
+                        // A series repeats its amount row after row: it is rounded once.
+                        if (!(roundedFrom == e.Amount && std::signbit(roundedFrom) == std::signbit(e.Amount))) {
+                            roundedFrom = e.Amount;
+                            rounded = Round(e.Amount);
+                        }
+                        row->Payment = rounded;
+                    }
                     if (r == 0) {
                         row->Balance = -row->Payment;
                         row->Principal = row->Payment;
@@ -335,9 +332,7 @@ void TCash_Schedule_Base::AddPrepaidPrincipal() {
             ++i;
             continue;
         }
-        auto copy = std::make_unique<TCashInputClass>(&e);
-        const TDateTime copyDate = copy->Date;
-        Inputs->Insert(i, std::move(copy));
+        const TDateTime copyDate = Inputs->EmplaceAt(i, &e)->Date;
         TCashInputClass& moved = Ev(i + 1);
         moved.Periods = 0;
         moved.OddDays = 0;
@@ -394,7 +389,7 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
             if (b < 0.01L) {
                 absorbIntoPayment();
             } else {
-                auto N = std::make_unique<TTransactionClass>(&L);
+                TTransactionClass* N = Rows->Emplace<TTransactionClass>(&L);
                 N->RowIndex = static_cast<std::int16_t>(L.RowIndex + 1);
                 DateMath.SetBaseDate(L.Date);
                 N->Date = DateMath.NextDate(L.CmpFreq, L.Date);
@@ -409,14 +404,12 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 N->TotalPayments = L.TotalPayments + static_cast<double>(b + interest);
                 N->TotalInterest = L.TotalInterest + static_cast<double>(interest);
                 const long double payment = N->Payment;
-                Rows->Add(std::move(N));
-                auto event = std::make_unique<TCashInputClass>(Inputs->Last());
+                TCashInputClass* event = Inputs->Emplace(Inputs->Last());
                 event->Amount = static_cast<double>(payment);
                 event->Count = 1;
                 event->Kind = ckPayment;
                 DateMath.SetBaseDate(event->Date);
                 event->Date = DateMath.NextDate(event->PmtFreq, event->Date);
-                Inputs->Add(std::move(event));
                 LastIndex = EventCount() - 1;
                 PeriodsTotal += 1;
                 TotalPeriods += 1;

@@ -56,7 +56,8 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         TTransactionClass& r = Row(i);
         IntervalInterest(p, r, i, rules, true);
         if (!p.RateUnknown) r.InterestAccrued = Round(r.InterestAccrued);
-        if (rules.RoundAdvance) r.Advance = Round(r.Advance);
+        // Most rows advance nothing, and a plain zero rounds to itself.
+        if (rules.RoundAdvance && (r.Advance != 0 || std::signbit(r.Advance))) r.Advance = Round(r.Advance);
         const long double interest = r.InterestAccrued;
         switch (r.SpecialKind) {
             case skInterestOnly:

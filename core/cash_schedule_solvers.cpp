@@ -618,9 +618,14 @@ std::int32_t TCash_Schedule_Base::MinimumPaymentTerm() {
 long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     const long double kAprTolerance = 0.000009L;
     const long double kNoFraction = 1.0L / 365;
-    std::vector<TAPRCashFlowRec> flows;
     if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
+    // The thread's flow table is kept from one schedule to the next, as the rows' storage is.
+    static thread_local std::vector<TAPRCashFlowRec> flows;
+    static thread_local std::vector<double> days;  // the whole day of each flow
+    flows.clear();
+    days.clear();
     flows.reserve(static_cast<std::size_t>(Rows->Count()));
+    days.reserve(static_cast<std::size_t>(Rows->Count()));
     for (int i = 0; i < Rows->Count(); ++i) {
         const TTransactionClass& r = Row(i);
         TAPRCashFlowRec f;
@@ -628,6 +633,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         f.Amount = r.Payment - r.Advance;
         if (i == 0) f.Amount += PointsAmount + PrepaidFinanceCharges;
         flows.push_back(f);
+        days.push_back(std::floor(f.Date));
     }
     const int count = static_cast<int>(flows.size());
     const TDateTime s = flows[0].Date;
@@ -642,8 +648,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
             for (int i = 0; i + 1 < count; ++i) {
                 // One whole calendar period with no odd days spans a known range of days: pairs
                 // outside it cannot count, and skipping them keeps long schedules fast.
-                const double days = std::floor(flows[i + 1].Date) - std::floor(flows[i].Date);
-                if (days < kOnePeriodDays[c][0] || days > kOnePeriodDays[c][1]) continue;
+                const double span = days[static_cast<std::size_t>(i) + 1] - days[static_cast<std::size_t>(i)];
+                if (span < kOnePeriodDays[c][0] || span > kOnePeriodDays[c][1]) continue;
                 DateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
                 const long double fp = DateMath.FractionalPeriods;
                 const long double whole = std::floor(fp);
@@ -729,9 +735,9 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
                 if (months < 1) RaiseCashScheduleError(1017);
                 p.UnitsPerYear = 12.0 / months;
             } else {
-                const double days = std::floor(p.Date) - std::floor(s);
-                if (days <= 0) RaiseCashScheduleError(1017);
-                p.UnitsPerYear = 365.0 / days;
+                const double span = std::floor(p.Date) - std::floor(s);
+                if (span <= 0) RaiseCashScheduleError(1017);
+                p.UnitsPerYear = 365.0 / span;
             }
         }
         unitsPerYear = p.UnitsPerYear;
@@ -754,7 +760,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
             }
             factorUnits = f.WholeUnits;
             if (f.Amount == 0) continue;
-            v += f.Amount * factor / (1 + r * f.UnitFraction);
+            v += f.UnitFraction == 0 ? f.Amount * factor : f.Amount * factor / (1 + r * f.UnitFraction);
         }
         return v;
     };

@@ -10,11 +10,7 @@
 namespace {
 
 constexpr int kDateOutOfRange = 414;
-// Day numbers of 1 January of the year 1 and of 31 December 9999: the calendar's range.
-constexpr double kFirstDay = -693593.0;
-constexpr double kLastDay = 2958465.0;
-// Days from 1 January 1970 to day 0 (30 December 1899).
-constexpr long kEpochShift = 25569;
+using date_math::detail::kEpochShift;
 
 // Days since 1 January 1970 of a proleptic Gregorian date (the era arithmetic keeps it exact).
 long DaysFromCivil(int y, int m, int d)
@@ -27,37 +23,7 @@ long DaysFromCivil(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-// The calendar day of a count of days since 1 January 1970: Neri and Schneider's Euclidean affine
-// form, a few multiplications and shifts on unsigned 32-bit numbers instead of long divisions. The
-// shift by 82 eras keeps every day of the years 1-9999 positive.
-date_math::TCivilDate CivilFromDays(long z)
-{
-    constexpr std::uint32_t kEras = 82;
-    constexpr std::uint32_t kShift = 719468 + 146097 * kEras;
-    const std::uint32_t n = static_cast<std::uint32_t>(z + kShift);
-    const std::uint32_t n1 = 4 * n + 3;
-    const std::uint32_t century = n1 / 146097;
-    const std::uint32_t nc = n1 % 146097 / 4;
-    const std::uint64_t p2 = std::uint64_t{2939745} * (4 * nc + 3);
-    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
-    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2 & 0xffffffffu) / 2939745 / 4;
-    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
-    const std::uint32_t month = n3 >> 16;
-    const std::uint32_t day = (n3 & 0xffffu) / 2141;
-    const bool january = dayOfYear >= 306;  // the computation's year starts on 1 March
-    const int year = static_cast<int>(100 * century + yearOfCentury) - static_cast<int>(400 * kEras) + (january ? 1 : 0);
-    return {year, static_cast<int>(january ? month - 12 : month), static_cast<int>(day + 1)};
-}
-
-double WholeDay(TDateTime date)
-{
-    if (!std::isfinite(date))
-        RaiseFinanceError(kDateOutOfRange);
-    const double day = std::trunc(date);
-    if (day < kFirstDay || day > kLastDay)
-        RaiseFinanceError(kDateOutOfRange);
-    return day;
-}
+using date_math::detail::WholeDay;
 
 // A day of the month clamped to the month's length (month 1-12 already).
 TDateTime EncodeClamped(int year, int month, int day)
@@ -122,7 +88,9 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
-TCivilDate Decode(TDateTime date) { return CivilFromDays(static_cast<long>(WholeDay(date)) - kEpochShift); }
+namespace detail {
+void RaiseDateOutOfRange() { RaiseFinanceError(kDateOutOfRange); }
+}  // namespace detail
 
 TDateTime Encode(int year, int month, int day)
 {
@@ -383,9 +351,39 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
         return count;
     }
     TDateTime current = end;
-    for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
-        current = prev;
-        ++count;
+    // Counting back one period at a time is what defines the count; where every step back lands on
+    // the same day of the month (an end before the 28th) or moves a fixed number of days, the count
+    // is worked out directly.
+    const int fixedDays = code == fcWeekly ? 7 : code == fcBiWeekly ? 14 : code == fcEvery4Weeks ? 28 : 0;
+    const int months = code >= fcMonthly && code <= fcSemiannually ? MonthsPerPeriodTable[code]
+                       : code == fcAnnually                          ? 12
+                                                                     : 0;
+    bool counted = false;
+    if (fixedDays > 0 && end > start) {
+        count = static_cast<std::int32_t>((end - start) / fixedDays);
+        current = end - static_cast<double>(count) * fixedDays;
+        counted = true;
+    } else if (months > 0 && end > start) {
+        const date_math::TCivilDate s = Decode(start);
+        const date_math::TCivilDate e = Decode(end);
+        if (e.Day < 28) {
+            const long span = (static_cast<long>(e.Year) * 12 + e.Month) - (static_cast<long>(s.Year) * 12 + s.Month);
+            long steps = span / months;
+            if (steps * months == span && e.Day < s.Day)
+                --steps;
+            count = static_cast<std::int32_t>(steps);
+            if (steps * months == span)
+                current = start + (e.Day - s.Day);  // the start's own month: no date to build
+            else if (steps > 0)
+                current = MonthsFrom(e, -steps * months, e.Day);
+            counted = true;
+        }
+    }
+    if (!counted) {
+        for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
+            current = prev;
+            ++count;
+        }
     }
     FractionalPeriods = count;
     int periodDays = DaysPerPeriodTable[code < kFrequencyCodeCount ? code : 0];

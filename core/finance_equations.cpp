@@ -1,6 +1,5 @@
 #include "core/finance_equations.h"
 
-#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -220,17 +219,12 @@ constexpr std::uint64_t kPowers[] = {1ull,
                                      1000000000000000000ull};
 constexpr int kLargestIntegerPower = 18;
 
-long double TenTo(int k)
-{
-    static const auto table = [] {
-        std::array<long double, kExactPowers + 1> t{};
-        t[0] = 1.0L;
-        for (int i = 1; i <= kExactPowers; ++i)
-            t[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(i - 1)] * 10.0L;
-        return t;
-    }();
-    return table[static_cast<std::size_t>(k)];
-}
+constexpr long double kTenTo[kExactPowers + 1] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+long double TenTo(int k) { return kTenTo[k]; }
 
 // Drops `drop` decimal digits of m, half up on the first digit dropped.
 std::uint64_t DropDigits(std::uint64_t m, int drop)
@@ -244,6 +238,47 @@ std::uint64_t DropDigits(std::uint64_t m, int drop)
 // the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
 // value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
 // integers to hold exactly.
+// The nearest whole number of 0 <= v < 2^62 in extended precision: the sum with 2^63 keeps no
+// fraction, so it is rounded to a whole number. No call, no change of the x87 rounding mode, no
+// trip through memory, which a conversion to an integer would each cost.
+long double NearestWhole(long double v)
+{
+    constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
+    return (v + kNoFraction) - kNoFraction;
+}
+
+// The common case of the rounding on digits below: a value under 10^8, in millionths. Its text then has more than six
+// decimals, and rounding the text to six decimals can differ from rounding the value only within
+// half a unit of the 15th digit (below x / 10^8 millionths) of a half-way point.
+bool RoundInMillionths(int digit, long double value, long double& result)
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64)
+        return false;
+    const long double x = std::fabs(value);
+    if (!(x < 1e8L) || digit < -6 || digit > 12)
+        return false;
+    const long double q = x * 1e6L;  // below 10^14: off by less than 4e-6 of a millionth
+    long double m = NearestWhole(q);
+    if (std::fabs(std::fabs(q - m) - 0.5L) <= x * 1e-8L + 1e-5L)
+        return false;
+    if (digit > -6) {
+        // Half up on the digits dropped: the whole part of (m + unit / 2) / unit. The quotient of these
+        // exact whole numbers is off by far less than its distance to the next whole number.
+        const long double unit = TenTo(digit + 6);
+        const long double y = (m + unit / 2) / unit;
+        m = NearestWhole(y);
+        if (m > y)
+            m -= 1;
+    }
+    if (m == 0) {
+        result = 0.0L;
+        return true;
+    }
+    const long double magnitude = digit <= 0 ? m / TenTo(-digit) : m * TenTo(digit);
+    result = std::signbit(value) ? -magnitude : magnitude;
+    return true;
+}
+
 bool RoundOnDigits(int digit, long double value, long double& result)
 {
     const long double x = std::fabs(value);
@@ -313,9 +348,10 @@ long double RoundToDecimalsByText(int digit, long double value)
 
 long double RoundToDecimals(int digit, long double value)
 {
-    RequireFinite({value});
+    if (!std::isfinite(value))
+        RaiseFinanceError(kOutOfRange);
     long double result;
-    if (RoundOnDigits(digit, value, result))
+    if (RoundInMillionths(digit, value, result) || RoundOnDigits(digit, value, result))
         return result;
     return RoundToDecimalsByText(digit, value);
 }
@@ -437,7 +473,8 @@ long double TequFinancial::InterestEarned(long double n, std::uint8_t cmpCode, l
     if (cmpCode == fcContinuous)
         interest = P * std::expm1(n * i);
     else if (IsPeriodicCode(cmpCode))
-        interest = P * (std::pow(1.0L + i, n) - 1.0L);
+        // A schedule's rows are mostly one period: the power of 1 (or 0) is exact, so it is skipped.
+        interest = P * ((n == 1.0L ? 1.0L + i : n == 0.0L ? 1.0L : std::pow(1.0L + i, n)) - 1.0L);
     else if (cmpCode == fcExactSimple)
         interest = P * i * n;
     LastInterest = Checked(interest);

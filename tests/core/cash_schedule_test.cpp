@@ -271,6 +271,23 @@ TEST(CashScheduleCanadian, SemiannualMortgagePayment) {
     }
 }
 
+// Weekly payments on the semiannual basis: (1.03)^(1/26) - 1 a week, PMT of that over 260 weeks on
+// 10,000 = 44.45 and a first week's interest of 11.38, though the events say monthly compounding.
+TEST(CashScheduleCanadian, WeeklyPaymentsAreCountedInWeeks) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1), 1, false, 2);
+    AddEvent(list, ckPayment, 0, D(2024, 1, 8), 260, true, 2);
+    list[0]->CmpFreq = list[1]->CmpFreq = 6;
+    TCash_Schedule_Canadian engine;
+    Calc(engine, list, 0.06);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 44.45, 1e-9);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 261);
+    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 11.38, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rows[260]->Balance), 0, 1e-9);
+}
+
 TEST(CashScheduleCanadian, FirstPeriodOddDaysChargedOnce) {
     // A long first period (loan 15 Dec, first payment 1 Feb) with its odd days paid with the first.
     TCashInputsList list;
@@ -763,4 +780,127 @@ TEST(CashScheduleNormal, UnknownCountBeforeALumpSumStopsWhereTheBalanceWouldTurn
     // Spreadsheet: -FV(1 %, 10, -100, 1000) = 58.36 left after ten payments, 58.94 - 100 = -41.06 after
     // eleven; the count whose balance is nearer zero stands.
     EXPECT_EQ(engine.TotalPeriods, 11);
+}
+
+// ---- special series solving their unknown payment ----
+
+namespace {
+
+// The level first payment of 10,000 at 1 % a month over 24 monthly payments whose k-th payment is
+// weight(k) times the first: 10,000 / sum of weight(k) / 1.01^k (present value of the pattern).
+double PatternPayment(const std::function<double(int)>& weight) {
+    double units = 0;
+    for (int k = 1; k <= 24; ++k) units += weight(k) / std::pow(1.01, k);
+    return 10000 / units;
+}
+
+}  // namespace
+
+TEST(CashScheduleSeries, UnknownPaymentOfSteppedAndSkippingSeries) {
+    struct TCase {
+        const char* Name;
+        std::uint8_t Kind;
+        std::function<void(TSpecialSeriesClass&)> Set;
+        std::function<double(int)> Weight;  // of the k-th payment, 1 = the solved payment
+    };
+    const TCase cases[] = {
+        // A graduated payment: 5 % more from the second year.
+        {"percent step", skPercentStep, [](TSpecialSeriesClass& s) { s.StepPercent = 0.05; s.StepPercentEvery = 12; },
+         [](int k) { return k > 12 ? 1.05 : 1.0; }},
+        // Nine payments made, three skipped (a school year), nothing paid in the skipped months.
+        {"skip", skSkipSeries, [](TSpecialSeriesClass& s) { s.NumToMake = 9; s.NumToSkip = 3; s.SkipAmount = 0; },
+         [](int k) { return (k - 1) % 12 < 9 ? 1.0 : 0.0; }},
+        // No payment in July and August; payments run February 2024 to January 2026.
+        {"monthly skip", skMonthlySkip, [](TSpecialSeriesClass& s) { s.SkipMonths[6] = s.SkipMonths[7] = true; },
+         [](int k) { const int month = k % 12 + 1; return month == 7 || month == 8 ? 0.0 : 1.0; }},
+    };
+    for (const TCase& c : cases) {
+        TCashInputsList list;
+        MonthlyLoan(list, 10000, 0, 24, true);
+        list[1]->SpecialKind = c.Kind;
+        list[1]->Special = std::make_unique<TSpecialSeriesClass>();
+        c.Set(*list[1]->Special);
+        TCash_Schedule_Normal engine;
+        Calc(engine, list, 0.12);
+        const double expected = PatternPayment(c.Weight);
+        EXPECT_NEAR(static_cast<double>(engine.UnknownValue), expected, 0.006) << c.Name;
+        TTransactionsList rows;
+        engine.GetTransactions(&rows);
+        ASSERT_EQ(rows.Count(), 25) << c.Name;
+        for (int k = 1; k < 24; ++k)
+            EXPECT_NEAR(static_cast<double>(rows[k]->Payment), std::round(expected * c.Weight(k) * 100) / 100, 0.011)
+                << c.Name << " payment " << k;
+        EXPECT_NEAR(static_cast<double>(rows[24]->Balance), 0, 1e-9) << c.Name;
+        EXPECT_NEAR(static_cast<double>(rows[24]->Payment), expected * c.Weight(24), 0.5) << c.Name;
+    }
+}
+
+// ---- prepaid principal ----
+
+// Each payment is followed on its day by the principal of the plain schedule's next payment. Checked
+// against cents tables worked here: the plain 12 x 888.49 (PMT(1 %, 12, 10000)) schedule, then the
+// accelerated balance, 1 % interest on it rounded, less 888.49 and that next principal.
+TEST(CashScheduleNormal, PrepaidPrincipalFollowsEachPaymentWithTheNextPrincipal) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 0, 12, true);
+    TCash_Schedule_Normal engine;
+    engine.AccelerationMethod = 2;
+    Calc(engine, list, 0.12);
+    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 888.49, 1e-9);
+    long long plain = 1000000, principal[13] = {};
+    for (int k = 1; k <= 12; ++k) {
+        principal[k] = 88849 - (plain + 50) / 100;
+        plain -= principal[k];
+    }
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_GE(rows.Count(), 13);
+    long long balance = 1000000;
+    for (int k = 1; k <= 6; ++k) {
+        const TTransactionClass& pay = *rows[2 * k - 1];
+        const TTransactionClass& extra = *rows[2 * k];
+        EXPECT_EQ(pay.Date, extra.Date) << k;
+        EXPECT_NEAR(static_cast<double>(extra.Payment), principal[k + 1] / 100.0, 1e-9) << k;
+        balance += (balance + 50) / 100 - 88849 - principal[k + 1];
+        EXPECT_NEAR(static_cast<double>(extra.Balance), balance / 100.0, 1e-6) << k;
+    }
+    // 127.20 is left after six months: the seventh payment repays the loan, five months early.
+    EXPECT_EQ(balance, 12720);
+    EXPECT_LT(static_cast<double>(rows[13]->Balance), 0);
+    EXPECT_LT(engine.TotalInterest, 888.49L * 12 - 10000);
+}
+
+// ---- taxable, tax on each year's interest ----
+
+// Each December the year's interest is taxed and the tax leaves the balance; other months carry none.
+// Checked against a cents table worked here: interest = balance x 1 % rounded, 500 paid a month.
+TEST(CashScheduleTaxable, TaxOnEachYearsInterestInDecember) {
+    TCashInputsList list;
+    MonthlyLoan(list, 10000, 500, 24, false);
+    TCash_Schedule_Normal_Taxable engine;
+    engine.TaxMode = 1;
+    engine.TaxRate = 0.5;
+    engine.RoundingOption = roOpenBalance;
+    Calc(engine, list, 0.12);
+    TTaxTransactionsList rows;
+    engine.GetTransactions(&rows);
+    ASSERT_EQ(rows.Count(), 25);
+    double balance = 10000, yearInterest = 0, totalTax = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double interest = std::round(balance * 100 * 0.01) / 100;
+        balance = std::round((balance + interest - 500) * 100) / 100;
+        yearInterest += interest;
+        const TTaxTransactionClass& r = *rows.Tax(k);
+        EXPECT_NEAR(static_cast<double>(r.InterestAccrued), interest, 1e-9) << k;
+        if (date_math::Decode(r.Date).Month == 12) {
+            EXPECT_NEAR(r.Tax, -0.5 * yearInterest, 1e-9) << k;
+            balance -= 0.5 * yearInterest;
+            totalTax -= 0.5 * yearInterest;
+            yearInterest = 0;
+        } else {
+            EXPECT_EQ(r.Tax, 0) << k;
+        }
+        EXPECT_NEAR(static_cast<double>(r.Balance), balance, 1e-6) << k;
+    }
+    EXPECT_NEAR(engine.TotalTax, totalTax, 1e-6);
 }

@@ -259,6 +259,34 @@ TEST(DateMathPeriods, PeriodsAndOddDays)
     EXPECT_EQ(dm.PeriodsBetween(fcExactSimple, D(2024, 4, 15), D(2024, 1, 15)), 0);
 }
 
+// The count is the number of steps back from the end that stay on or after the start, and the odd
+// days run from the start to the last of them: checked against that stepping for ends before the
+// 28th (where no month-end rule applies) and every fixed-length code, over spans of up to 30 years.
+TEST(DateMathPeriods, CountIsTheStepsBackFromTheEnd)
+{
+    TcalcDateMathEx dm;
+    for (std::uint8_t code : {fcWeekly, fcBiWeekly, fcEvery4Weeks, fcMonthly, fcBiMonthly, fcQuarterly, fcFourMonth,
+                              fcSemiannually, fcAnnually}) {
+        for (int k = 0; k < 3000; ++k) {
+            const TDateTime start = D(1996, 1, 1) + (k * 7919) % 9000;
+            TDateTime end = start + (k * 104729) % 11000;
+            const bool fixed = code == fcWeekly || code == fcBiWeekly || code == fcEvery4Weeks;
+            if (!fixed && date_math::Decode(end).Day >= 28)
+                end -= 5;
+            int steps = 0;
+            TDateTime last = end;
+            for (TDateTime prev = dm.PrevDate(code, end); prev >= start; prev = dm.PrevDate(code, prev)) {
+                last = prev;
+                ++steps;
+            }
+            ASSERT_EQ(dm.PeriodsBetween(code, start, end), steps) << int(code) << " " << start << " " << end;
+            if (end > start) {
+                ASSERT_EQ(dm.OddDays, static_cast<int>(last - start)) << int(code) << " " << start << " " << end;
+            }
+        }
+    }
+}
+
 TEST(DateMathPeriods, MonthEndSeriesCountsWholeMonths)
 {
     TcalcDateMathEx dm;
