@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -266,4 +267,41 @@ TEST_F(SingleScreenWindow, AcceleratedPaymentSecondInstanceTakesTheInputs)
     EXPECT_EQ(edit(second, "oedIncAfter")->NumericValue(), 1);
     second->close();
     first->close();
+}
+
+// Bad input gives one message in the calculator's own words; the window stays open with what was typed.
+TEST_F(SingleScreenWindow, BadInputIsRefusedAndTheInputsStay)
+{
+    struct Case {
+        const char* what;
+        std::function<TSingleScreenCalc*()> open;
+        std::vector<std::pair<const char*, double>> inputs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative term", [this] { return open<TcalcLoan>(1); },
+         {{"oedPV", 100000}, {"oedNumPmts", -360}, {"oedRate", 6}}, "Term less than zero."},
+        {"term beyond its field", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 200000}, {"oedCA", 20000}, {"oedFM", 100000}, {"oedFT", 40000}, {"oedFIR", 6}, {"oedSIR", 9}},
+         "Value is not within required range"},
+        {"largest amounts, nothing to bridge", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 999999999.99}, {"oedCA", 999999999.99}, {"oedFM", 999999999.99}, {"oedFT", 360}, {"oedFIR", 6},
+          {"oedSIR", 9}},
+         "Second Mortgage not required."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        auto* w = c.open();
+        for (auto [name, value] : c.inputs)
+            edit(w, name)->SetNumericValue(value);
+        click(w, "btnCalc");
+        ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+        EXPECT_TRUE(messages.front().startsWith(c.message)) << messages.front().toStdString();
+        EXPECT_TRUE(w->isVisible());
+        for (auto [name, value] : c.inputs)
+            EXPECT_NEAR(static_cast<double>(edit(w, name)->NumericValue()), value, 1e-6) << name;
+        w->close();
+        QApplication::processEvents();
+    }
 }
