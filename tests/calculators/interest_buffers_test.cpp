@@ -327,11 +327,11 @@ TEST_F(InterestBuffers, PresentValueRefusesZerosAndKeepsItsResults)
 TEST_F(InterestBuffers, PresentValueClipboardText)
 {
     TbufPVAmount b;
-    b.SetTitle("Present Value of an Amount Calculator 1");
+    b.SetTitle("Present Value of an Amount  Calculator 1");
     SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
     b.Calculate();
     EXPECT_EQ(b.ClipboardText(),
-              "Present Value of an Amount Calculator 1\r\n"
+              "Present Value of an Amount  Calculator 1\r\n"
               "\r\n"
               "Future Value?:                  $1,000.00\r\n"
               "Number of Days? (#):                  731\r\n"

@@ -21,6 +21,8 @@
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
 
 namespace fs = std::filesystem;
@@ -301,6 +303,43 @@ TEST_F(SingleScreenWindow, BadInputIsRefusedAndTheInputsStay)
         EXPECT_TRUE(w->isVisible());
         for (auto [name, value] : c.inputs)
             EXPECT_NEAR(static_cast<double>(edit(w, name)->NumericValue()), value, 1e-6) << name;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// Every calculator of this family opens from the main window under its own title and settings section,
+// and a click on its Calc button with the start values gives no crash, only the calculator's own words.
+TEST_F(SingleScreenWindow, EachOpensFromTheMainWindow)
+{
+    AppInfo->SetBool("Tips", false);
+    TfrmTlyraMain main;
+    main.show();
+    const std::pair<const char*, const char*> calculators[] = {
+        {"TcalcBallPmt", "Balloon Payment Calculator 1"},
+        {"TcalcLoan", "Loan Calculator 1"},
+        {"TcalcRemBal", "Remaining Balance Calculator 1"},
+        {"TcalcSavings", "Savings Calculator 1"},
+        {"TcalcAccPmt", "Accelerated Payment  Calculator 1"},
+        {"TcalcAffHse", "Affordable House Calculator 1"},
+        {"TcalcSecMortgage", "Bridge Loan Calculator 1"},
+        {"TcalcAutomobileLoan", "Automobile Loan Calculator - Cash Down 1"},
+        {"TcalcMortgageLoan", "Mortgage Loan Calculator - Percent Down 1"},
+        {"TcalcInterest", "Compound & Simple Interest Calculator 1"},
+        {"TcalcEquivalentRate", "Equivalent Rates Calculator 1"},
+        {"TcalcPVAmount", "Present Value of an Amount  Calculator 1"},
+        {"TcalcIntRate", "Return On Investment (ROI) Calculator 1"},
+    };
+    for (auto [cls, title] : calculators) {
+        SCOPED_TRACE(cls);
+        TCalculatorWindow* w = main.OpenCalculator(CalculatorByClass(cls));
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(dynamic_cast<TSingleScreenCalc*>(w), nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), title);
+        messages.clear();
+        click(w, "btnCalc");
+        EXPECT_LE(messages.size(), 1);
+        EXPECT_TRUE(w->isVisible());
         w->close();
         QApplication::processEvents();
     }
