@@ -360,9 +360,9 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     auto* close = button("btnClose", "Close");
     close->setShortcut(Qt::Key_Escape);
     for (auto* b : buttons_) {
-        const auto help = spec_.ButtonHelp.find(b->objectName().toStdString());
-        if (help != spec_.ButtonHelp.end())
-            platform::ui::setHelpContext(b, help->second);
+        const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
+        if (id != spec_.ButtonHelp.end())
+            platform::ui::setHelpContext(b, id->second);
     }
     connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
     connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);
