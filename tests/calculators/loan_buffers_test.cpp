@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/loan_buffers.h"
+#include "tests/calculators/key_store.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -23,25 +24,6 @@ std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name
     return 0;
 }
 
-// A settings store that keeps values by key and remembers the order of the writes.
-struct Store : ISSSettings {
-    std::map<std::string, double> v;
-    std::vector<std::string> written;
-    double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-    int ReadInteger(const std::string&, const std::string& k, int d) override
-    {
-        return v.count(k) ? static_cast<int>(v[k]) : d;
-    }
-    bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-    void WriteFloat(const std::string&, const std::string& k, double x) override { Write(k, x); }
-    void WriteInteger(const std::string&, const std::string& k, int x) override { Write(k, x); }
-    void WriteBool(const std::string&, const std::string& k, bool x) override { Write(k, x); }
-    void Write(const std::string& k, double x)
-    {
-        v[k] = x;
-        written.push_back(k);
-    }
-};
 }  // namespace
 
 // The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
@@ -111,7 +93,7 @@ TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
 
 TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
 {
-    Store s;
+    KeyStore s;
     TbufAffHse b;
     b.TransferRec.PV = 123;
     b.SaveLastCalc(s);
@@ -603,7 +585,7 @@ TEST_F(LoanBuffers, BridgeLoanDefaultsFeedBothRates)
     EXPECT_EQ(r.PP, 200000);
     EXPECT_EQ(r.FT, 360);
 
-    Store s;
+    KeyStore s;
     b.SaveOptions(s);
     const std::vector<std::string> keys = {"DefaultlDefaultFIRText", "DefaultlDefaultSIRText",
                                            "DefaultLastenteredcalculation", "DefaultDefaults", "DefaultLocal",
