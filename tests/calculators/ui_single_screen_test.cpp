@@ -207,6 +207,26 @@ TEST_F(SingleScreenWindow, BridgeLoanStartsFromBothGlobalRates)
     EXPECT_NEAR(AppInfo->ReadFloat("SecMortgageCalc", "DefaultlDefaultSIRText", 0), 8.75, 1e-6);
 }
 
+// The bridge loan takes the size stored for its instance even with Restore Positions off; another
+// calculator then keeps its design size.
+TEST_F(SingleScreenWindow, BridgeLoanRestoresItsBoundsWhateverTheMainWindowSays)
+{
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "SecMortgageCalc2");
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "LoanCalc2");
+    TInstanceArgs args;
+    args.instance = 2;
+    args.restorePositions = false;
+    auto* bridge = new TcalcSecMortgage;
+    bridge->InitInstance(args);
+    auto* loan = new TcalcLoan;
+    loan->InitInstance(args);
+    QApplication::processEvents();
+    EXPECT_EQ(bridge->size(), QSize(520, 600));
+    EXPECT_NE(loan->size(), QSize(520, 600));
+    bridge->close();
+    loan->close();
+}
+
 TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
 {
     auto* w = open<TcalcAutomobileLoan>(1);
