@@ -392,7 +392,7 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
     static const TSSSpec<R> spec = [] {
         TSSSpec<R> s;
         s.Section = "PVAmountCalc";
-        s.Title = N_("Present Value of an Amount Calculator");
+        s.Title = N_("Present Value of an Amount  Calculator");  // two blanks, as the caption has always read
         SpecBuilder<R> field{s};
         field(K::Amount, "FV", N_("&Future Value?:"), &R::FV, "FinalBalloonPayment", 1, 48);
         field(K::Count, "NumPmts", N_("Number of Days? (#):"), &R::NumDays, "lNumPmtsText", 2, 97);

@@ -19,3 +19,10 @@ TcalcSecMortgage::TcalcSecMortgage(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(), WindowSpec())
 {
 }
+
+void TcalcSecMortgage::InitInstance(const TInstanceArgs& args)
+{
+    TInstanceArgs always = args;
+    always.restorePositions = true;
+    TSingleScreenCalc::InitInstance(always);
+}

@@ -309,20 +309,20 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         if (info.HelpContext)
             platform::ui::setHelpContext(input, info.HelpContext);
         c.label->setBuddy(input);
-        grid->addWidget(c.label, row, 0);
         if (c.weekday) {
+            // The weekday stands at the right of the label's cell, next to its date, where the
+            // prompts leave room.
             auto* pair = new QHBoxLayout;
             pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(c.label);
+            pair->addStretch();
             pair->addWidget(c.weekday);
-            pair->addWidget(input, 1);
-            // The date keeps room for its whole text; the column widens rather than cut it.
-            input->setMinimumWidth(
-                std::max(input->sizeHint().width(), spec_.InputWidth - c.weekday->width() - pair->spacing()));
-            grid->addLayout(pair, row, 1);
+            grid->addLayout(pair, row, 0);
         } else {
-            input->setMinimumWidth(spec_.InputWidth);
-            grid->addWidget(input, row, 1);
+            grid->addWidget(c.label, row, 0);
         }
+        input->setMinimumWidth(spec_.InputWidth);
+        grid->addWidget(input, row, 1);
         if (info.SolvedCode) {
             c.marker = new QLabel("*");
             c.marker->setObjectName(Q("lAsterisk" + info.Name));
@@ -360,9 +360,9 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     auto* close = button("btnClose", "Close");
     close->setShortcut(Qt::Key_Escape);
     for (auto* b : buttons_) {
-        const auto help = spec_.ButtonHelp.find(b->objectName().toStdString());
-        if (help != spec_.ButtonHelp.end())
-            platform::ui::setHelpContext(b, help->second);
+        const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
+        if (id != spec_.ButtonHelp.end())
+            platform::ui::setHelpContext(b, id->second);
     }
     connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
     connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);

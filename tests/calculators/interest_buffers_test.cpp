@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/interest_buffers.h"
+#include "tests/calculators/key_store.h"
 #include "core/coded_exception.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
@@ -17,25 +18,6 @@ protected:
 
 TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
 
-// A settings store that keeps texts too, as the shell's does.
-struct Store : ISSSettings {
-    std::map<std::string, double> v;
-    std::map<std::string, std::string> texts;
-    double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-    int ReadInteger(const std::string&, const std::string& k, int d) override
-    {
-        return v.count(k) ? static_cast<int>(v[k]) : d;
-    }
-    bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-    void WriteFloat(const std::string&, const std::string& k, double x) override { v[k] = x; }
-    void WriteInteger(const std::string&, const std::string& k, int x) override { v[k] = x; }
-    void WriteBool(const std::string&, const std::string& k, bool x) override { v[k] = x; }
-    std::string ReadString(const std::string&, const std::string& k, const std::string& d) override
-    {
-        return texts.count(k) ? texts[k] : d;
-    }
-    void WriteString(const std::string&, const std::string& k, const std::string& x) override { texts[k] = x; }
-};
 
 int CodeOf(const std::function<void()>& f)
 {
@@ -154,7 +136,7 @@ TEST_F(InterestBuffers, InterestClipboardText)
 
 TEST_F(InterestBuffers, InterestKeepsDatesAndItsOwnOptionKeys)
 {
-    Store s;
+    KeyStore s;
     TbufInterest b;
     SetInterest(b, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
     b.SaveLastCalc(s);
@@ -327,11 +309,11 @@ TEST_F(InterestBuffers, PresentValueRefusesZerosAndKeepsItsResults)
 TEST_F(InterestBuffers, PresentValueClipboardText)
 {
     TbufPVAmount b;
-    b.SetTitle("Present Value of an Amount Calculator 1");
+    b.SetTitle("Present Value of an Amount  Calculator 1");
     SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
     b.Calculate();
     EXPECT_EQ(b.ClipboardText(),
-              "Present Value of an Amount Calculator 1\r\n"
+              "Present Value of an Amount  Calculator 1\r\n"
               "\r\n"
               "Future Value?:                  $1,000.00\r\n"
               "Number of Days? (#):                  731\r\n"
@@ -423,7 +405,7 @@ TEST_F(InterestBuffers, ReturnOnInvestmentClipboardTextAndFlagsOnly)
               "Percentage Gain or Loss:                          50.0%\r\n"
               "Annualized Return on Investment:                   8.4%\r\n"
               "Total Years:                                       5.01\r\n");
-    Store s;
+    KeyStore s;
     b.SaveOptions(s);
     EXPECT_EQ(s.v.size(), 5u);
     b.SaveLastCalc(s);

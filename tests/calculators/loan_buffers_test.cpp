@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/loan_buffers.h"
+#include "tests/calculators/key_store.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -23,25 +24,6 @@ std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name
     return 0;
 }
 
-// A settings store that keeps values by key and remembers the order of the writes.
-struct Store : ISSSettings {
-    std::map<std::string, double> v;
-    std::vector<std::string> written;
-    double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-    int ReadInteger(const std::string&, const std::string& k, int d) override
-    {
-        return v.count(k) ? static_cast<int>(v[k]) : d;
-    }
-    bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-    void WriteFloat(const std::string&, const std::string& k, double x) override { Write(k, x); }
-    void WriteInteger(const std::string&, const std::string& k, int x) override { Write(k, x); }
-    void WriteBool(const std::string&, const std::string& k, bool x) override { Write(k, x); }
-    void Write(const std::string& k, double x)
-    {
-        v[k] = x;
-        written.push_back(k);
-    }
-};
 }  // namespace
 
 // The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
@@ -111,7 +93,7 @@ TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
 
 TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
 {
-    Store s;
+    KeyStore s;
     TbufAffHse b;
     b.TransferRec.PV = 123;
     b.SaveLastCalc(s);
@@ -603,7 +585,7 @@ TEST_F(LoanBuffers, BridgeLoanDefaultsFeedBothRates)
     EXPECT_EQ(r.PP, 200000);
     EXPECT_EQ(r.FT, 360);
 
-    Store s;
+    KeyStore s;
     b.SaveOptions(s);
     const std::vector<std::string> keys = {"DefaultlDefaultFIRText", "DefaultlDefaultSIRText",
                                            "DefaultLastenteredcalculation", "DefaultDefaults", "DefaultLocal",
@@ -721,4 +703,157 @@ TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
         EXPECT_EQ(value->text.substr(value->text.find_first_not_of(' ')), c.value);
         EXPECT_NEAR(value->x + mono.width(value->text, value->font), 4.25 + c.column - 0.02, 1e-9);
     }
+}
+
+// 100,000 at 6 % with 1,000 a month and the balloon at payment 60. The closed form
+// -FV(0.005, 60, -1000, 100000) = 65,114.99 is left after payment 60; the final payment is that plus the
+// 60th payment. Rounding each month's interest to the cent, as the schedule does, gives the figure of
+// the whole-cents table below. Each of the five values zeroed is solved back from the other four.
+TEST_F(LoanBuffers, BalloonPaymentSolvesEachUnknown)
+{
+    long long balance = 10'000'000;  // cents
+    for (int month = 1; month < 60; ++month)
+        balance += (balance * 5 + 500) / 1000 - 100'000;
+    const double finalPayment = (balance + (balance * 5 + 500) / 1000) / 100.0;
+    EXPECT_NEAR(finalPayment, 65114.99 + 1000, 0.015);
+
+    TbufBalloonPmt b;
+    auto& r = b.TransferRec;
+    r.PV = 100000;
+    r.Rate = 6;
+    r.PeriodDue = 60;
+    r.Pmt = 1000;
+    b.Calculate();
+    EXPECT_EQ(b.SolvedCode(), 10);
+    EXPECT_NEAR(r.FV, finalPayment, 0.005);
+    EXPECT_NEAR(r.Interest, 59 * 1000 + finalPayment - 100000, 0.005);
+
+    struct Unknown {
+        const char* field;
+        int code;
+        std::function<void()> clear;
+        std::function<double()> value;
+        double expected, tolerance;
+    };
+    const Unknown unknowns[] = {
+        {"PV", 1, [&] { r.PV = 0; }, [&] { return r.PV; }, 100000, 0.01},
+        {"Rate", 3, [&] { r.Rate = 0; }, [&] { return double(r.Rate); }, 6, 1e-5},
+        {"PeriodDue", 9, [&] { r.PeriodDue = 0; }, [&] { return double(r.PeriodDue); }, 60, 0},
+        {"Pmt", 4, [&] { r.Pmt = 0; }, [&] { return r.Pmt; }, 1000, 0.01},
+    };
+    for (const auto& u : unknowns) {
+        SCOPED_TRACE(u.field);
+        u.clear();
+        b.Calculate();
+        EXPECT_EQ(b.SolvedCode(), u.code);
+        EXPECT_NEAR(u.value(), u.expected, u.tolerance);
+    }
+
+    // Two unknowns, or none: the message, and nothing written back.
+    r.Pmt = 0;
+    r.FV = 0;
+    try {
+        b.Calculate();
+        ADD_FAILURE() << "two unknowns solved";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Too many unknowns. Enter only one zero value.");
+    }
+    EXPECT_EQ(r.Pmt, 0);
+    EXPECT_EQ(b.SolvedCode(), 4);
+    r.Pmt = 1000;
+    r.FV = finalPayment;
+    try {
+        b.Calculate();
+        ADD_FAILURE() << "nothing to solve";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "No unknowns. Enter a zero for unknown value.");
+    }
+    EXPECT_EQ(r.FV, finalPayment);
+}
+
+// The copied texts of the calculators not copied above, laid out by their formats: labels padded to 24
+// (28 for the balloon period), amounts right-aligned in 16, rates in 15 with a "%" after, a label longer
+// than its width pushing its value on. The payments are the spreadsheet's PMT(0.005, 360, -100000) =
+// 599.55, PMT(0.005, 360, -200000) = 1,199.10 and PMT(0.05/12, 120, 40000, -50000) = -102.27.
+TEST_F(LoanBuffers, ClipboardTextsOfTheOtherLoanCalculators)
+{
+    TbufBalloonPmt balloon;
+    balloon.SetTitle("Balloon Payment Calculator 1");
+    balloon.TransferRec.PV = 100000;
+    balloon.TransferRec.Rate = 6;
+    balloon.TransferRec.PeriodDue = 60;
+    balloon.TransferRec.Pmt = 1000;
+    balloon.Calculate();
+    EXPECT_EQ(balloon.ClipboardText(),
+              "Balloon Payment Calculator 1\r\n\r\n"
+              "Amount of Loan?:              $100,000.00\r\n"
+              "Annual Rate?:                       6.00%\r\n"
+              "Balloon Due at Period? (#):            60\r\n"
+              "Periodic Payment?:              $1,000.00\r\n"
+              "Final Balloon Payment?:        $66,114.98\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Total Interest Paid:           $25,114.98\r\n");
+
+    // The interest for the term is 359 payments of 599.55 and a last one that clears the cents, less the loan.
+    TbufLoan loan;
+    loan.SetTitle("Loan Calculator 1");
+    loan.TransferRec.PV = 100000;
+    loan.TransferRec.NumPmts = 360;
+    loan.TransferRec.Rate = 6;
+    loan.Calculate();
+    EXPECT_EQ(loan.ClipboardText(),
+              "Loan Calculator 1\r\n\r\n"
+              "Amount of Loan?:              $100,000.00\r\n"
+              "Total Periods? (#):                   360\r\n"
+              "Annual Rate?:                       6.00%\r\n"
+              "Periodic Payment?:                $599.55\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:                Normal\r\n"
+              "Interest For Term:            $115,838.45\r\n");
+
+    TbufMortgageLoan mortgage;
+    mortgage.SetTitle("Mortgage Loan Calculator 1");
+    mortgage.TransferRec.Price = 250000;
+    mortgage.TransferRec.DownPaymentPercentage = 20;
+    SetLoanTerms(mortgage, 360, 6);
+    mortgage.Calculate();
+    EXPECT_EQ(mortgage.ClipboardText(),
+              "Mortgage Loan Calculator 1\r\n\r\n"
+              "Price of Real Estate?:        $250,000.00\r\n"
+              "Down Payment Percent:            20.0000%\r\n"
+              "Amount of Loan?:              $200,000.00\r\n"
+              "Number of Payments?:                  360\r\n"
+              "Annual Interest Rate?:            6.0000%\r\n"
+              "Periodic Payment?:              $1,199.10\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:                Normal\r\n"
+              "Total Interest:               $231,677.05\r\n"
+              "Total Principal & Interest:   $431,677.05\r\n"
+              "Down Payment Amount?:          $50,000.00\r\n");
+
+    TbufSavings savings;
+    savings.SetTitle("Savings Calculator 1");
+    auto& s = savings.TransferRec;
+    s.PV = 40000;
+    s.Rate = 5;
+    s.PeriodDue = 120;
+    s.FV = 50000;
+    savings.Calculate();
+    EXPECT_EQ(savings.ClipboardText(),
+              "Savings Calculator 1\r\n\r\n"
+              "Savings on Hand (can be 0)?:       $40,000.00\r\n"
+              "Annual Interest Rate or ROI?:            5.00%\r\n"
+              "Number of Periods to Save? (#):          120\r\n"
+              "Periodic Savings/-Withdrawal Amount?:        ($102.27)\r\n"
+              "Your Goal Amount (FV)?:        $50,000.00\r\n"
+              "Savings Frequency?:               Monthly\r\n"
+              "Compounding Frequency?:           Monthly\r\n"
+              "Deposits Made When?:        End-of-Period\r\n"
+              "Total Interest Earned:         $22,272.14\r\n");
 }

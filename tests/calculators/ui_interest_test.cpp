@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/equrate_calc.h"
@@ -108,6 +109,8 @@ TEST_F(InterestWindows, InterestControlsCarryTheirHelpIds)
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(platform::ui::helpContextOf(control), id) << name;
     }
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    shot(w, "interest_options.png");
     w->close();
 }
 

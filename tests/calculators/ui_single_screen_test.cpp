@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +207,26 @@ TEST_F(SingleScreenWindow, BridgeLoanStartsFromBothGlobalRates)
     EXPECT_NEAR(AppInfo->ReadFloat("SecMortgageCalc", "DefaultlDefaultSIRText", 0), 8.75, 1e-6);
 }
 
+// The bridge loan takes the size stored for its instance even with Restore Positions off; another
+// calculator then keeps its design size.
+TEST_F(SingleScreenWindow, BridgeLoanRestoresItsBoundsWhateverTheMainWindowSays)
+{
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "SecMortgageCalc2");
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "LoanCalc2");
+    TInstanceArgs args;
+    args.instance = 2;
+    args.restorePositions = false;
+    auto* bridge = new TcalcSecMortgage;
+    bridge->InitInstance(args);
+    auto* loan = new TcalcLoan;
+    loan->InitInstance(args);
+    QApplication::processEvents();
+    EXPECT_EQ(bridge->size(), QSize(520, 600));
+    EXPECT_NE(loan->size(), QSize(520, 600));
+    bridge->close();
+    loan->close();
+}
+
 TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
 {
     auto* w = open<TcalcAutomobileLoan>(1);
@@ -266,4 +289,78 @@ TEST_F(SingleScreenWindow, AcceleratedPaymentSecondInstanceTakesTheInputs)
     EXPECT_EQ(edit(second, "oedIncAfter")->NumericValue(), 1);
     second->close();
     first->close();
+}
+
+// Bad input gives one message in the calculator's own words; the window stays open with what was typed.
+TEST_F(SingleScreenWindow, BadInputIsRefusedAndTheInputsStay)
+{
+    struct Case {
+        const char* what;
+        std::function<TSingleScreenCalc*()> open;
+        std::vector<std::pair<const char*, double>> inputs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative term", [this] { return open<TcalcLoan>(1); },
+         {{"oedPV", 100000}, {"oedNumPmts", -360}, {"oedRate", 6}}, "Term less than zero."},
+        {"term beyond its field", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 200000}, {"oedCA", 20000}, {"oedFM", 100000}, {"oedFT", 40000}, {"oedFIR", 6}, {"oedSIR", 9}},
+         "Value is not within required range"},
+        {"largest amounts, nothing to bridge", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 999999999.99}, {"oedCA", 999999999.99}, {"oedFM", 999999999.99}, {"oedFT", 360}, {"oedFIR", 6},
+          {"oedSIR", 9}},
+         "Second Mortgage not required."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        auto* w = c.open();
+        for (auto [name, value] : c.inputs)
+            edit(w, name)->SetNumericValue(value);
+        click(w, "btnCalc");
+        ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+        EXPECT_TRUE(messages.front().startsWith(c.message)) << messages.front().toStdString();
+        EXPECT_TRUE(w->isVisible());
+        for (auto [name, value] : c.inputs)
+            EXPECT_NEAR(static_cast<double>(edit(w, name)->NumericValue()), value, 1e-6) << name;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// Every calculator of this family opens from the main window under its own title and settings section,
+// and a click on its Calc button with the start values gives no crash, only the calculator's own words.
+TEST_F(SingleScreenWindow, EachOpensFromTheMainWindow)
+{
+    AppInfo->SetBool("Tips", false);
+    TfrmTlyraMain main;
+    main.show();
+    const std::pair<const char*, const char*> calculators[] = {
+        {"TcalcBallPmt", "Balloon Payment Calculator 1"},
+        {"TcalcLoan", "Loan Calculator 1"},
+        {"TcalcRemBal", "Remaining Balance Calculator 1"},
+        {"TcalcSavings", "Savings Calculator 1"},
+        {"TcalcAccPmt", "Accelerated Payment  Calculator 1"},
+        {"TcalcAffHse", "Affordable House Calculator 1"},
+        {"TcalcSecMortgage", "Bridge Loan Calculator 1"},
+        {"TcalcAutomobileLoan", "Automobile Loan Calculator - Cash Down 1"},
+        {"TcalcMortgageLoan", "Mortgage Loan Calculator - Percent Down 1"},
+        {"TcalcInterest", "Compound & Simple Interest Calculator 1"},
+        {"TcalcEquivalentRate", "Equivalent Rates Calculator 1"},
+        {"TcalcPVAmount", "Present Value of an Amount  Calculator 1"},
+        {"TcalcIntRate", "Return On Investment (ROI) Calculator 1"},
+    };
+    for (auto [cls, title] : calculators) {
+        SCOPED_TRACE(cls);
+        TCalculatorWindow* w = main.OpenCalculator(CalculatorByClass(cls));
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(dynamic_cast<TSingleScreenCalc*>(w), nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), title);
+        messages.clear();
+        click(w, "btnCalc");
+        EXPECT_LE(messages.size(), 1);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+        QApplication::processEvents();
+    }
 }
