@@ -1,5 +1,6 @@
 #include "documents/document_fields.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace docfields {

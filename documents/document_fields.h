@@ -2,7 +2,6 @@
 // list drives, so that a kind's element names and order stand in one place for its save and its load.
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -397,3 +397,236 @@ bool LoadNetWorthPromptRecordFile(const std::string& fileName, TcalcNetWorthProm
         return true;
     });
 }
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec)
+{
+    return readRecordFile(fileName, [&](const legacy::Bytes& bytes, const legacy::Header& h) {
+        if (!legacy::headerIs(h, docframe::kLeaseBuy.calculator, 2, 1) &&
+            !legacy::headerIs(h, docframe::kLeaseBuy.calculator, 1, 2))
+            return false;
+        const std::size_t b = legacy::kHeaderSize;
+        TLeaseBuyFileRec r;
+        r.DepreciateValue = bytes.flag(b + 0);
+        r.LifeValue = bytes.f32(b + 1);
+        r.DepreciationMthdIdx = bytes.i32(b + 5);
+        r.Section179AmtValue = bytes.f64(b + 9);
+        r.DeductDepositWhenIdx = bytes.i32(b + 17);
+        r.DeductSalesTaxWhenIdx = bytes.i32(b + 21);
+        r.AutoValue = bytes.flag(b + 25);
+        r.ListedValue = bytes.flag(b + 26);
+        r.LeasePmtValue = bytes.f64(b + 27);
+        r.LeaseNumPmtsValue = bytes.i16(b + 35);
+        r.LeasePmtPYRIdx = bytes.i32(b + 37);
+        r.LeaseSalesTaxValue = bytes.f32(b + 41);
+        r.LeaseDepositValue = bytes.f64(b + 45);
+        r.AcquisitionCostsValue = bytes.f64(b + 53);
+        r.LeaseMiscExpenseValue = bytes.f64(b + 61);
+        r.LeaseEndExpenseValue = bytes.f64(b + 69);
+        r.LeaseEndValueValue = bytes.f64(b + 77);
+        r.OverrideEndLeaseChecked = bytes.flag(b + 85);
+        r.LeaseEndOptionPriceValue = bytes.f64(b + 86);
+        r.PriceValue = bytes.f64(b + 94);
+        r.PurchaseSalesTaxValue = bytes.f32(b + 102);
+        r.TaxFinancedValue = bytes.flag(b + 106);
+        r.PurchaseDepositValue = bytes.f64(b + 107);
+        r.PurchaseRateValue = bytes.f32(b + 115);
+        r.PurchaseNumPmtsValue = bytes.i16(b + 119);
+        r.PurchasePmtPYRIdx = bytes.i32(b + 121);
+        r.OverrideEndPurchaseCheck = bytes.flag(b + 125);
+        r.PurchaseEndValueValue = bytes.f64(b + 126);
+        r.DeductablePercentValue = bytes.f32(b + 134);
+        r.DiscountRateValue = bytes.f32(b + 138);
+        r.BusinessUsePercentValue = bytes.i8(b + 142);
+        r.TaxRateValue = bytes.f32(b + 143);
+        r.TaxRateSaleValue = bytes.f32(b + 147);
+        r.TaxRatePropertyValue = bytes.f32(b + 151);
+        r.PropTaxOnPurchaseValue = bytes.flag(b + 155);
+        r.PropTaxOnLeaseValue = bytes.flag(b + 156);
+        r.AssetValue = bytes.shortString(b + 157, 30);
+        r.BuyerLesseeValue = bytes.shortString(b + 188, 30);
+        rec = std::move(r);
+        return true;
+    });
+}
+
+bool LoadLoanComparisonRecordFile(const std::string& fileName, TadvPointsTransferClass& xfer)
+{
+    return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
+        const std::size_t at = legacy::kHeaderSize;
+        if (!legacy::headerIs(h, docframe::kLoanComparison.calculator, 1, 0) || b.size() < at + 5210)
+            return false;
+        TadvPointsTransferClass x = xfer;
+        x.PV1Value = b.f64(at + 3076);
+        x.PV2Value = b.f64(at + 3084);
+        x.NumPmts1Value = b.i16(at + 3092);
+        x.NumPmts2Value = b.i16(at + 3094);
+        x.Rate1Value = b.f32(at + 3096);
+        x.Rate2Value = b.f32(at + 3100);
+        x.Points1Value = b.f32(at + 3104);
+        x.Points2Value = b.f32(at + 3108);
+        x.PointsPaidMthdSimple1Xfer = b.i32(at + 3112);
+        x.PointsPaidMthdSimple2Xfer = b.i32(at + 3376);
+        x.SoldAfterValue = b.i16(at + 3640);
+        x.PYR1Xfer = b.i32(at + 3898);
+        x.CmpPYR1Xfer = b.i32(at + 4418);
+        x.PYR2Xfer = b.i32(at + 4682);
+        x.CmpPYR2Xfer = b.i32(at + 4946);
+        xfer = std::move(x);
+        return true;
+    });
+}
+
+bool LoadRefinanceRecordFile(const std::string& fileName, TAdvRefinTransferClass& xfer)
+{
+    return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
+        const std::size_t at = legacy::kHeaderSize;
+        // The refinance adviser's files carry an empty signature.
+        if (!legacy::headerIs(h, "", 1, 0) || b.size() < at + 8643)
+            return false;
+        TAdvRefinTransferClass x = xfer;
+        x.AssetValue = b.shortString(at + 2816, 30);
+        x.DeductXfer = b.i32(at + 2847);
+        x.PointsAreXfer = b.i32(at + 3111);
+        x.SoldAfterValue = b.i16(at + 3375);
+        x.ProTaxBracketValue = b.f32(at + 3377);
+        x.DiscountRateValue = b.f32(at + 3381);
+        x.InvestDifferenceXfer = b.i32(at + 3385);
+        x.CurrentLenderValue = b.shortString(at + 5441, 30);
+        x.CurrentloanbalanceValue = b.f64(at + 5472);
+        x.PmtsRemainingValue = b.i16(at + 5480);
+        x.CurrentRateValue = b.f32(at + 5482);
+        x.CurrentPYRXfer = b.i32(at + 5486);
+        x.PossibleLenderValue = b.shortString(at + 8310, 30);
+        x.NewPVValue = b.f64(at + 8341);
+        x.NumPmtsValue = b.i16(at + 8349);
+        x.PossibleRateValue = b.f32(at + 8351);
+        x.PossiblePYRXfer = b.i32(at + 8355);
+        x.PointsValue = b.f32(at + 8619);
+        x.MiscValue = b.f64(at + 8623);
+        x.PenaltyValue = b.f64(at + 8631);
+        xfer = std::move(x);
+        return true;
+    });
+}
+
+bool LoadBreakEvenRecordFile(const std::string& fileName, TadvBrkEvnTransferClass& xfer,
+                             TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
+                             TBreakEvenCostList& unitCosts)
+{
+    return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
+        const std::size_t at = legacy::kHeaderSize;
+        const std::size_t costs = at + 9252;
+        if (!legacy::headerIs(h, docframe::kBreakEven.calculator, 1, 1) ||
+            b.size() < costs + kBreakEvenCostCount * 120)
+            return false;
+        TadvBrkEvnTransferClass x = xfer;
+        x.PriceValue = b.f64(at + 1536);
+        x.TotalFixedCosts = b.shortString(at + 2824, 255);
+        x.TotalFixedCostsText = b.shortString(at + 3080, 255);
+        x.TotalVariableCosts = b.shortString(at + 4616, 255);
+        x.TotalVariableCostsText = b.shortString(at + 4872, 255);
+        x.TotalUnitCost = b.shortString(at + 6408, 255);
+        x.TotalUnitCostText = b.shortString(at + 6664, 255);
+        x.UnitBrkEvenValue = b.f64(at + 9224);
+        x.SaleBrkEvenValue = b.f64(at + 9232);
+        x.FixCostSalValue = b.f32(at + 9240);
+        x.VarCostSalValue = b.f32(at + 9244);
+        x.MatCostSalValue = b.f32(at + 9248);
+        // Fifty groups of three 40-byte lines (variable, fixed, component): the description, then the
+        // amount as a double at +32.
+        TBreakEvenCostList* lists[] = {&variableCosts, &fixedCosts, &unitCosts};
+        TBreakEvenCostList read[3] = {variableCosts, fixedCosts, unitCosts};
+        for (auto& list : read)
+            list.resize(std::max<std::size_t>(list.size(), kBreakEvenCostCount));
+        for (std::size_t i = 0; i < kBreakEvenCostCount; ++i) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t line = costs + 120 * i + 40 * k;
+                read[k][i] = {b.shortString(line, 25), static_cast<long double>(b.f64(line + 32))};
+            }
+        }
+        xfer = std::move(x);
+        for (std::size_t k = 0; k < 3; ++k)
+            *lists[k] = std::move(read[k]);
+        return true;
+    });
+}
+
+namespace {
+
+// Reads the rental fields in their order; the version 1.0 image has gaps (captions, choice texts)
+// between some of them, version 1.1 packs them.
+class RentalCursor {
+public:
+    RentalCursor(const legacy::Bytes& b, std::size_t at, bool gaps) : b_(b), at_(at), gaps_(gaps) {}
+    long double f64() { return static_cast<long double>(take(8, b_.f64(at_))); }
+    float f32() { return take(4, b_.f32(at_)); }
+    std::int16_t i16() { return take(2, b_.i16(at_)); }
+    std::int32_t i32() { return take(4, b_.i32(at_)); }
+    TDateTime date() { return take(4, b_.stDate(at_)); }
+    void gap(std::size_t n)
+    {
+        if (gaps_)
+            at_ += n;
+    }
+
+private:
+    template <class T>
+    T take(std::size_t n, T v)
+    {
+        at_ += n;
+        return v;
+    }
+    const legacy::Bytes& b_;
+    std::size_t at_;
+    bool gaps_;
+};
+
+}  // namespace
+
+bool LoadRentalIncomeRecordFile(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
+{
+    return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
+        if (h.signature != docframe::kRental.calculator || h.major != 1 || h.minor > 1)
+            return false;
+        const bool image = h.minor == 0;
+        // Version 1.0 is the 8,614-byte image, 1.1 the 154 packed bytes; a shorter file is refused.
+        if (b.size() < legacy::kHeaderSize + (image ? 8614u : 154u))
+            return false;
+        TcalcRentalAnalysisTransferClass x = xfer;
+        RentalCursor c(b, legacy::kHeaderSize + (image ? 7680 : 0), image);
+        x.PriceValue = c.f64();
+        x.BusinessUseValue = c.f32();
+        x.FVValue = c.f64();
+        x.AnnualAppreciationValue = c.f32();
+        x.PV1Value = c.f64();
+        x.Rate1Value = c.f32();
+        x.NumPmts1Value = c.i16();
+        x.Points1Value = c.f32();
+        x.TaxBracketValue = c.f32();
+        x.MonthlyExpensesValue = c.f64();
+        x.AnnualExpenseIncreaseValue = c.f32();
+        x.InitialRepairsValue = c.f64();
+        x.PropTaxesValue = c.f64();
+        x.AnnualPropTaxIncValue = c.f32();
+        x.UsefulLifeValue = c.f32();
+        x.SellingCostsValue = c.f32();
+        x.PV2Value = c.f64();
+        x.Rate2Value = c.f32();
+        x.NumPmts2Value = c.i16();
+        x.Points2Value = c.f32();
+        x.AllowableLossesValue = c.f64();
+        x.MonthlyRentsValue = c.f64();
+        x.AnnualRentIncValue = c.f32();
+        x.OccupancyRateValue = c.i16();
+        x.PmtMthd1XferItemIndex = c.i32();
+        c.gap(260);
+        x.ClosingDateValue = c.date();
+        x.SaleDateValue = c.date();
+        x.PmtMthd2XferItemIndex = c.i32();
+        c.gap(260);
+        x.TaxEffectXferItemIndex = c.i32();
+        c.gap(260);
+        x.DepreciationBasisValue = c.f64();
+        xfer = std::move(x);
+        return true;
+    });
+}

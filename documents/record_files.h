@@ -44,3 +44,18 @@ bool LoadNetWorthRecordFile(const std::string& fileName, TcalcNetWorTransferClas
 // caption in `xfer`.
 bool LoadNetWorthPromptRecordFile(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                   TcalcNetWorTransferClass& xfer);
+
+// "LB" 2.1 or 1.2: the 219 packed bytes of the record after the header.
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
+// "pnt" 1.0, a 5,210-byte image of which the inputs are taken.
+bool LoadLoanComparisonRecordFile(const std::string& fileName, TadvPointsTransferClass& xfer);
+// An empty signature with version 1.0, an 8,643-byte image of which the inputs are taken.
+bool LoadRefinanceRecordFile(const std::string& fileName, TAdvRefinTransferClass& xfer);
+// "brk" 1.1: the price, the totals' captions and texts, the results, and fifty lines of each cost list
+// (the lists grow to fifty lines when shorter).
+bool LoadBreakEvenRecordFile(const std::string& fileName, TadvBrkEvnTransferClass& xfer,
+                             TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
+                             TBreakEvenCostList& unitCosts);
+// "rnt" 1.0 (an 8,614-byte image) or 1.1 (its 154 bytes of values, packed). The captions and choice
+// texts of the image are not read.
+bool LoadRentalIncomeRecordFile(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer);

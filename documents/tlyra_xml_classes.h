@@ -189,11 +189,6 @@ private:
     // ---- end of the matrix, option pricing, bond and adviser documents ----
 };
 
-// The older record-based lease-vs-buy file (the 19-byte header "LB" 2.1 or 1.2, then the record's 219
-// packed bytes), which the adviser tries when the document load returns false. True and `rec` filled
-// when the whole record was read; false and `rec` unchanged otherwise. Raises nothing.
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
-
 // Where the text import's definition file is looked for: beside the program (its resources folder),
 // then the installed share folder, then the user's data folder. Empty when none exists.
 std::filesystem::path FindImportDefinitionFile();

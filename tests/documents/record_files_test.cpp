@@ -335,6 +335,129 @@ TEST_F(RecordFiles, NetWorthHeaderPromptsReachTheirLinesGroupByGroup)
     EXPECT_FALSE(LoadNetWorthRecordFile(file("b.nwt", v2), x));
 }
 
+// ---- Property and financing advisers ----
+
+// A rental record with the same values in both layouts: version 1.0 at the image's offsets (captions
+// and choice texts between), version 1.1 packed.
+FixtureBytes rental(std::uint8_t minor)
+{
+    const bool image = minor == 0;
+    FixtureBytes f(image ? 19 + 8614 : 19 + 154);
+    f.header("rnt", 1, minor);
+    const std::size_t b = 19 + (image ? 7680 : 0);
+    auto at = [&](std::size_t imageOffset, std::size_t packedOffset) {
+        return image ? 19 + imageOffset : b + packedOffset;
+    };
+    f.f64(at(7680, 0), 250000).f32(at(7688, 8), 50).f32(at(7712, 32), 6.5f).i16(at(7716, 36), 360);
+    f.f64(at(7766, 86), 40000).i16(at(7778, 98), 120).i16(at(7804, 124), 95).i32(at(7806, 126), 2);
+    f.i32(at(8070, 130), kStDay2000).i32(at(8074, 134), -1).i32(at(8078, 138), 1).i32(at(8342, 142), 3);
+    f.f64(at(8606, 146), 180000);
+    if (image)
+        f.shortString(19 + 7810, 255, "a choice text between the fields");
+    return f;
+}
+
+TEST_F(RecordFiles, RentalVersionsGiveTheSameValues)
+{
+    TcalcRentalAnalysisTransferClass a = sampleRental(), b;
+    ASSERT_TRUE(LoadRentalIncomeRecordFile(file("a.rnt", rental(0)), a));
+    ASSERT_TRUE(LoadRentalIncomeRecordFile(file("b.rnt", rental(1)), b));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.PriceValue, 250000);
+    EXPECT_EQ(a.BusinessUseValue, 50);
+    EXPECT_EQ(a.Rate1Value, 6.5f);
+    EXPECT_EQ(a.NumPmts1Value, 360);
+    EXPECT_EQ(a.PV2Value, 40000);
+    EXPECT_EQ(a.NumPmts2Value, 120);
+    EXPECT_EQ(a.OccupancyRateValue, 95);
+    EXPECT_EQ(a.PmtMthd1XferItemIndex, 2);
+    EXPECT_EQ(a.ClosingDateValue, kSerial2000);
+    EXPECT_EQ(a.SaleDateValue, 0);
+    EXPECT_EQ(a.PmtMthd2XferItemIndex, 1);
+    EXPECT_EQ(a.TaxEffectXferItemIndex, 3);
+    EXPECT_EQ(a.DepreciationBasisValue, 180000);
+    // A day number beyond 9999-12-31 is no date: the file is refused.
+    FixtureBytes bad = rental(1);
+    bad.i32(19 + 130, 4000000);
+    TcalcRentalAnalysisTransferClass kept = sampleRental();
+    EXPECT_FALSE(LoadRentalIncomeRecordFile(file("c.rnt", bad), kept));
+    EXPECT_EQ(kept, sampleRental());
+}
+
+FixtureBytes breakEven()
+{
+    const std::size_t b = 19;
+    FixtureBytes f(19 + 9252 + 50 * 120);
+    f.header("brk", 1, 1).f64(b + 1536, 25).shortString(b + 2824, 255, "Total fixed costs:");
+    f.shortString(b + 3080, 255, "$1,200.00").shortString(b + 4616, 255, "Total variable costs:");
+    f.shortString(b + 6664, 255, "$300.00").f64(b + 9224, 80).f64(b + 9232, 2000).f32(b + 9248, 12.5f);
+    for (int i = 0; i < 50; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t line = 19 + 9252 + 120 * i + 40 * k;
+            f.shortString(line, 25, std::string("VFU").substr(k, 1) + std::to_string(i)).f64(line + 32, 100 * k + i);
+        }
+    return f;
+}
+
+TEST_F(RecordFiles, BreakEvenGroupsAreVariableFixedAndComponentLines)
+{
+    ASSERT_EQ(breakEven().size(), 15271u);
+    TadvBrkEvnTransferClass x;
+    TBreakEvenCostList variable, fixed = sampleCosts("kept", 50), unit;
+    ASSERT_TRUE(LoadBreakEvenRecordFile(file("a.brk", breakEven()), x, variable, fixed, unit));
+    EXPECT_EQ(x.PriceValue, 25);
+    EXPECT_EQ(x.TotalFixedCosts, "Total fixed costs:");
+    EXPECT_EQ(x.TotalFixedCostsText, "$1,200.00");
+    EXPECT_EQ(x.TotalVariableCosts, "Total variable costs:");
+    EXPECT_EQ(x.TotalUnitCostText, "$300.00");
+    EXPECT_EQ(x.UnitBrkEvenValue, 80);
+    EXPECT_EQ(x.SaleBrkEvenValue, 2000);
+    EXPECT_EQ(x.MatCostSalValue, 12.5f);
+    ASSERT_EQ(variable.size(), 50u);
+    EXPECT_EQ(variable[0], (TBreakEvenCost{"V0", 0}));
+    EXPECT_EQ(fixed[7], (TBreakEvenCost{"F7", 107}));
+    EXPECT_EQ(unit[49], (TBreakEvenCost{"U49", 249}));
+}
+
+FixtureBytes loanComparison()
+{
+    const std::size_t b = 19;
+    FixtureBytes pnt(b + 5210);
+    pnt.header("pnt", 1, 0).f64(b + 3076, 150000).f64(b + 3084, 160000).i16(b + 3092, 360).i16(b + 3094, 180);
+    pnt.f32(b + 3096, 6.5f).f32(b + 3100, 6.0f).f32(b + 3104, 1).f32(b + 3108, 2).i32(b + 3112, 1);
+    pnt.i32(b + 3376, 2).i16(b + 3640, 7).i32(b + 3898, 6).i32(b + 4418, 5).i32(b + 4682, 4).i32(b + 4946, 3);
+    return pnt;
+}
+
+FixtureBytes refinance()
+{
+    const std::size_t b = 19;
+    FixtureBytes ref(b + 8643);
+    ref.header("", 1, 0).shortString(b + 2816, 30, "Home").i32(b + 2847, 1).i32(b + 3111, 2).i16(b + 3375, 5);
+    ref.f32(b + 3377, 28).f32(b + 3381, 4).i32(b + 3385, 1).shortString(b + 5441, 30, "Old Bank");
+    ref.f64(b + 5472, 120000).i16(b + 5480, 300).f32(b + 5482, 7.5f).i32(b + 5486, 6);
+    ref.shortString(b + 8310, 30, "New Bank").f64(b + 8341, 121000).i16(b + 8349, 360).f32(b + 8351, 5.5f);
+    ref.i32(b + 8355, 6).f32(b + 8619, 1.5f).f64(b + 8623, 900).f64(b + 8631, 250);
+    return ref;
+}
+
+TEST_F(RecordFiles, LoanComparisonAndRefinanceTakeTheirInputsFromTheImage)
+{
+    const FixtureBytes pnt = loanComparison();
+    TadvPointsTransferClass lc;
+    ASSERT_TRUE(LoadLoanComparisonRecordFile(file("a.lca", pnt), lc));
+    EXPECT_EQ(lc, (TadvPointsTransferClass{150000, 160000, 360, 180, 6.5f, 6.0f, 1, 2, 1, 2, 7, 6, 5, 4, 3}));
+
+    const FixtureBytes ref = refinance();
+    TAdvRefinTransferClass r;
+    ASSERT_TRUE(LoadRefinanceRecordFile(file("a.ref", ref), r));
+    EXPECT_EQ(r, (TAdvRefinTransferClass{"Home", 1, 2, 5, 28, 4, 1, "Old Bank", 120000, 300, 7.5f, 6, "New Bank",
+                                         121000, 360, 5.5f, 6, 1.5f, 900, 250}));
+    // Each takes only its own signature: the refinance files' is empty.
+    EXPECT_FALSE(LoadRefinanceRecordFile(file("b.ref", pnt), r));
+    EXPECT_FALSE(LoadLoanComparisonRecordFile(file("b.lca", ref), lc));
+}
+
 // ---- Every kind: refusals change nothing, and cut or garbled copies never crash ----
 
 struct RecordKind {
@@ -353,6 +476,16 @@ bool unchangedOnFailure(bool loaded, const T& data, const T& before, const char*
     return loaded;
 }
 
+RecordKind irrKind(const char* name, FixtureBytes bytes)
+{
+    return {name, std::move(bytes), [name](const std::string& f) {
+                TIRRFileRec r = sampleIRR();
+                TCashFlowList l = sampleFlows();
+                bool ok = LoadIRRRecordFile(f, r, l);
+                return unchangedOnFailure(ok, std::pair{r, l}, std::pair{sampleIRR(), sampleFlows()}, name);
+            }};
+}
+
 std::vector<RecordKind> recordKinds()
 {
     FixtureBytes sl(19 + 3139), syd(19 + 3143), db(19 + 3114), pwr(19 + 1312 + 32);
@@ -361,20 +494,8 @@ std::vector<RecordKind> recordKinds()
     db.header("dec", 1, 0);
     pwr.header("pwr", 1, 1);
     return {
-        {"irr", irrV11(5),
-         [](const std::string& f) {
-             TIRRFileRec r = sampleIRR();
-             TCashFlowList l = sampleFlows();
-             bool ok = LoadIRRRecordFile(f, r, l);
-             return unchangedOnFailure(ok, std::pair{r, l}, std::pair{sampleIRR(), sampleFlows()}, "irr");
-         }},
-        {"irr 1.0", irrV10(4, 1),
-         [](const std::string& f) {
-             TIRRFileRec r = sampleIRR();
-             TCashFlowList l = sampleFlows();
-             bool ok = LoadIRRRecordFile(f, r, l);
-             return unchangedOnFailure(ok, std::pair{r, l}, std::pair{sampleIRR(), sampleFlows()}, "irr 1.0");
-         }},
+        irrKind("irr", irrV11(5)),
+        irrKind("irr 1.0", irrV10(4, 1)),
         {"mac", macrs(1),
          [](const std::string& f) {
              TcalcMACRSTransferClass x;
@@ -412,6 +533,36 @@ std::vector<RecordKind> recordKinds()
              bool ok = LoadBudgetRecordFile(f, h, p, a);
              return unchangedOnFailure(ok, std::tuple{h, p, a},
                                        std::tuple{sampleBudgetHeader(), sampleMonths(1), sampleMonths(2)}, "bdg");
+         }},
+        {"rnt 1.0", rental(0),
+         [](const std::string& f) {
+             TcalcRentalAnalysisTransferClass x = sampleRental();
+             return unchangedOnFailure(LoadRentalIncomeRecordFile(f, x), x, sampleRental(), "rnt 1.0");
+         }},
+        {"rnt 1.1", rental(1),
+         [](const std::string& f) {
+             TcalcRentalAnalysisTransferClass x = sampleRental();
+             return unchangedOnFailure(LoadRentalIncomeRecordFile(f, x), x, sampleRental(), "rnt 1.1");
+         }},
+        {"lca", loanComparison(),
+         [](const std::string& f) {
+             TadvPointsTransferClass x = sampleLoanComparison();
+             return unchangedOnFailure(LoadLoanComparisonRecordFile(f, x), x, sampleLoanComparison(), "lca");
+         }},
+        {"ref", refinance(),
+         [](const std::string& f) {
+             TAdvRefinTransferClass x = sampleRefinance();
+             return unchangedOnFailure(LoadRefinanceRecordFile(f, x), x, sampleRefinance(), "ref");
+         }},
+        {"brk", breakEven(),
+         [](const std::string& f) {
+             TadvBrkEvnTransferClass x = sampleBreakEven();
+             auto v = sampleCosts("v", 3), fi = sampleCosts("f", 3), u = sampleCosts("u", 3);
+             bool ok = LoadBreakEvenRecordFile(f, x, v, fi, u);
+             return unchangedOnFailure(ok, std::tuple{x, v, fi, u},
+                                       std::tuple{sampleBreakEven(), sampleCosts("v", 3), sampleCosts("f", 3),
+                                                  sampleCosts("u", 3)},
+                                       "brk");
          }},
         {"nwt", [] {
              FixtureBytes f = netWorthHeader(1, 0);
