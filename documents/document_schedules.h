@@ -175,7 +175,7 @@ void writeScheduleRows(pugi::xml_node root, const TTransactionsList& rows, std::
 // Every child of "Schedule" is a row, whatever its name; a missing "Schedule" gives no rows. Each row
 // starts empty, then `preset` fills what an optional element falls back to. Raises ReadFailure.
 template <class Row, class Preset>
-std::vector<std::unique_ptr<TTransactionClass>> readScheduleRows(pugi::xml_node root, const TDocumentFormat& format,
+std::vector<std::unique_ptr<TTransactionClass>> readScheduleRows(pugi::xml_node root, const platform::text::FormatSettings& format,
                                                                  std::span<const RowElement> elements,
                                                                  const Preset& preset)
 {

@@ -147,11 +147,11 @@ constexpr RowElement kAmortizationRow[] = {
 }  // namespace
 
 void TTlyraFileReadWrite::SaveAmortization(const std::string& fileName, const TAmortStreamHeader& header,
-                                           const TDocumentAccountInfo& account, const TLoanRec& loan,
+                                           const TAccountInfo& account, const TLoanRec& loan,
                                            const TTransactionsList& rows, const TcalcAmortTransferRec& inputs,
                                            long double apr, const TfrmAprInfoTransferClass& aprInformation)
 {
-    auto root = beginSave("Amortization", doctext::cut(header.Name, kHeaderNameWidth), header.MajorVersion,
+    auto root = beginSave("Amortization", ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
                           header.MinorVersion);
     docframe::ScheduleWriter w(root);
     amortizationFields(w, inputs, loan, apr);
@@ -165,7 +165,7 @@ void TTlyraFileReadWrite::SaveAmortization(const std::string& fileName, const TA
 
 bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransactionsList& rows,
                                            TcalcAmortTransferRec& inputs, TLoanRec& loan,
-                                           TDocumentAccountInfo& account, long double& apr,
+                                           TAccountInfo& account, long double& apr,
                                            TfrmAprInfoTransferClass& aprInformation)
 {
     try {

@@ -158,7 +158,7 @@ void TTlyraFileReadWrite::saveSeries(const Member& m, const std::string& fileNam
                                      const TTransactionsList& rows, const Rec& rec)
 {
     using Row = typename Member::RowClass;
-    auto root = beginSave(m.rootTag, doctext::cut(header.Name, kHeaderNameWidth), header.MajorVersion,
+    auto root = beginSave(m.rootTag, ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
                           header.MinorVersion);
     docframe::ScheduleWriter w(root);
     m.writeInputs(w, rec);

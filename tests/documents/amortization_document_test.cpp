@@ -141,7 +141,7 @@ struct Loaded {
     TTransactionsList rows;
     TcalcAmortTransferRec inputs;
     TLoanRec loan;
-    TDocumentAccountInfo account;
+    TAccountInfo account;
     long double apr = 0;
     TfrmAprInfoTransferClass aprInformation;
 
@@ -195,7 +195,7 @@ TEST_F(AmortizationDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfil
         writeBytes(golden("sample.amo"), readBytes(dir / "sample.amo"));
     const std::string bytes = readBytes(dir / "sample.amo");
     EXPECT_EQ(bytes, readBytes(golden("sample.amo")));
-    TTlyraFileReadWrite commaWriter(TDocumentFormat::DecimalComma());
+    TTlyraFileReadWrite commaWriter(platform::text::decimalComma());
     save(commaWriter, "comma.amo", rows);
     EXPECT_EQ(readBytes(dir / "comma.amo"), bytes);
     EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos);
@@ -209,7 +209,7 @@ TEST_F(AmortizationDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfil
     EXPECT_NE(bytes.find("\t\t\t<IsExtraPmt>True</IsExtraPmt>\r\n"), std::string::npos);
 
     // A profile with "," decimals and day-first dates reads the same bytes to the same values.
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     Loaded got;
     got.rows.Add(std::make_unique<TTransactionClass>());
     ASSERT_TRUE(got.load(reader, path("sample.amo")));
@@ -372,7 +372,7 @@ TEST_F(AmortizationDocument, RefusalsLeaveEverythingAsItWas)
         TLoanRec loan;
         loan.LoanNo = "before";
         EXPECT_EQ(got.loan, loan) << what;
-        TDocumentAccountInfo account;
+        TAccountInfo account;
         account.FName = "before";
         EXPECT_EQ(got.account, account) << what;
         EXPECT_EQ(got.apr, 1) << what;

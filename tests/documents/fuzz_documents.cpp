@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTlyraFileReadWrite rw;
     TIRRFileRec irr;
     TNetPVFileRec npv;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     rw.LoadIRR(file, irr, flows);
     rw.LoadNetPV(file, npv, flows);
     TcalcMACRSTransferClass mac;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTaxTransactionsList taxRows;
     TcalcAmortTransferRec amortInputs;
     TLoanRec loan;
-    TDocumentAccountInfo account;
+    TAccountInfo account;
     long double apr = 0;
     TfrmAprInfoTransferClass aprInformation;
     rw.LoadAmortization(file, scheduleRows, amortInputs, loan, account, apr, aprInformation);

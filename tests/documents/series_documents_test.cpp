@@ -175,13 +175,13 @@ void editText(std::string& text, const std::string& from, const std::string& to)
 template <class Kind>
 class SeriesDocument : public ::testing::Test {
 protected:
-    void SetUp() override { DocumentAccountInfo() = sampleAccount(); }
-    void TearDown() override { DocumentAccountInfo() = {}; }
+    void SetUp() override { AccountInfo() = sampleAccount(); }
+    void TearDown() override { AccountInfo() = {}; }
     std::filesystem::path dir = freshFolder("series-" + std::string(Kind::kRoot) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string path(const std::string& name) const { return (dir / name).string(); }
     // The sample saved as `name`; returns its bytes.
-    std::string saveSample(const std::string& name, const TDocumentFormat& format = TDocumentFormat::UnitedStates())
+    std::string saveSample(const std::string& name, const platform::text::FormatSettings& format = platform::text::unitedStates())
     {
         typename Kind::Rows rows;
         addSampleRows(rows);
@@ -201,7 +201,7 @@ TYPED_TEST(SeriesDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfile)
     if (std::getenv("TALLYRA_UPDATE_GOLDEN"))
         writeBytes(golden(Kind::kFile), bytes);
     EXPECT_EQ(bytes, readBytes(golden(Kind::kFile)));
-    EXPECT_EQ(this->saveSample("comma", TDocumentFormat::DecimalComma()), bytes);
+    EXPECT_EQ(this->saveSample("comma", platform::text::decimalComma()), bytes);
     EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos);
     EXPECT_EQ(bytes.rfind(std::string("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<") + Kind::kRoot +
                               " Calculator=\"" + Kind::kCalculator + "\" MajorVersion=\"1\" MinorVersion=\"0\">\r\n",
@@ -211,8 +211,8 @@ TYPED_TEST(SeriesDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfile)
     // The time of day is not written.
     EXPECT_NE(bytes.find("\t\t\t<dTransDate>02/15/2024</dTransDate>\r\n"), std::string::npos);
 
-    DocumentAccountInfo() = {};
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    AccountInfo() = {};
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     typename Kind::Rows rows;
     rows.Add(std::make_unique<TTaxTransactionClass>());
     typename Kind::Rec rec;
@@ -221,7 +221,7 @@ TYPED_TEST(SeriesDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfile)
     if constexpr (std::is_same_v<Kind, Annuity>)
         expected.oedTotalAfterTaxWithdrawalValue = 0.3;  // 0.1 + 0.2 to 15 digits
     EXPECT_EQ(rec, expected);
-    EXPECT_EQ(DocumentAccountInfo(), sampleAccount());
+    EXPECT_EQ(AccountInfo(), sampleAccount());
     ASSERT_EQ(rows.Count(), 2);
     EXPECT_EQ(rows[1]->Date, kJan15_2024 + 31);
     EXPECT_EQ(rows[1]->PmtNoYr, "2 <&>");
@@ -238,7 +238,7 @@ TYPED_TEST(SeriesDocument, IsItsGoldenFileAndLoadsBackUnderADecimalCommaProfile)
 
     // Saving the loaded data again gives the same bytes: every stored column came back.
     std::string again = this->path("again");
-    DocumentAccountInfo() = sampleAccount();
+    AccountInfo() = sampleAccount();
     Kind::save(reader, again, rows, Kind::sample());
     EXPECT_EQ(readBytes(again), bytes);
 }
@@ -271,13 +271,13 @@ TYPED_TEST(SeriesDocument, LenientFormsThatLoad)
         editText(text, "<fltRunningAdvance>200</fltRunningAdvance>", "<fltRunningAdvance/>");
     }
     writeBytes(this->dir / "lenient", text);
-    DocumentAccountInfo().FName = "Kept";
+    AccountInfo().FName = "Kept";
     TTlyraFileReadWrite rw;
     typename Kind::Rows rows;
     typename Kind::Rec rec;
     ASSERT_TRUE(Kind::load(rw, this->path("lenient"), rows, rec));
-    EXPECT_EQ(DocumentAccountInfo().State, "AB");
-    EXPECT_EQ(DocumentAccountInfo().FName, "Kept");
+    EXPECT_EQ(AccountInfo().State, "AB");
+    EXPECT_EQ(AccountInfo().FName, "Kept");
     ASSERT_EQ(rows.Count(), 2);
     EXPECT_EQ(rows[0]->PmtNoYr, "12345678");
     if constexpr (std::is_same_v<Kind, Annuity>) {
@@ -290,11 +290,11 @@ TYPED_TEST(SeriesDocument, LenientFormsThatLoad)
     auto from = text.find("\t<PreparedFor>");
     text.erase(from, text.find("\t</PreparedFor>\r\n") + 17 - from);
     writeBytes(this->dir / "noaccount", text);
-    TDocumentAccountInfo other;
+    TAccountInfo other;
     other.LName = "Other";
-    DocumentAccountInfo() = other;
+    AccountInfo() = other;
     ASSERT_TRUE(Kind::load(rw, this->path("noaccount"), rows, rec));
-    EXPECT_EQ(DocumentAccountInfo(), other);
+    EXPECT_EQ(AccountInfo(), other);
 }
 
 TYPED_TEST(SeriesDocument, RefusalsLeaveRecordRowsAndAccountAsTheyWere)
@@ -318,7 +318,7 @@ TYPED_TEST(SeriesDocument, RefusalsLeaveRecordRowsAndAccountAsTheyWere)
         refusals.push_back({"<fltRunningAdvance>200</fltRunningAdvance>", ""});
     }
     auto check = [&](const std::string& file, const std::string& what) {
-        DocumentAccountInfo() = {};
+        AccountInfo() = {};
         TTlyraFileReadWrite rw;
         typename Kind::Rows rows;
         rows.Add(std::make_unique<TTaxTransactionClass>());
@@ -327,7 +327,7 @@ TYPED_TEST(SeriesDocument, RefusalsLeaveRecordRowsAndAccountAsTheyWere)
         EXPECT_EQ(rec, typename Kind::Rec{}) << what;
         ASSERT_EQ(rows.Count(), 1) << what;
         EXPECT_EQ(rows[0]->PmtNoYr, "") << what;
-        EXPECT_EQ(DocumentAccountInfo(), TDocumentAccountInfo{}) << what;
+        EXPECT_EQ(AccountInfo(), TAccountInfo{}) << what;
         EXPECT_EQ(rw.DocumentText(), "") << what;
     };
     for (const auto& [from, to] : refusals) {
@@ -372,9 +372,9 @@ TEST(ScheduleDocuments, DamagedFilesNeverCrashALoaderAndChangeNothing)
 {
     auto dir = freshFolder("schedule-damaged");
     const std::string file = (dir / "damaged").string();
-    DocumentAccountInfo() = sampleAccount();
+    AccountInfo() = sampleAccount();
     auto untouched = [](const TTransactionsList& rows) {
-        return rows.Count() == 1 && rows[0]->PmtNoYr == "before" && DocumentAccountInfo() == sampleAccount();
+        return rows.Count() == 1 && rows[0]->PmtNoYr == "before" && AccountInfo() == sampleAccount();
     };
     const std::function<bool(TTlyraFileReadWrite&)> loaders[] = {
         [&](TTlyraFileReadWrite& rw) {
@@ -382,12 +382,12 @@ TEST(ScheduleDocuments, DamagedFilesNeverCrashALoaderAndChangeNothing)
             rows.Add(std::make_unique<TTransactionClass>())->PmtNoYr = "before";
             TcalcAmortTransferRec inputs;
             TLoanRec loan;
-            TDocumentAccountInfo account;
+            TAccountInfo account;
             long double apr = 0;
             TfrmAprInfoTransferClass info;
             return rw.LoadAmortization(file, rows, inputs, loan, account, apr, info) ||
                    (untouched(rows) && inputs == TcalcAmortTransferRec{} && loan == TLoanRec{} &&
-                    account == TDocumentAccountInfo{} && apr == 0 && info == TfrmAprInfoTransferClass{});
+                    account == TAccountInfo{} && apr == 0 && info == TfrmAprInfoTransferClass{});
         },
         [&](TTlyraFileReadWrite& rw) {
             TTaxTransactionsList rows;
@@ -437,7 +437,7 @@ TEST(ScheduleDocuments, DamagedFilesNeverCrashALoaderAndChangeNothing)
                 EXPECT_TRUE(load(rw)) << sample;
         }
     }
-    DocumentAccountInfo() = {};
+    AccountInfo() = {};
 }
 
 }  // namespace
