@@ -36,8 +36,6 @@ inline constexpr KindInfo kRental{"rnt", 2, 0};
 // No calculator document comes near this; larger files are refused unread.
 inline constexpr std::size_t kMaxDocumentBytes = 32u << 20;
 
-extern const char* const kDeclaration;
-
 // The file's bytes: the declaration line, one element a line with TAB indentation, CR LF, windows-1252
 // (characters outside it as character references).
 std::string serialize(const pugi::xml_document& doc);

@@ -83,11 +83,9 @@ void writeElement(std::string& out, const pugi::xml_node& node, int depth)
 
 }  // namespace
 
-const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
-
 std::string serialize(const pugi::xml_document& doc)
 {
-    std::string out = std::string(kDeclaration) + "\r\n";
+    std::string out = std::string(platform::xml::kDeclaration) + "\r\n";
     for (const auto& c : doc.children())
         if (c.type() == pugi::node_element)
             writeElement(out, c, 0);

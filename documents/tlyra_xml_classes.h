@@ -18,6 +18,7 @@
 #include "documents/document_records.h"
 #include "documents/document_records2.h"
 #include "documents/document_records3.h"
+#include "documents/record_files.h"
 #include "platform/text_format.h"
 
 // Raised when a document cannot be written; the message names the file.
@@ -226,11 +227,6 @@ private:
     bool loadSeries(const Member& member, const std::string& fileName, TTransactionsList& rows, Rec& rec);
     // ---- end of the amortization and series schedule documents ----
 };
-
-// The older record-based lease-vs-buy file (the 19-byte header "LB" 2.1 or 1.2, then the record's 219
-// packed bytes), which the adviser tries when the document load returns false. True and `rec` filled
-// when the whole record was read; false and `rec` unchanged otherwise. Raises nothing.
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),
 // then the installed share folder, then the user's data folder. Empty when none exists.

@@ -1,4 +1,4 @@
-// libFuzzer target: every document loader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
+// libFuzzer target: every document loader and record-file reader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
 // run ./build-fuzz/tests/documents/tallyra_fuzz_documents -max_total_time=600 tests/data/documents
 #include <unistd.h>
 
@@ -88,6 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rw.LoadFutureValue(file, taxRows, futureValue);
     TcalcPVSeriesTransferRec pvSeries;
     rw.LoadPVSeries(file, scheduleRows, pvSeries);
+    // The older record files of the same kinds.
+    LoadIRRRecordFile(file, irr, flows);
+    LoadNetPVRecordFile(file, npv, flows);
+    LoadMACRSRecordFile(file, mac);
+    LoadStraightLineRecordFile(file, sld);
+    LoadSumOfYearsRecordFile(file, sum);
+    LoadDeclineBalanceRecordFile(file, dec);
+    LoadPurchasePowerRecordFile(file, pwr, rates);
+    LoadBudgetRecordFile(file, header, pro, act);
+    LoadBudgetPromptRecordFile(file, header);
+    LoadNetWorthRecordFile(file, nw);
+    LoadNetWorthPromptRecordFile(file, prompts, nw);
+    LoadLeaseVsBuyRecordFile(file, lb);
+    LoadLoanComparisonRecordFile(file, lca);
+    LoadRefinanceRecordFile(file, ref);
+    LoadBreakEvenRecordFile(file, brk, v, f, u);
+    LoadRentalIncomeRecordFile(file, rnt);
     CalculatorKindFromExtension(file);
     rw.SetImportDefinitionFile({});
     rw.ImportIRRCashFlows(file, irr, flows);

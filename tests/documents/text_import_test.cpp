@@ -1,8 +1,11 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "document_samples.h"
 #include "documents/Parser.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/files.h"
 
 using namespace doctest;
 
@@ -138,6 +141,27 @@ TEST_F(TextImport, AmountsFollowTheUsersSettings)
     EXPECT_EQ(flows[1].Amount, 50);
     EXPECT_EQ(rec.StartDate, kJan15_2024);
     EXPECT_EQ(rec.TotalPeriods, 1);
+}
+
+TEST_F(TextImport, TheDefinitionFileComesFromTheDataFolderAndNeverTheCurrentOne)
+{
+    // A definition in the working folder is not read (the tests' own folder holds none beside the program).
+    const auto previous = std::filesystem::current_path();
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const std::string previousHome = home ? home : "";
+    ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+    std::filesystem::current_path(dir);
+    file("irr.ini", "[Data Description]\nImportFromRow=9\n");
+    const auto data = platform::files::documentsFolder() / "irr.ini";
+    std::filesystem::remove(data);
+    EXPECT_EQ(FindImportDefinitionFile(), std::filesystem::path());
+    writeBytes(data, "[SCHEMA]\nField1=Date\n");
+    EXPECT_EQ(FindImportDefinitionFile(), data);
+    std::filesystem::current_path(previous);
+    if (home)
+        ::setenv("XDG_DATA_HOME", previousHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
