@@ -11,11 +11,13 @@
 
 #include <pugixml.hpp>
 
+#include "core/cash_schedule.h"
 #include "core/coded_exception.h"
 #include "core/common_classes.h"
 #include "documents/calculator_kind.h"
 #include "documents/document_records.h"
 #include "documents/document_records2.h"
+#include "documents/document_records3.h"
 #include "documents/record_files.h"
 #include "platform/text_format.h"
 
@@ -187,6 +189,43 @@ private:
     bool loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                         const char* firstGroup, TMatrixTransferValues& rec);
     // ---- end of the matrix, option pricing, bond and adviser documents ----
+
+    // ---- Documents of the amortization and series schedule calculators ----
+public:
+    // The saves write the header's name (cut to 16 characters) and versions and raise EDocumentError.
+    // The loads accept exactly their own root, calculator name and version 1.0, and change the caller's
+    // records, rows and account record only when the whole document was read; the rows they read are
+    // taxable rows with only the stored columns set.
+
+    // Reads `account` from PreparedFor; rows without their own frequencies take the loan's. A document
+    // whose CashFlowCount is beyond its rows is refused.
+    void SaveAmortization(const std::string& fileName, const TAmortStreamHeader& header,
+                          const TAccountInfo& account, const TLoanRec& loan, const TTransactionsList& rows,
+                          const TcalcAmortTransferRec& inputs, long double apr,
+                          const TfrmAprInfoTransferClass& aprInformation);
+    bool LoadAmortization(const std::string& fileName, TTransactionsList& rows, TcalcAmortTransferRec& inputs,
+                          TLoanRec& loan, TAccountInfo& account, long double& apr,
+                          TfrmAprInfoTransferClass& aprInformation);
+
+    // The series read PreparedFor into the object's account record.
+    void SaveAnnuity(const std::string& fileName, const TAnnuityStreamHeader& header, const TTaxTransactionsList& rows,
+                     const TcalcAnnuityTransferRec& rec);
+    bool LoadAnnuity(const std::string& fileName, TTaxTransactionsList& rows, TcalcAnnuityTransferRec& rec);
+    void SaveFutureValue(const std::string& fileName, const TFVStreamHeader& header, const TTaxTransactionsList& rows,
+                         const TcalcFVTransferRec& rec);
+    bool LoadFutureValue(const std::string& fileName, TTaxTransactionsList& rows, TcalcFVTransferRec& rec);
+    void SavePVSeries(const std::string& fileName, const TPVStreamHeader& header, const TTransactionsList& rows,
+                      const TcalcPVSeriesTransferRec& rec);
+    bool LoadPVSeries(const std::string& fileName, TTransactionsList& rows, TcalcPVSeriesTransferRec& rec);
+
+private:
+    static constexpr std::size_t kHeaderNameWidth = 16;
+    template <class Member, class Rec>
+    void saveSeries(const Member& member, const std::string& fileName, const TCalculatorXMLHeader& header,
+                    const TTransactionsList& rows, const Rec& rec);
+    template <class Member, class Rec>
+    bool loadSeries(const Member& member, const std::string& fileName, TTransactionsList& rows, Rec& rec);
+    // ---- end of the amortization and series schedule documents ----
 };
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),

@@ -74,6 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDebtAdviserDebts debts;
     TDebtAdviserXMLHeader debtHeader;
     rw.LoadDebtAdviser(file, debtPlan, debts, debtHeader);
+    TTransactionsList scheduleRows;
+    TTaxTransactionsList taxRows;
+    TcalcAmortTransferRec amortInputs;
+    TLoanRec loan;
+    TAccountInfo account;
+    long double apr = 0;
+    TfrmAprInfoTransferClass aprInformation;
+    rw.LoadAmortization(file, scheduleRows, amortInputs, loan, account, apr, aprInformation);
+    TcalcAnnuityTransferRec annuity;
+    rw.LoadAnnuity(file, taxRows, annuity);
+    TcalcFVTransferRec futureValue;
+    rw.LoadFutureValue(file, taxRows, futureValue);
+    TcalcPVSeriesTransferRec pvSeries;
+    rw.LoadPVSeries(file, scheduleRows, pvSeries);
     // The older record files of the same kinds.
     LoadIRRRecordFile(file, irr, flows);
     LoadNetPVRecordFile(file, npv, flows);
