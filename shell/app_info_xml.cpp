@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cashflow/qledger_file_writer.h"
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -458,6 +459,7 @@ void InitializeSettings()
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
     AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+    ScheduleFileWriter = std::make_unique<TQLedgerFileReadWrite>();
     LoadAccountFromSettings();
 }
 
@@ -509,6 +511,7 @@ TDateTime AssumedStartDate()
 
 void FinalizeSettings()
 {
+    ScheduleFileWriter.reset();
     if (!AppInfo)
         return;
     AppInfo->SetInt("RunTimes", AppInfo->Int("RunTimes") + 1);
