@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -527,13 +528,21 @@ std::string TReportRecord::printed(std::size_t field) const
     case K::Date: {
         const double day = std::get<double>(v);
         // A date the calculator never set prints nothing rather than 30 December 1899.
-        return day == 0 ? std::string() : text::formatDateTime(Masks().DateFormat(false), day);
+        if (day == 0 || !std::isfinite(day))
+            return {};
+        try {
+            return text::formatDateTime(Masks().DateFormat(false), day);
+        } catch (const text::EConvertError&) {
+            return {};  // outside the calendar: an empty box, not a failed report
+        }
     }
     case K::Integer:
     case K::SmallInt: return text::format(f.format.empty() ? "%d" : f.format, {Integer(f.name)});
     default: break;
     }
     const long double number = Number(f.name);
+    if (!std::isfinite(number))
+        return {};
     if (f.format.empty())
         return text::floatToStr(static_cast<double>(number));
     if (takesPercentSign(f.format))
@@ -608,6 +617,13 @@ void TReportDebtAdviser::LetterDebtNames()
             letter.insert(letter.begin(), static_cast<char>('A' + n % 26));
         name = "(" + letter + ") " + name;
     }
+}
+
+void TLeaseVsBuyPage::AddRow(std::array<std::string, 4> row)
+{
+    if (Rows.size() >= kMaxRows)
+        throw EReportRecordError(EReportRecordError::kOutOfRange, "A comparison page holds 60 rows");
+    Rows.push_back(std::move(row));
 }
 
 TReportGoalPlanning::TReportGoalPlanning() : TReportRecord(goalPlanningLayout()) {}

@@ -87,7 +87,8 @@ public:
     bool Flag(std::string_view variable) const;
 
     // The text a template variable prints, names in any letter case: a field through its pattern (money,
-    // rates with their percent sign, dates in the display date format, a zero date empty), the record's
+    // rates with their percent sign, dates in the display date format; a zero date, a day the calendar
+    // cannot show and a number that is not finite print empty), the record's
     // fixed answers, and "Prepared By1" / "Prepared For1" as the caption, two blanks and the value. Empty
     // (no answer) for a variable the record does not know, so its text box stays empty.
     virtual std::optional<std::string> Answer(std::string_view variable) const;
@@ -118,6 +119,8 @@ struct TLeaseVsBuyPage {
     static constexpr std::size_t kMaxRows = 60;
     std::array<std::string, 5> ColHeaders;
     std::vector<std::array<std::string, 4>> Rows;
+    // Appends a row; a 61st raises EReportRecordError (kOutOfRange), since the template has 60.
+    void AddRow(std::array<std::string, 4> row);
 };
 
 class TReportAmortization : public TReportRecord {

@@ -45,7 +45,10 @@ QString colourRules(const QColor& c)
                           "QTabBar::tab { background-color: %3; border: 1px solid %2; padding: 3px 10px; }\n"
                           "QTabBar::tab:selected { background-color: %1; }\n"
                           "QAbstractItemView { alternate-background-color: %4; selection-background-color: %5;"
-                          " selection-color: white; }\n")
+                          " selection-color: white; }\n"
+                          // The numeric edits draw themselves: their focus frame and selection take the
+                          // highlight colour, which this rule sets as it does for the plain edits.
+                          "QLineEdit, TcoNumEdit { selection-background-color: %5; selection-color: white; }\n")
         .arg(n(0.85), n(0.45), n(0.7), n(0.9), c.name());
 }
 }  // namespace

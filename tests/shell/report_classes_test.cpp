@@ -2,6 +2,7 @@
 // taken from the account record, and the lettering of the debt names.
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,11 @@ TEST_F(ReportRecords, FieldsPrintWithTheirPatterns)
     EXPECT_EQ(rec.Answer("Initial Periods Value"), "360");
     EXPECT_EQ(rec.Answer("country Value"), "Canada");
     EXPECT_EQ(rec.Answer("No Such Variable"), std::nullopt);
+    // What a report cannot print leaves its box empty instead of failing the report.
+    rec.SetNumber("Origination Date Value", 1e9);
+    rec.SetNumber("Periodic Payment Value", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(rec.Answer("Origination Date Value"), "");
+    EXPECT_EQ(rec.Answer("Periodic Payment Value"), "");
 
     TReportFV fv;
     fv.SetNumber("TermValue", 12.5);
@@ -133,6 +139,11 @@ TEST_F(ReportRecords, WrongNameKindOrRangeIsRefused)
     EXPECT_EQ(code([&] { rec.SetInteger("Step Value", 1); }), EReportRecordError::kWrongKind);
     EXPECT_EQ(code([&] { rec.SetInteger("Initial Total Periods Value", 40000); }), EReportRecordError::kOutOfRange);
     EXPECT_EQ(code([&] { rec.SetInteger("Step Value Value", 40000); }), 0);
+    TLeaseVsBuyPage page;
+    for (int i = 0; i < 60; ++i)
+        page.AddRow({});
+    EXPECT_EQ(code([&] { page.AddRow({}); }), EReportRecordError::kOutOfRange);
+    EXPECT_EQ(page.Rows.size(), 60u);
     // A single keeps what a 32-bit float holds.
     rec.SetNumber("Rate1", 0.1);
     EXPECT_EQ(rec.Number("Rate1"), static_cast<long double>(0.1f));
@@ -143,8 +154,9 @@ TEST_F(ReportRecords, EuropeanAnswersWhatAmericanDoesPlusThePricingMethod)
     const TReportAmericanOptions american;
     TReportEuropeanOptions european;
     for (const auto& f : american.Layout().Fields()) {
-        if (f.answered)
+        if (f.answered) {
             EXPECT_TRUE(european.Answer(f.name).has_value()) << f.name;
+        }
     }
     for (const char* extra : {"PricingMthdText", "PricingMthdValue"}) {
         EXPECT_FALSE(american.Answer(extra).has_value());
