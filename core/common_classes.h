@@ -37,6 +37,8 @@ public:
 
     // Cuts every field to its width; the settings reader and the account dialog call it after filling.
     void ClipToWidths();
+
+    bool operator==(const TAccountInfo&) const = default;
 };
 
 // The program's one account record, created empty on first use.
@@ -167,6 +169,8 @@ public:
     TCashFlowClass() = default;
     TCashFlowClass(TDateTime date, long double amount, std::string description = {})
         : Date(date), Description(std::move(description)), Amount(amount) {}
+
+    bool operator==(const TCashFlowClass&) const = default;
 };
 using TCashFlowList = std::vector<TCashFlowClass>;
 

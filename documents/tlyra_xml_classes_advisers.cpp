@@ -149,7 +149,7 @@ void rentalFields(IO& io, R& r)
 
 // A hand-written kind whose whole content is one field list under the root.
 template <class R, class Fields>
-void loadFlat(pugi::xml_node root, const TDocumentFormat& format, R& target, Fields fields)
+void loadFlat(pugi::xml_node root, const platform::text::FormatSettings& format, R& target, Fields fields)
 {
     R read = target;
     docfields::Reader r(root, format);
@@ -218,7 +218,7 @@ void writeCosts(pugi::xml_node root, const char* list, const char* item, const T
     }
 }
 
-void readCosts(pugi::xml_node root, const char* list, const char* item, const TDocumentFormat& format,
+void readCosts(pugi::xml_node root, const char* list, const char* item, const platform::text::FormatSettings& format,
                TBreakEvenCostList& costs)
 {
     std::size_t i = 0;
@@ -294,7 +294,7 @@ bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRen
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
-        TDocumentAccountInfo account = *account_;
+        TAccountInfo account = *account_;
         docfields::Reader pr(root.child("PreparedFor"), format_);
         docframe::preparedForFields(pr, account);
         xfer = std::move(read);

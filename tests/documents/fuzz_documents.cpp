@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTlyraFileReadWrite rw;
     TIRRFileRec irr;
     TNetPVFileRec npv;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     rw.LoadIRR(file, irr, flows);
     rw.LoadNetPV(file, npv, flows);
     TcalcMACRSTransferClass mac;
