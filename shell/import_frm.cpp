@@ -196,6 +196,7 @@ TfrmImport::TfrmImport(QWidget* parent) : QDialog(parent), HistVolatility(std::m
 
     SetCaptions();
     if (AppInfo) {
+        HistVolatility->AnnualTradingDays = AppInfo->Int("AnnualTradingDays");
         edStockName_->setText(q(AppInfo->Text("LastHistoricalDataOptioName")));
         edCSVFile_->setText(q(AppInfo->Text("LastHistoricalDataFileName")));
         const bool download = AppInfo->Bool("ImportFromTickoraSelected");

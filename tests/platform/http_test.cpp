@@ -50,7 +50,8 @@ TEST(HttpClient, BadAnswersComeBackAsFailures)
         server.body = "no";
         Client client;
         Limits limits;
-        limits.timeoutMs = 400;
+        // Only silence waits for the time-out; the other answers must fail on their own account.
+        limits.timeoutMs = c.mode == Mode::Silent ? 300 : 20000;
         limits.maxBytes = 64 * 1024;
         limits.maxRedirects = 3;
         const auto reply = client.get(QUrl(server.base() + "table.csv"), limits);

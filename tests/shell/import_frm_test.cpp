@@ -79,7 +79,7 @@ protected:
         fs::create_directories(folder / "Data");
         AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
         AppInfo->SetText("QuoteServiceAddress", (server.base() + "quotes").toStdString());
-        AppInfo->SetInt("QuoteServiceTimeoutMs", 300);
+        AppInfo->SetInt("QuoteServiceTimeoutMs", 20000);
         AppInfo->SetInt("QuoteServiceMaxKB", 64);
         server.body = PriceTable(kCloses);
         platform::ui::setErrorSink([this](const QString& text) { messages << text; });
@@ -178,6 +178,8 @@ TEST_F(ImportTest, FailedDownloadsGiveTheirMessageAndTheWindowStaysUsable)
         server.mode = c.mode;
         server.status = c.status;
         server.body = c.body;
+        // A short time-out for silence only, so that a slow machine never turns another case into one.
+        AppInfo->SetInt("QuoteServiceTimeoutMs", c.mode == Mode::Silent ? 300 : 20000);
         calc->click();
         EXPECT_EQ(messages, QStringList{c.message}) << c.what;
         EXPECT_TRUE(dialog.isVisible()) << c.what;
@@ -216,7 +218,6 @@ TEST_F(ImportTest, SymbolsNoSecurityHasAreRefusedBeforeAnyRequest)
 
 TEST_F(ImportTest, CloseDuringADownloadCancelsItQuietly)
 {
-    AppInfo->SetInt("QuoteServiceTimeoutMs", 60000);
     server.mode = Mode::Silent;
     TfrmImport dialog;
     dialog.show();
@@ -272,10 +273,14 @@ TEST_F(ImportTest, FileModeReadsASavedFile)
     EXPECT_FALSE(AppInfo->Bool("ImportFromTickoraSelected"));
     EXPECT_TRUE(server.requests.isEmpty());
 
-    // The next opening shows the last file and mode.
+    // The next opening shows the last file and mode, and counts the trading days of the settings.
+    AppInfo->SetInt("AnnualTradingDays", 365);
     TfrmImport again;
+    again.show();
     EXPECT_TRUE(child<QRadioButton>(again, "rbGetFromFile")->isChecked());
     EXPECT_EQ(child<QLineEdit>(again, "edCSVFile")->text(), kFixture);
+    child<QPushButton>(again, "btnCalc")->click();
+    EXPECT_NEAR(again.Volatility, 0.0168 * std::sqrt(365.0) * 100, 1e-9);
 }
 
 TEST_F(ImportTest, ADroppedFileSwitchesToFileModeAndIsComputed)
