@@ -159,17 +159,26 @@ void writeScheduleRows(pugi::xml_node root, const TTransactionsList& rows, std::
     if (rows.Count() == 0)
         return;
     auto schedule = root.append_child("Schedule");
-    for (const auto& item : rows.Items) {
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TTransactionClass* item = rows[i];
         ScheduleWriter w(schedule.append_child("Flow"));
         auto write = [&](const Row& row) {
             for (const auto& e : elements)
                 rowColumn(w, e, row);
         };
-        if (const auto* row = dynamic_cast<const Row*>(item.get()))
+        if (const auto* row = dynamic_cast<const Row*>(item))
             write(*row);
         else
-            write(Row(item.get()));
+            write(Row(item));
     }
+}
+
+// The rows read replace the list's, which takes them over.
+inline void replaceScheduleRows(TTransactionsList& list, std::vector<std::unique_ptr<TTransactionClass>> rows)
+{
+    list.Clear();
+    for (auto& row : rows)
+        list.Add(std::move(row));
 }
 
 // Every child of "Schedule" is a row, whatever its name; a missing "Schedule" gives no rows. Each row

@@ -196,7 +196,7 @@ bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransac
             apr = readApr;
             account = std::move(readAccount);
             aprInformation = std::move(readAprInformation);
-            rows.Items = std::move(readRows);
+            docframe::replaceScheduleRows(rows, std::move(readRows));
             return true;
         }
     } catch (...) {

@@ -182,7 +182,7 @@ bool TTlyraFileReadWrite::loadSeries(const Member& m, const std::string& fileNam
             auto readRows = docframe::readScheduleRows<Row>(root, format_, m.row, [](TTransactionClass&) {});
             rec = std::move(read);
             *account_ = std::move(account);
-            rows.Items = std::move(readRows);
+            docframe::replaceScheduleRows(rows, std::move(readRows));
             return true;
         }
     } catch (...) {
