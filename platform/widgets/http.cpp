@@ -125,12 +125,15 @@ Reply Client::get(const QUrl& url, const Limits& limits)
             qWarning("HTTP GET failed (failure %d, error %d, status %d): %s", static_cast<int>(result.failure),
                      static_cast<int>(reply->error()), result.status, qPrintable(loggable(url)));
     }
-    // The reply outlives this call until the event loop deletes it; its signals must not reach the
-    // handlers above, which refer to this call's locals.
+    // Deleted here, not later: the caller may never return to an event loop that would, and an abandoned
+    // reply left alive keeps its connection from serving the next GET. An abandoned exchange also drops
+    // the cached connections, so nothing of it (a body still streaming in) is reused.
     reply->disconnect(this);
     reply_ = nullptr;
     abandoned_ = Failure::None;
-    reply->deleteLater();
+    delete reply;
+    if (!result.ok())
+        manager_->clearConnectionCache();
     return result;
 }
 

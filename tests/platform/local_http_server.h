@@ -19,7 +19,7 @@ public:
         Silent,       // reads the request, never answers
         Endless,      // 200 without a length, then data until the client goes away
         HugeLength,   // 200 announcing ten gigabytes
-        RedirectLoop  // 302 to itself, for ever
+        RedirectLoop  // 302 to another path of its own, for ever
     };
 
     LocalHttpServer()
@@ -71,8 +71,10 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\n" + QByteArray(1000, 'x'));
             break;
         case Mode::RedirectLoop:
-            socket->write("HTTP/1.1 302 Found\r\nLocation: " + base().toLatin1() +
-                          "again\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            // Each hop names a new path, so that a request the client repeats on a closed connection
+            // still counts as one hop.
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + base().toLatin1() + "again" +
+                          QByteArray::number(requests.size()) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             socket->disconnectFromHost();
             break;
         }

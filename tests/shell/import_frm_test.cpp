@@ -180,7 +180,10 @@ TEST_F(ImportTest, FailedDownloadsGiveTheirMessageAndTheWindowStaysUsable)
         server.body = c.body;
         // A short time-out for silence only, so that a slow machine never turns another case into one.
         AppInfo->SetInt("QuoteServiceTimeoutMs", c.mode == Mode::Silent ? 300 : 20000);
+        QElapsedTimer clock;
+        clock.start();
         calc->click();
+        EXPECT_LT(clock.elapsed(), 10000) << c.what << ": failed on its own account, not by the time-out";
         EXPECT_EQ(messages, QStringList{c.message}) << c.what;
         EXPECT_TRUE(dialog.isVisible()) << c.what;
         EXPECT_NE(dialog.result(), QDialog::Accepted) << c.what;
