@@ -73,19 +73,36 @@ QIcon itemIcon(int group, const QString& caption, bool enabled)
     return QIcon(pixmap);
 }
 
-const char* kListStyle =
-    "QListWidget { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c);"
-    " color: white; font: 12px 'Arial'; outline: 0; }"
-    "QListWidget::item { color: white; border-radius: 6px; padding: 2px; }"
-    "QListWidget::item:hover { background: rgba(255,255,255,40); }"
-    "QListWidget::item:selected { background: rgba(0,0,0,90); border: 1px inset #6d8fd6; }"
-    "QListWidget::item:disabled { color: #c3cadb; }";
+const char* kGradient = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c)";
 
-const char* kBarStyle =
-    "QToolBox { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f8a8a, stop:1 #5b2a86); }"
-    "QToolBox::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2aa3a3, stop:1 #1b6f7a);"
-    " color: white; font: bold 12px; border: 1px solid #134f57; border-radius: 3px; padding-left: 4px; min-height: 24px; }"
-    "QToolBox::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7b4bb0, stop:1 #5b2a86); }";
+// The lists' sheet: the background is a gradient or a plain colour, the text white or black.
+QString listStyle(const QString& background, const QString& text)
+{
+    return QStringLiteral("QListWidget { background: %1; color: %2; font: 12px 'Arial'; outline: 0; }"
+                          "QListWidget::item { color: %2; border-radius: 6px; padding: 2px; }"
+                          "QListWidget::item:hover { background: rgba(127,127,127,60); }"
+                          "QListWidget::item:selected { background: rgba(0,0,0,90); border: 1px inset #6d8fd6; }"
+                          "QListWidget::item:disabled { color: %3; }")
+        .arg(background, text, text == QLatin1String("white") ? QStringLiteral("#c3cadb") : QStringLiteral("#5a6274"));
+}
+
+QString barStyle(const QString& background)
+{
+    return QStringLiteral(
+               "QToolBox { background: %1; }"
+               "QToolBox::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2aa3a3, stop:1 #1b6f7a);"
+               " color: white; font: bold 12px; border: 1px solid #134f57; border-radius: 3px; padding-left: 4px;"
+               " min-height: 24px; }"
+               "QToolBox::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7b4bb0,"
+               " stop:1 #5b2a86); }")
+        .arg(background);
+}
+
+QString headerStyle(const QString& background, const QString& text)
+{
+    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px 'Arial'; padding-left: 12px; }")
+        .arg(background, text);
+}
 
 }  // namespace
 
@@ -157,8 +174,6 @@ void TfrmTlyraMain::buildBar()
     barLayout->setContentsMargins(0, 0, 0, 0);
     obrMain_ = new platform::ui::OutlookBar(barPanel_);
     obrMain_->setObjectName(QStringLiteral("obrMain"));
-    // One sheet for the bar and its lists: parsed once, not once per group.
-    obrMain_->setStyleSheet(QString::fromLatin1(kBarStyle) + QString::fromLatin1(kListStyle));
     barLayout->addWidget(obrMain_);
 
     const auto groups = CalculatorGroups();
@@ -184,27 +199,23 @@ void TfrmTlyraMain::buildBar()
 
     auto* description = new QWidget(central);
     description->setObjectName(QStringLiteral("pnlDescription"));
-    description->setStyleSheet(QStringLiteral("#pnlDescription { background: #f4f6fb; }"));
+    pnlDescription_ = description;
     auto* dLayout = new QVBoxLayout(description);
     dLayout->setContentsMargins(0, 0, 0, 0);
     dLayout->setSpacing(0);
     dcCalcHeader_ = new QLabel(description);
     dcCalcHeader_->setObjectName(QStringLiteral("dcCalcHeader"));
     dcCalcHeader_->setMinimumHeight(44);
-    dcCalcHeader_->setStyleSheet(QStringLiteral(
-        "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c);"
-        " color: white; font: bold 16px 'Arial'; padding-left: 12px; }"));
     lblHint_ = new QLabel(description);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
     lblHint_->setWordWrap(true);
     lblHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblHint_->setStyleSheet(QStringLiteral("QLabel { color: #1d2333; font: 14px 'Arial'; padding: 16px; }"));
     auto* welcome = new QLabel(description);
     welcome->setObjectName(QStringLiteral("lblWelcome"));
     welcome->setWordWrap(true);
     welcome->setAlignment(Qt::AlignCenter);
     welcome->setText(tr_("Choose a calculator from the bar on the left.\nPoint at one to read what it does."));
-    welcome->setStyleSheet(QStringLiteral("QLabel { color: #6b7385; font: italic 13px 'Arial'; padding: 16px; }"));
+    welcome->setStyleSheet(QStringLiteral("QLabel { font: italic 13px 'Arial'; padding: 16px; }"));
     dLayout->addWidget(dcCalcHeader_);
     dLayout->addWidget(lblHint_, 1);
     dLayout->addWidget(welcome);
@@ -212,6 +223,42 @@ void TfrmTlyraMain::buildBar()
     layout->addWidget(barPanel_);
     layout->addWidget(description, 1);
     setCentralWidget(central);
+    ApplyGradientBackground();
+}
+
+void TfrmTlyraMain::ApplyGradientBackground()
+{
+    // The sheets themselves are set by ApplySkinColors, which knows both settings: one sheet for the bar
+    // and its lists, parsed once rather than once per group.
+    ApplySkinColors();
+}
+
+void TfrmTlyraMain::ApplySkinColors()
+{
+    if (!obrMain_ || !pnlDescription_)
+        return;
+    const bool gradient = !AppInfo || AppInfo->Bool("ColorBackground");
+    const QColor skin = AppSkin().Color();
+    const bool skinned = skin.isValid() && skin.rgb() != QColor(Qt::black).rgb();
+    const QPalette system = QApplication::palette();
+    const QColor panel = skinned ? skin : system.color(QPalette::Button);
+    const QColor plain = skinned ? skin : system.color(QPalette::Mid);
+    // Black text on a plain background, unless a dark skin colour would swallow it.
+    auto textOn = [](const QColor& background) {
+        return background.lightnessF() < 0.45 ? QStringLiteral("white") : QStringLiteral("black");
+    };
+    const QString gradientText = QStringLiteral("white");
+    const QString plainText = textOn(plain);
+
+    const QString lists =
+        gradient ? listStyle(QString::fromLatin1(kGradient), gradientText) : listStyle(plain.name(), plainText);
+    obrMain_->setStyleSheet(barStyle(panel.name()) + lists);
+    dcCalcHeader_->setStyleSheet(gradient ? headerStyle(QString::fromLatin1(kGradient), gradientText)
+                                          : headerStyle(plain.name(), plainText));
+    pnlDescription_->setStyleSheet(QStringLiteral("#pnlDescription { background: %1; }"
+                                                  " #pnlDescription QLabel { color: %2; }")
+                                       .arg(panel.name(), textOn(panel)));
+    lblHint_->setStyleSheet(QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }").arg(panel.name()));
 }
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
@@ -227,6 +274,8 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
                 AppInfo->SetBool(settingKey, on);
             if (settingKey == "ShowBar")
                 showBar(on);
+            if (settingKey == "ColorBackground")
+                ApplyGradientBackground();
         });
     });
     return action;
@@ -290,13 +339,16 @@ void TfrmTlyraMain::buildMenus()
         TfrmSkin dialog(this);
         dialog.exec();
         mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
+        ApplySkinColors();
     });
     mnuUnSkin_ = addCommand(skins, "mnuUnSkin", "UnSkin", [this] {
         UnSkin();
         mnuUnSkin_->setEnabled(false);
+        ApplySkinColors();
     });
     ApplyStoredSkin();
     mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
+    ApplySkinColors();
 
     mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));

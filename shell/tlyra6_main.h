@@ -41,6 +41,12 @@ public:
 public slots:
     void ShowItemDescription(int group, int item);
     void ShowGroupHeader(int group);
+    // The bar's lists and the description header: gradients ending in blue when "ColorBackground" is on,
+    // plain otherwise; then the skin colours.
+    void ApplyGradientBackground();
+    // The bar, the description panel (and, without gradients, the lists and header) in the skin's colour,
+    // or in the system's colours when no skin with a colour is on.
+    void ApplySkinColors();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +75,7 @@ private:
     QLabel* dcCalcHeader_ = nullptr;
     QLabel* lblHint_ = nullptr;
     QWidget* barPanel_ = nullptr;
+    QWidget* pnlDescription_ = nullptr;
     QMenu* mnuWindows_ = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     std::vector<std::array<QPointer<TCalculatorWindow>, 2>> slots_;

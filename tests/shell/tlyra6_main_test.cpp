@@ -17,6 +17,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"
+#include "shell/skins.h"
 #include "shell/tlyra6_main.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +184,36 @@ TEST_F(MainWindowTest, ShowBarOffAndOnKeepsTheGroup)
     EXPECT_TRUE(AppInfo->Bool("ShowBar"));
     EXPECT_TRUE(window->findChild<QWidget*>("DCSplitterPanel4")->isVisible());
     EXPECT_EQ(bar->currentIndex(), 5);
+}
+
+// What the user sees of the two settings: the header's colour near its foot, the description panel's.
+TEST_F(MainWindowTest, GradientBackgroundAndSkinColours)
+{
+    auto* header = window->findChild<QLabel*>("dcCalcHeader");
+    auto* panel = window->findChild<QWidget*>("pnlDescription");
+    auto foot = [&] { return QColor(header->grab().toImage().pixel(header->width() / 2, header->height() - 2)); };
+    auto inside = [&] { return QColor(panel->grab().toImage().pixel(panel->width() - 4, panel->height() / 2)); };
+    const QColor workspace(QApplication::palette().color(QPalette::Mid).rgb());
+
+    EXPECT_GT(foot().blue(), foot().red() + 60) << "the gradient ends in blue";
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();
+    EXPECT_FALSE(AppInfo->Bool("ColorBackground"));
+    EXPECT_EQ(foot(), workspace) << "plain, in the system's colour";
+
+    ASSERT_TRUE(AppSkin().LoadFromFile(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.skn")));
+    AppSkin().Active(true);
+    window->ApplySkinColors();
+    const QColor slate("#4b5d6b");
+    EXPECT_EQ(foot(), slate);
+    EXPECT_EQ(inside(), slate);
+
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();
+    EXPECT_GT(foot().blue(), foot().red() + 60) << "the gradient wins over the skin in the lists and header";
+    EXPECT_EQ(inside(), slate) << "the panel keeps the skin's colour";
+
+    UnSkin();
+    window->ApplySkinColors();
+    EXPECT_EQ(inside(), QColor(QApplication::palette().color(QPalette::Button).rgb())) << "no skin: the system's colours again";
 }
 
 TEST_F(MainWindowTest, PreferenceCommandsExist)
