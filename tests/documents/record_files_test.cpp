@@ -101,6 +101,11 @@ TEST_F(RecordFiles, NetPVVersionsReadTheirOwnOffsets)
     EXPECT_EQ(rec.NetPV, 42.5);
     EXPECT_EQ(rec.TotalReturn, 1000);
     EXPECT_EQ(flows, (TCashFlowList{{kSerial2000, -900}, {kSerial2000 + 365, 1000}}));
+    // The IRR calculator does not take an NPV file, nor the NPV calculator an IRR one.
+    TIRRFileRec irr = sampleIRR();
+    EXPECT_FALSE(LoadIRRRecordFile(file("npv-as.irr", v11), irr, flows));
+    EXPECT_FALSE(LoadNetPVRecordFile(file("irr-as.npv", irrV11(1)), rec, flows));
+    EXPECT_EQ(irr, sampleIRR());
 
     FixtureBytes v10(56);
     v10.header("npv", 1, 0).i16(20, 5).i32(24, kStDay2000).i16(28, 2).f32(32, 6).f64(40, -50).f64(48, 3);
