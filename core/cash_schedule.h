@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/coded_exception.h"
+#include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "platform/types.h"
@@ -361,7 +362,7 @@ protected:
     TCashInputClass& Ev(int i) const { return *(*Inputs)[i]; }
     TTransactionClass& Row(int i) const { return *(*Rows)[i]; }
     int EventCount() const { return Inputs ? Inputs->Count() : 0; }
-    // RoundToDecimals to Decimals, answered directly when the value is nowhere near a tie.
+    // RoundToDecimals to Decimals.
     long double Round(long double v) const;
     bool AnySpecial() const;
     // Value at the first event of the signed flows (only the unknown ones, sign reversed, when
@@ -473,6 +474,12 @@ public:
 
 private:
     long double Convert(std::uint8_t pmtFreq, long double& daily, long double rate);
+    // The period an event's interest is counted in: the rate is converted to a rate per payment
+    // period, so whatever compounding code the event carries, its payment period is the one counted
+    // (counting the compounding periods instead would apply the converted rate a second way).
+    static std::uint8_t PeriodCode(const TCashInputClass& e) {
+        return IsPeriodicCode(e.PmtFreq) ? e.PmtFreq : e.CmpFreq;
+    }
 };
 
 // A schedule object of the compute method 0 Normal, 1 U.S. Rule, 2 Canadian, 3 Rule of 78s;

@@ -18,20 +18,7 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 
 }  // namespace
 
-long double TCash_Schedule_Base::Round(long double v) const {
-    // The shared rounding works on the value's decimal text, which is slow to build; away from a
-    // half-way point (by far more than the text's last decimal) rounding the value itself agrees.
-    if (Decimals >= 0 && Decimals <= 6 && std::fabs(v) < 1e12L) {
-        static constexpr long double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-        const long double scaled = std::fabs(v) * kScale[Decimals];
-        const long double fraction = scaled - std::floor(scaled);
-        if (std::fabs(fraction - 0.5L) > 0.001L) {
-            const long double r = std::round(scaled) / kScale[Decimals];
-            return v < 0 ? -r : r;
-        }
-    }
-    return RoundToDecimals(-Decimals, v);
-}
+long double TCash_Schedule_Base::Round(long double v) const { return RoundToDecimals(-Decimals, v); }
 
 bool TCash_Schedule_Base::AnySpecial() const {
     for (int i = 0; i < EventCount(); ++i)

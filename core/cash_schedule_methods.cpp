@@ -627,13 +627,15 @@ void TCash_Schedule_Canadian::ComputePeriodicRates() {
     long double current = AnnualRate;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
-        if (e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) {
+        // The converted rate belongs to one payment period: a new period length needs its own.
+        if (e.Kind == ckRateChange ||
+            (i > 0 && (Ev(i - 1).CmpFreq != e.CmpFreq || PeriodCode(Ev(i - 1)) != PeriodCode(e)))) {
             if (e.CmpFreq >= kFrequencyCodeCount) RaiseCashScheduleError(1012);
             if (e.Kind == ckRateChange) current = e.Amount;
             if (e.RateUnknown)
                 periodic = daily = 0;
             else
-                periodic = Convert(e.PmtFreq, daily, current);
+                periodic = Convert(PeriodCode(e), daily, current);
         }
         e.PeriodicRate = periodic;
         e.DailyRate = daily;
@@ -651,7 +653,7 @@ void TCash_Schedule_Canadian::ApplyTrialRate(long double x) {
         TCashInputClass& e = Ev(i);
         if (e.RateUnknown) {
             long double daily = 0;
-            e.PeriodicRate = Convert(e.PmtFreq, daily, x);
+            e.PeriodicRate = Convert(PeriodCode(e), daily, x);
             e.DailyRate = daily;
         }
     }
@@ -683,10 +685,11 @@ void TCash_Schedule_Canadian::CountPeriods() {
         DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
         DateMath.MonthEndFollowing = cur.EndOfMonth;
         cur.Periods = 0;
-        if (prev.CmpFreq == 1 || prev.ExactDays) {
+        const std::uint8_t code = PeriodCode(prev);
+        if (code == 1 || prev.CmpFreq == 1 || prev.ExactDays) {
             cur.OddDays = static_cast<std::int32_t>(std::floor(cur.Date) - std::floor(prev.Date));
         } else {
-            cur.Periods = DateMath.PeriodsBetween(prev.CmpFreq, prev.Date, cur.Date);
+            cur.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
             cur.OddDays = DateMath.OddDays;
         }
         PeriodsTotal += cur.Periods;
@@ -694,7 +697,7 @@ void TCash_Schedule_Canadian::CountPeriods() {
     Ev(0).Periods = 0;
     Ev(0).OddDays = 0;
     const TCashInputClass& second = Ev(1);
-    const TDateTime D = DateMath.PrevDate(second.CmpFreq, second.Date);
+    const TDateTime D = DateMath.PrevDate(PeriodCode(second), second.Date);
     const int dpp = DaysPerPeriodTable[second.PmtFreq % kFrequencyCodeCount];
     if (dpp != 0) OddDaysFraction = static_cast<double>(second.OddDays) / dpp;
     TCashInputClass& P = Ev(FirstPmtIndex);

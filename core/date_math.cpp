@@ -1,6 +1,7 @@
 #include "core/date_math.h"
 
 #include <cmath>
+#include <cstdint>
 #include <langinfo.h>
 
 #include "core/common_types.h"
@@ -26,17 +27,26 @@ long DaysFromCivil(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
+// The calendar day of a count of days since 1 January 1970: Neri and Schneider's Euclidean affine
+// form, a few multiplications and shifts on unsigned 32-bit numbers instead of long divisions. The
+// shift by 82 eras keeps every day of the years 1-9999 positive.
 date_math::TCivilDate CivilFromDays(long z)
 {
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+    constexpr std::uint32_t kEras = 82;
+    constexpr std::uint32_t kShift = 719468 + 146097 * kEras;
+    const std::uint32_t n = static_cast<std::uint32_t>(z + kShift);
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t nc = n1 % 146097 / 4;
+    const std::uint64_t p2 = std::uint64_t{2939745} * (4 * nc + 3);
+    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2 & 0xffffffffu) / 2939745 / 4;
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const std::uint32_t month = n3 >> 16;
+    const std::uint32_t day = (n3 & 0xffffu) / 2141;
+    const bool january = dayOfYear >= 306;  // the computation's year starts on 1 March
+    const int year = static_cast<int>(100 * century + yearOfCentury) - static_cast<int>(400 * kEras) + (january ? 1 : 0);
+    return {year, static_cast<int>(january ? month - 12 : month), static_cast<int>(day + 1)};
 }
 
 double WholeDay(TDateTime date)
@@ -49,11 +59,14 @@ double WholeDay(TDateTime date)
     return day;
 }
 
-// A day of the month clamped to the month's length.
+// A day of the month clamped to the month's length (month 1-12 already).
 TDateTime EncodeClamped(int year, int month, int day)
 {
-    const int length = date_math::DaysInMonth(year, month);
-    return date_math::Encode(year, month, day > length ? length : day);
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int length = month == 2 && date_math::IsLeapYear(year) ? 29 : kLengths[month - 1];
+    if (year < 1 || year > 9999 || day < 1)
+        RaiseFinanceError(kDateOutOfRange);
+    return static_cast<TDateTime>(DaysFromCivil(year, month, day > length ? length : day) + kEpochShift);
 }
 
 // Year and month `months` after (year, month); month 1-12.
@@ -70,11 +83,11 @@ TDateTime LastDayOf(int year, int month)
     return date_math::Encode(year, month, date_math::DaysInMonth(year, month));
 }
 
-TDateTime LastDayMonthsLater(TDateTime date, int months)
+// The day `months` months from the calendar day c, on `day` clamped to that month's length.
+TDateTime MonthsFrom(date_math::TCivilDate c, long months, int day)
 {
-    date_math::TCivilDate c = date_math::Decode(date);
     ShiftMonth(c.Year, c.Month, months);
-    return LastDayOf(c.Year, c.Month);
+    return EncodeClamped(c.Year, c.Month, day);
 }
 
 // The k-th weekday w (Monday = 1 .. Friday = 5) of a month, and the same weekday two weeks later.
@@ -134,7 +147,7 @@ void TcalcDateMathEx::SetBaseDate(TDateTime date)
 {
     const date_math::TCivilDate c = Decode(date);
     BaseDate = date;
-    MonthEndFollowing = IsLastDayOfMonth(date);
+    MonthEndFollowing = c.Day == date_math::DaysInMonth(c.Year, c.Month);
     AnchorDay = static_cast<std::uint16_t>(c.Day);
 }
 
@@ -184,9 +197,8 @@ bool TcalcDateMathEx::IsLastDayOfFebruary(TDateTime date)
 
 TDateTime TcalcDateMathEx::AddMonths(int months, int years, TDateTime date)
 {
-    date_math::TCivilDate c = Decode(date);
-    ShiftMonth(c.Year, c.Month, static_cast<long>(years) * 12 + months);
-    return EncodeClamped(c.Year, c.Month, c.Day);
+    const date_math::TCivilDate c = Decode(date);
+    return MonthsFrom(c, static_cast<long>(years) * 12 + months, c.Day);
 }
 
 TDateTime TcalcDateMathEx::AddYears(int years, TDateTime date) { return AddMonths(0, years, date); }
@@ -208,22 +220,24 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     case fcQuarterly:
     case fcFourMonth:
     case fcSemiannually: {
+        // Stepping is the innermost work of every schedule: the day is decoded once.
         const int m = MonthsPerPeriodTable[code];
-        if (!IsLastDayOfMonth(day))
-            return AddMonths(m, 0, day);
+        const date_math::TCivilDate c = Decode(day);
+        if (c.Day != date_math::DaysInMonth(c.Year, c.Month))
+            return MonthsFrom(c, m, c.Day);
         if (MonthEndFollowing)
-            return LastDayMonthsLater(day, m);
-        date_math::TCivilDate c = Decode(day);
+            return MonthsFrom(c, m, 31);
         if (c.Month != 2)
-            return AddMonths(m, 0, day);
+            return MonthsFrom(c, m, c.Day);
         // Out of February the series returns to its own day of month.
-        ShiftMonth(c.Year, c.Month, m);
-        return EncodeClamped(c.Year, c.Month, AnchorDay);
+        return MonthsFrom(c, m, AnchorDay);
     }
-    case fcAnnually:
-        if (MonthEndFollowing && IsLastDayOfFebruary(day))
-            return LastDayOf(Decode(day).Year + 1, 2);
-        return AddYears(1, day);
+    case fcAnnually: {
+        const date_math::TCivilDate c = Decode(day);
+        if (MonthEndFollowing && c.Month == 2 && c.Day == date_math::DaysInMonth(c.Year, 2))
+            return LastDayOf(c.Year + 1, 2);
+        return MonthsFrom(c, 12, c.Day);
+    }
     default:
         return day + 1;
     }
@@ -250,7 +264,7 @@ TDateTime TcalcDateMathEx::PrevDate(std::uint8_t code, TDateTime date) const
         date_math::TCivilDate c = Decode(day);
         const int length = date_math::DaysInMonth(c.Year, c.Month);
         if (c.Day < 28 || length == 31)
-            return AddMonths(-m, 0, day);
+            return MonthsFrom(c, -m, c.Day);
         if (c.Month == 2) {
             ShiftMonth(c.Year, c.Month, -m);
             if (MonthEndFollowing)
@@ -258,13 +272,15 @@ TDateTime TcalcDateMathEx::PrevDate(std::uint8_t code, TDateTime date) const
             return EncodeClamped(c.Year, c.Month, c.Month == 11 && AnchorDay > 30 ? 30 : AnchorDay);
         }
         if (c.Day == 30 && MonthEndFollowing)
-            return LastDayMonthsLater(day, -m);
-        return AddMonths(-m, 0, day);
+            return MonthsFrom(c, -m, 31);
+        return MonthsFrom(c, -m, c.Day);
     }
-    case fcAnnually:
-        if (MonthEndFollowing && IsLastDayOfFebruary(day))
-            return LastDayOf(Decode(day).Year - 1, 2);
-        return AddYears(-1, day);
+    case fcAnnually: {
+        const date_math::TCivilDate c = Decode(day);
+        if (MonthEndFollowing && c.Month == 2 && c.Day == date_math::DaysInMonth(c.Year, 2))
+            return LastDayOf(c.Year - 1, 2);
+        return MonthsFrom(c, -12, c.Day);
+    }
     default:
         return day - 1;
     }
@@ -385,7 +401,7 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
             if (sameSlot)
                 current = start;
         } else if (code >= fcMonthly &&
-                   ((IsLastDayOfMonth(end) && !MonthEndFollowing) ||
+                   ((e.Day == date_math::DaysInMonth(e.Year, e.Month) && !MonthEndFollowing) ||
                     (e.Month == 2 && e.Day == 28 && date_math::IsLeapYear(e.Year)))) {
             if (s.Day > e.Day) {
                 if (!MonthEndFollowing)

@@ -1,5 +1,6 @@
 #include "core/finance_equations.h"
 
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -194,7 +195,113 @@ std::string FinanceErrorMessage(int code)
 
 void RaiseFinanceError(int code) { throw EFinanceException(code, FinanceErrorMessage(code)); }
 
-long double RoundToDecimals(int digit, long double value)
+namespace {
+
+// Powers of ten; up to 10^27 they are exact in extended precision (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+constexpr std::uint64_t kPowers[] = {1ull,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull,
+                                     10000000000000000ull,
+                                     100000000000000000ull,
+                                     1000000000000000000ull};
+constexpr int kLargestIntegerPower = 18;
+
+long double TenTo(int k)
+{
+    static const auto table = [] {
+        std::array<long double, kExactPowers + 1> t{};
+        t[0] = 1.0L;
+        for (int i = 1; i <= kExactPowers; ++i)
+            t[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(i - 1)] * 10.0L;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+// Drops `drop` decimal digits of m, half up on the first digit dropped.
+std::uint64_t DropDigits(std::uint64_t m, int drop)
+{
+    if (drop > kLargestIntegerPower)
+        return 0;  // m has at most 16 digits: nothing reaches the half of the new last place
+    return (m + kPowers[drop] / 2) / kPowers[drop];
+}
+
+// The decimal-text rounding done on integers: the value's 15 significant digits are m x 10^e, and
+// the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
+// value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
+// integers to hold exactly.
+bool RoundOnDigits(int digit, long double value, long double& result)
+{
+    const long double x = std::fabs(value);
+    result = 0.0L;
+    // Below 1e-9 the text has no digit left at six decimals.
+    if (x < 1e-9L)
+        return true;
+    if (x >= 1e26L)
+        return false;
+    // p = x scaled to 15 digits before the point: [1e14, 1e15). One multiplication or division by an
+    // exact power of ten, so p is off by at most half a unit of its last binary place.
+    int e10 = static_cast<int>(std::floor(std::ilogb(x) * 0.30102999566398120L));
+    long double p = 0.0L;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3)
+            return false;
+        const int k = 14 - e10;
+        p = k >= 0 ? x * TenTo(k) : x / TenTo(-k);
+        if (p >= 1e15L)
+            ++e10;
+        else if (p < 1e14L)
+            --e10;
+        else
+            break;
+    }
+    const long double whole = std::floor(p);
+    const long double fraction = p - whole;
+    if (std::fabs(fraction - 0.5L) < 0.001L)
+        return false;
+    std::uint64_t m = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1u : 0u);
+    int e = e10 - 14;
+    if (m == kPowers[15]) {
+        m = kPowers[14];
+        ++e;
+    }
+    // At most six decimals, then the wanted place: each rounding half up on the digits.
+    if (e < -6) {
+        m = DropDigits(m, -6 - e);
+        e = -6;
+    }
+    if (e < digit) {
+        m = DropDigits(m, digit - e);
+        e = digit;
+    }
+    if (m == 0)
+        return true;
+    if (e > kExactPowers || -e > kExactPowers)
+        return false;
+    // m and the power are exact, so one correctly rounded operation gives the nearest value to the
+    // decimal, as reading the decimal text does.
+    const long double magnitude = e >= 0 ? static_cast<long double>(m) * TenTo(e) : static_cast<long double>(m) / TenTo(-e);
+    result = std::signbit(value) ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+long double RoundToDecimalsByText(int digit, long double value)
 {
     RequireFinite({value});
     // The value's text of 15 significant digits and at most six decimals, then the wanted place.
@@ -202,6 +309,15 @@ long double RoundToDecimals(int digit, long double value)
     dec.RoundTo(6);
     dec.RoundTo(-digit);
     return dec.Value();
+}
+
+long double RoundToDecimals(int digit, long double value)
+{
+    RequireFinite({value});
+    long double result;
+    if (RoundOnDigits(digit, value, result))
+        return result;
+    return RoundToDecimalsByText(digit, value);
 }
 
 long double TequPower::IntPower(long double base, std::int32_t exponent)

@@ -24,6 +24,8 @@ std::string FinanceErrorMessage(int code);
 // Rounds half away from zero to -digit decimals (-2 = cents, 0 = whole) on the value's decimal text
 // of at most six decimals. A value that is not finite raises EFinanceException 414.
 long double RoundToDecimals(int digit, long double value);
+// The same rounding worked on the printed text itself: much slower, the reference of the above.
+long double RoundToDecimalsByText(int digit, long double value);
 
 // Powers in extended precision.
 class TequPower {

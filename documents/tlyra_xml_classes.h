@@ -18,6 +18,7 @@
 #include "documents/document_records.h"
 #include "documents/document_records2.h"
 #include "documents/document_records3.h"
+#include "documents/record_files.h"
 #include "platform/text_format.h"
 
 // Raised when a document cannot be written; the message names the file.

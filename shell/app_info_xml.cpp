@@ -154,6 +154,10 @@ constexpr Entry kCatalogue[] = {
     {kCommon, "ImportFromTickoraSelected", Kind::Bool, "1"},
     {kCommon, "AnnualTradingDays", Kind::Int, "252"},
     {kCommon, "HistVolatilityNDays", Kind::Int, "365"},
+    // Where the price import downloads from ("table.csv" is appended), and its bounds.
+    {"QuoteService", "QuoteServiceAddress", Kind::Text, "https://quotes.tickora.example/"},
+    {"QuoteService", "QuoteServiceTimeoutMs", Kind::Int, "30000"},
+    {"QuoteService", "QuoteServiceMaxKB", Kind::Int, "4096"},
     {kCommon, "FixedIncome", Kind::Int, "0"},
     {kCommon, "FixedIncomeRateBasis", Kind::Int, "0"},
     {kCommon, "FedIncome", Kind::Float, "0"},

@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 251;
     spec.EditPrefix = "oed";
     spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.DefaultRateName = "DefaultFIR";
     spec.ShowLoanDate = false;
     return spec;
 }

@@ -1,4 +1,7 @@
+#include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,26 @@ std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name
     ADD_FAILURE() << "no field " << name;
     return 0;
 }
+
+// A settings store that keeps values by key and remembers the order of the writes.
+struct Store : ISSSettings {
+    std::map<std::string, double> v;
+    std::vector<std::string> written;
+    double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
+    int ReadInteger(const std::string&, const std::string& k, int d) override
+    {
+        return v.count(k) ? static_cast<int>(v[k]) : d;
+    }
+    bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
+    void WriteFloat(const std::string&, const std::string& k, double x) override { Write(k, x); }
+    void WriteInteger(const std::string&, const std::string& k, int x) override { Write(k, x); }
+    void WriteBool(const std::string&, const std::string& k, bool x) override { Write(k, x); }
+    void Write(const std::string& k, double x)
+    {
+        v[k] = x;
+        written.push_back(k);
+    }
+};
 }  // namespace
 
 // The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
@@ -88,18 +111,7 @@ TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
 
 TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
 {
-    struct Store : ISSSettings {
-        std::map<std::string, double> v;
-        double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-        int ReadInteger(const std::string&, const std::string& k, int d) override
-        {
-            return v.count(k) ? static_cast<int>(v[k]) : d;
-        }
-        bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-        void WriteFloat(const std::string&, const std::string& k, double x) override { v[k] = x; }
-        void WriteInteger(const std::string&, const std::string& k, int x) override { v[k] = x; }
-        void WriteBool(const std::string&, const std::string& k, bool x) override { v[k] = x; }
-    } s;
+    Store s;
     TbufAffHse b;
     b.TransferRec.PV = 123;
     b.SaveLastCalc(s);
@@ -200,6 +212,13 @@ TEST_F(LoanBuffers, RemainingBalanceAfterPaymentTwelveAndItsClipboardText)
     EXPECT_NEAR(static_cast<double>(r.Pmt), 599.55, 0.005);
     EXPECT_NEAR(static_cast<double>(r.FV), 98772.00, 0.005);
     EXPECT_NEAR(static_cast<double>(r.FV), 98771.99, 0.015);
+
+    // The same table in whole cents: each month's interest is the balance times 0.005, rounded half up.
+    long long balance = 10'000'000;
+    for (int month = 1; month <= 12; ++month)
+        balance += (balance * 5 + 500) / 1000 - 59'955;
+    EXPECT_EQ(balance, 9'877'200);
+    EXPECT_NEAR(static_cast<double>(r.FV), balance / 100.0, 0.005);
     EXPECT_EQ(b.SolvedCode(), 0);
     EXPECT_EQ(b.ClipboardText(),
               "Remaining Balance Calculator 1\r\n\r\n"
@@ -554,4 +573,152 @@ TEST_F(LoanBuffers, BridgeLoanPrintedColumnsWidenWithTheReportFont)
     EXPECT_NEAR(texts[1]->x, 1.77, 1e-9);
     EXPECT_EQ(texts[7]->text.rfind("First Term? (Months) (#):", 0), 0u);  // the term before the first rate
     EXPECT_NE(texts[10]->text.find("6.1250%"), std::string::npos) << texts[10]->text;
+}
+
+// The bridge loan keeps a local default for each of its two rates and takes the two mortgage rates of
+// the global defaults, never the general annual rate; amounts and the term keep their values.
+TEST_F(LoanBuffers, BridgeLoanDefaultsFeedBothRates)
+{
+    TbufSecondMortgage b;
+    auto& r = b.TransferRec;
+    r.PP = 200000;
+    r.FT = 360;
+    ASSERT_EQ(b.DefaultRates.size(), 2u);
+    EXPECT_EQ(b.DefaultRates[0].Prompt, "First &Interest Rate?:");
+    EXPECT_EQ(b.DefaultRates[1].Prompt, "&Second Interest Rate?:");
+    b.DefaultRates[0].Value = 5.5f;
+    b.DefaultRates[1].Value = 8.25f;
+    b.LocalDefaults();
+    EXPECT_FLOAT_EQ(r.FIR, 5.5f);
+    EXPECT_FLOAT_EQ(r.SIR, 8.25f);
+
+    TSSGlobals g;
+    g.Rate = 7;
+    g.FirstRate = 6.125f;
+    g.SecondRate = 9.75f;
+    b.SetGlobals(g);
+    b.GlobalDefaults();
+    EXPECT_FLOAT_EQ(r.FIR, 6.125f);
+    EXPECT_FLOAT_EQ(r.SIR, 9.75f);
+    EXPECT_EQ(r.PP, 200000);
+    EXPECT_EQ(r.FT, 360);
+
+    Store s;
+    b.SaveOptions(s);
+    const std::vector<std::string> keys = {"DefaultlDefaultFIRText", "DefaultlDefaultSIRText",
+                                           "DefaultLastenteredcalculation", "DefaultDefaults", "DefaultLocal",
+                                           "DefaultGlobal", "DefaultPublishers"};
+    EXPECT_EQ(s.written, keys);
+    TbufSecondMortgage c;
+    c.LoadOptions(s);
+    EXPECT_FLOAT_EQ(c.DefaultRates[0].Value, 5.5f);
+    EXPECT_FLOAT_EQ(c.DefaultRates[1].Value, 8.25f);
+}
+
+// On screen the first rate stands above the term; the copied and printed lines keep the term first.
+TEST_F(LoanBuffers, BridgeLoanShowsTheFirstRateAboveTheTerm)
+{
+    TbufSecondMortgage b;
+    std::vector<std::string> rows;
+    for (std::size_t i : b.ScreenOrder())
+        rows.push_back(b.Field(i).Name);
+    EXPECT_EQ(rows, (std::vector<std::string>{"PP", "CA", "FM", "FIR", "FT", "SIR", "FP", "SP", "BP", "SM"}));
+    EXPECT_LT(b.ClipboardText().find("First Term?"), b.ClipboardText().find("First Interest Rate?"));
+}
+
+namespace {
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<TSingleScreenBufferBase>()> make;
+    double column;          // inches of each column at a 12-point report font
+    std::size_t lines;      // printed lines below the title
+    std::size_t lineIndex;  // one line to look at, counted from 0
+    const char* label;      // how that line begins
+    const char* value;      // and the value it prints
+};
+}  // namespace
+
+// Printed pages at a 12-point report font: the balloon and savings reports keep 2-inch columns, the
+// others widen to 2.5 inches; each label starts the first column (plus its 0.02-inch margin) and each
+// value ends the second one, the title centred on 4.25 inches above them.
+TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
+{
+    const PageCase cases[] = {
+        {"savings",
+         [] {
+             auto b = std::make_unique<TbufSavings>();
+             b->TransferRec.Rate = 5;
+             return b;
+         },
+         2.0, 9, 1, "Annual Interest Rate or ROI?:", "5.0000%"},
+        {"affordable house",
+         [] {
+             auto b = std::make_unique<TbufAffHse>();
+             auto& r = b->TransferRec;
+             r.AnnualIncome = 60000;
+             r.CashAvailable = 20000;
+             r.Rate = 6;
+             r.NumPmts = 360;
+             r.EstTaxIns = 3000;
+             r.EstMaintenance = 1200;
+             r.PercentIncome = 28;
+             b->Calculate();
+             return b;
+         },
+         2.5, 10, 6, "Percent of Income for Payments?:", "28.00%"},
+        {"automobile loan",
+         [] {
+             auto b = std::make_unique<TbufAutomobileLoan>();
+             b->TransferRec.CarPrice = 20000;
+             b->TransferRec.DownPayment = 3000;
+             SetLoanTerms(*b, 60, 6);
+             b->Calculate();
+             return b;
+         },
+         2.5, 13, 3, "Number of Payments?:", "60"},
+        {"mortgage loan",
+         [] {
+             auto b = std::make_unique<TbufMortgageLoan>();
+             b->TransferRec.Price = 250000;
+             b->TransferRec.DownPaymentPercentage = 20;
+             SetLoanTerms(*b, 360, 6);
+             b->Calculate();
+             return b;
+         },
+         2.5, 13, 5, "Periodic Payment?:", "$1,199.10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = c.make();
+        b->SetTitle(std::string(c.name) + " 1");
+        TSSGlobals g;
+        g.PrinterFontSize = 12;
+        b->SetGlobals(g);
+        platform::print::MonospaceMetrics mono;
+        platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+        b->PrintReport(w);
+        const auto texts = w.document().textsOn(1);
+        ASSERT_GE(texts.size(), 1 + c.lines);
+        const auto* title = texts[0];
+        EXPECT_TRUE(title->font.bold);
+        EXPECT_NEAR(title->x + mono.width(title->text, title->font) / 2, 4.25, 1e-9);
+        EXPECT_NEAR(title->y, 1.5, 0.2);
+
+        // Group the page's texts into lines by their baseline.
+        std::vector<std::vector<const platform::print::PageItem*>> lines;
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            if (lines.empty() || std::abs(lines.back().front()->y - texts[i]->y) > 1e-9)
+                lines.emplace_back();
+            lines.back().push_back(texts[i]);
+        }
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const auto& line : lines)
+            EXPECT_NEAR(line.front()->x, 4.25 - c.column + 0.02, 1e-9) << line.front()->text;
+        const auto& line = lines.at(c.lineIndex);
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_EQ(line[0]->text.rfind(c.label, 0), 0u) << line[0]->text;
+        const auto* value = line[1];
+        EXPECT_EQ(value->text.substr(value->text.find_first_not_of(' ')), c.value);
+        EXPECT_NEAR(value->x + mono.width(value->text, value->font), 4.25 + c.column - 0.02, 1e-9);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/accel_pmt_calc.h"
@@ -163,6 +164,44 @@ TEST_F(SingleScreenWindow, BridgeLoanGivesBothPayments)
     if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
         w->grab().save(QString::fromUtf8(shot) + "/bridge_loan.png");
     w->close();
+}
+
+// With Defaults / Global chosen the window starts from the two mortgage rates of the global settings;
+// the first rate stands above the term, and both rates have a local default of their own.
+TEST_F(SingleScreenWindow, BridgeLoanStartsFromBothGlobalRates)
+{
+    AppInfo->SetFloat("FIRText", 6.5);
+    AppInfo->SetFloat("SIRText", 9.25);
+    AppInfo->SetFloat("RateText", 4);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultDefaults", true);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultGlobal", true);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultPublishers", false);
+    auto* w = open<TcalcSecMortgage>(1);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedFIR")->NumericValue()), 6.5, 1e-6);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedSIR")->NumericValue()), 9.25, 1e-6);
+    EXPECT_LT(edit(w, "oedFM")->y(), edit(w, "oedFIR")->y());
+    EXPECT_LT(edit(w, "oedFIR")->y(), edit(w, "oedFT")->y());
+    EXPECT_LT(edit(w, "oedFT")->y(), edit(w, "oedSIR")->y());
+
+    ASSERT_NE(edit(w, "oedDefaultFIR"), nullptr);
+    ASSERT_NE(edit(w, "oedDefaultSIR"), nullptr);
+    EXPECT_EQ(w->findChild<QLabel*>("lDefaultSIR")->text(), "&Second Interest Rate?:");
+    const std::pair<const char*, int> help[] = {{"oedPP", 246},         {"oedFIR", 248},       {"oedFT", 249},
+                                                {"oedSM", 251},         {"oedDefaultFIR", 248}, {"oedDefaultSIR", 250},
+                                                {"btnCalc", 118},       {"btnClose", 381}};
+    for (auto [name, id] : help)
+        EXPECT_EQ(platform::ui::helpContextOf(w->findChild<QWidget*>(name)), id) << name;
+
+    // A local default typed on the options page survives the next window.
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    tabs->setCurrentIndex(1);
+    edit(w, "oedDefaultSIR")->SetNumericValue(8.75);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/bridge_loan_options.png");
+    tabs->setCurrentIndex(0);
+    w->close();
+    EXPECT_NEAR(AppInfo->ReadFloat("SecMortgageCalc", "DefaultlDefaultSIRText", 0), 8.75, 1e-6);
 }
 
 TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)

@@ -252,17 +252,23 @@ TEST(CashScheduleNormal, RateSearchWithoutSlopeRaises1020) {
 
 // ---- Canadian ----
 
-// Canadian mortgages: 6 % compounded semiannually is (1.03)^(1/6) - 1 a month; 25 years -> 639.81.
+// Canadian mortgages: 6 % compounded semiannually is (1.03)^(1/6) - 1 a month; 25 years -> 639.81
+// and a first month's interest of 493.86 (the textbook Canadian mortgage table). The rate is converted
+// once whether the caller marks the events monthly, semiannual or annual.
 TEST(CashScheduleCanadian, SemiannualMortgagePayment) {
-    TCashInputsList list;
-    MonthlyLoan(list, 100000, 0, 300, true);
-    TCash_Schedule_Canadian engine;
-    Calc(engine, list, 0.06);
-    EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 639.81, 1e-9);
-    TTransactionsList rows;
-    engine.GetTransactions(&rows);
-    EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 493.86, 1e-9);
-    EXPECT_NEAR(static_cast<double>(rows[300]->Balance), 0, 1e-9);
+    for (std::uint8_t code : {std::uint8_t{6}, std::uint8_t{10}, std::uint8_t{11}}) {
+        TCashInputsList list;
+        MonthlyLoan(list, 100000, 0, 300, true);
+        list[0]->CmpFreq = list[1]->CmpFreq = code;
+        TCash_Schedule_Canadian engine;
+        Calc(engine, list, 0.06, false, code);
+        EXPECT_NEAR(static_cast<double>(engine.UnknownValue), 639.81, 1e-9) << int(code);
+        TTransactionsList rows;
+        engine.GetTransactions(&rows);
+        ASSERT_EQ(rows.Count(), 301) << int(code);
+        EXPECT_NEAR(static_cast<double>(rows[1]->InterestAccrued), 493.86, 1e-9) << int(code);
+        EXPECT_NEAR(static_cast<double>(rows[300]->Balance), 0, 1e-9) << int(code);
+    }
 }
 
 TEST(CashScheduleCanadian, FirstPeriodOddDaysChargedOnce) {

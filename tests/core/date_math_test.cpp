@@ -26,6 +26,23 @@ TEST(DateMathCalendar, DayNumbersMatchSpreadsheetSerials)
     EXPECT_EQ(date_math::Decode(-1.5).Day, 29);  // the day before day 0, whatever the time
 }
 
+// Every day of the calendar's range decodes to the day after its predecessor and encodes back.
+TEST(DateMathCalendar, EveryDayDecodesToTheNextCalendarDay)
+{
+    date_math::TCivilDate previous = date_math::Decode(D(1, 1, 1));
+    ASSERT_EQ(previous.Year * 10000 + previous.Month * 100 + previous.Day, 10101);
+    for (double day = D(1, 1, 1) + 1; day <= D(9999, 12, 31); ++day) {
+        const date_math::TCivilDate c = date_math::Decode(day);
+        const bool nextDay = c.Year == previous.Year && c.Month == previous.Month && c.Day == previous.Day + 1;
+        const bool nextMonth = c.Day == 1 && previous.Day == date_math::DaysInMonth(previous.Year, previous.Month) &&
+                               ((c.Year == previous.Year && c.Month == previous.Month + 1) ||
+                                (c.Year == previous.Year + 1 && c.Month == 1 && previous.Month == 12));
+        ASSERT_TRUE(nextDay || nextMonth) << day;
+        ASSERT_EQ(date_math::Encode(c.Year, c.Month, c.Day), day);
+        previous = c;
+    }
+}
+
 TEST(DateMathCalendar, OutOfRangeDatesRaiseCodedError)
 {
     TcalcDateMathEx dm;

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,50 @@ TEST(RoundToDecimals, HalfAwayFromZeroOnSixDecimalText)
     EXPECT_FALSE(std::signbit(Dbl(RoundToDecimals(-2, -0.004L))));
     EXPECT_EQ(CodeOf([] { RoundToDecimals(-2, std::numeric_limits<long double>::quiet_NaN()); }), 414);
     EXPECT_EQ(CodeOf([] { RoundToDecimals(-2, std::numeric_limits<long double>::infinity()); }), 414);
+}
+
+// The arithmetic rounding must give exactly what the rounding of the printed text gives: on cent and
+// mill ties as decimals store them, on ties of the 15th digit, on the six-decimal double rounding, on
+// tiny and huge values and on a spread of everyday money figures, of both signs.
+TEST(RoundToDecimals, AgreesWithTheTextRoundingEverywhere)
+{
+    std::vector<long double> values;
+    for (int k = 0; k <= 20000; ++k) {
+        values.push_back(k / 200.0L);                      // every x.xx5 up to 100
+        values.push_back(static_cast<double>(k / 200.0));  // the same ties stored as doubles
+        values.push_back(k / 2000.0L + 1e-7L);
+        values.push_back(k * 0.01L + 0.0049999996L);  // six-decimal text rounds up first
+    }
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 20000; ++k) {
+        const long double magnitude = std::pow(10.0L, -10.0L + 36.0L * unit(random));
+        values.push_back(magnitude * unit(random));
+        // Interest of a balance at a monthly rate, as a schedule computes it.
+        values.push_back((1000.0L + 1e6L * unit(random)) * (0.06L / 12));
+        // A 16-digit value whose 15th digit is a tie.
+        const long double m = std::floor(1e14L + 9e14L * unit(random)) + 0.5L;
+        values.push_back(m * std::pow(10.0L, static_cast<long double>(static_cast<int>(unit(random) * 20) - 16)));
+    }
+    values.push_back(1e-9L);
+    values.push_back(9.9999999999999999e-10L);
+    values.push_back(5e-7L);
+    values.push_back(4.9999999e-7L);
+    values.push_back(999999.9999995L);
+    values.push_back(0.9999999999999999L);
+    values.push_back(1e25L);
+    values.push_back(9.999999999999999e25L);
+    values.push_back(3e30L);
+    for (long double v : values) {
+        for (long double signedValue : {v, -v}) {
+            for (int digit : {-6, -4, -3, -2, -1, 0, 2}) {
+                const long double fast = RoundToDecimals(digit, signedValue);
+                const long double text = RoundToDecimalsByText(digit, signedValue);
+                ASSERT_TRUE(fast == text && std::signbit(fast) == std::signbit(text))
+                    << digit << " " << std::scientific << std::setprecision(21) << signedValue << ": " << fast << " vs " << text;
+            }
+        }
+    }
 }
 
 TEST(FinanceErrors, EveryCodeRaisesItsText)

@@ -124,9 +124,12 @@ TEST(Loan, MethodsOfTheirOwn) {
     EXPECT_NEAR(loan.GetPayment(), 277.78, 0.005);  // No Interest: 100,000 / 360
     loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 3, false, kMonthly, 0.06, 0, 100000);
     EXPECT_NEAR(loan.GetPayment(), 500, 0.005);  // Interest Only
-    // Canadian: the method compounds semiannually itself; paid monthly (the textbook mortgage payment).
-    loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 1, false, kMonthly, 0.06, 0, 100000);
-    EXPECT_NEAR(loan.GetPayment(), Pmt(std::pow(1.03, 1.0 / 6) - 1, 360, 100000), 0.005);
+    // Canadian: the method compounds semiannually itself; paid monthly (the textbook mortgage payment,
+    // 594.82), whichever compounding the caller gives.
+    for (uint8_t cmp : {kMonthly, uint8_t{10}, uint8_t{11}}) {
+        loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 1, false, cmp, 0.06, 0, 100000);
+        EXPECT_NEAR(loan.GetPayment(), Pmt(std::pow(1.03, 1.0 / 6) - 1, 360, 100000), 0.005) << int(cmp);
+    }
 }
 
 TEST(Loan, BadProblemsGiveTheirCodes) {
