@@ -2,6 +2,13 @@
 #include "shell/tlyra6_main.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QDesktopServices>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -30,6 +37,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/about_box.h"
 #include "shell/calculator_registry.h"
+#include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"
 #include "shell/reset_options_dialog.h"
 #include "shell/set_printer_dialog.h"
@@ -86,6 +94,27 @@ const char* kBarStyle =
     "QToolBox::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2aa3a3, stop:1 #1b6f7a);"
     " color: white; font: bold 12px; border: 1px solid #134f57; border-radius: 3px; padding-left: 4px; min-height: 24px; }"
     "QToolBox::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7b4bb0, stop:1 #5b2a86); }";
+
+// The first calculator window would otherwise pay for the styles, fonts and glyphs its controls need the
+// first time they are drawn; a hidden set of those controls, drawn once while the user reads the bar, pays it.
+void warmUpControls()
+{
+    QWidget sample;
+    sample.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&sample);
+    auto* tabs = new QTabWidget(&sample);
+    auto* page = new QGroupBox(QStringLiteral("Loan"), tabs);
+    auto* inner = new QVBoxLayout(page);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             new QLabel(QStringLiteral("Amount 0123456789"), page), new TcoNumEdit(page), new QComboBox(page),
+             new QDateEdit(page), new QCheckBox(QStringLiteral("Check"), page),
+             new QRadioButton(QStringLiteral("Option"), page), new QPushButton(QStringLiteral("&Calc"), page)})
+        inner->addWidget(w);
+    tabs->addTab(page, QStringLiteral("Calculator"));
+    layout->addWidget(tabs);
+    sample.adjustSize();
+    (void)sample.grab();
+}
 
 }  // namespace
 
@@ -550,6 +579,7 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     ShowGroupHeader(group);
     // The first activation comes after the window is on screen.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
+    QTimer::singleShot(0, this, [] { warmUpControls(); });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)
