@@ -2,6 +2,13 @@
 #include "shell/tlyra6_main.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QDesktopServices>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -30,6 +37,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/about_box.h"
 #include "shell/calculator_registry.h"
+#include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"
 #include "shell/reset_options_dialog.h"
 #include "shell/set_printer_dialog.h"
@@ -102,6 +110,27 @@ QString headerStyle(const QString& background, const QString& text)
 {
     return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px 'Arial'; padding-left: 12px; }")
         .arg(background, text);
+}
+
+// The first calculator window would otherwise pay for the styles, fonts and glyphs its controls need the
+// first time they are drawn; a hidden set of those controls, drawn once while the user reads the bar, pays it.
+void warmUpControls()
+{
+    QWidget sample;
+    sample.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QVBoxLayout(&sample);
+    auto* tabs = new QTabWidget(&sample);
+    auto* page = new QGroupBox(QStringLiteral("Loan"), tabs);
+    auto* inner = new QVBoxLayout(page);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             new QLabel(QStringLiteral("Amount 0123456789"), page), new TcoNumEdit(page), new QComboBox(page),
+             new QDateEdit(page), new QCheckBox(QStringLiteral("Check"), page),
+             new QRadioButton(QStringLiteral("Option"), page), new QPushButton(QStringLiteral("&Calc"), page)})
+        inner->addWidget(w);
+    tabs->addTab(page, QStringLiteral("Calculator"));
+    layout->addWidget(tabs);
+    sample.adjustSize();
+    (void)sample.grab();
 }
 
 }  // namespace
@@ -602,6 +631,7 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     ShowGroupHeader(group);
     // The first activation comes after the window is on screen.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
+    QTimer::singleShot(0, this, [] { warmUpControls(); });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)
