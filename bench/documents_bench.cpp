@@ -23,11 +23,11 @@ TBudgetMonths months()
     return m;
 }
 
-TDocumentCashFlowList flows()
+TCashFlowList flows()
 {
-    TDocumentCashFlowList list;
+    TCashFlowList list;
     for (int i = 0; i <= 1000; ++i)
-        list.push_back({45306.0 + 30 * i, "Flow " + std::to_string(i), -10000.0L + 17.25L * i});
+        list.emplace_back(45306.0 + 30 * i, -10000.0L + 17.25L * i, "Flow " + std::to_string(i));
     return list;
 }
 
@@ -68,7 +68,7 @@ void BM_IrrLoad1000(benchmark::State& state)
     TIRRFileRec rec;
     rw.SaveIRR(benchFile("bench.irr"), rec, flows());
     for (auto _ : state) {
-        TDocumentCashFlowList list;
+        TCashFlowList list;
         benchmark::DoNotOptimize(rw.LoadIRR(benchFile("bench.irr"), rec, list));
     }
 }

@@ -272,6 +272,7 @@ void TTransactionClass::CopyFrom(const TTransactionClass& s) {
     ExactDays = s.ExactDays;
     UnknownRow = s.UnknownRow;
     AmountGiven = s.AmountGiven;
+    IsExtraPmt = s.IsExtraPmt;
     RateUnknown = 0;
     Rule78Values = s.Rule78Values;
     Extra32 = s.Extra32;

@@ -282,6 +282,7 @@ public:
     std::uint8_t PmtFreq = 0, CmpFreq = 0, Kind = 0, SpecialKind = 0, ExactDays = 0;
     std::uint8_t UnknownRow = 0;
     std::uint8_t AmountGiven = 0;
+    std::uint8_t IsExtraPmt = 0;  // a payment the user added beside the regular ones
     std::int16_t RateUnknown = 0;
     // cumulative periods, cumulative weight, fractional periods, weight, share, allocation
     std::array<long double, 6> Rule78Values{};

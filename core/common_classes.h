@@ -37,6 +37,8 @@ public:
 
     // Cuts every field to its width; the settings reader and the account dialog call it after filling.
     void ClipToWidths();
+
+    bool operator==(const TAccountInfo&) const = default;
 };
 
 // The program's one account record, created empty on first use.
@@ -116,30 +118,36 @@ public:
     void RedirectExcessToTopPriority();
 };
 
-// The loan description of the amortization and cash-flow schedule calculators, in document order.
+// The loan description of the amortization and cash-flow schedule calculators, in document order. Rates
+// and points are percent; the frequency bytes are the payment code (list index + 1) and the compounding
+// code (list index).
 class TLoanRec {
 public:
     std::string LoanNo;
-    double fltPV = 0;
-    int32_t iNumPmts = 0;
-    double sRate = 0;
-    double fltPmt = 0;
+    long double fltPV = 0;
+    uint16_t iNumPmts = 0;
+    float sRate = 0;
+    long double fltPmt = 0;
     TDateTime dOrgDate = 0;
     TDateTime dFirstPmtDate = 0;
     uint8_t PYR = 0, CmpPYR = 0;
-    double sPoints = 0;
+    float sPoints = 0;
     uint8_t AmortMthd = 0;
     uint8_t DaysInYear = 0;  // index of the year-length table
     uint8_t PmtMthd = 0, AccelMthd = 0, PointsPaidMthd = 0, TwiceMonthlyMthd = 0, AdjustWeekendMthd = 0,
-            AdjustLastMthd = 0, USRule = 0, LastDayMonth = 0, LongInterestPmtMthd = 0, ShortInterestPmtMthd = 0;
-    double fltTotalPmts = 0;
-    double fltLongOddPeriodInt = 0;
+            AdjustLastMthd = 0;
+    bool USRule = false;
+    uint8_t LastDayMonth = 0;
+    uint8_t LongInterestPmtMthd = 0, LongInterestCalcMthd = 0;    // odd-days interest: when paid, how computed
+    uint8_t ShortInterestPmtMthd = 0, ShortInterestCalcMthd = 0;  // short first period: how paid, how computed
+    long double fltTotalPmts = 0;
+    long double fltLongOddPeriodInt = 0;
     int32_t iOddDays = 0, iIntOnlyPeriods = 0, iBalloonPeriod = 0;
-    double fltOneTimeFees = 0, fltPointsInMoney = 0;
+    long double fltOneTimeFees = 0, fltPointsInMoney = 0;
     int32_t iTotalDaysToFirstPmt = 0, iUnitPeriodsToFirstPmt = 0;
     double fltFracPeriodsToFirstPmt = 0;
     int32_t iTotalDays = 0, iPYR = 0;
-    uint8_t ForcePmtCalc = 0, RecalcPmtAfterZero = 0, OptimizePmts = 0;
+    bool ForcePmtCalc = false, RecalcPmtAfterZero = false, OptimizePmts = false;
     std::string Collateral;       // 25
     std::string BlockNo;          // 8
     std::string LotNo;            // 8
@@ -155,6 +163,7 @@ public:
     TLoanRec() = default;
     explicit TLoanRec(const TLoanRec* source);
     void ClipToWidths();
+    bool operator==(const TLoanRec&) const = default;
 };
 
 // One dated cash flow of the IRR and NPV lists.
@@ -167,6 +176,8 @@ public:
     TCashFlowClass() = default;
     TCashFlowClass(TDateTime date, long double amount, std::string description = {})
         : Date(date), Description(std::move(description)), Amount(amount) {}
+
+    bool operator==(const TCashFlowClass&) const = default;
 };
 using TCashFlowList = std::vector<TCashFlowClass>;
 
@@ -237,13 +248,8 @@ struct TPVStreamHeader : TCalculatorXMLHeader {};
 // the fields its inputs, options and results need; a new record starts with every field zero or empty.
 // Records that a document stores are declared with their documents (documents/document_records*.h), and
 // the single-screen calculators' records with their buffers (calculators/loans/): one declaration each.
-struct TcalcAmortTransferRec {};
 struct TcalcAmortOptionsTransferRec {};
-struct TfrmAprInfoTransferClass {};
-struct TcalcAnnuityTransferRec {};
 struct TcalcAnnuityOptionsTransferRec {};
-struct TcalcFVTransferRec {};
-struct TcalcPVSeriesTransferRec {};
 struct TcalcPVSeriesOptionsTransferRec {};
 struct TcalcFVMatrixOptionsTransferRec {};
 struct TcalcIRRTransferClass {};

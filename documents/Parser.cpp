@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 
-#include "documents/document_text.h"
+#include "documents/document_fields.h"
+#include "platform/codec.h"
+#include "platform/files.h"
 #include "platform/intl.h"
 
 namespace {
@@ -43,11 +45,11 @@ TIniText::TIniText(const std::string& text)
 {
     std::string section;
     for (const auto& raw : splitLines(text)) {
-        std::string line = doctext::trim(raw);
+        std::string line(docfields::trim(raw));
         if (line.empty() || line[0] == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
-            section = upper(doctext::trim(line.substr(1, line.size() - 2)));
+            section = upper(std::string(docfields::trim(line.substr(1, line.size() - 2))));
             continue;
         }
         entries_.push_back({section, line});
@@ -61,9 +63,9 @@ int TIniText::ReadInteger(const std::string& section, const std::string& key, in
         if (e.section != s)
             continue;
         auto eq = e.line.find('=');
-        if (eq == std::string::npos || upper(doctext::trim(e.line.substr(0, eq))) != k)
+        if (eq == std::string::npos || upper(std::string(docfields::trim(e.line.substr(0, eq)))) != k)
             continue;
-        auto v = doctext::parseInt(e.line.substr(eq + 1));
+        auto v = docfields::parseInt(e.line.substr(eq + 1));
         if (!v || *v < -1000000 || *v > 1000000)
             return defaultValue;
         return static_cast<int>(*v);
@@ -85,21 +87,31 @@ TParserTable TTextFileParser::Parse(const std::filesystem::path& definitionFile,
 {
     std::string definition;
     if (!definitionFile.empty())
-        definition = doctext::readFile(definitionFile, 1u << 20).value_or("");
+        try {
+            definition = platform::files::readFile(definitionFile, 1u << 20);
+        } catch (const platform::files::EFileError&) {
+            // an unreadable definition file leaves the defaults
+        }
     TIniText ini(definition);
     importFromRow_ = ini.ReadInteger("DATA DESCRIPTION", "IMPORTFROMROW", 2);
     schema_ = ini.SectionEntries("SCHEMA");
 
-    auto text = doctext::readFile(dataFile, kMaxImportBytes);
-    if (!text)
+    std::string text;
+    try {
+        text = platform::files::readFile(dataFile, kMaxImportBytes);
+    } catch (const platform::files::EFileError&) {
         throw EParserError(1, std::string(_("Cannot read the file")) + " " + dataFile.string());
-    data_ = splitLines(*text);
+    }
+    // Text files come from other programs in either encoding: UTF-8 when they are, else windows-1252.
+    if (!platform::text::isValidUtf8(text))
+        text = platform::text::cp1252ToUtf8(text);
+    data_ = splitLines(text);
 
     // The first line always stays; values above 3 remove lines from the second on.
     for (int i = 0; i < importFromRow_ - 3 && data_.size() > 1; ++i)
         data_.erase(data_.begin() + 1);
     std::erase_if(data_, [](const std::string& line) {
-        return line.find('#') != std::string::npos || doctext::trim(line).empty();
+        return line.find('#') != std::string::npos || docfields::trim(line).empty();
     });
 
     if (!schema_.empty()) {

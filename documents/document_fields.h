@@ -5,16 +5,36 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
-#include "documents/document_text.h"
+#include "core/common_classes.h"
+#include "platform/text_format.h"
 
 namespace docfields {
 
 // Ends a load: a missing, empty or unconvertible value, or a count beyond its bound.
 struct ReadFailure {};
+
+// The form every document is written in, whatever the user's settings: the United States one.
+const platform::text::FormatSettings& fixedForm();
+
+// The text without the blanks and control characters around it.
+std::string_view trim(std::string_view text);
+// A whole number in decimal digits with an optional sign; nothing for anything else.
+std::optional<long long> parseInt(std::string_view text);
+
+// The general text of a real in the fixed form; NaN and infinities keep their own tokens.
+std::string realText(double value);
+// MM/dd/yyyy of the date part; a day number outside the calendar is written as day 0.
+std::string dateText(TDateTime date);
+// The fixed form first, then the user's settings; the writer's "NAN", "INF" and "-INF" read back.
+std::optional<double> parseReal(std::string_view text, const platform::text::FormatSettings& user);
+// The fixed month-first form first, then the user's date order and separator.
+std::optional<TDateTime> parseDate(std::string_view text, const platform::text::FormatSettings& user);
 
 // Appends one child element per field, in call order.
 class Writer {
@@ -23,17 +43,17 @@ public:
     // A text is stored cut to its field's width (0: no width).
     void text(const char* name, const std::string& value, std::size_t width = 0)
     {
-        put(name, width ? doctext::cut(value, width) : value);
+        put(name, width ? ShortString(value, width) : value);
     }
     void textOrKeep(const char* name, const std::string& value, std::size_t width = 0) { text(name, value, width); }
-    void num(const char* name, double v) { put(name, doctext::floatText(v)); }
-    void num(const char* name, float v) { put(name, doctext::floatText(static_cast<double>(v))); }
-    void num(const char* name, long double v) { put(name, doctext::floatText(static_cast<double>(v))); }
-    void num(const char* name, std::int32_t v) { put(name, doctext::intText(v)); }
-    void num(const char* name, std::int16_t v) { put(name, doctext::intText(v)); }
-    void num(const char* name, std::int8_t v) { put(name, doctext::intText(v)); }
-    void num(const char* name, bool v) { put(name, doctext::boolText(v)); }
-    void date(const char* name, double v) { put(name, doctext::dateText(v)); }
+    void num(const char* name, double v) { put(name, realText(v)); }
+    void num(const char* name, float v) { put(name, realText(static_cast<double>(v))); }
+    void num(const char* name, long double v) { put(name, realText(static_cast<double>(v))); }
+    void num(const char* name, std::int32_t v) { put(name, std::to_string(v)); }
+    void num(const char* name, std::int16_t v) { put(name, std::to_string(v)); }
+    void num(const char* name, std::int8_t v) { put(name, std::to_string(v)); }
+    void num(const char* name, bool v) { put(name, v ? "True" : "False"); }
+    void date(const char* name, double v) { put(name, dateText(v)); }
 
 private:
     void put(const char* name, const std::string& value)
@@ -46,13 +66,13 @@ private:
 // Reads each field from the first child of its name; the file's order of elements is free.
 class Reader {
 public:
-    Reader(pugi::xml_node parent, const TDocumentFormat& format) : parent_(parent), format_(format) {}
-    void text(const char* name, std::string& value, std::size_t width) { value = doctext::cut(raw(name), width); }
+    Reader(pugi::xml_node parent, const platform::text::FormatSettings& format) : parent_(parent), format_(format) {}
+    void text(const char* name, std::string& value, std::size_t width) { value = ShortString(raw(name), width); }
     void textOrKeep(const char* name, std::string& value, std::size_t width)
     {
         std::string t = raw(name);
         if (!t.empty())
-            value = doctext::cut(t, width);
+            value = ShortString(t, width);
     }
     void num(const char* name, double& v) { v = real(name); }
     void num(const char* name, float& v) { v = narrow(real(name)); }
@@ -62,14 +82,15 @@ public:
     void num(const char* name, std::int8_t& v) { v = ranged<std::int8_t>(name); }
     void num(const char* name, bool& v)
     {
-        auto b = doctext::parseBool(raw(name));
-        if (!b)
+        const std::string text = raw(name);
+        const std::string_view t = trim(text);
+        if (t != "True" && t != "False")
             throw ReadFailure{};
-        v = *b;
+        v = t == "True";
     }
     void date(const char* name, double& v)
     {
-        auto d = doctext::parseDate(raw(name), format_);
+        auto d = parseDate(raw(name), format_);
         if (!d)
             throw ReadFailure{};
         v = *d;
@@ -77,14 +98,14 @@ public:
 
     double real(const char* name) const
     {
-        auto v = doctext::parseFloat(raw(name), format_);
+        auto v = parseReal(raw(name), format_);
         if (!v)
             throw ReadFailure{};
         return *v;
     }
     long long integer(const char* name) const
     {
-        auto v = doctext::parseInt(raw(name));
+        auto v = parseInt(raw(name));
         if (!v)
             throw ReadFailure{};
         return *v;
@@ -110,7 +131,7 @@ private:
     }
 
     pugi::xml_node parent_;
-    const TDocumentFormat& format_;
+    const platform::text::FormatSettings& format_;
 };
 
 }  // namespace docfields

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/common_classes.h"
 #include "documents/document_records.h"
 
 namespace docframe {
@@ -35,8 +36,6 @@ inline constexpr KindInfo kRental{"rnt", 2, 0};
 // No calculator document comes near this; larger files are refused unread.
 inline constexpr std::size_t kMaxDocumentBytes = 32u << 20;
 
-extern const char* const kDeclaration;
-
 // The file's bytes: the declaration line, one element a line with TAB indentation, CR LF, windows-1252
 // (characters outside it as character references).
 std::string serialize(const pugi::xml_document& doc);
@@ -45,24 +44,13 @@ std::string serialize(const pugi::xml_document& doc);
 bool parse(const std::string& fileName, pugi::xml_document& doc);
 bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value);
 
-// The preparer's details, in their order and widths; a reader keeps a field whose element is empty.
+// The preparer's details of the account record, in its order and widths; a reader keeps a field whose
+// element is empty.
 template <class IO, class A>
-void preparedForFields(IO& io, A& a)
+void preparedForFields(IO& io, A& account)
 {
-    io.textOrKeep("ID", a.ID, 20);
-    io.textOrKeep("FName", a.FName, 25);
-    io.textOrKeep("Initial", a.Initial, 1);
-    io.textOrKeep("LName", a.LName, 25);
-    io.textOrKeep("Business", a.Business, 40);
-    io.textOrKeep("Adrs1", a.Adrs1, 40);
-    io.textOrKeep("Adrs2", a.Adrs2, 40);
-    io.textOrKeep("City", a.City, 40);
-    io.textOrKeep("Zip", a.Zip, 10);
-    io.textOrKeep("Country", a.Country, 40);
-    io.textOrKeep("Phone1", a.Phone1, 12);
-    io.textOrKeep("Phone2", a.Phone2, 12);
-    io.textOrKeep("Extn", a.Extn, 10);
-    io.textOrKeep("State", a.State, 2);
+    for (const auto& field : TAccountInfo::Fields())
+        io.textOrKeep(field.elementName, account.*field.member, field.maxLength);
 }
 
 }  // namespace docframe

@@ -53,7 +53,7 @@ struct AdviserReader : docfields::Reader {
         std::string t = raw(name);
         if (t.empty())
             throw docfields::ReadFailure{};
-        v = doctext::cut(t, width);
+        v = ShortString(t, width);
     }
     void byte(const char* name, std::uint8_t& v)
     {

@@ -8,23 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/common_classes.h"
 #include "platform/types.h"
-
-// The preparer's details printed in report headers; the budget and rental documents carry them.
-struct TDocumentAccountInfo {
-    std::string ID, FName, Initial, LName, Business, Adrs1, Adrs2, City, Zip, Country, Phone1, Phone2, Extn,
-        State;
-    bool operator==(const TDocumentAccountInfo&) const = default;
-};
-
-// One dated cash flow of the IRR and NPV lists.
-struct TDocumentCashFlow {
-    TDateTime Date = 0;
-    std::string Description;
-    long double Amount = 0;
-    bool operator==(const TDocumentCashFlow&) const = default;
-};
-using TDocumentCashFlowList = std::vector<TDocumentCashFlow>;
 
 struct TIRRFileRec {
     std::string FileTag;  // at most 16 characters; neither written nor read by the document

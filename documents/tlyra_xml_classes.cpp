@@ -1,17 +1,15 @@
 #include "documents/tlyra_xml_classes.h"
 
-#include <sstream>
+#include <algorithm>
+#include <limits>
 
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
+#include "platform/codec.h"
+#include "platform/files.h"
+#include "platform/xml_doc.h"
 
 using docfields::ReadFailure;
-
-TDocumentAccountInfo& DocumentAccountInfo()
-{
-    static TDocumentAccountInfo account;
-    return account;
-}
 
 namespace docframe {
 
@@ -85,37 +83,27 @@ void writeElement(std::string& out, const pugi::xml_node& node, int depth)
 
 }  // namespace
 
-const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
-
 std::string serialize(const pugi::xml_document& doc)
 {
-    std::string out = std::string(kDeclaration) + "\r\n";
+    std::string out = std::string(platform::xml::kDeclaration) + "\r\n";
     for (const auto& c : doc.children())
         if (c.type() == pugi::node_element)
             writeElement(out, c, 0);
-    return doctext::utf8ToCp1252(out, true);
+    return platform::text::utf8ToCp1252(out);
 }
 
 bool parse(const std::string& fileName, pugi::xml_document& doc)
 {
     doc.reset();
-    auto bytes = doctext::readFile(fileName, kMaxDocumentBytes);
-    if (!bytes)
-        return false;
-    // The declaration names the encoding; our documents say windows-1252, and anything that does
-    // not say UTF-8 is read as windows-1252.
-    std::string head = bytes->substr(0, std::min<std::size_t>(bytes->size(), 200));
-    for (char& ch : head)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    bool utf8 = head.rfind("<?xml", 0) == 0 && head.find("utf-8") != std::string::npos &&
-                head.find("utf-8") < head.find("?>");
-    std::string text = utf8 ? *bytes : doctext::cp1252ToUtf8(*bytes);
-    auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result || !doc.document_element()) {
-        doc.reset();
+    try {
+        auto parsed = platform::xml::Document::load(fileName, kMaxDocumentBytes);
+        if (!parsed.dom().document_element())
+            return false;
+        doc = std::move(parsed.dom());
+        return true;
+    } catch (const platform::xml::EXmlError&) {
         return false;
     }
-    return true;
 }
 
 bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value)
@@ -123,7 +111,7 @@ bool versionAttribute(const pugi::xml_node& root, const char* name, long long& v
     auto attr = root.attribute(name);
     if (!attr)
         return false;
-    auto v = doctext::parseInt(attr.value());
+    auto v = docfields::parseInt(attr.value());
     if (!v)
         return false;
     value = *v;
@@ -132,10 +120,10 @@ bool versionAttribute(const pugi::xml_node& root, const char* name, long long& v
 
 }  // namespace docframe
 
-TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(TDocumentFormat::UnitedStates()) {}
+TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(platform::text::current()) {}
 
-TTlyraFileReadWrite::TTlyraFileReadWrite(const TDocumentFormat& format)
-    : format_(format), account_(&DocumentAccountInfo()), importDefinition_(FindImportDefinitionFile())
+TTlyraFileReadWrite::TTlyraFileReadWrite(const platform::text::FormatSettings& format)
+    : format_(format), account_(&AccountInfo()), importDefinition_(FindImportDefinitionFile())
 {
 }
 
@@ -156,14 +144,18 @@ pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const std::st
     doc_.reset();
     auto root = doc_.append_child(rootTag);
     root.append_attribute("Calculator").set_value(calculator.c_str());
-    root.append_attribute("MajorVersion").set_value(doctext::intText(major).c_str());
-    root.append_attribute("MinorVersion").set_value(doctext::intText(minor).c_str());
+    root.append_attribute("MajorVersion").set_value(std::to_string(major).c_str());
+    root.append_attribute("MinorVersion").set_value(std::to_string(minor).c_str());
     return root;
 }
 
 void TTlyraFileReadWrite::finishSave(const std::string& fileName)
 {
-    doctext::writeFileAtomic(fileName, docframe::serialize(doc_));
+    try {
+        platform::files::replaceFile(fileName, docframe::serialize(doc_));
+    } catch (const platform::files::EFileError& e) {
+        throw EDocumentError(1, e.what());
+    }
 }
 
 pugi::xml_node TTlyraFileReadWrite::beginLoad(const std::string& fileName, const char* rootTag, const char* calculator)
@@ -237,7 +229,7 @@ void npvFields(IO& io, R& r)
     io.num("NetReturnValue", r.NetCashFlow);
 }
 
-void writeCashFlows(pugi::xml_node root, const TDocumentCashFlowList& flows)
+void writeCashFlows(pugi::xml_node root, const TCashFlowList& flows)
 {
     if (flows.size() < 2)
         return;
@@ -251,13 +243,13 @@ void writeCashFlows(pugi::xml_node root, const TDocumentCashFlowList& flows)
 }
 
 // The initial investment rebuilt from the record, then the document's flows in document order.
-void readCashFlows(pugi::xml_node root, const TDocumentFormat& format, TDateTime start, double initial,
-                   TDocumentCashFlowList& out)
+void readCashFlows(pugi::xml_node root, const platform::text::FormatSettings& format, TDateTime start, double initial,
+                   TCashFlowList& out)
 {
-    out.push_back({start, "", initial});
+    out.emplace_back(start, initial);
     for (auto item : root.child("CashFlows").children("CashFlow")) {
         docfields::Reader r(item, format);
-        TDocumentCashFlow flow;
+        TCashFlowClass flow;
         r.date("Date", flow.Date);
         r.text("Description", flow.Description, std::string::npos);
         r.num("Amount", flow.Amount);
@@ -287,7 +279,7 @@ std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const
 
 }  // namespace
 
-void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TDocumentCashFlowList& flows)
+void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows)
 {
     auto root = beginSave("IRR", docframe::kIRR.calculator, docframe::kIRR.major, docframe::kIRR.minor);
     docfields::Writer w(root);
@@ -296,7 +288,7 @@ void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec
     finishSave(fileName);
 }
 
-bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec, TDocumentCashFlowList& flows)
+bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows)
 {
     try {
         auto doc = loadBound(fileName, "IRR");
@@ -313,7 +305,7 @@ bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec,
                 return false;
             ++read.DefaultFrequency;
         }
-        TDocumentCashFlowList readFlows;
+        TCashFlowList readFlows;
         readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
         irrDoc_ = std::move(doc);
         rec = read;
@@ -325,7 +317,7 @@ bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec,
 }
 
 void TTlyraFileReadWrite::SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec,
-                                    const TDocumentCashFlowList& flows)
+                                    const TCashFlowList& flows)
 {
     auto root = beginSave("NetPV", docframe::kNPV.calculator, docframe::kNPV.major, docframe::kNPV.minor);
     docfields::Writer w(root);
@@ -351,7 +343,7 @@ struct NetPVReader : docfields::Reader {
 
 }  // namespace
 
-bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TDocumentCashFlowList& flows)
+bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows)
 {
     try {
         auto doc = loadBound(fileName, "NetPV");
@@ -373,7 +365,7 @@ bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& 
                 throw ReadFailure{};
             ++read.DefaultFrequency;
         }
-        TDocumentCashFlowList readFlows;
+        TCashFlowList readFlows;
         readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
         npvDoc_ = std::move(doc);
         rec = read;

@@ -11,39 +11,47 @@
 
 #include <pugixml.hpp>
 
+#include "core/cash_schedule.h"
+#include "core/coded_exception.h"
+#include "core/common_classes.h"
 #include "documents/calculator_kind.h"
 #include "documents/document_records.h"
 #include "documents/document_records2.h"
-#include "documents/document_text.h"
+#include "documents/document_records3.h"
+#include "documents/record_files.h"
+#include "platform/text_format.h"
 
-// The program's one account record, the preparer's details that budget and rental documents carry.
-TDocumentAccountInfo& DocumentAccountInfo();
+// Raised when a document cannot be written; the message names the file.
+class EDocumentError : public ECodedException {
+public:
+    using ECodedException::ECodedException;
+};
 
 class TTlyraFileReadWrite {
 public:
-    // Dates and numbers are written in the fixed form; `format` (the user's settings) is what reading
-    // falls back to and what the text import reads.
+    // Dates and numbers are written in the fixed form; `format` (the user's settings, by default the
+    // session's) is what reading falls back to and what the text import reads.
     TTlyraFileReadWrite();
-    explicit TTlyraFileReadWrite(const TDocumentFormat& format);
+    explicit TTlyraFileReadWrite(const platform::text::FormatSettings& format);
     ~TTlyraFileReadWrite();
     TTlyraFileReadWrite(const TTlyraFileReadWrite&) = delete;
     TTlyraFileReadWrite& operator=(const TTlyraFileReadWrite&) = delete;
 
-    void SetFormat(const TDocumentFormat& format) { format_ = format; }
-    const TDocumentFormat& Format() const { return format_; }
-    // The account record the PreparedFor block is written from and read into (DocumentAccountInfo()
-    // unless set).
-    void SetAccountInfo(TDocumentAccountInfo& account) { account_ = &account; }
+    void SetFormat(const platform::text::FormatSettings& format) { format_ = format; }
+    const platform::text::FormatSettings& Format() const { return format_; }
+    // The account record the PreparedFor block is written from and read into: the program's one
+    // record, AccountInfo(), unless set.
+    void SetAccountInfo(TAccountInfo& account) { account_ = &account; }
 
     // Every save writes the whole file (through a temporary file renamed over it) and raises
     // EDocumentError when it cannot. Every load returns true when the whole document was read and
     // only then changes the caller's data; on false nothing of it has changed. Loads raise nothing.
 
-    void SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TDocumentCashFlowList& flows);
+    void SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows);
     // Replaces the record's fields and appends the initial investment and the flows to `flows`.
-    bool LoadIRR(const std::string& fileName, TIRRFileRec& rec, TDocumentCashFlowList& flows);
-    void SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec, const TDocumentCashFlowList& flows);
-    bool LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TDocumentCashFlowList& flows);
+    bool LoadIRR(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows);
+    void SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec, const TCashFlowList& flows);
+    bool LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows);
 
     // The schedule list is refilled by the loads.
     void SaveMACRS(const std::string& fileName, const TMACRSFileRec& rec, const TDepreciationList& rows);
@@ -100,8 +108,8 @@ public:
     // Text import of cash flows (date, optional description, amount per line), steered by the
     // definition file "irr.ini". On true the record's summary fields are set and the rows appended; on
     // false nothing changed and LastError() says why.
-    bool ImportIRRCashFlows(const std::string& fileName, TIRRFileRec& rec, TDocumentCashFlowList& flows);
-    bool ImportNPVCashFlows(const std::string& fileName, TNetPVFileRec& rec, TDocumentCashFlowList& flows);
+    bool ImportIRRCashFlows(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows);
+    bool ImportNPVCashFlows(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows);
     // The definition file the imports read; by default FindImportDefinitionFile().
     void SetImportDefinitionFile(const std::filesystem::path& path) { importDefinition_ = path; }
     const std::string& LastError() const { return lastError_; }
@@ -120,8 +128,8 @@ private:
     void resetDocument();
     void writePreparedFor(pugi::xml_node root) const;
 
-    TDocumentFormat format_;
-    TDocumentAccountInfo* account_;
+    platform::text::FormatSettings format_;
+    TAccountInfo* account_;
     pugi::xml_document doc_;
     // The documents of the last loads of the four kinds that read a document of their own.
     std::unique_ptr<pugi::xml_document> irrDoc_, budgetDoc_, npvDoc_, breakEvenDoc_;
@@ -181,12 +189,44 @@ private:
     bool loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                         const char* firstGroup, TMatrixTransferValues& rec);
     // ---- end of the matrix, option pricing, bond and adviser documents ----
-};
 
-// The older record-based lease-vs-buy file (the 19-byte header "LB" 2.1 or 1.2, then the record's 219
-// packed bytes), which the adviser tries when the document load returns false. True and `rec` filled
-// when the whole record was read; false and `rec` unchanged otherwise. Raises nothing.
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
+    // ---- Documents of the amortization and series schedule calculators ----
+public:
+    // The saves write the header's name (cut to 16 characters) and versions and raise EDocumentError.
+    // The loads accept exactly their own root, calculator name and version 1.0, and change the caller's
+    // records, rows and account record only when the whole document was read; the rows they read are
+    // taxable rows with only the stored columns set.
+
+    // Reads `account` from PreparedFor; rows without their own frequencies take the loan's. A document
+    // whose CashFlowCount is beyond its rows is refused.
+    void SaveAmortization(const std::string& fileName, const TAmortStreamHeader& header,
+                          const TAccountInfo& account, const TLoanRec& loan, const TTransactionsList& rows,
+                          const TcalcAmortTransferRec& inputs, long double apr,
+                          const TfrmAprInfoTransferClass& aprInformation);
+    bool LoadAmortization(const std::string& fileName, TTransactionsList& rows, TcalcAmortTransferRec& inputs,
+                          TLoanRec& loan, TAccountInfo& account, long double& apr,
+                          TfrmAprInfoTransferClass& aprInformation);
+
+    // The series read PreparedFor into the object's account record.
+    void SaveAnnuity(const std::string& fileName, const TAnnuityStreamHeader& header, const TTaxTransactionsList& rows,
+                     const TcalcAnnuityTransferRec& rec);
+    bool LoadAnnuity(const std::string& fileName, TTaxTransactionsList& rows, TcalcAnnuityTransferRec& rec);
+    void SaveFutureValue(const std::string& fileName, const TFVStreamHeader& header, const TTaxTransactionsList& rows,
+                         const TcalcFVTransferRec& rec);
+    bool LoadFutureValue(const std::string& fileName, TTaxTransactionsList& rows, TcalcFVTransferRec& rec);
+    void SavePVSeries(const std::string& fileName, const TPVStreamHeader& header, const TTransactionsList& rows,
+                      const TcalcPVSeriesTransferRec& rec);
+    bool LoadPVSeries(const std::string& fileName, TTransactionsList& rows, TcalcPVSeriesTransferRec& rec);
+
+private:
+    static constexpr std::size_t kHeaderNameWidth = 16;
+    template <class Member, class Rec>
+    void saveSeries(const Member& member, const std::string& fileName, const TCalculatorXMLHeader& header,
+                    const TTransactionsList& rows, const Rec& rec);
+    template <class Member, class Rec>
+    bool loadSeries(const Member& member, const std::string& fileName, TTransactionsList& rows, Rec& rec);
+    // ---- end of the amortization and series schedule documents ----
+};
 
 // Where the text import's definition file is looked for: beside the program (its resources folder),
 // then the installed share folder, then the user's data folder. Empty when none exists.

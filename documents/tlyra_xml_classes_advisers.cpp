@@ -1,7 +1,6 @@
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
 #include "documents/tlyra_xml_classes.h"
-#include "platform/legacy_records.h"
 
 using docfields::ReadFailure;
 
@@ -149,7 +148,7 @@ void rentalFields(IO& io, R& r)
 
 // A hand-written kind whose whole content is one field list under the root.
 template <class R, class Fields>
-void loadFlat(pugi::xml_node root, const TDocumentFormat& format, R& target, Fields fields)
+void loadFlat(pugi::xml_node root, const platform::text::FormatSettings& format, R& target, Fields fields)
 {
     R read = target;
     docfields::Reader r(root, format);
@@ -218,7 +217,7 @@ void writeCosts(pugi::xml_node root, const char* list, const char* item, const T
     }
 }
 
-void readCosts(pugi::xml_node root, const char* list, const char* item, const TDocumentFormat& format,
+void readCosts(pugi::xml_node root, const char* list, const char* item, const platform::text::FormatSettings& format,
                TBreakEvenCostList& costs)
 {
     std::size_t i = 0;
@@ -294,65 +293,10 @@ bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRen
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
-        TDocumentAccountInfo account = *account_;
+        TAccountInfo account = *account_;
         docfields::Reader pr(root.child("PreparedFor"), format_);
         docframe::preparedForFields(pr, account);
         xfer = std::move(read);
         *account_ = std::move(account);
     });
-}
-
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec)
-{
-    namespace legacy = platform::legacy;
-    try {
-        auto bytes = legacy::Bytes::readFile(fileName, 4096);
-        auto h = legacy::header(bytes);
-        if (!legacy::headerIs(h, "LB", 2, 1) && !legacy::headerIs(h, "LB", 1, 2))
-            return false;
-        const std::size_t b = legacy::kHeaderSize;
-        TLeaseBuyFileRec r;
-        r.DepreciateValue = bytes.flag(b + 0);
-        r.LifeValue = bytes.f32(b + 1);
-        r.DepreciationMthdIdx = bytes.i32(b + 5);
-        r.Section179AmtValue = bytes.f64(b + 9);
-        r.DeductDepositWhenIdx = bytes.i32(b + 17);
-        r.DeductSalesTaxWhenIdx = bytes.i32(b + 21);
-        r.AutoValue = bytes.flag(b + 25);
-        r.ListedValue = bytes.flag(b + 26);
-        r.LeasePmtValue = bytes.f64(b + 27);
-        r.LeaseNumPmtsValue = bytes.i16(b + 35);
-        r.LeasePmtPYRIdx = bytes.i32(b + 37);
-        r.LeaseSalesTaxValue = bytes.f32(b + 41);
-        r.LeaseDepositValue = bytes.f64(b + 45);
-        r.AcquisitionCostsValue = bytes.f64(b + 53);
-        r.LeaseMiscExpenseValue = bytes.f64(b + 61);
-        r.LeaseEndExpenseValue = bytes.f64(b + 69);
-        r.LeaseEndValueValue = bytes.f64(b + 77);
-        r.OverrideEndLeaseChecked = bytes.flag(b + 85);
-        r.LeaseEndOptionPriceValue = bytes.f64(b + 86);
-        r.PriceValue = bytes.f64(b + 94);
-        r.PurchaseSalesTaxValue = bytes.f32(b + 102);
-        r.TaxFinancedValue = bytes.flag(b + 106);
-        r.PurchaseDepositValue = bytes.f64(b + 107);
-        r.PurchaseRateValue = bytes.f32(b + 115);
-        r.PurchaseNumPmtsValue = bytes.i16(b + 119);
-        r.PurchasePmtPYRIdx = bytes.i32(b + 121);
-        r.OverrideEndPurchaseCheck = bytes.flag(b + 125);
-        r.PurchaseEndValueValue = bytes.f64(b + 126);
-        r.DeductablePercentValue = bytes.f32(b + 134);
-        r.DiscountRateValue = bytes.f32(b + 138);
-        r.BusinessUsePercentValue = bytes.i8(b + 142);
-        r.TaxRateValue = bytes.f32(b + 143);
-        r.TaxRateSaleValue = bytes.f32(b + 147);
-        r.TaxRatePropertyValue = bytes.f32(b + 151);
-        r.PropTaxOnPurchaseValue = bytes.flag(b + 155);
-        r.PropTaxOnLeaseValue = bytes.flag(b + 156);
-        r.AssetValue = bytes.shortString(b + 157, 30);
-        r.BuyerLesseeValue = bytes.shortString(b + 188, 30);
-        rec = std::move(r);
-        return true;
-    } catch (...) {
-        return false;
-    }
 }

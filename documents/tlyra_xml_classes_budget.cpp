@@ -61,7 +61,7 @@ void writeMonths(pugi::xml_node root, const char* table, const TBudgetMonths& mo
     }
 }
 
-void readMonths(pugi::xml_node root, const char* table, const TDocumentFormat& format, TBudgetMonths& months)
+void readMonths(pugi::xml_node root, const char* table, const platform::text::FormatSettings& format, TBudgetMonths& months)
 {
     std::size_t i = 0;
     for (auto item : root.child(table).children("IncomeAndExpenses")) {
@@ -260,9 +260,9 @@ bool TTlyraFileReadWrite::LoadNetWorthPrompts(const std::string& fileName, Tcalc
     return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
         for (int k = 0; k < kNetWorthLineCount; ++k) {
             std::string text = root.child(kNetWorthLines[k].prompt).text().get();
-            prompts.Prompts[k] = doctext::cut(text, 40);
-            prompts.PromptLabels[k] = doctext::cut(text, 255);
-            xfer.Captions[k] = doctext::cut(text, 255);
+            prompts.Prompts[k] = ShortString(text, 40);
+            prompts.PromptLabels[k] = ShortString(text, 255);
+            xfer.Captions[k] = ShortString(text, 255);
         }
     });
 }

@@ -117,7 +117,7 @@ bool TTlyraFileReadWrite::LoadDebtAdviser(const std::string& fileName, TcalcDebt
             DebtReader r(root, format_);
             headerFields(r, readHeader);
             transferFields(r, read);
-            TDocumentAccountInfo account = *account_;
+            TAccountInfo account = *account_;
             docfields::Reader pr(root.child("PreparedFor"), format_);
             docframe::preparedForFields(pr, account);
             // Every element under "Debts" is a debt, whatever its name.

@@ -63,7 +63,7 @@ void writeLists(pugi::xml_node root, const TDepreciationList& rows)
 }
 
 // Rows are taken by position; the item elements' names are not tested.
-TDepreciationList readLists(pugi::xml_node root, const TDocumentFormat& format)
+TDepreciationList readLists(pugi::xml_node root, const platform::text::FormatSettings& format)
 {
     TDepreciationList rows;
     for (auto item : root.child("Lists").children()) {
@@ -81,7 +81,7 @@ TDepreciationList readLists(pugi::xml_node root, const TDocumentFormat& format)
 
 // Reads a depreciation kind's fields and schedule into copies, then commits both.
 template <class X, class Fields>
-std::function<void(pugi::xml_node)> depreciationReader(const TDocumentFormat& format, X& xfer,
+std::function<void(pugi::xml_node)> depreciationReader(const platform::text::FormatSettings& format, X& xfer,
                                                        TDepreciationList& rows, Fields fields)
 {
     return [&format, &xfer, &rows, fields](pugi::xml_node root) {

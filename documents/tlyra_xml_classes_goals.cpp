@@ -102,7 +102,7 @@ bool TTlyraFileReadWrite::LoadGoalPlanning(const std::string& fileName, TGoalPla
             TAdvGoalPlanningTransferClass read = rec;
             GoalReader r(root, format_);
             goalFields(r, read);
-            TDocumentAccountInfo account = *account_;
+            TAccountInfo account = *account_;
             docfields::Reader pr(root.child("PreparedFor"), format_);
             docframe::preparedForFields(pr, account);
             // Every child of the schedule is a row, whatever its name.

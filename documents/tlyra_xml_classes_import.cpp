@@ -1,10 +1,9 @@
-#include <unistd.h>
-
 #include <charconv>
-#include <cstdlib>
 
 #include "documents/Parser.h"
+#include "documents/document_fields.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/files.h"
 #include "platform/intl.h"
 
 namespace {
@@ -13,7 +12,7 @@ const char* const kDefinitionName = "irr.ini";
 
 // The amount of a cash-flow field as the user typed it: grouping, the currency, "%" and "Unknown" are
 // dropped, a "-" anywhere makes it negative, an empty text is 0.
-std::optional<long double> displayTextToFloat(const std::string& text, const TDocumentFormat& format)
+std::optional<long double> displayTextToFloat(const std::string& text, const platform::text::FormatSettings& format)
 {
     std::string t = text;
     auto removeAll = [&t](const std::string& what) {
@@ -22,18 +21,18 @@ std::optional<long double> displayTextToFloat(const std::string& text, const TDo
         for (auto pos = t.find(what); pos != std::string::npos; pos = t.find(what))
             t.erase(pos, what.size());
     };
-    removeAll(std::string(1, format.ThousandSeparator));
-    removeAll(format.CurrencyString);
+    removeAll(format.thousandSeparator);
+    removeAll(format.currencyString);
     removeAll("%");
     removeAll("Unknown");
     bool negative = t.find('-') != std::string::npos;
     removeAll("-");
-    t = doctext::trim(t);
+    t = std::string(docfields::trim(t));
     if (t.empty())
         return 0.0L;
-    for (char& c : t)
-        if (c == format.DecimalSeparator)
-            c = '.';
+    if (format.decimalSeparator != "." && !format.decimalSeparator.empty())
+        for (auto pos = t.find(format.decimalSeparator); pos != std::string::npos; pos = t.find(format.decimalSeparator))
+            t.replace(pos, format.decimalSeparator.size(), ".");
     double v = 0;
     auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != t.data() + t.size())
@@ -41,33 +40,16 @@ std::optional<long double> displayTextToFloat(const std::string& text, const TDo
     return negative ? -static_cast<long double>(v) : static_cast<long double>(v);
 }
 
-std::filesystem::path executableFolder()
-{
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
-}
-
 }  // namespace
 
 std::filesystem::path FindImportDefinitionFile()
 {
-    std::vector<std::filesystem::path> candidates;
-    auto exe = executableFolder();
-    if (!exe.empty()) {
-        candidates.push_back(exe / "resources" / kDefinitionName);
-        candidates.push_back(exe.parent_path() / "share" / "tallyra" / kDefinitionName);
-    }
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path data = dataHome && *dataHome ? std::filesystem::path(dataHome)
-                                 : std::getenv("HOME")  ? std::filesystem::path(std::getenv("HOME")) / ".local" / "share"
-                                                        : std::filesystem::path();
-    if (!data.empty())
-        candidates.push_back(data / "Tallyra" / "Data" / kDefinitionName);
+    if (auto resource = platform::files::findResource(kDefinitionName))
+        return *resource;
+    const auto data = platform::files::documentsFolder();
     std::error_code ec;
-    for (const auto& c : candidates)
-        if (std::filesystem::is_regular_file(c, ec))
-            return c;
+    if (!data.empty() && std::filesystem::is_regular_file(data / kDefinitionName, ec))
+        return data / kDefinitionName;
     return {};
 }
 
@@ -105,22 +87,22 @@ bool parseImport(const std::filesystem::path& definition, const std::string& fil
 }  // namespace
 
 bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFileRec& rec,
-                                             TDocumentCashFlowList& flows)
+                                             TCashFlowList& flows)
 {
     lastError_.clear();
     ImportedRows rows;
     if (!parseImport(importDefinition_, fileName, true, rows, lastError_))
         return false;
     TIRRFileRec read = rec;
-    TDocumentCashFlowList readFlows;
+    TCashFlowList readFlows;
     for (std::size_t i = 0; i < rows.table.size(); ++i) {
         const auto& row = rows.table[i];
-        TDocumentCashFlow flow;
-        if (auto d = doctext::parseUserDate(doctext::trim(row[0]), format_))
+        TCashFlowClass flow;
+        if (auto d = platform::text::strToDate(row[0], format_))
             flow.Date = *d;
         if (rows.hasDescription)
-            flow.Description = doctext::trim(row[1]);
-        auto amount = displayTextToFloat(doctext::trim(row[rows.amountColumn]), format_);
+            flow.Description = docfields::trim(row[1]);
+        auto amount = displayTextToFloat(std::string(docfields::trim(row[rows.amountColumn])), format_);
         if (!amount) {
             lastError_ = std::string(_("Line")) + " " + std::to_string(i + 1) + ": " + _("not an amount:") + " " +
                          row[rows.amountColumn];
@@ -134,7 +116,7 @@ bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFi
     read.InitialInvestment = static_cast<double>(readFlows[0].Amount);
     read.TotalPeriods = static_cast<std::int32_t>(readFlows.size() - 1);
     read.IRR = read.TotalInvested = read.TotalReturn = read.NetCashFlow = 0;
-    if (auto d = doctext::parseUserDate(doctext::trim(rows.table[0][0]), format_))
+    if (auto d = platform::text::strToDate(rows.table[0][0], format_))
         read.StartDate = *d;
     rec = read;
     flows.insert(flows.end(), std::make_move_iterator(readFlows.begin()), std::make_move_iterator(readFlows.end()));
@@ -142,7 +124,7 @@ bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFi
 }
 
 bool TTlyraFileReadWrite::ImportNPVCashFlows(const std::string& fileName, TNetPVFileRec& rec,
-                                             TDocumentCashFlowList& flows)
+                                             TCashFlowList& flows)
 {
     lastError_.clear();
     ImportedRows rows;
@@ -153,18 +135,18 @@ bool TTlyraFileReadWrite::ImportNPVCashFlows(const std::string& fileName, TNetPV
         return false;
     }
     TNetPVFileRec read = rec;
-    TDocumentCashFlowList readFlows;
+    TCashFlowList readFlows;
     for (std::size_t i = 0; i < rows.table.size(); ++i) {
         const auto& row = rows.table[i];
-        auto date = doctext::parseUserDate(doctext::trim(row[0]), format_);
-        auto amount = displayTextToFloat(doctext::trim(row[1]), format_);
+        auto date = platform::text::strToDate(row[0], format_);
+        auto amount = displayTextToFloat(std::string(docfields::trim(row[1])), format_);
         if (!date || !amount) {
             lastError_ = std::string(_("Line")) + " " + std::to_string(i + 1) + ": " +
                          (!date ? _("not a date:") + std::string(" ") + row[0]
                                 : _("not an amount:") + std::string(" ") + row[1]);
             return false;
         }
-        readFlows.push_back({*date, "", *amount});
+        readFlows.emplace_back(*date, *amount);
     }
     if (readFlows.size() < 2)
         return true;

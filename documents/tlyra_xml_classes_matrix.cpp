@@ -47,7 +47,7 @@ void saveMatrix(pugi::xml_node root, const char* firstGroup, const TMatrixTransf
 }
 
 // Reads both pages into a copy; `rec` changes only when the whole document was read.
-bool loadMatrix(pugi::xml_node root, const char* firstGroup, const TDocumentFormat& format,
+bool loadMatrix(pugi::xml_node root, const char* firstGroup, const platform::text::FormatSettings& format,
                 TMatrixTransferValues& rec)
 {
     if (!root)

@@ -1090,25 +1090,4 @@ std::optional<TDateTime> strToDate(std::string_view text)
     return strToDate(text, current());
 }
 
-std::string widenDatePattern(std::string_view pattern, bool fourDigitYear)
-{
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));
-        std::size_t n = 1;
-        while (i + n < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[i + n])) == c)
-            ++n;
-        if (c == 'm')
-            out += "MM";
-        else if (c == 'd')
-            out += "dd";
-        else if (c == 'y')
-            out += fourDigitYear ? "yyyy" : "yy";
-        else
-            out.append(pattern.substr(i, n));
-        i += n;
-    }
-    return out.substr(0, 10);
-}
-
 }  // namespace platform::text

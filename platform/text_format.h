@@ -119,8 +119,6 @@ std::string formatDateTime(std::string_view pattern, TDateTime value);
 // fifty years of the current year; a missing year is the current year. Empty for anything else.
 std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& settings);
 std::optional<TDateTime> strToDate(std::string_view text);
-// The short-date pattern with two-digit day and month and the year as yyyy or yy, at most 10 characters.
-std::string widenDatePattern(std::string_view pattern, bool fourDigitYear);
 
 // Day number of a calendar date (proleptic Gregorian) and back; encodeDate is empty for an invalid date.
 std::optional<TDateTime> encodeDate(int year, int month, int day);

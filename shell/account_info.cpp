@@ -1,24 +1,24 @@
 #include "shell/account_info.h"
 
-#include "platform/intl.h"
 #include "shell/app_info_xml.h"
 
 const std::array<TAccountDialogField, 13>& AccountDialogFields()
 {
+    using T = TAccntFormText;
     static const std::array<TAccountDialogField, 13> fields{{
-        {"oedFName", N_("&First Name:"), &TAccountInfo::FName, 25},
-        {"oedInitial", N_("&MI"), &TAccountInfo::Initial, 1},
-        {"oedLName", N_("&Last Name:"), &TAccountInfo::LName, 25},
-        {"oedBusiness", N_("&Business:"), &TAccountInfo::Business, 40},
-        {"oedAdrs1", N_("&Address1:"), &TAccountInfo::Adrs1, 40},
-        {"oedAdrs2", N_("A&ddress2:"), &TAccountInfo::Adrs2, 40},
-        {"oedCity", N_("Ci&ty:"), &TAccountInfo::City, 40},
-        {"oedZip", N_("&Zip:"), &TAccountInfo::Zip, 10},
-        {"oedCountry", N_("&Country"), &TAccountInfo::Country, 40},
-        {"oedPhone1", N_("P&hone 1:"), &TAccountInfo::Phone1, 12},
-        {"oedPhone2", N_("Ph&one 2:"), &TAccountInfo::Phone2, 12},
-        {"oedExtn", N_("E&xt:"), &TAccountInfo::Extn, 4},
-        {"oedState", N_("&State:"), &TAccountInfo::State, 2},
+        {"oedFName", T::FirstName, &TAccountInfo::FName, 25},
+        {"oedInitial", T::Initial, &TAccountInfo::Initial, 1},
+        {"oedLName", T::LastName, &TAccountInfo::LName, 25},
+        {"oedBusiness", T::Business, &TAccountInfo::Business, 40},
+        {"oedAdrs1", T::Address1, &TAccountInfo::Adrs1, 40},
+        {"oedAdrs2", T::Address2, &TAccountInfo::Adrs2, 40},
+        {"oedCity", T::City, &TAccountInfo::City, 40},
+        {"oedZip", T::Zip, &TAccountInfo::Zip, 10},
+        {"oedCountry", T::Country, &TAccountInfo::Country, 40},
+        {"oedPhone1", T::Phone1, &TAccountInfo::Phone1, 12},
+        {"oedPhone2", T::Phone2, &TAccountInfo::Phone2, 12},
+        {"oedExtn", T::Extension, &TAccountInfo::Extn, 4},
+        {"oedState", T::State, &TAccountInfo::State, 2},
     }};
     return fields;
 }
@@ -29,7 +29,7 @@ void TbufAccountInfo::Reload()
 {
     const auto& fields = AccountDialogFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        TransferRec.Prompts[i] = _(fields[i].prompt);
+        TransferRec.Prompts[i] = AccntFormText(fields[i].prompt);
         TransferRec.Values[i] = (AccountRec.*fields[i].member).substr(0, fields[i].width);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common_classes.h"
+#include "shell/accnt_form_texts.h"
 
 // Prompts and values of the account dialog, both in the dialog's field order (see AccountDialogFields).
 struct TAcntInfoTransferRec {
@@ -16,7 +17,7 @@ struct TAcntInfoTransferRec {
 // One field of the dialog: its edit, its prompt, the record member and the width the dialog keeps.
 struct TAccountDialogField {
     const char* editName;
-    const char* prompt;
+    TAccntFormText prompt;
     std::string TAccountInfo::*member;
     std::size_t width;
 };

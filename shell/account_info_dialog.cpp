@@ -8,12 +8,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(TAccntFormText key) { return q(AccntFormText(key)); }
 // The phone edits show the United States form; an edit left empty holds only the mask's dashes.
 QString editText(const QLineEdit* e)
 {
@@ -28,7 +32,7 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     : QDialog(parent), AccountBuffer(std::make_unique<TbufAccountInfo>())
 {
     setObjectName(QStringLiteral("frmAccountInfo"));
-    details_ = new QGroupBox(QStringLiteral(" ") + q(_("Account Details")) + QStringLiteral(" "), this);
+    details_ = new QGroupBox(q(GroupCaption(TAccntFormText::AccountDetails)), this);
     details_->setObjectName(QStringLiteral("gbxAccountDetails"));
     const auto& fields = AccountDialogFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -40,8 +44,10 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
         labels_[i]->setBuddy(edits_[i]);
         labels_[i]->setText(q(AccountBuffer->TransferRec.Prompts[i]));
     }
-    for (std::size_t i : {9u, 10u})
-        edits_[i]->setInputMask(QStringLiteral("999-999-9999;_"));
+    // The United States phone form; elsewhere phones and postal codes are typed freely within their widths.
+    if (Masks().IsUnitedStates())
+        for (std::size_t i : {9u, 10u})
+            edits_[i]->setInputMask(QStringLiteral("999-999-9999;_"));
     auto* grid = new QGridLayout(details_);
     // Rows as a postal address reads: name, business, street, town, phones.
     auto put = [&](std::size_t i, int row, int col, int span = 1) {
@@ -68,16 +74,18 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     edits_[12]->setMaximumWidth(50);
     edits_[11]->setMaximumWidth(60);
     edits_[10]->setMinimumWidth(110);
+    edits_[0]->setMinimumWidth(120);
+    edits_[2]->setMinimumWidth(140);
 
-    auto* ok = new QPushButton(q(_("OK")), this);
+    auto* ok = new QPushButton(q(TAccntFormText::OK), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(q(_("Skip")), this);
+    auto* cancel = new QPushButton(q(TAccntFormText::Skip), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* reset = new QPushButton(q(_("R&eset")), this);
+    auto* reset = new QPushButton(q(TAccntFormText::Reset), this);
     reset->setObjectName(QStringLiteral("btnReset"));
-    reset->setToolTip(q(_("Reset - Clear all values.")));
-    auto* help = new QPushButton(q(_("&Help")), this);
+    reset->setToolTip(q(TAccntFormText::HintReset));
+    auto* help = new QPushButton(q(TAccntFormText::Help), this);
     help->setObjectName(QStringLiteral("btnHelp"));
     platform::ui::setHelpContext(help, 24);
     platform::ui::setHelpContext(ok, 348);
@@ -87,9 +95,9 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(details_);
-    main->addLayout(buttons);
+    layout_ = new QVBoxLayout(this);
+    layout_->addWidget(details_);
+    layout_->addLayout(buttons);
     resize(558, 255);
 
     connect(ok, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { btnOKClick(); }); });
@@ -105,18 +113,31 @@ TfrmAccountInfo::~TfrmAccountInfo() = default;
 
 void TfrmAccountInfo::showEvent(QShowEvent* event)
 {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmAccountInfo::FormShow()
+{
+    if (auto* reset = findChild<QPushButton*>(QStringLiteral("btnReset")))
+        reset->setToolTip(q(TAccntFormText::HintReset));
     AccountBuffer->Reload();
     AccountTransfer = AccountBuffer->TransferRec;
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         labels_[i]->setText(q(AccountTransfer.Prompts[i]));
         edits_[i]->setText(q(AccountTransfer.Values[i]));
     }
-    setWindowTitle(q(_("Account Information")));
-    AccountBuffer->Caption = _("Account Information");
-    QDialog::showEvent(event);
+    AccountBuffer->Caption = AccntFormText(TAccntFormText::AccountInformation);
+    setWindowTitle(q(AccountBuffer->Caption));
 }
 
 void TfrmAccountInfo::btnOKClick()
+{
+    TakeEdits();
+    accept();
+}
+
+void TfrmAccountInfo::TakeEdits()
 {
     const auto& fields = AccountDialogFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -127,7 +148,6 @@ void TfrmAccountInfo::btnOKClick()
     for (std::size_t i = 0; i < fields.size(); ++i)
         AccountBuffer->AccountRec.*fields[i].member = AccountBuffer->TransferRec.Values[i];
     AccountBuffer->Accepted = true;
-    accept();
 }
 
 void TfrmAccountInfo::btnResetClick()
@@ -140,5 +160,78 @@ void TfrmAccountInfo::btnResetClick()
 bool ShowAccountInfoDialog(QWidget* owner)
 {
     TfrmAccountInfo dialog(owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+TfrmGoalDetails::TfrmGoalDetails(QWidget* parent) : TfrmAccountInfo(parent)
+{
+    setObjectName(QStringLiteral("frmGoalDetails"));
+    createdCopy_ = AccountInfo();
+    shown_ = &createdCopy_;
+    setWindowTitle(q(_("Non Financial Account and Goal Details")));
+    auto* goal = new QGroupBox(q(_("Other Goal details:")), this);
+    goal->setObjectName(QStringLiteral("gbxOtherGoalDetails"));
+    oedThisPlanisFor_ = new QLineEdit(goal);
+    oedThisPlanisFor_->setObjectName(QStringLiteral("oedThisPlanisFor"));
+    oedThisPlanisFor_->setMaxLength(40);
+    auto* label = new QLabel(q(_("This &plan is for:")), goal);
+    label->setObjectName(QStringLiteral("lThisPlanisFor"));
+    label->setBuddy(oedThisPlanisFor_);
+    auto* row = new QHBoxLayout(goal);
+    row->addWidget(label);
+    row->addWidget(oedThisPlanisFor_, 1);
+    layout_->insertWidget(1, goal);
+    resize(560, 321);
+}
+
+bool TfrmGoalDetails::refuseWithoutRecord()
+{
+    if (shown_)
+        return false;
+    platform::ui::showErrorText(this, q(CommonText(TCommonText::MsgNotInitialized)));
+    return true;
+}
+
+int TfrmGoalDetails::exec()
+{
+    if (refuseWithoutRecord())
+        return QDialog::Rejected;
+    return TfrmAccountInfo::exec();
+}
+
+void TfrmGoalDetails::setVisible(bool visible)
+{
+    if (visible && !isVisible() && refuseWithoutRecord())
+        return;
+    TfrmAccountInfo::setVisible(visible);
+}
+
+void TfrmGoalDetails::FormShow()
+{
+    // The prompts keep their designed captions; only the values are filled, from the record shown.
+    const auto& fields = AccountDialogFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        edit(i)->setText(q((*shown_.*fields[i].member).substr(0, fields[i].width)));
+    oedThisPlanisFor_->setText(AppInfo ? q(AppInfo->Text("ThisPlanIsForText")) : QString());
+}
+
+void TfrmGoalDetails::btnOKClick()
+{
+    TakeEdits();
+    if (AppInfo)
+        AppInfo->SetText("ThisPlanIsForText", oedThisPlanisFor_->text().left(40).toStdString());
+    accept();
+}
+
+void TfrmGoalDetails::btnResetClick()
+{
+    TfrmAccountInfo::btnResetClick();
+    oedThisPlanisFor_->clear();
+}
+
+bool ShowGoalDetailsDialog(QWidget* owner)
+{
+    TfrmGoalDetails dialog(owner);
+    dialog.SetAccountInfo(&AccountInfo());
     return dialog.exec() == QDialog::Accepted;
 }

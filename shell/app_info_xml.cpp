@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cashflow/qledger_file_writer.h"
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -153,6 +154,10 @@ constexpr Entry kCatalogue[] = {
     {kCommon, "ImportFromTickoraSelected", Kind::Bool, "1"},
     {kCommon, "AnnualTradingDays", Kind::Int, "252"},
     {kCommon, "HistVolatilityNDays", Kind::Int, "365"},
+    // Where the price import downloads from ("table.csv" is appended), and its bounds.
+    {"QuoteService", "QuoteServiceAddress", Kind::Text, "https://quotes.tickora.example/"},
+    {"QuoteService", "QuoteServiceTimeoutMs", Kind::Int, "30000"},
+    {"QuoteService", "QuoteServiceMaxKB", Kind::Int, "4096"},
     {kCommon, "FixedIncome", Kind::Int, "0"},
     {kCommon, "FixedIncomeRateBasis", Kind::Int, "0"},
     {kCommon, "FedIncome", Kind::Float, "0"},
@@ -454,6 +459,7 @@ void InitializeSettings()
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
     AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+    ScheduleFileWriter = std::make_unique<TQLedgerFileReadWrite>();
     LoadAccountFromSettings();
 }
 
@@ -505,6 +511,7 @@ TDateTime AssumedStartDate()
 
 void FinalizeSettings()
 {
+    ScheduleFileWriter.reset();
     if (!AppInfo)
         return;
     AppInfo->SetInt("RunTimes", AppInfo->Int("RunTimes") + 1);

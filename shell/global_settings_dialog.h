@@ -30,7 +30,7 @@ public:
         int maxLength = 0;                 // Text only
         double number = 0;                 // the working copy
         int index = 0;
-        std::string text;
+        std::string text = {};
         QWidget* input = nullptr;
     };
 

@@ -25,6 +25,32 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 QString stored(const char* key) { return AppInfo ? QString::fromStdString(AppInfo->Text(key)) : QString(); }
 QString storedSkinPath() { return ResolveSkinFolder(stored("SkinPath")) + stored("SkinName"); }
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// The colour mixed with white: share 0 is the colour itself, 1 is white.
+QColor towardsWhite(const QColor& c, double share)
+{
+    auto mix = [share](int v) { return static_cast<int>(v + (255 - v) * share + 0.5); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+// Rules every window takes from the skin's colour, calculators included: tab panels, tabs and the
+// alternate rows of lists and grids. They come before the skin's own rules, which win where both speak.
+QString colourRules(const QColor& c)
+{
+    if (!c.isValid())
+        return {};
+    const auto n = [&](double share) { return towardsWhite(c, share).name(); };
+    return QStringLiteral("QTabWidget::pane { background-color: %1; border: 1px solid %2; }\n"
+                          "QTabWidget > QStackedWidget > QWidget { background-color: %1; }\n"
+                          "QTabBar::tab { background-color: %3; border: 1px solid %2; padding: 3px 10px; }\n"
+                          "QTabBar::tab:selected { background-color: %1; }\n"
+                          "QAbstractItemView { alternate-background-color: %4; selection-background-color: %5;"
+                          " selection-color: white; }\n"
+                          // The numeric edits draw themselves: their focus frame and selection take the
+                          // highlight colour, which this rule sets as it does for the plain edits.
+                          "QLineEdit, TcoNumEdit { selection-background-color: %5; selection-color: white; }\n")
+        .arg(n(0.85), n(0.45), n(0.7), n(0.9), c.name());
+}
 }  // namespace
 
 TAppSkin& AppSkin()
@@ -44,14 +70,14 @@ bool TAppSkin::LoadFromFile(const QString& path)
     color_ = match.hasMatch() ? QColor(match.captured(1)) : QColor();
     file_ = path;
     if (active_)
-        qApp->setStyleSheet(sheet_);
+        Active(true);
     return true;
 }
 
 void TAppSkin::Active(bool on)
 {
     active_ = on && HasFile();
-    qApp->setStyleSheet(active_ ? sheet_ : QString());
+    qApp->setStyleSheet(active_ ? colourRules(color_) + sheet_ : QString());
 }
 
 QColor SkinColor()

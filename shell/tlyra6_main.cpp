@@ -157,7 +157,8 @@ void TfrmTlyraMain::buildBar()
     barLayout->setContentsMargins(0, 0, 0, 0);
     obrMain_ = new platform::ui::OutlookBar(barPanel_);
     obrMain_->setObjectName(QStringLiteral("obrMain"));
-    obrMain_->setStyleSheet(QString::fromLatin1(kBarStyle));
+    // One sheet for the bar and its lists: parsed once, not once per group.
+    obrMain_->setStyleSheet(QString::fromLatin1(kBarStyle) + QString::fromLatin1(kListStyle));
     barLayout->addWidget(obrMain_);
 
     const auto groups = CalculatorGroups();
@@ -165,7 +166,6 @@ void TfrmTlyraMain::buildBar()
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
         obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
                            ' ' + tr_(groups[g].caption), itemIcon(g, tr_(groups[g].caption), true));
-        obrMain_->list(g)->setStyleSheet(QString::fromLatin1(kListStyle));
         for (const TCalculatorEntry& e : entries) {
             if (e.group != g)
                 continue;

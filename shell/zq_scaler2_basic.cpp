@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/intl.h"
+#include "platform/widgets/string_grid.h"
 #include "platform/widgets/ui_plumbing.h"
 
 TzqScalerBasic::TzqScalerBasic(QWidget* window) : QObject(window), window_(window)
@@ -136,15 +137,29 @@ TzqScalerGrid::TzqScalerGrid(QTableView* grid) : QObject(grid), grid_(grid)
     grid->installEventFilter(this);
 }
 
+// The string grid's title row lives in its header: its client height counts the header, as the rows do.
+double TzqScalerGrid::clientHeight() const
+{
+    double height = grid_->viewport()->height();
+    if (qobject_cast<platform::ui::StringGrid*>(grid_.data()) && grid_->horizontalHeader()->isVisible())
+        height += grid_->horizontalHeader()->height();
+    return height;
+}
+
 void TzqScalerGrid::TakeShares()
 {
     if (!grid_)
         return;
     rowRatios_.clear();
     columnRatios_.clear();
-    const double height = grid_->viewport()->height();
+    const double height = clientHeight();
     const double width = grid_->viewport()->width();
-    if (ScaleRows)
+    auto* strings = qobject_cast<platform::ui::StringGrid*>(grid_.data());
+    if (ScaleRows && strings) {
+        // The title row and the body rows (all of one height) keep their shares.
+        for (int size : {strings->fixedRows() > 0 ? strings->gridRowHeight(0) : 0, strings->bodyRowHeight()})
+            rowRatios_.push_back(size > 0 ? height / size : 0);
+    } else if (ScaleRows)
         for (int r = 0; r < grid_->verticalHeader()->count(); ++r) {
             int size = grid_->rowHeight(r);
             rowRatios_.push_back(size > 0 ? height / size : 0);
@@ -159,14 +174,23 @@ void TzqScalerGrid::TakeShares()
 
 void TzqScalerGrid::apply()
 {
-    const double height = grid_->viewport()->height();
+    const double height = clientHeight();
     const double width = grid_->viewport()->width();
-    for (int r = 0; ScaleRows && r < grid_->verticalHeader()->count(); ++r) {
+    auto* strings = qobject_cast<platform::ui::StringGrid*>(grid_.data());
+    if (ScaleRows && strings && rowRatios_.size() == 2) {
+        if (rowRatios_[0] > 0)
+            strings->setGridRowHeight(0, int(std::lround(height / rowRatios_[0])));
+        if (rowRatios_[1] > 0)
+            strings->setBodyRowHeight(int(std::lround(height / rowRatios_[1])));
+    }
+    for (int r = 0; ScaleRows && !strings && r < grid_->verticalHeader()->count(); ++r) {
         double ratio = r < int(rowRatios_.size()) ? rowRatios_[size_t(r)] : rowRatios_.empty() ? 0 : rowRatios_[0];
         if (ratio > 0)
             grid_->setRowHeight(r, int(std::lround(height / ratio)));
     }
-    for (int c = 0; ScaleColumns && c < grid_->horizontalHeader()->count(); ++c) {
+    // A grid with column fractions sets its own widths after the scaler.
+    const bool ownWidths = strings && strings->hasColumnFractions();
+    for (int c = 0; ScaleColumns && !ownWidths && c < grid_->horizontalHeader()->count(); ++c) {
         double ratio = c < int(columnRatios_.size()) ? columnRatios_[size_t(c)]
                                                      : columnRatios_.empty() ? 0 : columnRatios_[0];
         // A hidden (zero) column stays hidden.

@@ -73,6 +73,7 @@ protected:
 
 private:
     void apply();
+    double clientHeight() const;
     QPointer<QTableView> grid_;
     std::vector<double> rowRatios_;
     std::vector<double> columnRatios_;

@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 214;
     spec.EditPrefix = "oed";
     spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.DefaultRateName = "DefaultAnnualRate";
     spec.ShowLoanDate = false;
     return spec;
 }

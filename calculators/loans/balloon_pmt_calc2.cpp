@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 92;
     spec.EditPrefix = "ped";
 
-    spec.DefaultRateName = "DefaultRate";
     spec.ShowLoanDate = true;
     return spec;
 }

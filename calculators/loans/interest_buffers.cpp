@@ -70,7 +70,7 @@ void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGl
     w.tab(std::nullopt, Justify::Right, width, 0.02);
     w.setY(1.5);
     w.bold(true);
-    w.centre(title, middle - width);
+    w.centre(title, middle);
     w.bold(false);
     w.newLine(2);
 }
@@ -96,18 +96,20 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
         field(K::Amount, "PV", N_("&Amount?:"), &R::PV, "lPVText", 1, 6);
         field(K::Count, "NumDays", N_("&Number of Days? (#):"), &R::NumDays, "lNumdaysText", 2, 39);
         field(K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, "lRateText", 3, 81);
-        field(K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate, "lStartDateText", 5, 41);
-        field(K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate, "lEndDateText", 7, 42);
+        field(K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate, "lStartDateText", 5, 41)->WeekdayBox =
+            "StartDay";
+        field(K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate, "lEndDateText", 7, 42)->WeekdayBox = "EndDay";
         field.choice(field(K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 8, 13),
                      CompoundItems, 6, TSSGlobalChoice::CmpPYR);
         auto* year = field(K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear, "lDaysPerYear", 9, 6070);
         field.choice(year, YearLengthItems, 0, TSSGlobalChoice::YearLength);
         year->DefaultKey = "DefaultlDefaultlDaysPerYearText";
+        year->DefaultHelpContext = 45;
         field(K::Amount, "Interest", N_("Interest For Term:"), &R::Interest, nullptr, 0, 0);
         field(K::Amount, "FV", N_("Future Value:"), &R::FV, nullptr, 0, 0);
         field(K::Rate, "APY", N_("Annual Percentage Yield (APY):"), &R::APY, nullptr, 0, 0);
         field(K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate, nullptr, 0, 0)->Decimals = 6;
-        s.RateField = iRate;
+        s.DefaultRates = {{iRate}};
         s.DefaultChoiceFields = {iCmp, iYear};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
@@ -214,11 +216,13 @@ void TbufInterest::LoadLastCalc(ISSSettings& s)
     TransferRec.EndDay = TcalcDateMathEx::DayName(TransferRec.EndDate);
 }
 
-void TbufInterest::CopyLastCalc(const TSingleScreenBufferBase& source)
+void TbufInterest::SetValue(std::size_t i, long double value)
 {
-    TSingleScreenBuffer::CopyLastCalc(source);
-    TransferRec.StartDay = TcalcDateMathEx::DayName(TransferRec.StartDate);
-    TransferRec.EndDay = TcalcDateMathEx::DayName(TransferRec.EndDate);
+    TSingleScreenBuffer::SetValue(i, value);
+    if (i == iStart)
+        TransferRec.StartDay = TcalcDateMathEx::DayName(TransferRec.StartDate);
+    else if (i == iEnd)
+        TransferRec.EndDay = TcalcDateMathEx::DayName(TransferRec.EndDate);
 }
 
 TDateTime TbufInterest::EndDateFromDays()
@@ -281,7 +285,8 @@ const TSSSpec<TcalcEquRateTransferClass>& TbufEquivalentRate::Spec() const
             s.Fields[i].Decimals = 5;
         for (std::size_t i = eDaily; i < s.Fields.size(); ++i)
             s.Fields[i].Plain = true;
-        s.RateField = eNominal;
+        s.DefaultRates = {{eNominal, "DefaultRate", N_("&Nominal Annual Rate?:"), "DefaultlDefaultRateText",
+                           TSSGlobalRate::Rate, 257}};
         s.DefaultChoiceFields = {eCmp, eYear};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = N_("Enter either effective or nominal rate. Zero for unknown.");
@@ -300,7 +305,6 @@ void TbufEquivalentRate::InitTransferRec()
 void TbufEquivalentRate::InitOptionsRec()
 {
     TSingleScreenBuffer::InitOptionsRec();
-    DefaultRatePrompt = _("&Nominal Annual Rate?:");
     Flags.Publishers = false;  // only "last calculation" is checked until the user picks a default
 }
 
@@ -388,7 +392,7 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
     static const TSSSpec<R> spec = [] {
         TSSSpec<R> s;
         s.Section = "PVAmountCalc";
-        s.Title = N_("Present Value of an Amount Calculator");
+        s.Title = N_("Present Value of an Amount  Calculator");  // two blanks, as the caption has always read
         SpecBuilder<R> field{s};
         field(K::Amount, "FV", N_("&Future Value?:"), &R::FV, "FinalBalloonPayment", 1, 48);
         field(K::Count, "NumPmts", N_("Number of Days? (#):"), &R::NumDays, "lNumPmtsText", 2, 97);
@@ -401,7 +405,7 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
                      YearLengthItems, 0, TSSGlobalChoice::None);
         field(K::Amount, "PVA", N_("Present Value:"), &R::PV, nullptr, 0, 220);
         field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0)->Plain = true;
-        s.RateField = pRate;
+        s.DefaultRates = {{pRate, "DefaultRate", N_("Annual Discount &Rate?:")}};
         s.DefaultChoiceFields = {pCmp};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = N_("Enter either dates or number of days.");
@@ -416,7 +420,6 @@ void TbufPVAmount::InitTransferRec()
     TSingleScreenBuffer::InitTransferRec();
     TransferRec.PVDate = single_screen::Today();
     TransferRec.FVDate = TransferRec.PVDate + 1;
-    DefaultRatePrompt = _("Annual Discount &Rate?:");
 }
 
 void TbufPVAmount::GlobalDefaults()
@@ -525,7 +528,6 @@ const TSSSpec<TcalcIntRateTransferClass>& TbufROI::Spec() const
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
-        s.DefaultRateKey = nullptr;
         return s;
     }();
     return spec;

@@ -44,7 +44,8 @@ public:
     void PrintReport(platform::print::PageWriter& w) const override;
     void SaveLastCalc(ISSSettings& s) const override;
     void LoadLastCalc(ISSSettings& s) override;
-    void CopyLastCalc(const TSingleScreenBufferBase& source) override;
+    // A date handed over (typed, or another instance's) brings its weekday name with it.
+    void SetValue(std::size_t i, long double value) override;
 
     // The window keeps the day count and the dates in step through these.
     TDateTime EndDateFromDays();    // EndDate := StartDate + NumDays

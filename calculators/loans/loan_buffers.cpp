@@ -49,11 +49,10 @@ const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
         text->Result = true;
         text->CopyFormat = "\r\n\t%40s";
         text->PrintFormat = "\t%35s ";
-        s.RateField = 2;
+        s.DefaultRates = {{2, "DefaultAnnualRate", N_("Annual &Rate?:"), "Defaultl0DefaultRateText"}};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
-        s.DefaultRateKey = "Defaultl0DefaultRateText";
         return s;
     }();
     return spec;
@@ -123,7 +122,7 @@ TSSSpec<R> BalloonLayout(const char* section, const char* title, const BalloonPr
     TSSField<R> interest{K::Amount, "Interest", p.Interest, &R::Interest};
     interest.Result = true;
     s.Fields.push_back(interest);
-    s.RateField = 1;
+    s.DefaultRates = {{1}};
     s.DefaultChoiceFields = {5, 6, 7};
     s.ColumnFontSize = 9;  // these two reports keep 2-inch columns whatever the font
     return s;
@@ -144,6 +143,8 @@ const TSSSpec<TcalcSavingsTransferRec>& TbufSavings::Spec() const
                            N_("Deposits Made When?:"), N_("Total Interest Earned:"), 0, 3, 2, 4, 10,
                            &DepositTimingItems, {6850, 81, 328, 6870, 6890, 16, 13, 25}});
         s.LoanDatePrompt = N_("The assumed start date is:");
+        s.DefaultRates[0].HelpContext = 271;
+        s.Fields[7].DefaultHelpContext = 6910;  // the deposit timing's default
         return s;
     }();
     return spec;
@@ -297,7 +298,7 @@ TSSSpec<R> UnsolvedLoanLayout(const char* section, const char* title)
     AddField<R>(s, {K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV}, "lPVText", 1, 6);
     AddField<R>(s, {K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 2, 97);
     AddField<R>(s, {K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
-    s.RateField = 2;
+    s.DefaultRates = {{2}};
     s.HelpTextPrompt = "";
     return s;
 }
@@ -328,7 +329,7 @@ const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
         TSSField<R> interest{K::Amount, "Interest", N_("Interest For Term:"), &R::Interest};
         interest.Result = true;
         s.Fields.push_back(interest);
-        s.RateField = 2;
+        s.DefaultRates = {{2}};
         s.DefaultChoiceFields = {4, 5, 6, 7};
         s.CopyResults = true;
         return s;
@@ -431,8 +432,12 @@ const TSSSpec<TcalcSecMorTransferRec>& TbufSecondMortgage::Spec() const
         add({K::Amount, "SP", N_("Second Payment:"), &R::SP}, nullptr, 0);
         add({K::Amount, "BP", N_("Both Payments Total:"), &R::BP}, nullptr, 0);
         add({K::Amount, "SM", N_("Second Mortgage: "), &R::SM}, nullptr, 251);
-        s.RateField = 4;
-        s.DefaultRateKey = "DefaultlDefaultFIRText";
+        // The window shows the first rate above the term, which the copied lines put first.
+        s.ScreenOrder = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
+        s.DefaultRates = {
+            {4, "DefaultFIR", N_("First &Interest Rate?:"), "DefaultlDefaultFIRText", TSSGlobalRate::FirstRate, 248},
+            {5, "DefaultSIR", N_("&Second Interest Rate?:"), "DefaultlDefaultSIRText", TSSGlobalRate::SecondRate,
+             250}};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
@@ -494,7 +499,7 @@ TSSSpec<R> PriceLessDownLayout(const char* section, const char* title,
     total->CopyFormat = "%-24s %13.2m\r\n";
     total->PrintFormat = "\t%-24s\t%13.2m";
     add(lastLine);
-    s.RateField = 4;
+    s.DefaultRates = {{4}};
     s.DefaultChoiceFields = {6, 7, 8, 9};
     s.CopyResults = true;
     return s;

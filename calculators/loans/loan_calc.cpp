@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 8;
     spec.EditPrefix = "oed";
     spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.DefaultRateName = "DefaultRate";
     spec.ShowLoanDate = true;
     return spec;
 }

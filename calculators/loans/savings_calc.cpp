@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 6830;
     spec.EditPrefix = "ped";
 
-    spec.DefaultRateName = "DefaultRate";
     spec.ShowLoanDate = false;
     return spec;
 }

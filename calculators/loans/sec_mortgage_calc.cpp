@@ -10,7 +10,6 @@ TSSWindowSpec WindowSpec()
     spec.HelpContext = 251;
     spec.EditPrefix = "oed";
     spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.DefaultRateName = "DefaultFIR";
     spec.ShowLoanDate = false;
     return spec;
 }
@@ -19,4 +18,11 @@ TSSWindowSpec WindowSpec()
 TcalcSecMortgage::TcalcSecMortgage(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(), WindowSpec())
 {
+}
+
+void TcalcSecMortgage::InitInstance(const TInstanceArgs& args)
+{
+    TInstanceArgs always = args;
+    always.restorePositions = true;
+    TSingleScreenCalc::InitInstance(always);
 }

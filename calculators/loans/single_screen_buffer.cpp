@@ -158,6 +158,16 @@ int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which)
     return 0;
 }
 
+float GlobalRate(const TSSGlobals& g, TSSGlobalRate which)
+{
+    switch (which) {
+    case TSSGlobalRate::FirstRate: return g.FirstRate;
+    case TSSGlobalRate::SecondRate: return g.SecondRate;
+    case TSSGlobalRate::Rate: break;
+    }
+    return g.Rate;
+}
+
 void Select(TChoiceField& c, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= c.List.size())

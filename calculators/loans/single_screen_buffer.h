@@ -46,11 +46,14 @@ struct TSSFieldInfo {
     int HelpContext;
     int Decimals = -1;   // shown decimals where they differ from the kind's usual ones
     bool Plain = false;  // shown without currency sign or "%"
+    std::string WeekdayBox;  // a date's read-only weekday box beside it ("StartDay"); empty: none
 };
 
 // Values the buffer takes from the settings store: the global defaults and the printer.
 struct TSSGlobals {
     float Rate = 0;       // percent
+    float FirstRate = 0;  // percent, the first mortgage's rate
+    float SecondRate = 0; // percent, the second mortgage's rate
     int PYRIndex = 5;
     int CmpPYRIndex = 6;
     int PmtMthdIndex = 0;
@@ -141,16 +144,24 @@ public:
         bool LastCalc = true, Defaults = false, Local = false, Global = false, Publishers = true;
     };
     OptionFlags Flags;
-    float DefaultRate = 0;  // percent
+    struct DefaultRateValue {
+        std::string Name;    // control stem: "DefaultRate" gives lDefaultRate and its edit
+        std::string Prompt;  // translated
+        float Value = 0;     // percent
+        int HelpContext = 0;
+    };
+    std::vector<DefaultRateValue> DefaultRates;  // in key order
     struct DefaultChoice {
         std::string Name;    // control stem: "PYR" gives lDefaultPYR, cbxDefaultPYR
         std::string Prompt;  // translated
         int Index = 0;
         std::vector<std::string> List;
         std::string Key;     // options key; empty: "DefaultlDefault" + Name + "Text"
+        int HelpContext = 0;
     };
     std::vector<DefaultChoice> DefaultChoices;
-    std::string DefaultRatePrompt;
+    // The Calculator page's rows, top to bottom, as positions in the field table.
+    virtual std::vector<std::size_t> ScreenOrder() const = 0;
 
 protected:
     int solvedCode_ = 0;
@@ -184,8 +195,19 @@ TDateTime Today();
 // ---------------------------------------------------------------------------------------------
 // The table-driven implementation that every calculator's buffer derives from.
 
-// Which global default of the settings store feeds a choice.
+// Which global default of the settings store feeds a choice, and which a rate.
 enum class TSSGlobalChoice { None, PYR, CmpPYR, PmtMthd, AmortMthd, YearLength };
+enum class TSSGlobalRate { Rate, FirstRate, SecondRate };
+
+// A rate input that the options page gives a local default of its own.
+struct TSSDefaultRate {
+    int Field;                                     // position of the rate in the field table
+    const char* Name = "DefaultRate";              // control stem on the options page
+    const char* Prompt = N_("Annual &Rate?:");     // untranslated caption
+    const char* Key = "DefaultlDefaultRateText";   // options key
+    TSSGlobalRate Global = TSSGlobalRate::Rate;    // the global default that GlobalDefaults takes
+    int HelpContext = 81;
+};
 
 template <class Rec>
 struct TSSField {
@@ -212,6 +234,8 @@ struct TSSField {
     const char* DefaultKey = nullptr;
     int Decimals = -1;   // the window's decimals where they differ from the kind's usual ones
     bool Plain = false;  // the window shows no currency sign or "%"
+    int DefaultHelpContext = 0;      // help of a choice's default control; 0: HelpContext
+    const char* WeekdayBox = nullptr;  // a date's weekday box beside it, by control name
 };
 
 template <class Rec>
@@ -219,13 +243,13 @@ struct TSSSpec {
     const char* Section;      // settings section, e.g. "BalloonPayment"
     const char* Title;        // untranslated title
     std::vector<TSSField<Rec>> Fields;  // in line order
-    int RateField = -1;       // the field the default rate feeds, -1 for none
+    std::vector<TSSDefaultRate> DefaultRates;  // rates with a local default, in key order
     std::vector<int> DefaultChoiceFields;  // choices with a local default, in key order
+    std::vector<int> ScreenOrder;  // the Calculator page's rows where they differ from the line order
     const char* LoanDatePrompt = N_("The assumed loan date is:");
     const char* HelpTextPrompt = N_("Enter a '0' (zero) for one unknown value above.");
     bool CopyResults = false;  // whether a second instance also takes the first one's results
     int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
-    const char* DefaultRateKey = "DefaultlDefaultRateText";  // nullptr: no default rate is kept
 };
 
 template <class Rec>
@@ -257,6 +281,7 @@ public:
     void SaveOptions(ISSSettings& s) const override;
     void LoadOptions(ISSSettings& s) override;
     void CopyLastCalc(const TSingleScreenBufferBase& source) override;
+    std::vector<std::size_t> ScreenOrder() const override;
 
 protected:
     virtual const TSSSpec<Rec>& Spec() const = 0;
@@ -325,6 +350,7 @@ const TChoiceField& ChoiceOf(const Rec& rec, const TSSField<Rec>& f)
 }
 
 int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which);
+float GlobalRate(const TSSGlobals& g, TSSGlobalRate which);
 template <class Rec>
 std::string TextOf(const Rec& rec, const TSSField<Rec>& f)
 {
@@ -350,8 +376,8 @@ template <class Rec>
 TSSFieldInfo TSingleScreenBuffer<Rec>::Field(std::size_t i) const
 {
     const auto& f = F(i);
-    return TSSFieldInfo{f.Kind,   f.Name,        TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext,
-                        f.Decimals, f.Plain};
+    return TSSFieldInfo{f.Kind,     f.Name,  TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext,
+                        f.Decimals, f.Plain, f.WeekdayBox ? f.WeekdayBox : ""};
 }
 
 template <class Rec>
@@ -447,8 +473,9 @@ void TSingleScreenBuffer<Rec>::InitOptionsRec()
 {
     const auto& spec = Spec();
     Flags = OptionFlags{};
-    DefaultRate = 0;
-    DefaultRatePrompt = _("Annual &Rate?:");
+    DefaultRates.clear();
+    for (const auto& r : spec.DefaultRates)
+        DefaultRates.push_back({r.Name, _(r.Prompt), 0, r.HelpContext});
     DefaultChoices.clear();
     for (int fi : spec.DefaultChoiceFields) {
         const auto& f = F(static_cast<std::size_t>(fi));
@@ -459,6 +486,7 @@ void TSingleScreenBuffer<Rec>::InitOptionsRec()
         d.List = f.Items ? f.Items() : std::vector<std::string>{};
         if (f.DefaultKey)
             d.Key = f.DefaultKey;
+        d.HelpContext = f.DefaultHelpContext ? f.DefaultHelpContext : f.HelpContext;
         DefaultChoices.push_back(std::move(d));
     }
 }
@@ -471,8 +499,8 @@ void TSingleScreenBuffer<Rec>::LocalDefaults()
         const std::size_t fi = static_cast<std::size_t>(spec.DefaultChoiceFields[k]);
         single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, F(fi)), DefaultChoices.at(k).Index);
     }
-    if (spec.RateField >= 0)
-        SetValue(static_cast<std::size_t>(spec.RateField), DefaultRate);
+    for (std::size_t k = 0; k < spec.DefaultRates.size(); ++k)
+        SetValue(static_cast<std::size_t>(spec.DefaultRates[k].Field), DefaultRates.at(k).Value);
 }
 
 template <class Rec>
@@ -485,8 +513,8 @@ void TSingleScreenBuffer<Rec>::GlobalDefaults()
             single_screen::detail::Select(single_screen::detail::ChoiceOf(TransferRec, f),
                                           single_screen::detail::GlobalIndex(Globals(), f.Global));
     }
-    if (spec.RateField >= 0)
-        SetValue(static_cast<std::size_t>(spec.RateField), Globals().Rate);
+    for (const auto& r : spec.DefaultRates)
+        SetValue(static_cast<std::size_t>(r.Field), single_screen::detail::GlobalRate(Globals(), r.Global));
 }
 
 template <class Rec>
@@ -552,8 +580,8 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
 {
     const std::string sec = Section();
-    if (Spec().DefaultRateKey)
-        s.WriteFloat(sec, Spec().DefaultRateKey, DefaultRate);
+    for (std::size_t k = 0; k < DefaultRates.size(); ++k)
+        s.WriteFloat(sec, Spec().DefaultRates.at(k).Key, DefaultRates[k].Value);
     for (const auto& d : DefaultChoices)
         s.WriteInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
     s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
@@ -567,8 +595,8 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
 {
     const std::string sec = Section();
-    if (Spec().DefaultRateKey)
-        DefaultRate = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRateKey, DefaultRate));
+    for (std::size_t k = 0; k < DefaultRates.size(); ++k)
+        DefaultRates[k].Value = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRates.at(k).Key, DefaultRates[k].Value));
     for (auto& d : DefaultChoices) {
         const int v = s.ReadInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
         if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
@@ -595,4 +623,18 @@ void TSingleScreenBuffer<Rec>::CopyLastCalc(const TSingleScreenBufferBase& sourc
         else
             SetValue(i, source.Value(i));
     }
+}
+
+template <class Rec>
+std::vector<std::size_t> TSingleScreenBuffer<Rec>::ScreenOrder() const
+{
+    std::vector<std::size_t> order;
+    for (int i : Spec().ScreenOrder)
+        order.push_back(static_cast<std::size_t>(i));
+    if (order.size() != FieldCount()) {
+        order.resize(FieldCount());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+    }
+    return order;
 }

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "core/common_types.h"
+#include "core/date_math.h"
 #include "platform/intl.h"
 #include "platform/page_writer.h"
 #include "platform/widgets/page_printer.h"
@@ -123,6 +125,8 @@ TSSGlobals ReadSSGlobals()
     if (!AppInfo)
         return g;
     g.Rate = static_cast<float>(AppInfo->Float("RateText"));
+    g.FirstRate = static_cast<float>(AppInfo->Float("FIRText"));
+    g.SecondRate = static_cast<float>(AppInfo->Float("SIRText"));
     g.PYRIndex = AppInfo->Int("PYRText");
     g.CmpPYRIndex = AppInfo->Int("CmpPYRText");
     g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
@@ -211,9 +215,10 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
 
     int row = 0;
     bool separated = false;
-    for (std::size_t i = 0; i < buffer_->FieldCount(); ++i) {
+    fields_.resize(buffer_->FieldCount());
+    for (std::size_t i : buffer_->ScreenOrder()) {
         const TSSFieldInfo info = buffer_->Field(i);
-        FieldControls c;
+        FieldControls& c = fields_.at(i);
         if (info.Result && !separated) {
             auto* bevel = new QFrame;
             bevel->setObjectName("Bevel2");
@@ -238,7 +243,6 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             c.text->setAlignment(Qt::AlignCenter);
             c.text->setWordWrap(true);
             grid->addWidget(c.text, row++, 0, 1, 3);
-            fields_.push_back(c);
             continue;
         }
         c.label = new QLabel;
@@ -251,12 +255,26 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
             c.date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
             connect(c.date, &QDateEdit::dateChanged, this, [this, i] {
+                ShowWeekday(i);
                 InputChange();
                 if (!quiet_)
                     FieldEdited(i);
             });
             connect(c.date, &QDateEdit::editingFinished, this, [this, i] { FieldLeft(i); });
             input = c.date;
+            if (!info.WeekdayBox.empty()) {
+                c.weekday = new QLineEdit;
+                c.weekday->setObjectName(Q(info.WeekdayBox));
+                c.weekday->setReadOnly(true);
+                c.weekday->setFocusPolicy(Qt::NoFocus);
+                c.weekday->setFocusProxy(c.date);  // a click on the weekday goes to its date
+                // Wide enough for the longest weekday name.
+                int widest = 0;
+                for (int d = 0; d < 7; ++d)
+                    widest = std::max(widest, c.weekday->fontMetrics().horizontalAdvance(
+                                                  Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(d)))));
+                c.weekday->setFixedWidth(widest + 10);  // the text and the box's own margins
+            }
         } else if (info.Kind == TSSFieldKind::Choice) {
             c.combo = new QComboBox;
             c.combo->setObjectName(Q("cbx" + info.Name));
@@ -288,9 +306,22 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             }
             input = c.edit;
         }
-        input->setMinimumWidth(spec_.InputWidth);
+        if (info.HelpContext)
+            platform::ui::setHelpContext(input, info.HelpContext);
         c.label->setBuddy(input);
-        grid->addWidget(c.label, row, 0);
+        if (c.weekday) {
+            // The weekday stands at the right of the label's cell, next to its date, where the
+            // prompts leave room.
+            auto* pair = new QHBoxLayout;
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(c.label);
+            pair->addStretch();
+            pair->addWidget(c.weekday);
+            grid->addLayout(pair, row, 0);
+        } else {
+            grid->addWidget(c.label, row, 0);
+        }
+        input->setMinimumWidth(spec_.InputWidth);
         grid->addWidget(input, row, 1);
         if (info.SolvedCode) {
             c.marker = new QLabel("*");
@@ -304,7 +335,6 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         else
             grid->addItem(new QSpacerItem(14, 1), row, 2);
         ++row;
-        fields_.push_back(c);
     }
     if (!helpText_) {
         helpText_ = new QLabel;
@@ -329,6 +359,11 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     auto* help = button("btnHelp", "&Help");
     auto* close = button("btnClose", "Close");
     close->setShortcut(Qt::Key_Escape);
+    for (auto* b : buttons_) {
+        const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
+        if (id != spec_.ButtonHelp.end())
+            platform::ui::setHelpContext(b, id->second);
+    }
     connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
     connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);
     connect(copy, &QPushButton::clicked, this, &TSingleScreenCalc::btnCopyClick);
@@ -380,25 +415,28 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     gbxLocalDefaults_ = new QGroupBox;
     gbxLocalDefaults_->setObjectName("gbxLocalDefaults");
     auto* grid = new QGridLayout(gbxLocalDefaults_);
-    lDefaultRate_ = new QLabel;
-    lDefaultRate_->setObjectName(Q("l" + spec_.DefaultRateName));
-    defaultRate_ = new TcoNumEdit;
-    defaultRate_->setObjectName(Q(spec_.EditPrefix + spec_.DefaultRateName));
-    ApplyFieldFormat(*defaultRate_, TSSFieldKind::Rate);
-    lDefaultRate_->setBuddy(defaultRate_);
-    grid->addWidget(lDefaultRate_, 0, 0);
-    grid->addWidget(defaultRate_, 0, 1);
-    int row = 1;
-    for (const auto& d : buffer_->DefaultChoices) {
+    int row = 0;
+    // One labelled row of the local defaults.
+    auto addRow = [&](const std::string& labelName, QWidget* control, const std::string& controlName, int help) {
         auto* label = new QLabel;
-        label->setObjectName(Q("lDefault" + d.Name));
-        auto* combo = new QComboBox;
-        combo->setObjectName(Q("cbxDefault" + d.Name));
-        label->setBuddy(combo);
+        label->setObjectName(Q(labelName));
+        control->setObjectName(Q(controlName));
+        if (help)
+            platform::ui::setHelpContext(control, help);
+        label->setBuddy(control);
         grid->addWidget(label, row, 0);
-        grid->addWidget(combo, row, 1);
+        grid->addWidget(control, row, 1);
         ++row;
-        defaultCombos_.emplace_back(label, combo);
+        return label;
+    };
+    for (const auto& d : buffer_->DefaultRates) {
+        auto* edit = new TcoNumEdit;
+        ApplyFieldFormat(*edit, TSSFieldKind::Rate);
+        defaultRates_.emplace_back(addRow("l" + d.Name, edit, spec_.EditPrefix + d.Name, d.HelpContext), edit);
+    }
+    for (const auto& d : buffer_->DefaultChoices) {
+        auto* combo = new QComboBox;
+        defaultCombos_.emplace_back(addRow("lDefault" + d.Name, combo, "cbxDefault" + d.Name, d.HelpContext), combo);
     }
 
     // The two groups side by side stay groups of their own, so a radio button in one does not clear the other.
@@ -448,9 +486,15 @@ void TSingleScreenCalc::showEvent(QShowEvent* e)
         for (auto& c : fields_)
             if (c.combo)
                 c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
-        if (!fields_.empty() && fields_.front().edit)
-            fields_.front().edit->setFocus();
+        FocusFirstInput();
     });
+}
+
+void TSingleScreenCalc::FocusFirstInput()
+{
+    const auto order = buffer_->ScreenOrder();
+    if (!order.empty() && fields_.at(order.front()).edit)
+        fields_.at(order.front()).edit->setFocus();
 }
 
 void TSingleScreenCalc::StartValues()
@@ -543,6 +587,14 @@ void TSingleScreenCalc::ShowField(std::size_t i)
         else
             c.edit->SetNumericValue(buffer_->Value(i));
     });
+    ShowWeekday(i);
+}
+
+void TSingleScreenCalc::ShowWeekday(std::size_t i)
+{
+    auto& c = fields_.at(i);
+    if (c.weekday && c.date)
+        c.weekday->setText(Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(kDayZero.daysTo(c.date->date())))));
 }
 
 void TSingleScreenCalc::UpdateStatus()
@@ -571,7 +623,8 @@ void TSingleScreenCalc::SetupPrompts()
         }
     });
     helpText_->setText(Q(buffer_->HelpTextPrompt()));
-    lDefaultRate_->setText(Q(buffer_->DefaultRatePrompt));
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        defaultRates_[k].first->setText(Q(buffer_->DefaultRates[k].Prompt));
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k) {
         const auto& d = buffer_->DefaultChoices[k];
         defaultCombos_[k].first->setText(Q(d.Prompt));
@@ -600,7 +653,8 @@ void TSingleScreenCalc::SaveOptionsPage()
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
-    buffer_->DefaultRate = static_cast<float>(defaultRate_->NumericValue());
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        buffer_->DefaultRates[k].Value = static_cast<float>(defaultRates_[k].second->NumericValue());
     buffer_->SaveOptions(settings_);
 }
 
@@ -613,7 +667,8 @@ void TSingleScreenCalc::LoadOptionsPage()
     rbLocal_->setChecked(f.Local);
     rbGlobal_->setChecked(f.Global);
     rbPublisher_->setChecked(f.Publishers || (!f.Local && !f.Global));
-    defaultRate_->SetNumericValue(buffer_->DefaultRate);
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        defaultRates_[k].second->SetNumericValue(buffer_->DefaultRates[k].Value);
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
         defaultCombos_[k].second->setCurrentIndex(buffer_->DefaultChoices[k].Index);
     EnableOptionControls();
@@ -698,8 +753,7 @@ void TSingleScreenCalc::btnResetClick()
         calculated_ = 0;
         ShowSolvedMarker();
         pages_->setCurrentIndex(0);
-        if (!fields_.empty() && fields_.front().edit)
-            fields_.front().edit->setFocus();
+        FocusFirstInput();
     });
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -45,11 +46,12 @@ struct TSSWindowSpec {
     int MinHeight = 450;
     int HelpContext = 0;      // the Help button's topic
     std::string EditPrefix = "ped";  // the numeric edits' name prefix ("ped" or "oed")
-    std::map<std::string, int> ButtonHelp;  // help ids of the buttons by object name
+    // Help ids of the buttons by object name.
+    std::map<std::string, int> ButtonHelp = {{"btnCalc", 118}, {"btnClose", 381}, {"btnHelp", 24}, {"btnPrint", 26},
+                                             {"btnCopy", 27},  {"btnReset", 19},  {"btnUndo", 28}};
     std::string PrintHint;    // empty: "Print"
-    std::string DefaultRateName = "DefaultRate";  // stem of the options page's rate edit
-    bool ShowLoanDate = true;
-    int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long  // the status bar names the assumed loan or start date
+    bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
+    int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts;
 };
@@ -103,6 +105,8 @@ private:
     void ShowSolvedMarker();
     void StartValues();
     void UpdateStatus();
+    void ShowWeekday(std::size_t i);
+    void FocusFirstInput();
 
     std::unique_ptr<TSingleScreenBufferBase> buffer_;
     TSSWindowSpec spec_;
@@ -118,6 +122,7 @@ private:
         QLabel* marker = nullptr;
         QLabel* text = nullptr;  // a result sentence
         QDateEdit* date = nullptr;
+        QLineEdit* weekday = nullptr;  // the date's weekday, following it
     };
     std::vector<FieldControls> fields_;
     QTabWidget* pages_ = nullptr;
@@ -126,8 +131,7 @@ private:
     QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
                  *rbPublisher_ = nullptr;
     QGroupBox *gbxOpenUses_ = nullptr, *gbxDefaults_ = nullptr, *gbxLocalDefaults_ = nullptr;
-    QLabel* lDefaultRate_ = nullptr;
-    TcoNumEdit* defaultRate_ = nullptr;
+    std::vector<std::pair<QLabel*, TcoNumEdit*>> defaultRates_;
     std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;
     std::vector<QPushButton*> buttons_;
 

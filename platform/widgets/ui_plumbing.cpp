@@ -1,8 +1,18 @@
 // Window plumbing shared by every window.
 #include "platform/widgets/ui_plumbing.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -61,6 +71,51 @@ public:
 private:
     std::function<void(const QString&)> fn_;
 };
+
+// One filter per window on the application: it sees events of the window's widgets before they do.
+class WindowFilter : public QObject {
+public:
+    WindowFilter(QWidget* window, QEvent::Type type) : QObject(window), type_(type), window_(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    std::function<bool(QObject*, QEvent*)> fn;
+
+    static WindowFilter* of(QWidget* window, const char* name, QEvent::Type type)
+    {
+        auto* filter = window->findChild<WindowFilter*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!filter) {
+            filter = new WindowFilter(window, type);
+            filter->setObjectName(QString::fromLatin1(name));
+        }
+        return filter;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != type_ || !fn || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != window_ && !window_->isAncestorOf(widget))
+            return false;
+        bool swallowed = false;
+        guarded(window_, [&] { swallowed = fn(watched, event); });
+        return swallowed;
+    }
+
+private:
+    QEvent::Type type_;
+    QWidget* window_;
+};
+
+bool keepsEnter(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property("keepsEnter").toBool() || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w);
+}
 }  // namespace
 
 QString normaliseBreaks(const QString& text)
@@ -257,6 +312,130 @@ QString ExecuteSaveDialog(QWidget* owner, const QString& defaultExt, const QStri
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QString::fromStdString(ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+void setHintSwitch(QWidget* widget, HintKind kind) { widget->setProperty("hintSwitch", int(kind)); }
+
+bool HintSwitches::shows(const QWidget* widget) const
+{
+    HintKind kind = HintKind::Hints;
+    bool found = false;
+    for (const QWidget* w = widget; w && !found; w = w->parentWidget()) {
+        QVariant v = w->property("hintSwitch");
+        if (v.isValid()) {
+            kind = HintKind(v.toInt());
+            found = true;
+        }
+    }
+    if (!found && qobject_cast<const QAbstractButton*>(widget))
+        kind = qobject_cast<const QToolBar*>(widget->parentWidget()) ? HintKind::Toolbar : HintKind::Buttons;
+    switch (kind) {
+    case HintKind::Buttons: return buttonHints;
+    case HintKind::Toolbar: return toolbarHints;
+    case HintKind::Hints: break;
+    }
+    return hints;
+}
+
+void HintSwitches::apply(QWidget* window) const
+{
+    HintSwitches switches = *this;
+    WindowFilter::of(window, "hintSwitches", QEvent::ToolTip)->fn = [switches](QObject* watched, QEvent* event) {
+        return event->type() == QEvent::ToolTip && !switches.shows(static_cast<QWidget*>(watched));
+    };
+}
+
+void KeyPreview::install(QWidget* window, std::function<bool(QKeyEvent&)> fn)
+{
+    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched, QEvent* event) {
+        // A key the focused control leaves travels up its parents: the window sees it once.
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (watched != (focus && window->isAncestorOf(focus) ? focus : window))
+            return false;
+        return fn(*static_cast<QKeyEvent*>(event));
+    };
+}
+
+void KeyPreview::enterMovesToNextField(QWidget* window)
+{
+    WindowFilter::of(window, "enterToNext", QEvent::KeyPress)->fn = [window](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (keepsEnter(widget))
+            return false;
+        const bool field = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+                           qobject_cast<QComboBox*>(widget) || widget->focusPolicy() & Qt::TabFocus;
+        if (!field)
+            return false;
+        // A control with a focus proxy (a spin box and its edit) is reached through the proxy.
+        auto takes = [&](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled() &&
+                   window->isAncestorOf(w);
+        };
+        QWidget* next = widget->nextInFocusChain();
+        while (next != widget && !takes(next))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+}
+
+YearTabs::YearTabs(QWidget* parent) : QTabBar(parent)
+{
+    setObjectName(QStringLiteral("Years"));
+    setExpanding(false);
+    setUsesScrollButtons(true);
+    setDrawBase(false);
+}
+
+void YearTabs::setYears(int first, int last)
+{
+    const QSignalBlocker quiet(this);
+    while (count() > 0)
+        removeTab(count() - 1);
+    firstYear_ = first;
+    addTab(QString::fromUtf8(_("All")));
+    for (int year = first; year <= last; ++year)
+        addTab(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
+    setCurrentIndex(0);
+}
+
+int YearTabs::yearAt(int index) const { return index <= 0 || index >= count() ? 0 : firstYear_ + index - 1; }
+
+bool YearTabs::step(int delta)
+{
+    if (!isVisible() || count() == 0)
+        return false;
+    setCurrentIndex(((currentIndex() + delta) % count() + count()) % count());
+    return true;
+}
+
+void YearTabs::installKeys(QWidget* window)
+{
+    QPointer<YearTabs> self(this);
+    WindowFilter::of(window, "yearTabKeys", QEvent::KeyPress)->fn = [self](QObject* watched, QEvent* event) {
+        if (!self || event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::ControlModifier)
+            return false;
+        if (key->key() == Qt::Key_PageUp)
+            return self->step(-1);
+        if (key->key() == Qt::Key_PageDown)
+            return self->step(1);
+        return false;
+    };
 }
 
 }  // namespace platform::ui

@@ -9,9 +9,11 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
+#include <QTabBar>
 #include <QTabWidget>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace platform::ui {
@@ -94,6 +96,48 @@ struct FileDrop {
 struct Clipboard {
     static void setText(const std::string& text);
     static std::string text();
+};
+
+// The three hint switches a calculator window gets from the main window. A widget follows the switch set
+// on it or on its nearest ancestor by setHintSwitch; otherwise tool-bar buttons follow toolbarHints, other
+// buttons buttonHints and everything else hints.
+enum class HintKind { Hints, Buttons, Toolbar };
+void setHintSwitch(QWidget* widget, HintKind kind);
+struct HintSwitches {
+    bool hints = true;
+    bool buttonHints = true;
+    bool toolbarHints = true;
+    // Installs the switches on the window, or updates those installed before.
+    void apply(QWidget* window) const;
+    // Whether the widget's tool tip shows under these switches.
+    bool shows(const QWidget* widget) const;
+};
+
+struct KeyPreview {
+    // The window sees every key press aimed at one of its controls first; fn returns true to swallow it.
+    static void install(QWidget* window, std::function<bool(QKeyEvent&)> fn);
+    // Enter in an edit, spin box or list of the window moves to the next field. Buttons, multi-line edits,
+    // grids and widgets with the property "keepsEnter" keep their Enter.
+    static void enterMovesToNextField(QWidget* window);
+};
+
+// Year tabs over a schedule: "All", then one tab per year showing its last two digits. Ctrl+PgUp and
+// Ctrl+PgDn step through them (wrapping both ways) while the tabs are visible.
+class YearTabs : public QTabBar {
+    Q_OBJECT
+public:
+    explicit YearTabs(QWidget* parent = nullptr);
+    // Rebuilds the tabs for first..last (none but "All" when last < first) and selects "All".
+    void setYears(int first, int last);
+    // The year of a tab; 0 for "All" or an index outside the tabs.
+    int yearAt(int index) const;
+    // One tab forward (step 1) or back (-1), wrapping; false (and no change) while hidden.
+    bool step(int delta);
+    // Ctrl+PgUp and Ctrl+PgDn anywhere in the window step the tabs.
+    void installKeys(QWidget* window);
+
+private:
+    int firstYear_ = 0;
 };
 
 // "R&eset to default size" in the given menu: the window returns to width x height.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/interest_buffers.h"
+#include "tests/calculators/key_store.h"
 #include "core/coded_exception.h"
+#include "platform/page_writer.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -16,25 +18,6 @@ protected:
 
 TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
 
-// A settings store that keeps texts too, as the shell's does.
-struct Store : ISSSettings {
-    std::map<std::string, double> v;
-    std::map<std::string, std::string> texts;
-    double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-    int ReadInteger(const std::string&, const std::string& k, int d) override
-    {
-        return v.count(k) ? static_cast<int>(v[k]) : d;
-    }
-    bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-    void WriteFloat(const std::string&, const std::string& k, double x) override { v[k] = x; }
-    void WriteInteger(const std::string&, const std::string& k, int x) override { v[k] = x; }
-    void WriteBool(const std::string&, const std::string& k, bool x) override { v[k] = x; }
-    std::string ReadString(const std::string&, const std::string& k, const std::string& d) override
-    {
-        return texts.count(k) ? texts[k] : d;
-    }
-    void WriteString(const std::string&, const std::string& k, const std::string& x) override { texts[k] = x; }
-};
 
 int CodeOf(const std::function<void()>& f)
 {
@@ -51,8 +34,8 @@ void SetInterest(TbufInterest& b, long double pv, float rate, TDateTime start, T
     auto& r = b.TransferRec;
     r.PV = pv;
     r.Rate = rate;
-    r.StartDate = start;
-    r.EndDate = end;
+    b.SetValue(3, start);  // as the window hands the dates over, with their weekdays
+    b.SetValue(4, end);
     r.NumDays = static_cast<int32_t>(end - start);
     r.CmpPYR.Index = cmp;
     r.CmpPYR.Text = r.CmpPYR.List.at(static_cast<std::size_t>(cmp));
@@ -153,7 +136,7 @@ TEST_F(InterestBuffers, InterestClipboardText)
 
 TEST_F(InterestBuffers, InterestKeepsDatesAndItsOwnOptionKeys)
 {
-    Store s;
+    KeyStore s;
     TbufInterest b;
     SetInterest(b, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
     b.SaveLastCalc(s);
@@ -326,11 +309,11 @@ TEST_F(InterestBuffers, PresentValueRefusesZerosAndKeepsItsResults)
 TEST_F(InterestBuffers, PresentValueClipboardText)
 {
     TbufPVAmount b;
-    b.SetTitle("Present Value of an Amount Calculator 1");
+    b.SetTitle("Present Value of an Amount  Calculator 1");
     SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
     b.Calculate();
     EXPECT_EQ(b.ClipboardText(),
-              "Present Value of an Amount Calculator 1\r\n"
+              "Present Value of an Amount  Calculator 1\r\n"
               "\r\n"
               "Future Value?:                  $1,000.00\r\n"
               "Number of Days? (#):                  731\r\n"
@@ -422,10 +405,62 @@ TEST_F(InterestBuffers, ReturnOnInvestmentClipboardTextAndFlagsOnly)
               "Percentage Gain or Loss:                          50.0%\r\n"
               "Annualized Return on Investment:                   8.4%\r\n"
               "Total Years:                                       5.01\r\n");
-    Store s;
+    KeyStore s;
     b.SaveOptions(s);
     EXPECT_EQ(s.v.size(), 5u);
     b.SaveLastCalc(s);
     EXPECT_EQ(s.texts.at("lEndDateText"), "1/1/2025");
     EXPECT_EQ(s.v.count("lAmtRetText"), 1u);
+}
+
+// The four calculators print around half the paper width: the title centred there, the labels starting
+// one column to its left (plus the 0.02-inch cell margin) and the values ending one column to its right.
+// Letter paper at the 10-point report font keeps the usual 2-inch columns around 4.25 inches; 11-inch
+// paper at 12 points centres on 5.5 inches with 2.5-inch columns.
+TEST_F(InterestBuffers, PrintFramesCentreOnHalfThePaperWidth)
+{
+    struct Paper {
+        double width;
+        int points;
+        double middle, column;
+    };
+    const Paper papers[] = {{8.5, 10, 4.25, 2.0}, {11, 12, 5.5, 2.5}};
+    TbufInterest interest;
+    SetInterest(interest, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
+    interest.Calculate();
+    TbufEquivalentRate equivalent;
+    TbufPVAmount present;
+    TbufROI roi;
+    TSingleScreenBufferBase* buffers[] = {&interest, &equivalent, &present, &roi};
+    for (const auto& p : papers) {
+        for (auto* b : buffers) {
+            SCOPED_TRACE(b->Section() + " on " + std::to_string(p.width));
+            b->SetTitle(b->CalculatorTitle() + " 1");
+            TSSGlobals g;
+            g.PaperWidth = p.width;
+            g.PrinterFontSize = p.points;
+            b->SetGlobals(g);
+            platform::print::MonospaceMetrics mono;
+            platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+            b->PrintReport(w);
+            const auto texts = w.document().textsOn(1);
+            ASSERT_GT(texts.size(), 2u);
+            EXPECT_TRUE(texts[0]->font.bold);
+            EXPECT_NEAR(texts[0]->x + mono.width(texts[0]->text, texts[0]->font) / 2, p.middle, 1e-9);
+            EXPECT_NEAR(texts[1]->x, p.middle - p.column + 0.02, 1e-9) << texts[1]->text;
+            EXPECT_NEAR(texts[2]->x + mono.width(texts[2]->text, texts[2]->font), p.middle + p.column - 0.02, 1e-9)
+                << texts[2]->text;
+        }
+    }
+    // The interest page's date lines: the weekday beside the label, the date in the value column.
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    interest.PrintReport(w);
+    bool found = false;
+    for (const auto* t : w.document().textsOn(1))
+        if (t->text.rfind("Start Date?:", 0) == 0) {
+            EXPECT_NE(t->text.find("Monday"), std::string::npos) << t->text;
+            found = true;
+        }
+    EXPECT_TRUE(found);
 }

@@ -1,8 +1,12 @@
+#include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "calculators/loans/loan_buffers.h"
+#include "tests/calculators/key_store.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -19,6 +23,7 @@ std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name
     ADD_FAILURE() << "no field " << name;
     return 0;
 }
+
 }  // namespace
 
 // The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
@@ -88,18 +93,7 @@ TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
 
 TEST_F(LoanBuffers, AffordableHouseStoresResultsAndUsesItsOwnRateKey)
 {
-    struct Store : ISSSettings {
-        std::map<std::string, double> v;
-        double ReadFloat(const std::string&, const std::string& k, double d) override { return v.count(k) ? v[k] : d; }
-        int ReadInteger(const std::string&, const std::string& k, int d) override
-        {
-            return v.count(k) ? static_cast<int>(v[k]) : d;
-        }
-        bool ReadBool(const std::string&, const std::string& k, bool d) override { return v.count(k) ? v[k] != 0 : d; }
-        void WriteFloat(const std::string&, const std::string& k, double x) override { v[k] = x; }
-        void WriteInteger(const std::string&, const std::string& k, int x) override { v[k] = x; }
-        void WriteBool(const std::string&, const std::string& k, bool x) override { v[k] = x; }
-    } s;
+    KeyStore s;
     TbufAffHse b;
     b.TransferRec.PV = 123;
     b.SaveLastCalc(s);
@@ -200,6 +194,13 @@ TEST_F(LoanBuffers, RemainingBalanceAfterPaymentTwelveAndItsClipboardText)
     EXPECT_NEAR(static_cast<double>(r.Pmt), 599.55, 0.005);
     EXPECT_NEAR(static_cast<double>(r.FV), 98772.00, 0.005);
     EXPECT_NEAR(static_cast<double>(r.FV), 98771.99, 0.015);
+
+    // The same table in whole cents: each month's interest is the balance times 0.005, rounded half up.
+    long long balance = 10'000'000;
+    for (int month = 1; month <= 12; ++month)
+        balance += (balance * 5 + 500) / 1000 - 59'955;
+    EXPECT_EQ(balance, 9'877'200);
+    EXPECT_NEAR(static_cast<double>(r.FV), balance / 100.0, 0.005);
     EXPECT_EQ(b.SolvedCode(), 0);
     EXPECT_EQ(b.ClipboardText(),
               "Remaining Balance Calculator 1\r\n\r\n"
@@ -554,4 +555,305 @@ TEST_F(LoanBuffers, BridgeLoanPrintedColumnsWidenWithTheReportFont)
     EXPECT_NEAR(texts[1]->x, 1.77, 1e-9);
     EXPECT_EQ(texts[7]->text.rfind("First Term? (Months) (#):", 0), 0u);  // the term before the first rate
     EXPECT_NE(texts[10]->text.find("6.1250%"), std::string::npos) << texts[10]->text;
+}
+
+// The bridge loan keeps a local default for each of its two rates and takes the two mortgage rates of
+// the global defaults, never the general annual rate; amounts and the term keep their values.
+TEST_F(LoanBuffers, BridgeLoanDefaultsFeedBothRates)
+{
+    TbufSecondMortgage b;
+    auto& r = b.TransferRec;
+    r.PP = 200000;
+    r.FT = 360;
+    ASSERT_EQ(b.DefaultRates.size(), 2u);
+    EXPECT_EQ(b.DefaultRates[0].Prompt, "First &Interest Rate?:");
+    EXPECT_EQ(b.DefaultRates[1].Prompt, "&Second Interest Rate?:");
+    b.DefaultRates[0].Value = 5.5f;
+    b.DefaultRates[1].Value = 8.25f;
+    b.LocalDefaults();
+    EXPECT_FLOAT_EQ(r.FIR, 5.5f);
+    EXPECT_FLOAT_EQ(r.SIR, 8.25f);
+
+    TSSGlobals g;
+    g.Rate = 7;
+    g.FirstRate = 6.125f;
+    g.SecondRate = 9.75f;
+    b.SetGlobals(g);
+    b.GlobalDefaults();
+    EXPECT_FLOAT_EQ(r.FIR, 6.125f);
+    EXPECT_FLOAT_EQ(r.SIR, 9.75f);
+    EXPECT_EQ(r.PP, 200000);
+    EXPECT_EQ(r.FT, 360);
+
+    KeyStore s;
+    b.SaveOptions(s);
+    const std::vector<std::string> keys = {"DefaultlDefaultFIRText", "DefaultlDefaultSIRText",
+                                           "DefaultLastenteredcalculation", "DefaultDefaults", "DefaultLocal",
+                                           "DefaultGlobal", "DefaultPublishers"};
+    EXPECT_EQ(s.written, keys);
+    TbufSecondMortgage c;
+    c.LoadOptions(s);
+    EXPECT_FLOAT_EQ(c.DefaultRates[0].Value, 5.5f);
+    EXPECT_FLOAT_EQ(c.DefaultRates[1].Value, 8.25f);
+}
+
+// On screen the first rate stands above the term; the copied and printed lines keep the term first.
+TEST_F(LoanBuffers, BridgeLoanShowsTheFirstRateAboveTheTerm)
+{
+    TbufSecondMortgage b;
+    std::vector<std::string> rows;
+    for (std::size_t i : b.ScreenOrder())
+        rows.push_back(b.Field(i).Name);
+    EXPECT_EQ(rows, (std::vector<std::string>{"PP", "CA", "FM", "FIR", "FT", "SIR", "FP", "SP", "BP", "SM"}));
+    EXPECT_LT(b.ClipboardText().find("First Term?"), b.ClipboardText().find("First Interest Rate?"));
+}
+
+namespace {
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<TSingleScreenBufferBase>()> make;
+    double column;          // inches of each column at a 12-point report font
+    std::size_t lines;      // printed lines below the title
+    std::size_t lineIndex;  // one line to look at, counted from 0
+    const char* label;      // how that line begins
+    const char* value;      // and the value it prints
+};
+}  // namespace
+
+// Printed pages at a 12-point report font: the balloon and savings reports keep 2-inch columns, the
+// others widen to 2.5 inches; each label starts the first column (plus its 0.02-inch margin) and each
+// value ends the second one, the title centred on 4.25 inches above them.
+TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
+{
+    const PageCase cases[] = {
+        {"savings",
+         [] {
+             auto b = std::make_unique<TbufSavings>();
+             b->TransferRec.Rate = 5;
+             return b;
+         },
+         2.0, 9, 1, "Annual Interest Rate or ROI?:", "5.0000%"},
+        {"affordable house",
+         [] {
+             auto b = std::make_unique<TbufAffHse>();
+             auto& r = b->TransferRec;
+             r.AnnualIncome = 60000;
+             r.CashAvailable = 20000;
+             r.Rate = 6;
+             r.NumPmts = 360;
+             r.EstTaxIns = 3000;
+             r.EstMaintenance = 1200;
+             r.PercentIncome = 28;
+             b->Calculate();
+             return b;
+         },
+         2.5, 10, 6, "Percent of Income for Payments?:", "28.00%"},
+        {"automobile loan",
+         [] {
+             auto b = std::make_unique<TbufAutomobileLoan>();
+             b->TransferRec.CarPrice = 20000;
+             b->TransferRec.DownPayment = 3000;
+             SetLoanTerms(*b, 60, 6);
+             b->Calculate();
+             return b;
+         },
+         2.5, 13, 3, "Number of Payments?:", "60"},
+        {"mortgage loan",
+         [] {
+             auto b = std::make_unique<TbufMortgageLoan>();
+             b->TransferRec.Price = 250000;
+             b->TransferRec.DownPaymentPercentage = 20;
+             SetLoanTerms(*b, 360, 6);
+             b->Calculate();
+             return b;
+         },
+         2.5, 13, 5, "Periodic Payment?:", "$1,199.10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = c.make();
+        b->SetTitle(std::string(c.name) + " 1");
+        TSSGlobals g;
+        g.PrinterFontSize = 12;
+        b->SetGlobals(g);
+        platform::print::MonospaceMetrics mono;
+        platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+        b->PrintReport(w);
+        const auto texts = w.document().textsOn(1);
+        ASSERT_GE(texts.size(), 1 + c.lines);
+        const auto* title = texts[0];
+        EXPECT_TRUE(title->font.bold);
+        EXPECT_NEAR(title->x + mono.width(title->text, title->font) / 2, 4.25, 1e-9);
+        EXPECT_NEAR(title->y, 1.5, 0.2);
+
+        // Group the page's texts into lines by their baseline.
+        std::vector<std::vector<const platform::print::PageItem*>> lines;
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            if (lines.empty() || std::abs(lines.back().front()->y - texts[i]->y) > 1e-9)
+                lines.emplace_back();
+            lines.back().push_back(texts[i]);
+        }
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const auto& line : lines)
+            EXPECT_NEAR(line.front()->x, 4.25 - c.column + 0.02, 1e-9) << line.front()->text;
+        const auto& line = lines.at(c.lineIndex);
+        ASSERT_EQ(line.size(), 2u);
+        EXPECT_EQ(line[0]->text.rfind(c.label, 0), 0u) << line[0]->text;
+        const auto* value = line[1];
+        EXPECT_EQ(value->text.substr(value->text.find_first_not_of(' ')), c.value);
+        EXPECT_NEAR(value->x + mono.width(value->text, value->font), 4.25 + c.column - 0.02, 1e-9);
+    }
+}
+
+// 100,000 at 6 % with 1,000 a month and the balloon at payment 60. The closed form
+// -FV(0.005, 60, -1000, 100000) = 65,114.99 is left after payment 60; the final payment is that plus the
+// 60th payment. Rounding each month's interest to the cent, as the schedule does, gives the figure of
+// the whole-cents table below. Each of the five values zeroed is solved back from the other four.
+TEST_F(LoanBuffers, BalloonPaymentSolvesEachUnknown)
+{
+    long long balance = 10'000'000;  // cents
+    for (int month = 1; month < 60; ++month)
+        balance += (balance * 5 + 500) / 1000 - 100'000;
+    const double finalPayment = (balance + (balance * 5 + 500) / 1000) / 100.0;
+    EXPECT_NEAR(finalPayment, 65114.99 + 1000, 0.015);
+
+    TbufBalloonPmt b;
+    auto& r = b.TransferRec;
+    r.PV = 100000;
+    r.Rate = 6;
+    r.PeriodDue = 60;
+    r.Pmt = 1000;
+    b.Calculate();
+    EXPECT_EQ(b.SolvedCode(), 10);
+    EXPECT_NEAR(r.FV, finalPayment, 0.005);
+    EXPECT_NEAR(r.Interest, 59 * 1000 + finalPayment - 100000, 0.005);
+
+    struct Unknown {
+        const char* field;
+        int code;
+        std::function<void()> clear;
+        std::function<double()> value;
+        double expected, tolerance;
+    };
+    const Unknown unknowns[] = {
+        {"PV", 1, [&] { r.PV = 0; }, [&] { return r.PV; }, 100000, 0.01},
+        {"Rate", 3, [&] { r.Rate = 0; }, [&] { return double(r.Rate); }, 6, 1e-5},
+        {"PeriodDue", 9, [&] { r.PeriodDue = 0; }, [&] { return double(r.PeriodDue); }, 60, 0},
+        {"Pmt", 4, [&] { r.Pmt = 0; }, [&] { return r.Pmt; }, 1000, 0.01},
+    };
+    for (const auto& u : unknowns) {
+        SCOPED_TRACE(u.field);
+        u.clear();
+        b.Calculate();
+        EXPECT_EQ(b.SolvedCode(), u.code);
+        EXPECT_NEAR(u.value(), u.expected, u.tolerance);
+    }
+
+    // Two unknowns, or none: the message, and nothing written back.
+    r.Pmt = 0;
+    r.FV = 0;
+    try {
+        b.Calculate();
+        ADD_FAILURE() << "two unknowns solved";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Too many unknowns. Enter only one zero value.");
+    }
+    EXPECT_EQ(r.Pmt, 0);
+    EXPECT_EQ(b.SolvedCode(), 4);
+    r.Pmt = 1000;
+    r.FV = finalPayment;
+    try {
+        b.Calculate();
+        ADD_FAILURE() << "nothing to solve";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "No unknowns. Enter a zero for unknown value.");
+    }
+    EXPECT_EQ(r.FV, finalPayment);
+}
+
+// The copied texts of the calculators not copied above, laid out by their formats: labels padded to 24
+// (28 for the balloon period), amounts right-aligned in 16, rates in 15 with a "%" after, a label longer
+// than its width pushing its value on. The payments are the spreadsheet's PMT(0.005, 360, -100000) =
+// 599.55, PMT(0.005, 360, -200000) = 1,199.10 and PMT(0.05/12, 120, 40000, -50000) = -102.27.
+TEST_F(LoanBuffers, ClipboardTextsOfTheOtherLoanCalculators)
+{
+    TbufBalloonPmt balloon;
+    balloon.SetTitle("Balloon Payment Calculator 1");
+    balloon.TransferRec.PV = 100000;
+    balloon.TransferRec.Rate = 6;
+    balloon.TransferRec.PeriodDue = 60;
+    balloon.TransferRec.Pmt = 1000;
+    balloon.Calculate();
+    EXPECT_EQ(balloon.ClipboardText(),
+              "Balloon Payment Calculator 1\r\n\r\n"
+              "Amount of Loan?:              $100,000.00\r\n"
+              "Annual Rate?:                       6.00%\r\n"
+              "Balloon Due at Period? (#):            60\r\n"
+              "Periodic Payment?:              $1,000.00\r\n"
+              "Final Balloon Payment?:        $66,114.98\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Total Interest Paid:           $25,114.98\r\n");
+
+    // The interest for the term is 359 payments of 599.55 and a last one that clears the cents, less the loan.
+    TbufLoan loan;
+    loan.SetTitle("Loan Calculator 1");
+    loan.TransferRec.PV = 100000;
+    loan.TransferRec.NumPmts = 360;
+    loan.TransferRec.Rate = 6;
+    loan.Calculate();
+    EXPECT_EQ(loan.ClipboardText(),
+              "Loan Calculator 1\r\n\r\n"
+              "Amount of Loan?:              $100,000.00\r\n"
+              "Total Periods? (#):                   360\r\n"
+              "Annual Rate?:                       6.00%\r\n"
+              "Periodic Payment?:                $599.55\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:                Normal\r\n"
+              "Interest For Term:            $115,838.45\r\n");
+
+    TbufMortgageLoan mortgage;
+    mortgage.SetTitle("Mortgage Loan Calculator 1");
+    mortgage.TransferRec.Price = 250000;
+    mortgage.TransferRec.DownPaymentPercentage = 20;
+    SetLoanTerms(mortgage, 360, 6);
+    mortgage.Calculate();
+    EXPECT_EQ(mortgage.ClipboardText(),
+              "Mortgage Loan Calculator 1\r\n\r\n"
+              "Price of Real Estate?:        $250,000.00\r\n"
+              "Down Payment Percent:            20.0000%\r\n"
+              "Amount of Loan?:              $200,000.00\r\n"
+              "Number of Payments?:                  360\r\n"
+              "Annual Interest Rate?:            6.0000%\r\n"
+              "Periodic Payment?:              $1,199.10\r\n"
+              "Payment Period?:                  Monthly\r\n"
+              "Compounding Period?:              Monthly\r\n"
+              "Payment Method?:                  Arrears\r\n"
+              "Amortizing Method?:                Normal\r\n"
+              "Total Interest:               $231,677.05\r\n"
+              "Total Principal & Interest:   $431,677.05\r\n"
+              "Down Payment Amount?:          $50,000.00\r\n");
+
+    TbufSavings savings;
+    savings.SetTitle("Savings Calculator 1");
+    auto& s = savings.TransferRec;
+    s.PV = 40000;
+    s.Rate = 5;
+    s.PeriodDue = 120;
+    s.FV = 50000;
+    savings.Calculate();
+    EXPECT_EQ(savings.ClipboardText(),
+              "Savings Calculator 1\r\n\r\n"
+              "Savings on Hand (can be 0)?:       $40,000.00\r\n"
+              "Annual Interest Rate or ROI?:            5.00%\r\n"
+              "Number of Periods to Save? (#):          120\r\n"
+              "Periodic Savings/-Withdrawal Amount?:        ($102.27)\r\n"
+              "Your Goal Amount (FV)?:        $50,000.00\r\n"
+              "Savings Frequency?:               Monthly\r\n"
+              "Compounding Frequency?:           Monthly\r\n"
+              "Deposits Made When?:        End-of-Period\r\n"
+              "Total Interest Earned:         $22,272.14\r\n");
 }

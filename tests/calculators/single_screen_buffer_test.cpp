@@ -79,7 +79,7 @@ protected:
                 {TSSFieldKind::Amount, "Interest", "Total Interest Paid:", &TestRec::Interest, 0, nullptr, 0, 0, 24,
                  true},
             },
-            1,
+            {{1}},
             {3},
         };
         return spec;
@@ -166,7 +166,7 @@ TEST_F(SingleScreenBuffer, DefaultsChangeOnlyTheRateAndTheChoices)
     TestBuffer b;
     b.SetValue(0, 100);
     b.SetValue(2, 7);
-    b.DefaultRate = 6.5f;
+    b.DefaultRates.at(0).Value = 6.5f;
     b.DefaultChoices.at(0).Index = 0;
     b.LocalDefaults();
     EXPECT_FLOAT_EQ(static_cast<float>(b.Value(1)), 6.5f);
@@ -188,7 +188,7 @@ TEST_F(SingleScreenBuffer, OptionsRoundTripUnderTheirKeys)
     MapSettings s;
     TestBuffer a;
     a.Flags = {false, true, true, false, false};
-    a.DefaultRate = 5;
+    a.DefaultRates.at(0).Value = 5;
     a.DefaultChoices.at(0).Index = 1;
     a.SaveOptions(s);
     EXPECT_EQ(s.values.at("TestCalc/DefaultlDefaultPYRText"), "1");
@@ -196,7 +196,7 @@ TEST_F(SingleScreenBuffer, OptionsRoundTripUnderTheirKeys)
     TestBuffer b;
     b.LoadOptions(s);
     EXPECT_TRUE(b.Flags.Defaults && b.Flags.Local && !b.Flags.LastCalc);
-    EXPECT_EQ(b.DefaultRate, 5);
+    EXPECT_EQ(b.DefaultRates.at(0).Value, 5);
     EXPECT_EQ(b.DefaultChoices.at(0).Index, 1);
 }
 

@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/equrate_calc.h"
@@ -14,6 +16,7 @@
 #include "calculators/loans/interest_calc.h"
 #include "calculators/loans/pv_calc.h"
 #include "core/common_types.h"
+#include "core/date_math.h"
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
@@ -67,6 +70,49 @@ protected:
 };
 
 }  // namespace
+
+// 1 January 2024 was a Monday and 15 February 2024 a Thursday; the boxes follow the dates however they move.
+TEST_F(InterestWindows, InterestWeekdaysFollowTheDates)
+{
+    auto* w = open<TcalcInterest>();
+    auto* startDay = w->findChild<QLineEdit*>("StartDay");
+    auto* endDay = w->findChild<QLineEdit*>("EndDay");
+    ASSERT_NE(startDay, nullptr);
+    ASSERT_NE(endDay, nullptr);
+    EXPECT_TRUE(startDay->isReadOnly());
+    EXPECT_EQ(startDay->focusPolicy(), Qt::NoFocus);
+    date(w, "oedStartDate")->setDate(QDate(2024, 1, 1));
+    EXPECT_EQ(startDay->text(), "Monday");
+    edit(w, "oedNumDays")->SetNumericValue(45);
+    EXPECT_EQ(endDay->text(), "Thursday");
+    edit(w, "oedNumDays")->SetNumericValue(-1);  // the start moves to the day before the end, a Wednesday
+    EXPECT_EQ(startDay->text(), "Wednesday");
+    w->resize(560, 700);
+    QApplication::processEvents();
+    shot(w, "interest_resized.png");
+    click(w, "btnReset");
+    EXPECT_EQ(startDay->text().toStdString(), TcalcDateMathEx::DayName(single_screen::Today()));
+    w->close();
+}
+
+// The help ids of the interest window's controls, those of its options page among them.
+TEST_F(InterestWindows, InterestControlsCarryTheirHelpIds)
+{
+    auto* w = open<TcalcInterest>();
+    const std::pair<const char*, int> help[] = {
+        {"oedPV", 6},   {"oedNumDays", 39},      {"oedRate", 81},          {"oedStartDate", 41},
+        {"oedEndDate", 42}, {"cbxCmpPYR", 13},   {"cbxDaysPerYear", 6070}, {"oedDefaultRate", 81},
+        {"cbxDefaultCmpPYR", 13}, {"cbxDefaultDaysPerYear", 45}, {"btnCalc", 118}, {"btnCopy", 27},
+        {"btnPrint", 26}, {"btnHelp", 24}, {"btnReset", 19}, {"btnUndo", 28}, {"btnClose", 381}};
+    for (auto [name, id] : help) {
+        auto* control = w->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(platform::ui::helpContextOf(control), id) << name;
+    }
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    shot(w, "interest_options.png");
+    w->close();
+}
 
 // 1,000 at 12 % monthly over 1 January to 15 February 2024: one month (10.00) and 14 simple days (4.65).
 TEST_F(InterestWindows, InterestFromATypedDayCount)

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/accel_pmt_calc.h"
@@ -19,6 +21,8 @@
 #include "platform/text_format.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +169,64 @@ TEST_F(SingleScreenWindow, BridgeLoanGivesBothPayments)
     w->close();
 }
 
+// With Defaults / Global chosen the window starts from the two mortgage rates of the global settings;
+// the first rate stands above the term, and both rates have a local default of their own.
+TEST_F(SingleScreenWindow, BridgeLoanStartsFromBothGlobalRates)
+{
+    AppInfo->SetFloat("FIRText", 6.5);
+    AppInfo->SetFloat("SIRText", 9.25);
+    AppInfo->SetFloat("RateText", 4);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultDefaults", true);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultGlobal", true);
+    AppInfo->WriteBool("SecMortgageCalc", "DefaultPublishers", false);
+    auto* w = open<TcalcSecMortgage>(1);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedFIR")->NumericValue()), 6.5, 1e-6);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedSIR")->NumericValue()), 9.25, 1e-6);
+    EXPECT_LT(edit(w, "oedFM")->y(), edit(w, "oedFIR")->y());
+    EXPECT_LT(edit(w, "oedFIR")->y(), edit(w, "oedFT")->y());
+    EXPECT_LT(edit(w, "oedFT")->y(), edit(w, "oedSIR")->y());
+
+    ASSERT_NE(edit(w, "oedDefaultFIR"), nullptr);
+    ASSERT_NE(edit(w, "oedDefaultSIR"), nullptr);
+    EXPECT_EQ(w->findChild<QLabel*>("lDefaultSIR")->text(), "&Second Interest Rate?:");
+    const std::pair<const char*, int> help[] = {{"oedPP", 246},         {"oedFIR", 248},       {"oedFT", 249},
+                                                {"oedSM", 251},         {"oedDefaultFIR", 248}, {"oedDefaultSIR", 250},
+                                                {"btnCalc", 118},       {"btnClose", 381}};
+    for (auto [name, id] : help)
+        EXPECT_EQ(platform::ui::helpContextOf(w->findChild<QWidget*>(name)), id) << name;
+
+    // A local default typed on the options page survives the next window.
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    tabs->setCurrentIndex(1);
+    edit(w, "oedDefaultSIR")->SetNumericValue(8.75);
+    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
+        w->grab().save(QString::fromUtf8(shot) + "/bridge_loan_options.png");
+    tabs->setCurrentIndex(0);
+    w->close();
+    EXPECT_NEAR(AppInfo->ReadFloat("SecMortgageCalc", "DefaultlDefaultSIRText", 0), 8.75, 1e-6);
+}
+
+// The bridge loan takes the size stored for its instance even with Restore Positions off; another
+// calculator then keeps its design size.
+TEST_F(SingleScreenWindow, BridgeLoanRestoresItsBoundsWhateverTheMainWindowSays)
+{
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "SecMortgageCalc2");
+    AppInfo->WriteBounds(TBoundsRect{40, 50, 520, 600}, "LoanCalc2");
+    TInstanceArgs args;
+    args.instance = 2;
+    args.restorePositions = false;
+    auto* bridge = new TcalcSecMortgage;
+    bridge->InitInstance(args);
+    auto* loan = new TcalcLoan;
+    loan->InitInstance(args);
+    QApplication::processEvents();
+    EXPECT_EQ(bridge->size(), QSize(520, 600));
+    EXPECT_NE(loan->size(), QSize(520, 600));
+    bridge->close();
+    loan->close();
+}
+
 TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
 {
     auto* w = open<TcalcAutomobileLoan>(1);
@@ -227,4 +289,78 @@ TEST_F(SingleScreenWindow, AcceleratedPaymentSecondInstanceTakesTheInputs)
     EXPECT_EQ(edit(second, "oedIncAfter")->NumericValue(), 1);
     second->close();
     first->close();
+}
+
+// Bad input gives one message in the calculator's own words; the window stays open with what was typed.
+TEST_F(SingleScreenWindow, BadInputIsRefusedAndTheInputsStay)
+{
+    struct Case {
+        const char* what;
+        std::function<TSingleScreenCalc*()> open;
+        std::vector<std::pair<const char*, double>> inputs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative term", [this] { return open<TcalcLoan>(1); },
+         {{"oedPV", 100000}, {"oedNumPmts", -360}, {"oedRate", 6}}, "Term less than zero."},
+        {"term beyond its field", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 200000}, {"oedCA", 20000}, {"oedFM", 100000}, {"oedFT", 40000}, {"oedFIR", 6}, {"oedSIR", 9}},
+         "Value is not within required range"},
+        {"largest amounts, nothing to bridge", [this] { return open<TcalcSecMortgage>(1); },
+         {{"oedPP", 999999999.99}, {"oedCA", 999999999.99}, {"oedFM", 999999999.99}, {"oedFT", 360}, {"oedFIR", 6},
+          {"oedSIR", 9}},
+         "Second Mortgage not required."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        auto* w = c.open();
+        for (auto [name, value] : c.inputs)
+            edit(w, name)->SetNumericValue(value);
+        click(w, "btnCalc");
+        ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+        EXPECT_TRUE(messages.front().startsWith(c.message)) << messages.front().toStdString();
+        EXPECT_TRUE(w->isVisible());
+        for (auto [name, value] : c.inputs)
+            EXPECT_NEAR(static_cast<double>(edit(w, name)->NumericValue()), value, 1e-6) << name;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// Every calculator of this family opens from the main window under its own title and settings section,
+// and a click on its Calc button with the start values gives no crash, only the calculator's own words.
+TEST_F(SingleScreenWindow, EachOpensFromTheMainWindow)
+{
+    AppInfo->SetBool("Tips", false);
+    TfrmTlyraMain main;
+    main.show();
+    const std::pair<const char*, const char*> calculators[] = {
+        {"TcalcBallPmt", "Balloon Payment Calculator 1"},
+        {"TcalcLoan", "Loan Calculator 1"},
+        {"TcalcRemBal", "Remaining Balance Calculator 1"},
+        {"TcalcSavings", "Savings Calculator 1"},
+        {"TcalcAccPmt", "Accelerated Payment  Calculator 1"},
+        {"TcalcAffHse", "Affordable House Calculator 1"},
+        {"TcalcSecMortgage", "Bridge Loan Calculator 1"},
+        {"TcalcAutomobileLoan", "Automobile Loan Calculator - Cash Down 1"},
+        {"TcalcMortgageLoan", "Mortgage Loan Calculator - Percent Down 1"},
+        {"TcalcInterest", "Compound & Simple Interest Calculator 1"},
+        {"TcalcEquivalentRate", "Equivalent Rates Calculator 1"},
+        {"TcalcPVAmount", "Present Value of an Amount  Calculator 1"},
+        {"TcalcIntRate", "Return On Investment (ROI) Calculator 1"},
+    };
+    for (auto [cls, title] : calculators) {
+        SCOPED_TRACE(cls);
+        TCalculatorWindow* w = main.OpenCalculator(CalculatorByClass(cls));
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(dynamic_cast<TSingleScreenCalc*>(w), nullptr);
+        EXPECT_EQ(w->windowTitle().toStdString(), title);
+        messages.clear();
+        click(w, "btnCalc");
+        EXPECT_LE(messages.size(), 1);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+        QApplication::processEvents();
+    }
 }

@@ -89,7 +89,7 @@ TEST_F(BondDocument, IsItsGoldenFileAndLoadsBack)
     EXPECT_NE(bytes.find("\t<TR.chkIssueDateValue>True</TR.chkIssueDateValue>\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\t<TR.chkPreviousDateValue>False</TR.chkPreviousDateValue>\r\n"), std::string::npos);
 
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     TcalcFixedIncomeTransferRec back;
     TBondTaxRates taxes;
     bool perBond = false;

@@ -11,8 +11,8 @@ namespace {
 
 class DebtAdviserDocument : public ::testing::Test {
 protected:
-    void SetUp() override { DocumentAccountInfo() = sampleAccount(); }
-    void TearDown() override { DocumentAccountInfo() = {}; }
+    void SetUp() override { AccountInfo() = sampleAccount(); }
+    void TearDown() override { AccountInfo() = {}; }
     std::filesystem::path dir =
         freshFolder("debts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -58,8 +58,8 @@ TEST_F(DebtAdviserDocument, IsItsGoldenFileAndLoadsBack)
     EXPECT_NE(bytes.find("<DebtAdviser Calculator=\"DR\" MajorVersion=\"1\" MinorVersion=\"0\">"), std::string::npos);
     EXPECT_NE(bytes.find("\t<Reinvest>7.30000019073486</Reinvest>\r\n"), std::string::npos);
 
-    DocumentAccountInfo() = {};
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    AccountInfo() = {};
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     TcalcDebtAdviserTransferClass back;
     TDebtAdviserDebts debts(1);
     TDebtAdviserXMLHeader header;
@@ -67,7 +67,7 @@ TEST_F(DebtAdviserDocument, IsItsGoldenFileAndLoadsBack)
     EXPECT_EQ(back, samplePlan());
     EXPECT_EQ(debts, sampleDebts());
     EXPECT_EQ(header, kHeader);
-    EXPECT_EQ(DocumentAccountInfo(), sampleAccount());
+    EXPECT_EQ(AccountInfo(), sampleAccount());
 }
 
 void edit(std::string& text, const std::string& from, const std::string& to)
@@ -103,7 +103,7 @@ TEST_F(DebtAdviserDocument, OptionalAndLenientFormsLoad)
     header.SortColumn = 7;
     header.SortOrder = 5;
     TDebtAdviserDebts debts;
-    DocumentAccountInfo().ID = "mine";
+    AccountInfo().ID = "mine";
     ASSERT_TRUE(rw.LoadDebtAdviser(path("b.dr"), back, debts, header));
     EXPECT_EQ(back.PmtMthd, 9);
     EXPECT_EQ(header.SortColumn, 7);
@@ -111,8 +111,8 @@ TEST_F(DebtAdviserDocument, OptionalAndLenientFormsLoad)
     EXPECT_FALSE(back.chkLevelValue);
     EXPECT_TRUE(back.chkExtraPmtValue);
     EXPECT_TRUE(back.chkReinvestValue);
-    EXPECT_EQ(DocumentAccountInfo().State, "Te");
-    EXPECT_EQ(DocumentAccountInfo().ID, "mine");
+    EXPECT_EQ(AccountInfo().State, "Te");
+    EXPECT_EQ(AccountInfo().ID, "mine");
     ASSERT_EQ(debts.size(), 1u);
     EXPECT_TRUE(debts[0].ChkMinPmt);
 }
@@ -138,7 +138,7 @@ TEST_F(DebtAdviserDocument, RefusalsLeavePlanDebtsHeaderAndAccountAsTheyWere)
         std::string text = good;
         edit(text, from, to);
         writeBytes(dir / "bad.dr", text);
-        DocumentAccountInfo() = {};
+        AccountInfo() = {};
         TcalcDebtAdviserTransferClass rec;
         TDebtAdviserDebts debts(1);
         TDebtAdviserXMLHeader header;
@@ -146,7 +146,7 @@ TEST_F(DebtAdviserDocument, RefusalsLeavePlanDebtsHeaderAndAccountAsTheyWere)
         EXPECT_EQ(rec, TcalcDebtAdviserTransferClass{}) << from;
         EXPECT_EQ(debts, TDebtAdviserDebts(1)) << from;
         EXPECT_EQ(header, TDebtAdviserXMLHeader{}) << from;
-        EXPECT_EQ(DocumentAccountInfo(), TDocumentAccountInfo{}) << from;
+        EXPECT_EQ(AccountInfo(), TAccountInfo{}) << from;
         EXPECT_EQ(rw.DocumentText(), "");
     }
 }

@@ -9,6 +9,7 @@
 #include "document_samples.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/legacy_records.h"
+#include "shell/account_info.h"
 
 using namespace doctest;
 
@@ -16,7 +17,7 @@ namespace {
 
 class DocumentKinds : public ::testing::Test {
 protected:
-    void SetUp() override { DocumentAccountInfo() = sampleAccount(); }
+    void SetUp() override { AccountInfo() = sampleAccount(); }
     std::filesystem::path dir = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
@@ -67,8 +68,8 @@ std::vector<Kind> kinds()
 std::vector<std::pair<const char*, std::function<bool(TTlyraFileReadWrite&, const std::string&)>>> loaders()
 {
     return {
-        {"IRR", [](auto& rw, auto& f) { TIRRFileRec r; TDocumentCashFlowList l; return rw.LoadIRR(f, r, l); }},
-        {"NPV", [](auto& rw, auto& f) { TNetPVFileRec r; TDocumentCashFlowList l; return rw.LoadNetPV(f, r, l); }},
+        {"IRR", [](auto& rw, auto& f) { TIRRFileRec r; TCashFlowList l; return rw.LoadIRR(f, r, l); }},
+        {"NPV", [](auto& rw, auto& f) { TNetPVFileRec r; TCashFlowList l; return rw.LoadNetPV(f, r, l); }},
         {"MACRS", [](auto& rw, auto& f) { TcalcMACRSTransferClass x; TDepreciationList l; return rw.LoadMACRS(f, x, l); }},
         {"DecBal", [](auto& rw, auto& f) { TcalcDecBalTransferClass x; TDepreciationList l; return rw.LoadDeclineBalance(f, x, l); }},
         {"SumOfYears", [](auto& rw, auto& f) { TcalcSumofYearsTransferClass x; TDepreciationList l; return rw.LoadSumOfYears(f, x, l); }},
@@ -90,10 +91,13 @@ TEST_F(DocumentKinds, EachKindIsItsGoldenFileUnderBothFormatProfiles)
 {
     const bool update = std::getenv("TALLYRA_UPDATE_GOLDEN") != nullptr;
     for (const auto& kind : kinds()) {
-        TTlyraFileReadWrite us;
-        TTlyraFileReadWrite comma(TDocumentFormat::DecimalComma());
+        TTlyraFileReadWrite us(platform::text::unitedStates());
         kind.save(us, path(std::string("us-") + kind.file));
-        kind.save(comma, path(std::string("comma-") + kind.file));
+        {
+            SessionSettings commaSession(platform::text::decimalComma());
+            TTlyraFileReadWrite comma;
+            kind.save(comma, path(std::string("comma-") + kind.file));
+        }
         std::string bytes = readBytes(dir / (std::string("us-") + kind.file));
         EXPECT_EQ(bytes, readBytes(dir / (std::string("comma-") + kind.file))) << kind.file;
         if (update)
@@ -307,7 +311,7 @@ TEST_F(DocumentKinds, BudgetRoundTripsAllMonthsAndLeavesTheAccountRecordAlone)
     EXPECT_LT(text.find("<Furniture>"), text.find("<HealthIns>"));
     EXPECT_EQ(text.find("<PreparedFor>"), text.rfind("<PreparedFor>"));
 
-    DocumentAccountInfo().City = "Elsewhere";
+    AccountInfo().City = "Elsewhere";
     TBudgetFileHeader header;
     TBudgetMonths pro(12), act(12);
     ASSERT_TRUE(rw.LoadBudget(path("a.bdg"), header, pro, act));
@@ -315,7 +319,7 @@ TEST_F(DocumentKinds, BudgetRoundTripsAllMonthsAndLeavesTheAccountRecordAlone)
     EXPECT_EQ(header.Tag, "");
     EXPECT_EQ(pro, sampleMonths(100));
     EXPECT_EQ(act, sampleMonths(-50));
-    EXPECT_EQ(DocumentAccountInfo().City, "Elsewhere");
+    EXPECT_EQ(AccountInfo().City, "Elsewhere");
 }
 
 TEST_F(DocumentKinds, BudgetTablesFillTheMonthsTheyHoldAndNoMore)
@@ -441,25 +445,29 @@ TEST_F(DocumentKinds, BreakEvenWritesFiftyLinesPerListAndFillsOnlyWhatTheDocumen
     EXPECT_EQ(kf, kept);
 }
 
-TEST_F(DocumentKinds, RentalCarriesThePreparerAndReadsItBackIntoTheAccountRecord)
+TEST_F(DocumentKinds, RentalCarriesThePreparerAndReadsItBackIntoTheProgramsAccountRecord)
 {
     TTlyraFileReadWrite rw;
     rw.SaveRentalIncome(path("a.rnt"), sampleRental());
-    DocumentAccountInfo() = TDocumentAccountInfo{};
-    DocumentAccountInfo().Country = "Canada";
+    AccountInfo() = TAccountInfo{};
+    AccountInfo().Country = "Canada";
     TcalcRentalAnalysisTransferClass x;
     ASSERT_TRUE(rw.LoadRentalIncome(path("a.rnt"), x));
     EXPECT_EQ(x, sampleRental());
     auto expected = sampleAccount();
     expected.Country = "Canada";  // empty in the file: kept
-    EXPECT_EQ(DocumentAccountInfo(), expected);
+    EXPECT_EQ(AccountInfo(), expected);
+    // The account dialog opens on the same record.
+    TbufAccountInfo dialogBuffer;
+    EXPECT_EQ(&dialogBuffer.AccountRec, &AccountInfo());
+    EXPECT_EQ(dialogBuffer.TransferRec.Values[0], expected.FName);
 
     edit(dir / "a.rnt", "<Zip>12345</Zip>", "<Zip>12345678901234</Zip>");
     edit(dir / "a.rnt", "<City>Springfield</City>", "<City/>");
-    DocumentAccountInfo().City = "Before";
+    AccountInfo().City = "Before";
     ASSERT_TRUE(rw.LoadRentalIncome(path("a.rnt"), x));
-    EXPECT_EQ(DocumentAccountInfo().Zip, "1234567890");
-    EXPECT_EQ(DocumentAccountInfo().City, "Before");
+    EXPECT_EQ(AccountInfo().Zip, "1234567890");
+    EXPECT_EQ(AccountInfo().City, "Before");
 }
 
 TEST_F(DocumentKinds, RentalDatesReadTheSameUnderADayFirstProfile)
@@ -468,20 +476,21 @@ TEST_F(DocumentKinds, RentalDatesReadTheSameUnderADayFirstProfile)
     TTlyraFileReadWrite writer;
     writer.SaveRentalIncome(path("a.rnt"), sampleRental());
     EXPECT_NE(readBytes(dir / "a.rnt").find("<ClosingDateValue>03/04/2024</ClosingDateValue>"), std::string::npos);
-    auto dayFirst = TDocumentFormat::DecimalComma();
-    dayFirst.DateSeparator = '/';
+    auto dayFirst = platform::text::decimalComma();
+    dayFirst.shortDateFormat = "dd/MM/yyyy";
+    dayFirst.dateSeparator = "/";
     TTlyraFileReadWrite reader(dayFirst);
     TcalcRentalAnalysisTransferClass x;
     ASSERT_TRUE(reader.LoadRentalIncome(path("a.rnt"), x));
-    EXPECT_EQ(x.ClosingDateValue, *doctext::encodeDate(2024, 3, 4));
-    EXPECT_EQ(x.SaleDateValue, *doctext::encodeDate(2034, 3, 15));
+    EXPECT_EQ(x.ClosingDateValue, *platform::text::encodeDate(2024, 3, 4));
+    EXPECT_EQ(x.SaleDateValue, *platform::text::encodeDate(2034, 3, 15));
 
     edit(dir / "a.rnt", "<SaleDateValue>03/15/2034<", "<SaleDateValue>13/45/2034<");
-    DocumentAccountInfo().City = "Before";
+    AccountInfo().City = "Before";
     TcalcRentalAnalysisTransferClass y;
     EXPECT_FALSE(reader.LoadRentalIncome(path("a.rnt"), y));
     EXPECT_EQ(y, TcalcRentalAnalysisTransferClass{});
-    EXPECT_EQ(DocumentAccountInfo().City, "Before");
+    EXPECT_EQ(AccountInfo().City, "Before");
 }
 
 // Truncated and garbled copies of every sample: no loader crashes, and a refused one changes nothing.

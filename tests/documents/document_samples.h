@@ -3,7 +3,7 @@
 #pragma once
 
 #include "documents/document_records.h"
-#include "documents/document_text.h"
+#include "platform/text_format.h"
 #include "document_test_support.h"
 
 namespace doctest {
@@ -23,9 +23,9 @@ inline TIRRFileRec sampleIRR()
     return r;
 }
 
-inline TDocumentCashFlowList sampleFlows()
+inline TCashFlowList sampleFlows()
 {
-    return {{kJan15_2024, "", -10000}, {kJun30_2024, "Rent & fees <Q2>", 2500.5L}, {kJun30_2024 + 184, "", 10000}};
+    return {{kJan15_2024, -10000}, {kJun30_2024, 2500.5L, "Rent & fees <Q2>"}, {kJun30_2024 + 184, 10000}};
 }
 
 inline TNetPVFileRec sampleNPV()
@@ -101,9 +101,9 @@ inline TBudgetMonths sampleMonths(double base)
     return months;
 }
 
-inline TDocumentAccountInfo sampleAccount()
+inline TAccountInfo sampleAccount()
 {
-    TDocumentAccountInfo a;
+    TAccountInfo a;
     a.ID = "A-17";
     a.FName = "Ann";
     a.Initial = "B";
@@ -247,8 +247,8 @@ inline TcalcRentalAnalysisTransferClass sampleRental()
     x.AnnualRentIncValue = 3;
     x.OccupancyRateValue = 95;
     x.PmtMthd1XferItemIndex = 0;
-    x.ClosingDateValue = *doctext::encodeDate(2024, 3, 4);
-    x.SaleDateValue = *doctext::encodeDate(2034, 3, 15);
+    x.ClosingDateValue = *platform::text::encodeDate(2024, 3, 4);
+    x.SaleDateValue = *platform::text::encodeDate(2034, 3, 15);
     x.TaxEffectXferItemIndex = 1;
     x.DepreciationBasisValue = 200000;
     return x;

@@ -6,15 +6,20 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "documents/tlyra_xml_classes.h"
+#include "platform/text_format.h"
 
 namespace doctest {
 
 inline std::filesystem::path freshFolder(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("tallyra-documents-" + name);
+    // One folder per process: several checkouts may run the same test at once.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tallyra-documents-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -59,6 +64,19 @@ inline std::string document(std::initializer_list<std::string> lines)
 }
 
 // 15 January 2024 and 30 June 2024 as day numbers (a spreadsheet's DATE(2024,1,15) is 45306).
+// The session's format settings (what the user's locale gave) for the length of a scope.
+class SessionSettings {
+public:
+    explicit SessionSettings(const platform::text::FormatSettings& s) : saved_(platform::text::current())
+    {
+        platform::text::setCurrent(s);
+    }
+    ~SessionSettings() { platform::text::setCurrent(saved_); }
+
+private:
+    platform::text::FormatSettings saved_;
+};
+
 inline constexpr double kJan15_2024 = 45306;
 inline constexpr double kJun30_2024 = 45473;
 

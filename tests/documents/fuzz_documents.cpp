@@ -1,4 +1,4 @@
-// libFuzzer target: every document loader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
+// libFuzzer target: every document loader and record-file reader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
 // run ./build-fuzz/tests/documents/tallyra_fuzz_documents -max_total_time=600 tests/data/documents
 #include <unistd.h>
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TTlyraFileReadWrite rw;
     TIRRFileRec irr;
     TNetPVFileRec npv;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     rw.LoadIRR(file, irr, flows);
     rw.LoadNetPV(file, npv, flows);
     TcalcMACRSTransferClass mac;
@@ -74,6 +74,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDebtAdviserDebts debts;
     TDebtAdviserXMLHeader debtHeader;
     rw.LoadDebtAdviser(file, debtPlan, debts, debtHeader);
+    TTransactionsList scheduleRows;
+    TTaxTransactionsList taxRows;
+    TcalcAmortTransferRec amortInputs;
+    TLoanRec loan;
+    TAccountInfo account;
+    long double apr = 0;
+    TfrmAprInfoTransferClass aprInformation;
+    rw.LoadAmortization(file, scheduleRows, amortInputs, loan, account, apr, aprInformation);
+    TcalcAnnuityTransferRec annuity;
+    rw.LoadAnnuity(file, taxRows, annuity);
+    TcalcFVTransferRec futureValue;
+    rw.LoadFutureValue(file, taxRows, futureValue);
+    TcalcPVSeriesTransferRec pvSeries;
+    rw.LoadPVSeries(file, scheduleRows, pvSeries);
+    // The older record files of the same kinds.
+    LoadIRRRecordFile(file, irr, flows);
+    LoadNetPVRecordFile(file, npv, flows);
+    LoadMACRSRecordFile(file, mac);
+    LoadStraightLineRecordFile(file, sld);
+    LoadSumOfYearsRecordFile(file, sum);
+    LoadDeclineBalanceRecordFile(file, dec);
+    LoadPurchasePowerRecordFile(file, pwr, rates);
+    LoadBudgetRecordFile(file, header, pro, act);
+    LoadBudgetPromptRecordFile(file, header);
+    LoadNetWorthRecordFile(file, nw);
+    LoadNetWorthPromptRecordFile(file, prompts, nw);
+    LoadLeaseVsBuyRecordFile(file, lb);
+    LoadLoanComparisonRecordFile(file, lca);
+    LoadRefinanceRecordFile(file, ref);
+    LoadBreakEvenRecordFile(file, brk, v, f, u);
+    LoadRentalIncomeRecordFile(file, rnt);
     CalculatorKindFromExtension(file);
     rw.SetImportDefinitionFile({});
     rw.ImportIRRCashFlows(file, irr, flows);

@@ -11,8 +11,8 @@ namespace {
 
 class GoalPlanningDocument : public ::testing::Test {
 protected:
-    void SetUp() override { DocumentAccountInfo() = sampleAccount(); }
-    void TearDown() override { DocumentAccountInfo() = {}; }
+    void SetUp() override { AccountInfo() = sampleAccount(); }
+    void TearDown() override { AccountInfo() = {}; }
     std::filesystem::path dir =
         freshFolder("goals-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::string path(const std::string& name) const { return (dir / name).string(); }
@@ -79,13 +79,13 @@ TEST_F(GoalPlanningDocument, IsItsGoldenFileAndLoadsBackWithTheAccountAndRows)
     EXPECT_NE(bytes.find("\t<oedWithdrawalRateofReturnValue>7.19999980926514</oedWithdrawalRateofReturnValue>\r\n"),
               std::string::npos);
 
-    DocumentAccountInfo() = {};
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    AccountInfo() = {};
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     TGoalPlanRows rows{TGoalPlanRow{}};
     TAdvGoalPlanningTransferClass rec;
     ASSERT_TRUE(load(reader, path("sample.glp"), rows, rec));
     EXPECT_EQ(rec, samplePlan());
-    EXPECT_EQ(DocumentAccountInfo(), sampleAccount());
+    EXPECT_EQ(AccountInfo(), sampleAccount());
     ASSERT_EQ(rows.size(), 2u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TGoalPlanRow expected = sampleRows()[i];
@@ -127,15 +127,15 @@ TEST_F(GoalPlanningDocument, LenientFormsThatLoad)
     edit(text, "\t\t<Flow>", "\t\t<Row>");
     edit(text, "\t\t</Flow>", "\t\t</Row>");
     writeBytes(dir / "lenient.glp", text);
-    DocumentAccountInfo().FName = "Kept";
+    AccountInfo().FName = "Kept";
     TGoalPlanRows rows;
     TAdvGoalPlanningTransferClass rec;
     ASSERT_TRUE(load(rw, path("lenient.glp"), rows, rec));
     EXPECT_TRUE(rec.rbAdjustDepositAnnuallyValue);
     EXPECT_TRUE(rec.chkStartDateValue);
-    EXPECT_EQ(DocumentAccountInfo().State.substr(0, 2), DocumentAccountInfo().State);
-    EXPECT_EQ(DocumentAccountInfo().State, "AB");
-    EXPECT_EQ(DocumentAccountInfo().FName, "Kept");
+    EXPECT_EQ(AccountInfo().State.substr(0, 2), AccountInfo().State);
+    EXPECT_EQ(AccountInfo().State, "AB");
+    EXPECT_EQ(AccountInfo().FName, "Kept");
     EXPECT_EQ(rows.size(), 2u);
 }
 
@@ -161,13 +161,13 @@ TEST_F(GoalPlanningDocument, RefusalsLeavePlanRowsAndAccountAsTheyWere)
         if (from == "<GoalPlanning ")
             edit(text, "</GoalPlanning>", "</GoalPlan>");
         writeBytes(dir / "bad.glp", text);
-        DocumentAccountInfo() = {};
+        AccountInfo() = {};
         TGoalPlanRows rows{TGoalPlanRow{}};
         TAdvGoalPlanningTransferClass rec;
         EXPECT_FALSE(load(rw, path("bad.glp"), rows, rec)) << from;
         EXPECT_EQ(rec, TAdvGoalPlanningTransferClass{}) << from;
         EXPECT_EQ(rows, TGoalPlanRows{TGoalPlanRow{}}) << from;
-        EXPECT_EQ(DocumentAccountInfo(), TDocumentAccountInfo{}) << from;
+        EXPECT_EQ(AccountInfo(), TAccountInfo{}) << from;
         EXPECT_EQ(rw.DocumentText(), "");
     }
 }

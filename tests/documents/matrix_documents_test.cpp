@@ -118,7 +118,7 @@ TEST_F(MatrixDocuments, EachMemberIsItsGoldenFileAndLoadsBackWithTheSolvedValues
             writeBytes(golden(m.file), readBytes(dir / m.file));
         EXPECT_EQ(readBytes(dir / m.file), readBytes(golden(m.file))) << m.file;
 
-        TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+        TTlyraFileReadWrite reader(platform::text::decimalComma());
         TMatrixTransferValues back;
         back.AmountPage.PVValue = 5;
         back.PaymentPage.PaymentAmt = 7;

@@ -64,7 +64,7 @@ TEST_F(OptionDocuments, EuropeanIsTheHandWrittenFileAndLoadsBack)
     rw.SaveEuropeanOption(path("a.eop"), {"European Options", 1, 0}, sampleOption());
     EXPECT_EQ(readBytes(dir / "a.eop"), kEuropeanFile);
     TcalcOptionsTransferClass back;
-    TTlyraFileReadWrite reader(TDocumentFormat::DecimalComma());
+    TTlyraFileReadWrite reader(platform::text::decimalComma());
     ASSERT_TRUE(reader.LoadEuropeanOption(path("a.eop"), back));
     TcalcOptionsTransferClass expected = sampleOption();
     EXPECT_EQ(back, expected);

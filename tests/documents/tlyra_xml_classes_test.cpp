@@ -51,7 +51,7 @@ TEST_F(DocumentFrame, SavingTwiceWritesTheSecondContentOnceWithOneDeclaration)
 {
     TTlyraFileReadWrite rw;
     rw.SaveIRR(path("a.irr"), sampleIRR(), sampleFlows());
-    TDocumentCashFlowList one = {sampleFlows()[0]};
+    TCashFlowList one = {sampleFlows()[0]};
     rw.SaveIRR(path("a.irr"), sampleIRR(), one);
     std::string text = readBytes(dir / "a.irr");
     EXPECT_EQ(text.find("<?xml"), 0u);
@@ -65,7 +65,7 @@ TEST_F(DocumentFrame, IrrRoundTripRebuildsTheInitialInvestmentAndAppends)
     TTlyraFileReadWrite rw;
     rw.SaveIRR(path("a.irr"), sampleIRR(), sampleFlows());
     TIRRFileRec rec;
-    TDocumentCashFlowList flows = {{1, "kept", 5}};
+    TCashFlowList flows = {{1, 5, "kept"}};
     ASSERT_TRUE(rw.LoadIRR(path("a.irr"), rec, flows));
     auto expected = sampleIRR();
     expected.MajorVersion = 2;
@@ -84,10 +84,10 @@ TEST_F(DocumentFrame, IrrWithOnlyTheInitialInvestmentHasNoListAndLoadsOneEntry)
     rw.SaveIRR(path("a.irr"), sampleIRR(), {sampleFlows()[0]});
     EXPECT_EQ(readBytes(dir / "a.irr").find("CashFlows"), std::string::npos);
     TIRRFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     ASSERT_TRUE(rw.LoadIRR(path("a.irr"), rec, flows));
     ASSERT_EQ(flows.size(), 1u);
-    EXPECT_EQ(flows[0], (TDocumentCashFlow{kJan15_2024, "", -10000}));
+    EXPECT_EQ(flows[0], (TCashFlowClass{kJan15_2024, -10000}));
 }
 
 TEST_F(DocumentFrame, IrrOfVersionTwoZeroStoresTheFrequencyOneLower)
@@ -96,7 +96,7 @@ TEST_F(DocumentFrame, IrrOfVersionTwoZeroStoresTheFrequencyOneLower)
     rw.SaveIRR(path("a.irr"), sampleIRR(), sampleFlows());
     edit(dir / "a.irr", "MinorVersion=\"2\"", "MinorVersion=\"0\"");
     TIRRFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     ASSERT_TRUE(rw.LoadIRR(path("a.irr"), rec, flows));
     EXPECT_EQ(rec.DefaultFrequency, 5);
     EXPECT_EQ(rec.MinorVersion, 0);
@@ -108,12 +108,12 @@ TEST_F(DocumentFrame, IrrLoadsWhateverItsCalculatorNameButOnlyUnderItsOwnRoot)
     rw.SaveIRR(path("a.irr"), sampleIRR(), sampleFlows());
     edit(dir / "a.irr", "Calculator=\"irr\"", "Calculator=\"something\"");
     TIRRFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     EXPECT_TRUE(rw.LoadIRR(path("a.irr"), rec, flows));
 
     rw.SaveNetPV(path("a.npv"), sampleNPV(), sampleFlows());
     TIRRFileRec untouched = sampleIRR();
-    TDocumentCashFlowList kept = {{1, "kept", 5}};
+    TCashFlowList kept = {{1, 5, "kept"}};
     EXPECT_FALSE(rw.LoadIRR(path("a.npv"), untouched, kept));
     EXPECT_EQ(untouched, sampleIRR());
     EXPECT_EQ(kept.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(DocumentFrame, IrrRefusesBadContentAndKeepsTheCallersData)
         edit(dir / "a.irr", c.from, c.to);
         TIRRFileRec rec = sampleIRR();
         rec.Guess = 99;
-        TDocumentCashFlowList flows = {{1, "kept", 5}};
+        TCashFlowList flows = {{1, 5, "kept"}};
         EXPECT_FALSE(rw.LoadIRR(path("a.irr"), rec, flows)) << c.name;
         EXPECT_EQ(rec.Guess, 99) << c.name;
         EXPECT_EQ(flows.size(), 1u) << c.name;
@@ -155,7 +155,7 @@ TEST_F(DocumentFrame, NpvKeepsTheSinglePrecisionRateAndCutsThePeriodCount)
     rw.SaveNetPV(path("a.npv"), sampleNPV(), sampleFlows());
     EXPECT_NE(readBytes(dir / "a.npv").find("<DiscountRate>8.10000038146973</DiscountRate>"), std::string::npos);
     TNetPVFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     ASSERT_TRUE(rw.LoadNetPV(path("a.npv"), rec, flows));
     EXPECT_EQ(rec.DiscountRate, 8.1f);
     auto expected = sampleNPV();
@@ -172,7 +172,7 @@ TEST_F(DocumentFrame, NpvKeepsTheSinglePrecisionRateAndCutsThePeriodCount)
 TEST_F(DocumentFrame, DecimalCommaProfileWritesTheSameBytesAndReadsItsOwnHandEdits)
 {
     TTlyraFileReadWrite us;
-    TTlyraFileReadWrite comma(TDocumentFormat::DecimalComma());
+    TTlyraFileReadWrite comma(platform::text::decimalComma());
     us.SaveNetPV(path("us.npv"), sampleNPV(), sampleFlows());
     comma.SaveNetPV(path("comma.npv"), sampleNPV(), sampleFlows());
     EXPECT_EQ(readBytes(dir / "us.npv"), readBytes(dir / "comma.npv"));
@@ -180,7 +180,7 @@ TEST_F(DocumentFrame, DecimalCommaProfileWritesTheSameBytesAndReadsItsOwnHandEdi
     // A file hand-edited in the user's own form still reads under that user's settings.
     edit(dir / "comma.npv", "<NetPVValue>1234.5</NetPVValue>", "<NetPVValue>1234,5</NetPVValue>");
     TNetPVFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     ASSERT_TRUE(comma.LoadNetPV(path("comma.npv"), rec, flows));
     EXPECT_EQ(rec.NetPV, 1234.5);
     EXPECT_FALSE(us.LoadNetPV(path("comma.npv"), rec, flows));
@@ -189,12 +189,12 @@ TEST_F(DocumentFrame, DecimalCommaProfileWritesTheSameBytesAndReadsItsOwnHandEdi
 TEST_F(DocumentFrame, NonAsciiTextsTravelAsWindows1252)
 {
     TTlyraFileReadWrite rw;
-    TDocumentCashFlowList flows = sampleFlows();
+    TCashFlowList flows = sampleFlows();
     flows[1].Description = "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9E";  // é € and ∞ (outside the code page)
     rw.SaveIRR(path("a.irr"), sampleIRR(), flows);
     EXPECT_NE(readBytes(dir / "a.irr").find("<Description>Caf\xE9 \x80 &#8734;</Description>"), std::string::npos);
     TIRRFileRec rec;
-    TDocumentCashFlowList back;
+    TCashFlowList back;
     ASSERT_TRUE(rw.LoadIRR(path("a.irr"), rec, back));
     EXPECT_EQ(back[1].Description, flows[1].Description);
 }
@@ -219,7 +219,7 @@ TEST_F(DocumentFrame, DeeplyNestedAndOversizedFilesAreRefused)
     writeBytes(dir / "deep.irr", nested);
     TTlyraFileReadWrite rw;
     TIRRFileRec rec = sampleIRR();
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     EXPECT_FALSE(rw.LoadIRR(path("deep.irr"), rec, flows));
     EXPECT_EQ(rec, sampleIRR());
     EXPECT_TRUE(flows.empty());
@@ -236,7 +236,7 @@ TEST_F(DocumentFrame, DocumentTypeDeclarationsAndEntitiesAreNeverResolved)
                "<IRR Calculator=\"irr\" MajorVersion=\"2\" MinorVersion=\"2\"><PVValue>&e;</PVValue></IRR>");
     TTlyraFileReadWrite rw;
     TIRRFileRec rec;
-    TDocumentCashFlowList flows;
+    TCashFlowList flows;
     EXPECT_FALSE(rw.LoadIRR(path("x.irr"), rec, flows));
 }
 

@@ -274,6 +274,37 @@ TEST(MacrsVehicle, LimitsOfTheYearCapEveryYearAndExtendTheSchedule) {
     EXPECT_NEAR(rows[1].Depreciation, 5100 * 0.6, 1e-6);
 }
 
+// A 200,000 car at full business use takes each year's limit until its cost is spent. The limits are
+// those the IRS published for cars placed in service in the year (Rev. Procs. 2003-75, 2005-13, 2006-18,
+// 2008-22, 2010-18): with the special allowance where one applied, and the electric car's tripled limits
+// ending with 2006.
+TEST(MacrsVehicle, ShippedLimitsAreThePublishedOnes) {
+    struct Case {
+        int year;
+        bool qualified, electric;
+        std::vector<double> limits;  // first, second, third, fourth year
+    };
+    const Case cases[] = {
+        {2003, true, false, {10710, 4900, 2950, 1775}},  {2003, false, false, {3060, 4900, 2950, 1775}},
+        {2005, false, false, {2960, 4700, 2850, 1675}},  {2006, false, false, {2960, 4800, 2850, 1775}},
+        {2008, true, false, {10960, 4800, 2850, 1775}},  {2008, false, false, {2960, 4800, 2850, 1775}},
+        {2010, true, false, {11060, 4900, 2950, 1775}},  {2003, true, true, {32030, 14600, 8750, 5225}},
+        {2006, false, true, {8980, 14400, 8650, 5225}},  {2008, false, true, {2960, 4800, 2850, 1775}},
+    };
+    TequMACRSDep eq{kShippedLimits};
+    ASSERT_TRUE(eq.LimitsLoaded);
+    for (const auto& c : cases) {
+        TDepreciationRows rows;
+        eq.SetInputs(200000, Date(c.year, 7, 1), 5, 0, 100, 1, 0, c.qualified, false, true, c.electric, rows);
+        eq.Calculate();
+        const auto amounts = Column(rows);
+        ASSERT_GE(amounts.size(), 4u) << c.year;
+        const std::string what = std::to_string(c.year) + (c.qualified ? " qualified" : "") +
+                                 (c.electric ? " electric" : "");
+        ExpectColumn({amounts.begin(), amounts.begin() + 4}, c.limits, 1e-6, what.c_str());
+    }
+}
+
 TEST(MacrsVehicle, CutOffDateAndMissingOrBrokenLimitsFile) {
     TequMACRSDep eq{kShippedLimits};
     TDepreciationRows rows;

@@ -217,14 +217,6 @@ TEST(Dates, StrToDateFollowsTheShortDateOrder)
     EXPECT_EQ(pt::strToDate(pt::formatDateTime(comma.shortDateFormat, d, comma), comma), d);
 }
 
-TEST(Dates, WidenDatePattern)
-{
-    EXPECT_EQ(pt::widenDatePattern("M/d/yyyy", true), "MM/dd/yyyy");
-    EXPECT_EQ(pt::widenDatePattern("M/d/yyyy", false), "MM/dd/yy");
-    EXPECT_EQ(pt::widenDatePattern("dd.MM.yy", true), "dd.MM.yyyy");
-    EXPECT_EQ(pt::widenDatePattern("yyyy-MM-dd 'x'", true).size(), 10u);
-}
-
 TEST(Locale, ProfilesOfNamedLocales)
 {
     const auto c = pt::fromLocaleName("C");

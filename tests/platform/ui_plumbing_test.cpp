@@ -5,8 +5,14 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +24,19 @@
 using namespace platform::ui;
 
 namespace {
+
+class Recorder : public QObject {
+public:
+    explicit Recorder(std::function<void(QEvent*)> fn) : fn_(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        fn_(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> fn_;
+};
 
 class PlumbingTest : public ::testing::Test {
 protected:
@@ -154,6 +173,105 @@ TEST_F(PlumbingTest, EveryUsedContextHasATopic)
     ASSERT_NE(HelpService::instance().window(), nullptr);
     EXPECT_TRUE(HelpService::instance().window()->source().toString().endsWith("account_information.html"));
     HelpService::instance().closeAll();
+}
+
+TEST_F(PlumbingTest, HintSwitchesDecideWhichToolTipsShow)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton("Calc", &window);
+    auto* bar = new QToolBar(&window);
+    auto* tool = new QPushButton("Next", bar);
+    bar->addWidget(tool);
+    auto* tabs = new QLineEdit(&window);
+    setHintSwitch(tabs, HintKind::Buttons);  // a control the window puts under the button switch
+    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(button), static_cast<QWidget*>(bar),
+                       static_cast<QWidget*>(tabs)})
+        layout->addWidget(w);
+    bool reached = false;
+    Recorder recorder([&](QEvent* e) { reached = reached || e->type() == QEvent::ToolTip; });
+    button->installEventFilter(&recorder);
+    struct Case { bool hints, buttons, toolbar; bool edit, button, tool, tabs; } cases[] = {
+        {true, true, true, true, true, true, true},
+        {false, true, true, false, true, true, true},
+        {true, false, true, true, false, true, false},
+        {true, true, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        HintSwitches switches{c.hints, c.buttons, c.toolbar};
+        switches.apply(&window);
+        EXPECT_EQ(switches.shows(edit), c.edit);
+        EXPECT_EQ(switches.shows(button), c.button);
+        EXPECT_EQ(switches.shows(tool), c.tool);
+        EXPECT_EQ(switches.shows(tabs), c.tabs);
+        // The installed filter swallows the tool-tip event of a switched-off control before it arrives.
+        reached = false;
+        QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QApplication::sendEvent(button, &tip);
+        EXPECT_EQ(reached, c.button);
+    }
+    EXPECT_EQ(window.findChildren<QObject*>("hintSwitches").size(), 1);  // applied again, not stacked
+}
+
+TEST_F(PlumbingTest, KeyPreviewSeesKeysFirstAndEnterMovesOn)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* second = new QSpinBox(&window);
+    auto* notes = new QTextEdit(&window);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(notes)})
+        layout->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QStringList seen;
+    KeyPreview::install(&window, [&](QKeyEvent& e) {
+        seen << e.text();
+        return e.key() == Qt::Key_U;  // the window takes U for itself
+    });
+    KeyPreview::enterMovesToNextField(&window);
+    first->setFocus();
+    QTest::keyClicks(first, "aU");
+    EXPECT_EQ(first->text(), "a");
+    EXPECT_EQ(seen, (QStringList{"a", "U"}));
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the spin box's own edit
+    EXPECT_TRUE(notes->hasFocus());
+    QTest::keyClick(notes, Qt::Key_Return);  // a multi-line edit keeps its Enter
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_EQ(notes->toPlainText(), "\n");
+}
+
+TEST_F(PlumbingTest, YearTabsShowTwoDigitsAndWrapWithCtrlPage)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* years = new YearTabs(&window);
+    layout->addWidget(edit);
+    layout->addWidget(years);
+    years->setYears(1998, 2001);
+    ASSERT_EQ(years->count(), 5);
+    EXPECT_EQ(years->tabText(0), "All");
+    EXPECT_EQ(years->tabText(2), "99");
+    EXPECT_EQ(years->tabText(3), "00");
+    EXPECT_EQ(years->yearAt(3), 2000);
+    EXPECT_EQ(years->yearAt(0), 0);
+    EXPECT_FALSE(years->step(1));  // hidden: the keys do nothing
+    window.show();
+    QApplication::setActiveWindow(&window);
+    years->installKeys(&window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_PageUp, Qt::ControlModifier);  // from "All" back to the last year
+    EXPECT_EQ(years->currentIndex(), 4);
+    QTest::keyClick(edit, Qt::Key_PageDown, Qt::ControlModifier);  // from the last forward to "All"
+    EXPECT_EQ(years->currentIndex(), 0);
+    QTest::keyClick(edit, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(years->currentIndex(), 1);
+    years->setYears(2005, 2004);
+    EXPECT_EQ(years->count(), 1);
 }
 
 }  // namespace

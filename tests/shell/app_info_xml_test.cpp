@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "cashflow/qledger_file_writer.h"
 #include "shell/app_info_xml.h"
 
 namespace fs = std::filesystem;
@@ -209,8 +210,10 @@ TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
     EXPECT_TRUE(fs::is_directory(home / "Corvane Software" / "Tallyra!" / "Data"));
     EXPECT_TRUE(fs::exists(SettingsFileName));
     EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
+    EXPECT_NE(ScheduleFileWriter, nullptr);  // the one schedule-file writer lives with the settings
     FinalizeSettings();
     EXPECT_EQ(AppInfo, nullptr);
+    EXPECT_EQ(ScheduleFileWriter, nullptr);
     for (int expected : {1, 2}) {
         InitializeSettings();
         EXPECT_EQ(AppInfo->Int("RunTimes"), expected);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "calculators/loans/loan_calc.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/about_box.h"
 #include "shell/account_info.h"
@@ -247,6 +250,76 @@ TEST_F(ShellDialogTest, AccountSkipChangesNothingAndResetKeepsTheState)
     EXPECT_EQ(AppInfo->Text("AccountCity"), "");
 }
 
+// Outside the United States the phones have no mask: typed freely, cut to 12 characters; the postal code
+// to 10.
+TEST_F(ShellDialogTest, AccountPhonesAreFreeOutsideTheUnitedStates)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    AccountInfo() = TAccountInfo();
+    {
+        TfrmAccountInfo dialog;
+        dialog.show();
+        EXPECT_TRUE(child<QLineEdit>(dialog, "oedPhone1")->inputMask().isEmpty());
+        child<QLineEdit>(dialog, "oedPhone1")->setText("+49 30 1234567");
+        child<QLineEdit>(dialog, "oedZip")->setText("D-10115 Berlin");
+        child<QPushButton>(dialog, "btnOK")->click();
+    }
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    EXPECT_EQ(AccountInfo().Phone1, "+49 30 12345");
+    EXPECT_EQ(AppInfo->Text("AccountZip"), "D-10115 Be");
+}
+
+// The goal details dialog shows the record it is given and the stored plan text; OK stores both, Skip
+// neither, Reset empties the plan too but keeps the state.
+TEST_F(ShellDialogTest, GoalDetailsOkStoresRecordAndPlanSkipStoresNothing)
+{
+    AccountInfo() = TAccountInfo();
+    AccountInfo().City = "Boise";
+    AccountInfo().State = "ID";
+    AppInfo->SetText("ThisPlanIsForText", "College");
+    {
+        TfrmGoalDetails dialog;
+        dialog.SetAccountInfo(&AccountInfo());
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Non Financial Account and Goal Details");
+        EXPECT_EQ(child<QLineEdit>(dialog, "oedCity")->text(), "Boise");
+        auto* plan = child<QLineEdit>(dialog, "oedThisPlanisFor");
+        EXPECT_EQ(plan->text(), "College");
+        shot(dialog, "goal-details");
+        child<QPushButton>(dialog, "btnReset")->click();
+        EXPECT_EQ(plan->text(), "");
+        EXPECT_EQ(child<QLineEdit>(dialog, "oedState")->text(), "ID");
+        child<QLineEdit>(dialog, "oedCity")->setText("Nampa");
+        plan->setText(QString(50, 'p'));
+        child<QPushButton>(dialog, "btnCancel")->click();
+    }
+    EXPECT_EQ(AccountInfo().City, "Boise");
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "");
+    EXPECT_EQ(AppInfo->Text("ThisPlanIsForText"), "College");
+    {
+        TfrmGoalDetails dialog;
+        dialog.SetAccountInfo(&AccountInfo());
+        dialog.show();
+        child<QLineEdit>(dialog, "oedCity")->setText("Nampa");
+        child<QLineEdit>(dialog, "oedThisPlanisFor")->setText(QString(50, 'p'));
+        child<QPushButton>(dialog, "btnOK")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(AccountInfo().City, "Nampa");
+    }
+    EXPECT_EQ(AppInfo->Text("AccountCity"), "Nampa");
+    EXPECT_EQ(AppInfo->Text("ThisPlanIsForText"), std::string(40, 'p'));
+}
+
+TEST_F(ShellDialogTest, GoalDetailsWithoutARecordRefusesToShow)
+{
+    TfrmGoalDetails dialog;
+    dialog.SetAccountInfo(nullptr);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    dialog.show();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(messages, QStringList(2, "Programming error - data structures not initialized."));
+}
+
 TEST_F(ShellDialogTest, PrinterChoiceStoredOnOkOnly)
 {
     AppInfo->SetText("DefaultPrinter", "Gone Printer");
@@ -342,6 +415,54 @@ TEST_F(ShellDialogTest, SkinChosenOnOkRemembersItsFolderAndUnSkinForgetsIt)
     EXPECT_FALSE(AppInfo->Bool("HasSkinned"));
     ApplyStoredSkin();  // the next start
     EXPECT_FALSE(AppSkin().IsActive());
+}
+
+// The skin's colour reaches a calculator window, open before or after the switch: its tab panel is drawn
+// in the skin's panel tint; UnSkin gives the old look back.
+TEST_F(ShellDialogTest, SkinColoursReachTheCalculatorWindows)
+{
+    auto panelColour = [](TcalcLoan& w) {
+        w.show();
+        QApplication::processEvents();
+        auto* tabs = w.findChild<QTabWidget*>();
+        return tabs ? tabs->currentWidget()->grab().toImage().pixelColor(2, 2) : QColor();
+    };
+    TcalcLoan early;
+    const QColor plain = panelColour(early);
+    ASSERT_TRUE(AppSkin().LoadFromFile(QString::fromStdString(
+        (fs::path(TALLYRA_TEST_DATA) / "../../resources/skins/Slate.skn").string())));
+    AppSkin().Active(true);
+    TcalcLoan late;
+    const QColor panel(228, 231, 233);  // #4b5d6b 85 % of the way to white
+    EXPECT_EQ(panelColour(early), panel);
+    EXPECT_EQ(panelColour(late), panel);
+    shot(late, "skinned-loan-calculator");
+    UnSkin();
+    EXPECT_EQ(panelColour(early), plain);
+    EXPECT_EQ(SkinColor(), QApplication::palette().color(QPalette::Button));
+}
+
+// Each shipped skin has its preview picture beside it; a skin without one shows an empty preview.
+TEST_F(ShellDialogTest, SkinPreviewIsThePictureBesideTheSkin)
+{
+    const QString shipped = QString::fromStdString((fs::path(TALLYRA_TEST_DATA) / "../../resources/skins").string());
+    TfrmSkin dialog;
+    dialog.ListSkins(shipped + "/");
+    auto* list = child<QComboBox>(dialog, "cbxSkinSelection");
+    auto* preview = child<QLabel>(dialog, "imgPreview");
+    ASSERT_GE(list->count(), 3);
+    for (int i = 0; i < list->count(); ++i) {
+        list->setCurrentIndex(i);
+        EXPECT_FALSE(preview->pixmap().isNull()) << list->currentText().toStdString();
+        EXPECT_EQ(child<QLabel>(dialog, "lSelectedSkin")->text(), list->currentText());
+    }
+    dialog.show();
+    shot(dialog, "select-skin-preview");
+
+    fs::copy_file(fs::path(shipped.toStdString()) / "Slate.skn", folder / "Bare.skn");
+    dialog.ListSkins(QString::fromStdString(folder.string()) + "/");
+    list->setCurrentIndex(list->findText("Bare.skn"));
+    EXPECT_TRUE(preview->pixmap().isNull());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Form scalers and the tip of the day.
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/string_grid.h"
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/zq_scaler2_basic.h"
 #include "shell/zq_tip_dialog.h"
@@ -115,3 +117,21 @@ TEST(TipOfTheDay, NextTipWrapsAndTheCheckBoxIsReturned)
 }
 
 }  // namespace
+
+TEST(ScalerGrid, StringGridTitleAndBodyRowsKeepTheirShare)
+{
+    platform::ui::StringGrid grid;
+    grid.setShape(200, 2, 1, 0);
+    grid.resize(300, 222);
+    grid.show();
+    TzqScalerGrid scaler(&grid);
+    scaler.TakeShares();
+    // The title row is in the header: the client height counts both.
+    auto client = [&] { return grid.viewport()->height() + grid.horizontalHeader()->height(); };
+    const int before = client();
+    grid.resize(300, 222 + before);  // the client height about doubles
+    QTest::qWait(20);
+    const double factor = double(client()) / before;
+    EXPECT_NEAR(grid.gridRowHeight(0), 22 * factor, 1.0);
+    EXPECT_NEAR(grid.gridRowHeight(150), 22 * factor, 1.0);
+}

@@ -1,0 +1,66 @@
+// A small HTTP client: one GET at a time, bounded in time, size and redirects, that the user can cancel.
+// Failures come back as values; nothing here raises or shows a message.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform::http {
+
+enum class Failure {
+    None,
+    BadAddress,  // not an http or https address with a host
+    Busy,        // another GET of this client is still running
+    Network,     // no connection, name not found, TLS refused, the peer broke off
+    Status,      // the server answered with an error status
+    Redirects,   // too many redirects, or one from https to http
+    Timeout,     // no whole reply within the time allowed
+    TooLarge,    // the reply is larger than allowed; it was abandoned, not read
+    Cancelled,   // cancel() was called
+};
+
+struct Limits {
+    int timeoutMs = 30000;  // for the whole exchange, redirects included
+    qint64 maxBytes = 4 << 20;
+    int maxRedirects = 5;
+};
+
+struct Reply {
+    Failure failure = Failure::None;
+    int status = 0;   // the last HTTP status received, 0 when none
+    QByteArray body;  // the whole body when failure is None, else empty
+    QString detail;   // the network library's words for a failure
+    bool ok() const { return failure == Failure::None; }
+};
+
+class Client : public QObject {
+    Q_OBJECT
+public:
+    explicit Client(QObject* parent = nullptr);
+    ~Client() override;
+
+    // GETs url and returns when the reply is complete or has failed. Events keep being delivered
+    // meanwhile, so the window stays usable and can call cancel(). A failure is logged without the
+    // address's user info, query or fragment.
+    Reply get(const QUrl& url, const Limits& limits = {});
+    // Abandons the running GET, which then returns Failure::Cancelled; nothing when none runs.
+    void cancel();
+    bool busy() const { return reply_ != nullptr; }
+
+private:
+    void abandon(Failure why);
+
+    QNetworkAccessManager* manager_;
+    QNetworkReply* reply_ = nullptr;
+    Failure abandoned_ = Failure::None;
+};
+
+// The address as a log may show it: scheme, host, port and path only.
+QString loggable(const QUrl& url);
+
+}  // namespace platform::http

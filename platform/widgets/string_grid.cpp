@@ -1,0 +1,1007 @@
+// The string grid: one model of stored texts served through the window's hooks, a delegate that runs the
+// editors and the validation, and an overlay view that keeps the fixed columns in view.
+#include "platform/widgets/string_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include "platform/widgets/ui_plumbing.h"
+
+namespace platform::ui {
+
+// ---- default hooks ----------------------------------------------------------------------------------------
+QString GridHooks::shown(int, int, const QString& stored) { return stored; }
+Qt::Alignment GridHooks::align(int r, int) { return r == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter; }
+CellLook GridHooks::look(int, int) { return {}; }
+QString GridHooks::hint(int, int) { return {}; }
+bool GridHooks::fixedCell(int, int) { return false; }
+bool GridHooks::clickable(int, int) { return true; }
+bool GridHooks::editable(int, int) { return false; }
+CellEditor GridHooks::editor(int, int) { return CellEditor{CellEditor::Text}; }
+void GridHooks::editStarting(int, int) {}
+Verdict GridHooks::validate(int, int, QString&) { return Verdict::Accept; }
+void GridHooks::listChosen(int, int, int) {}
+void GridHooks::cellChanged(int, int) {}
+bool GridHooks::cellChanging(int, int, int, int) { return true; }
+void GridHooks::rowChanging(int, int) {}
+bool GridHooks::key(QKeyEvent&) { return false; }
+bool GridHooks::mouse(QMouseEvent&, int, int) { return false; }
+void GridHooks::doubleClicked(int, int) {}
+void GridHooks::titleClicked(int) {}
+
+namespace {
+GridHooks& defaultHooks()
+{
+    static GridHooks hooks;
+    return hooks;
+}
+
+// Hooks asked while painting must not open a message box in the middle of a paint: a failure there
+// falls back to the plain value.
+template <class T, class F>
+T quietly(F&& fn, T fallback)
+{
+    try {
+        return fn();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+constexpr int kRowHeight = 22;
+
+QFont defaultCellFont()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSize(9);
+    return f;
+}
+
+QFont defaultTitleFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(9);
+    return f;
+}
+}  // namespace
+
+// ---- model ------------------------------------------------------------------------------------------------
+class StringGridModel : public QAbstractTableModel {
+public:
+    explicit StringGridModel(StringGrid& grid) : grid_(grid) {}
+
+    int rows = 0, cols = 0, fixedRows = 1, fixedCols = 0;
+    std::vector<QString> cells;  // row-major, the title row included
+    std::vector<char> marks;
+
+    QString& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+    const QString& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+    int gridRow(const QModelIndex& index) const { return index.row() + fixedRows; }
+
+    void reshape(int newRows, int newCols, int newFixedRows, int newFixedCols)
+    {
+        beginResetModel();
+        rows = std::max(newRows, newFixedRows);
+        cols = std::max(newCols, 0);
+        fixedRows = newFixedRows;
+        fixedCols = std::clamp(newFixedCols, 0, cols);
+        cells.assign(size_t(rows) * size_t(cols), QString());
+        marks.assign(size_t(rows), 0);
+        endResetModel();
+    }
+
+    void resizeRows(int newRows)
+    {
+        newRows = std::max(newRows, fixedRows);
+        if (newRows > rows) {
+            beginInsertRows({}, rows - fixedRows, newRows - fixedRows - 1);
+            cells.resize(size_t(newRows) * size_t(cols));
+            marks.resize(size_t(newRows), 0);
+            rows = newRows;
+            endInsertRows();
+        } else if (newRows < rows) {
+            beginRemoveRows({}, newRows - fixedRows, rows - fixedRows - 1);
+            cells.resize(size_t(newRows) * size_t(cols));
+            marks.resize(size_t(newRows));
+            rows = newRows;
+            endRemoveRows();
+        }
+    }
+
+    bool fixedAt(int r, int c) const
+    {
+        return r < fixedRows || c < fixedCols || quietly<bool>([&] { return grid_.hooks().fixedCell(r, c); }, false);
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows - fixedRows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (fixedAt(gridRow(index), index.column()))
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    QVariant cellData(int r, int c, int role) const
+    {
+        GridHooks& h = grid_.hooks();
+        switch (role) {
+        case Qt::DisplayRole:
+            return quietly<QString>([&] { return h.shown(r, c, at(r, c)); }, at(r, c));
+        case Qt::EditRole:
+            return at(r, c);
+        case Qt::ToolTipRole: {
+            QString tip = quietly<QString>([&] { return h.hint(r, c); }, QString());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                quietly<Qt::Alignment>([&] { return h.align(r, c); }, Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::BackgroundRole:
+            return grid_.backgroundOf(r, c);
+        case Qt::ForegroundRole: {
+            CellLook look = quietly<CellLook>([&] { return h.look(r, c); }, CellLook{});
+            return look.text ? QVariant(*look.text) : QVariant();
+        }
+        case Qt::FontRole: {
+            QFont f = r < fixedRows ? grid_.titleFont_ : grid_.cellFont_;
+            if (quietly<CellLook>([&] { return h.look(r, c); }, CellLook{}).bold)
+                f.setBold(true);
+            return f;
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        return cellData(gridRow(index), index.column(), role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || fixedRows == 0 || section < 0 || section >= cols)
+            return {};
+        if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+            return {};
+        return cellData(0, section, role);
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        at(gridRow(index), index.column()) = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+
+private:
+    StringGrid& grid_;
+};
+
+// ---- delegate ---------------------------------------------------------------------------------------------
+class StringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit StringGridDelegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    CellEditor current;
+    bool refused = false;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        QWidget* editor = nullptr;
+        switch (current.kind) {
+        case CellEditor::Text: {
+            auto* line = new QLineEdit(parent);
+            if (current.maxLength > 0)
+                line->setMaxLength(current.maxLength);
+            editor = line;
+            break;
+        }
+        case CellEditor::List: {
+            auto* box = new QComboBox(parent);
+            box->addItems(current.items);
+            editor = box;
+            break;
+        }
+        case CellEditor::Date: {
+            auto* date = new QDateEdit(parent);
+            date->setDisplayFormat(current.dateFormat);
+            editor = date;
+            break;
+        }
+        case CellEditor::Hosted:
+            editor = current.make ? current.make(parent) : nullptr;
+            break;
+        case CellEditor::None:
+            break;
+        }
+        if (editor) {
+            editor->setFont(grid_.cellFont_);
+            editor->setObjectName(QStringLiteral("gridEditor"));
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (current.kind == CellEditor::Hosted) {
+            if (current.load)
+                guarded(&grid_, [&] { current.load(editor, text); });
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // Typing that opened the editor replaces the text, as in a spreadsheet.
+            if (!line->isModified())
+                line->setText(text);
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(text));
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            QDate d = QDate::fromString(text, current.dateFormat);
+            if (d.isValid())
+                date->setDate(d);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const int r = index.row() + grid_.fixedRows(), c = index.column();
+        QString text;
+        int listIndex = -1;
+        if (current.kind == CellEditor::Hosted) {
+            if (!current.store)
+                return;
+            bool ok = false;
+            guarded(&grid_, [&] { text = current.store(editor); ok = true; });
+            if (!ok)
+                return;
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            text = line->text();
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            text = box->currentText();
+            listIndex = box->currentIndex();
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            text = date->date().toString(current.dateFormat);
+        }
+        auto* self = const_cast<StringGridDelegate*>(this);
+        self->refused = true;
+        Verdict verdict = Verdict::RefuseQuietly;
+        guarded(&grid_, [&] { verdict = grid_.hooks().validate(r, c, text); });
+        if (verdict == Verdict::Refuse)
+            QApplication::beep();
+        if (verdict != Verdict::Accept)
+            return;
+        self->refused = false;
+        model->setData(index, text, Qt::EditRole);
+        guarded(&grid_, [&] {
+            if (listIndex >= 0)
+                grid_.hooks().listChosen(r, c, listIndex);
+            grid_.hooks().cellChanged(r, c);
+        });
+        emit grid_.cellEdited(r, c);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool current = index == grid_.currentIndex();
+        if (current && grid_.options_.boldCurrent)
+            option->font.setBold(true);
+        if (!grid_.options_.showSelection)
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (current.editorKeys.contains(key->key()))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_.setFocus();
+            if (!refused) {
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                grid_.keyPressEvent(&again);
+            }
+            return true;
+        }
+        default:
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
+    }
+
+private:
+    StringGrid& grid_;
+};
+
+// ---- grid -------------------------------------------------------------------------------------------------
+StringGrid::StringGrid(QWidget* parent, GridHooks* hooks)
+    : QTableView(parent), model_(std::make_unique<StringGridModel>(*this)), hooks_(hooks),
+      cellFont_(defaultCellFont()), titleFont_(defaultTitleFont())
+{
+    markColour_ = QColor(0xC0, 0xDC, 0xC0);
+    plainColour_ = palette().color(QPalette::Base);
+    setModel(model_.get());
+    delegate_ = new StringGridDelegate(*this);
+    setItemDelegate(delegate_);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setSelectionBehavior(SelectItems);
+    setSelectionMode(SingleSelection);
+    setTabKeyNavigation(true);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setWordWrap(false);
+    setFont(cellFont_);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setFont(titleFont_);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: palette(button); }"));
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { guarded(this, [&] { this->hooks().titleClicked(c); }); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { syncFrozenColumns(); });
+}
+
+StringGrid::~StringGrid()
+{
+    // The views go before the model they show.
+    delete frozen_;
+    frozen_ = nullptr;
+    setModel(nullptr);
+}
+
+void StringGrid::setHooks(GridHooks* hooks)
+{
+    hooks_ = hooks;
+    refresh();
+}
+
+GridHooks& StringGrid::hooks() const { return hooks_ ? *hooks_ : defaultHooks(); }
+
+void StringGrid::setShape(int rows, int cols, int fixedRows, int fixedCols)
+{
+    fixedRows = std::clamp(fixedRows, 0, 1);
+    model_->reshape(rows, cols, fixedRows, fixedCols);
+    horizontalHeader()->setVisible(fixedRows > 0);
+    setFixedCols(fixedCols);
+    applyFractions();
+}
+
+void StringGrid::setRowCount(int rows) { model_->resizeRows(rows); }
+
+void StringGrid::setFixedCols(int fixedCols)
+{
+    model_->fixedCols = std::clamp(fixedCols, 0, model_->cols);
+    if (model_->fixedCols > 0 && !frozen_) {
+        frozen_ = new QTableView(this);
+        frozen_->setObjectName(QStringLiteral("fixedColumns"));
+        frozen_->setModel(model_.get());
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setItemDelegate(delegate_);
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setEditTriggers(NoEditTriggers);
+        frozen_->setWordWrap(false);
+        frozen_->verticalHeader()->hide();
+        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->horizontalHeader()->setFont(titleFont_);
+        frozen_->horizontalHeader()->setHighlightSections(false);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setStyleSheet(styleSheet() + QStringLiteral(" QTableView { border: none; }"));
+        frozen_->viewport()->installEventFilter(this);
+        viewport()->stackUnder(frozen_);
+        connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+        connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int c) { guarded(this, [&] { this->hooks().titleClicked(c); }); });
+    }
+    if (frozen_) {
+        frozen_->setVisible(model_->fixedCols > 0);
+        frozen_->horizontalHeader()->setVisible(model_->fixedRows > 0);
+    }
+    syncFrozenColumns();
+}
+
+int StringGrid::rowCount() const { return model_->rows; }
+int StringGrid::colCount() const { return model_->cols; }
+int StringGrid::fixedRows() const { return model_->fixedRows; }
+int StringGrid::fixedCols() const { return model_->fixedCols; }
+
+QString StringGrid::cell(int r, int c) const
+{
+    if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
+        return {};
+    return model_->at(r, c);
+}
+
+void StringGrid::setCell(int r, int c, const QString& text)
+{
+    if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
+        return;
+    QString& stored = model_->at(r, c);
+    if (stored == text)
+        return;
+    stored = text;
+    if (r < model_->fixedRows)
+        emit model_->headerDataChanged(Qt::Horizontal, c, c);
+    else
+        emit model_->dataChanged(indexOf(r, c), indexOf(r, c));
+}
+
+void StringGrid::setRow(int r, const QStringList& texts)
+{
+    if (r < 0 || r >= model_->rows)
+        return;
+    const int n = std::min<int>(int(texts.size()), model_->cols);
+    for (int c = 0; c < n; ++c)
+        model_->at(r, c) = texts[c];
+    if (r < model_->fixedRows)
+        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
+    else if (n > 0)
+        emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
+}
+
+void StringGrid::clearBody()
+{
+    for (int r = model_->fixedRows; r < model_->rows; ++r)
+        for (int c = 0; c < model_->cols; ++c)
+            model_->at(r, c).clear();
+    refresh();
+}
+
+void StringGrid::refresh()
+{
+    if (model_->rows > model_->fixedRows && model_->cols > 0)
+        emit model_->dataChanged(indexOf(model_->fixedRows, 0), indexOf(model_->rows - 1, model_->cols - 1));
+    if (model_->cols > 0)
+        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
+    viewport()->update();
+    if (frozen_)
+        frozen_->viewport()->update();
+}
+
+QModelIndex StringGrid::indexOf(int r, int c) const { return model_->index(r - model_->fixedRows, c); }
+
+void StringGrid::setCurrentCell(int r, int c)
+{
+    QModelIndex index = indexOf(r, c);
+    if (!index.isValid())
+        return;
+    moving_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    moving_ = false;
+    scrollTo(index);
+}
+
+int StringGrid::currentRowIndex() const
+{
+    QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() + model_->fixedRows : -1;
+}
+
+int StringGrid::currentColIndex() const
+{
+    QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : -1;
+}
+
+QString StringGrid::selectionText() const
+{
+    QModelIndexList chosen = selectionModel()->selectedIndexes();
+    if (chosen.isEmpty() && currentIndex().isValid())
+        chosen.push_back(currentIndex());
+    if (chosen.isEmpty())
+        return {};
+    int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1;
+    for (const QModelIndex& i : chosen) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            if (col > left)
+                text += QLatin1Char('\t');
+            QModelIndex i = model_->index(row, col);
+            if (selectionModel()->isSelected(i) || i == currentIndex())
+                text += i.data(Qt::DisplayRole).toString();
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void StringGrid::markRow(int r, bool on)
+{
+    if (r < 0 || r >= model_->rows || bool(model_->marks[size_t(r)]) == on)
+        return;
+    model_->marks[size_t(r)] = on;
+    if (r >= model_->fixedRows && model_->cols > 0)
+        emit model_->dataChanged(indexOf(r, 0), indexOf(r, model_->cols - 1));
+}
+
+bool StringGrid::marked(int r) const { return r >= 0 && r < model_->rows && model_->marks[size_t(r)]; }
+
+void StringGrid::setMarkColour(const QColor& colour)
+{
+    markColour_ = colour;
+    refresh();
+}
+
+void StringGrid::setOptions(const GridOptions& options)
+{
+    options_ = options;
+    setSelectionMode(options.rangeSelect ? ContiguousSelection : SingleSelection);
+    EditTriggers triggers = DoubleClicked | EditKeyPressed | AnyKeyPressed;
+    if (options.alwaysEdit)
+        triggers |= CurrentChanged | SelectedClicked;
+    setEditTriggers(triggers);
+    horizontalHeader()->setSectionResizeMode(options.userResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    refresh();
+}
+
+void StringGrid::setColumnFractions(std::vector<double> fractions, int reservePx)
+{
+    fractions_ = std::move(fractions);
+    reservePx_ = reservePx;
+    applyFractions();
+}
+
+void StringGrid::applyFractions()
+{
+    if (fractions_.empty())
+        return;
+    const double room = std::max(0, width() - reservePx_);
+    for (int c = 0; c < model_->cols && c < int(fractions_.size()); ++c)
+        setColumnWidth(c, int(std::lround(fractions_[size_t(c)] * room)));
+}
+
+void StringGrid::setBanding(bool on, const QColor& colour)
+{
+    bandingOn_ = on;
+    if (on)
+        bandColour_ = colour;
+    else
+        plainColour_ = colour;
+    refresh();
+}
+
+QColor StringGrid::backgroundOf(int r, int c) const
+{
+    if (r < model_->fixedRows || c < model_->fixedCols)
+        return palette().color(QPalette::Button);
+    CellLook look = quietly<CellLook>([&] { return hooks().look(r, c); }, CellLook{});
+    if (look.back)
+        return *look.back;
+    if (marked(r))
+        return markColour_;
+    if (bandingOn_)
+        return (r - model_->fixedRows) % 2 == 0 ? bandColour_ : palette().color(QPalette::Base);
+    return plainColour_;
+}
+
+void StringGrid::setFonts(const QFont& cells, const QFont& titles)
+{
+    cellFont_ = cells;
+    titleFont_ = titles;
+    setFont(cells);
+    horizontalHeader()->setFont(titles);
+    if (frozen_)
+        frozen_->horizontalHeader()->setFont(titles);
+    refresh();
+}
+
+void StringGrid::setSortArrow(int col, Qt::SortOrder order)
+{
+    horizontalHeader()->setSortIndicatorShown(col >= 0);
+    horizontalHeader()->setSortIndicator(col, order);
+}
+
+int StringGrid::gridRowHeight(int r) const
+{
+    if (r < model_->fixedRows)
+        return horizontalHeader()->height();
+    return rowHeight(r - model_->fixedRows);
+}
+
+void StringGrid::setGridRowHeight(int r, int height)
+{
+    if (r < model_->fixedRows) {
+        horizontalHeader()->setFixedHeight(height);
+        if (frozen_)
+            frozen_->horizontalHeader()->setFixedHeight(height);
+    } else {
+        setRowHeight(r - model_->fixedRows, height);
+        if (frozen_)
+            frozen_->setRowHeight(r - model_->fixedRows, height);
+    }
+    layoutFrozen();
+}
+
+void StringGrid::setBodyRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    if (frozen_)
+        frozen_->verticalHeader()->setDefaultSectionSize(height);
+    layoutFrozen();
+}
+
+int StringGrid::bodyRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+
+// ---- navigation -------------------------------------------------------------------------------------------
+bool StringGrid::focusable(int r, int c) const
+{
+    if (r < model_->fixedRows || r >= model_->rows || c < 0 || c >= model_->cols || isColumnHidden(c))
+        return false;
+    return !model_->fixedAt(r, c);
+}
+
+std::pair<int, int> StringGrid::nextCell(int r, int c, int step, bool& wrapped) const
+{
+    wrapped = false;
+    const int first = model_->fixedRows, count = (model_->rows - first) * model_->cols;
+    if (count <= 0)
+        return {r, c};
+    int pos = (r - first) * model_->cols + c;
+    for (int i = 0; i < count; ++i) {
+        pos += step;
+        if (pos >= count || pos < 0) {
+            pos = (pos + count) % count;
+            wrapped = true;
+        }
+        int nr = pos / model_->cols + first, nc = pos % model_->cols;
+        if (focusable(nr, nc))
+            return {nr, nc};
+    }
+    return {r, c};
+}
+
+bool StringGrid::moveTo(int r, int c)
+{
+    const int fromRow = currentRowIndex(), fromCol = currentColIndex();
+    if (r == fromRow && c == fromCol)
+        return true;
+    bool allowed = false;
+    guarded(this, [&] { allowed = hooks().cellChanging(fromRow, fromCol, r, c); });
+    if (!allowed)
+        return false;
+    setCurrentCell(r, c);
+    return true;
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex here = currentIndex();
+    int r = currentRowIndex(), c = currentColIndex();
+    if (!here.isValid()) {
+        bool wrapped = false;
+        auto [nr, nc] = nextCell(model_->fixedRows, -1, 1, wrapped);
+        return focusable(nr, nc) ? indexOf(nr, nc) : QModelIndex();
+    }
+    auto walk = [&](int dr, int dc) {
+        int nr = r + dr, nc = c + dc;
+        while (nr >= 0 && nr < model_->rows && nc >= 0 && nc < model_->cols) {
+            if (focusable(nr, nc))
+                return indexOf(nr, nc);
+            nr += dr;
+            nc += dc;
+        }
+        return here;
+    };
+    QModelIndex target;
+    bool wrapped = false;
+    switch (action) {
+    case MoveUp:
+        target = walk(-1, 0);
+        break;
+    case MoveDown:
+        target = walk(1, 0);
+        break;
+    case MoveLeft:
+        target = walk(0, -1);
+        break;
+    case MoveRight:
+        target = walk(0, 1);
+        break;
+    case MoveNext: {
+        auto [nr, nc] = nextCell(r, c, 1, wrapped);
+        target = indexOf(nr, nc);
+        break;
+    }
+    case MovePrevious: {
+        auto [nr, nc] = nextCell(r, c, -1, wrapped);
+        target = indexOf(nr, nc);
+        break;
+    }
+    case MoveHome:
+    case MoveEnd: {
+        const bool home = action == MoveHome;
+        const bool whole = modifiers & Qt::ControlModifier;
+        const int fromRow = whole ? (home ? model_->fixedRows : model_->rows - 1) : r;
+        target = here;
+        for (int i = 0; i < (whole ? model_->rows : 1) && target == here; ++i) {
+            int row = home ? fromRow + i : fromRow - i;
+            for (int k = 0; k < model_->cols; ++k) {
+                int col = home ? k : model_->cols - 1 - k;
+                if (focusable(row, col)) {
+                    target = indexOf(row, col);
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case MovePageUp:
+    case MovePageDown: {
+        QModelIndex base = QTableView::moveCursor(action, modifiers);
+        int nr = base.isValid() ? base.row() + model_->fixedRows : r;
+        const int dr = action == MovePageUp ? 1 : -1;  // back towards where we came from
+        while (nr != r && !focusable(nr, c))
+            nr += dr;
+        target = indexOf(nr, c);
+        break;
+    }
+    }
+    if (!target.isValid() || target == here || moving_)
+        return target;
+    bool allowed = false;
+    const int tr = target.row() + model_->fixedRows, tc = target.column();
+    guarded(this, [&] { allowed = hooks().cellChanging(r, c, tr, tc); });
+    return allowed ? target : here;
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    const int from = previous.isValid() ? previous.row() + model_->fixedRows : -1;
+    const int to = current.isValid() ? current.row() + model_->fixedRows : -1;
+    if (from != to && to >= 0)
+        guarded(this, [&] { hooks().rowChanging(from, to); });
+    // The bold face follows the current cell.
+    if (options_.boldCurrent) {
+        if (previous.isValid())
+            update(previous);
+        if (current.isValid())
+            update(current);
+    }
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    bool swallowed = false;
+    guarded(this, [&] { swallowed = hooks().key(*event); });
+    if (swallowed) {
+        event->accept();
+        return;
+    }
+    const int r = currentRowIndex(), c = currentColIndex();
+    const bool editing = state() == EditingState;
+    if (event->matches(QKeySequence::Copy)) {
+        Clipboard::setText(selectionText().toStdString());
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (options_.enterMovesNext && !editing && r >= 0) {
+            bool wrapped = false;
+            auto [nr, nc] = nextCell(r, c, 1, wrapped);
+            moveTo(nr, nc);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (!options_.tabCellToCell || r < 0) {
+            event->ignore();
+            return;
+        }
+        const int step = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        bool wrapped = false;
+        auto [nr, nc] = nextCell(r, c, step, wrapped);
+        if (wrapped && options_.tabOutAtEnd) {
+            event->ignore();
+            return;
+        }
+        moveTo(nr, nc);
+        event->accept();
+        return;
+    }
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int r = index.isValid() ? index.row() + model_->fixedRows : -1, c = index.isValid() ? index.column() : -1;
+    bool swallowed = false;
+    guarded(this, [&] { swallowed = hooks().mouse(*event, r, c); });
+    if (swallowed)
+        return;
+    if (index.isValid()) {
+        bool clickable = false;
+        guarded(this, [&] { clickable = hooks().clickable(r, c); });
+        if (!clickable || !focusable(r, c))
+            return;
+        if (index != currentIndex()) {
+            bool allowed = false;
+            guarded(this, [&] { allowed = hooks().cellChanging(currentRowIndex(), currentColIndex(), r, c); });
+            if (!allowed)
+                return;
+        }
+    }
+    moving_ = true;
+    QTableView::mousePressEvent(event);
+    moving_ = false;
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
+        const int r = index.row() + model_->fixedRows, c = index.column();
+        guarded(this, [&] { hooks().doubleClicked(r, c); });
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || state() == EditingState)
+        return QTableView::edit(index, trigger, event);
+    if (trigger != AllEditTriggers && !(editTriggers() & trigger))
+        return false;
+    const int r = index.row() + model_->fixedRows, c = index.column();
+    if (!focusable(r, c))
+        return false;
+    bool open = false;
+    CellEditor editor;
+    guarded(this, [&] {
+        if (!hooks().editable(r, c))
+            return;
+        editor = hooks().editor(r, c);
+        if (editor.kind == CellEditor::None || (editor.kind == CellEditor::Hosted && !editor.make))
+            return;
+        hooks().editStarting(r, c);
+        open = true;
+    });
+    if (!open)
+        return false;
+    if (editor.kind == CellEditor::List || editor.kind == CellEditor::Date)
+        for (int k : {int(Qt::Key_Up), int(Qt::Key_Down)})
+            if (!editor.editorKeys.contains(k))
+                editor.editorKeys.push_back(k);
+    delegate_->current = std::move(editor);
+    delegate_->refused = false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void StringGrid::keyboardSearch(const QString&) {}
+
+void StringGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyFractions();
+    layoutFrozen();
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (frozen_)
+        frozen_->viewport()->update();
+}
+
+void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    // A cell under the fixed columns is scrolled out from under them.
+    if (frozen_ && frozen_->isVisible() && index.isValid() && index.column() >= model_->fixedCols) {
+        const int covered = frozen_->width() - visualRect(index).left();
+        if (covered > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+    }
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // Clicks on the fixed columns behave as clicks on the grid (hooks see them; cells take no focus).
+    if (frozen_ && watched == frozen_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = frozen_->indexAt(me->position().toPoint());
+            const int r = index.isValid() ? index.row() + model_->fixedRows : -1;
+            const int c = index.isValid() ? index.column() : -1;
+            guarded(this, [&] {
+                if (event->type() == QEvent::MouseButtonDblClick)
+                    hooks().doubleClicked(r, c);
+                else
+                    hooks().mouse(*me, r, c);
+            });
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::syncFrozenColumns()
+{
+    if (!frozen_)
+        return;
+    for (int c = 0; c < model_->cols; ++c) {
+        frozen_->setColumnHidden(c, c >= model_->fixedCols);
+        if (c < model_->fixedCols)
+            frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    layoutFrozen();
+}
+
+void StringGrid::layoutFrozen()
+{
+    if (!frozen_ || model_->fixedCols == 0)
+        return;
+    int width = 0;
+    for (int c = 0; c < model_->fixedCols; ++c)
+        width += columnWidth(c);
+    const int header = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    frozen_->setGeometry(frameWidth(), frameWidth(), width + 1, viewport()->height() + header);
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,184 @@
+// A grid of stored texts for the calculator windows: a title row, leading fixed columns that stay in view,
+// per-cell editors, keyboard rules of the calculators, row marks and banding. The window customises it
+// through GridHooks; the stored text stays untouched by what the grid shows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+#include <QTableView>
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace platform::ui {
+
+struct CellLook {
+    std::optional<QColor> back, text;
+    bool bold = false;
+};
+
+// The editor of one cell, asked for each time an edit starts (so list items may change between edits).
+struct CellEditor {
+    enum Kind { None, Text, List, Date, Hosted };
+    CellEditor(Kind k = None, int limit = 0) : kind(k), maxLength(limit) {}
+    Kind kind;
+    int maxLength;                             // Text: 0 = no limit
+    QStringList items;                         // List
+    QString dateFormat = QStringLiteral("MM/dd/yyyy");  // Date: stored and shown in this format
+    std::function<QWidget*(QWidget*)> make;    // Hosted: builds the editor for the given parent
+    std::function<void(QWidget*, const QString&)> load;
+    std::function<QString(QWidget*)> store;
+    QList<int> editorKeys;                     // keys the editor keeps (arrows, Home, End...) instead of the grid
+};
+
+// Refuse puts the old text back with a beep; a hook that wants a message throws it instead.
+enum class Verdict { Accept, Refuse, RefuseQuietly };
+
+// Rows and columns are those of the grid: row 0 is the title row when the grid has one.
+class GridHooks {
+public:
+    virtual ~GridHooks() = default;
+    virtual QString shown(int r, int c, const QString& stored);
+    virtual Qt::Alignment align(int r, int c);
+    virtual CellLook look(int r, int c);
+    virtual QString hint(int r, int c);
+    virtual bool fixedCell(int r, int c);
+    virtual bool clickable(int r, int c);
+    virtual bool editable(int r, int c);
+    virtual CellEditor editor(int r, int c);
+    virtual void editStarting(int r, int c);
+    // May rewrite text (accepted with the new text).
+    virtual Verdict validate(int r, int c, QString& text);
+    virtual void listChosen(int r, int c, int index);
+    virtual void cellChanged(int r, int c);
+    // False keeps the current cell.
+    virtual bool cellChanging(int fromRow, int fromCol, int toRow, int toCol);
+    virtual void rowChanging(int fromRow, int toRow);
+    // True swallows the key.
+    virtual bool key(QKeyEvent& event);
+    virtual bool mouse(QMouseEvent& event, int r, int c);
+    virtual void doubleClicked(int r, int c);
+    virtual void titleClicked(int c);
+};
+
+struct GridOptions {
+    bool enterMovesNext = true;   // Enter goes to the next cell, wrapping to the next row and to the top
+    bool tabCellToCell = true;    // Tab and Shift+Tab go cell to cell; off: they leave the grid
+    bool tabOutAtEnd = false;     // Tab in the last cell leaves the grid instead of wrapping
+    bool rangeSelect = false;
+    bool showSelection = true;
+    bool alwaysEdit = false;      // the editor opens on every cell reached
+    bool userResize = false;      // the user may drag column borders
+    bool boldCurrent = true;
+};
+
+class StringGridModel;
+
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Hooks must outlive the grid; without hooks the defaults apply.
+    explicit StringGrid(QWidget* parent = nullptr, GridHooks* hooks = nullptr);
+    ~StringGrid() override;
+    void setHooks(GridHooks* hooks);
+
+    // fixedRows 0 or 1 (the title row); fixedCols 0-2 stay in view when scrolling sideways.
+    void setShape(int rows, int cols, int fixedRows = 1, int fixedCols = 0);
+    // Grows or shrinks the body keeping the texts, the current cell and an open editor.
+    void setRowCount(int rows);
+    void setFixedCols(int fixedCols);
+    int rowCount() const;
+    int colCount() const;
+    int fixedRows() const;
+    int fixedCols() const;
+
+    QString cell(int r, int c) const;
+    void setCell(int r, int c, const QString& text);
+    void setRow(int r, const QStringList& texts);
+    void clearBody();
+    // Redraws after the hooks' answers changed.
+    void refresh();
+
+    void setCurrentCell(int r, int c);
+    int currentRowIndex() const;
+    int currentColIndex() const;
+    // Tab-separated texts (as shown) of the selected cells, one line per row ending in CR LF.
+    QString selectionText() const;
+
+    void markRow(int r, bool on);
+    bool marked(int r) const;
+    void setMarkColour(const QColor& colour);
+
+    void setOptions(const GridOptions& options);
+    const GridOptions& options() const { return options_; }
+    // Column c gets fractions[c] of (grid width - reservePx), now and on every resize.
+    void setColumnFractions(std::vector<double> fractions, int reservePx = 22);
+    // On: body rows alternate band / window colour, the first body row banded. Off: every row plain.
+    void setBanding(bool on, const QColor& colour);
+    bool banding() const { return bandingOn_; }
+    void setFonts(const QFont& cells, const QFont& titles);
+    void setSortArrow(int col, Qt::SortOrder order);
+    // Row heights of the grid (row 0 with a title row is the title's height).
+    int gridRowHeight(int r) const;
+    void setGridRowHeight(int r, int height);
+    // The height every body row has unless set one by one (fast with many rows).
+    void setBodyRowHeight(int height);
+    int bodyRowHeight() const;
+    bool hasColumnFractions() const { return !fractions_.empty(); }
+
+    // The colours the model reports (for the look and for tests).
+    QColor backgroundOf(int r, int c) const;
+    // The view that shows the fixed columns over the left edge (null without fixed columns).
+    QTableView* frozenView() const { return frozen_; }
+
+signals:
+    void cellEdited(int r, int c);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyboardSearch(const QString& search) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    friend class StringGridModel;
+    friend class StringGridDelegate;
+    bool focusable(int r, int c) const;
+    // The next focusable cell in reading order (step +1 or -1); wrapped tells whether it went round.
+    std::pair<int, int> nextCell(int r, int c, int step, bool& wrapped) const;
+    bool moveTo(int r, int c);
+    void applyFractions();
+    void layoutFrozen();
+    void syncFrozenColumns();
+    QModelIndex indexOf(int r, int c) const;
+    GridHooks& hooks() const;
+
+    std::unique_ptr<StringGridModel> model_;
+    class StringGridDelegate* delegate_ = nullptr;
+    GridHooks* hooks_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    GridOptions options_;
+    std::vector<double> fractions_;
+    int reservePx_ = 22;
+    bool bandingOn_ = false;
+    QColor bandColour_, plainColour_, markColour_;
+    QFont cellFont_, titleFont_;
+    bool moving_ = false;   // a move that already passed cellChanging
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,385 @@
+// The string grid driven from the keyboard and the mouse as a user would, with a recording fake of the hooks.
+#include <chrono>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/ui_plumbing.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class RecordingHooks : public GridHooks {
+public:
+    QString shown(int r, int c, const QString& stored) override
+    {
+        if (r > 0 && c == 1 && !stored.isEmpty())
+            return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(stored.toDouble());
+        return stored;
+    }
+    bool fixedCell(int r, int c) override { return r == fixedRow && c == fixedCol; }
+    bool editable(int r, int c) override
+    {
+        events << QString("editable %1,%2").arg(r).arg(c);
+        if (throwOnEditable)
+            throw std::runtime_error("Cannot edit here.");
+        return true;
+    }
+    CellEditor editor(int, int) override { return nextEditor; }
+    void editStarting(int r, int) override { events << QString("editStarting %1").arg(r); }
+    Verdict validate(int, int, QString& text) override
+    {
+        if (throwOnValidate)
+            throw std::runtime_error("Value out of range.");
+        if (!rewriteTo.isEmpty())
+            text = rewriteTo;
+        return verdict;
+    }
+    void listChosen(int, int, int index) override { chosen = index; }
+    bool cellChanging(int, int, int, int) override { return allowMove; }
+    void rowChanging(int from, int to) override { events << QString("rowChanging %1>%2").arg(from).arg(to); }
+    bool key(QKeyEvent& event) override { return event.key() == swallowKey; }
+
+    CellEditor nextEditor{CellEditor::Text};
+    Verdict verdict = Verdict::Accept;
+    QString rewriteTo;
+    bool throwOnEditable = false, throwOnValidate = false, allowMove = true;
+    int swallowKey = 0, chosen = -1, fixedRow = -1, fixedCol = -1;
+    QStringList events;
+};
+
+class StringGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setErrorSink([this](const QString& t) { messages << t; });
+        grid = new StringGrid(nullptr, &hooks);
+        grid->setShape(4, 3, 1, 0);
+        grid->setRow(0, {"Date", "Amount", "Note"});
+        grid->resize(400, 200);
+        grid->show();
+        QApplication::setActiveWindow(grid);
+        grid->setFocus();
+    }
+    void TearDown() override
+    {
+        delete grid;
+        setErrorSink(nullptr);
+    }
+    // The open editor; a closed one may wait for its deferred deletion, hidden.
+    QWidget* editor() const
+    {
+        for (QWidget* w : grid->findChildren<QWidget*>("gridEditor"))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // Typing goes where the focus is: the grid, then the editor it opened.
+    void type(const QString& text)
+    {
+        for (QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, ch.toLatin1());
+    }
+    QVariant shownData(int r, int c, int role = Qt::DisplayRole) const
+    {
+        return grid->model()->index(r - grid->fixedRows(), c).data(role);
+    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(target, Qt::Key(k), m);
+    }
+    RecordingHooks hooks;
+    StringGrid* grid = nullptr;
+    QStringList messages;
+};
+
+TEST_F(StringGridTest, ShowsTheHookTextWhileTheStoredTextStaysAsGiven)
+{
+    grid->setCell(1, 1, "1234.5");
+    EXPECT_EQ(shownData(1, 1).toString(), "$1,234.50");
+    EXPECT_EQ(shownData(1, 1, Qt::EditRole).toString(), "1234.5");
+    EXPECT_EQ(grid->cell(1, 1), "1234.5");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Amount");
+    EXPECT_EQ(grid->cell(9, 9), "");  // outside the grid: empty, no crash
+    grid->setCell(9, 9, "x");
+}
+
+TEST_F(StringGridTest, EditorsStoreWhatTheUserChose)
+{
+    // Text with a limit: the sixth letter is refused by the editor.
+    hooks.nextEditor = CellEditor{CellEditor::Text, 5};
+    grid->setCurrentCell(1, 2);
+    type("abcdefgh");
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(1, 2), "abcde");
+    EXPECT_EQ(editor(), nullptr);
+
+    // A list whose items change between two edits.
+    hooks.nextEditor = CellEditor{CellEditor::List};
+    hooks.nextEditor.items = {"Loan", "Payment"};
+    grid->setCurrentCell(2, 0);
+    key(Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(editor());
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(2, 0), "Payment");
+    EXPECT_EQ(hooks.chosen, 1);
+    hooks.nextEditor.items = {"Deposit", "Withdrawal", "Fee"};
+    grid->setCurrentCell(2, 0);
+    key(Qt::Key_F2);
+    box = qobject_cast<QComboBox*>(editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(2, 0), "Fee");
+
+    // A date in the grid's display format; Up inside the editor steps the date, not the row.
+    hooks.nextEditor = CellEditor{CellEditor::Date};
+    grid->setCell(3, 0, "01/31/2024");
+    grid->setCurrentCell(3, 0);
+    key(Qt::Key_F2);
+    auto* date = qobject_cast<QDateEdit*>(editor());
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->date(), QDate(2024, 1, 31));
+    date->setDate(QDate(2024, 2, 29));
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(3, 0), "02/29/2024");
+
+    // A hosted widget loads the stored text and hands back what it holds.
+    hooks.nextEditor = CellEditor{CellEditor::Hosted};
+    hooks.nextEditor.make = [](QWidget* parent) { return new QLineEdit(parent); };
+    hooks.nextEditor.load = [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText("[" + t + "]"); };
+    hooks.nextEditor.store = [](QWidget* w) { return static_cast<QLineEdit*>(w)->text().toUpper(); };
+    grid->setCell(1, 0, "abc");
+    grid->setCurrentCell(1, 0);
+    key(Qt::Key_F2);
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor()), nullptr);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(1, 0), "[ABC]");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StringGridTest, ValidationVerdicts)
+{
+    struct Case { Verdict verdict; const char* rewrite; bool throws; const char* stored; int messages; } cases[] = {
+        {Verdict::Accept, "", false, "9", 0},
+        {Verdict::Accept, "9.00", false, "9.00", 0},   // accepted with the hook's text
+        {Verdict::Refuse, "", false, "old", 0},       // old text back, a beep only
+        {Verdict::RefuseQuietly, "", false, "old", 0},
+        {Verdict::Accept, "", true, "old", 1},        // a thrown message is shown, old text back
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        grid->setCell(1, 1, "old");
+        hooks.verdict = c.verdict;
+        hooks.rewriteTo = c.rewrite;
+        hooks.throwOnValidate = c.throws;
+        grid->setCurrentCell(1, 1);
+        type("9");
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->cell(1, 1), c.stored) << int(c.verdict) << c.rewrite;
+        EXPECT_EQ(messages.size(), c.messages);
+        EXPECT_EQ(editor(), nullptr);
+        if (c.messages) {
+            EXPECT_EQ(messages.value(0), "Value out of range.");
+        }
+    }
+}
+
+TEST_F(StringGridTest, ThrowingEditableShowsItsMessageAndOpensNoEditor)
+{
+    hooks.throwOnEditable = true;
+    grid->setCurrentCell(1, 1);
+    type("5");
+    EXPECT_EQ(messages, QStringList{"Cannot edit here."});
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(grid->cell(1, 1), "");
+    hooks.throwOnEditable = false;  // the grid still answers
+    type("5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(1, 1), "5");
+}
+
+TEST_F(StringGridTest, KeysMoveAsTheCalculatorsExpect)
+{
+    struct Case { int row, col, key; Qt::KeyboardModifiers mods; bool tabCells; int swallow; int toRow, toCol; } cases[] = {
+        {1, 2, Qt::Key_Return, Qt::NoModifier, true, 0, 2, 0},      // Enter in the last column: next row
+        {3, 2, Qt::Key_Return, Qt::NoModifier, true, 0, 1, 0},      // and from the last cell to the top
+        {1, 0, Qt::Key_Tab, Qt::NoModifier, true, 0, 1, 1},
+        {1, 0, Qt::Key_Backtab, Qt::ShiftModifier, true, 0, 3, 2},  // Shift+Tab wraps back
+        {1, 0, Qt::Key_Tab, Qt::NoModifier, false, 0, 1, 0},        // switch off: the cell stays
+        {1, 0, Qt::Key_Down, Qt::NoModifier, true, Qt::Key_Down, 1, 0},  // swallowed by the hook
+        {1, 0, Qt::Key_Down, Qt::NoModifier, true, 0, 2, 0},
+        {2, 1, Qt::Key_Up, Qt::NoModifier, true, 0, 1, 1},
+        {1, 1, Qt::Key_Up, Qt::NoModifier, true, 0, 1, 1},          // the title row takes no focus
+        {2, 1, Qt::Key_End, Qt::ControlModifier, true, 0, 3, 2},
+    };
+    for (const Case& c : cases) {
+        GridOptions o;
+        o.tabCellToCell = c.tabCells;
+        grid->setOptions(o);
+        hooks.swallowKey = c.swallow;
+        grid->setCurrentCell(c.row, c.col);
+        QTest::keyClick(grid, Qt::Key(c.key), c.mods);
+        EXPECT_EQ(grid->currentRowIndex(), c.toRow) << c.row << "," << c.col << " key " << c.key;
+        EXPECT_EQ(grid->currentColIndex(), c.toCol) << c.row << "," << c.col << " key " << c.key;
+    }
+}
+
+TEST_F(StringGridTest, FixedCellsAndVetoesKeepTheFocusWhereItIs)
+{
+    hooks.fixedRow = 2;
+    hooks.fixedCol = 1;
+    grid->setCurrentCell(1, 1);
+    key(Qt::Key_Down);  // over the fixed cell
+    EXPECT_EQ(grid->currentRowIndex(), 3);
+    grid->setCurrentCell(2, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentColIndex(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    EXPECT_EQ(grid->currentColIndex(), 2);
+
+    hooks.allowMove = false;
+    key(Qt::Key_Up);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    EXPECT_EQ(grid->currentRowIndex(), 2);
+    EXPECT_EQ(grid->currentColIndex(), 2);
+}
+
+TEST_F(StringGridTest, RowChangingFiresOnceBeforeTheEditorOpens)
+{
+    grid->setCurrentCell(1, 0);
+    hooks.events.clear();
+    key(Qt::Key_Down);
+    type("7");
+    ASSERT_EQ(hooks.events.size(), 3);
+    EXPECT_EQ(hooks.events[0], "rowChanging 1>2");
+    EXPECT_EQ(hooks.events[1], "editable 2,0");
+    EXPECT_EQ(hooks.events[2], "editStarting 2");
+    key(Qt::Key_Tab);  // commits and moves within the row: no further row change
+    EXPECT_EQ(grid->cell(2, 0), "7");
+    EXPECT_EQ(grid->currentColIndex(), 1);
+    EXPECT_EQ(hooks.events.size(), 3);
+}
+
+TEST_F(StringGridTest, GrowingDuringAnEditKeepsTheCellAndTheEditor)
+{
+    grid->setCurrentCell(3, 1);
+    type("12");
+    ASSERT_NE(editor(), nullptr);
+    grid->setRowCount(9);
+    EXPECT_EQ(grid->rowCount(), 9);
+    ASSERT_NE(editor(), nullptr);
+    type("3");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(3, 1), "123");
+    EXPECT_EQ(grid->currentRowIndex(), 3);
+    EXPECT_EQ(grid->currentColIndex(), 2);
+}
+
+TEST(StringGridLayout, ColumnFractionsOfTheWidthLessTheReserve)
+{
+    StringGrid grid;
+    grid.setShape(2, 6, 1, 0);
+    grid.setColumnFractions({.1, .17, .19, .18, .18, .18});
+    grid.resize(622, 300);
+    grid.show();
+    const int expected[] = {60, 102, 114, 108, 108, 108};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid.columnWidth(c), expected[c]) << c;
+    grid.resize(822, 300);  // reapplied on resize
+    EXPECT_EQ(grid.columnWidth(0), 80);
+}
+
+TEST(StringGridLayout, TitleRowAndFixedColumnsStayInViewFarDown)
+{
+    StringGrid grid;
+    grid.setShape(1613, 8, 1, 2);
+    for (int r = 1; r < 1613; ++r)
+        grid.setRow(r, {QString::number(r), "fixed", "a", "b", "c", "d", "e", "f"});
+    for (int c = 0; c < 8; ++c)
+        grid.setColumnWidth(c, 120);
+    grid.resize(500, 300);
+    grid.show();
+    grid.setCurrentCell(1000, 6);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.horizontalHeader()->isVisible());
+    EXPECT_EQ(grid.rowAt(grid.visualRect(grid.currentIndex()).center().y()), 999);
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+    ASSERT_NE(grid.frozenView(), nullptr);
+    EXPECT_TRUE(grid.frozenView()->isVisible());
+    EXPECT_EQ(grid.frozenView()->width(), 241);
+    // The overlay shows the same rows as the scrolled body.
+    EXPECT_EQ(grid.frozenView()->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+    EXPECT_FALSE(grid.frozenView()->isColumnHidden(1));
+    EXPECT_TRUE(grid.frozenView()->isColumnHidden(2));
+    // A fixed column is never the current cell.
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentColIndex(), 2);
+}
+
+TEST(StringGridLayout, BandingAndMarks)
+{
+    StringGrid grid;
+    grid.setShape(6, 2, 1, 0);
+    const QColor band(0xF0, 0xF0, 0xF0), window = grid.palette().color(QPalette::Base);
+    grid.setBanding(true, band);
+    auto back = [&](int r) { return grid.model()->index(r - 1, 1).data(Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(back(1), band);
+    EXPECT_EQ(back(2), window);
+    EXPECT_EQ(back(3), band);
+    grid.markRow(2, true);
+    EXPECT_TRUE(grid.marked(2));
+    EXPECT_EQ(back(2), QColor(0xC0, 0xDC, 0xC0));
+    const QColor plain(0xE0, 0xE0, 0xE0);
+    grid.setBanding(false, plain);
+    EXPECT_EQ(back(1), plain);
+    EXPECT_EQ(back(3), plain);
+}
+
+TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
+{
+    GridOptions o;
+    o.rangeSelect = true;
+    grid->setOptions(o);
+    grid->setRow(1, {"a", "10", "x"});
+    grid->setRow(2, {"b", "20", "y"});
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(Clipboard::text()), "a\t$10.00\r\nb\t$20.00\r\n");
+}
+
+TEST(StringGridSpeed, ElevenThousandRowsFillAndScroll)
+{
+    StringGrid grid;
+    const auto start = std::chrono::steady_clock::now();
+    grid.setShape(11001, 8, 1, 1);
+    for (int r = 1; r <= 11000; ++r)
+        grid.setRow(r, {QString::number(r), "01/01/2024", "1,234.56", "12.34", "1,222.22", "99,999.99", "", ""});
+    grid.resize(700, 500);
+    grid.show();
+    grid.setCurrentCell(11000, 3);
+    QApplication::processEvents();
+    grid.setRowCount(5);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(ms.count(), 1000);  // about 60 ms on the build machine; the bound only catches a per-row widget
+    EXPECT_EQ(grid.cell(4, 0), "4");
+}
+
+}  // namespace
