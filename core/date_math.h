@@ -123,7 +123,8 @@ inline TCivilDate CivilFromDays(long z) {
     const std::uint32_t month = n3 >> 16;
     const std::uint32_t day = (n3 & 0xffffu) / 2141;
     const bool january = dayOfYear >= 306;  // the computation's year starts on 1 March
-    const int year = static_cast<int>(100 * century + yearOfCentury) - static_cast<int>(400 * kEras) + (january ? 1 : 0);
+    const int year =
+        static_cast<int>(100 * century + yearOfCentury) - static_cast<int>(400 * kEras) + (january ? 1 : 0);
     return {year, static_cast<int>(january ? month - 12 : month), static_cast<int>(day + 1)};
 }
 }  // namespace detail

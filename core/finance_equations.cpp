@@ -329,7 +329,8 @@ bool RoundOnDigits(int digit, long double value, long double& result)
         return false;
     // m and the power are exact, so one correctly rounded operation gives the nearest value to the
     // decimal, as reading the decimal text does.
-    const long double magnitude = e >= 0 ? static_cast<long double>(m) * TenTo(e) : static_cast<long double>(m) / TenTo(-e);
+    const long double digits = static_cast<long double>(m);
+    const long double magnitude = e >= 0 ? digits * TenTo(e) : digits / TenTo(-e);
     result = std::signbit(value) ? -magnitude : magnitude;
     return true;
 }

@@ -86,7 +86,8 @@ TEST(RoundToDecimals, AgreesWithTheTextRoundingEverywhere)
                 const long double fast = RoundToDecimals(digit, signedValue);
                 const long double text = RoundToDecimalsByText(digit, signedValue);
                 ASSERT_TRUE(fast == text && std::signbit(fast) == std::signbit(text))
-                    << digit << " " << std::scientific << std::setprecision(21) << signedValue << ": " << fast << " vs " << text;
+                    << digit << " " << std::scientific << std::setprecision(21) << signedValue << ": " << fast
+                    << " vs " << text;
             }
         }
     }
