@@ -194,8 +194,8 @@ private:
 public:
     // The saves write the header's name (cut to 16 characters) and versions and raise EDocumentError.
     // The loads accept exactly their own root, calculator name and version 1.0, and change the caller's
-    // records, rows and account record only when the whole document was read; the rows they read are
-    // taxable rows with only the stored columns set.
+    // records, rows and account record only when the whole document was read. The rows they read have
+    // only the stored columns set; they are taxable rows except those of the present value of a series.
 
     // Reads `account` from PreparedFor; rows without their own frequencies take the loan's. A document
     // whose CashFlowCount is beyond its rows is refused.
