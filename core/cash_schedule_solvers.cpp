@@ -744,31 +744,46 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     }
     if (unitsPerYear <= 0) RaiseCashScheduleError(1017);
 
-    auto value = [&](long double x) {
-        long double v = flows[0].Amount;
-        const long double r = x / unitsPerYear;
-        const long double step = 1 / (1 + r);
+    // Both trial rates of a step are valued in one pass over the flows; each keeps its own running
+    // discount, so the figures are those of two separate passes.
+    struct TTrialValues {
+        long double At, Beside;
+    };
+    auto values = [&](long double x) {
+        const long double xh = x + kRateStep;
+        long double v = flows[0].Amount, vh = v;
+        const long double r = x / unitsPerYear, rh = xh / unitsPerYear;
+        const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
         // Consecutive flows one unit apart share all but one factor of the discount.
-        long double factor = 1;
+        long double factor = 1, factorh = 1;
         double factorUnits = 0;
         for (int i = 1; i < count; ++i) {
             const TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
             if (f.WholeUnits == factorUnits + 1) {
                 factor *= step;
+                factorh *= steph;
             } else if (f.WholeUnits != factorUnits) {
                 factor = TequPower::Power(1 + r, -f.WholeUnits);
+                factorh = TequPower::Power(1 + rh, -f.WholeUnits);
             }
             factorUnits = f.WholeUnits;
             if (f.Amount == 0) continue;
-            v += f.UnitFraction == 0 ? f.Amount * factor : f.Amount * factor / (1 + r * f.UnitFraction);
+            if (f.UnitFraction == 0) {
+                v += f.Amount * factor;
+                vh += f.Amount * factorh;
+            } else {
+                v += f.Amount * factor / (1 + r * f.UnitFraction);
+                vh += f.Amount * factorh / (1 + rh * f.UnitFraction);
+            }
         }
-        return v;
+        return TTrialValues{v, vh};
     };
     long double x = 0.1L;
     for (int step = 0; step <= kMaxSteps; ++step) {
         if (x <= -1) x = -0.999L;
-        const long double f0 = value(x);
-        const long double d = value(x + kRateStep) - f0;
+        const TTrialValues tv = values(x);
+        const long double f0 = tv.At;
+        const long double d = tv.Beside - f0;
         if (d == 0 || !std::isfinite(d) || !std::isfinite(f0)) break;
         const long double next = x - kRateStep * f0 / d;
         if (!std::isfinite(next)) break;
