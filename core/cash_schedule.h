@@ -393,6 +393,17 @@ public:
     std::int32_t HeldOddDays = 0;
     std::int32_t FirstPmtIndex = -1;
 
+    // One interval as CountPeriods last measured it: Setup and Solve count the same events, so a
+    // second count only measures the intervals whose dates or rules changed in between.
+    struct TIntervalCount {
+        TDateTime From = 0, To = 0;
+        std::uint8_t Code = 0, TwiceMonthlyRule = 0;
+        std::uint16_t AnchorDay = 0;
+        bool MonthEndFollowing = false;
+        std::int32_t Periods = 0, OddDays = 0;
+    };
+    std::vector<TIntervalCount> IntervalCounts;
+
     TCash_Schedule_Base() = default;
     ~TCash_Schedule_Base() override = default;
 

@@ -128,6 +128,7 @@ void TCash_Schedule_Base::CountPeriods() {
         if (FirstPmtIndex == -1) FirstPmtIndex = 0;
     }
     if (FirstPmtIndex >= EventCount()) FirstPmtIndex = EventCount() - 1;
+    IntervalCounts.resize(static_cast<std::size_t>(EventCount()));
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
@@ -136,8 +137,21 @@ void TCash_Schedule_Base::CountPeriods() {
         cur.Periods = 0;
         if (!prev.ExactDays) {
             const std::uint8_t code = prev.PmtFreq >= prev.CmpFreq ? prev.CmpFreq : prev.PmtFreq;
-            cur.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
-            cur.OddDays = DateMath.OddDays;
+            TIntervalCount& known = IntervalCounts[static_cast<std::size_t>(i)];
+            if (known.From != prev.Date || known.To != cur.Date || known.Code != code ||
+                known.AnchorDay != DateMath.AnchorDay || known.MonthEndFollowing != DateMath.MonthEndFollowing ||
+                known.TwiceMonthlyRule != DateMath.TwiceMonthlyRule) {
+                known.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
+                known.OddDays = DateMath.OddDays;
+                known.From = prev.Date;
+                known.To = cur.Date;
+                known.Code = code;
+                known.AnchorDay = DateMath.AnchorDay;
+                known.MonthEndFollowing = DateMath.MonthEndFollowing;
+                known.TwiceMonthlyRule = DateMath.TwiceMonthlyRule;
+            }
+            cur.Periods = known.Periods;
+            cur.OddDays = known.OddDays;
         } else {
             cur.OddDays = WholeDays(prev.Date, cur.Date);
         }
