@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "core/cash_schedule.h"
@@ -25,6 +26,19 @@ long double SignOf(const TCashInputClass& e) {
 }
 
 int MonthOf(TDateTime date) { return date_math::Decode(date).Month; }
+
+// std::floor of an extended value, without the change of the x87 rounding mode floorl makes: a
+// value in [0, 2^62) plus 2^63 keeps no fraction, so the sum is rounded to a whole number.
+long double FloorOf(long double v) {
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
+        if (v >= 0 && v < kNoFraction / 2) {
+            const long double whole = (v + kNoFraction) - kNoFraction;
+            return whole > v ? whole - 1 : whole;
+        }
+    }
+    return std::floor(v);
+}
 
 }  // namespace
 
@@ -652,7 +666,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
                 if (span < kOnePeriodDays[c][0] || span > kOnePeriodDays[c][1]) continue;
                 DateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
                 const long double fp = DateMath.FractionalPeriods;
-                const long double whole = std::floor(fp);
+                const long double whole = FloorOf(fp);
                 if (whole == 1 && fp - whole < kNoFraction) ++hits;
             }
             if (hits > count / 2) {
@@ -689,7 +703,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
             // more whole unit: counting back from it passes through the previous flow.
             const TAPRCashFlowRec& before = flows[static_cast<std::size_t>(i - 1)];
             if (i > 1 && before.UnitFraction == 0 && before.WholeUnits >= 1 &&
-                std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == std::floor(before.Date) &&
+                std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == days[static_cast<std::size_t>(i) - 1] &&
                 regularBefore) {
                 f.WholeUnits = before.WholeUnits + 1;
                 f.UnitFraction = 0;
