@@ -201,41 +201,12 @@ void* TItemArena::Allocate(std::size_t size, std::size_t align) {
 
 // ---- records ----
 
-TCashInputClass::~TCashInputClass() {
-    CCInterest.reset();
-    LateFee.reset();
-    Escrow.reset();
-    Special.reset();
-    IntBal.reset();
-}
-
-void TCashInputClass::CopyFrom(const TCashInputClass& s) {
-    if (&s == this) return;
-    Count = s.Count;
-    Unknown = s.Unknown;
-    RateUnknown = s.RateUnknown;
-    AmountGiven = s.AmountGiven;
-    Kind = s.Kind;
-    PmtFreq = s.PmtFreq;
-    CmpFreq = s.CmpFreq;
-    SpecialKind = s.SpecialKind;
-    Amount = s.Amount;
-    Date = s.Date;
-    EndDate = s.EndDate;
-    Periods = s.Periods;
-    OddDays = s.OddDays;
-    PeriodicRate = s.PeriodicRate;
-    DailyRate = s.DailyRate;
-    ExactDays = s.ExactDays;
-    EndOfMonth = s.EndOfMonth;
-    AnchorDay = s.AnchorDay;
+void TCashInputClass::CopyAttachments(const TCashInputClass& s) {
     IntBal = s.IntBal ? std::make_unique<TInt_Bal_Class>(s.IntBal.get()) : nullptr;
     Special = s.Special ? std::make_unique<TSpecialSeriesClass>(s.Special.get()) : nullptr;
     Escrow = s.Escrow ? std::make_unique<TEscrowClass>() : nullptr;
     LateFee = s.LateFee ? std::make_unique<TLateFeeClass>() : nullptr;
     CCInterest = s.CCInterest ? std::make_unique<TCCInterestClass>() : nullptr;
-    InputRow = s.InputRow;
-    UnknownAsEntered = s.UnknownAsEntered;
 }
 
 void TTransactionClass::CopyFrom(const TTransactionClass& s) {
@@ -378,6 +349,9 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
             if (current.Item->Count == 1 && current.Item->SpecialKind == skMonthlySkip && !current.Item->Unknown &&
                 !out.empty() && out.back().Item->SpecialKind == skMonthlySkip)
                 ApplyMonthlySkip(*current.Item);
+            // The calendar day of the occurrence being split, once a month step has made it.
+            date_math::TCivilDate civil{};
+            bool civilKnown = false;
             while (current.Item->Count > 1) {
                 TCashInputClass& e = *current.Item;
                 TCashInputClass* n = Make<TCashInputClass>(&e);
@@ -423,7 +397,13 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
                 e.EndDate = 0;
                 DateMath.MonthEndFollowing = e.EndOfMonth;
                 DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
-                n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
+                if (e.PmtFreq >= fcMonthly && e.PmtFreq <= fcSemiannually) {
+                    if (!civilKnown) civil = date_math::Decode(e.Date);
+                    n->Date = DateMath.NextMonthDate(e.PmtFreq, civil);
+                    civilKnown = true;
+                } else {
+                    n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
+                }
                 if (lastPeriodic) {
                     n->Periods = 1;
                     n->OddDays = 0;

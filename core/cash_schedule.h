@@ -132,11 +132,39 @@ public:
     explicit TCashInputClass(const TCashInputClass* source) {
         if (source) CopyFrom(*source);
     }
-    ~TCashInputClass();
+    ~TCashInputClass() = default;
     TCashInputClass(const TCashInputClass&) = delete;
     TCashInputClass& operator=(const TCashInputClass&) = delete;
     // Deep copy: fresh clones of IntBal and Special, fresh empty escrow, late fee, card records.
-    void CopyFrom(const TCashInputClass& source);
+    // Inline: a series is expanded by copying its event once per occurrence.
+    void CopyFrom(const TCashInputClass& s) {
+        if (&s == this) return;
+        Count = s.Count;
+        Unknown = s.Unknown;
+        RateUnknown = s.RateUnknown;
+        AmountGiven = s.AmountGiven;
+        Kind = s.Kind;
+        PmtFreq = s.PmtFreq;
+        CmpFreq = s.CmpFreq;
+        SpecialKind = s.SpecialKind;
+        Amount = s.Amount;
+        Date = s.Date;
+        EndDate = s.EndDate;
+        Periods = s.Periods;
+        OddDays = s.OddDays;
+        PeriodicRate = s.PeriodicRate;
+        DailyRate = s.DailyRate;
+        ExactDays = s.ExactDays;
+        EndOfMonth = s.EndOfMonth;
+        AnchorDay = s.AnchorDay;
+        if (s.HasAttachments() || HasAttachments()) CopyAttachments(s);
+        InputRow = s.InputRow;
+        UnknownAsEntered = s.UnknownAsEntered;
+    }
+
+private:
+    bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
+    void CopyAttachments(const TCashInputClass& s);
 };
 
 // Raw storage for the items a list makes itself: fixed blocks handed out in order. A schedule makes

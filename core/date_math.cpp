@@ -25,15 +25,19 @@ long DaysFromCivil(int y, int m, int d)
 
 using date_math::detail::WholeDay;
 
-// A day of the month clamped to the month's length (month 1-12 already).
-TDateTime EncodeClamped(int year, int month, int day)
+// A day of the month clamped to the month's length (month 1-12 already); day is left clamped.
+TDateTime EncodeClampingDay(int year, int month, int& day)
 {
     static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int length = month == 2 && date_math::IsLeapYear(year) ? 29 : kLengths[month - 1];
     if (year < 1 || year > 9999 || day < 1)
         RaiseFinanceError(kDateOutOfRange);
-    return static_cast<TDateTime>(DaysFromCivil(year, month, day > length ? length : day) + kEpochShift);
+    if (day > length)
+        day = length;
+    return static_cast<TDateTime>(DaysFromCivil(year, month, day) + kEpochShift);
 }
+
+TDateTime EncodeClamped(int year, int month, int day) { return EncodeClampingDay(year, month, day); }
 
 // Year and month `months` after (year, month); month 1-12.
 void ShiftMonth(int& year, int& month, long months)
@@ -189,16 +193,8 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     case fcFourMonth:
     case fcSemiannually: {
         // Stepping is the innermost work of every schedule: the day is decoded once.
-        const int m = MonthsPerPeriodTable[code];
-        const date_math::TCivilDate c = Decode(day);
-        if (c.Day != date_math::DaysInMonth(c.Year, c.Month))
-            return MonthsFrom(c, m, c.Day);
-        if (MonthEndFollowing)
-            return MonthsFrom(c, m, 31);
-        if (c.Month != 2)
-            return MonthsFrom(c, m, c.Day);
-        // Out of February the series returns to its own day of month.
-        return MonthsFrom(c, m, AnchorDay);
+        date_math::TCivilDate c = Decode(day);
+        return NextMonthDate(code, c);
     }
     case fcAnnually: {
         const date_math::TCivilDate c = Decode(day);
@@ -209,6 +205,21 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     default:
         return day + 1;
     }
+}
+
+TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, date_math::TCivilDate& c) const
+{
+    int day = c.Day;
+    if (c.Day == date_math::DaysInMonth(c.Year, c.Month)) {
+        if (MonthEndFollowing)
+            day = 31;
+        else if (c.Month == 2)
+            day = AnchorDay;  // out of February the series returns to its own day of month
+    }
+    ShiftMonth(c.Year, c.Month, MonthsPerPeriodTable[code]);
+    const TDateTime result = EncodeClampingDay(c.Year, c.Month, day);
+    c.Day = day;
+    return result;
 }
 
 TDateTime TcalcDateMathEx::PrevDate(std::uint8_t code, TDateTime date) const

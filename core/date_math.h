@@ -8,6 +8,10 @@
 
 #include "platform/types.h"
 
+namespace date_math {
+struct TCivilDate;
+}
+
 // Dates are day numbers (whole part = the day). Every operation works on the whole day and drops
 // the time of day. A date outside the years 1-9999 (or not a number) raises EFinanceException 414.
 class TcalcDateMathEx {
@@ -34,6 +38,9 @@ public:
     // code step one day). Uses MonthEndFollowing, AnchorDay and TwiceMonthlyRule.
     TDateTime NextDate(std::uint8_t code, TDateTime date) const;
     TDateTime PrevDate(std::uint8_t code, TDateTime date) const;
+    // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of the date whose calendar day
+    // civil holds; civil is left on the result's calendar day, so a series steps without decoding.
+    TDateTime NextMonthDate(std::uint8_t code, date_math::TCivilDate& civil) const;
 
     // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
     // FractionalPeriods. An end before the start counts 0 periods (odd days negative for codes 0-1).

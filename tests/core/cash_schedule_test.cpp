@@ -122,6 +122,30 @@ TEST(CashScheduleExpansion, MonthEndSeriesFollowsMonthEnds) {
     EXPECT_EQ(list[2]->Date, D(2023, 3, 31));
 }
 
+// Dates read off a calendar: month ends are followed only from a month end, February clamps, and a
+// series that was clamped returns to its own day.
+TEST(CashScheduleExpansion, MonthStepsLandOnCalendarDays) {
+    struct TCase {
+        std::uint8_t Freq;
+        TDateTime Start;
+        TDateTime Expected[3];
+    } cases[] = {
+            {6, D(2023, 1, 29), {D(2023, 2, 28), D(2023, 3, 29), D(2023, 4, 29)}},
+            {6, D(2024, 1, 30), {D(2024, 2, 29), D(2024, 3, 30), D(2024, 4, 30)}},
+            {7, D(2023, 12, 31), {D(2024, 2, 29), D(2024, 4, 30), D(2024, 6, 30)}},
+            {8, D(2023, 11, 30), {D(2024, 2, 29), D(2024, 5, 31), D(2024, 8, 31)}},
+            {9, D(2023, 10, 15), {D(2024, 2, 15), D(2024, 6, 15), D(2024, 10, 15)}},
+            {10, D(2023, 8, 31), {D(2024, 2, 29), D(2024, 8, 31), D(2025, 2, 28)}},
+    };
+    for (const TCase& c : cases) {
+        TCashInputsList list;
+        AddEvent(list, ckPayment, 100, c.Start, 4, false, c.Freq);
+        list.ExpandSeries(0, 0, false);
+        ASSERT_EQ(list.Count(), 4);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(list[k + 1]->Date, c.Expected[k]) << int(c.Freq) << " " << k;
+    }
+}
+
 TEST(CashScheduleExpansion, AmountStepAndSkipSeries) {
     TCashInputsList list;
     TCashInputClass* e = AddEvent(list, ckPayment, 100, D(2024, 1, 1), 24);
