@@ -129,6 +129,9 @@ void TCash_Schedule_Base::CountPeriods() {
     }
     if (FirstPmtIndex >= EventCount()) FirstPmtIndex = EventCount() - 1;
     IntervalCounts.resize(static_cast<std::size_t>(EventCount()));
+    // Walking back, an interval's start is the next one's end: each date is decoded once.
+    date_math::TCivilDate decoded{};
+    int decodedIndex = -1;
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
@@ -141,8 +144,21 @@ void TCash_Schedule_Base::CountPeriods() {
             if (known.From != prev.Date || known.To != cur.Date || known.Code != code ||
                 known.AnchorDay != DateMath.AnchorDay || known.MonthEndFollowing != DateMath.MonthEndFollowing ||
                 known.TwiceMonthlyRule != DateMath.TwiceMonthlyRule) {
-                known.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
-                known.OddDays = DateMath.OddDays;
+                std::int32_t whole = -1;
+                const int months = MonthsPerPeriodTable[code % kFrequencyCodeCount];
+                if (months > 0) {
+                    const date_math::TCivilDate end = decodedIndex == i ? decoded : date_math::Decode(cur.Date);
+                    decoded = date_math::Decode(prev.Date);
+                    decodedIndex = i - 1;
+                    whole = date_math::WholeMonthSteps(months, decoded, end);
+                }
+                if (whole >= 0) {
+                    known.Periods = whole;
+                    known.OddDays = 0;
+                } else {
+                    known.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
+                    known.OddDays = DateMath.OddDays;
+                }
                 known.From = prev.Date;
                 known.To = cur.Date;
                 known.Code = code;

@@ -141,6 +141,15 @@ inline TCivilDate CivilFromDays(long z) {
 inline TCivilDate Decode(TDateTime date) {
     return detail::CivilFromDays(static_cast<long>(detail::WholeDay(date)) - detail::kEpochShift);
 }
+// PeriodsBetween's count of a month-stepping code (`months` = MonthsPerPeriodTable's entry) for the
+// pairs that need no date built: the end on the start's own day of month, before the 28th, a
+// positive whole number of periods later; there the odd days are 0. -1 for any other pair.
+inline std::int32_t WholeMonthSteps(int months, const TCivilDate& start, const TCivilDate& end) {
+    if (end.Day != start.Day || end.Day >= 28 || months <= 0) return -1;
+    const long span = (static_cast<long>(end.Year) * 12 + end.Month) - (static_cast<long>(start.Year) * 12 + start.Month);
+    if (span <= 0 || span % months != 0) return -1;
+    return static_cast<std::int32_t>(span / months);
+}
 // The day number of a valid calendar day; raises EFinanceException 414 for a day that does not exist.
 TDateTime Encode(int year, int month, int day);
 bool IsLeapYear(int year);

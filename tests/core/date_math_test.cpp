@@ -287,6 +287,38 @@ TEST(DateMathPeriods, CountIsTheStepsBackFromTheEnd)
     }
 }
 
+// The shortcut answers only where it equals the steps back from the end with no odd days; it
+// declines ends on the 28th or later (month-end rules) and spans that are not whole periods.
+TEST(DateMathPeriods, WholeMonthStepsAgreesWithStepsBack)
+{
+    TcalcDateMathEx dm;
+    int answered = 0;
+    for (std::uint8_t code : {fcMonthly, fcBiMonthly, fcQuarterly, fcFourMonth, fcSemiannually, fcAnnually}) {
+        const int months = MonthsPerPeriodTable[code];
+        for (int k = 0; k < 2000; ++k) {
+            const date_math::TCivilDate s = date_math::Decode(D(1996, 1, 1) + (k * 7919) % 9000);
+            const date_math::TCivilDate e = date_math::Decode(D(s.Year, s.Month, 1) + (k * 104729) % 11000);
+            const date_math::TCivilDate ends[] = {e, {e.Year, e.Month, s.Day}};
+            for (const date_math::TCivilDate& end : ends) {
+                const std::int32_t whole = date_math::WholeMonthSteps(months, s, end);
+                if (whole < 0)
+                    continue;
+                ++answered;
+                const TDateTime from = D(s.Year, s.Month, s.Day), to = D(end.Year, end.Month, end.Day);
+                ASSERT_EQ(dm.PeriodsBetween(code, from, to), whole) << int(code) << " " << from << " " << to;
+                ASSERT_EQ(dm.OddDays, 0);
+            }
+        }
+    }
+    EXPECT_GT(answered, 1000);
+    using date_math::WholeMonthSteps;
+    EXPECT_EQ(WholeMonthSteps(1, {2024, 1, 28}, {2024, 2, 28}), -1);
+    EXPECT_EQ(WholeMonthSteps(3, {2024, 1, 15}, {2024, 3, 15}), -1);
+    EXPECT_EQ(WholeMonthSteps(1, {2024, 3, 15}, {2024, 1, 15}), -1);
+    EXPECT_EQ(WholeMonthSteps(1, {2024, 3, 15}, {2024, 3, 15}), -1);
+    EXPECT_EQ(WholeMonthSteps(12, {2020, 2, 15}, {2024, 2, 15}), 4);
+}
+
 TEST(DateMathPeriods, MonthEndSeriesCountsWholeMonths)
 {
     TcalcDateMathEx dm;
