@@ -185,18 +185,14 @@ TItemArena::~TItemArena() {
     for (void* block : Blocks) GiveBackBlock(block);
 }
 
-void* TItemArena::Allocate(std::size_t size, std::size_t align) {
-    std::size_t at = (Used + align - 1) / align * align;
-    if (Blocks.empty() || at + size > kBlockSize) {
-        if (!Blocks.empty()) ++Current;
-        if (Current == Blocks.size()) {
-            Blocks.reserve(Blocks.size() + 1);
-            Blocks.push_back(TakeBlock());
-        }
-        at = 0;
+void* TItemArena::AllocateInNextBlock(std::size_t size) {
+    if (!Blocks.empty()) ++Current;
+    if (Current == Blocks.size()) {
+        Blocks.reserve(Blocks.size() + 1);
+        Blocks.push_back(TakeBlock());
     }
-    Used = at + size;
-    return static_cast<char*>(Blocks[Current]) + at;
+    Used = size;
+    return Blocks[Current];
 }
 
 // ---- records ----
@@ -336,7 +332,9 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     bool making = true;
     // Built by appending: each occurrence is split off in turn, as the series would be split in place.
     std::vector<TEntry> out;
-    out.reserve(Entries.size());
+    std::size_t occurrences = Entries.size();
+    for (int k = from; k <= to; ++k) occurrences += static_cast<std::size_t>(std::max<int>((*this)[k]->Count, 1) - 1);
+    out.reserve(occurrences);
     int i = 0;
     TEntry current{};
     try {
@@ -399,7 +397,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
                 DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
                 if (e.PmtFreq >= fcMonthly && e.PmtFreq <= fcSemiannually) {
                     if (!civilKnown) civil = date_math::Decode(e.Date);
-                    n->Date = DateMath.NextMonthDate(e.PmtFreq, civil);
+                    n->Date = DateMath.NextMonthDate(e.PmtFreq, e.Date, civil);
                     civilKnown = true;
                 } else {
                     n->Date = DateMath.NextDate(e.PmtFreq, e.Date);

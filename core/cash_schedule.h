@@ -180,7 +180,13 @@ public:
     TItemArena& operator=(const TItemArena&) = delete;
     ~TItemArena();
     // Memory for one object of at most kBlockSize bytes, aligned to at most 16; valid until Reset.
-    void* Allocate(std::size_t size, std::size_t align);
+    // Inline while the current block has room: every row and event is allocated here.
+    void* Allocate(std::size_t size, std::size_t align) {
+        const std::size_t at = (Used + align - 1) / align * align;
+        if (Blocks.empty() || at + size > kBlockSize) return AllocateInNextBlock(size);
+        Used = at + size;
+        return static_cast<char*>(Blocks[Current]) + at;
+    }
     // Every allocation is forgotten; the blocks are kept for the next ones.
     void Reset() {
         Current = 0;
@@ -188,6 +194,8 @@ public:
     }
 
 private:
+    void* AllocateInNextBlock(std::size_t size);
+
     std::vector<void*> Blocks;
     std::size_t Current = 0;  // block being filled
     std::size_t Used = 0;     // bytes used in it

@@ -194,7 +194,7 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     case fcSemiannually: {
         // Stepping is the innermost work of every schedule: the day is decoded once.
         date_math::TCivilDate c = Decode(day);
-        return NextMonthDate(code, c);
+        return NextMonthDate(code, day, c);
     }
     case fcAnnually: {
         const date_math::TCivilDate c = Decode(day);
@@ -207,19 +207,30 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     }
 }
 
-TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, date_math::TCivilDate& c) const
+TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
 {
     int day = c.Day;
-    if (c.Day == date_math::DaysInMonth(c.Year, c.Month)) {
+    int length = date_math::DaysInMonth(c.Year, c.Month);
+    if (c.Day == length) {
         if (MonthEndFollowing)
             day = 31;
         else if (c.Month == 2)
             day = AnchorDay;  // out of February the series returns to its own day of month
     }
-    ShiftMonth(c.Year, c.Month, MonthsPerPeriodTable[code]);
-    const TDateTime result = EncodeClampingDay(c.Year, c.Month, day);
-    c.Day = day;
-    return result;
+    // From the first of the month, a month's length at a time: no day number to encode.
+    TDateTime result = std::trunc(date) - (c.Day - 1);
+    for (int k = 0; k < MonthsPerPeriodTable[code]; ++k) {
+        result += length;
+        if (++c.Month > 12) {
+            c.Month = 1;
+            ++c.Year;
+        }
+        length = date_math::DaysInMonth(c.Year, c.Month);
+    }
+    if (c.Year > 9999 || day < 1)
+        RaiseFinanceError(kDateOutOfRange);
+    c.Day = day > length ? length : day;
+    return result + (c.Day - 1);
 }
 
 TDateTime TcalcDateMathEx::PrevDate(std::uint8_t code, TDateTime date) const

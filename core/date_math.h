@@ -38,9 +38,10 @@ public:
     // code step one day). Uses MonthEndFollowing, AnchorDay and TwiceMonthlyRule.
     TDateTime NextDate(std::uint8_t code, TDateTime date) const;
     TDateTime PrevDate(std::uint8_t code, TDateTime date) const;
-    // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of the date whose calendar day
-    // civil holds; civil is left on the result's calendar day, so a series steps without decoding.
-    TDateTime NextMonthDate(std::uint8_t code, date_math::TCivilDate& civil) const;
+    // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of a date in range whose
+    // calendar day civil holds; civil is left on the result's calendar day, so a series steps
+    // without decoding or encoding.
+    TDateTime NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& civil) const;
 
     // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
     // FractionalPeriods. An end before the start counts 0 periods (odd days negative for codes 0-1).
