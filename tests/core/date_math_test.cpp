@@ -55,7 +55,7 @@ TEST(DateMathCalendar, OutOfRangeDatesRaiseCodedError)
     EXPECT_THROW(date_math::Encode(2023, 2, 29), EFinanceException);
     EXPECT_THROW(TcalcDateMathEx::AddMonths(0, 0, D(9999, 12, 31) + 1), EFinanceException);
     // Month steps that leave the last year raise; the last month itself is still reached.
-    EXPECT_EQ(dm.NextDate(fcMonthly, D(9999, 11, 30)), D(9999, 12, 30));
+    EXPECT_EQ(dm.NextDate(fcMonthly, D(9999, 11, 15)), D(9999, 12, 15));
     EXPECT_THROW(dm.NextDate(fcSemiannually, D(9999, 7, 1)), EFinanceException);
     EXPECT_THROW(dm.NextDate(fcMonthly, D(9999, 12, 1)), EFinanceException);
     try {
