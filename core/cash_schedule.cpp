@@ -349,6 +349,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
                 ApplyMonthlySkip(*current.Item);
             // The calendar day of the occurrence being split, once a month step has made it.
             date_math::TCivilDate civil{};
+            TDateTime civilDay = 0;  // its whole day
             bool civilKnown = false;
             while (current.Item->Count > 1) {
                 TCashInputClass& e = *current.Item;
@@ -396,9 +397,12 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
                 DateMath.MonthEndFollowing = e.EndOfMonth;
                 DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
                 if (e.PmtFreq >= fcMonthly && e.PmtFreq <= fcSemiannually) {
-                    if (!civilKnown) civil = date_math::Decode(e.Date);
-                    n->Date = DateMath.NextMonthDate(e.PmtFreq, e.Date, civil);
-                    civilKnown = true;
+                    if (!civilKnown) {
+                        civil = date_math::Decode(e.Date);
+                        civilDay = std::trunc(e.Date);
+                        civilKnown = true;
+                    }
+                    n->Date = civilDay = DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
                 } else {
                     n->Date = DateMath.NextDate(e.PmtFreq, e.Date);
                 }

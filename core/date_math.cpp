@@ -25,11 +25,19 @@ long DaysFromCivil(int y, int m, int d)
 
 using date_math::detail::WholeDay;
 
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// The length of a month 1-12.
+int MonthLength(int year, int month)
+{
+    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : kLengths[month - 1];
+}
+
 // A day of the month clamped to the month's length (month 1-12 already); day is left clamped.
 TDateTime EncodeClampingDay(int year, int month, int& day)
 {
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int length = month == 2 && date_math::IsLeapYear(year) ? 29 : kLengths[month - 1];
+    const int length = MonthLength(year, month);
     if (year < 1 || year > 9999 || day < 1)
         RaiseFinanceError(kDateOutOfRange);
     if (day > length)
@@ -82,14 +90,13 @@ TWeekdayPair WeekdayPair(int year, int month, int weekday, int occurrence)
 
 namespace date_math {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) { return IsLeap(year); }
 
 int DaysInMonth(int year, int month)
 {
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         RaiseFinanceError(kDateOutOfRange);
-    return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
+    return MonthLength(year, month);
 }
 
 namespace detail {
@@ -210,7 +217,7 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
 TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
 {
     int day = c.Day;
-    int length = date_math::DaysInMonth(c.Year, c.Month);
+    int length = MonthLength(c.Year, c.Month);
     if (c.Day == length) {
         if (MonthEndFollowing)
             day = 31;
@@ -218,14 +225,14 @@ TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date
             day = AnchorDay;  // out of February the series returns to its own day of month
     }
     // From the first of the month, a month's length at a time: no day number to encode.
-    TDateTime result = std::trunc(date) - (c.Day - 1);
+    TDateTime result = date - (c.Day - 1);
     for (int k = 0; k < MonthsPerPeriodTable[code]; ++k) {
         result += length;
         if (++c.Month > 12) {
             c.Month = 1;
             ++c.Year;
         }
-        length = date_math::DaysInMonth(c.Year, c.Month);
+        length = MonthLength(c.Year, c.Month);
     }
     if (c.Year > 9999 || day < 1)
         RaiseFinanceError(kDateOutOfRange);

@@ -38,7 +38,7 @@ public:
     // code step one day). Uses MonthEndFollowing, AnchorDay and TwiceMonthlyRule.
     TDateTime NextDate(std::uint8_t code, TDateTime date) const;
     TDateTime PrevDate(std::uint8_t code, TDateTime date) const;
-    // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of a date in range whose
+    // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of a whole day in range whose
     // calendar day civil holds; civil is left on the result's calendar day, so a series steps
     // without decoding or encoding.
     TDateTime NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& civil) const;
