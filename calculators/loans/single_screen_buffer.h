@@ -252,6 +252,42 @@ struct TSSSpec {
     int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
 };
 
+// Writes a calculator's table line by line. An input names its last-calculation key, the key's position
+// among the stored keys and its help topic; a result is read-only and not stored. Each returns the line
+// just added, for the attributes where it differs from its kind's usual ones (valid until the next line).
+template <class Rec>
+struct TSSSpecBuilder {
+    TSSSpec<Rec> Spec;
+
+    TSSSpecBuilder(const char* section, const char* title)
+    {
+        Spec.Section = section;
+        Spec.Title = title;
+    }
+    TSSField<Rec>& Add(TSSField<Rec> f, const char* key, int order, int help)
+    {
+        f.Key = key;
+        f.KeyOrder = order;
+        f.HelpContext = help;
+        Spec.Fields.push_back(f);
+        return Spec.Fields.back();
+    }
+    // A drop-down: its items, the built-in start index and the global default that feeds it.
+    TSSField<Rec>& Choice(TSSField<Rec> f, const char* key, int order, int help, std::vector<std::string> (*items)(),
+                          int start, TSSGlobalChoice global)
+    {
+        f.Items = items;
+        f.StartIndex = start;
+        f.Global = global;
+        return Add(f, key, order, help);
+    }
+    TSSField<Rec>& Result(TSSField<Rec> f, int help = 0)
+    {
+        f.Result = true;
+        return Add(f, nullptr, 0, help);
+    }
+};
+
 template <class Rec>
 class TSingleScreenBuffer : public TSingleScreenBufferBase {
 public:
