@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,44 +22,18 @@
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
-
-namespace fs = std::filesystem;
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 
-class SingleScreenWindow : public ::testing::Test {
+class SingleScreenWindow : public CalculatorWindowTest {
 protected:
-    void SetUp() override
-    {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InitCommonTypes();
-        folder = fs::temp_directory_path() / ("tallyra-ssw-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
-        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
-        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
-    }
-    void TearDown() override
-    {
-        platform::ui::setErrorSink(nullptr);
-        AppInfo.reset();
-        fs::remove_all(folder);
-    }
+    SingleScreenWindow() : CalculatorWindowTest("tallyra-ssw-") {}
     template <class W>
     W* open(int instance)
     {
-        auto* w = new W;
-        TInstanceArgs args;
-        args.instance = instance;
-        w->InitInstance(args);
-        QApplication::processEvents();
-        return w;
+        return openWindow<W>(instance, false);
     }
-    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
-    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
-
-    fs::path folder;
-    QStringList messages;
 };
 
 }  // namespace
