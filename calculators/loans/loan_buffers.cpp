@@ -231,8 +231,8 @@ template <class R>
 void AddLoanChoices(TSSSpecBuilder<R>& b, int firstOrder)
 {
     using K = TSSFieldKind;
-    b.Choice({K::Choice, "PYR", N_("Payme&nt Period?:"), &R::PYR}, "lPYRText", firstOrder, 16, &PaymentFrequencyItems, 5,
-             TSSGlobalChoice::PYR);
+    b.Choice({K::Choice, "PYR", N_("Payme&nt Period?:"), &R::PYR}, "lPYRText", firstOrder, 16, &PaymentFrequencyItems,
+             5, TSSGlobalChoice::PYR);
     b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", firstOrder + 1, 13,
              &CompoundFrequencyItems, 6, TSSGlobalChoice::CmpPYR);
     b.Choice({K::Choice, "PmtMthd", N_("Payment &Method?:"), &R::PmtMthd}, "lPmtMthdText", firstOrder + 2, 25,

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -33,11 +31,6 @@ protected:
     }
     static QDateEdit* date(QWidget* w, const char* name) { return w->findChild<QDateEdit*>(name); }
     static void choose(QWidget* w, const char* name, int index) { w->findChild<QComboBox*>(name)->setCurrentIndex(index); }
-    static void shot(QWidget* w, const char* file)
-    {
-        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
-            w->grab().save(QString::fromUtf8(dir) + "/" + file);
-    }
 };
 
 }  // namespace

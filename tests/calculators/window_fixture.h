@@ -2,6 +2,7 @@
 // folder of its own, and the error messages the windows would show, collected instead.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ protected:
     }
     static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
     static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
+    // Saves a picture of the window to look at, when TALLYRA_SCREENSHOTS names a folder.
+    static void shot(QWidget* w, const char* file)
+    {
+        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+            w->grab().save(QString::fromUtf8(dir) + "/" + file);
+    }
 
     std::filesystem::path folder;
     QStringList messages;
