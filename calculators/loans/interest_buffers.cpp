@@ -527,12 +527,7 @@ void TbufROI::Calculate()
     r.TotalYears = eq.YearsHeld;
 }
 
-void TbufROI::PrintReport(platform::print::PageWriter& w) const
+void TbufROI::BeginReport(platform::print::PageWriter& w) const
 {
     interest_page::Begin(w, Title(), Globals());
-    for (std::size_t i = 0; i < FieldCount(); ++i) {
-        const auto& f = F(i);
-        Line(w, single_screen::PrintLine(f.Kind, f.LabelWidth, f.PrintFormat, L(TransferRec, i), Value(i),
-                                         TextValue(i)));
-    }
 }

@@ -321,6 +321,8 @@ public:
 
 protected:
     virtual const TSSSpec<Rec>& Spec() const = 0;
+    // The printed page's font, columns and title, before its lines.
+    virtual void BeginReport(platform::print::PageWriter& w) const;
     // Creation order matters: the derived buffer calls this once its table exists.
     void Init()
     {
@@ -473,11 +475,17 @@ std::string TSingleScreenBuffer<Rec>::ClipboardText() const
 }
 
 template <class Rec>
-void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
+void TSingleScreenBuffer<Rec>::BeginReport(platform::print::PageWriter& w) const
 {
     const int size = Spec().ColumnFontSize ? Spec().ColumnFontSize : Globals().PrinterFontSize;
     single_screen::BeginPage(w, Title(), Globals().PrinterFontName, Globals().PrinterFontSize,
                              single_screen::ColumnWidth(size));
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
+{
+    BeginReport(w);
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         const auto& f = F(i);
         w.tabbed(single_screen::PrintLine(f.Kind, f.LabelWidth, f.PrintFormat,
