@@ -452,7 +452,7 @@ protected:
     TTransactionClass& Row(int i) const { return *(*Rows)[i]; }
     int EventCount() const { return Inputs ? Inputs->Count() : 0; }
     // RoundToDecimals to Decimals.
-    long double Round(long double v) const;
+    long double Round(long double v) const { return RoundToDecimals(-Decimals, v); }
     bool AnySpecial() const;
     // Value at the first event of the signed flows (only the unknown ones, sign reversed, when
     // unknownOnly); odd days of periodic intervals discount simply unless compoundOddDays.
