@@ -51,47 +51,65 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
     f.NetChange = f.Balance;
     if (FirstPmtIndex == 1) PrepareOriginationRow();
     SetOwnTotals(f);
+    // Each row's interest depends on the balance the row before left: the balance is carried from
+    // row to row here rather than read back from the row just written.
+    long double balance = f.Balance;
     for (int i = 1; i < n; ++i) {
         TTransactionClass& p = Row(i - 1);
         TTransactionClass& r = Row(i);
-        IntervalInterest(p, r, i, rules, true);
+        // The common interval, one whole period at a periodic rate and nothing else to charge, is the
+        // interest formula's own one-period case worked here.
+        const bool exact = rules.ExactFromCurrentRow ? r.ExactDays != 0 : p.ExactDays != 0;
+        const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
+                               !(i == FirstPmtIndex && HeldOddDays > 0);
+        const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
+        if (onePeriod && std::isfinite(plain))
+            r.InterestAccrued = plain;
+        else
+            IntervalInterest(p, r, i, rules, true);
         if (!p.RateUnknown) r.InterestAccrued = Round(r.InterestAccrued);
         // Most rows advance nothing, and a plain zero rounds to itself.
         if (rules.RoundAdvance && (r.Advance != 0 || std::signbit(r.Advance))) r.Advance = Round(r.Advance);
         const long double interest = r.InterestAccrued;
+        long double next;
         switch (r.SpecialKind) {
             case skInterestOnly:
                 if (rules.GivenInterestOnly && r.AmountGiven) {
                     r.Principal = r.Payment;
                     r.Payment = r.Principal + interest;
-                    r.Balance = p.Balance + interest + r.Advance - r.Payment;
+                    next = balance + interest + r.Advance - r.Payment;
                 } else {
                     r.Principal = 0;
                     r.Payment = interest;
-                    r.Balance = p.Balance + r.Advance;
+                    next = balance + r.Advance;
                 }
                 break;
             case skFixedPrincipal:
                 r.Principal = r.Payment;
                 r.Payment = r.Principal + interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 break;
             case skMinimumPayment:
-                if (!rules.AllocateMinimum) break;
-                r.Payment = (p.Balance + interest) * MinPaymentRate;
+                if (!rules.AllocateMinimum) {
+                    next = r.Balance;
+                    break;
+                }
+                r.Payment = (balance + interest) * MinPaymentRate;
                 if (r.Payment < MinPaymentAmount) r.Payment = MinPaymentAmount;
                 r.Principal = r.Payment - interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 r.NetChange = interest + r.Advance - r.Payment;
                 break;
             default:
                 // Existing Fixed and Principal First rows reach this method only when a caller skips
                 // their own paths; they are allocated as plain payments so the balance stays whole.
                 r.Principal = r.Payment - interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 r.NetChange = interest + r.Advance - r.Payment;
                 break;
         }
+        r.Balance = next;
+        balance = next;
         AddTotals(p, r);
         r.UnknownRow = 0;
     }
