@@ -796,11 +796,33 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     struct TTrialValues {
         long double At, Beside;
     };
+    // Most schedules are one flow a unit after another, none of them nil and none in a fraction of a
+    // unit: their value is then a plain running discount over the amounts, with nothing to decide per
+    // flow. The operations are the ones the general walk below makes for such flows.
+    static thread_local std::vector<long double> amounts;
+    amounts.clear();
+    bool everyUnitOnce = count >= 2;
+    for (int i = 1; i < count && everyUnitOnce; ++i) {
+        const TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
+        const double unitsBefore = i == 1 ? 0.0 : flows[static_cast<std::size_t>(i) - 1].WholeUnits;
+        everyUnitOnce = f.WholeUnits == unitsBefore + 1 && f.Amount != 0 && f.UnitFraction == 0;
+        amounts.push_back(f.Amount);
+    }
     auto values = [&](long double x) {
         const long double xh = x + kRateStep;
         long double v = flows[0].Amount, vh = v;
         const long double r = x / unitsPerYear, rh = xh / unitsPerYear;
         const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
+        if (everyUnitOnce) {
+            long double factor = 1, factorh = 1;
+            for (const long double amount : amounts) {
+                factor *= step;
+                factorh *= steph;
+                v += amount * factor;
+                vh += amount * factorh;
+            }
+            return TTrialValues{v, vh};
+        }
         // Consecutive flows one unit apart share all but one factor of the discount.
         long double factor = 1, factorh = 1;
         double factorUnits = 0;
