@@ -459,6 +459,9 @@ protected:
     long double DiscountWalk(bool unknownOnly, bool compoundOddDays);
     // Shared Solve body of the compound methods; halfMonthly enables the acceleration step.
     void SolveCommon(bool runAmountSolver, bool halfMonthly);
+    // Solves the one unknown SolveKind names (amount, count or rate); with none, runs the amount
+    // solver when runAmountSolver is set. Counts and rates must be set up first.
+    void SolveTheUnknown(bool runAmountSolver);
     void SolveFirstLoanRounding();
     void RebuildTrial(std::int16_t count, int index, bool exact);
     void ReExpand(bool exact);

@@ -129,11 +129,7 @@ void TCash_Schedule_Base::SolveFirstLoanRounding() {
     Ev(target).Amount = static_cast<double>(amount);
 }
 
-void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
-    if (EventCount() < 2) return;
-    LastIndex = EventCount() - 1;
-    CountPeriods();
-    if (SolveKind != 3) ComputePeriodicRates();
+void TCash_Schedule_Base::SolveTheUnknown(bool runAmountSolver) {
     switch (SolveKind) {
         case 1:
         case 4:
@@ -154,6 +150,14 @@ void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
             if (runAmountSolver) SolveUnknownAmount();
             break;
     }
+}
+
+void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
+    if (EventCount() < 2) return;
+    LastIndex = EventCount() - 1;
+    CountPeriods();
+    if (SolveKind != 3) ComputePeriodicRates();
+    SolveTheUnknown(runAmountSolver);
     if (halfMonthly && AccelerationMethod == 1 && SolveKind == 4)
         static_cast<TCash_Schedule_Normal*>(this)->ConvertToHalfMonthly();
     if (RoundingOption == roFirstLoan) SolveFirstLoanRounding();
@@ -494,26 +498,7 @@ void TCash_Schedule_Rule78::Solve() {
     if (EventCount() < 2) return;
     CountPeriods();
     if (SolveKind != 3) ComputePeriodicRates();
-    switch (SolveKind) {
-        case 1:
-        case 4:
-            UnknownValue = SolveUnknownAmount();
-            for (int i = 0; i < EventCount(); ++i)
-                if (Ev(i).Unknown) {
-                    Ev(i).Amount = static_cast<double>(UnknownValue);
-                    Ev(i).Unknown = 0;
-                }
-            break;
-        case 2:
-            TotalPeriods = SolveUnknownTerm();
-            break;
-        case 3:
-            AnnualRate = SolveUnknownRate();
-            break;
-        default:
-            SolveUnknownAmount();
-            break;
-    }
+    SolveTheUnknown(true);
     if (FirstPeriodKind == 0 && ShortPeriodMethod == 1 && HeldOddDays > 0) {
         TCashInputClass& first = Ev(1);
         first.Periods = 0;
