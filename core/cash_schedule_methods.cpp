@@ -63,14 +63,11 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
                                !(i == FirstPmtIndex && HeldOddDays > 0);
         const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
-        if (onePeriod && std::isfinite(plain))
-            r.InterestAccrued = plain;
-        else
-            IntervalInterest(p, r, i, rules, true);
-        if (!p.RateUnknown) r.InterestAccrued = Round(r.InterestAccrued);
+        long double interest = onePeriod && std::isfinite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
+        if (!p.RateUnknown) interest = Round(interest);
+        r.InterestAccrued = interest;
         // Most rows advance nothing, and a plain zero rounds to itself.
         if (rules.RoundAdvance && (r.Advance != 0 || std::signbit(r.Advance))) r.Advance = Round(r.Advance);
-        const long double interest = r.InterestAccrued;
         long double next;
         switch (r.SpecialKind) {
             case skInterestOnly:
