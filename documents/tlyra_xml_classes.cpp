@@ -149,6 +149,11 @@ pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const std::st
     return root;
 }
 
+pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const docframe::KindInfo& kind)
+{
+    return beginSave(rootTag, kind.calculator, kind.major, kind.minor);
+}
+
 void TTlyraFileReadWrite::finishSave(const std::string& fileName)
 {
     try {
@@ -281,7 +286,7 @@ std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const
 
 void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows)
 {
-    auto root = beginSave("IRR", docframe::kIRR.calculator, docframe::kIRR.major, docframe::kIRR.minor);
+    auto root = beginSave("IRR", docframe::kIRR);
     docfields::Writer w(root);
     irrFields(w, rec);
     writeCashFlows(root, flows);
@@ -319,7 +324,7 @@ bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec,
 void TTlyraFileReadWrite::SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec,
                                     const TCashFlowList& flows)
 {
-    auto root = beginSave("NetPV", docframe::kNPV.calculator, docframe::kNPV.major, docframe::kNPV.minor);
+    auto root = beginSave("NetPV", docframe::kNPV);
     docfields::Writer w(root);
     npvFields(w, rec);
     writeCashFlows(root, flows);

@@ -21,6 +21,10 @@
 #include "documents/record_files.h"
 #include "platform/text_format.h"
 
+namespace docframe {
+struct KindInfo;
+}
+
 // Raised when a document cannot be written; the message names the file.
 class EDocumentError : public ECodedException {
 public:
@@ -119,6 +123,13 @@ public:
 
 private:
     pugi::xml_node beginSave(const char* rootTag, const std::string& calculator, int major, int minor);
+    // The root with the name and versions of the kind's own entry, or of the header its buffer copied.
+    pugi::xml_node beginSave(const char* rootTag, const docframe::KindInfo& kind);
+    template <class Header>
+    pugi::xml_node beginSaveAs(const char* rootTag, const Header& header)
+    {
+        return beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion);
+    }
     void finishSave(const std::string& fileName);
     pugi::xml_node beginLoad(const std::string& fileName, const char* rootTag, const char* calculator);
     // The frame of a hand-written load: the checks, then `read` on the root (which commits the caller's

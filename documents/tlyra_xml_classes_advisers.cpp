@@ -160,8 +160,7 @@ void loadFlat(pugi::xml_node root, const platform::text::FormatSettings& format,
 
 void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLeaseBuyFileRec& rec)
 {
-    const auto& k = docframe::kLeaseBuy;
-    docfields::Writer w(beginSave("LeaseVsBuy", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("LeaseVsBuy", docframe::kLeaseBuy));
     leaseBuyFields(w, rec);
     finishSave(fileName);
 }
@@ -175,8 +174,7 @@ bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyF
 
 void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const TadvPointsTransferClass& xfer)
 {
-    const auto& k = docframe::kLoanComparison;
-    docfields::Writer w(beginSave("LoanComparison", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("LoanComparison", docframe::kLoanComparison));
     loanComparisonFields(w, xfer);
     finishSave(fileName);
 }
@@ -190,8 +188,7 @@ bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPo
 
 void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvRefinTransferClass& xfer)
 {
-    const auto& k = docframe::kRefinance;
-    docfields::Writer w(beginSave("Refinance", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("Refinance", docframe::kRefinance));
     refinanceFields(w, xfer);
     finishSave(fileName);
 }
@@ -237,8 +234,7 @@ void TTlyraFileReadWrite::SaveBreakEven(const std::string& fileName, const TadvB
                                         const TBreakEvenCostList& variableCosts, const TBreakEvenCostList& fixedCosts,
                                         const TBreakEvenCostList& unitCosts)
 {
-    const auto& k = docframe::kBreakEven;
-    auto root = beginSave("BreakEvenPoint", k.calculator, k.major, k.minor);
+    auto root = beginSave("BreakEvenPoint", docframe::kBreakEven);
     docfields::Writer w(root);
     breakEvenFields(w, xfer);
     writeCosts(root, "FixedCosts", "FixedCost", fixedCosts);
@@ -279,8 +275,7 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
 
 void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const TcalcRentalAnalysisTransferClass& xfer)
 {
-    const auto& k = docframe::kRental;
-    auto root = beginSave("RentalIncome", k.calculator, k.major, k.minor);
+    auto root = beginSave("RentalIncome", docframe::kRental);
     docfields::Writer w(root);
     rentalFields(w, xfer);
     writePreparedFor(root);

@@ -69,7 +69,7 @@ void TTlyraFileReadWrite::SaveBondWithCoupon(const std::string& fileName, const 
                                              const TcalcFixedIncomeTransferRec& rec, const TBondTaxRates& taxRates,
                                              bool couponIntPerBond)
 {
-    docfields::Writer w(beginSave("BondWithCoupon", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("BondWithCoupon", header));
     bondFields(w, rec);
     w.num("PriceValue", rec.PriceValue);
     taxFields(w, taxRates);

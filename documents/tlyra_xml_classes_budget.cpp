@@ -78,7 +78,7 @@ void readMonths(pugi::xml_node root, const char* table, const platform::text::Fo
 void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetFileHeader& header,
                                      const TBudgetMonths& projected, const TBudgetMonths& actual)
 {
-    auto root = beginSave("Budget", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
     writePreparedFor(root);
@@ -116,7 +116,7 @@ bool TTlyraFileReadWrite::LoadBudget(const std::string& fileName, TBudgetFileHea
 
 void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const TBudgetFileHeader& header)
 {
-    auto root = beginSave("Budget", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
     finishSave(fileName);
@@ -222,8 +222,7 @@ void netWorthFields(IO& io, X& x)
 void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcNetWorthPromptsTransferClass& prompts,
                                        const TcalcNetWorTransferClass& xfer)
 {
-    const auto& k = docframe::kNetWorth;
-    auto root = beginSave("NetWorth", k.calculator, k.major, k.minor);
+    auto root = beginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
     netWorthFields(w, xfer);
@@ -247,8 +246,7 @@ bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWort
 void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
                                               const TcalcNetWorthPromptsTransferClass& prompts)
 {
-    const auto& k = docframe::kNetWorth;
-    auto root = beginSave("NetWorth", k.calculator, k.major, k.minor);
+    auto root = beginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
     finishSave(fileName);

@@ -91,8 +91,7 @@ struct DebtReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const TcalcDebtAdviserTransferClass& xfer,
                                           const TDebtAdviserDebts& debts, const TDebtAdviserXMLHeader& header)
 {
-    const auto& k = docframe::kDebtAdviser;
-    auto root = beginSave("DebtAdviser", k.calculator, k.major, k.minor);
+    auto root = beginSave("DebtAdviser", docframe::kDebtAdviser);
     DebtWriter w(root);
     headerFields(w, header);
     transferFields(w, xfer);

@@ -79,6 +79,15 @@ TDepreciationList readLists(pugi::xml_node root, const platform::text::FormatSet
     return rows;
 }
 
+// A depreciation kind's fields, then its schedule.
+template <class X, class Fields>
+void writeDepreciation(pugi::xml_node root, const X& xfer, const TDepreciationList& rows, Fields fields)
+{
+    docfields::Writer w(root);
+    fields(w, xfer);
+    writeLists(root, rows);
+}
+
 // Reads a depreciation kind's fields and schedule into copies, then commits both.
 template <class X, class Fields>
 std::function<void(pugi::xml_node)> depreciationReader(const platform::text::FormatSettings& format, X& xfer,
@@ -98,10 +107,8 @@ std::function<void(pugi::xml_node)> depreciationReader(const platform::text::For
 
 void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFileRec& rec, const TDepreciationList& rows)
 {
-    auto root = beginSave("MACRS", rec.Header.Tag, rec.Header.MajorVersion, rec.Header.MinorVersion);
-    docfields::Writer w(root);
-    macrsFields(w, rec, 40);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("MACRS", rec.Header), rec, rows,
+                      [](auto& io, auto& r) { macrsFields(io, r, 40); });
     finishSave(fileName);
 }
 
@@ -114,10 +121,8 @@ bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTrans
 void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcDecBalTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("DeclineBalance", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    decBalFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("DeclineBalance", header), xfer, rows,
+                      [](auto& io, auto& r) { decBalFields(io, r); });
     finishSave(fileName);
 }
 
@@ -131,10 +136,8 @@ bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcD
 void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDocumentFileHeader& header,
                                          const TcalcSumofYearsTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("SumOfYears", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    lineFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("SumOfYears", header), xfer, rows,
+                      [](auto& io, auto& r) { lineFields(io, r); });
     finishSave(fileName);
 }
 
@@ -148,10 +151,8 @@ bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumof
 void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TcalcSlDepTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("StraintLine", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    lineFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("StraintLine", header), xfer, rows,
+                      [](auto& io, auto& r) { lineFields(io, r); });
     finishSave(fileName);
 }
 
@@ -182,8 +183,7 @@ void purchasePowerFields(IO& io, R& r)
 void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const TcalcPurPwrTransferClass& xfer,
                                             const TPurchasePowerList& rates)
 {
-    const auto& k = docframe::kPurchasePower;
-    auto root = beginSave("PurchasePwr", k.calculator, k.major, k.minor);
+    auto root = beginSave("PurchasePwr", docframe::kPurchasePower);
     docfields::Writer w(root);
     purchasePowerFields(w, xfer);
     if (!rates.empty()) {

@@ -80,7 +80,7 @@ struct GoalReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TGoalPlanRows& rows, const TAdvGoalPlanningTransferClass& rec)
 {
-    auto root = beginSave("GoalPlanning", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("GoalPlanning", header);
     GoalWriter w(root);
     goalFields(w, rec);
     writePreparedFor(root);

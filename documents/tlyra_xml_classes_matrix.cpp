@@ -67,7 +67,7 @@ void TTlyraFileReadWrite::saveMatrixKind(const std::string& fileName, const TDoc
                                          const char* rootTag, const char* firstGroup,
                                          const TMatrixTransferValues& rec)
 {
-    saveMatrix(beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion), firstGroup, rec);
+    saveMatrix(beginSaveAs(rootTag, header), firstGroup, rec);
     finishSave(fileName);
 }
 

@@ -52,7 +52,7 @@ void americanFields(IO& io, R& r, bool withPricingMethod)
 void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSave("EuropianOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("EuropianOptionPricing", header));
     europeanFields(w, rec);
     finishSave(fileName);
 }
@@ -76,7 +76,7 @@ bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcO
 void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSave("AmericanOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("AmericanOptionPricing", header));
     americanFields(w, rec, true);
     finishSave(fileName);
 }
