@@ -118,6 +118,22 @@ bool versionAttribute(const pugi::xml_node& root, const char* name, long long& v
     return true;
 }
 
+pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, const char* rootTag, const KindInfo& kind)
+{
+    if (!parse(fileName, doc))
+        return {};
+    auto root = doc.document_element();
+    auto calc = root.attribute("Calculator");
+    long long major = 0, minor = 0;
+    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != kind.calculator ||
+        !versionAttribute(root, "MajorVersion", major) || !versionAttribute(root, "MinorVersion", minor) ||
+        major != kind.major || minor != kind.minor) {
+        doc.reset();
+        return {};
+    }
+    return root;
+}
+
 }  // namespace docframe
 
 TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(platform::text::current()) {}
@@ -163,35 +179,18 @@ void TTlyraFileReadWrite::finishSave(const std::string& fileName)
     }
 }
 
-pugi::xml_node TTlyraFileReadWrite::beginLoad(const std::string& fileName, const char* rootTag, const char* calculator)
-{
-    if (!docframe::parse(fileName, doc_))
-        return {};
-    auto root = doc_.document_element();
-    long long major = 0, minor = 0;
-    auto calc = root.attribute("Calculator");
-    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != calculator ||
-        !docframe::versionAttribute(root, "MajorVersion", major) ||
-        !docframe::versionAttribute(root, "MinorVersion", minor) || major != 2 || minor != 0) {
-        resetDocument();
-        return {};
-    }
-    return root;
-}
-
-bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                                       const std::function<void(pugi::xml_node)>& read)
 {
     try {
-        auto root = beginLoad(fileName, rootTag, calculator);
-        if (!root)
-            return false;
-        read(root);
-        return true;
+        if (auto root = docframe::openKind(doc_, fileName, rootTag, kind)) {
+            read(root);
+            return true;
+        }
     } catch (...) {
-        resetDocument();
-        return false;
     }
+    resetDocument();
+    return false;
 }
 
 void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root) const

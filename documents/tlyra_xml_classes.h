@@ -131,10 +131,10 @@ private:
         return beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion);
     }
     void finishSave(const std::string& fileName);
-    pugi::xml_node beginLoad(const std::string& fileName, const char* rootTag, const char* calculator);
-    // The frame of a hand-written load: the checks, then `read` on the root (which commits the caller's
-    // data as its last step); any failure empties the document and gives false.
-    bool loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+    // The frame of a load: the root must be `rootTag` with the kind's "Calculator" name and versions;
+    // then `read` on the root (which commits the caller's data as its last step). Any failure empties
+    // the document and gives false.
+    bool loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                      const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
     void writePreparedFor(pugi::xml_node root) const;

@@ -167,7 +167,7 @@ void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLea
 
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
-    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
         loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
     });
 }
@@ -181,7 +181,7 @@ void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const 
 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
-    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
         loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
     });
 }
@@ -195,7 +195,7 @@ void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvR
 
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
-    return loadChecked(fileName, "Refinance", docframe::kRefinance.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
         loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
     });
 }
@@ -284,7 +284,7 @@ void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const Tc
 
 bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
 {
-    return loadChecked(fileName, "RentalIncome", docframe::kRental.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "RentalIncome", docframe::kRental, [&](pugi::xml_node root) {
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);

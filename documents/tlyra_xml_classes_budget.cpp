@@ -124,7 +124,7 @@ void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const T
 
 bool TTlyraFileReadWrite::LoadBudgetPrompts(const std::string& fileName, TBudgetFileHeader& header)
 {
-    return loadChecked(fileName, "Budget", docframe::kBudget.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "Budget", docframe::kBudget, [&](pugi::xml_node root) {
         TBudgetFileHeader read = header;
         docfields::Reader r(root, format_);
         promptFields(r, read);
@@ -232,7 +232,7 @@ void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcN
 bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                        TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         TcalcNetWorthPromptsTransferClass readPrompts = prompts;
         TcalcNetWorTransferClass readXfer = xfer;
         docfields::Reader r(root, format_);
@@ -255,7 +255,7 @@ void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
 bool TTlyraFileReadWrite::LoadNetWorthPrompts(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                               TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         for (int k = 0; k < kNetWorthLineCount; ++k) {
             std::string text = root.child(kNetWorthLines[k].prompt).text().get();
             prompts.Prompts[k] = ShortString(text, 40);

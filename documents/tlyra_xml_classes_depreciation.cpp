@@ -114,7 +114,7 @@ void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFil
 
 bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTransferClass& xfer, TDepreciationList& rows)
 {
-    return loadChecked(fileName, "MACRS", docframe::kMACRS.calculator,
+    return loadChecked(fileName, "MACRS", docframe::kMACRS,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { macrsFields(io, r, 50); }));
 }
 
@@ -129,7 +129,7 @@ void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcDecBalTransferClass& xfer,
                                              TDepreciationList& rows)
 {
-    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal.calculator,
+    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { decBalFields(io, r); }));
 }
 
@@ -144,7 +144,7 @@ void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDoc
 bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumofYearsTransferClass& xfer,
                                          TDepreciationList& rows)
 {
-    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears.calculator,
+    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
 }
 
@@ -159,7 +159,7 @@ void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TD
 bool TTlyraFileReadWrite::LoadStraightLine(const std::string& fileName, TcalcSlDepTransferClass& xfer,
                                            TDepreciationList& rows)
 {
-    return loadChecked(fileName, "StraintLine", docframe::kStraightLine.calculator,
+    return loadChecked(fileName, "StraintLine", docframe::kStraightLine,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
 }
 
@@ -200,7 +200,7 @@ void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const T
 bool TTlyraFileReadWrite::LoadPurchasePower(const std::string& fileName, TcalcPurPwrTransferClass& xfer,
                                             TPurchasePowerList& rates)
 {
-    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower, [&](pugi::xml_node root) {
         TcalcPurPwrTransferClass read = xfer;
         docfields::Reader r(root, format_);
         purchasePowerFields(r, read);

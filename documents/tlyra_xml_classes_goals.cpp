@@ -97,31 +97,25 @@ void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TD
 bool TTlyraFileReadWrite::LoadGoalPlanning(const std::string& fileName, TGoalPlanRows& rows,
                                            TAdvGoalPlanningTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "GoalPlanning", docframe::kGoalPlanning)) {
-            TAdvGoalPlanningTransferClass read = rec;
-            GoalReader r(root, format_);
-            goalFields(r, read);
-            TAccountInfo account = *account_;
-            docfields::Reader pr(root.child("PreparedFor"), format_);
-            docframe::preparedForFields(pr, account);
-            // Every child of the schedule is a row, whatever its name.
-            TGoalPlanRows readRows;
-            for (auto child : root.child("Schedule").children()) {
-                if (child.type() != pugi::node_element)
-                    throw ReadFailure{};
-                GoalReader cr(child, format_);
-                TGoalPlanRow row;
-                rowFields(cr, row);
-                readRows.push_back(std::move(row));
-            }
-            rec = std::move(read);
-            *account_ = std::move(account);
-            rows = std::move(readRows);
-            return true;
+    return loadChecked(fileName, "GoalPlanning", docframe::kGoalPlanning, [&](pugi::xml_node root) {
+        TAdvGoalPlanningTransferClass read = rec;
+        GoalReader r(root, format_);
+        goalFields(r, read);
+        TAccountInfo account = *account_;
+        docfields::Reader pr(root.child("PreparedFor"), format_);
+        docframe::preparedForFields(pr, account);
+        // Every child of the schedule is a row, whatever its name.
+        TGoalPlanRows readRows;
+        for (auto child : root.child("Schedule").children()) {
+            if (child.type() != pugi::node_element)
+                throw ReadFailure{};
+            GoalReader cr(child, format_);
+            TGoalPlanRow row;
+            rowFields(cr, row);
+            readRows.push_back(std::move(row));
         }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+        rec = std::move(read);
+        *account_ = std::move(account);
+        rows = std::move(readRows);
+    });
 }

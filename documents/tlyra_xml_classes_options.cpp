@@ -59,18 +59,12 @@ void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const 
 
 bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "EuropianOptionPricing", docframe::kEuropeanOptions)) {
-            TcalcOptionsTransferClass read = rec;
-            docfields::Reader r(root, format_);
-            europeanFields(r, read);
-            rec = read;
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "EuropianOptionPricing", docframe::kEuropeanOptions, [&](pugi::xml_node root) {
+        TcalcOptionsTransferClass read = rec;
+        docfields::Reader r(root, format_);
+        europeanFields(r, read);
+        rec = read;
+    });
 }
 
 void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
@@ -83,16 +77,10 @@ void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const 
 
 bool TTlyraFileReadWrite::LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "AmericanOptionPricing", docframe::kAmericanOptions)) {
-            TcalcOptionsTransferClass read = rec;
-            docfields::Reader r(root, format_);
-            americanFields(r, read, false);
-            rec = read;
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "AmericanOptionPricing", docframe::kAmericanOptions, [&](pugi::xml_node root) {
+        TcalcOptionsTransferClass read = rec;
+        docfields::Reader r(root, format_);
+        americanFields(r, read, false);
+        rec = read;
+    });
 }
