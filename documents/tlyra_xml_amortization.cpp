@@ -156,8 +156,7 @@ void TTlyraFileReadWrite::SaveAmortization(const std::string& fileName, const TA
     docframe::ScheduleWriter w(root);
     amortizationFields(w, inputs, loan, apr);
     docframe::writeScheduleRows<TTransactionClass>(root, rows, kAmortizationRow);
-    docframe::ScheduleWriter pw(root.append_child("PreparedFor"));
-    docframe::preparedForFields(pw, account);
+    writePreparedFor(root, account);
     docframe::ScheduleWriter aw(root.append_child("APRProperties"));
     aprInformationFields(aw, aprInformation);
     finishSave(fileName);
@@ -174,9 +173,7 @@ bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransac
         long double readApr = apr;
         docframe::ScheduleReader r(root, format_);
         amortizationFields(r, readInputs, readLoan, readApr);
-        auto readAccount = account;
-        docframe::ScheduleReader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, readAccount);
+        auto readAccount = readPreparedFor(root, account);
         TfrmAprInfoTransferClass readAprInformation = aprInformation;
         docframe::ScheduleReader ar(root.child("APRProperties"), format_);
         aprInformationFields(ar, readAprInformation);

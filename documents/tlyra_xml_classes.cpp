@@ -193,11 +193,17 @@ bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* r
     return false;
 }
 
-void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root) const
+void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root, const TAccountInfo& account)
 {
-    auto block = root.append_child("PreparedFor");
-    docfields::Writer w(block);
-    docframe::preparedForFields(w, *account_);
+    docfields::Writer w(root.append_child("PreparedFor"));
+    docframe::preparedForFields(w, account);
+}
+
+TAccountInfo TTlyraFileReadWrite::readPreparedFor(pugi::xml_node root, TAccountInfo account) const
+{
+    docfields::Reader r(root.child("PreparedFor"), format_);
+    docframe::preparedForFields(r, account);
+    return account;
 }
 
 // ---------------------------------------------------------------------------------------------------

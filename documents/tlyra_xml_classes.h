@@ -137,7 +137,9 @@ private:
     bool loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                      const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
-    void writePreparedFor(pugi::xml_node root) const;
+    // Appends the PreparedFor block of `account`; reads the document's block over a copy of `account`.
+    static void writePreparedFor(pugi::xml_node root, const TAccountInfo& account);
+    TAccountInfo readPreparedFor(pugi::xml_node root, TAccountInfo account) const;
 
     platform::text::FormatSettings format_;
     TAccountInfo* account_;

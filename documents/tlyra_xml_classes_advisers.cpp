@@ -278,7 +278,7 @@ void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const Tc
     auto root = beginSave("RentalIncome", docframe::kRental);
     docfields::Writer w(root);
     rentalFields(w, xfer);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     finishSave(fileName);
 }
 
@@ -288,9 +288,7 @@ bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRen
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
-        TAccountInfo account = *account_;
-        docfields::Reader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, account);
+        TAccountInfo account = readPreparedFor(root, *account_);
         xfer = std::move(read);
         *account_ = std::move(account);
     });

@@ -81,7 +81,7 @@ void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetF
     auto root = beginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     writeMonths(root, "ProMonthlyBudgets", projected);
     writeMonths(root, "ActMonthlyBudgets", actual);
     finishSave(fileName);

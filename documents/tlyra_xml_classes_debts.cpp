@@ -95,7 +95,7 @@ void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const Tca
     DebtWriter w(root);
     headerFields(w, header);
     transferFields(w, xfer);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     if (!debts.empty()) {
         auto list = root.append_child("Debts");
         for (const auto& d : debts) {
@@ -115,9 +115,7 @@ bool TTlyraFileReadWrite::LoadDebtAdviser(const std::string& fileName, TcalcDebt
         DebtReader r(root, format_);
         headerFields(r, readHeader);
         transferFields(r, read);
-        TAccountInfo account = *account_;
-        docfields::Reader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, account);
+        TAccountInfo account = readPreparedFor(root, *account_);
         // Every element under "Debts" is a debt, whatever its name.
         TDebtAdviserDebts readDebts;
         for (auto child : root.child("Debts").children()) {

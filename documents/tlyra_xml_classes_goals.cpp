@@ -83,7 +83,7 @@ void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TD
     auto root = beginSaveAs("GoalPlanning", header);
     GoalWriter w(root);
     goalFields(w, rec);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     if (!rows.empty()) {
         auto schedule = root.append_child("Schedule");
         for (const auto& row : rows) {
@@ -101,9 +101,7 @@ bool TTlyraFileReadWrite::LoadGoalPlanning(const std::string& fileName, TGoalPla
         TAdvGoalPlanningTransferClass read = rec;
         GoalReader r(root, format_);
         goalFields(r, read);
-        TAccountInfo account = *account_;
-        docfields::Reader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, account);
+        TAccountInfo account = readPreparedFor(root, *account_);
         // Every child of the schedule is a row, whatever its name.
         TGoalPlanRows readRows;
         for (auto child : root.child("Schedule").children()) {

@@ -163,7 +163,7 @@ void TTlyraFileReadWrite::saveSeries(const Member& m, const std::string& fileNam
     docframe::ScheduleWriter w(root);
     m.writeInputs(w, rec);
     docframe::writeScheduleRows<Row>(root, rows, m.row);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     finishSave(fileName);
 }
 
@@ -175,9 +175,7 @@ bool TTlyraFileReadWrite::loadSeries(const Member& m, const std::string& fileNam
         Rec read = rec;
         docframe::ScheduleReader r(root, format_);
         m.readInputs(r, read);
-        auto account = *account_;
-        docframe::ScheduleReader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, account);
+        auto account = readPreparedFor(root, *account_);
         auto readRows = docframe::readScheduleRows<Row>(root, format_, m.row, [](TTransactionClass&) {});
         rec = std::move(read);
         *account_ = std::move(account);
