@@ -193,6 +193,35 @@ bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* r
     return false;
 }
 
+namespace {
+
+// A bound kind's document: its own document, accepted on its root tag alone.
+std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
+        return nullptr;
+    return doc;
+}
+
+}  // namespace
+
+bool TTlyraFileReadWrite::loadOwnDocument(const std::string& fileName, const char* rootTag,
+                                          std::unique_ptr<pugi::xml_document>& slot,
+                                          const std::function<void(pugi::xml_node)>& read)
+{
+    try {
+        if (auto doc = loadBound(fileName, rootTag)) {
+            read(doc->document_element());
+            slot = std::move(doc);
+            return true;
+        }
+    } catch (...) {
+    }
+    resetDocument();
+    return false;
+}
+
 void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root, const TAccountInfo& account)
 {
     docfields::Writer w(root.append_child("PreparedFor"));
@@ -278,15 +307,6 @@ void readVersions(pugi::xml_node root, std::uint8_t& major, std::uint8_t& minor)
     minor = static_cast<std::uint8_t>(mi);
 }
 
-// A bound kind's document: its own document, accepted on its root tag alone.
-std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
-{
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
-        return nullptr;
-    return doc;
-}
-
 }  // namespace
 
 void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows)
@@ -355,13 +375,7 @@ struct NetPVReader : docfields::Reader {
 
 bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows)
 {
-    try {
-        auto doc = loadBound(fileName, "NetPV");
-        if (!doc) {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "NetPV", npvDoc_, [&](pugi::xml_node root) {
         TNetPVFileRec read = rec;
         NetPVReader r(root, format_);
         npvFields(r, read);
@@ -377,12 +391,7 @@ bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& 
         }
         TCashFlowList readFlows;
         readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
-        npvDoc_ = std::move(doc);
         rec = read;
         flows.insert(flows.end(), std::make_move_iterator(readFlows.begin()), std::make_move_iterator(readFlows.end()));
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }

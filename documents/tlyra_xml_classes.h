@@ -136,6 +136,10 @@ private:
     // the document and gives false.
     bool loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                      const std::function<void(pugi::xml_node)>& read);
+    // The same for the kinds that keep a document of their own, stored in `slot` once read: only the
+    // root tag is checked.
+    bool loadOwnDocument(const std::string& fileName, const char* rootTag,
+                         std::unique_ptr<pugi::xml_document>& slot, const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
     // Appends the PreparedFor block of `account`; reads the document's block over a copy of `account`.
     static void writePreparedFor(pugi::xml_node root, const TAccountInfo& account);

@@ -247,13 +247,7 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
                                         TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
                                         TBreakEvenCostList& unitCosts)
 {
-    try {
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != "BreakEvenPoint") {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "BreakEvenPoint", breakEvenDoc_, [&](pugi::xml_node root) {
         TadvBrkEvnTransferClass read = xfer;
         docfields::Reader r(root, format_);
         breakEvenFields(r, read);
@@ -261,16 +255,11 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
         readCosts(root, "VariableCosts", "VariableCost", format_, variable);
         readCosts(root, "FixedCosts", "FixedCost", format_, fixed);
         readCosts(root, "UnitCosts", "UnitCost", format_, unit);
-        breakEvenDoc_ = std::move(doc);
         xfer = std::move(read);
         variableCosts = std::move(variable);
         fixedCosts = std::move(fixed);
         unitCosts = std::move(unit);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const TcalcRentalAnalysisTransferClass& xfer)

@@ -90,28 +90,17 @@ void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetF
 bool TTlyraFileReadWrite::LoadBudget(const std::string& fileName, TBudgetFileHeader& header,
                                      TBudgetMonths& projected, TBudgetMonths& actual)
 {
-    try {
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != "Budget") {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "Budget", budgetDoc_, [&](pugi::xml_node root) {
         TBudgetFileHeader readHeader = header;
         docfields::Reader r(root, format_);
         promptFields(r, readHeader);
         TBudgetMonths readProjected = projected, readActual = actual;
         readMonths(root, "ProMonthlyBudgets", format_, readProjected);
         readMonths(root, "ActMonthlyBudgets", format_, readActual);
-        budgetDoc_ = std::move(doc);
         header = std::move(readHeader);
         projected = std::move(readProjected);
         actual = std::move(readActual);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const TBudgetFileHeader& header)
