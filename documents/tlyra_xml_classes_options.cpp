@@ -4,9 +4,9 @@
 
 namespace {
 
-// The two calculators write the same values in different orders.
+// The two calculators write the same values in different orders after these.
 template <class IO, class R>
-void europeanFields(IO& io, R& r)
+void marketFields(IO& io, R& r)
 {
     io.num("StockPrice", r.StockPrice);
     io.num("StrikePrice", r.StrikePrice);
@@ -15,6 +15,12 @@ void europeanFields(IO& io, R& r)
     io.date("TradeDate", r.TradeDate);
     io.date("ExpiryDate", r.ExpiryDate);
     io.date("ExDividendDate", r.ExDividendDate);
+}
+
+template <class IO, class R>
+void europeanFields(IO& io, R& r)
+{
+    marketFields(io, r);
     io.num("DaysToExpire", r.DaysToExpire);
     io.num("OptionType", r.OptionType);
     io.num("AnalyseBy", r.AnalyseBy);
@@ -29,13 +35,7 @@ void europeanFields(IO& io, R& r)
 template <class IO, class R>
 void americanFields(IO& io, R& r, bool withPricingMethod)
 {
-    io.num("StockPrice", r.StockPrice);
-    io.num("StrikePrice", r.StrikePrice);
-    io.num("Velocity", r.Velocity);
-    io.num("Interest", r.Interest);
-    io.date("TradeDate", r.TradeDate);
-    io.date("ExpiryDate", r.ExpiryDate);
-    io.date("ExDividendDate", r.ExDividendDate);
+    marketFields(io, r);
     io.num("ExNoDays", r.ExNoDays);
     io.num("ExAmt", r.ExAmt);
     io.num("TreeSteps", r.TreeSteps);
