@@ -6,9 +6,7 @@ using docfields::ReadFailure;
 
 namespace {
 
-template <class IO, class R>
-void leaseBuyFields(IO& io, R& r)
-{
+constexpr auto leaseBuyFields = [](auto& io, auto& r) {
     io.num("DepreciateValue", r.DepreciateValue);
     io.num("LifeValue", r.LifeValue);
     io.num("DepreciationMthdIdx", r.DepreciationMthdIdx);
@@ -47,11 +45,9 @@ void leaseBuyFields(IO& io, R& r)
     io.num("PropTaxOnLeaseValue", r.PropTaxOnLeaseValue);
     io.text("AssetValue", r.AssetValue, 30);
     io.text("BuyerLesseeValue", r.BuyerLesseeValue, 30);
-}
+};
 
-template <class IO, class R>
-void loanComparisonFields(IO& io, R& r)
-{
+constexpr auto loanComparisonFields = [](auto& io, auto& r) {
     io.num("PV1Value", r.PV1Value);
     io.num("PV2Value", r.PV2Value);
     io.num("NumPmts1Value", r.NumPmts1Value);
@@ -67,11 +63,9 @@ void loanComparisonFields(IO& io, R& r)
     io.num("CmpPYR1Xfer", r.CmpPYR1Xfer);
     io.num("PYR2Xfer", r.PYR2Xfer);
     io.num("CmpPYR2Xfer", r.CmpPYR2Xfer);
-}
+};
 
-template <class IO, class R>
-void refinanceFields(IO& io, R& r)
-{
+constexpr auto refinanceFields = [](auto& io, auto& r) {
     io.text("AssetValue", r.AssetValue, 30);
     io.num("DeductXfer", r.DeductXfer);
     io.num("PointsAreXfer", r.PointsAreXfer);
@@ -92,7 +86,7 @@ void refinanceFields(IO& io, R& r)
     io.num("PointsValue", r.PointsValue);
     io.num("MiscValue", r.MiscValue);
     io.num("PenaltyValue", r.PenaltyValue);
-}
+};
 
 template <class IO, class R>
 void breakEvenFields(IO& io, R& r)
@@ -168,7 +162,7 @@ void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLea
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
     return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
-        loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
+        loadFlat(root, format_, rec, leaseBuyFields);
     });
 }
 
@@ -182,7 +176,7 @@ void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
     return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
+        loadFlat(root, format_, xfer, loanComparisonFields);
     });
 }
 
@@ -196,7 +190,7 @@ void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvR
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
     return loadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
+        loadFlat(root, format_, xfer, refinanceFields);
     });
 }
 

@@ -26,28 +26,24 @@ void macrsFields(IO& io, R& r, std::size_t assetWidth)
     io.num("IsElectricAuto", r.IsElectricAuto);
 }
 
-template <class IO, class R>
-void decBalFields(IO& io, R& r)
-{
+constexpr auto decBalFields = [](auto& io, auto& r) {
     io.num("BookValueValue", r.BookValue);
     io.num("oedSalvageValueValue", r.SalvageValue);
     io.num("RecoveryPeriodValue", r.RecoveryPeriod);
     io.num("oedAccelPctValue", r.AccelPct);
     io.date("oedDateInServiceValue", r.DateInService);
     io.textOrKeep("AssetValue", r.AssetDescription, 255);
-}
+};
 
 // Sum-of-years digits and straight line share their element list.
-template <class IO, class R>
-void lineFields(IO& io, R& r)
-{
+constexpr auto lineFields = [](auto& io, auto& r) {
     io.num("BookValueValue", r.BookValue);
     io.num("oedSalvageValueValue", r.SalvageValue);
     io.num("RecoveryPeriodValue", r.RecoveryPeriod);
     io.num("BusinessUseValue", r.BusinessUse);
     io.date("oedDateInServiceValue", r.DateInService);
     io.text("AssetValue", r.AssetDescription, 40);
-}
+};
 
 void writeLists(pugi::xml_node root, const TDepreciationList& rows)
 {
@@ -121,8 +117,7 @@ bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTrans
 void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcDecBalTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("DeclineBalance", header), xfer, rows,
-                      [](auto& io, auto& r) { decBalFields(io, r); });
+    writeDepreciation(beginSaveAs("DeclineBalance", header), xfer, rows, decBalFields);
     finishSave(fileName);
 }
 
@@ -130,14 +125,13 @@ bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcD
                                              TDepreciationList& rows)
 {
     return loadChecked(fileName, "DeclineBalance", docframe::kDecBal,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { decBalFields(io, r); }));
+                       depreciationReader(format_, xfer, rows, decBalFields));
 }
 
 void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDocumentFileHeader& header,
                                          const TcalcSumofYearsTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("SumOfYears", header), xfer, rows,
-                      [](auto& io, auto& r) { lineFields(io, r); });
+    writeDepreciation(beginSaveAs("SumOfYears", header), xfer, rows, lineFields);
     finishSave(fileName);
 }
 
@@ -145,14 +139,13 @@ bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumof
                                          TDepreciationList& rows)
 {
     return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
+                       depreciationReader(format_, xfer, rows, lineFields));
 }
 
 void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TcalcSlDepTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("StraintLine", header), xfer, rows,
-                      [](auto& io, auto& r) { lineFields(io, r); });
+    writeDepreciation(beginSaveAs("StraintLine", header), xfer, rows, lineFields);
     finishSave(fileName);
 }
 
@@ -160,7 +153,7 @@ bool TTlyraFileReadWrite::LoadStraightLine(const std::string& fileName, TcalcSlD
                                            TDepreciationList& rows)
 {
     return loadChecked(fileName, "StraintLine", docframe::kStraightLine,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
+                       depreciationReader(format_, xfer, rows, lineFields));
 }
 
 // ---------------------------------------------------------------------------------------------------
