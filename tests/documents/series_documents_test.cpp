@@ -154,13 +154,6 @@ void addSampleRows(Rows& rows)
     }
 }
 
-void editText(std::string& text, const std::string& from, const std::string& to)
-{
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-}
-
 template <class Kind>
 class SeriesDocument : public ::testing::Test {
 protected:
