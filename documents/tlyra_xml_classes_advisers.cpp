@@ -140,16 +140,6 @@ void rentalFields(IO& io, R& r)
     io.num("DepreciationBasisValue", r.DepreciationBasisValue);
 }
 
-// A hand-written kind whose whole content is one field list under the root.
-template <class R, class Fields>
-void loadFlat(pugi::xml_node root, const platform::text::FormatSettings& format, R& target, Fields fields)
-{
-    R read = target;
-    docfields::Reader r(root, format);
-    fields(r, read);
-    target = std::move(read);
-}
-
 }  // namespace
 
 void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLeaseBuyFileRec& rec)
@@ -162,7 +152,7 @@ void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLea
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
     return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
-        loadFlat(root, format_, rec, leaseBuyFields);
+        docfields::readInto(root, format_, rec, leaseBuyFields);
     });
 }
 
@@ -176,7 +166,7 @@ void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
     return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, loanComparisonFields);
+        docfields::readInto(root, format_, xfer, loanComparisonFields);
     });
 }
 
@@ -190,7 +180,7 @@ void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvR
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
     return loadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, refinanceFields);
+        docfields::readInto(root, format_, xfer, refinanceFields);
     });
 }
 

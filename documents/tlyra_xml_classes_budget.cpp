@@ -114,10 +114,7 @@ void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const T
 bool TTlyraFileReadWrite::LoadBudgetPrompts(const std::string& fileName, TBudgetFileHeader& header)
 {
     return loadChecked(fileName, "Budget", docframe::kBudget, [&](pugi::xml_node root) {
-        TBudgetFileHeader read = header;
-        docfields::Reader r(root, format_);
-        promptFields(r, read);
-        header = std::move(read);
+        docfields::readInto(root, format_, header, [](auto& io, auto& h) { promptFields(io, h); });
     });
 }
 

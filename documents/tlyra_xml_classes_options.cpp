@@ -60,10 +60,7 @@ void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
     return loadChecked(fileName, "EuropianOptionPricing", docframe::kEuropeanOptions, [&](pugi::xml_node root) {
-        TcalcOptionsTransferClass read = rec;
-        docfields::Reader r(root, format_);
-        europeanFields(r, read);
-        rec = read;
+        docfields::readInto(root, format_, rec, [](auto& io, auto& r) { europeanFields(io, r); });
     });
 }
 
@@ -78,9 +75,6 @@ void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const 
 bool TTlyraFileReadWrite::LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
     return loadChecked(fileName, "AmericanOptionPricing", docframe::kAmericanOptions, [&](pugi::xml_node root) {
-        TcalcOptionsTransferClass read = rec;
-        docfields::Reader r(root, format_);
-        americanFields(r, read, false);
-        rec = read;
+        docfields::readInto(root, format_, rec, [](auto& io, auto& r) { americanFields(io, r, false); });
     });
 }
