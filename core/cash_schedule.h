@@ -488,13 +488,16 @@ protected:
     TTransactionClass& Row(int i) const { return *(*Rows)[i]; }
     int EventCount() const { return Inputs ? Inputs->Count() : 0; }
     // RoundToDecimals to Decimals.
-    long double Round(long double v) const;
+    long double Round(long double v) const { return RoundToDecimals(-Decimals, v); }
     bool AnySpecial() const;
     // Value at the first event of the signed flows (only the unknown ones, sign reversed, when
     // unknownOnly); odd days of periodic intervals discount simply unless compoundOddDays.
     long double DiscountWalk(bool unknownOnly, bool compoundOddDays);
     // Shared Solve body of the compound methods; halfMonthly enables the acceleration step.
     void SolveCommon(bool runAmountSolver, bool halfMonthly);
+    // Solves the one unknown SolveKind names (amount, count or rate); with none, runs the amount
+    // solver when runAmountSolver is set. Counts and rates must be set up first.
+    void SolveTheUnknown(bool runAmountSolver);
     void SolveFirstLoanRounding();
     void RebuildTrial(std::int16_t count, int index, bool exact);
     void ReExpand(bool exact);

@@ -18,8 +18,6 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 
 }  // namespace
 
-long double TCash_Schedule_Base::Round(long double v) const { return RoundToDecimals(-Decimals, v); }
-
 bool TCash_Schedule_Base::AnySpecial() const {
     for (int i = 0; i < EventCount(); ++i)
         if (Ev(i).SpecialKind != skNone) return true;

@@ -51,47 +51,62 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
     f.NetChange = f.Balance;
     if (FirstPmtIndex == 1) PrepareOriginationRow();
     SetOwnTotals(f);
+    // Each row's interest depends on the balance the row before left: the balance is carried from
+    // row to row here rather than read back from the row just written.
+    long double balance = f.Balance;
     for (int i = 1; i < n; ++i) {
         TTransactionClass& p = Row(i - 1);
         TTransactionClass& r = Row(i);
-        IntervalInterest(p, r, i, rules, true);
-        if (!p.RateUnknown) r.InterestAccrued = Round(r.InterestAccrued);
+        // The common interval, one whole period at a periodic rate and nothing else to charge, is the
+        // interest formula's own one-period case worked here.
+        const bool exact = rules.ExactFromCurrentRow ? r.ExactDays != 0 : p.ExactDays != 0;
+        const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
+                               !(i == FirstPmtIndex && HeldOddDays > 0);
+        const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
+        long double interest = onePeriod && std::isfinite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
+        if (!p.RateUnknown) interest = Round(interest);
+        r.InterestAccrued = interest;
         // Most rows advance nothing, and a plain zero rounds to itself.
         if (rules.RoundAdvance && (r.Advance != 0 || std::signbit(r.Advance))) r.Advance = Round(r.Advance);
-        const long double interest = r.InterestAccrued;
+        long double next;
         switch (r.SpecialKind) {
             case skInterestOnly:
                 if (rules.GivenInterestOnly && r.AmountGiven) {
                     r.Principal = r.Payment;
                     r.Payment = r.Principal + interest;
-                    r.Balance = p.Balance + interest + r.Advance - r.Payment;
+                    next = balance + interest + r.Advance - r.Payment;
                 } else {
                     r.Principal = 0;
                     r.Payment = interest;
-                    r.Balance = p.Balance + r.Advance;
+                    next = balance + r.Advance;
                 }
                 break;
             case skFixedPrincipal:
                 r.Principal = r.Payment;
                 r.Payment = r.Principal + interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 break;
             case skMinimumPayment:
-                if (!rules.AllocateMinimum) break;
-                r.Payment = (p.Balance + interest) * MinPaymentRate;
+                if (!rules.AllocateMinimum) {
+                    next = r.Balance;
+                    break;
+                }
+                r.Payment = (balance + interest) * MinPaymentRate;
                 if (r.Payment < MinPaymentAmount) r.Payment = MinPaymentAmount;
                 r.Principal = r.Payment - interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 r.NetChange = interest + r.Advance - r.Payment;
                 break;
             default:
                 // Existing Fixed and Principal First rows reach this method only when a caller skips
                 // their own paths; they are allocated as plain payments so the balance stays whole.
                 r.Principal = r.Payment - interest;
-                r.Balance = p.Balance + interest - r.Payment + r.Advance;
+                next = balance + interest - r.Payment + r.Advance;
                 r.NetChange = interest + r.Advance - r.Payment;
                 break;
         }
+        r.Balance = next;
+        balance = next;
         AddTotals(p, r);
         r.UnknownRow = 0;
     }
@@ -111,11 +126,7 @@ void TCash_Schedule_Base::SolveFirstLoanRounding() {
     Ev(target).Amount = static_cast<double>(amount);
 }
 
-void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
-    if (EventCount() < 2) return;
-    LastIndex = EventCount() - 1;
-    CountPeriods();
-    if (SolveKind != 3) ComputePeriodicRates();
+void TCash_Schedule_Base::SolveTheUnknown(bool runAmountSolver) {
     switch (SolveKind) {
         case 1:
         case 4:
@@ -136,6 +147,14 @@ void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
             if (runAmountSolver) SolveUnknownAmount();
             break;
     }
+}
+
+void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
+    if (EventCount() < 2) return;
+    LastIndex = EventCount() - 1;
+    CountPeriods();
+    if (SolveKind != 3) ComputePeriodicRates();
+    SolveTheUnknown(runAmountSolver);
     if (halfMonthly && AccelerationMethod == 1 && SolveKind == 4)
         static_cast<TCash_Schedule_Normal*>(this)->ConvertToHalfMonthly();
     if (RoundingOption == roFirstLoan) SolveFirstLoanRounding();
@@ -476,26 +495,7 @@ void TCash_Schedule_Rule78::Solve() {
     if (EventCount() < 2) return;
     CountPeriods();
     if (SolveKind != 3) ComputePeriodicRates();
-    switch (SolveKind) {
-        case 1:
-        case 4:
-            UnknownValue = SolveUnknownAmount();
-            for (int i = 0; i < EventCount(); ++i)
-                if (Ev(i).Unknown) {
-                    Ev(i).Amount = static_cast<double>(UnknownValue);
-                    Ev(i).Unknown = 0;
-                }
-            break;
-        case 2:
-            TotalPeriods = SolveUnknownTerm();
-            break;
-        case 3:
-            AnnualRate = SolveUnknownRate();
-            break;
-        default:
-            SolveUnknownAmount();
-            break;
-    }
+    SolveTheUnknown(true);
     if (FirstPeriodKind == 0 && ShortPeriodMethod == 1 && HeldOddDays > 0) {
         TCashInputClass& first = Ev(1);
         first.Periods = 0;

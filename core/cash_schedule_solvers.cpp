@@ -40,6 +40,30 @@ long double FloorOf(long double v) {
     return std::floor(v);
 }
 
+// The calendar day of a flow, or Year 0 where the flow's day lies before the day numbers' zero or
+// outside the calendar (the date arithmetic then decides alone).
+struct TFlowDay {
+    int Year = 0, Month = 0, Day = 0;
+};
+
+TFlowDay FlowDayOf(double wholeDay) {
+    if (!(wholeDay >= 0 && wholeDay <= date_math::detail::kLastDay)) return {};
+    const date_math::TCivilDate c = date_math::Decode(wholeDay);
+    return {c.Year, c.Month, c.Day};
+}
+
+// Whether the later flow lies exactly one period of a monthly-based code after the earlier one on a
+// day of the month below the 28th: every month has that day, so stepping back one period from the
+// later flow lands on the earlier one with no odd days, whatever the month-end rules. False says
+// nothing: the period count decides.
+bool OnePeriodApart(const TFlowDay& earlier, const TFlowDay& later, int code) {
+    if (earlier.Year == 0 || later.Year == 0 || later.Day >= 28 || later.Day != earlier.Day) return false;
+    const int months = code >= fcMonthly && code <= fcSemiannually ? MonthsPerPeriodTable[static_cast<std::size_t>(code)]
+                       : code == fcAnnually                          ? 12
+                                                                     : 0;
+    return months > 0 && (later.Year * 12 + later.Month) - (earlier.Year * 12 + earlier.Month) == months;
+}
+
 }  // namespace
 
 // ---- the amount solver ----
@@ -636,10 +660,13 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     // The thread's flow table is kept from one schedule to the next, as the rows' storage is.
     static thread_local std::vector<TAPRCashFlowRec> flows;
     static thread_local std::vector<double> days;  // the whole day of each flow
+    static thread_local std::vector<TFlowDay> calendar;
     flows.clear();
     days.clear();
+    calendar.clear();
     flows.reserve(static_cast<std::size_t>(Rows->Count()));
     days.reserve(static_cast<std::size_t>(Rows->Count()));
+    calendar.reserve(static_cast<std::size_t>(Rows->Count()));
     for (int i = 0; i < Rows->Count(); ++i) {
         const TTransactionClass& r = Row(i);
         TAPRCashFlowRec f;
@@ -648,6 +675,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         if (i == 0) f.Amount += PointsAmount + PrepaidFinanceCharges;
         flows.push_back(f);
         days.push_back(std::floor(f.Date));
+        calendar.push_back(FlowDayOf(days.back()));
     }
     const int count = static_cast<int>(flows.size());
     const TDateTime s = flows[0].Date;
@@ -664,6 +692,10 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
                 // outside it cannot count, and skipping them keeps long schedules fast.
                 const double span = days[static_cast<std::size_t>(i) + 1] - days[static_cast<std::size_t>(i)];
                 if (span < kOnePeriodDays[c][0] || span > kOnePeriodDays[c][1]) continue;
+                if (OnePeriodApart(calendar[static_cast<std::size_t>(i)], calendar[static_cast<std::size_t>(i) + 1], c)) {
+                    ++hits;
+                    continue;
+                }
                 DateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
                 const long double fp = DateMath.FractionalPeriods;
                 const long double whole = FloorOf(fp);
@@ -703,7 +735,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
             // more whole unit: counting back from it passes through the previous flow.
             const TAPRCashFlowRec& before = flows[static_cast<std::size_t>(i - 1)];
             if (i > 1 && before.UnitFraction == 0 && before.WholeUnits >= 1 &&
-                std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == days[static_cast<std::size_t>(i) - 1] &&
+                (OnePeriodApart(calendar[static_cast<std::size_t>(i) - 1], calendar[static_cast<std::size_t>(i)], unit) ||
+                 std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == days[static_cast<std::size_t>(i) - 1]) &&
                 regularBefore) {
                 f.WholeUnits = before.WholeUnits + 1;
                 f.UnitFraction = 0;
@@ -763,11 +796,33 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     struct TTrialValues {
         long double At, Beside;
     };
+    // Most schedules are one flow a unit after another, none of them nil and none in a fraction of a
+    // unit: their value is then a plain running discount over the amounts, with nothing to decide per
+    // flow. The operations are the ones the general walk below makes for such flows.
+    static thread_local std::vector<long double> amounts;
+    amounts.clear();
+    bool everyUnitOnce = count >= 2;
+    for (int i = 1; i < count && everyUnitOnce; ++i) {
+        const TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
+        const double unitsBefore = i == 1 ? 0.0 : flows[static_cast<std::size_t>(i) - 1].WholeUnits;
+        everyUnitOnce = f.WholeUnits == unitsBefore + 1 && f.Amount != 0 && f.UnitFraction == 0;
+        amounts.push_back(f.Amount);
+    }
     auto values = [&](long double x) {
         const long double xh = x + kRateStep;
         long double v = flows[0].Amount, vh = v;
         const long double r = x / unitsPerYear, rh = xh / unitsPerYear;
         const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
+        if (everyUnitOnce) {
+            long double factor = 1, factorh = 1;
+            for (const long double amount : amounts) {
+                factor *= step;
+                factorh *= steph;
+                v += amount * factor;
+                vh += amount * factorh;
+            }
+            return TTrialValues{v, vh};
+        }
         // Consecutive flows one unit apart share all but one factor of the discount.
         long double factor = 1, factorh = 1;
         double factorUnits = 0;

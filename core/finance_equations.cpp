@@ -347,7 +347,7 @@ long double RoundToDecimalsByText(int digit, long double value)
     return dec.Value();
 }
 
-long double RoundToDecimals(int digit, long double value)
+long double RoundToDecimalsFully(int digit, long double value)
 {
     if (!std::isfinite(value))
         RaiseFinanceError(kOutOfRange);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/coded_exception.h"
@@ -23,7 +24,35 @@ std::string FinanceErrorMessage(int code);
 
 // Rounds half away from zero to -digit decimals (-2 = cents, 0 = whole) on the value's decimal text
 // of at most six decimals. A value that is not finite raises EFinanceException 414.
-long double RoundToDecimals(int digit, long double value);
+// The common case is worked inline: a schedule rounds every row's interest to the cent. An everyday
+// amount that lies clearly away from a half of the wanted place rounds to its nearest whole number of
+// units whatever the six-decimal text does, so one multiplication, one addition and one division
+// decide it; everything else (ties, huge or tiny values, NaN) goes to RoundToDecimalsFully.
+long double RoundToDecimalsFully(int digit, long double value);
+inline long double RoundToDecimals(int digit, long double value)
+{
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        // 10^d, and how near a half a value may come: the six-decimal rounding moves a value by at most
+        // half a millionth, that is 0.5e-6 * 10^d units; twice that keeps well clear.
+        static constexpr long double kScale[5] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L};
+        static constexpr long double kClear[5] = {0.5L - 2e-6L, 0.5L - 2e-5L, 0.5L - 2e-4L, 0.5L - 2e-3L,
+                                                  0.5L - 2e-2L};
+        const long double x = value < 0 ? -value : value;
+        if (digit <= 0 && digit >= -4 && x < 1e8L) {
+            const long double scale = kScale[-digit];
+            const long double q = x * scale;
+            // The nearest whole number of q (below 2^62): its sum with 2^63 keeps no fraction.
+            const long double k = (q + 9223372036854775808.0L) - 9223372036854775808.0L;
+            const long double off = q - k;
+            if (off < kClear[-digit] && off > -kClear[-digit]) {
+                if (k == 0) return 0.0L;
+                const long double magnitude = k / scale;
+                return value < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    return RoundToDecimalsFully(digit, value);
+}
 // The same rounding worked on the printed text itself: much slower, the reference of the above.
 long double RoundToDecimalsByText(int digit, long double value);
 

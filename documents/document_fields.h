@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -133,5 +134,16 @@ private:
     pugi::xml_node parent_;
     const platform::text::FormatSettings& format_;
 };
+
+// Reads `fields` (a kind's field list) from `parent` into a copy of `target`, which takes the copy only
+// when every field was read; raises ReadFailure as the reader does.
+template <class R, class Fields>
+void readInto(pugi::xml_node parent, const platform::text::FormatSettings& format, R& target, Fields fields)
+{
+    R read = target;
+    Reader r(parent, format);
+    fields(r, read);
+    target = std::move(read);
+}
 
 }  // namespace docfields

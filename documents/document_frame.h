@@ -44,6 +44,11 @@ std::string serialize(const pugi::xml_document& doc);
 bool parse(const std::string& fileName, pugi::xml_document& doc);
 bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value);
 
+// Parses `fileName` into `doc` and returns its root when the root is `rootTag` with the kind's
+// "Calculator" name and versions; otherwise an empty node and an empty document.
+pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, const char* rootTag,
+                        const KindInfo& kind);
+
 // The preparer's details of the account record, in its order and widths; a reader keeps a field whose
 // element is empty.
 template <class IO, class A>

@@ -1,5 +1,5 @@
-// What the matrix, option pricing, bond and goal planning documents share beyond the common frame: their root check
-// accepts exactly version 1.0.
+// What the matrix, option pricing, bond and goal planning documents share beyond the common frame: their
+// kinds' entries (version 1.0) and the advisers' reader and writer.
 #pragma once
 
 #include <cctype>
@@ -23,25 +23,6 @@ inline constexpr KindInfo kAmericanOptions{"American Options", 1, 0};
 inline constexpr KindInfo kBondWithCoupons{"bwc", 1, 0};
 inline constexpr KindInfo kGoalPlanning{"gpn", 1, 0};
 inline constexpr KindInfo kDebtAdviser{"DR", 1, 0};
-
-// Parses `fileName` into `doc` and returns its root when the root is `rootTag` with the kind's
-// "Calculator" name and versions; otherwise an empty node and an empty document.
-inline pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, const char* rootTag,
-                               const KindInfo& kind)
-{
-    if (!parse(fileName, doc))
-        return {};
-    auto root = doc.document_element();
-    auto calc = root.attribute("Calculator");
-    long long major = 0, minor = 0;
-    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != kind.calculator ||
-        !versionAttribute(root, "MajorVersion", major) || !versionAttribute(root, "MinorVersion", minor) ||
-        major != kind.major || minor != kind.minor) {
-        doc.reset();
-        return {};
-    }
-    return root;
-}
 
 // The advisers' reader: Booleans as "True"/"False" in any case or as a number (0 false), bytes
 // range-checked, and texts that may or may not be required.

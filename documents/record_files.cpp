@@ -50,35 +50,20 @@ bool entriesToPeriods(int entries, int& periods)
 
 }  // namespace
 
-bool LoadIRRRecordFile(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows)
+namespace {
+
+// The frame of both cash-flow records: versions 1.0 and 1.1 of its signature; `fill` reads the fields
+// of the version and the flows into copies (false refuses the file), which are committed whole.
+template <class Rec, class Fill>
+bool loadFlowRecord(const std::string& fileName, const char* signature, Rec& rec, TCashFlowList& flows, Fill fill)
 {
     return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
-        if (h.signature != docframe::kIRR.calculator || h.major != 1 || h.minor > 1)
+        if (h.signature != signature || h.major != 1 || h.minor > 1)
             return false;
-        TIRRFileRec r = rec;
+        Rec r = rec;
         TCashFlowList list;
-        r.InitialInvestment = b.f64(24);
-        r.IRR = b.f64(40);
-        r.StartDate = b.stDate(48);
-        if (h.minor == 0) {
-            int periods = 0;
-            if (!entriesToPeriods(b.i16(32), periods))
-                return false;
-            r.TotalPeriods = periods;
-            r.DefaultFrequency = b.i16(52) + 1;
-            list.emplace_back();
-            readFlowRows(b, 56, periods, list);
-        } else {
-            r.TotalPeriods = b.i16(32);
-            if (r.TotalPeriods < 0)
-                return false;
-            r.DefaultFrequency = b.u8(52);
-            r.Guess = b.f64(56);
-            r.TotalInvested = b.f64(64);
-            r.TotalReturn = b.f64(72);
-            r.NetCashFlow = b.f64(80);
-            readFlowRows(b, 88, r.TotalPeriods + 1, list);
-        }
+        if (!fill(b, h.minor, r, list))
+            return false;
         r.MajorVersion = h.major;
         r.MinorVersion = h.minor;
         rec = std::move(r);
@@ -87,42 +72,77 @@ bool LoadIRRRecordFile(const std::string& fileName, TIRRFileRec& rec, TCashFlowL
     });
 }
 
+// Version 1.0: the entry count at `entriesAt`, an empty initial flow, then the rows at 56.
+bool readFlowRows10(const legacy::Bytes& b, std::size_t entriesAt, int& periods, TCashFlowList& list)
+{
+    if (!entriesToPeriods(b.i16(entriesAt), periods))
+        return false;
+    list.emplace_back();
+    readFlowRows(b, 56, periods, list);
+    return true;
+}
+
+// Version 1.1: the initial investment is row 0 of the `periods` + 1 rows at `first`.
+template <class Count>
+bool readFlowRows11(const legacy::Bytes& b, std::size_t countAt, std::size_t first, Count& periods,
+                    TCashFlowList& list)
+{
+    periods = b.i16(countAt);
+    if (periods < 0)
+        return false;
+    readFlowRows(b, first, periods + 1, list);
+    return true;
+}
+
+}  // namespace
+
+bool LoadIRRRecordFile(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows)
+{
+    return loadFlowRecord(fileName, docframe::kIRR.calculator, rec, flows,
+                          [](const legacy::Bytes& b, int minor, TIRRFileRec& r, TCashFlowList& list) {
+                              r.InitialInvestment = b.f64(24);
+                              r.IRR = b.f64(40);
+                              r.StartDate = b.stDate(48);
+                              if (minor == 0) {
+                                  int periods = 0;
+                                  if (!readFlowRows10(b, 32, periods, list))
+                                      return false;
+                                  r.TotalPeriods = periods;
+                                  r.DefaultFrequency = b.i16(52) + 1;
+                                  return true;
+                              }
+                              r.DefaultFrequency = b.u8(52);
+                              r.Guess = b.f64(56);
+                              r.TotalInvested = b.f64(64);
+                              r.TotalReturn = b.f64(72);
+                              r.NetCashFlow = b.f64(80);
+                              return readFlowRows11(b, 32, 88, r.TotalPeriods, list);
+                          });
+}
+
 bool LoadNetPVRecordFile(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows)
 {
-    return readRecordFile(fileName, [&](const legacy::Bytes& b, const legacy::Header& h) {
-        if (h.signature != docframe::kNPV.calculator || h.major != 1 || h.minor > 1)
-            return false;
-        TNetPVFileRec r = rec;
-        TCashFlowList list;
-        r.StartDate = b.stDate(24);
-        r.DiscountRate = b.f32(32);
-        r.InitialInvestment = b.f64(40);
-        r.NetPV = b.f64(48);
-        if (h.minor == 0) {
-            int periods = 0;
-            const int frequency = b.i16(20);
-            if (!entriesToPeriods(b.i16(28), periods) || frequency == INT16_MAX)
-                return false;
-            r.DefaultFrequency = static_cast<std::int16_t>(frequency + 1);
-            r.TotalPeriods = static_cast<std::int16_t>(periods);
-            list.emplace_back();
-            readFlowRows(b, 56, periods, list);
-        } else {
-            r.DefaultFrequency = b.u8(20);
-            r.TotalPeriods = b.i16(28);
-            if (r.TotalPeriods < 0)
-                return false;
-            r.TotalInvested = b.f64(56);
-            r.TotalReturn = b.f64(64);
-            r.NetCashFlow = b.f64(72);
-            readFlowRows(b, 80, r.TotalPeriods + 1, list);
-        }
-        r.MajorVersion = h.major;
-        r.MinorVersion = h.minor;
-        rec = std::move(r);
-        flows = std::move(list);
-        return true;
-    });
+    return loadFlowRecord(fileName, docframe::kNPV.calculator, rec, flows,
+                          [](const legacy::Bytes& b, int minor, TNetPVFileRec& r, TCashFlowList& list) {
+                              r.StartDate = b.stDate(24);
+                              r.DiscountRate = b.f32(32);
+                              r.InitialInvestment = b.f64(40);
+                              r.NetPV = b.f64(48);
+                              if (minor == 0) {
+                                  int periods = 0;
+                                  const int frequency = b.i16(20);
+                                  if (frequency == INT16_MAX || !readFlowRows10(b, 28, periods, list))
+                                      return false;
+                                  r.DefaultFrequency = static_cast<std::int16_t>(frequency + 1);
+                                  r.TotalPeriods = static_cast<std::int16_t>(periods);
+                                  return true;
+                              }
+                              r.DefaultFrequency = b.u8(20);
+                              r.TotalInvested = b.f64(56);
+                              r.TotalReturn = b.f64(64);
+                              r.NetCashFlow = b.f64(72);
+                              return readFlowRows11(b, 28, 80, r.TotalPeriods, list);
+                          });
 }
 
 bool LoadMACRSRecordFile(const std::string& fileName, TcalcMACRSTransferClass& xfer)

@@ -156,8 +156,7 @@ void TTlyraFileReadWrite::SaveAmortization(const std::string& fileName, const TA
     docframe::ScheduleWriter w(root);
     amortizationFields(w, inputs, loan, apr);
     docframe::writeScheduleRows<TTransactionClass>(root, rows, kAmortizationRow);
-    docframe::ScheduleWriter pw(root.append_child("PreparedFor"));
-    docframe::preparedForFields(pw, account);
+    writePreparedFor(root, account);
     docframe::ScheduleWriter aw(root.append_child("APRProperties"));
     aprInformationFields(aw, aprInformation);
     finishSave(fileName);
@@ -168,39 +167,31 @@ bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransac
                                            TAccountInfo& account, long double& apr,
                                            TfrmAprInfoTransferClass& aprInformation)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "Amortization", docframe::kAmortization)) {
-            TcalcAmortTransferRec readInputs = inputs;
-            TLoanRec readLoan = loan;
-            long double readApr = apr;
-            docframe::ScheduleReader r(root, format_);
-            amortizationFields(r, readInputs, readLoan, readApr);
-            auto readAccount = account;
-            docframe::ScheduleReader pr(root.child("PreparedFor"), format_);
-            docframe::preparedForFields(pr, readAccount);
-            TfrmAprInfoTransferClass readAprInformation = aprInformation;
-            docframe::ScheduleReader ar(root.child("APRProperties"), format_);
-            aprInformationFields(ar, readAprInformation);
-            // Rows without their own frequencies take the loan's.
-            auto readRows = docframe::readScheduleRows<TTaxTransactionClass>(
-                root, format_, kAmortizationRow, [&](TTransactionClass& row) {
-                    row.PmtFreq = readLoan.PYR;
-                    row.CmpFreq = readLoan.CmpPYR;
-                });
-            // The stored row count is not used to read the rows, but a count beyond them is no schedule
-            // of this file.
-            if (readLoan.CashFlowCount < 0 || static_cast<std::size_t>(readLoan.CashFlowCount) > readRows.size())
-                throw ReadFailure{};
-            inputs = std::move(readInputs);
-            loan = std::move(readLoan);
-            apr = readApr;
-            account = std::move(readAccount);
-            aprInformation = std::move(readAprInformation);
-            docframe::replaceScheduleRows(rows, std::move(readRows));
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "Amortization", docframe::kAmortization, [&](pugi::xml_node root) {
+        TcalcAmortTransferRec readInputs = inputs;
+        TLoanRec readLoan = loan;
+        long double readApr = apr;
+        docframe::ScheduleReader r(root, format_);
+        amortizationFields(r, readInputs, readLoan, readApr);
+        auto readAccount = readPreparedFor(root, account);
+        TfrmAprInfoTransferClass readAprInformation = aprInformation;
+        docframe::ScheduleReader ar(root.child("APRProperties"), format_);
+        aprInformationFields(ar, readAprInformation);
+        // Rows without their own frequencies take the loan's.
+        auto readRows = docframe::readScheduleRows<TTaxTransactionClass>(
+            root, format_, kAmortizationRow, [&](TTransactionClass& row) {
+                row.PmtFreq = readLoan.PYR;
+                row.CmpFreq = readLoan.CmpPYR;
+            });
+        // The stored row count is not used to read the rows, but a count beyond them is no schedule
+        // of this file.
+        if (readLoan.CashFlowCount < 0 || static_cast<std::size_t>(readLoan.CashFlowCount) > readRows.size())
+            throw ReadFailure{};
+        inputs = std::move(readInputs);
+        loan = std::move(readLoan);
+        apr = readApr;
+        account = std::move(readAccount);
+        aprInformation = std::move(readAprInformation);
+        docframe::replaceScheduleRows(rows, std::move(readRows));
+    });
 }

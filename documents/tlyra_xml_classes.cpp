@@ -118,6 +118,22 @@ bool versionAttribute(const pugi::xml_node& root, const char* name, long long& v
     return true;
 }
 
+pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, const char* rootTag, const KindInfo& kind)
+{
+    if (!parse(fileName, doc))
+        return {};
+    auto root = doc.document_element();
+    auto calc = root.attribute("Calculator");
+    long long major = 0, minor = 0;
+    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != kind.calculator ||
+        !versionAttribute(root, "MajorVersion", major) || !versionAttribute(root, "MinorVersion", minor) ||
+        major != kind.major || minor != kind.minor) {
+        doc.reset();
+        return {};
+    }
+    return root;
+}
+
 }  // namespace docframe
 
 TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(platform::text::current()) {}
@@ -149,6 +165,11 @@ pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const std::st
     return root;
 }
 
+pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const docframe::KindInfo& kind)
+{
+    return beginSave(rootTag, kind.calculator, kind.major, kind.minor);
+}
+
 void TTlyraFileReadWrite::finishSave(const std::string& fileName)
 {
     try {
@@ -158,42 +179,60 @@ void TTlyraFileReadWrite::finishSave(const std::string& fileName)
     }
 }
 
-pugi::xml_node TTlyraFileReadWrite::beginLoad(const std::string& fileName, const char* rootTag, const char* calculator)
-{
-    if (!docframe::parse(fileName, doc_))
-        return {};
-    auto root = doc_.document_element();
-    long long major = 0, minor = 0;
-    auto calc = root.attribute("Calculator");
-    if (std::string(root.name()) != rootTag || !calc || std::string(calc.value()) != calculator ||
-        !docframe::versionAttribute(root, "MajorVersion", major) ||
-        !docframe::versionAttribute(root, "MinorVersion", minor) || major != 2 || minor != 0) {
-        resetDocument();
-        return {};
-    }
-    return root;
-}
-
-bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                                       const std::function<void(pugi::xml_node)>& read)
 {
     try {
-        auto root = beginLoad(fileName, rootTag, calculator);
-        if (!root)
-            return false;
-        read(root);
-        return true;
+        if (auto root = docframe::openKind(doc_, fileName, rootTag, kind)) {
+            read(root);
+            return true;
+        }
     } catch (...) {
-        resetDocument();
-        return false;
     }
+    resetDocument();
+    return false;
 }
 
-void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root) const
+namespace {
+
+// A bound kind's document: its own document, accepted on its root tag alone.
+std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
 {
-    auto block = root.append_child("PreparedFor");
-    docfields::Writer w(block);
-    docframe::preparedForFields(w, *account_);
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
+        return nullptr;
+    return doc;
+}
+
+}  // namespace
+
+bool TTlyraFileReadWrite::loadOwnDocument(const std::string& fileName, const char* rootTag,
+                                          std::unique_ptr<pugi::xml_document>& slot,
+                                          const std::function<void(pugi::xml_node)>& read)
+{
+    try {
+        if (auto doc = loadBound(fileName, rootTag)) {
+            read(doc->document_element());
+            slot = std::move(doc);
+            return true;
+        }
+    } catch (...) {
+    }
+    resetDocument();
+    return false;
+}
+
+void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root, const TAccountInfo& account)
+{
+    docfields::Writer w(root.append_child("PreparedFor"));
+    docframe::preparedForFields(w, account);
+}
+
+TAccountInfo TTlyraFileReadWrite::readPreparedFor(pugi::xml_node root, TAccountInfo account) const
+{
+    docfields::Reader r(root.child("PreparedFor"), format_);
+    docframe::preparedForFields(r, account);
+    return account;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -268,20 +307,11 @@ void readVersions(pugi::xml_node root, std::uint8_t& major, std::uint8_t& minor)
     minor = static_cast<std::uint8_t>(mi);
 }
 
-// A bound kind's document: its own document, accepted on its root tag alone.
-std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
-{
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
-        return nullptr;
-    return doc;
-}
-
 }  // namespace
 
 void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows)
 {
-    auto root = beginSave("IRR", docframe::kIRR.calculator, docframe::kIRR.major, docframe::kIRR.minor);
+    auto root = beginSave("IRR", docframe::kIRR);
     docfields::Writer w(root);
     irrFields(w, rec);
     writeCashFlows(root, flows);
@@ -319,7 +349,7 @@ bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec,
 void TTlyraFileReadWrite::SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec,
                                     const TCashFlowList& flows)
 {
-    auto root = beginSave("NetPV", docframe::kNPV.calculator, docframe::kNPV.major, docframe::kNPV.minor);
+    auto root = beginSave("NetPV", docframe::kNPV);
     docfields::Writer w(root);
     npvFields(w, rec);
     writeCashFlows(root, flows);
@@ -345,13 +375,7 @@ struct NetPVReader : docfields::Reader {
 
 bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows)
 {
-    try {
-        auto doc = loadBound(fileName, "NetPV");
-        if (!doc) {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "NetPV", npvDoc_, [&](pugi::xml_node root) {
         TNetPVFileRec read = rec;
         NetPVReader r(root, format_);
         npvFields(r, read);
@@ -367,12 +391,7 @@ bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& 
         }
         TCashFlowList readFlows;
         readCashFlows(root, format_, read.StartDate, read.InitialInvestment, readFlows);
-        npvDoc_ = std::move(doc);
         rec = read;
         flows.insert(flows.end(), std::make_move_iterator(readFlows.begin()), std::make_move_iterator(readFlows.end()));
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }

@@ -21,6 +21,10 @@
 #include "documents/record_files.h"
 #include "platform/text_format.h"
 
+namespace docframe {
+struct KindInfo;
+}
+
 // Raised when a document cannot be written; the message names the file.
 class EDocumentError : public ECodedException {
 public:
@@ -119,14 +123,27 @@ public:
 
 private:
     pugi::xml_node beginSave(const char* rootTag, const std::string& calculator, int major, int minor);
+    // The root with the name and versions of the kind's own entry, or of the header its buffer copied.
+    pugi::xml_node beginSave(const char* rootTag, const docframe::KindInfo& kind);
+    template <class Header>
+    pugi::xml_node beginSaveAs(const char* rootTag, const Header& header)
+    {
+        return beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion);
+    }
     void finishSave(const std::string& fileName);
-    pugi::xml_node beginLoad(const std::string& fileName, const char* rootTag, const char* calculator);
-    // The frame of a hand-written load: the checks, then `read` on the root (which commits the caller's
-    // data as its last step); any failure empties the document and gives false.
-    bool loadChecked(const std::string& fileName, const char* rootTag, const char* calculator,
+    // The frame of a load: the root must be `rootTag` with the kind's "Calculator" name and versions;
+    // then `read` on the root (which commits the caller's data as its last step). Any failure empties
+    // the document and gives false.
+    bool loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
                      const std::function<void(pugi::xml_node)>& read);
+    // The same for the kinds that keep a document of their own, stored in `slot` once read: only the
+    // root tag is checked.
+    bool loadOwnDocument(const std::string& fileName, const char* rootTag,
+                         std::unique_ptr<pugi::xml_document>& slot, const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
-    void writePreparedFor(pugi::xml_node root) const;
+    // Appends the PreparedFor block of `account`; reads the document's block over a copy of `account`.
+    static void writePreparedFor(pugi::xml_node root, const TAccountInfo& account);
+    TAccountInfo readPreparedFor(pugi::xml_node root, TAccountInfo account) const;
 
     platform::text::FormatSettings format_;
     TAccountInfo* account_;

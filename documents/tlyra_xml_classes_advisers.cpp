@@ -6,9 +6,7 @@ using docfields::ReadFailure;
 
 namespace {
 
-template <class IO, class R>
-void leaseBuyFields(IO& io, R& r)
-{
+constexpr auto leaseBuyFields = [](auto& io, auto& r) {
     io.num("DepreciateValue", r.DepreciateValue);
     io.num("LifeValue", r.LifeValue);
     io.num("DepreciationMthdIdx", r.DepreciationMthdIdx);
@@ -47,11 +45,9 @@ void leaseBuyFields(IO& io, R& r)
     io.num("PropTaxOnLeaseValue", r.PropTaxOnLeaseValue);
     io.text("AssetValue", r.AssetValue, 30);
     io.text("BuyerLesseeValue", r.BuyerLesseeValue, 30);
-}
+};
 
-template <class IO, class R>
-void loanComparisonFields(IO& io, R& r)
-{
+constexpr auto loanComparisonFields = [](auto& io, auto& r) {
     io.num("PV1Value", r.PV1Value);
     io.num("PV2Value", r.PV2Value);
     io.num("NumPmts1Value", r.NumPmts1Value);
@@ -67,11 +63,9 @@ void loanComparisonFields(IO& io, R& r)
     io.num("CmpPYR1Xfer", r.CmpPYR1Xfer);
     io.num("PYR2Xfer", r.PYR2Xfer);
     io.num("CmpPYR2Xfer", r.CmpPYR2Xfer);
-}
+};
 
-template <class IO, class R>
-void refinanceFields(IO& io, R& r)
-{
+constexpr auto refinanceFields = [](auto& io, auto& r) {
     io.text("AssetValue", r.AssetValue, 30);
     io.num("DeductXfer", r.DeductXfer);
     io.num("PointsAreXfer", r.PointsAreXfer);
@@ -92,7 +86,7 @@ void refinanceFields(IO& io, R& r)
     io.num("PointsValue", r.PointsValue);
     io.num("MiscValue", r.MiscValue);
     io.num("PenaltyValue", r.PenaltyValue);
-}
+};
 
 template <class IO, class R>
 void breakEvenFields(IO& io, R& r)
@@ -146,60 +140,47 @@ void rentalFields(IO& io, R& r)
     io.num("DepreciationBasisValue", r.DepreciationBasisValue);
 }
 
-// A hand-written kind whose whole content is one field list under the root.
-template <class R, class Fields>
-void loadFlat(pugi::xml_node root, const platform::text::FormatSettings& format, R& target, Fields fields)
-{
-    R read = target;
-    docfields::Reader r(root, format);
-    fields(r, read);
-    target = std::move(read);
-}
-
 }  // namespace
 
 void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLeaseBuyFileRec& rec)
 {
-    const auto& k = docframe::kLeaseBuy;
-    docfields::Writer w(beginSave("LeaseVsBuy", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("LeaseVsBuy", docframe::kLeaseBuy));
     leaseBuyFields(w, rec);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
-    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy.calculator, [&](pugi::xml_node root) {
-        loadFlat(root, format_, rec, [](auto& io, auto& r) { leaseBuyFields(io, r); });
+    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, rec, leaseBuyFields);
     });
 }
 
 void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const TadvPointsTransferClass& xfer)
 {
-    const auto& k = docframe::kLoanComparison;
-    docfields::Writer w(beginSave("LoanComparison", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("LoanComparison", docframe::kLoanComparison));
     loanComparisonFields(w, xfer);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
-    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison.calculator, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, [](auto& io, auto& r) { loanComparisonFields(io, r); });
+    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, xfer, loanComparisonFields);
     });
 }
 
 void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvRefinTransferClass& xfer)
 {
-    const auto& k = docframe::kRefinance;
-    docfields::Writer w(beginSave("Refinance", k.calculator, k.major, k.minor));
+    docfields::Writer w(beginSave("Refinance", docframe::kRefinance));
     refinanceFields(w, xfer);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
-    return loadChecked(fileName, "Refinance", docframe::kRefinance.calculator, [&](pugi::xml_node root) {
-        loadFlat(root, format_, xfer, [](auto& io, auto& r) { refinanceFields(io, r); });
+    return loadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, xfer, refinanceFields);
     });
 }
 
@@ -237,8 +218,7 @@ void TTlyraFileReadWrite::SaveBreakEven(const std::string& fileName, const TadvB
                                         const TBreakEvenCostList& variableCosts, const TBreakEvenCostList& fixedCosts,
                                         const TBreakEvenCostList& unitCosts)
 {
-    const auto& k = docframe::kBreakEven;
-    auto root = beginSave("BreakEvenPoint", k.calculator, k.major, k.minor);
+    auto root = beginSave("BreakEvenPoint", docframe::kBreakEven);
     docfields::Writer w(root);
     breakEvenFields(w, xfer);
     writeCosts(root, "FixedCosts", "FixedCost", fixedCosts);
@@ -251,13 +231,7 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
                                         TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
                                         TBreakEvenCostList& unitCosts)
 {
-    try {
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != "BreakEvenPoint") {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "BreakEvenPoint", breakEvenDoc_, [&](pugi::xml_node root) {
         TadvBrkEvnTransferClass read = xfer;
         docfields::Reader r(root, format_);
         breakEvenFields(r, read);
@@ -265,37 +239,29 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
         readCosts(root, "VariableCosts", "VariableCost", format_, variable);
         readCosts(root, "FixedCosts", "FixedCost", format_, fixed);
         readCosts(root, "UnitCosts", "UnitCost", format_, unit);
-        breakEvenDoc_ = std::move(doc);
         xfer = std::move(read);
         variableCosts = std::move(variable);
         fixedCosts = std::move(fixed);
         unitCosts = std::move(unit);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const TcalcRentalAnalysisTransferClass& xfer)
 {
-    const auto& k = docframe::kRental;
-    auto root = beginSave("RentalIncome", k.calculator, k.major, k.minor);
+    auto root = beginSave("RentalIncome", docframe::kRental);
     docfields::Writer w(root);
     rentalFields(w, xfer);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
 {
-    return loadChecked(fileName, "RentalIncome", docframe::kRental.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "RentalIncome", docframe::kRental, [&](pugi::xml_node root) {
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
-        TAccountInfo account = *account_;
-        docfields::Reader pr(root.child("PreparedFor"), format_);
-        docframe::preparedForFields(pr, account);
+        TAccountInfo account = readPreparedFor(root, *account_);
         xfer = std::move(read);
         *account_ = std::move(account);
     });

@@ -69,7 +69,7 @@ void TTlyraFileReadWrite::SaveBondWithCoupon(const std::string& fileName, const 
                                              const TcalcFixedIncomeTransferRec& rec, const TBondTaxRates& taxRates,
                                              bool couponIntPerBond)
 {
-    docfields::Writer w(beginSave("BondWithCoupon", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("BondWithCoupon", header));
     bondFields(w, rec);
     w.num("PriceValue", rec.PriceValue);
     taxFields(w, taxRates);
@@ -81,26 +81,20 @@ bool TTlyraFileReadWrite::LoadBondWithCoupon(const std::string& fileName, TDocum
                                              TcalcFixedIncomeTransferRec& rec, TBondTaxRates& taxRates,
                                              bool& couponIntPerBond)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "BondWithCoupon", docframe::kBondWithCoupons)) {
-            TcalcFixedIncomeTransferRec read = rec;
-            TBondTaxRates readTax = taxRates;
-            bool readChoice = couponIntPerBond;
-            docfields::Reader r(root, format_);
-            bondFields(r, read);
-            // Older documents lack the price per bond and the coupon choice: the caller's stay.
-            if (!r.raw("PriceValue").empty())
-                r.num("PriceValue", read.PriceValue);
-            if (!r.raw("CouponIntPerBond").empty())
-                r.num("CouponIntPerBond", readChoice);
-            taxFields(r, readTax);
-            rec = read;
-            taxRates = readTax;
-            couponIntPerBond = readChoice;
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "BondWithCoupon", docframe::kBondWithCoupons, [&](pugi::xml_node root) {
+        TcalcFixedIncomeTransferRec read = rec;
+        TBondTaxRates readTax = taxRates;
+        bool readChoice = couponIntPerBond;
+        docfields::Reader r(root, format_);
+        bondFields(r, read);
+        // Older documents lack the price per bond and the coupon choice: the caller's stay.
+        if (!r.raw("PriceValue").empty())
+            r.num("PriceValue", read.PriceValue);
+        if (!r.raw("CouponIntPerBond").empty())
+            r.num("CouponIntPerBond", readChoice);
+        taxFields(r, readTax);
+        rec = read;
+        taxRates = readTax;
+        couponIntPerBond = readChoice;
+    });
 }

@@ -78,10 +78,10 @@ void readMonths(pugi::xml_node root, const char* table, const platform::text::Fo
 void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetFileHeader& header,
                                      const TBudgetMonths& projected, const TBudgetMonths& actual)
 {
-    auto root = beginSave("Budget", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     writeMonths(root, "ProMonthlyBudgets", projected);
     writeMonths(root, "ActMonthlyBudgets", actual);
     finishSave(fileName);
@@ -90,33 +90,22 @@ void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetF
 bool TTlyraFileReadWrite::LoadBudget(const std::string& fileName, TBudgetFileHeader& header,
                                      TBudgetMonths& projected, TBudgetMonths& actual)
 {
-    try {
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != "Budget") {
-            resetDocument();
-            return false;
-        }
-        auto root = doc->document_element();
+    return loadOwnDocument(fileName, "Budget", budgetDoc_, [&](pugi::xml_node root) {
         TBudgetFileHeader readHeader = header;
         docfields::Reader r(root, format_);
         promptFields(r, readHeader);
         TBudgetMonths readProjected = projected, readActual = actual;
         readMonths(root, "ProMonthlyBudgets", format_, readProjected);
         readMonths(root, "ActMonthlyBudgets", format_, readActual);
-        budgetDoc_ = std::move(doc);
         header = std::move(readHeader);
         projected = std::move(readProjected);
         actual = std::move(readActual);
-        return true;
-    } catch (...) {
-        resetDocument();
-        return false;
-    }
+    });
 }
 
 void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const TBudgetFileHeader& header)
 {
-    auto root = beginSave("Budget", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
     finishSave(fileName);
@@ -124,11 +113,8 @@ void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const T
 
 bool TTlyraFileReadWrite::LoadBudgetPrompts(const std::string& fileName, TBudgetFileHeader& header)
 {
-    return loadChecked(fileName, "Budget", docframe::kBudget.calculator, [&](pugi::xml_node root) {
-        TBudgetFileHeader read = header;
-        docfields::Reader r(root, format_);
-        promptFields(r, read);
-        header = std::move(read);
+    return loadChecked(fileName, "Budget", docframe::kBudget, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, header, [](auto& io, auto& h) { promptFields(io, h); });
     });
 }
 
@@ -222,8 +208,7 @@ void netWorthFields(IO& io, X& x)
 void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcNetWorthPromptsTransferClass& prompts,
                                        const TcalcNetWorTransferClass& xfer)
 {
-    const auto& k = docframe::kNetWorth;
-    auto root = beginSave("NetWorth", k.calculator, k.major, k.minor);
+    auto root = beginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
     netWorthFields(w, xfer);
@@ -233,7 +218,7 @@ void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcN
 bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                        TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         TcalcNetWorthPromptsTransferClass readPrompts = prompts;
         TcalcNetWorTransferClass readXfer = xfer;
         docfields::Reader r(root, format_);
@@ -247,8 +232,7 @@ bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWort
 void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
                                               const TcalcNetWorthPromptsTransferClass& prompts)
 {
-    const auto& k = docframe::kNetWorth;
-    auto root = beginSave("NetWorth", k.calculator, k.major, k.minor);
+    auto root = beginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
     finishSave(fileName);
@@ -257,7 +241,7 @@ void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
 bool TTlyraFileReadWrite::LoadNetWorthPrompts(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                               TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         for (int k = 0; k < kNetWorthLineCount; ++k) {
             std::string text = root.child(kNetWorthLines[k].prompt).text().get();
             prompts.Prompts[k] = ShortString(text, 40);

@@ -91,12 +91,11 @@ struct DebtReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const TcalcDebtAdviserTransferClass& xfer,
                                           const TDebtAdviserDebts& debts, const TDebtAdviserXMLHeader& header)
 {
-    const auto& k = docframe::kDebtAdviser;
-    auto root = beginSave("DebtAdviser", k.calculator, k.major, k.minor);
+    auto root = beginSave("DebtAdviser", docframe::kDebtAdviser);
     DebtWriter w(root);
     headerFields(w, header);
     transferFields(w, xfer);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     if (!debts.empty()) {
         auto list = root.append_child("Debts");
         for (const auto& d : debts) {
@@ -110,34 +109,26 @@ void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const Tca
 bool TTlyraFileReadWrite::LoadDebtAdviser(const std::string& fileName, TcalcDebtAdviserTransferClass& xfer,
                                           TDebtAdviserDebts& debts, TDebtAdviserXMLHeader& header)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "DebtAdviser", docframe::kDebtAdviser)) {
-            TDebtAdviserXMLHeader readHeader = header;
-            TcalcDebtAdviserTransferClass read = xfer;
-            DebtReader r(root, format_);
-            headerFields(r, readHeader);
-            transferFields(r, read);
-            TAccountInfo account = *account_;
-            docfields::Reader pr(root.child("PreparedFor"), format_);
-            docframe::preparedForFields(pr, account);
-            // Every element under "Debts" is a debt, whatever its name.
-            TDebtAdviserDebts readDebts;
-            for (auto child : root.child("Debts").children()) {
-                if (child.type() != pugi::node_element)
-                    continue;
-                DebtReader dr(child, format_);
-                TDebtAdviserDebt debt;
-                debtFields(dr, debt);
-                readDebts.push_back(std::move(debt));
-            }
-            header = std::move(readHeader);
-            xfer = std::move(read);
-            *account_ = std::move(account);
-            debts = std::move(readDebts);
-            return true;
+    return loadChecked(fileName, "DebtAdviser", docframe::kDebtAdviser, [&](pugi::xml_node root) {
+        TDebtAdviserXMLHeader readHeader = header;
+        TcalcDebtAdviserTransferClass read = xfer;
+        DebtReader r(root, format_);
+        headerFields(r, readHeader);
+        transferFields(r, read);
+        TAccountInfo account = readPreparedFor(root, *account_);
+        // Every element under "Debts" is a debt, whatever its name.
+        TDebtAdviserDebts readDebts;
+        for (auto child : root.child("Debts").children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            DebtReader dr(child, format_);
+            TDebtAdviserDebt debt;
+            debtFields(dr, debt);
+            readDebts.push_back(std::move(debt));
         }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+        header = std::move(readHeader);
+        xfer = std::move(read);
+        *account_ = std::move(account);
+        debts = std::move(readDebts);
+    });
 }

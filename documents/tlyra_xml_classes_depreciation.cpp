@@ -26,28 +26,24 @@ void macrsFields(IO& io, R& r, std::size_t assetWidth)
     io.num("IsElectricAuto", r.IsElectricAuto);
 }
 
-template <class IO, class R>
-void decBalFields(IO& io, R& r)
-{
+constexpr auto decBalFields = [](auto& io, auto& r) {
     io.num("BookValueValue", r.BookValue);
     io.num("oedSalvageValueValue", r.SalvageValue);
     io.num("RecoveryPeriodValue", r.RecoveryPeriod);
     io.num("oedAccelPctValue", r.AccelPct);
     io.date("oedDateInServiceValue", r.DateInService);
     io.textOrKeep("AssetValue", r.AssetDescription, 255);
-}
+};
 
 // Sum-of-years digits and straight line share their element list.
-template <class IO, class R>
-void lineFields(IO& io, R& r)
-{
+constexpr auto lineFields = [](auto& io, auto& r) {
     io.num("BookValueValue", r.BookValue);
     io.num("oedSalvageValueValue", r.SalvageValue);
     io.num("RecoveryPeriodValue", r.RecoveryPeriod);
     io.num("BusinessUseValue", r.BusinessUse);
     io.date("oedDateInServiceValue", r.DateInService);
     io.text("AssetValue", r.AssetDescription, 40);
-}
+};
 
 void writeLists(pugi::xml_node root, const TDepreciationList& rows)
 {
@@ -79,6 +75,15 @@ TDepreciationList readLists(pugi::xml_node root, const platform::text::FormatSet
     return rows;
 }
 
+// A depreciation kind's fields, then its schedule.
+template <class X, class Fields>
+void writeDepreciation(pugi::xml_node root, const X& xfer, const TDepreciationList& rows, Fields fields)
+{
+    docfields::Writer w(root);
+    fields(w, xfer);
+    writeLists(root, rows);
+}
+
 // Reads a depreciation kind's fields and schedule into copies, then commits both.
 template <class X, class Fields>
 std::function<void(pugi::xml_node)> depreciationReader(const platform::text::FormatSettings& format, X& xfer,
@@ -98,68 +103,57 @@ std::function<void(pugi::xml_node)> depreciationReader(const platform::text::For
 
 void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFileRec& rec, const TDepreciationList& rows)
 {
-    auto root = beginSave("MACRS", rec.Header.Tag, rec.Header.MajorVersion, rec.Header.MinorVersion);
-    docfields::Writer w(root);
-    macrsFields(w, rec, 40);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("MACRS", rec.Header), rec, rows,
+                      [](auto& io, auto& r) { macrsFields(io, r, 40); });
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTransferClass& xfer, TDepreciationList& rows)
 {
-    return loadChecked(fileName, "MACRS", docframe::kMACRS.calculator,
+    return loadChecked(fileName, "MACRS", docframe::kMACRS,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { macrsFields(io, r, 50); }));
 }
 
 void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcDecBalTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("DeclineBalance", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    decBalFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("DeclineBalance", header), xfer, rows, decBalFields);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcDecBalTransferClass& xfer,
                                              TDepreciationList& rows)
 {
-    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal.calculator,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { decBalFields(io, r); }));
+    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal,
+                       depreciationReader(format_, xfer, rows, decBalFields));
 }
 
 void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDocumentFileHeader& header,
                                          const TcalcSumofYearsTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("SumOfYears", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    lineFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("SumOfYears", header), xfer, rows, lineFields);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumofYearsTransferClass& xfer,
                                          TDepreciationList& rows)
 {
-    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears.calculator,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
+    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears,
+                       depreciationReader(format_, xfer, rows, lineFields));
 }
 
 void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TcalcSlDepTransferClass& xfer, const TDepreciationList& rows)
 {
-    auto root = beginSave("StraintLine", header.Tag, header.MajorVersion, header.MinorVersion);
-    docfields::Writer w(root);
-    lineFields(w, xfer);
-    writeLists(root, rows);
+    writeDepreciation(beginSaveAs("StraintLine", header), xfer, rows, lineFields);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadStraightLine(const std::string& fileName, TcalcSlDepTransferClass& xfer,
                                            TDepreciationList& rows)
 {
-    return loadChecked(fileName, "StraintLine", docframe::kStraightLine.calculator,
-                       depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { lineFields(io, r); }));
+    return loadChecked(fileName, "StraintLine", docframe::kStraightLine,
+                       depreciationReader(format_, xfer, rows, lineFields));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -182,8 +176,7 @@ void purchasePowerFields(IO& io, R& r)
 void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const TcalcPurPwrTransferClass& xfer,
                                             const TPurchasePowerList& rates)
 {
-    const auto& k = docframe::kPurchasePower;
-    auto root = beginSave("PurchasePwr", k.calculator, k.major, k.minor);
+    auto root = beginSave("PurchasePwr", docframe::kPurchasePower);
     docfields::Writer w(root);
     purchasePowerFields(w, xfer);
     if (!rates.empty()) {
@@ -200,7 +193,7 @@ void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const T
 bool TTlyraFileReadWrite::LoadPurchasePower(const std::string& fileName, TcalcPurPwrTransferClass& xfer,
                                             TPurchasePowerList& rates)
 {
-    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower.calculator, [&](pugi::xml_node root) {
+    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower, [&](pugi::xml_node root) {
         TcalcPurPwrTransferClass read = xfer;
         docfields::Reader r(root, format_);
         purchasePowerFields(r, read);

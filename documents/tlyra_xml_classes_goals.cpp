@@ -80,10 +80,10 @@ struct GoalReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TGoalPlanRows& rows, const TAdvGoalPlanningTransferClass& rec)
 {
-    auto root = beginSave("GoalPlanning", header.Tag, header.MajorVersion, header.MinorVersion);
+    auto root = beginSaveAs("GoalPlanning", header);
     GoalWriter w(root);
     goalFields(w, rec);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     if (!rows.empty()) {
         auto schedule = root.append_child("Schedule");
         for (const auto& row : rows) {
@@ -97,31 +97,23 @@ void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TD
 bool TTlyraFileReadWrite::LoadGoalPlanning(const std::string& fileName, TGoalPlanRows& rows,
                                            TAdvGoalPlanningTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "GoalPlanning", docframe::kGoalPlanning)) {
-            TAdvGoalPlanningTransferClass read = rec;
-            GoalReader r(root, format_);
-            goalFields(r, read);
-            TAccountInfo account = *account_;
-            docfields::Reader pr(root.child("PreparedFor"), format_);
-            docframe::preparedForFields(pr, account);
-            // Every child of the schedule is a row, whatever its name.
-            TGoalPlanRows readRows;
-            for (auto child : root.child("Schedule").children()) {
-                if (child.type() != pugi::node_element)
-                    throw ReadFailure{};
-                GoalReader cr(child, format_);
-                TGoalPlanRow row;
-                rowFields(cr, row);
-                readRows.push_back(std::move(row));
-            }
-            rec = std::move(read);
-            *account_ = std::move(account);
-            rows = std::move(readRows);
-            return true;
+    return loadChecked(fileName, "GoalPlanning", docframe::kGoalPlanning, [&](pugi::xml_node root) {
+        TAdvGoalPlanningTransferClass read = rec;
+        GoalReader r(root, format_);
+        goalFields(r, read);
+        TAccountInfo account = readPreparedFor(root, *account_);
+        // Every child of the schedule is a row, whatever its name.
+        TGoalPlanRows readRows;
+        for (auto child : root.child("Schedule").children()) {
+            if (child.type() != pugi::node_element)
+                throw ReadFailure{};
+            GoalReader cr(child, format_);
+            TGoalPlanRow row;
+            rowFields(cr, row);
+            readRows.push_back(std::move(row));
         }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+        rec = std::move(read);
+        *account_ = std::move(account);
+        rows = std::move(readRows);
+    });
 }

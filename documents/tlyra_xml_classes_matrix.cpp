@@ -47,18 +47,15 @@ void saveMatrix(pugi::xml_node root, const char* firstGroup, const TMatrixTransf
 }
 
 // Reads both pages into a copy; `rec` changes only when the whole document was read.
-bool loadMatrix(pugi::xml_node root, const char* firstGroup, const platform::text::FormatSettings& format,
+void loadMatrix(pugi::xml_node root, const char* firstGroup, const platform::text::FormatSettings& format,
                 TMatrixTransferValues& rec)
 {
-    if (!root)
-        return false;
     TMatrixTransferValues read = rec;
     MatrixReader first(root.child(firstGroup), format);
     pageFields(first, read.AmountPage, true);
     MatrixReader second(root.child(kPaymentGroup), format);
     pageFields(second, read.PaymentPage, false);
     rec = read;
-    return true;
 }
 
 }  // namespace
@@ -67,20 +64,15 @@ void TTlyraFileReadWrite::saveMatrixKind(const std::string& fileName, const TDoc
                                          const char* rootTag, const char* firstGroup,
                                          const TMatrixTransferValues& rec)
 {
-    saveMatrix(beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion), firstGroup, rec);
+    saveMatrix(beginSaveAs(rootTag, header), firstGroup, rec);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                                          const char* firstGroup, TMatrixTransferValues& rec)
 {
-    try {
-        if (loadMatrix(docframe::openKind(doc_, fileName, rootTag, {calculator, 1, 0}), firstGroup, format_, rec))
-            return true;
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, rootTag, {calculator, 1, 0},
+                       [&](pugi::xml_node root) { loadMatrix(root, firstGroup, format_, rec); });
 }
 
 void TTlyraFileReadWrite::SaveLoanMatrix(const std::string& fileName, const TDocumentFileHeader& header,

@@ -4,9 +4,9 @@
 
 namespace {
 
-// The two calculators write the same values in different orders.
+// The two calculators write the same values in different orders after these.
 template <class IO, class R>
-void europeanFields(IO& io, R& r)
+void marketFields(IO& io, R& r)
 {
     io.num("StockPrice", r.StockPrice);
     io.num("StrikePrice", r.StrikePrice);
@@ -15,6 +15,12 @@ void europeanFields(IO& io, R& r)
     io.date("TradeDate", r.TradeDate);
     io.date("ExpiryDate", r.ExpiryDate);
     io.date("ExDividendDate", r.ExDividendDate);
+}
+
+template <class IO, class R>
+void europeanFields(IO& io, R& r)
+{
+    marketFields(io, r);
     io.num("DaysToExpire", r.DaysToExpire);
     io.num("OptionType", r.OptionType);
     io.num("AnalyseBy", r.AnalyseBy);
@@ -29,13 +35,7 @@ void europeanFields(IO& io, R& r)
 template <class IO, class R>
 void americanFields(IO& io, R& r, bool withPricingMethod)
 {
-    io.num("StockPrice", r.StockPrice);
-    io.num("StrikePrice", r.StrikePrice);
-    io.num("Velocity", r.Velocity);
-    io.num("Interest", r.Interest);
-    io.date("TradeDate", r.TradeDate);
-    io.date("ExpiryDate", r.ExpiryDate);
-    io.date("ExDividendDate", r.ExDividendDate);
+    marketFields(io, r);
     io.num("ExNoDays", r.ExNoDays);
     io.num("ExAmt", r.ExAmt);
     io.num("TreeSteps", r.TreeSteps);
@@ -52,47 +52,29 @@ void americanFields(IO& io, R& r, bool withPricingMethod)
 void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSave("EuropianOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("EuropianOptionPricing", header));
     europeanFields(w, rec);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "EuropianOptionPricing", docframe::kEuropeanOptions)) {
-            TcalcOptionsTransferClass read = rec;
-            docfields::Reader r(root, format_);
-            europeanFields(r, read);
-            rec = read;
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "EuropianOptionPricing", docframe::kEuropeanOptions, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, rec, [](auto& io, auto& r) { europeanFields(io, r); });
+    });
 }
 
 void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSave("AmericanOptionPricing", header.Tag, header.MajorVersion, header.MinorVersion));
+    docfields::Writer w(beginSaveAs("AmericanOptionPricing", header));
     americanFields(w, rec, true);
     finishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, "AmericanOptionPricing", docframe::kAmericanOptions)) {
-            TcalcOptionsTransferClass read = rec;
-            docfields::Reader r(root, format_);
-            americanFields(r, read, false);
-            rec = read;
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, "AmericanOptionPricing", docframe::kAmericanOptions, [&](pugi::xml_node root) {
+        docfields::readInto(root, format_, rec, [](auto& io, auto& r) { americanFields(io, r, false); });
+    });
 }

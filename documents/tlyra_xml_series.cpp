@@ -163,7 +163,7 @@ void TTlyraFileReadWrite::saveSeries(const Member& m, const std::string& fileNam
     docframe::ScheduleWriter w(root);
     m.writeInputs(w, rec);
     docframe::writeScheduleRows<Row>(root, rows, m.row);
-    writePreparedFor(root);
+    writePreparedFor(root, *account_);
     finishSave(fileName);
 }
 
@@ -171,24 +171,16 @@ template <class Member, class Rec>
 bool TTlyraFileReadWrite::loadSeries(const Member& m, const std::string& fileName, TTransactionsList& rows, Rec& rec)
 {
     using Row = typename Member::RowClass;
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, m.rootTag, m.kind)) {
-            Rec read = rec;
-            docframe::ScheduleReader r(root, format_);
-            m.readInputs(r, read);
-            auto account = *account_;
-            docframe::ScheduleReader pr(root.child("PreparedFor"), format_);
-            docframe::preparedForFields(pr, account);
-            auto readRows = docframe::readScheduleRows<Row>(root, format_, m.row, [](TTransactionClass&) {});
-            rec = std::move(read);
-            *account_ = std::move(account);
-            docframe::replaceScheduleRows(rows, std::move(readRows));
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
+    return loadChecked(fileName, m.rootTag, m.kind, [&](pugi::xml_node root) {
+        Rec read = rec;
+        docframe::ScheduleReader r(root, format_);
+        m.readInputs(r, read);
+        auto account = readPreparedFor(root, *account_);
+        auto readRows = docframe::readScheduleRows<Row>(root, format_, m.row, [](TTransactionClass&) {});
+        rec = std::move(read);
+        *account_ = std::move(account);
+        docframe::replaceScheduleRows(rows, std::move(readRows));
+    });
 }
 
 void TTlyraFileReadWrite::SaveAnnuity(const std::string& fileName, const TAnnuityStreamHeader& header,

@@ -3,15 +3,8 @@
 #include "calculators/loans/loan_buffers.h"
 #include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcAccPmt::TcalcAccPmt(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufAcceleratedPmt>(),
+                        {.HelpContext = 32, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]")})
 {
-    TSSWindowSpec spec;
-    spec.HelpContext = 32;
-    spec.EditPrefix = "oed";
-    spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    return spec;
 }
-}  // namespace
-
-TcalcAccPmt::TcalcAccPmt(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufAcceleratedPmt>(), WindowSpec()) {}

@@ -3,16 +3,9 @@
 #include "calculators/loans/loan_buffers.h"
 #include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcAffHse::TcalcAffHse(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufAffHse>(),
+                        {.HelpContext = 214, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
+                         .ShowLoanDate = false})
 {
-    TSSWindowSpec spec;
-    spec.HelpContext = 214;
-    spec.EditPrefix = "oed";
-    spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.ShowLoanDate = false;
-    return spec;
 }
-}  // namespace
-
-TcalcAffHse::TcalcAffHse(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufAffHse>(), WindowSpec()) {}

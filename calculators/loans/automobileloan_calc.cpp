@@ -3,17 +3,9 @@
 #include "calculators/loans/loan_buffers.h"
 #include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcAutomobileLoan::TcalcAutomobileLoan(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufAutomobileLoan>(),
+                        {.DefaultHeight = 578, .MinHeight = 500, .HelpContext = 5230, .EditPrefix = "oed",
+                         .PrintHint = N_("Print schedule [Ctrl][P]")})
 {
-    TSSWindowSpec spec;
-    spec.DefaultHeight = 578;
-    spec.MinHeight = 500;
-    spec.HelpContext = 5230;
-    spec.EditPrefix = "oed";
-    spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    return spec;
 }
-}  // namespace
-
-TcalcAutomobileLoan::TcalcAutomobileLoan(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufAutomobileLoan>(), WindowSpec()) {}

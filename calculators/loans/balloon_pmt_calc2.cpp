@@ -1,18 +1,9 @@
 #include "calculators/loans/balloon_pmt_calc2.h"
 
 #include "calculators/loans/loan_buffers.h"
-#include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcBallPmt::TcalcBallPmt(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufBalloonPmt>(),
+                        {.HelpContext = 92, .EditPrefix = "ped", .ShowLoanDate = true})
 {
-    TSSWindowSpec spec;
-    spec.HelpContext = 92;
-    spec.EditPrefix = "ped";
-
-    spec.ShowLoanDate = true;
-    return spec;
 }
-}  // namespace
-
-TcalcBallPmt::TcalcBallPmt(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufBalloonPmt>(), WindowSpec()) {}

@@ -1,21 +1,10 @@
 #include "calculators/loans/int_rate_calc.h"
 
-#include <cmath>
-
 #include "calculators/loans/interest_buffers.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcIntRate::TcalcIntRate(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufROI>(),
+                        {.DefaultWidth = 406, .DefaultHeight = 467, .HelpContext = 218, .EditPrefix = "oed",
+                         .ShowLoanDate = false, .InputWidth = 120})
 {
-    TSSWindowSpec spec;
-    spec.HelpContext = 218;
-    spec.EditPrefix = "oed";
-    spec.DefaultWidth = 406;
-    spec.DefaultHeight = 467;
-    spec.ShowLoanDate = false;
-    spec.InputWidth = 120;
-    return spec;
 }
-}  // namespace
-
-TcalcIntRate::TcalcIntRate(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufROI>(), WindowSpec()) {}

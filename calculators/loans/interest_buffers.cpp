@@ -21,28 +21,6 @@ int32_t YearDays(int index)
     return DaysInYearTable[static_cast<std::size_t>(index >= 0 && index < 4 ? index : 2)];
 }
 
-template <class R>
-struct SpecBuilder {
-    TSSSpec<R>& s;
-    TSSField<R>* operator()(TSSFieldKind kind, const char* name, const char* prompt, auto member, const char* key,
-                            int order, int help)
-    {
-        TSSField<R> f{kind, name, prompt, member};
-        f.Key = key;
-        f.KeyOrder = order;
-        f.HelpContext = help;
-        f.Result = key == nullptr;
-        s.Fields.push_back(f);
-        return &s.Fields.back();
-    }
-    void choice(TSSField<R>* f, std::vector<std::string> (*items)(), int start, TSSGlobalChoice global)
-    {
-        f->Items = items;
-        f->StartIndex = start;
-        f->Global = global;
-    }
-};
-
 // Prompt i of a record, as a label.
 template <class R>
 std::string L(const R& r, std::size_t i)
@@ -89,26 +67,24 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
     using R = TcalcInterestTransferClass;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "Interest_calc";
-        s.Title = N_("Compound & Simple Interest Calculator");
-        SpecBuilder<R> field{s};
-        field(K::Amount, "PV", N_("&Amount?:"), &R::PV, "lPVText", 1, 6);
-        field(K::Count, "NumDays", N_("&Number of Days? (#):"), &R::NumDays, "lNumdaysText", 2, 39);
-        field(K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, "lRateText", 3, 81);
-        field(K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate, "lStartDateText", 5, 41)->WeekdayBox =
+        TSSSpecBuilder<R> b("Interest_calc", N_("Compound & Simple Interest Calculator"));
+        b.Add({K::Amount, "PV", N_("&Amount?:"), &R::PV}, "lPVText", 1, 6);
+        b.Add({K::Count, "NumDays", N_("&Number of Days? (#):"), &R::NumDays}, "lNumdaysText", 2, 39);
+        b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
+        b.Add({K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate}, "lStartDateText", 5, 41).WeekdayBox =
             "StartDay";
-        field(K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate, "lEndDateText", 7, 42)->WeekdayBox = "EndDay";
-        field.choice(field(K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 8, 13),
-                     CompoundItems, 6, TSSGlobalChoice::CmpPYR);
-        auto* year = field(K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear, "lDaysPerYear", 9, 6070);
-        field.choice(year, YearLengthItems, 0, TSSGlobalChoice::YearLength);
-        year->DefaultKey = "DefaultlDefaultlDaysPerYearText";
-        year->DefaultHelpContext = 45;
-        field(K::Amount, "Interest", N_("Interest For Term:"), &R::Interest, nullptr, 0, 0);
-        field(K::Amount, "FV", N_("Future Value:"), &R::FV, nullptr, 0, 0);
-        field(K::Rate, "APY", N_("Annual Percentage Yield (APY):"), &R::APY, nullptr, 0, 0);
-        field(K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate, nullptr, 0, 0)->Decimals = 6;
+        b.Add({K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate}, "lEndDateText", 7, 42).WeekdayBox = "EndDay";
+        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 8, 13, CompoundItems, 6,
+                 TSSGlobalChoice::CmpPYR);
+        auto& year = b.Choice({K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear}, "lDaysPerYear", 9,
+                              6070, YearLengthItems, 0, TSSGlobalChoice::YearLength);
+        year.DefaultKey = "DefaultlDefaultlDaysPerYearText";
+        year.DefaultHelpContext = 45;
+        b.Result({K::Amount, "Interest", N_("Interest For Term:"), &R::Interest});
+        b.Result({K::Amount, "FV", N_("Future Value:"), &R::FV});
+        b.Result({K::Rate, "APY", N_("Annual Percentage Yield (APY):"), &R::APY});
+        b.Result({K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate}).Decimals = 6;
+        auto& s = b.Spec;
         s.DefaultRates = {{iRate}};
         s.DefaultChoiceFields = {iCmp, iYear};
         s.LoanDatePrompt = "";
@@ -262,25 +238,22 @@ const TSSSpec<TcalcEquRateTransferClass>& TbufEquivalentRate::Spec() const
     using R = TcalcEquRateTransferClass;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "EquRate";
-        s.Title = N_("Equivalent Rates Calculator");
-        SpecBuilder<R> field{s};
-        field(K::Rate, "NominalRate", N_("&Nominal Annual Rate?:"), &R::NominalRate, "lNominalRateText", 1, 385);
-        field(K::Rate, "EffectiveRate", N_("E&ffective Annual Rate?:"), &R::EffectiveRate, "lEffectiveRateText", 2,
+        TSSSpecBuilder<R> b("EquRate", N_("Equivalent Rates Calculator"));
+        b.Add({K::Rate, "NominalRate", N_("&Nominal Annual Rate?:"), &R::NominalRate}, "lNominalRateText", 1, 385);
+        b.Add({K::Rate, "EffectiveRate", N_("E&ffective Annual Rate?:"), &R::EffectiveRate}, "lEffectiveRateText", 2,
               386);
-        field.choice(field(K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 3, 13),
-                     CompoundItems, 6, TSSGlobalChoice::CmpPYR);
-        field.choice(field(K::Choice, "DaysInYear", N_("D&ays In Year?:"), &R::DaysInYear, "KlDaysInYearText", 4,
-                           6070),
-                     YearLengthItems, 0, TSSGlobalChoice::YearLength);
-        field(K::Rate, "ThisDailyRate", N_("Daily Rate:"), &R::DailyRate, nullptr, 0, 0);
-        field(K::Rate, "ThisPeriodicRate", N_("Periodic Rate at this Compounding:"), &R::PeriodicRate, nullptr, 0, 0);
-        field(K::Text, "Various", "", &R::VariousHeading, nullptr, 0, 0);
-        field(K::Rate, "Annual", N_("At Annual Compounding:"), &R::AtAnnual, nullptr, 0, 0);
-        field(K::Rate, "SemiAnnual", N_("At Semiannual Compounding:"), &R::AtSemiAnnual, nullptr, 0, 0);
-        field(K::Rate, "Monthly", N_("At Monthly Compounding:"), &R::AtMonthly, nullptr, 0, 0);
-        field(K::Rate, "Daily", N_("At Daily Compounding:"), &R::AtDaily, nullptr, 0, 0);
+        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 3, 13, CompoundItems, 6,
+                 TSSGlobalChoice::CmpPYR);
+        b.Choice({K::Choice, "DaysInYear", N_("D&ays In Year?:"), &R::DaysInYear}, "KlDaysInYearText", 4, 6070,
+                 YearLengthItems, 0, TSSGlobalChoice::YearLength);
+        b.Result({K::Rate, "ThisDailyRate", N_("Daily Rate:"), &R::DailyRate});
+        b.Result({K::Rate, "ThisPeriodicRate", N_("Periodic Rate at this Compounding:"), &R::PeriodicRate});
+        b.Result({K::Text, "Various", "", &R::VariousHeading});
+        b.Result({K::Rate, "Annual", N_("At Annual Compounding:"), &R::AtAnnual});
+        b.Result({K::Rate, "SemiAnnual", N_("At Semiannual Compounding:"), &R::AtSemiAnnual});
+        b.Result({K::Rate, "Monthly", N_("At Monthly Compounding:"), &R::AtMonthly});
+        b.Result({K::Rate, "Daily", N_("At Daily Compounding:"), &R::AtDaily});
+        auto& s = b.Spec;
         for (std::size_t i = eEffective; i < s.Fields.size(); ++i)
             s.Fields[i].Decimals = 5;
         for (std::size_t i = eDaily; i < s.Fields.size(); ++i)
@@ -390,21 +363,20 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
     using R = TcalcPreValAmtTransferClass;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "PVAmountCalc";
-        s.Title = N_("Present Value of an Amount  Calculator");  // two blanks, as the caption has always read
-        SpecBuilder<R> field{s};
-        field(K::Amount, "FV", N_("&Future Value?:"), &R::FV, "FinalBalloonPayment", 1, 48);
-        field(K::Count, "NumPmts", N_("Number of Days? (#):"), &R::NumDays, "lNumPmtsText", 2, 97);
-        field(K::Date, "StartDate", N_("Present Value Date?:"), &R::PVDate, "lStartDateText", 3, 41);
-        field(K::Date, "EndDate", N_("Future Value Date?:"), &R::FVDate, "lEndDateText", 4, 42);
-        field(K::Rate, "Rate", N_("Annual Discount &Rate?:"), &R::Rate, "lRateText", 5, 81);
-        field.choice(field(K::Choice, "CmpPYR", N_("Compounding Frequency?:"), &R::CmpPYR, "lCmpPYRText", 6, 13),
-                     CompoundItems, 6, TSSGlobalChoice::CmpPYR);
-        field.choice(field(K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear, "lDaysPerYear", 7, 6070),
-                     YearLengthItems, 0, TSSGlobalChoice::None);
-        field(K::Amount, "PVA", N_("Present Value:"), &R::PV, nullptr, 0, 220);
-        field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0)->Plain = true;
+        // The title's two blanks are as the caption has always read.
+        TSSSpecBuilder<R> b("PVAmountCalc", N_("Present Value of an Amount  Calculator"));
+        b.Add({K::Amount, "FV", N_("&Future Value?:"), &R::FV}, "FinalBalloonPayment", 1, 48);
+        b.Add({K::Count, "NumPmts", N_("Number of Days? (#):"), &R::NumDays}, "lNumPmtsText", 2, 97);
+        b.Add({K::Date, "StartDate", N_("Present Value Date?:"), &R::PVDate}, "lStartDateText", 3, 41);
+        b.Add({K::Date, "EndDate", N_("Future Value Date?:"), &R::FVDate}, "lEndDateText", 4, 42);
+        b.Add({K::Rate, "Rate", N_("Annual Discount &Rate?:"), &R::Rate}, "lRateText", 5, 81);
+        b.Choice({K::Choice, "CmpPYR", N_("Compounding Frequency?:"), &R::CmpPYR}, "lCmpPYRText", 6, 13, CompoundItems,
+                 6, TSSGlobalChoice::CmpPYR);
+        b.Choice({K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear}, "lDaysPerYear", 7, 6070,
+                 YearLengthItems, 0, TSSGlobalChoice::None);
+        b.Result({K::Amount, "PVA", N_("Present Value:"), &R::PV}, 220);
+        b.Result({K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears}).Plain = true;
+        auto& s = b.Spec;
         s.DefaultRates = {{pRate, "DefaultRate", N_("Annual Discount &Rate?:")}};
         s.DefaultChoiceFields = {pCmp};
         s.LoanDatePrompt = "";
@@ -504,27 +476,27 @@ const TSSSpec<TcalcIntRateTransferClass>& TbufROI::Spec() const
     using R = TcalcIntRateTransferClass;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "IntRateCalc";
-        s.Title = N_("Return On Investment (ROI) Calculator");
-        SpecBuilder<R> field{s};
-        field(K::Amount, "AmtInv", N_("Amount &Invested?:"), &R::AmtInv, "lAmtInvText", 1, 405);
-        field(K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate, "lStartDateText", 3, 41);
-        field(K::Amount, "AmtRet", N_("Amount &Returned?:"), &R::AmtRet, "lAmtRetText", 2, 217);
-        field(K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate, "lEndDateText", 4, 42);
-        field(K::Amount, "GainLoss", N_("Gain or Loss:"), &R::GainLoss, nullptr, 0, 0);
-        field(K::Rate, "PctGainLoss", N_("Percentage Gain or Loss:"), &R::PctGainLoss, nullptr, 0, 0)->CopyFormat =
-            "%-38s %15.1n%1s\r\n";
-        field(K::Rate, "AnnualizedROI", N_("Annualized Return on Investment:"), &R::AnnualizedROI, nullptr, 0, 0)
-            ->CopyFormat = "%-38s %15.1n%1s\r\n";
-        auto* years = field(K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears, nullptr, 0, 0);
-        years->CopyFormat = "%-38s %16f\r\n";
-        years->PrintFormat = "\t%-38s\t%16.2f";
-        years->Plain = true;
-        s.Fields[rPct].Decimals = s.Fields[rAnnual].Decimals = 1;
+        TSSSpecBuilder<R> b("IntRateCalc", N_("Return On Investment (ROI) Calculator"));
+        b.Add({K::Amount, "AmtInv", N_("Amount &Invested?:"), &R::AmtInv}, "lAmtInvText", 1, 405);
+        b.Add({K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate}, "lStartDateText", 3, 41);
+        b.Add({K::Amount, "AmtRet", N_("Amount &Returned?:"), &R::AmtRet}, "lAmtRetText", 2, 217);
+        b.Add({K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate}, "lEndDateText", 4, 42);
+        b.Result({K::Amount, "GainLoss", N_("Gain or Loss:"), &R::GainLoss});
+        b.Result({K::Rate, "PctGainLoss", N_("Percentage Gain or Loss:"), &R::PctGainLoss});
+        b.Result({K::Rate, "AnnualizedROI", N_("Annualized Return on Investment:"), &R::AnnualizedROI});
+        auto& years = b.Result({K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears});
+        years.CopyFormat = "%-38s %16f\r\n";
+        years.PrintFormat = "\t%-38s\t%16.2f";
+        years.Plain = true;
+        auto& s = b.Spec;
         for (auto& f : s.Fields)
             f.LabelWidth = 38;
-        s.Fields[rPct].PrintFormat = s.Fields[rAnnual].PrintFormat = "\t%-38s\t%15.1n%1s";
+        // The two percentages show and copy one decimal.
+        for (auto i : {rPct, rAnnual}) {
+            s.Fields[i].Decimals = 1;
+            s.Fields[i].CopyFormat = "%-38s %15.1n%1s\r\n";
+            s.Fields[i].PrintFormat = "\t%-38s\t%15.1n%1s";
+        }
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
@@ -555,12 +527,7 @@ void TbufROI::Calculate()
     r.TotalYears = eq.YearsHeld;
 }
 
-void TbufROI::PrintReport(platform::print::PageWriter& w) const
+void TbufROI::BeginReport(platform::print::PageWriter& w) const
 {
     interest_page::Begin(w, Title(), Globals());
-    for (std::size_t i = 0; i < FieldCount(); ++i) {
-        const auto& f = F(i);
-        Line(w, single_screen::PrintLine(f.Kind, f.LabelWidth, f.PrintFormat, L(TransferRec, i), Value(i),
-                                         TextValue(i)));
-    }
 }

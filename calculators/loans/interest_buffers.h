@@ -153,10 +153,11 @@ public:
     // 414. Nothing is written then.
     void Calculate() override;
     void InitTransferRec() override;
-    void PrintReport(platform::print::PageWriter& w) const override;
     void LocalDefaults() override {}
     void GlobalDefaults() override {}
 
 protected:
     const TSSSpec<TcalcIntRateTransferClass>& Spec() const override;
+    // The lines are the table's; the page frame is the one of the interest calculators.
+    void BeginReport(platform::print::PageWriter& w) const override;
 };

@@ -15,40 +15,30 @@ const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
     using R = TcalcAffHseTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "AffdHseCalc";
-        s.Title = N_("Affordable House Calculator");
-        auto field = [&](K kind, const char* name, const char* prompt, auto member, const char* key, int order) {
-            TSSField<R> f{kind, name, prompt, member};
-            f.Key = key;
-            f.KeyOrder = order;
+        TSSSpecBuilder<R> b("AffdHseCalc", N_("Affordable House Calculator"));
+        b.Add({K::Amount, "AnnualIncome", N_("Buyer'&s Annual Income?:"), &R::AnnualIncome}, "lAnnualIncomeText", 1,
+              161);
+        b.Add({K::Amount, "CashAvailable", N_("Cash &Available?:"), &R::CashAvailable}, "lCashAvailableText", 2, 162);
+        b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
+        b.Add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 4, 97);
+        b.Add({K::Amount, "EstTaxIns", N_("Estimated Ta&xes && Insurance?:"), &R::EstTaxIns}, "lEstTaxInsText", 5,
+              163);
+        b.Add({K::Amount, "EstMaintenance", N_("Estimated &Maintenance?:"), &R::EstMaintenance},
+              "lEstMaintenanceText", 6, 164);
+        b.Add({K::Rate, "PercentIncome", N_("Percent of &Income for Payments?:"), &R::PercentIncome},
+              "lPercentIncomeText", 7, 165)
+            .PrintFormat = "\t%-38s\t%15.2n%1s";
+        // The two amounts are results that the last calculation keeps too.
+        b.Add({K::Amount, "PV", N_("Amount Financed:"), &R::PV}, "lPVText", 8, 0).Result = true;
+        b.Add({K::Amount, "AffordableAmount", N_("Affordable Amount:"), &R::AffordableAmount},
+              "lAffordableAmountText", 9, 0)
+            .Result = true;
+        auto& text = b.Result({K::Text, "Result", "", &R::ResultText});
+        text.CopyFormat = "\r\n\t%40s";
+        text.PrintFormat = "\t%35s ";
+        auto& s = b.Spec;
+        for (auto& f : s.Fields)
             f.LabelWidth = 38;
-            s.Fields.push_back(f);
-            return &s.Fields.back();
-        };
-        field(K::Amount, "AnnualIncome", N_("Buyer'&s Annual Income?:"), &R::AnnualIncome, "lAnnualIncomeText", 1)
-            ->HelpContext = 161;
-        field(K::Amount, "CashAvailable", N_("Cash &Available?:"), &R::CashAvailable, "lCashAvailableText", 2)
-            ->HelpContext = 162;
-        field(K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, "lRateText", 3)->HelpContext = 81;
-        field(K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, "lNumPmtsText", 4)->HelpContext = 97;
-        field(K::Amount, "EstTaxIns", N_("Estimated Ta&xes && Insurance?:"), &R::EstTaxIns, "lEstTaxInsText", 5)
-            ->HelpContext = 163;
-        field(K::Amount, "EstMaintenance", N_("Estimated &Maintenance?:"), &R::EstMaintenance,
-              "lEstMaintenanceText", 6)
-            ->HelpContext = 164;
-        auto* pct = field(K::Rate, "PercentIncome", N_("Percent of &Income for Payments?:"), &R::PercentIncome,
-                          "lPercentIncomeText", 7);
-        pct->HelpContext = 165;
-        pct->PrintFormat = "\t%-38s\t%15.2n%1s";
-        field(K::Amount, "PV", N_("Amount Financed:"), &R::PV, "lPVText", 8)->Result = true;
-        field(K::Amount, "AffordableAmount", N_("Affordable Amount:"), &R::AffordableAmount,
-              "lAffordableAmountText", 9)
-            ->Result = true;
-        auto* text = field(K::Text, "Result", "", &R::ResultText, nullptr, 0);
-        text->Result = true;
-        text->CopyFormat = "\r\n\t%40s";
-        text->PrintFormat = "\t%35s ";
         s.DefaultRates = {{2, "DefaultAnnualRate", N_("Annual &Rate?:"), "Defaultl0DefaultRateText"}};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
@@ -90,38 +80,21 @@ template <class R>
 TSSSpec<R> BalloonLayout(const char* section, const char* title, const BalloonPrompts& p)
 {
     using K = TSSFieldKind;
-    TSSSpec<R> s;
-    s.Section = section;
-    s.Title = title;
-    auto add = [&](TSSField<R> f, const char* key, int order, int help) {
-        f.Key = key;
-        f.KeyOrder = order;
-        f.HelpContext = help;
-        s.Fields.push_back(f);
-        return &s.Fields.back();
-    };
-    add({K::Amount, "PV", p.PV, &R::PV, p.PVCode}, "lPVText", 1, p.Help[0]);
-    add({K::Rate, "Rate", p.Rate, &R::Rate, p.RateCode}, "lRateText", 2, p.Help[1]);
-    add({K::Count, "PeriodDue", p.PeriodDue, &R::PeriodDue, p.PeriodDueCode}, "BalloonDueatPaymentNo", 3, p.Help[2])
-        ->LabelWidth = 28;
-    add({K::Amount, "Pmt", p.Pmt, &R::Pmt, p.PmtCode}, "PeriodicPayment", 7, p.Help[3]);
-    add({K::Amount, "FV", p.FV, &R::FV, p.FVCode}, "FinalBalloonPayment", 8, p.Help[4]);
-    auto choice = [&](const char* name, const char* prompt, TChoiceField R::*member, const char* key, int order,
-                      int help, std::vector<std::string> (*items)(), int start, TSSGlobalChoice global) {
-        TSSField<R> f{K::Choice, name, prompt, member};
-        f.Items = items;
-        f.StartIndex = start;
-        f.Global = global;
-        add(f, key, order, help);
-    };
-    choice("PYR", p.PYR, &R::PYR, "lPYRText", 4, p.Help[5], &PaymentFrequencyItems, 5, TSSGlobalChoice::PYR);
-    choice("CmpPYR", p.CmpPYR, &R::CmpPYR, "lCmpPYRText", 5, p.Help[6], &CompoundFrequencyItems, 6,
-           TSSGlobalChoice::CmpPYR);
-    choice("PmtMthd", p.PmtMthd, &R::PmtMthd, "lPmtMthdText", 6, p.Help[7], p.TimingItems, 0,
-           TSSGlobalChoice::PmtMthd);
-    TSSField<R> interest{K::Amount, "Interest", p.Interest, &R::Interest};
-    interest.Result = true;
-    s.Fields.push_back(interest);
+    TSSSpecBuilder<R> b(section, title);
+    b.Add({K::Amount, "PV", p.PV, &R::PV, p.PVCode}, "lPVText", 1, p.Help[0]);
+    b.Add({K::Rate, "Rate", p.Rate, &R::Rate, p.RateCode}, "lRateText", 2, p.Help[1]);
+    b.Add({K::Count, "PeriodDue", p.PeriodDue, &R::PeriodDue, p.PeriodDueCode}, "BalloonDueatPaymentNo", 3, p.Help[2])
+        .LabelWidth = 28;
+    b.Add({K::Amount, "Pmt", p.Pmt, &R::Pmt, p.PmtCode}, "PeriodicPayment", 7, p.Help[3]);
+    b.Add({K::Amount, "FV", p.FV, &R::FV, p.FVCode}, "FinalBalloonPayment", 8, p.Help[4]);
+    b.Choice({K::Choice, "PYR", p.PYR, &R::PYR}, "lPYRText", 4, p.Help[5], &PaymentFrequencyItems, 5,
+             TSSGlobalChoice::PYR);
+    b.Choice({K::Choice, "CmpPYR", p.CmpPYR, &R::CmpPYR}, "lCmpPYRText", 5, p.Help[6], &CompoundFrequencyItems, 6,
+             TSSGlobalChoice::CmpPYR);
+    b.Choice({K::Choice, "PmtMthd", p.PmtMthd, &R::PmtMthd}, "lPmtMthdText", 6, p.Help[7], p.TimingItems, 0,
+             TSSGlobalChoice::PmtMthd);
+    b.Result({K::Amount, "Interest", p.Interest, &R::Interest});
+    auto& s = b.Spec;
     s.DefaultRates = {{1}};
     s.DefaultChoiceFields = {5, 6, 7};
     s.ColumnFontSize = 9;  // these two reports keep 2-inch columns whatever the font
@@ -255,52 +228,39 @@ std::vector<std::string> AmortizationItems() { return AmortizationMethodNames; }
 
 // Payment period, compounding, timing and amortizing method, stored from key position firstOrder on.
 template <class R>
-void AddLoanChoices(TSSSpec<R>& s, int firstOrder)
-{
-    auto choice = [&](const char* name, const char* prompt, TChoiceField R::*member, const char* key, int help,
-                      std::vector<std::string> (*items)(), int start, TSSGlobalChoice global) {
-        TSSField<R> f{TSSFieldKind::Choice, name, prompt, member};
-        f.Key = key;
-        f.KeyOrder = firstOrder++;
-        f.HelpContext = help;
-        f.Items = items;
-        f.StartIndex = start;
-        f.Global = global;
-        s.Fields.push_back(f);
-    };
-    choice("PYR", N_("Payme&nt Period?:"), &R::PYR, "lPYRText", 16, &PaymentFrequencyItems, 5, TSSGlobalChoice::PYR);
-    choice("CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR, "lCmpPYRText", 13, &CompoundFrequencyItems, 6,
-           TSSGlobalChoice::CmpPYR);
-    choice("PmtMthd", N_("Payment &Method?:"), &R::PmtMthd, "lPmtMthdText", 25, &PaymentTimingItems, 0,
-           TSSGlobalChoice::PmtMthd);
-    choice("AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd, "lAmortMthdText", 12, &AmortizationItems, 0,
-           TSSGlobalChoice::AmortMthd);
-}
-
-template <class R>
-TSSField<R>* AddField(TSSSpec<R>& s, TSSField<R> f, const char* key, int order, int help)
-{
-    f.Key = key;
-    f.KeyOrder = order;
-    f.HelpContext = help;
-    s.Fields.push_back(f);
-    return &s.Fields.back();
-}
-
-// The loan amount, total periods and rate that open the calculators nothing is solved in, keys 1-3.
-template <class R>
-TSSSpec<R> UnsolvedLoanLayout(const char* section, const char* title)
+void AddLoanChoices(TSSSpecBuilder<R>& b, int firstOrder)
 {
     using K = TSSFieldKind;
-    TSSSpec<R> s;
-    s.Section = section;
-    s.Title = title;
-    AddField<R>(s, {K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV}, "lPVText", 1, 6);
-    AddField<R>(s, {K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts}, "lNumPmtsText", 2, 97);
-    AddField<R>(s, {K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
-    s.DefaultRates = {{2}};
-    s.HelpTextPrompt = "";
-    return s;
+    b.Choice({K::Choice, "PYR", N_("Payme&nt Period?:"), &R::PYR}, "lPYRText", firstOrder, 16, &PaymentFrequencyItems,
+             5, TSSGlobalChoice::PYR);
+    b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", firstOrder + 1, 13,
+             &CompoundFrequencyItems, 6, TSSGlobalChoice::CmpPYR);
+    b.Choice({K::Choice, "PmtMthd", N_("Payment &Method?:"), &R::PmtMthd}, "lPmtMthdText", firstOrder + 2, 25,
+             &PaymentTimingItems, 0, TSSGlobalChoice::PmtMthd);
+    b.Choice({K::Choice, "AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd}, "lAmortMthdText", firstOrder + 3, 12,
+             &AmortizationItems, 0, TSSGlobalChoice::AmortMthd);
+}
+
+// The loan amount, total periods and rate that open the loan calculators, keys 1-3; solved: whether the
+// calculator solves for them (codes 1-3).
+template <class R>
+void AddLoanTerms(TSSSpecBuilder<R>& b, bool solved)
+{
+    using K = TSSFieldKind;
+    b.Add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV, solved ? 1 : 0}, "lPVText", 1, 6);
+    b.Add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, solved ? 2 : 0}, "lNumPmtsText", 2, 97);
+    b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, solved ? 3 : 0}, "lRateText", 3, 81);
+    b.Spec.DefaultRates = {{2}};
+}
+
+// The opening lines of the calculators nothing is solved in, which ask for no unknown.
+template <class R>
+TSSSpecBuilder<R> UnsolvedLoanLayout(const char* section, const char* title)
+{
+    TSSSpecBuilder<R> b(section, title);
+    AddLoanTerms(b, false);
+    b.Spec.HelpTextPrompt = "";
+    return b;
 }
 }  // namespace
 
@@ -311,28 +271,14 @@ const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
     using R = TcalcLoanTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "LoanCalc";
-        s.Title = N_("Loan Calculator");
-        auto add = [&](TSSField<R> f, const char* key, int order, int help) {
-            f.Key = key;
-            f.KeyOrder = order;
-            f.HelpContext = help;
-            s.Fields.push_back(f);
-            return &s.Fields.back();
-        };
-        add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV, 1}, "lPVText", 1, 6);
-        add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, 2}, "lNumPmtsText", 2, 97);
-        add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, 3}, "lRateText", 3, 81);
-        add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, 4}, "PeriodicPayment", 4, 11);
-        AddLoanChoices(s, 5);
-        TSSField<R> interest{K::Amount, "Interest", N_("Interest For Term:"), &R::Interest};
-        interest.Result = true;
-        s.Fields.push_back(interest);
-        s.DefaultRates = {{2}};
-        s.DefaultChoiceFields = {4, 5, 6, 7};
-        s.CopyResults = true;
-        return s;
+        TSSSpecBuilder<R> b("LoanCalc", N_("Loan Calculator"));
+        AddLoanTerms(b, true);
+        b.Add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, 4}, "PeriodicPayment", 4, 11);
+        AddLoanChoices(b, 5);
+        b.Result({K::Amount, "Interest", N_("Interest For Term:"), &R::Interest});
+        b.Spec.DefaultChoiceFields = {4, 5, 6, 7};
+        b.Spec.CopyResults = true;
+        return b.Spec;
     }();
     return spec;
 }
@@ -368,21 +314,16 @@ const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
     using R = TcalcRemBalTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        auto s = UnsolvedLoanLayout<R>("RemainBalCalc", N_("Remaining Balance Calculator"));
-        AddField<R>(s, {K::Count, "BalAfter", N_("&Balance AFTER Payment? (#):"), &R::BalAfter}, "lBalAfterText", 4,
-                    34)
-            ->LabelWidth = 28;
-        AddLoanChoices(s, 5);
-        TSSField<R> fv{K::Amount, "FV", N_("Remaining Balance:"), &R::FV};
-        fv.Result = true;
-        s.Fields.push_back(fv);
-        TSSField<R> pmt{K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt};
-        pmt.Result = true;
-        s.Fields.push_back(pmt);
-        s.DefaultChoiceFields = {4, 5, 6, 7};
-        s.LoanDatePrompt = "";
-        s.CopyResults = true;
-        return s;
+        auto b = UnsolvedLoanLayout<R>("RemainBalCalc", N_("Remaining Balance Calculator"));
+        b.Add({K::Count, "BalAfter", N_("&Balance AFTER Payment? (#):"), &R::BalAfter}, "lBalAfterText", 4, 34)
+            .LabelWidth = 28;
+        AddLoanChoices(b, 5);
+        b.Result({K::Amount, "FV", N_("Remaining Balance:"), &R::FV});
+        b.Result({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt});
+        b.Spec.DefaultChoiceFields = {4, 5, 6, 7};
+        b.Spec.LoanDatePrompt = "";
+        b.Spec.CopyResults = true;
+        return b.Spec;
     }();
     return spec;
 }
@@ -406,32 +347,25 @@ const TSSSpec<TcalcSecMorTransferRec>& TbufSecondMortgage::Spec() const
     using R = TcalcSecMorTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        TSSSpec<R> s;
-        s.Section = "SecMortgageCalc";
-        s.Title = N_("Bridge Loan Calculator");
-        int order = 0;
+        TSSSpecBuilder<R> b("SecMortgageCalc", N_("Bridge Loan Calculator"));
+        b.Add({K::Amount, "PP", N_("Pu&rchase Price?:"), &R::PP}, "lPPText", 1, 246);
+        b.Add({K::Amount, "CA", N_("Cash A&vailable?:"), &R::CA}, "lCAText", 2, 162);
+        b.Add({K::Amount, "FM", N_("First &Mortgage?:"), &R::FM}, "lFMText", 3, 247);
+        b.Add({K::Count, "FT", N_("Firs&t Term? (Months) (#):"), &R::FT}, "lFTText", 4, 249);
+        b.Add({K::Rate, "FIR", N_("First &Interest Rate?:"), &R::FIR}, "lFIRText", 5, 248);
+        b.Add({K::Rate, "SIR", N_("&Second Interest Rate?:"), &R::SIR}, "lSIRText", 6, 250);
+        b.Result({K::Amount, "FP", N_("First Payment:"), &R::FP});
+        b.Result({K::Amount, "SP", N_("Second Payment:"), &R::SP});
+        b.Result({K::Amount, "BP", N_("Both Payments Total:"), &R::BP});
+        b.Result({K::Amount, "SM", N_("Second Mortgage: "), &R::SM}, 251);
+        auto& s = b.Spec;
         // Labels 35 wide throughout, and the rates keep 4 decimals on the clipboard too.
-        auto add = [&](TSSField<R> f, const char* key, int help) {
-            f.Key = key;
-            f.KeyOrder = key ? ++order : 0;
-            f.HelpContext = help;
-            f.Result = key == nullptr;
+        for (auto& f : s.Fields) {
             f.LabelWidth = 35;
             const bool amount = f.Kind == K::Amount, rate = f.Kind == K::Rate;
             f.CopyFormat = amount ? "%-35s %16.2m\r\n" : rate ? "%-35s %15.4n%1s\r\n" : "%-35s %16d\r\n";
             f.PrintFormat = amount ? "\t%-35s\t%16.2m" : rate ? "\t%-35s\t%15.4n%1s" : "\t%-35s\t%16d";
-            s.Fields.push_back(f);
-        };
-        add({K::Amount, "PP", N_("Pu&rchase Price?:"), &R::PP}, "lPPText", 246);
-        add({K::Amount, "CA", N_("Cash A&vailable?:"), &R::CA}, "lCAText", 162);
-        add({K::Amount, "FM", N_("First &Mortgage?:"), &R::FM}, "lFMText", 247);
-        add({K::Count, "FT", N_("Firs&t Term? (Months) (#):"), &R::FT}, "lFTText", 249);
-        add({K::Rate, "FIR", N_("First &Interest Rate?:"), &R::FIR}, "lFIRText", 248);
-        add({K::Rate, "SIR", N_("&Second Interest Rate?:"), &R::SIR}, "lSIRText", 250);
-        add({K::Amount, "FP", N_("First Payment:"), &R::FP}, nullptr, 0);
-        add({K::Amount, "SP", N_("Second Payment:"), &R::SP}, nullptr, 0);
-        add({K::Amount, "BP", N_("Both Payments Total:"), &R::BP}, nullptr, 0);
-        add({K::Amount, "SM", N_("Second Mortgage: "), &R::SM}, nullptr, 251);
+        }
         // The window shows the first rate above the term, which the copied lines put first.
         s.ScreenOrder = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
         s.DefaultRates = {
@@ -468,37 +402,29 @@ TSSSpec<R> PriceLessDownLayout(const char* section, const char* title,
                                const std::vector<TSSField<R>>& downPaymentLines, const TSSField<R>& lastLine)
 {
     using K = TSSFieldKind;
-    TSSSpec<R> s;
-    s.Section = section;
-    s.Title = title;
-    auto add = [&](TSSField<R> f) {
+    TSSSpecBuilder<R> b(section, title);
+    auto& s = b.Spec;
+    s.Fields = downPaymentLines;
+    b.Add({K::Amount, "LoanAmount", N_("Amount of &Loan?:"), &R::LoanAmount}, "LoanAmountValue", 4, 6);
+    b.Add({K::Count, "NumPeriods", N_("Number of Payments?:"), &R::NumPeriods}, "ScheduledPeriodValue", 5, 10)
+        .PrintFormat = "\t%-24s\t%15d";
+    b.Add({K::Rate, "Rate", N_("Annual Interest &Rate?:"), &R::Rate}, "lRateText", 3, 81);
+    b.Add({K::Amount, "Pmt", N_("Periodic Pa&yment?:"), &R::Pmt}, "PmtValue", 6, 11);
+    AddLoanChoices(b, 10);
+    // The totals are results that the last calculation keeps too.
+    b.Add({K::Amount, "Interest", N_("Total Interest:"), &R::Interest}, "InterestValue", 7, 0).Result = true;
+    auto& total = b.Add({K::Amount, "TotalPrincipalInterest", N_("Total Principal && Interest:"),
+                         &R::TotalPrincipalInterest},
+                        "TotalPrincipalInterestValue", 8, 0);
+    total.Result = true;
+    total.CopyFormat = "%-24s %13.2m\r\n";
+    total.PrintFormat = "\t%-24s\t%13.2m";
+    s.Fields.push_back(lastLine);
+    for (auto& f : s.Fields)
         if (f.Kind == K::Rate) {
             f.CopyFormat = "%-24s %15.4n%1s\r\n";
             f.PrintFormat = "\t%-24s\t%15.4n%1s";
         }
-        s.Fields.push_back(f);
-        return &s.Fields.back();
-    };
-    for (const auto& f : downPaymentLines)
-        add(f);
-    auto* loan = add({K::Amount, "LoanAmount", N_("Amount of &Loan?:"), &R::LoanAmount});
-    loan->Key = "LoanAmountValue", loan->KeyOrder = 4, loan->HelpContext = 6;
-    auto* count = add({K::Count, "NumPeriods", N_("Number of Payments?:"), &R::NumPeriods});
-    count->Key = "ScheduledPeriodValue", count->KeyOrder = 5, count->HelpContext = 10;
-    count->PrintFormat = "\t%-24s\t%15d";
-    auto* rate = add({K::Rate, "Rate", N_("Annual Interest &Rate?:"), &R::Rate});
-    rate->Key = "lRateText", rate->KeyOrder = 3, rate->HelpContext = 81;
-    auto* pmt = add({K::Amount, "Pmt", N_("Periodic Pa&yment?:"), &R::Pmt});
-    pmt->Key = "PmtValue", pmt->KeyOrder = 6, pmt->HelpContext = 11;
-    AddLoanChoices(s, 10);
-    auto* interest = add({K::Amount, "Interest", N_("Total Interest:"), &R::Interest});
-    interest->Key = "InterestValue", interest->KeyOrder = 7, interest->Result = true;
-    auto* total = add({K::Amount, "TotalPrincipalInterest", N_("Total Principal && Interest:"),
-                       &R::TotalPrincipalInterest});
-    total->Key = "TotalPrincipalInterestValue", total->KeyOrder = 8, total->Result = true;
-    total->CopyFormat = "%-24s %13.2m\r\n";
-    total->PrintFormat = "\t%-24s\t%13.2m";
-    add(lastLine);
     s.DefaultRates = {{4}};
     s.DefaultChoiceFields = {6, 7, 8, 9};
     s.CopyResults = true;
@@ -619,20 +545,15 @@ const TSSSpec<TcalcAccPmtTransferRec>& TbufAcceleratedPmt::Spec() const
     using R = TcalcAccPmtTransferRec;
     using K = TSSFieldKind;
     static const TSSSpec<R> spec = [] {
-        auto s = UnsolvedLoanLayout<R>("AccelPayment", N_("Accelerated Payment  Calculator"));
-        AddField<R>(s, {K::Count, "IncAfter", N_("Increa&se Starts at Period? (#):"), &R::IncAfter}, "lIncAfterText",
-                    4, 395)
-            ->CopyFormat = "%-24s %9d\r\n";
-        AddField<R>(s, {K::Amount, "ExtraPd", N_("E&xtra Amount Paid?:"), &R::ExtraPd}, "lExtraPdText", 5, 57);
-        AddLoanChoices(s, 6);
-        TSSField<R> periods{K::Count, "NewNumPmts", N_("Periods To Pay Off:"), &R::NewNumPmts};
-        periods.Result = true;
-        s.Fields.push_back(periods);
-        TSSField<R> saved{K::Amount, "IntSaved", N_("Total Interest Saved:"), &R::IntSaved};
-        saved.Result = true;
-        s.Fields.push_back(saved);
-        s.DefaultChoiceFields = {5, 6, 7, 8};
-        return s;
+        auto b = UnsolvedLoanLayout<R>("AccelPayment", N_("Accelerated Payment  Calculator"));
+        b.Add({K::Count, "IncAfter", N_("Increa&se Starts at Period? (#):"), &R::IncAfter}, "lIncAfterText", 4, 395)
+            .CopyFormat = "%-24s %9d\r\n";
+        b.Add({K::Amount, "ExtraPd", N_("E&xtra Amount Paid?:"), &R::ExtraPd}, "lExtraPdText", 5, 57);
+        AddLoanChoices(b, 6);
+        b.Result({K::Count, "NewNumPmts", N_("Periods To Pay Off:"), &R::NewNumPmts});
+        b.Result({K::Amount, "IntSaved", N_("Total Interest Saved:"), &R::IntSaved});
+        b.Spec.DefaultChoiceFields = {5, 6, 7, 8};
+        return b.Spec;
     }();
     return spec;
 }

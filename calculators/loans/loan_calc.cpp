@@ -3,16 +3,9 @@
 #include "calculators/loans/loan_buffers.h"
 #include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
+TcalcLoan::TcalcLoan(QWidget* owner)
+    : TSingleScreenCalc(owner, std::make_unique<TbufLoan>(),
+                        {.HelpContext = 8, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
+                         .ShowLoanDate = true})
 {
-    TSSWindowSpec spec;
-    spec.HelpContext = 8;
-    spec.EditPrefix = "oed";
-    spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.ShowLoanDate = true;
-    return spec;
 }
-}  // namespace
-
-TcalcLoan::TcalcLoan(QWidget* owner) : TSingleScreenCalc(owner, std::make_unique<TbufLoan>(), WindowSpec()) {}

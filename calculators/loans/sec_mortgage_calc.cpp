@@ -3,20 +3,10 @@
 #include "calculators/loans/loan_buffers.h"
 #include "platform/intl.h"
 
-namespace {
-TSSWindowSpec WindowSpec()
-{
-    TSSWindowSpec spec;
-    spec.HelpContext = 251;
-    spec.EditPrefix = "oed";
-    spec.PrintHint = N_("Print schedule [Ctrl][P]");
-    spec.ShowLoanDate = false;
-    return spec;
-}
-}  // namespace
-
 TcalcSecMortgage::TcalcSecMortgage(QWidget* owner)
-    : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(), WindowSpec())
+    : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(),
+                        {.HelpContext = 251, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
+                         .ShowLoanDate = false})
 {
 }
 

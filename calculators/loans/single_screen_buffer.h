@@ -252,6 +252,42 @@ struct TSSSpec {
     int ColumnFontSize = 0;    // 0: the report font's size sets the column width; else this size
 };
 
+// Writes a calculator's table line by line. An input names its last-calculation key, the key's position
+// among the stored keys and its help topic; a result is read-only and not stored. Each returns the line
+// just added, for the attributes where it differs from its kind's usual ones (valid until the next line).
+template <class Rec>
+struct TSSSpecBuilder {
+    TSSSpec<Rec> Spec;
+
+    TSSSpecBuilder(const char* section, const char* title)
+    {
+        Spec.Section = section;
+        Spec.Title = title;
+    }
+    TSSField<Rec>& Add(TSSField<Rec> f, const char* key, int order, int help)
+    {
+        f.Key = key;
+        f.KeyOrder = order;
+        f.HelpContext = help;
+        Spec.Fields.push_back(f);
+        return Spec.Fields.back();
+    }
+    // A drop-down: its items, the built-in start index and the global default that feeds it.
+    TSSField<Rec>& Choice(TSSField<Rec> f, const char* key, int order, int help, std::vector<std::string> (*items)(),
+                          int start, TSSGlobalChoice global)
+    {
+        f.Items = items;
+        f.StartIndex = start;
+        f.Global = global;
+        return Add(f, key, order, help);
+    }
+    TSSField<Rec>& Result(TSSField<Rec> f, int help = 0)
+    {
+        f.Result = true;
+        return Add(f, nullptr, 0, help);
+    }
+};
+
 template <class Rec>
 class TSingleScreenBuffer : public TSingleScreenBufferBase {
 public:
@@ -285,6 +321,8 @@ public:
 
 protected:
     virtual const TSSSpec<Rec>& Spec() const = 0;
+    // The printed page's font, columns and title, before its lines.
+    virtual void BeginReport(platform::print::PageWriter& w) const;
     // Creation order matters: the derived buffer calls this once its table exists.
     void Init()
     {
@@ -437,11 +475,17 @@ std::string TSingleScreenBuffer<Rec>::ClipboardText() const
 }
 
 template <class Rec>
-void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
+void TSingleScreenBuffer<Rec>::BeginReport(platform::print::PageWriter& w) const
 {
     const int size = Spec().ColumnFontSize ? Spec().ColumnFontSize : Globals().PrinterFontSize;
     single_screen::BeginPage(w, Title(), Globals().PrinterFontName, Globals().PrinterFontSize,
                              single_screen::ColumnWidth(size));
+}
+
+template <class Rec>
+void TSingleScreenBuffer<Rec>::PrintReport(platform::print::PageWriter& w) const
+{
+    BeginReport(w);
     for (std::size_t i = 0; i < FieldCount(); ++i) {
         const auto& f = F(i);
         w.tabbed(single_screen::PrintLine(f.Kind, f.LabelWidth, f.PrintFormat,

@@ -214,6 +214,13 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     markerFont.setBold(true);
 
     int row = 0;
+    // The help line stands between the inputs and the results.
+    auto addHelpText = [&] {
+        helpText_ = new QLabel;
+        helpText_->setObjectName("lHelpText");
+        helpText_->setAlignment(Qt::AlignCenter);
+        grid->addWidget(helpText_, row++, 0, 1, 3);
+    };
     bool separated = false;
     fields_.resize(buffer_->FieldCount());
     for (std::size_t i : buffer_->ScreenOrder()) {
@@ -225,14 +232,11 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             bevel->setFrameShape(QFrame::HLine);
             bevel->setFrameShadow(QFrame::Raised);
             if (!helpText_) {
-                helpText_ = new QLabel;
-                helpText_->setObjectName("lHelpText");
-                helpText_->setAlignment(Qt::AlignCenter);
+                addHelpText();
                 QFont f("Times New Roman");
                 f.setBold(true);
                 f.setItalic(true);
                 helpText_->setFont(f);
-                grid->addWidget(helpText_, row++, 0, 1, 3);
             }
             grid->addWidget(bevel, row++, 0, 1, 3);
             separated = true;
@@ -336,12 +340,8 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             grid->addItem(new QSpacerItem(14, 1), row, 2);
         ++row;
     }
-    if (!helpText_) {
-        helpText_ = new QLabel;
-        helpText_->setObjectName("lHelpText");
-        helpText_->setAlignment(Qt::AlignCenter);
-        grid->addWidget(helpText_, row++, 0, 1, 3);
-    }
+    if (!helpText_)
+        addHelpText();
 
     auto* side = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption) {

@@ -49,11 +49,11 @@ struct TSSWindowSpec {
     // Help ids of the buttons by object name.
     std::map<std::string, int> ButtonHelp = {{"btnCalc", 118}, {"btnClose", 381}, {"btnHelp", 24}, {"btnPrint", 26},
                                              {"btnCopy", 27},  {"btnReset", 19},  {"btnUndo", 28}};
-    std::string PrintHint;    // empty: "Print"
+    std::string PrintHint{};  // empty: "Print"
     bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
     int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long
     // Choices whose default combo shows this many items at once (0: all).
-    std::map<std::string, int> DefaultDropDownCounts;
+    std::map<std::string, int> DefaultDropDownCounts{};
 };
 
 class TSingleScreenCalc : public TCalculatorWindow {

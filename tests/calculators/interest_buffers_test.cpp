@@ -29,6 +29,13 @@ int CodeOf(const std::function<void()>& f)
     return 0;
 }
 
+// Picks item `index` of a record's drop-down, with its text, as the window hands a choice over.
+void Choose(TChoiceField& c, int index)
+{
+    c.Index = index;
+    c.Text = c.List.at(static_cast<std::size_t>(index));
+}
+
 void SetInterest(TbufInterest& b, long double pv, float rate, TDateTime start, TDateTime end, int cmp, int year)
 {
     auto& r = b.TransferRec;
@@ -37,10 +44,8 @@ void SetInterest(TbufInterest& b, long double pv, float rate, TDateTime start, T
     b.SetValue(3, start);  // as the window hands the dates over, with their weekdays
     b.SetValue(4, end);
     r.NumDays = static_cast<int32_t>(end - start);
-    r.CmpPYR.Index = cmp;
-    r.CmpPYR.Text = r.CmpPYR.List.at(static_cast<std::size_t>(cmp));
-    r.DaysPerYear.Index = year;
-    r.DaysPerYear.Text = r.DaysPerYear.List.at(static_cast<std::size_t>(year));
+    Choose(r.CmpPYR, cmp);
+    Choose(r.DaysPerYear, year);
 }
 }  // namespace
 
@@ -239,10 +244,8 @@ void SetPV(TbufPVAmount& b, double fv, float rate, TDateTime start, TDateTime en
     r.PVDate = start;
     r.FVDate = end;
     r.NumDays = static_cast<int32_t>(end - start);
-    r.CmpPYR.Index = cmp;
-    r.CmpPYR.Text = r.CmpPYR.List.at(static_cast<std::size_t>(cmp));
-    r.DaysPerYear.Index = year;
-    r.DaysPerYear.Text = r.DaysPerYear.List.at(static_cast<std::size_t>(year));
+    Choose(r.CmpPYR, cmp);
+    Choose(r.DaysPerYear, year);
 }
 }  // namespace
 

@@ -24,6 +24,18 @@ std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name
     return 0;
 }
 
+// The affordable house calculator's worked example.
+void SetHouseExample(TcalcAffHseTransferRec& r)
+{
+    r.AnnualIncome = 60000;
+    r.CashAvailable = 20000;
+    r.Rate = 6;
+    r.NumPmts = 360;
+    r.EstTaxIns = 3000;
+    r.EstMaintenance = 1200;
+    r.PercentIncome = 28;
+}
+
 }  // namespace
 
 // The worked example of the affordable house calculator: P = 1,050 a month; the amount financed is a
@@ -33,13 +45,7 @@ TEST_F(LoanBuffers, AffordableHouseWorkedExampleAndItsClipboardText)
     TbufAffHse b;
     b.SetTitle("Affordable House Calculator 1");
     auto& r = b.TransferRec;
-    r.AnnualIncome = 60000;
-    r.CashAvailable = 20000;
-    r.Rate = 6;
-    r.NumPmts = 360;
-    r.EstTaxIns = 3000;
-    r.EstMaintenance = 1200;
-    r.PercentIncome = 28;
+    SetHouseExample(r);
     b.Calculate();
     EXPECT_NEAR(r.PV, 175131.20, 0.005);
     EXPECT_NEAR(r.AffordableAmount, 195131.20, 0.005);
@@ -327,6 +333,22 @@ void SetLoanTerms(B& b, int32_t periods, float rate, long double pmt = 0)
     b.TransferRec.Rate = rate;
     b.TransferRec.Pmt = pmt;
 }
+
+// 20,000 less 3,000 down, 60 monthly payments at 6 %.
+void SetCashDownExample(TbufAutomobileLoan& b)
+{
+    b.TransferRec.CarPrice = 20000;
+    b.TransferRec.DownPayment = 3000;
+    SetLoanTerms(b, 60, 6);
+}
+
+// 250,000 with 20 % down, 360 monthly payments at 6 %.
+void SetPercentDownExample(TbufMortgageLoan& b)
+{
+    b.TransferRec.Price = 250000;
+    b.TransferRec.DownPaymentPercentage = 20;
+    SetLoanTerms(b, 360, 6);
+}
 }  // namespace
 
 // 20,000 less 3,000 down: a loan of 17,000; PMT(0.005, 60, -17000) = 328.66, whatever the loan field held.
@@ -334,10 +356,8 @@ TEST_F(LoanBuffers, AutomobileLoanFinancesThePriceLessTheDownPayment)
 {
     TbufAutomobileLoan b;
     auto& r = b.TransferRec;
-    r.CarPrice = 20000;
-    r.DownPayment = 3000;
+    SetCashDownExample(b);
     r.LoanAmount = 12345;
-    SetLoanTerms(b, 60, 6);
     b.Calculate();
     EXPECT_EQ(b.SolvedCode() & 0x7F, 4);
     EXPECT_NEAR(static_cast<double>(r.LoanAmount), 17000, 1e-9);
@@ -435,9 +455,7 @@ TEST_F(LoanBuffers, MortgageLoanFinancesThePriceLessAPercentage)
 {
     TbufMortgageLoan b;
     auto& r = b.TransferRec;
-    r.Price = 250000;
-    r.DownPaymentPercentage = 20;
-    SetLoanTerms(b, 360, 6);
+    SetPercentDownExample(b);
     b.Calculate();
     EXPECT_NEAR(static_cast<double>(r.LoanAmount), 200000, 1e-6);
     EXPECT_NEAR(static_cast<double>(r.DownPayment), 50000, 1e-6);
@@ -636,14 +654,7 @@ TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
         {"affordable house",
          [] {
              auto b = std::make_unique<TbufAffHse>();
-             auto& r = b->TransferRec;
-             r.AnnualIncome = 60000;
-             r.CashAvailable = 20000;
-             r.Rate = 6;
-             r.NumPmts = 360;
-             r.EstTaxIns = 3000;
-             r.EstMaintenance = 1200;
-             r.PercentIncome = 28;
+             SetHouseExample(b->TransferRec);
              b->Calculate();
              return b;
          },
@@ -651,9 +662,7 @@ TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
         {"automobile loan",
          [] {
              auto b = std::make_unique<TbufAutomobileLoan>();
-             b->TransferRec.CarPrice = 20000;
-             b->TransferRec.DownPayment = 3000;
-             SetLoanTerms(*b, 60, 6);
+             SetCashDownExample(*b);
              b->Calculate();
              return b;
          },
@@ -661,9 +670,7 @@ TEST_F(LoanBuffers, PrintedPagesPutTheirColumnsWhereTheFontSays)
         {"mortgage loan",
          [] {
              auto b = std::make_unique<TbufMortgageLoan>();
-             b->TransferRec.Price = 250000;
-             b->TransferRec.DownPaymentPercentage = 20;
-             SetLoanTerms(*b, 360, 6);
+             SetPercentDownExample(*b);
              b->Calculate();
              return b;
          },
@@ -817,9 +824,7 @@ TEST_F(LoanBuffers, ClipboardTextsOfTheOtherLoanCalculators)
 
     TbufMortgageLoan mortgage;
     mortgage.SetTitle("Mortgage Loan Calculator 1");
-    mortgage.TransferRec.Price = 250000;
-    mortgage.TransferRec.DownPaymentPercentage = 20;
-    SetLoanTerms(mortgage, 360, 6);
+    SetPercentDownExample(mortgage);
     mortgage.Calculate();
     EXPECT_EQ(mortgage.ClipboardText(),
               "Mortgage Loan Calculator 1\r\n\r\n"

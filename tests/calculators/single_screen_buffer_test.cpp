@@ -81,6 +81,7 @@ protected:
             },
             {{1}},
             {3},
+            {},  // the screen keeps the line order
         };
         return spec;
     }

@@ -1,7 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,52 +17,20 @@
 #include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
-
-namespace fs = std::filesystem;
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 
-class InterestWindows : public ::testing::Test {
+class InterestWindows : public CalculatorWindowTest {
 protected:
-    void SetUp() override
-    {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InitCommonTypes();
-        folder = fs::temp_directory_path() / ("tallyra-iw-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
-        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
-        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
-    }
-    void TearDown() override
-    {
-        platform::ui::setErrorSink(nullptr);
-        AppInfo.reset();
-        fs::remove_all(folder);
-    }
+    InterestWindows() : CalculatorWindowTest("tallyra-iw-") {}
     template <class W>
     W* open()
     {
-        auto* w = new W;
-        TInstanceArgs args;
-        args.instance = 1;
-        w->InitInstance(args);
-        w->show();
-        QApplication::processEvents();
-        return w;
+        return openWindow<W>(1, true);
     }
-    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
     static QDateEdit* date(QWidget* w, const char* name) { return w->findChild<QDateEdit*>(name); }
-    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
     static void choose(QWidget* w, const char* name, int index) { w->findChild<QComboBox*>(name)->setCurrentIndex(index); }
-    static void shot(QWidget* w, const char* file)
-    {
-        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
-            w->grab().save(QString::fromUtf8(dir) + "/" + file);
-    }
-
-    fs::path folder;
-    QStringList messages;
 };
 
 }  // namespace

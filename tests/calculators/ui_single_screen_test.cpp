@@ -1,6 +1,5 @@
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,44 +23,18 @@
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
-
-namespace fs = std::filesystem;
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 
-class SingleScreenWindow : public ::testing::Test {
+class SingleScreenWindow : public CalculatorWindowTest {
 protected:
-    void SetUp() override
-    {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InitCommonTypes();
-        folder = fs::temp_directory_path() / ("tallyra-ssw-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
-        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
-        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
-    }
-    void TearDown() override
-    {
-        platform::ui::setErrorSink(nullptr);
-        AppInfo.reset();
-        fs::remove_all(folder);
-    }
+    SingleScreenWindow() : CalculatorWindowTest("tallyra-ssw-") {}
     template <class W>
     W* open(int instance)
     {
-        auto* w = new W;
-        TInstanceArgs args;
-        args.instance = instance;
-        w->InitInstance(args);
-        QApplication::processEvents();
-        return w;
+        return openWindow<W>(instance, false);
     }
-    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
-    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
-
-    fs::path folder;
-    QStringList messages;
 };
 
 }  // namespace
@@ -81,8 +54,7 @@ TEST_F(SingleScreenWindow, LoanSolvesThePaymentAndMarksIt)
     EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(0, 160, 0));
     edit(w, "oedRate")->SetNumericValue(7);
     EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(Qt::red));
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/loan.png");
+    shot(w, "loan.png");
     w->close();
 }
 
@@ -97,8 +69,7 @@ TEST_F(SingleScreenWindow, TwoZerosAreRefusedAndTheInputsStay)
     EXPECT_EQ(messages.front(), "Too many unknowns. Enter only one zero value.");
     EXPECT_EQ(edit(w, "pedPV")->NumericValue(), 10000);
     EXPECT_FALSE(w->findChild<QLabel*>("lAsteriskPV")->isVisible());
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/balloon.png");
+    shot(w, "balloon.png");
     w->close();
 }
 
@@ -147,8 +118,7 @@ TEST_F(SingleScreenWindow, RemainingBalanceShowsBothResults)
     ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_NEAR(static_cast<double>(edit(w, "oedFV")->NumericValue()), 98772.00, 0.005);  // a cents-rounded table
     EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 599.55, 0.005);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/remaining_balance.png");
+    shot(w, "remaining_balance.png");
     w->close();
 }
 
@@ -164,8 +134,7 @@ TEST_F(SingleScreenWindow, BridgeLoanGivesBothPayments)
     ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_NEAR(static_cast<double>(edit(w, "oedFP")->NumericValue()), 599.55, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedBP")->NumericValue()), 1199.55, 0.005);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/bridge_loan.png");
+    shot(w, "bridge_loan.png");
     w->close();
 }
 
@@ -200,8 +169,7 @@ TEST_F(SingleScreenWindow, BridgeLoanStartsFromBothGlobalRates)
     auto* tabs = w->findChild<QTabWidget*>("PageControl1");
     tabs->setCurrentIndex(1);
     edit(w, "oedDefaultSIR")->SetNumericValue(8.75);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/bridge_loan_options.png");
+    shot(w, "bridge_loan_options.png");
     tabs->setCurrentIndex(0);
     w->close();
     EXPECT_NEAR(AppInfo->ReadFloat("SecMortgageCalc", "DefaultlDefaultSIRText", 0), 8.75, 1e-6);
@@ -239,11 +207,11 @@ TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
     EXPECT_NEAR(static_cast<double>(edit(w, "oedLoanAmount")->NumericValue()), 17000, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 328.66, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedDownPaymentPercentage")->NumericValue()), 15, 1e-6);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS")) {
-        w->grab().save(QString::fromUtf8(shot) + "/automobile_loan.png");
+    if (std::getenv("TALLYRA_SCREENSHOTS")) {
+        shot(w, "automobile_loan.png");
         w->resize(560, 720);
         QApplication::processEvents();
-        w->grab().save(QString::fromUtf8(shot) + "/automobile_loan_resized.png");
+        shot(w, "automobile_loan_resized.png");
     }
     edit(w, "oedDownPayment")->SetNumericValue(25000);
     click(w, "btnCalc");
@@ -265,8 +233,7 @@ TEST_F(SingleScreenWindow, MortgageLoanShowsTheDownPaymentAmount)
     ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_NEAR(static_cast<double>(edit(w, "oedDownPayment")->NumericValue()), 50000, 0.005);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedPmt")->NumericValue()), 1199.10, 0.005);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        w->grab().save(QString::fromUtf8(shot) + "/mortgage_loan.png");
+    shot(w, "mortgage_loan.png");
     w->close();
 }
 
@@ -282,8 +249,7 @@ TEST_F(SingleScreenWindow, AcceleratedPaymentSecondInstanceTakesTheInputs)
     click(first, "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_EQ(edit(first, "oedNewNumPmts")->NumericValue(), 252);
-    if (const char* shot = std::getenv("TALLYRA_SCREENSHOTS"))
-        first->grab().save(QString::fromUtf8(shot) + "/accelerated_payment.png");
+    shot(first, "accelerated_payment.png");
     auto* second = open<TcalcAccPmt>(2);
     EXPECT_EQ(edit(second, "oedExtraPd")->NumericValue(), 100);
     EXPECT_EQ(edit(second, "oedIncAfter")->NumericValue(), 1);

@@ -448,6 +448,25 @@ TEST(CashScheduleAPR, ActuarialMethod) {
     EXPECT_NEAR(static_cast<double>(withCharges.APR), 15.86, 0.005);
 }
 
+// A regular schedule's APR is its nominal rate (Regulation Z, appendix J): whatever day of the month
+// the loan starts on, early, late or at the month's end, and whatever the payment period.
+TEST(CashScheduleAPR, RegularScheduleIsItsNominalRateOnAnyDayAndPeriod) {
+    for (std::uint8_t freq : {6, 7, 8, 10, 11}) {
+        for (int day : {1, 15, 27, 28, 29, 30, 31}) {
+            TCashInputsList list;
+            const TDateTime start = D(2023, 1, day);
+            AddEvent(list, ckLoan, 10000, start, 1, false, freq);
+            TcalcDateMathEx dates;
+            dates.SetBaseDate(start);
+            AddEvent(list, ckPayment, 0, dates.NextDate(freq, start), 24, true, freq);
+            TCash_Schedule_Normal engine;
+            Calc(engine, list, 0.09, false, freq);
+            ASSERT_TRUE(engine.APRAvailable) << int(freq) << " " << day;
+            EXPECT_NEAR(static_cast<double>(engine.APR), 9.00, 0.005) << int(freq) << " " << day;
+        }
+    }
+}
+
 TEST(CashScheduleAPR, NotFoundIsNotAvailableNeverAFigure) {
     // Nothing but advances: no rate makes the flows balance.
     TCashInputsList list;

@@ -129,13 +129,6 @@ void addSampleRows(TTransactionsList& rows)
     rows.Add(std::move(second));
 }
 
-void editText(std::string& text, const std::string& from, const std::string& to)
-{
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-}
-
 // The state every refusal must leave alone.
 struct Loaded {
     TTransactionsList rows;

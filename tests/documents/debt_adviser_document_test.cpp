@@ -70,28 +70,21 @@ TEST_F(DebtAdviserDocument, IsItsGoldenFileAndLoadsBack)
     EXPECT_EQ(AccountInfo(), sampleAccount());
 }
 
-void edit(std::string& text, const std::string& from, const std::string& to)
-{
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-}
-
 TEST_F(DebtAdviserDocument, OptionalAndLenientFormsLoad)
 {
     TTlyraFileReadWrite rw;
     rw.SaveDebtAdviser(path("a.dr"), samplePlan(), {}, kHeader);
     std::string text = readBytes(dir / "a.dr");
     EXPECT_EQ(text.find("Debts"), std::string::npos);
-    edit(text, "\t<SortColumn>4</SortColumn>\r\n", "");
-    edit(text, "<SortOrder>1</SortOrder>", "<SortOrder/>");
-    edit(text, "\t<PmtMthd>1</PmtMthd>\r\n", "");
-    edit(text, "<chkLevelValue>False<", "<chkLevelValue>0<");
-    edit(text, "<chkExtraPmtValue>True<", "<chkExtraPmtValue>tRUE<");
-    edit(text, "<chkReinvestValue>False<", "<chkReinvestValue>2<");
-    edit(text, "<State>IL<", "<State>Texas<");
-    edit(text, "<ID>A-17<", "<ID><");
-    edit(text, "</DebtAdviser>",
+    editText(text, "\t<SortColumn>4</SortColumn>\r\n", "");
+    editText(text, "<SortOrder>1</SortOrder>", "<SortOrder/>");
+    editText(text, "\t<PmtMthd>1</PmtMthd>\r\n", "");
+    editText(text, "<chkLevelValue>False<", "<chkLevelValue>0<");
+    editText(text, "<chkExtraPmtValue>True<", "<chkExtraPmtValue>tRUE<");
+    editText(text, "<chkReinvestValue>False<", "<chkReinvestValue>2<");
+    editText(text, "<State>IL<", "<State>Texas<");
+    editText(text, "<ID>A-17<", "<ID><");
+    editText(text, "</DebtAdviser>",
          "\t<Debts>\r\n\t\t<Loan><Description>x</Description><MinimumPmt>1</MinimumPmt>"
          "<MinimumPmtPrcnt>0</MinimumPmtPrcnt><Balance>2</Balance><CurrentPmt>1</CurrentPmt>"
          "<InterestRate>0.1</InterestRate><cbxCmpPYRXfer>6</cbxCmpPYRXfer><PmtDueDay>1</PmtDueDay>"
@@ -136,7 +129,7 @@ TEST_F(DebtAdviserDocument, RefusalsLeavePlanDebtsHeaderAndAccountAsTheyWere)
     };
     for (const auto& [from, to] : refusals) {
         std::string text = good;
-        edit(text, from, to);
+        editText(text, from, to);
         writeBytes(dir / "bad.dr", text);
         AccountInfo() = {};
         TcalcDebtAdviserTransferClass rec;

@@ -44,13 +44,18 @@ inline std::filesystem::path golden(const std::string& name)
     return std::filesystem::path(TALLYRA_TEST_DATA) / "documents" / name;
 }
 
-// Replaces the first occurrence of `from` in a saved file.
-inline void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
+// Replaces the first occurrence of `from` in a text, or in a saved file.
+inline void editText(std::string& text, const std::string& from, const std::string& to)
 {
-    std::string text = readBytes(file);
     auto pos = text.find(from);
     ASSERT_NE(pos, std::string::npos) << from;
     text.replace(pos, from.size(), to);
+}
+
+inline void edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = readBytes(file);
+    editText(text, from, to);
     writeBytes(file, text);
 }
 

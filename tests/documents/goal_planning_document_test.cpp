@@ -107,25 +107,18 @@ TEST_F(GoalPlanningDocument, NoScheduleMeansNoRows)
     EXPECT_TRUE(rows.empty());
 }
 
-void edit(std::string& text, const std::string& from, const std::string& to)
-{
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
-}
-
 TEST_F(GoalPlanningDocument, LenientFormsThatLoad)
 {
     TTlyraFileReadWrite rw;
     rw.SaveGoalPlanning(path("a.glp"), header, sampleRows(), samplePlan());
     std::string text = readBytes(dir / "a.glp");
-    edit(text, "MajorVersion=\"1\"", "MajorVersion=\"01\"");
-    edit(text, "<rbAdjustDepositAnnuallyValue>True<", "<rbAdjustDepositAnnuallyValue>TRUE<");
-    edit(text, "<chkStartDateValue>False<", "<chkStartDateValue>1<");
-    edit(text, "<State>", "<State>ABCDE");
-    edit(text, "<FName>", "<FName></FName><FName>");  // the first one counts: empty keeps the field
-    edit(text, "\t\t<Flow>", "\t\t<Row>");
-    edit(text, "\t\t</Flow>", "\t\t</Row>");
+    editText(text, "MajorVersion=\"1\"", "MajorVersion=\"01\"");
+    editText(text, "<rbAdjustDepositAnnuallyValue>True<", "<rbAdjustDepositAnnuallyValue>TRUE<");
+    editText(text, "<chkStartDateValue>False<", "<chkStartDateValue>1<");
+    editText(text, "<State>", "<State>ABCDE");
+    editText(text, "<FName>", "<FName></FName><FName>");  // the first one counts: empty keeps the field
+    editText(text, "\t\t<Flow>", "\t\t<Row>");
+    editText(text, "\t\t</Flow>", "\t\t</Row>");
     writeBytes(dir / "lenient.glp", text);
     AccountInfo().FName = "Kept";
     TGoalPlanRows rows;
@@ -157,9 +150,9 @@ TEST_F(GoalPlanningDocument, RefusalsLeavePlanRowsAndAccountAsTheyWere)
     };
     for (const auto& [from, to] : refusals) {
         std::string text = good;
-        edit(text, from, to);
+        editText(text, from, to);
         if (from == "<GoalPlanning ")
-            edit(text, "</GoalPlanning>", "</GoalPlan>");
+            editText(text, "</GoalPlanning>", "</GoalPlan>");
         writeBytes(dir / "bad.glp", text);
         AccountInfo() = {};
         TGoalPlanRows rows{TGoalPlanRow{}};

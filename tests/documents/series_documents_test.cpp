@@ -15,9 +15,29 @@ namespace {
 // The ending date ten years on: 2024, 2028 and 2032 are leap years, so 3653 days.
 constexpr double kJan15_2034 = kJan15_2024 + 3653;
 
+// A member's save and load through its own header and entry points; the header names the member's
+// calculator at version 1.
+template <class Kind, class Header, auto Save, auto Load>
+struct SeriesEntry {
+    template <class Rows, class Rec>
+    static void save(TTlyraFileReadWrite& rw, const std::string& file, const Rows& rows, const Rec& rec)
+    {
+        Header h;
+        h.Name = Kind::kCalculator;
+        h.MajorVersion = 1;
+        (rw.*Save)(file, h, rows, rec);
+    }
+    template <class Rows, class Rec>
+    static bool load(TTlyraFileReadWrite& rw, const std::string& file, Rows& rows, Rec& rec)
+    {
+        return (rw.*Load)(file, rows, rec);
+    }
+};
+
 // Figures of a spreadsheet: PMT(0.5%, 120, -100000) = 1,110.21; FV(0.5%, 120, -100) = 16,387.93;
 // PV(0.5%, 120, -100) = 9,007.35.
-struct Annuity {
+struct Annuity : SeriesEntry<Annuity, TAnnuityStreamHeader, &TTlyraFileReadWrite::SaveAnnuity,
+                             &TTlyraFileReadWrite::LoadAnnuity> {
     using Rec = TcalcAnnuityTransferRec;
     using Rows = TTaxTransactionsList;
     static constexpr const char* kFile = "sample.aty";
@@ -45,20 +65,10 @@ struct Annuity {
         r.oedEndingDateValue = kJan15_2034;
         return r;
     }
-    static void save(TTlyraFileReadWrite& rw, const std::string& file, const Rows& rows, const Rec& rec)
-    {
-        TAnnuityStreamHeader h;
-        h.Name = kCalculator;
-        h.MajorVersion = 1;
-        rw.SaveAnnuity(file, h, rows, rec);
-    }
-    static bool load(TTlyraFileReadWrite& rw, const std::string& file, Rows& rows, Rec& rec)
-    {
-        return rw.LoadAnnuity(file, rows, rec);
-    }
 };
 
-struct FutureValue {
+struct FutureValue : SeriesEntry<FutureValue, TFVStreamHeader, &TTlyraFileReadWrite::SaveFutureValue,
+                                 &TTlyraFileReadWrite::LoadFutureValue> {
     using Rec = TcalcFVTransferRec;
     using Rows = TTaxTransactionsList;
     static constexpr const char* kFile = "sample.fv";
@@ -87,20 +97,10 @@ struct FutureValue {
         r.oedTermValue = 10;
         return r;
     }
-    static void save(TTlyraFileReadWrite& rw, const std::string& file, const Rows& rows, const Rec& rec)
-    {
-        TFVStreamHeader h;
-        h.Name = kCalculator;
-        h.MajorVersion = 1;
-        rw.SaveFutureValue(file, h, rows, rec);
-    }
-    static bool load(TTlyraFileReadWrite& rw, const std::string& file, Rows& rows, Rec& rec)
-    {
-        return rw.LoadFutureValue(file, rows, rec);
-    }
 };
 
-struct PVSeries {
+struct PVSeries : SeriesEntry<PVSeries, TPVStreamHeader, &TTlyraFileReadWrite::SavePVSeries,
+                              &TTlyraFileReadWrite::LoadPVSeries> {
     using Rec = TcalcPVSeriesTransferRec;
     using Rows = TTransactionsList;
     static constexpr const char* kFile = "sample.pvs";
@@ -121,17 +121,6 @@ struct PVSeries {
         r.oedTotCFValue = 12000;
         r.oedTotalYearsValue = 10;
         return r;
-    }
-    static void save(TTlyraFileReadWrite& rw, const std::string& file, const Rows& rows, const Rec& rec)
-    {
-        TPVStreamHeader h;
-        h.Name = kCalculator;
-        h.MajorVersion = 1;
-        rw.SavePVSeries(file, h, rows, rec);
-    }
-    static bool load(TTlyraFileReadWrite& rw, const std::string& file, Rows& rows, Rec& rec)
-    {
-        return rw.LoadPVSeries(file, rows, rec);
     }
 };
 
@@ -163,13 +152,6 @@ void addSampleRows(Rows& rows)
         r->InflatedBalance = 99.75 + i;
         rows.Add(std::move(r));
     }
-}
-
-void editText(std::string& text, const std::string& from, const std::string& to)
-{
-    auto pos = text.find(from);
-    ASSERT_NE(pos, std::string::npos) << from;
-    text.replace(pos, from.size(), to);
 }
 
 template <class Kind>

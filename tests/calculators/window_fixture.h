@@ -1,0 +1,71 @@
+// What the calculator window tests share: United States formats, the common tables, a settings file in a
+// folder of its own, and the error messages the windows would show, collected instead.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "core/common_types.h"
+#include "platform/text_format.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+#include "shell/calculator_window.h"
+#include "shell/ez_num_ed.h"
+
+class CalculatorWindowTest : public ::testing::Test {
+protected:
+    // stem: the folder's name before the process id, one per test program.
+    explicit CalculatorWindowTest(std::string stem) : stem_(std::move(stem)) {}
+
+    void SetUp() override
+    {
+        platform::text::setCurrent(platform::text::unitedStates());
+        InitCommonTypes();
+        folder = std::filesystem::temp_directory_path() / (stem_ + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Data");
+        AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
+        platform::ui::setErrorSink([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        platform::ui::setErrorSink(nullptr);
+        AppInfo.reset();
+        std::filesystem::remove_all(folder);
+    }
+    // A new window of the calculator W as instance `instance`, shown on the screen or not.
+    template <class W>
+    W* openWindow(int instance, bool shown)
+    {
+        auto* w = new W;
+        TInstanceArgs args;
+        args.instance = instance;
+        w->InitInstance(args);
+        if (shown)
+            w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
+    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
+    // Saves a picture of the window to look at, when TALLYRA_SCREENSHOTS names a folder.
+    static void shot(QWidget* w, const char* file)
+    {
+        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+            w->grab().save(QString::fromUtf8(dir) + "/" + file);
+    }
+
+    std::filesystem::path folder;
+    QStringList messages;
+
+private:
+    std::string stem_;
+};
