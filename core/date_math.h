@@ -147,9 +147,10 @@ inline TCivilDate Decode(TDateTime date) {
 // positive whole number of periods later; there the odd days are 0. -1 for any other pair.
 inline std::int32_t WholeMonthSteps(int months, const TCivilDate& start, const TCivilDate& end) {
     if (end.Day != start.Day || end.Day >= 28 || months <= 0) return -1;
-    const long span = (static_cast<long>(end.Year) * 12 + end.Month) - (static_cast<long>(start.Year) * 12 + start.Month);
-    if (span <= 0 || span % months != 0) return -1;
-    return static_cast<std::int32_t>(span / months);
+    const std::int32_t span = (end.Year * 12 + end.Month) - (start.Year * 12 + start.Month);  // years 1-9999
+    if (span <= 0) return -1;
+    if (months == 1) return span;  // the usual case, without a division
+    return span % months == 0 ? span / months : -1;
 }
 // The day number of a valid calendar day; raises EFinanceException 414 for a day that does not exist.
 TDateTime Encode(int year, int month, int day);
