@@ -498,6 +498,10 @@ protected:
     // Solves the one unknown SolveKind names (amount, count or rate); with none, runs the amount
     // solver when runAmountSolver is set. Counts and rates must be set up first.
     void SolveTheUnknown(bool runAmountSolver);
+    // After the periods are counted: the first period's kind (regular, from the loan date, long or
+    // short) from the start of the first payment's period, the odd days held apart from it, the total
+    // periods and the days from the first payment to the last event. Raises 1072 and 1074.
+    void ClassifyFirstPeriod(TDateTime periodStart);
     void SolveFirstLoanRounding();
     void RebuildTrial(std::int16_t count, int index, bool exact);
     void ReExpand(bool exact);

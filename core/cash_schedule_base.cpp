@@ -119,7 +119,6 @@ void TCash_Schedule_Base::CountPeriods() {
     DaysFirstPmtToLast = 0;
     LastIndex = EventCount() - 1;
     if (EventCount() == 0) return;
-    const TDateTime lastDate = Ev(LastIndex).Date;
     if (FirstPmtIndex == -1) {
         for (int i = 0; i < EventCount() && FirstPmtIndex == -1; ++i)
             if (Ev(i).Kind == ckPayment) FirstPmtIndex = i;
@@ -177,10 +176,15 @@ void TCash_Schedule_Base::CountPeriods() {
     const TDateTime D = FirstPmtIndex != 0 ? DateMath.PrevDate(P.PmtFreq, P.Date) : P.Date;
     if (DaysPerPeriodTable[P.PmtFreq % kFrequencyCodeCount] != 0)
         OddDaysFraction = static_cast<double>(P.OddDays) / DaysPerPeriodTable[P.PmtFreq % kFrequencyCodeCount];
+    ClassifyFirstPeriod(D);
+}
+
+void TCash_Schedule_Base::ClassifyFirstPeriod(TDateTime periodStart) {
+    TCashInputClass& P = Ev(FirstPmtIndex);
     const double firstDay = std::floor(Ev(0).Date);
-    if (std::floor(D) == firstDay || std::floor(P.Date) == firstDay)
+    if (std::floor(periodStart) == firstDay || std::floor(P.Date) == firstDay)
         FirstPeriodKind = 1;
-    else if (std::floor(D) > firstDay)
+    else if (std::floor(periodStart) > firstDay)
         FirstPeriodKind = 2;
     else
         FirstPeriodKind = 0;
@@ -201,7 +205,7 @@ void TCash_Schedule_Base::CountPeriods() {
         P.Periods = 1;
     }
     TotalPeriods = static_cast<std::int32_t>(std::trunc(PeriodsTotal));
-    DaysFirstPmtToLast = WholeDays(P.Date, lastDate);
+    DaysFirstPmtToLast = WholeDays(P.Date, Ev(LastIndex).Date);
 }
 
 void TCash_Schedule_Base::ComputePeriodicRates() {

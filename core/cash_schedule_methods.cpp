@@ -701,32 +701,7 @@ void TCash_Schedule_Canadian::CountPeriods() {
     const TDateTime D = DateMath.PrevDate(PeriodCode(second), second.Date);
     const int dpp = DaysPerPeriodTable[second.PmtFreq % kFrequencyCodeCount];
     if (dpp != 0) OddDaysFraction = static_cast<double>(second.OddDays) / dpp;
-    TCashInputClass& P = Ev(FirstPmtIndex);
-    const double firstDay = std::floor(Ev(0).Date);
-    if (std::floor(D) == firstDay || std::floor(P.Date) == firstDay)
-        FirstPeriodKind = 1;
-    else if (std::floor(D) > firstDay)
-        FirstPeriodKind = 2;
-    else
-        FirstPeriodKind = 0;
-    if (SolveKind == 1 && OddDaysInterestPaid == 2 && FirstPeriodKind == 2) RaiseCashScheduleError(1074);
-    if ((FirstPeriodKind == 2 && OddDaysInterestPaid < 3) || PrepaidDays >= 1) {
-        if (FirstPmtIndex > 1 && OddDaysInterestPaid == 1) RaiseCashScheduleError(1072);
-        if (!Ev(0).ExactDays) {
-            HeldOddDays = P.OddDays;
-            P.OddDays = 0;
-        } else {
-            const TDateTime D2 = DateMath.PrevDate(P.PmtFreq, P.Date);
-            HeldOddDays = static_cast<std::int32_t>(std::floor(D2) - firstDay);
-            P.OddDays = static_cast<std::int32_t>(std::floor(P.Date) - (OddDaysInterestPaid == 2 ? firstDay : std::floor(D2)));
-        }
-    } else if (FirstPeriodKind == 0 && ShortPeriodMethod < 2 && P.Unknown) {
-        HeldOddDays = P.OddDays;
-        P.OddDays = 0;
-        P.Periods = 1;
-    }
-    TotalPeriods = static_cast<std::int32_t>(std::trunc(PeriodsTotal));
-    DaysFirstPmtToLast = static_cast<std::int32_t>(std::floor(Ev(LastIndex).Date) - std::floor(P.Date));
+    ClassifyFirstPeriod(D);
 }
 
 void TCash_Schedule_Canadian::Solve() {
