@@ -27,13 +27,11 @@ long double SignOf(const TCashInputClass& e) {
 
 int MonthOf(TDateTime date) { return date_math::Decode(date).Month; }
 
-// std::floor of an extended value, without the change of the x87 rounding mode floorl makes: a
-// value in [0, 2^62) plus 2^63 keeps no fraction, so the sum is rounded to a whole number.
+// std::floor of an extended value without the x87 rounding-mode change floorl makes.
 long double FloorOf(long double v) {
     if constexpr (std::numeric_limits<long double>::digits == 64) {
-        constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
-        if (v >= 0 && v < kNoFraction / 2) {
-            const long double whole = (v + kNoFraction) - kNoFraction;
+        if (v >= 0 && v < 4611686018427387904.0L) {  // 2^62
+            const long double whole = NearestWholeExtended(v);
             return whole > v ? whole - 1 : whole;
         }
     }
@@ -42,26 +40,18 @@ long double FloorOf(long double v) {
 
 // The calendar day of a flow, or Year 0 where the flow's day lies before the day numbers' zero or
 // outside the calendar (the date arithmetic then decides alone).
-struct TFlowDay {
-    int Year = 0, Month = 0, Day = 0;
-};
-
-TFlowDay FlowDayOf(double wholeDay) {
-    if (!(wholeDay >= 0 && wholeDay <= date_math::detail::kLastDay)) return {};
-    const date_math::TCivilDate c = date_math::Decode(wholeDay);
-    return {c.Year, c.Month, c.Day};
+date_math::TCivilDate FlowDayOf(double wholeDay) {
+    if (!(wholeDay >= 0 && wholeDay <= date_math::detail::kLastDay)) return {0, 0, 0};
+    return date_math::Decode(wholeDay);
 }
 
-// Whether the later flow lies exactly one period of a monthly-based code after the earlier one on a
-// day of the month below the 28th: every month has that day, so stepping back one period from the
-// later flow lands on the earlier one with no odd days, whatever the month-end rules. False says
-// nothing: the period count decides.
-bool OnePeriodApart(const TFlowDay& earlier, const TFlowDay& later, int code) {
-    if (earlier.Year == 0 || later.Year == 0 || later.Day >= 28 || later.Day != earlier.Day) return false;
-    const int months = code >= fcMonthly && code <= fcSemiannually ? MonthsPerPeriodTable[static_cast<std::size_t>(code)]
-                       : code == fcAnnually                          ? 12
-                                                                     : 0;
-    return months > 0 && (later.Year * 12 + later.Month) - (earlier.Year * 12 + earlier.Month) == months;
+// Whether the later flow lies exactly one period of a month-stepping code after the earlier one on a
+// day of the month below the 28th: stepping back one period from the later flow then lands on the
+// earlier one with no odd days, whatever the month-end rules. False says nothing: the period count
+// decides.
+bool OnePeriodApart(const date_math::TCivilDate& earlier, const date_math::TCivilDate& later, int code) {
+    const int months = IsFrequencyCode(code) ? MonthsPerPeriodTable[static_cast<std::size_t>(code)] : 0;
+    return earlier.Year != 0 && later.Year != 0 && date_math::WholeMonthSteps(months, earlier, later) == 1;
 }
 
 }  // namespace
@@ -660,7 +650,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     // The thread's flow table is kept from one schedule to the next, as the rows' storage is.
     static thread_local std::vector<TAPRCashFlowRec> flows;
     static thread_local std::vector<double> days;  // the whole day of each flow
-    static thread_local std::vector<TFlowDay> calendar;
+    static thread_local std::vector<date_math::TCivilDate> calendar;
     flows.clear();
     days.clear();
     calendar.clear();
@@ -799,14 +789,11 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     // Most schedules are one flow a unit after another, none of them nil and none in a fraction of a
     // unit: their value is then a plain running discount over the amounts, with nothing to decide per
     // flow. The operations are the ones the general walk below makes for such flows.
-    static thread_local std::vector<long double> amounts;
-    amounts.clear();
     bool everyUnitOnce = count >= 2;
     for (int i = 1; i < count && everyUnitOnce; ++i) {
         const TAPRCashFlowRec& f = flows[static_cast<std::size_t>(i)];
         const double unitsBefore = i == 1 ? 0.0 : flows[static_cast<std::size_t>(i) - 1].WholeUnits;
         everyUnitOnce = f.WholeUnits == unitsBefore + 1 && f.Amount != 0 && f.UnitFraction == 0;
-        amounts.push_back(f.Amount);
     }
     auto values = [&](long double x) {
         const long double xh = x + kRateStep;
@@ -815,7 +802,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
         if (everyUnitOnce) {
             long double factor = 1, factorh = 1;
-            for (const long double amount : amounts) {
+            for (int i = 1; i < count; ++i) {
+                const long double amount = flows[static_cast<std::size_t>(i)].Amount;
                 factor *= step;
                 factorh *= steph;
                 v += amount * factor;

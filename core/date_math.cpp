@@ -384,9 +384,7 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
     // the same day of the month (an end before the 28th) or moves a fixed number of days, the count
     // is worked out directly.
     const int fixedDays = code == fcWeekly ? 7 : code == fcBiWeekly ? 14 : code == fcEvery4Weeks ? 28 : 0;
-    const int months = code >= fcMonthly && code <= fcSemiannually ? MonthsPerPeriodTable[code]
-                       : code == fcAnnually                          ? 12
-                                                                     : 0;
+    const int months = code < kFrequencyCodeCount ? MonthsPerPeriodTable[code] : 0;
     bool counted = false;
     if (fixedDays > 0 && end > start) {
         count = static_cast<std::int32_t>((end - start) / fixedDays);

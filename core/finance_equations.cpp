@@ -234,19 +234,6 @@ std::uint64_t DropDigits(std::uint64_t m, int drop)
     return (m + kPowers[drop] / 2) / kPowers[drop];
 }
 
-// The decimal-text rounding done on integers: the value's 15 significant digits are m x 10^e, and
-// the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
-// value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
-// integers to hold exactly.
-// The nearest whole number of 0 <= v < 2^62 in extended precision: the sum with 2^63 keeps no
-// fraction, so it is rounded to a whole number. No call, no change of the x87 rounding mode, no
-// trip through memory, which a conversion to an integer would each cost.
-long double NearestWhole(long double v)
-{
-    constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
-    return (v + kNoFraction) - kNoFraction;
-}
-
 // The common case of the rounding on digits below: a value under 10^8, in millionths. Its text then has more than six
 // decimals, and rounding the text to six decimals can differ from rounding the value only within
 // half a unit of the 15th digit (below x / 10^8 millionths) of a half-way point.
@@ -258,7 +245,7 @@ bool RoundInMillionths(int digit, long double value, long double& result)
     if (!(x < 1e8L) || digit < -6 || digit > 12)
         return false;
     const long double q = x * 1e6L;  // below 10^14: off by less than 4e-6 of a millionth
-    long double m = NearestWhole(q);
+    long double m = NearestWholeExtended(q);
     if (std::fabs(std::fabs(q - m) - 0.5L) <= x * 1e-8L + 1e-5L)
         return false;
     if (digit > -6) {
@@ -266,7 +253,7 @@ bool RoundInMillionths(int digit, long double value, long double& result)
         // exact whole numbers is off by far less than its distance to the next whole number.
         const long double unit = TenTo(digit + 6);
         const long double y = (m + unit / 2) / unit;
-        m = NearestWhole(y);
+        m = NearestWholeExtended(y);
         if (m > y)
             m -= 1;
     }
@@ -279,6 +266,10 @@ bool RoundInMillionths(int digit, long double value, long double& result)
     return true;
 }
 
+// The decimal-text rounding done on integers: the value's 15 significant digits are m x 10^e, and
+// the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
+// value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
+// integers to hold exactly.
 bool RoundOnDigits(int digit, long double value, long double& result)
 {
     const long double x = std::fabs(value);

@@ -29,6 +29,14 @@ std::string FinanceErrorMessage(int code);
 // units whatever the six-decimal text does, so one multiplication, one addition and one division
 // decide it; everything else (ties, huge or tiny values, NaN) goes to RoundToDecimalsFully.
 long double RoundToDecimalsFully(int digit, long double value);
+// The nearest whole number (ties to even) of 0 <= v < 2^62 in extended precision: the sum with 2^63
+// keeps no fraction. No call, no change of the x87 rounding mode and no trip through memory, which
+// std::floor, std::nearbyint and a conversion to an integer each cost.
+inline long double NearestWholeExtended(long double v)
+{
+    constexpr long double kNoFraction = 9223372036854775808.0L;  // 2^63
+    return (v + kNoFraction) - kNoFraction;
+}
 inline long double RoundToDecimals(int digit, long double value)
 {
     if constexpr (std::numeric_limits<long double>::digits == 64) {
@@ -41,8 +49,7 @@ inline long double RoundToDecimals(int digit, long double value)
         if (digit <= 0 && digit >= -4 && x < 1e8L) {
             const long double scale = kScale[-digit];
             const long double q = x * scale;
-            // The nearest whole number of q (below 2^62): its sum with 2^63 keeps no fraction.
-            const long double k = (q + 9223372036854775808.0L) - 9223372036854775808.0L;
+            const long double k = NearestWholeExtended(q);  // q is below 10^12
             const long double off = q - k;
             if (off < kClear[-digit] && off > -kClear[-digit]) {
                 if (k == 0) return 0.0L;
