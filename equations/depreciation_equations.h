@@ -24,6 +24,7 @@ struct TDepreciationData {
     std::string YearText;  // the calendar year, at most four characters
     long double Depreciation = 0;
     long double Basis = 0;
+    bool operator==(const TDepreciationData&) const = default;
 };
 using TDepreciationRows = std::vector<TDepreciationData>;
 
