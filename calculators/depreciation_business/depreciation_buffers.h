@@ -1,8 +1,8 @@
-// The models behind the depreciation calculators: the straight-line, sum-of-years-digits and
-// declining-balance buffers (one design, three methods) and the MACRS buffer with its section 179 page.
-// A buffer keeps the inputs, runs the equation, owns the schedule, and builds the clipboard text, the
-// printed page and the documents. A schedule always belongs to the inputs it was computed from: any change
-// of the inputs makes it stale, and copying, printing or saving a stale schedule gives 303.
+// The models behind the depreciation calculators: the straight-line, sum-of-years-digits and declining-balance
+// buffers (one design, three methods) and the MACRS buffer with its section 179 page. A buffer keeps the inputs, runs
+// the equation, owns the schedule, and builds the clipboard text, the printed page and the documents. A schedule
+// always belongs to the inputs it was computed from: any change of the inputs makes it stale, and copying, printing
+// or saving a stale schedule gives 303.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ struct TDepPrintSettings {
     const platform::print::TextMetrics* Metrics = nullptr;  // null: a monospace stand-in
 };
 
-// The schedule as printed: two groups of columns above 36 rows, 37 lines a page at most, the headings
-// again on every page. Writes at the writer's current line.
+// The schedule as printed: two groups of columns above 36 rows, 37 lines a page at most, the headings again on every
+// page. Writes at the writer's current line.
 void PrintDepreciationSchedule(platform::print::PageWriter& writer, const TDepreciationRows& rows);
 // The schedule as copied: one "Year Depreciation Adjusted Basis" line per row.
 std::string DepreciationScheduleText(const TDepreciationRows& rows);
@@ -80,8 +80,8 @@ public:
     void LocalDefaults() { SetPercent(options_.DefaultPercent); }
     void GlobalDefaults(int16_t globalPercent) { SetPercent(globalPercent); }
 
-    // Runs the equation on the inputs; on an error the schedule stays as it was (and stale when the
-    // inputs changed since it was computed).
+    // Runs the equation on the inputs; on an error the schedule stays as it was (and stale when the inputs changed
+    // since it was computed).
     void Calculate();
     const TDepreciationRows& Schedule() const { return schedule_; }
     // A schedule of the inputs as they stand.
@@ -93,9 +93,9 @@ public:
 
     // 303 without a schedule of the current inputs (nothing is written); false when writing failed.
     bool SaveFile(const std::string& fileName) const;
-    // The XML document, else the older record (whose captions are not read), else 309; the inputs then
-    // stay as they were. The schedule is worked out again from the inputs read, so it belongs to them; an
-    // older record, or inputs the equation refuses, leave no schedule.
+    // The XML document, else the older record (whose captions are not read), else 309; the inputs then stay as they
+    // were. The schedule is worked out again from the inputs read, so it belongs to them; an older record, or inputs
+    // the equation refuses, leave no schedule.
     bool LoadFile(const std::string& fileName);
 
     void SaveLastCalc(TAppInfoXML& store) const;
@@ -130,7 +130,113 @@ public:
     TbufDecBal() : TbufClassicDep(TClassicMethod::DecliningBalance) {}
 };
 
-// Settings dates: written as ISO text ("2024-07-01"); read as ISO, then as the older "MM/DD/YYYY" text,
-// then in the user's short date format. Empty for a text that is no date.
+// ---------------------------------------------------------------------------------------------------------
+// MACRS, with the section 179 benefits page.
+struct TMacrsInputs {
+    std::string Asset = "Business Car #1";  // at most 50 characters
+    int16_t BusinessUse = 100;              // percent
+    long double BookValue = 0;
+    TDateTime PlacedIntoService = 0;
+    float RecoveryPeriodYrs = 0;
+    long double Deduction179 = 0;
+    int32_t DepreciationMethod = TequMACRSDep::Method200DB;  // 150 % DB, 200 % DB, straight line
+    int32_t IRSConvention = TequMACRSDep::HalfYear;          // half year, mid quarter, mid month
+    bool Qualified = false, Listed = false, IsAuto = false, IsElectricAuto = false;
+    bool operator==(const TMacrsInputs&) const = default;
+};
+
+struct TMacrsOptions {
+    bool LastEnteredCalculation = true, Defaults = false, Local = false, Global = false, Publishers = true;
+    int16_t DefaultBusinessUsePct = 0;
+    int32_t DefaultDepreciationMethod = 1, DefaultIRSConvention = 0;
+    bool DefaultQualified = false, DefaultListed = false, DefaultAuto = false, DefaultElectricAuto = false;
+    bool operator==(const TMacrsOptions&) const = default;
+};
+
+// The 179 page: four inputs in percent and currency, six results.
+struct TMacrs179 {
+    double BusinessUse = 100, TaxBracket = 35, AssetCost = 0, Recovery = 5;
+    double Section179 = 0, BonusDep = 0, NormalDep = 0, TotalDep = 0, Savings = 0, CostAfterDep = 10;
+    bool operator==(const TMacrs179&) const = default;
+};
+
+class TbufMACRS {
+public:
+    // limitsFile: the vehicle limits ("auto.xml"); empty: the one beside the program.
+    explicit TbufMACRS(const std::string& limitsFile = {});
+
+    static std::string Section() { return "MACRS"; }
+    enum Prompt {
+        AssetPrompt,
+        BusinessUsePrompt,
+        BookValuePrompt,
+        DatePrompt,
+        RecoveryPrompt,
+        DeductionPrompt,
+        MethodPrompt,
+        ConventionPrompt
+    };
+    static std::string PromptText(Prompt p);
+
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const TMacrsInputs& inputs);
+    const TMacrsInputs& Data() const { return inputs_; }
+    void SetOptions(const TMacrsOptions& options) { options_ = options; }
+    const TMacrsOptions& Options() const { return options_; }
+    void InitTransferRec(TDateTime today);
+    void LocalDefaults();
+    // The global defaults: method, business use and convention of section "CommonProperties".
+    void GlobalDefaults(int32_t method, int16_t businessUse, int32_t convention);
+
+    // Runs the equation; on an error the schedule is empty and the results keep their values.
+    void Calculate();
+    const TDepreciationRows& Schedule() const { return schedule_; }
+    bool Calculated() const { return !schedule_.empty() && !stale_; }
+    // The sentence about special and bonus depreciation of the last calculation; may be empty.
+    const std::string& QualifiedAmountText() const { return sentence_; }
+    long double SpecialAllowance() const { return special_; }
+    double BonusDepreciation() const { return bonus_; }
+    // The phase-out's cut of the section 179 deduction (0 or negative) and what is left of the request.
+    double Section179Reduction() const { return reduction_; }
+    long double AllowedSection179() const { return calculated_.Deduction179 + reduction_; }
+
+    std::string ClipboardText() const;  // 303 without a schedule of the current inputs
+    platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
+    // 303 without a schedule of the current inputs; false when the document could not be written.
+    bool SaveFile(const std::string& fileName) const;
+    // As the classic buffers: the XML document (its schedule worked out again), else the older record (no schedule),
+    // else 309 with the inputs unchanged.
+    bool LoadFile(const std::string& fileName);
+
+    void SaveLastCalc(TAppInfoXML& store) const;
+    void LoadLastCalc(TAppInfoXML& store);
+    void SaveOptions(TAppInfoXML& store) const;
+    void LoadOptions(TAppInfoXML& store);
+
+    // The 179 page. Its run uses a schedule of its own, so the calculator page's schedule stays.
+    void SetData179(const TMacrs179& values) { rec179_ = values; }
+    const TMacrs179& Data179() const { return rec179_; }
+    void Calculate179();
+    std::string ClipboardText179() const;
+    platform::print::PageDocument PrintPages179(const TDepPrintSettings& print) const;
+
+private:
+    std::string methodText() const;
+    std::string conventionText() const;
+
+    TequMACRSDep equation_;
+    std::string title_;
+    TMacrsInputs inputs_, calculated_;
+    TMacrsOptions options_;
+    TMacrs179 rec179_;
+    TDepreciationRows schedule_;
+    bool stale_ = false;
+    std::string sentence_;
+    long double special_ = 0;
+    double bonus_ = 0, reduction_ = 0, vehicleBonus_ = 0;
+};
+
+// Settings dates: written as ISO text ("2024-07-01"); read as ISO, then as the older "MM/DD/YYYY" text, then in the
+// user's short date format. Empty for a text that is no date.
 std::string DepSettingsDateText(TDateTime date);
 bool DepSettingsDateValue(const std::string& text, TDateTime& date);

@@ -289,4 +289,172 @@ TEST_F(ClassicDepTest, LastCalculationKeepsDatesInIsoAndReadsOlderTexts)
     EXPECT_EQ(back.Data().BookValue, 5000);  // a stored NaN keeps the value
 }
 
+// ---------------------------------------------------------------------------------------------------------
+const std::string kLimits = std::string(TALLYRA_TEST_DATA) + "/../../resources/auto.xml";
+
+TMacrsInputs Press(long double cost = 1000)
+{
+    TMacrsInputs in;
+    in.Asset = "Press";
+    in.BookValue = cost;
+    in.PlacedIntoService = Date(2024, 3, 10);
+    in.RecoveryPeriodYrs = 3;
+    return in;
+}
+
+// Expected figures: IRS Publication 946 Table A-1 (3-year: 33.33, 44.45, 14.81, 7.41 %) on 1,000, and the
+// widths C's printf gives.
+TEST_F(ClassicDepTest, MacrsScheduleAndClipboardGolden)
+{
+    TbufMACRS buf(kLimits);
+    buf.SetTitle("MACRS Depreciation");
+    buf.SetData(Press());
+    buf.Calculate();
+    EXPECT_EQ(buf.ClipboardText(),
+              "MACRS Depreciation\r\n\r\n"
+              "Asset?:                             Press\r\n"
+              "Book Value?:                    $1,000.00\r\n"
+              "Placed Into Service?:          03/10/2024\r\n"
+              "Recovery Period? (Yrs):              3.00\r\n"
+              "179 Deduction?:                      0.00\r\n"
+              "Depreciation Method?:             200% DB\r\n"
+              "IRS Convention?:                Half Year\r\n"
+              "Business Use?:                       100%\r\n"
+              "Qualified or Liberty Zone Property?:   No\r\n"
+              "Listed?:                               No\r\n"
+              "Is Asset an Auto?:                     No\r\n"
+              "Is Asset Electric Auto?:               No\r\n\r\n"
+              "Depreciation Schedule\r\n\r\n"
+              "Year           Depreciation   Adjusted Basis\r\n\r\n"
+              "2024                $333.30          $666.70\r\n"
+              "2025                $444.50          $222.20\r\n"
+              "2026                $148.10           $74.10\r\n"
+              "2027                 $74.10            $0.00\r\n"
+              "\r\n                                            \r\n");
+    EXPECT_TRUE(buf.QualifiedAmountText().empty());
+
+    TMacrsInputs big = Press(800000);
+    big.Qualified = true;
+    buf.SetData(big);
+    EXPECT_EQ(CodeOf([&] { buf.ClipboardText(); }), 303);  // stale until Calc
+    buf.Calculate();
+    EXPECT_EQ(buf.QualifiedAmountText(),
+              "A $195,000.00 special depreciation allowance and a $150,000.00 bonus depreciation is included in the "
+              "first year.");
+}
+
+// Expected figures: the 2010 rules (500,000 limit cut dollar for dollar above 2,000,000, 50 % bonus, then
+// Table A-1's 5-year 20 %), recomputed by hand.
+TEST_F(ClassicDepTest, Section179PageUsesItsOwnScheduleAndThePhaseOut)
+{
+    struct Case {
+        double cost, section179, bonus, normal, savings;
+    } cases[] = {
+        {100000, 100000, 0, 0, 35000},
+        {500000, 500000, 0, 0, 175000},
+        {600000, 500000, 50000, 10000, 196000},
+        {2200000, 300000, 950000, 190000, 504000},
+        {3000000, 0, 1500000, 300000, 630000},
+    };
+    TbufMACRS buf(kLimits);
+    buf.SetData(Press());
+    buf.Calculate();
+    const TDepreciationRows page = buf.Schedule();
+    for (const Case& c : cases) {
+        TMacrs179 r;
+        r.AssetCost = c.cost;
+        buf.SetData179(r);
+        buf.Calculate179();
+        const TMacrs179& got = buf.Data179();
+        EXPECT_NEAR(got.Section179, c.section179, 1e-6) << c.cost;
+        EXPECT_NEAR(got.BonusDep, c.bonus, 1e-6) << c.cost;
+        EXPECT_NEAR(got.NormalDep, c.normal, 1e-6) << c.cost;
+        EXPECT_NEAR(got.TotalDep, c.section179 + c.bonus + c.normal, 1e-6) << c.cost;
+        EXPECT_NEAR(got.Savings, c.savings, 1e-6) << c.cost;
+        EXPECT_NEAR(got.CostAfterDep, c.cost - c.savings, 1e-6) << c.cost;
+    }
+    EXPECT_EQ(buf.Schedule(), page);  // the calculator page's schedule is untouched
+    EXPECT_TRUE(buf.Calculated());
+
+    // The calculator page's note shows what is left of a request above the phase-out.
+    TMacrsInputs in = Press(3000000);
+    in.RecoveryPeriodYrs = 5;
+    in.Deduction179 = 100000;
+    buf.SetData(in);
+    buf.Calculate();
+    EXPECT_NEAR(buf.Section179Reduction(), -100000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(buf.AllowedSection179()), 0, 1e-6);
+
+    // Before any calculation the page shows 10.00 as the cost after savings.
+    TbufMACRS fresh(kLimits);
+    EXPECT_NE(fresh.ClipboardText179().find("$10.00"), std::string::npos);
+    TMacrs179 low;
+    low.AssetCost = 1000;
+    low.BusinessUse = 40;
+    fresh.SetData179(low);
+    EXPECT_EQ(CodeOf([&] { fresh.Calculate179(); }), 313);
+    EXPECT_EQ(fresh.Data179(), low);  // nothing half-computed is kept
+}
+
+// An older MACRS record: 96 bytes, "MACRS" 1.1 with its four flags.
+std::string OlderMacrs(uint8_t minor)
+{
+    std::string b(96, '\0');
+    b[0] = 5;
+    std::memcpy(&b[1], "MACRS", 5);
+    b[17] = 1;
+    b[18] = static_cast<char>(minor);
+    b[19] = 4;
+    std::memcpy(&b[20], "Mill", 4);
+    const int16_t use = 90;
+    const double book = 50000, deduction = 0;
+    const int32_t day = static_cast<int32_t>(Date(2019, 5, 1) - Date(1600, 1, 1));
+    const float period = 7;
+    const int16_t method = 1, convention = 0;
+    std::memcpy(&b[60], &use, 2);
+    std::memcpy(&b[64], &book, 8);
+    std::memcpy(&b[72], &day, 4);
+    std::memcpy(&b[76], &period, 4);
+    std::memcpy(&b[80], &deduction, 8);
+    std::memcpy(&b[88], &method, 2);
+    std::memcpy(&b[90], &convention, 2);
+    b[93] = 1;  // listed
+    return b;
+}
+
+TEST_F(ClassicDepTest, MacrsDocumentsAndOlderRecords)
+{
+    TbufMACRS buf(kLimits);
+    buf.SetData(Press());
+    EXPECT_EQ(CodeOf([&] { buf.SaveFile(path("none.mac")); }), 303);
+    EXPECT_FALSE(fs::exists(path("none.mac")));
+    buf.Calculate();
+    ASSERT_TRUE(buf.SaveFile(path("press.mac")));
+    TbufMACRS back(kLimits);
+    ASSERT_TRUE(back.LoadFile(path("press.mac")));
+    EXPECT_EQ(back.Data(), Press());
+    EXPECT_EQ(back.Schedule(), buf.Schedule());
+
+    for (uint8_t minor : {0, 1}) {
+        std::ofstream(path("old.mac"), std::ios::binary) << OlderMacrs(minor);
+        TbufMACRS old(kLimits);
+        old.SetData(Press());
+        old.Calculate();
+        ASSERT_TRUE(old.LoadFile(path("old.mac")));
+        EXPECT_EQ(old.Data().Asset, "Mill");
+        EXPECT_EQ(old.Data().BusinessUse, 90);
+        EXPECT_EQ(old.Data().PlacedIntoService, Date(2019, 5, 1));
+        EXPECT_EQ(old.Data().Listed, minor == 1);  // version 1.0 keeps the flags as they were
+        EXPECT_TRUE(old.Schedule().empty());
+    }
+    std::ofstream(path("v12.mac"), std::ios::binary) << OlderMacrs(2);
+    std::ofstream(path("short.mac"), std::ios::binary) << OlderMacrs(1).substr(0, 60);
+    for (const char* name : {"v12.mac", "short.mac"}) {
+        TbufMACRS bad(kLimits);
+        bad.SetData(Press());
+        EXPECT_EQ(CodeOf([&] { bad.LoadFile(path(name)); }), 309) << name;
+        EXPECT_EQ(bad.Data(), Press());
+    }
+}
+
 }  // namespace
