@@ -10,6 +10,7 @@
 
 #include "core/common_classes.h"
 #include "equations/depreciation_equations.h"
+#include "equations/general_equations.h"
 #include "platform/types.h"
 
 struct TIRRFileRec {
@@ -120,11 +121,6 @@ struct TcalcPurPwrTransferClass {
     bool operator==(const TcalcPurPwrTransferClass&) const = default;
 };
 
-struct TPurchasePowerRecord {
-    std::int32_t Year = 0;
-    double Rate = 0;
-    bool operator==(const TPurchasePowerRecord&) const = default;
-};
 using TPurchasePowerList = std::vector<TPurchasePowerRecord>;
 
 inline constexpr int kBudgetLineCount = 37;

@@ -20,12 +20,7 @@ namespace print = platform::print;
 namespace {
 
 // The caption as copied and printed: its first "&" taken out.
-std::string Label(std::string text)
-{
-    if (auto at = text.find('&'); at != std::string::npos)
-        text.erase(at, 1);
-    return text;
-}
+std::string Label(std::string text) { return CaptionText(std::move(text)); }
 
 std::string Tr(const char* text)
 {
@@ -50,49 +45,18 @@ bool Finite(long double v)
     return std::isfinite(v);
 }
 
-const print::MonospaceMetrics& Monospace()
-{
-    static const print::MonospaceMetrics metrics;
-    return metrics;
-}
-
-print::PageSetup ReportSetup(double paperWidth)
-{
-    print::PageSetup setup;
-    setup.paperW = paperWidth > 0 ? paperWidth : 8.5;
-    setup.top = 1.0;
-    setup.bottom = 1.0;
-    setup.lpi = 6.0;
-    return setup;
-}
-
-// The report's first page: the font, a label column ending and a value column starting at the page's centre (4.25
-// inches), and the bold title 1.5 inches down. body writes the rest.
-template <class Body>
-print::PageDocument Report(const TDepPrintSettings& ps, const std::string& title, double widthScale, Body body)
-{
-    print::PageWriter w(ReportSetup(ps.PaperWidth), ps.Metrics ? *ps.Metrics : Monospace());
-    w.font(ps.FontName, ps.FontSize);
-    const double width = ReportColumnWidth(ps.FontSize) * widthScale;
-    w.clearTabs();
-    w.tab(4.25 - width, print::Justify::Left, width);
-    w.tab(std::nullopt, print::Justify::Right, width);
-    w.setY(1.5);
-    w.bold(true);
-    w.centre(title, 4.25);
-    w.bold(false);
-    w.newLine(2);
-    auto line = [&w](const std::string& text) {
-        w.tabbed(text);
-        w.newLine();
-    };
-    body(w, line);
-    return w.document();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
+std::string CaptionText(std::string caption)
+{
+    if (auto at = caption.find('&'); at != std::string::npos)
+        caption.erase(at, 1);
+    return caption;
+}
+
+double DepColumnWidth(int pointSize) { return ReportColumnWidth(pointSize); }
+
 std::string DepreciationScheduleText(const TDepreciationRows& rows)
 {
     std::string out = fmt::format("%-10s %16s %16s\r\n\r\n", {Tr(kYear), Tr(kDepreciation), Tr(kAdjustedBasis)});
@@ -290,7 +254,7 @@ std::string TbufClassicDep::ClipboardText() const
 print::PageDocument TbufClassicDep::PrintPages(const TDepPrintSettings& ps) const
 {
     requireSchedule();
-    return Report(ps, title_, 1.0, [&](print::PageWriter& w, auto&& line) {
+    return DepReport(ps, title_, 1.5, 1.0, 1.0, [&](print::PageWriter& w, auto&& line) {
         const std::string date = fmt::formatDateTime(Masks().DateFormat(true), inputs_.DateInService);
         line(fmt::format("\t%-24s\t%16s", {Label(PromptText(AssetPrompt)), inputs_.Asset}));
         line(fmt::format("\t%-24s\t%16.2m", {Label(PromptText(BookValuePrompt)), inputs_.BookValue}));
@@ -682,7 +646,7 @@ print::PageDocument TbufMACRS::PrintPages(const TDepPrintSettings& ps) const
 {
     if (!Calculated())
         RaiseDepreciationError(303);
-    return Report(ps, title_, 1.0, [&](print::PageWriter& w, auto&& line) {
+    return DepReport(ps, title_, 1.5, 1.0, 1.0, [&](print::PageWriter& w, auto&& line) {
         const std::string date = fmt::formatDateTime(Masks().DateFormat(true), inputs_.PlacedIntoService);
         line(fmt::format("\t%-24s\t%16s", {Label(PromptText(AssetPrompt)), inputs_.Asset}));
         line(fmt::format("\t%-24s\t%16.2m", {Label(PromptText(BookValuePrompt)), inputs_.BookValue}));
@@ -940,7 +904,7 @@ std::string TbufMACRS::ClipboardText179() const
 print::PageDocument TbufMACRS::PrintPages179(const TDepPrintSettings& ps) const
 {
     const TMacrs179& r = rec179_;
-    return Report(ps, k179Title, 1.25, [&](print::PageWriter& w, auto&& line) {
+    return DepReport(ps, k179Title, 1.5, 1.0, 1.25, [&](print::PageWriter& w, auto&& line) {
         line(fmt::format(
             "\t%-24s\t%15d%1s",
             {k179Prompts[0], static_cast<long long>(std::llround(std::clamp(r.BusinessUse, -1e15, 1e15))), "%"}));

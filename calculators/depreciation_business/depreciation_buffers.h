@@ -15,6 +15,9 @@
 
 class TAppInfoXML;
 
+// The width of a report column for a font size (the shell's report column rule).
+double DepColumnWidth(int pointSize);
+
 // Where the printed pages go: the font, the paper width and the metrics that measure text.
 struct TDepPrintSettings {
     std::string FontName = "Courier New";
@@ -22,6 +25,42 @@ struct TDepPrintSettings {
     double PaperWidth = 8.5;
     const platform::print::TextMetrics* Metrics = nullptr;  // null: a monospace stand-in
 };
+
+// A caption as copied and printed: its first "&" taken out.
+std::string CaptionText(std::string caption);
+
+// The first lines of every page these calculators print: the font, a label column ending and a value column
+// starting at 4.25 - w inches (w the font's column width times widthScale), the bold title centred at `top`
+// inches, two lines down. body(writer, line) writes the rest; line prints one tabbed line.
+template <class Body>
+platform::print::PageDocument DepReport(const TDepPrintSettings& ps, const std::string& title, double top,
+                                        double margins, double widthScale, Body body)
+{
+    namespace print = platform::print;
+    static const print::MonospaceMetrics monospace;
+    print::PageSetup setup;
+    setup.paperW = ps.PaperWidth > 0 ? ps.PaperWidth : 8.5;
+    setup.top = margins;
+    setup.bottom = margins;
+    setup.lpi = 6.0;
+    print::PageWriter w(setup, ps.Metrics ? *ps.Metrics : monospace);
+    w.font(ps.FontName, ps.FontSize);
+    const double width = DepColumnWidth(ps.FontSize) * widthScale;
+    w.clearTabs();
+    w.tab(4.25 - width, print::Justify::Left, width);
+    w.tab(std::nullopt, print::Justify::Right, width);
+    w.setY(top);
+    w.bold(true);
+    w.centre(title, 4.25);
+    w.bold(false);
+    w.newLine(2);
+    auto line = [&w](const std::string& text) {
+        w.tabbed(text);
+        w.newLine();
+    };
+    body(w, line);
+    return w.document();
+}
 
 // The schedule as printed: two groups of columns above 36 rows, 37 lines a page at most, the headings again on every
 // page. Writes at the writer's current line.
