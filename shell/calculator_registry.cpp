@@ -4,6 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "calculators/depreciation_business/declining_balance_calc.h"
+#include "calculators/depreciation_business/straight_line_calc.h"
+#include "calculators/depreciation_business/sum_years_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
@@ -38,13 +41,13 @@ using F = TOpenerForm;
 // Bar order: the entries of one group follow each other in item order.
 TCalculatorEntry gEntries[] = {
     {"TcalcDecBal", "DeclainingBalance", "DeclainingBalance", 0, N_("Declining Balance"),
-     N_("Calculate annual depreciation using the declining balance method."), F::B, 1, nullptr},
+     N_("Calculate annual depreciation using the declining balance method."), F::B, 1, MakeCalculator<TcalcDecBal>},
     {"TcalcMACRS_v2", "MACRS", "MACRS", 0, N_("MACRS"),
      N_("Calculate annual depreciation using the modified accelerated cost recovery system (MACRS) method."), F::B, 2, nullptr},
     {"TcalcSLDep", "StraintLine", "StraintLine", 0, N_("Straight Line"),
-     N_("Calculate annual depreciation using the common straight-line method of depreciation."), F::B, 3, nullptr},
+     N_("Calculate annual depreciation using the common straight-line method of depreciation."), F::B, 3, MakeCalculator<TcalcSLDep>},
     {"TcalcSumOfYears", "SumOfYears", "SumOfYears", 0, N_("Sum-of-Years"),
-     N_("Calculate annual depreciation using the sum-of-years method."), F::B, 4, nullptr},
+     N_("Calculate annual depreciation using the sum-of-years method."), F::B, 4, MakeCalculator<TcalcSumOfYears>},
 
     {"TcalcInterest", "Interest_calc", "Interest_calc", 1, N_("Compound & Simple Interest"),
      N_("Calculate interest based on exact days using any one of a number of compounding methods. This calculator also does date arithmetic."), F::A, 0, MakeCalculator<TcalcInterest>},
