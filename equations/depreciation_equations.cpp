@@ -343,13 +343,6 @@ namespace {
 
 int RecoveryYears(float period) { return ScheduleYears(period); }
 
-// Straight-line rate of a later year: what is left over the life still to run. The life still to run is
-// the period less the years already taken, so that half-year periods end on time.
-long double StraightLineRate(float period, long double firstFraction, int k) {
-    const long double remaining = period - firstFraction - (k - 1);
-    return remaining <= 1 ? 1.0L : RoundFixed8(1 / remaining, 5);
-}
-
 long double DecliningRate(uint8_t method, float period) { return (1.0L / period) * (method == 0 ? 150 : 200) / 100; }
 
 // The tables print three decimals for mid-month property and for declining balance over 20 years or
@@ -484,29 +477,19 @@ void TequMACRSDep::BuildVehicleSchedule() {
                                         : (Qualified ? CarMaxDepreciation : NonQualifiedCarMaxDepreciation);
     const long double c1 = firstTable[row].Limits[0] * use - Section179;
     if (Qualified && use > 0.5) VehicleBonus = static_cast<double>(b * 0.5L * use);
-    const long double cf = ConventionFraction(Convention, placed.month);
+    // Each year is the table's share of the basis left after the bonus (the bonus itself in the first year),
+    // capped by the year's limit; what the caps hold back is recovered after the recovery period.
     const bool declining = Method != MethodStraightLine;
-    long double r = 0, f = 0, a = 0;
-    if (declining) {
-        r = DecliningRate(Method, RecoveryPeriod);
-        a = std::min((b - VehicleBonus) * r * cf + VehicleBonus, c1);
-    } else {
-        f = RoundFixed8(cf, 3);
-        r = RoundFixed8(1.0L / RecoveryPeriod, 3);
-        a = std::min(b * r * f, c1);
-    }
-    a = std::max(a, 0.0L);
+    const long double base = declining ? b - VehicleBonus : b;
+    const TMacrsTable table = MacrsTable(Method, Convention, RecoveryPeriod, placed.month);
+    auto share = [&](int k) { return base * static_cast<long double>(table.units[k]) / table.whole; };
+    long double a = std::clamp(std::min(share(0) + (declining ? VehicleBonus : 0.0), c1), 0.0L, b);
     AddRow(placed.year, a, b - a);
     long double prev = b - a;
     const auto& laterTable = IsElectric ? ElectricCarMaxDepreciation : CarMaxDepreciation;
     for (int k = 1; k <= n; ++k) {
-        long double amount;
-        if (declining)
-            amount = std::max(prev * r, prev / ((1 - cf) + RecoveryPeriod - k));
-        else
-            amount = prev * StraightLineRate(RecoveryPeriod, f, k);
         const int limitYear = std::min(k, 3);  // second, third, fourth and later
-        amount = std::min(amount, laterTable[row].Limits[limitYear] * use);
+        long double amount = std::min(share(k), laterTable[row].Limits[limitYear] * use);
         // Never more than what is left, so the basis cannot turn negative.
         amount = std::clamp(amount, 0.0L, prev);
         prev -= amount;

@@ -385,10 +385,12 @@ TEST(MacrsVehicle, LimitsOfTheYearCapEveryYearAndExtendTheSchedule) {
     eq.SetInputs(40000, Date(2012, 3, 1), 5, 0, 100, 1, 0, true, false, true, false, rows);
     eq.Calculate();
     EXPECT_NEAR(eq.VehicleBonus, 20000, 1e-9);
-    // 2012 limits: 11,160, 5,100, 3,050, then 1,875 a year until the cost is spent.
+    // 2012 limits: 11,160, 5,100, 3,050, then 1,875 a year. The sixth year is Table A-1's 5.76 % of the
+    // 20,000 left after the special allowance, below its limit; the rest follows at 1,875 a year.
     const auto amounts = Column(rows);
     ASSERT_GT(amounts.size(), 6u);
-    ExpectColumn({amounts.begin(), amounts.begin() + 6}, {11160, 5100, 3050, 1875, 1875, 1875}, 1e-6, "first six years");
+    ExpectColumn({amounts.begin(), amounts.begin() + 6}, {11160, 5100, 3050, 1875, 1875, 1152}, 1e-6, "first six years");
+    EXPECT_NEAR(amounts[6], 1875, 1e-6);
     EXPECT_TRUE(eq.ExtendedYears);
     EXPECT_NEAR(Total(rows), 40000, 1e-6);
     EXPECT_NEAR(rows.back().Basis, 0, 1e-9);
