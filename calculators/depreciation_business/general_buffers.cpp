@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 #include "core/common_types_texts.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
