@@ -1,6 +1,9 @@
 // The classic depreciation windows driven as a user would: Calc, the schedule's label grid after a resize,
 // a business use above 100, save, reopen, the recent list, a drop, a second window.
+#include <iostream>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
@@ -10,6 +13,9 @@
 
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
+#include "calculators/registry.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "shell/document_commands.h"
 #include "window_fixture.h"
 
@@ -31,14 +37,20 @@ protected:
         AppDataPath = saved;
         CalculatorWindowTest::TearDown();
     }
-    static void type(QWidget* w, const char* name, long double v) { edit(w, name)->SetNumericValue(v); }
+    static void type(QWidget* w, const char* name, long double v)
+    {
+        TcoNumEdit* e = edit(w, name);
+        ASSERT_NE(e, nullptr) << name;
+        e->SetNumericValue(v);
+    }
     static void fill(QWidget* w)
     {
         w->findChild<QLineEdit*>("oedAsset")->setText("Building");
         type(w, "oedBookValue", 100000);
         type(w, "oedSalvageValue", 0);
         type(w, "oedRecoveryPeriod", 39);
-        type(w, "oedBusinessUsePct", 100);
+        if (edit(w, "oedBusinessUsePct"))
+            type(w, "oedBusinessUsePct", 100);
         w->findChild<QDateEdit*>("oedDateInService")->setDate(QDate(2024, 7, 1));
     }
     std::filesystem::path saved;
@@ -139,6 +151,39 @@ TEST_F(DepreciationWindowTest, DecliningBalanceWindowCalculates)
     EXPECT_EQ(w->DisplayLabels()[6].value->text(), "$125.83");  // VDB(2400, 300, 10, 6, 7)
     shot(w, "dec_default.png");
     w->close();
+}
+
+TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
+{
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->show();
+    for (const char* cls : {"TcalcSLDep", "TcalcSumOfYears", "TcalcDecBal"}) {
+        const int entry = CalculatorByClass(cls);
+        ASSERT_NE(CalculatorFactory(entry), nullptr) << cls;
+        TCalculatorWindow* first = main->OpenCalculator(entry);
+        TCalculatorWindow* second = main->OpenCalculator(entry);
+        ASSERT_TRUE(first && second) << cls;
+        EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
+        EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
+        EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+        // Calc with 40 label triples laid out, timed.
+        QElapsedTimer timer;
+        auto* sl = dynamic_cast<TcalcClassicDep*>(first);
+        ASSERT_NE(sl, nullptr);
+        fill(sl);
+        if (auto* pct = edit(sl, "oedAccelPct"))
+            pct->SetNumericValue(200);
+        timer.start();
+        sl->btnCalcClick();
+        const qint64 ms = timer.elapsed();
+        EXPECT_FALSE(sl->DisplayLabels().empty()) << cls;
+        std::cout << cls << " Calc with its label grid: " << ms << " ms\n";
+        first->close();
+        second->close();
+    }
+    delete main;
 }
 
 }  // namespace
