@@ -58,9 +58,10 @@ TKindTexts TextsOf(TClassicMethod m)
 // calculation starts from its inputs.
 const TClassicDepInputs* gLastCalc[3] = {nullptr, nullptr, nullptr};
 
-constexpr int kRowHeight = 18;
+}  // namespace
 
-TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, const QString& right = {})
+// ---------------------------------------------------------------------------------------------------------
+TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
 {
     auto* e = new TcoNumEdit;
     e->setObjectName(QString::fromLatin1(name));
@@ -77,7 +78,28 @@ TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, cons
     return e;
 }
 
-}  // namespace
+int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
+                             std::vector<TDisplayLabelRec>& labels)
+{
+    constexpr int kRowHeight = 18;
+    const int width = std::max(200, scroll.viewport()->width());
+    const int count = static_cast<int>(rows.size());
+    // Two columns when one would need to scroll and the window is wide enough for two.
+    const bool two = count * (kRowHeight + 3) + 3 > scroll.viewport()->height() && width >= 440;
+    int columns = two ? 2 : 1;
+    rowsBox.resize(width, (count + columns - 1) / columns * (kRowHeight + 3) + 3);
+    const int columnWidth = std::min(width - 8, two ? width / 2 - 8 : 400);
+    const int first = 44, second = (columnWidth - first) / 2, third = columnWidth - first - second - 4;
+    BuildDisplayLabelGrid(rowsBox, count, kRowHeight, columns, &labels, columnWidth, third, second, first);
+    for (std::size_t i = 0; i < labels.size() && i < rows.size(); ++i) {
+        labels[i].caption->setText(QString::fromStdString(rows[i].YearText));
+        labels[i].value->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Depreciation})));
+        labels[i].value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels[i].note->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Basis})));
+        labels[i].note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return columns;
+}
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     : TCalculatorWindow(owner, QString::fromUtf8(_(TextsOf(method).title)),
@@ -107,10 +129,10 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
     oedAsset_->setMaxLength(static_cast<int>(buffer_->AssetWidth()));
-    oedBookValue_ = NumEdit("oedBookValue", 9, 2, true);
-    oedSalvageValue_ = NumEdit("oedSalvageValue", 9, 2, true);
-    oedRecoveryPeriod_ = NumEdit("oedRecoveryPeriod", 3, 1, false);
-    oedPercent_ = NumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    oedBookValue_ = DepNumEdit("oedBookValue", 9, 2, true);
+    oedSalvageValue_ = DepNumEdit("oedSalvageValue", 9, 2, true);
+    oedRecoveryPeriod_ = DepNumEdit("oedRecoveryPeriod", 3, 1, false);
+    oedPercent_ = DepNumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     oedDateInService_ = new QDateEdit;
     oedDateInService_->setObjectName(QStringLiteral("oedDateInService"));
     oedDateInService_->setCalendarPopup(true);
@@ -199,7 +221,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     auto* local = new QGroupBox(QStringLiteral(" %1 ").arg(T(TCommonText::OptLocalDefaults)));
     local->setObjectName(QStringLiteral("gbxLocalDefaults"));
     auto* localLayout = new QFormLayout(local);
-    oedDefaultPercent_ = NumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false,
+    oedDefaultPercent_ = DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false,
                                  QStringLiteral("%"));
     localLayout->addRow(Q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
     opt->addWidget(opens);
@@ -350,26 +372,7 @@ void TcalcClassicDep::ShowSchedule()
     ClearSchedule();
     if (!buffer_->Calculated())
         return;
-    const TDepreciationRows& rows = buffer_->Schedule();
-    const int width = std::max(200, scroll_->viewport()->width());
-    int columns = 2;
-    // Two columns when one would need to scroll.
-    const int count = static_cast<int>(rows.size());
-    const int oneColumn = count * (kRowHeight + 3) + 3;
-    const bool two = oneColumn > scroll_->viewport()->height() && width >= 440;
-    columns = two ? 2 : 1;
-    const int perColumn = (count + columns - 1) / columns;
-    rows_->resize(width, perColumn * (kRowHeight + 3) + 3);
-    const int columnWidth = std::min(width - 8, two ? width / 2 - 8 : 400);
-    const int first = 44, second = (columnWidth - first) / 2, third = columnWidth - first - second - 4;
-    BuildDisplayLabelGrid(*rows_, count, kRowHeight, columns, &labels_, columnWidth, third, second, first);
-    for (std::size_t i = 0; i < labels_.size() && i < rows.size(); ++i) {
-        labels_[i].caption->setText(Q(rows[i].YearText));
-        labels_[i].value->setText(Q(platform::text::format("%.2m", {rows[i].Depreciation})));
-        labels_[i].value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        labels_[i].note->setText(Q(platform::text::format("%.2m", {rows[i].Basis})));
-        labels_[i].note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    const int columns = ShowDepreciationSchedule(*scroll_, *rows_, buffer_->Schedule(), labels_);
     for (int g = 1; g <= 2; ++g)
         for (const char* n : {"lYear%1", "lAmount%1", "lBasis%1"})
             if (auto* l = findChild<QLabel*>(QString::fromLatin1(n).arg(g)))
