@@ -101,6 +101,31 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
     return columns;
 }
 
+void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels)
+{
+    labels.clear();
+    for (QWidget* child : rowsBox.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    rowsBox.update();
+}
+
+TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics)
+{
+    TDepPrintSettings ps;
+    ps.Metrics = &metrics;
+    if (AppInfo) {
+        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
+        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
+    }
+    return ps;
+}
+
+void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
+{
+    platform::print::printDocument(owner, doc,
+                                   AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
+
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     : TCalculatorWindow(owner, QString::fromUtf8(_(TextsOf(method).title)),
                         Q(TbufClassicDep(method).Section()), Q(TbufClassicDep(method).Section()), QSize(520, 560)),
@@ -359,13 +384,7 @@ void TcalcClassicDep::ShowInputs()
     showing_ = false;
 }
 
-void TcalcClassicDep::ClearSchedule()
-{
-    labels_.clear();
-    for (QWidget* child : rows_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete child;
-    rows_->update();
-}
+void TcalcClassicDep::ClearSchedule() { ClearDepreciationSchedule(*rows_, labels_); }
 
 void TcalcClassicDep::ShowSchedule()
 {
@@ -412,16 +431,8 @@ void TcalcClassicDep::btnPrintClick()
 {
     GetInputs();
     buffer_->SetTitle(windowTitle().toStdString());
-    TDepPrintSettings ps;
     platform::print::QtTextMetrics metrics;
-    ps.Metrics = &metrics;
-    if (AppInfo) {
-        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
-        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
-    }
-    const auto doc = buffer_->PrintPages(ps);
-    platform::print::printDocument(this, doc,
-                                   AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
 }
 
 void TcalcClassicDep::btnResetClick()

@@ -29,6 +29,13 @@ TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, c
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
                              std::vector<TDisplayLabelRec>& labels);
 
+// Removes the schedule's label triples.
+void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels);
+// The printer font of the settings, measured by metrics.
+TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics);
+// Prints the pages on the settings' default printer (or offers a PDF).
+void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc);
+
 class TcalcClassicDep : public TCalculatorWindow {
     Q_OBJECT
 public:

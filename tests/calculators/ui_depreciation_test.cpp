@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include "calculators/depreciation_business/declining_balance_calc.h"
+#include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
 #include "calculators/registry.h"
 #include "shell/calculator_registry.h"
@@ -153,13 +155,55 @@ TEST_F(DepreciationWindowTest, DecliningBalanceWindowCalculates)
     w->close();
 }
 
+// Expected figures: Table A-1's 3-year column on 1,000, and the 2010 section 179 rules on 600,000.
+TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument)
+{
+    auto* w = openWindow<TcalcMACRS_v2>(1, true);
+    w->findChild<QLineEdit*>("oedAsset")->setText("Press");
+    type(w, "oedBusinessUse", 150);
+    EXPECT_EQ(edit(w, "oedBusinessUse")->NumericValue(), 100);
+    type(w, "oedBookValue", 1000);
+    type(w, "oedRecoveryPeriod", 3);
+    w->findChild<QDateEdit*>("oedPlacedIntoService")->setDate(QDate(2024, 3, 10));
+    w->findChild<QComboBox*>("cbxDepreciationMethod")->setCurrentIndex(1);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->DisplayLabels().size(), 4u);
+    EXPECT_EQ(w->DisplayLabels()[0].value->text(), "$333.30");
+    EXPECT_EQ(w->DisplayLabels()[1].value->text(), "$444.50");
+    shot(w, "mac_default.png");
+
+    type(w, "oedAssetCost", 600000);
+    click(w, "btnCalc179");
+    EXPECT_EQ(edit(w, "oedSection179")->NumericValue(), 500000);
+    EXPECT_EQ(edit(w, "oedBonusDep")->NumericValue(), 50000);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedNormalDep")->NumericValue()), 10000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedSavings")->NumericValue()), 196000, 1e-6);
+    EXPECT_EQ(w->DisplayLabels().size(), 4u);  // the calculator page keeps its schedule
+
+    const std::string path = (folder / "Data" / "Press.mac").string();
+    dialogAnswer = QString::fromStdString(path);
+    click(w, "btnSave");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    type(w, "oedBookValue", 5);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QAction*>("mniFile1")->trigger();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(edit(w, "oedBookValue")->NumericValue(), 1000);
+    EXPECT_EQ(w->DisplayLabels().size(), 4u);
+    w->resize(800, 700);
+    QApplication::processEvents();
+    shot(w, "mac_resized.png");
+    w->close();
+}
+
 TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
 {
     RegisterCalculators();
     AppInfo->SetBool("Tips", false);
     auto* main = new TfrmTlyraMain;
     main->show();
-    for (const char* cls : {"TcalcSLDep", "TcalcSumOfYears", "TcalcDecBal"}) {
+    for (const char* cls : {"TcalcSLDep", "TcalcSumOfYears", "TcalcDecBal", "TcalcMACRS_v2"}) {
         const int entry = CalculatorByClass(cls);
         ASSERT_NE(CalculatorFactory(entry), nullptr) << cls;
         TCalculatorWindow* first = main->OpenCalculator(entry);
@@ -170,15 +214,17 @@ TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
         EXPECT_EQ(main->OpenCalculator(entry), nullptr);
         // Calc with 40 label triples laid out, timed.
         QElapsedTimer timer;
-        auto* sl = dynamic_cast<TcalcClassicDep*>(first);
-        ASSERT_NE(sl, nullptr);
-        fill(sl);
-        if (auto* pct = edit(sl, "oedAccelPct"))
-            pct->SetNumericValue(200);
-        timer.start();
-        sl->btnCalcClick();
+        if (auto* sl = dynamic_cast<TcalcClassicDep*>(first)) {
+            fill(sl);
+            if (auto* pct = edit(sl, "oedAccelPct"))
+                pct->SetNumericValue(200);
+            timer.start();
+            sl->btnCalcClick();
+            EXPECT_FALSE(sl->DisplayLabels().empty()) << cls;
+        } else {
+            timer.start();
+        }
         const qint64 ms = timer.elapsed();
-        EXPECT_FALSE(sl->DisplayLabels().empty()) << cls;
         std::cout << cls << " Calc with its label grid: " << ms << " ms\n";
         first->close();
         second->close();
