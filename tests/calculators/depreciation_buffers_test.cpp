@@ -374,6 +374,23 @@ TEST_F(ClassicDepTest, Section179PageUsesItsOwnScheduleAndThePhaseOut)
         EXPECT_NEAR(got.CostAfterDep, c.cost - c.savings, 1e-6) << c.cost;
     }
     EXPECT_EQ(buf.Schedule(), page);  // the calculator page's schedule is untouched
+    TMacrs179 six;
+    six.AssetCost = 600000;
+    buf.SetData179(six);
+    buf.Calculate179();
+    // The widths as C's printf gives them.
+    EXPECT_EQ(buf.ClipboardText179(),
+              "179 Deduction Benefits Calculation\r\n\r\n"
+              "Business Use?:                                     100.00%\r\n"
+              "Federal Tax Bracket:                                35.00%\r\n"
+              "Recovery Period for the Class? (Yrs):                5.00\r\n"
+              "Cost of Asset (Equipment or Software):        $600,000.00\r\n"
+              "Section 179 Deduction:                        $500,000.00\r\n"
+              "50% Bonus Depreciation Deduction:              $50,000.00\r\n"
+              "Normal 1st Year Depreciation:                  $10,000.00\r\n"
+              "Total 1st Year Depreciation:                  $560,000.00\r\n"
+              "Cash Savings on Asset Purchase:               $196,000.00\r\n"
+              "Cost After Tax Savings:                       $404,000.00\r\n");
     EXPECT_TRUE(buf.Calculated());
 
     // The calculator page's note shows what is left of a request above the phase-out.

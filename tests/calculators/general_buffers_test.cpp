@@ -189,6 +189,16 @@ TEST_F(BusinessBufferTest, MarkupAndDiscount)
         EXPECT_NEAR(static_cast<double>(v.GrossAmount), static_cast<double>(c.gross), 1e-4);
     }
     TbufMarkupDiscount buf;
+    buf.SetTitle("Mark-up and Discount Calculator");
+    buf.SetData({80, 0, 25, 0, 0});
+    buf.Calculate();
+    // The widths as C's printf gives them.
+    EXPECT_EQ(buf.ClipboardText(), "Mark-up and Discount Calculator\r\n\r\n"
+                                   "Net Amount?:                              $80.00\r\n"
+                                   "Mark-up Percentage?:                    25.0000%\r\n"
+                                   "Amount Added/Subtracted?:                 $20.00\r\n"
+                                   "Discount Percentage?:                   20.0000%\r\n"
+                                   "Gross Amount?:                           $100.00\r\n");
     buf.SetData({80, 10, 25, 0, 0});
     EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 608);
     buf.SetData({80, 0, 0, 0, 0});
