@@ -1,0 +1,1 @@
+#include "cashflow/qledger_rules.h"
