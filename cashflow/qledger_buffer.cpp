@@ -952,8 +952,15 @@ void TbufQLedger::SetupReportColumns() {
             if (!occurrences[static_cast<std::size_t>(codes[slot])] || names[slot].empty()) continue;
             (slot % 2 == 0 ? a : p).push_back(names[slot]);
         }
-        // A column named after no name in use would be an empty heading: the first payment name stands in.
-        if (p.empty()) p.push_back(names[1]);
+        // With no payment name in use the group's first payment name heads the column (the standard
+        // "Payment" would name an event this schedule does not have).
+        if (p.empty()) {
+            for (std::size_t slot : {1, 3, 5})
+                if (!names[slot].empty()) {
+                    p.push_back(names[slot]);
+                    break;
+                }
+        }
         if (singleAdvance) {
             columns = p;
         } else if (!a.empty()) {
