@@ -915,18 +915,14 @@ void TbufQLedger::SetupReportColumns() {
     if (!first) return;
     const int kind = KindOfCode(first->KindCode) ? KindOfCode(first->KindCode) : 1;
     ReportKind = static_cast<uint8_t>(kind);
-    TBufferInputsList expanded;
-    Rows.CopyTo(&expanded);
-    {
-        const bool savedExisting = HasExistingFixed;
-        ExpandLines(0, 0, expanded);
-        HasExistingFixed = savedExisting;
-    }
+    // Occurrences of each code as the lines would expand: a series counts its occurrences, a single
+    // line or an Unknown count one.
     std::array<int, 24> occurrences{};
     int advances = 0;
-    for (const auto& line : expanded.Items) {
-        if (line->KindCode >= 8 && line->KindCode <= 23) ++occurrences[line->KindCode];
-        if (IsAdvanceCode(line->KindCode)) ++advances;
+    for (const auto& line : Rows.Items) {
+        const int n = line->Count >= 2 ? line->Count : 1;
+        if (line->KindCode >= 8 && line->KindCode <= 23) occurrences[line->KindCode] += n;
+        if (IsAdvanceCode(line->KindCode)) advances += n;
     }
     const int firstRowKind = Transactions.Count() > 0 ? Transactions[0]->Kind : 0;
     bool unpaidInterest = false;
