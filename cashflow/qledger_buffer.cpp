@@ -392,7 +392,16 @@ int TbufQLedger::AppendLine(TBufferInputsList& list) {
     line->Special = std::make_unique<TSpecialSeriesClass>();
     list.Add(std::move(line));
     TBufferInputClass& added = *list.At(list.Count() - 1);
-    if (own && last) SetNewRowDate(list.Count(), list);
+    if (own && last) {
+        SetNewRowDate(list.Count(), list);
+        // The new line's name index names an event of the schedule's kind; its code follows at once so
+        // that no line ever reaches the engine without one.
+        try {
+            UpdateLineEventCode(list.Count());
+        } catch (const EQLedgerError&) {
+            added.KindCode = 0;
+        }
+    }
     added.RefreshDateText();
     added.ScheduledDate = added.Date;
     if (own && !UnknownCodes.empty()) UnknownCodes.emplace_back("0");

@@ -239,6 +239,28 @@ TEST(QLedgerBalance, DateAtWhichTheBalanceReachesAnAmount) {
     EXPECT_EQ(doc.BalanceDate, D(2027, 1, 1));
 }
 
+// Rule of 78, 1,000 at 12 % for 12 months: after 6 payments of 88.85 the payoff is the 6 left less the
+// unearned interest 66.20 x 21/78: 533.10 - 17.82 = 515.28.
+TEST(QLedgerBalance, RuleOf78PayoffAfterSixPayments) {
+    TbufQLedger doc;
+    Prepare(doc, 12, 6, 3);
+    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, D(2026, 2, 1), 88.85, 12);
+    ASSERT_TRUE(doc.TryCalculate());
+    doc.ComputeBalance(D(2026, 7, 1), true);
+    EXPECT_NEAR(doc.BalanceAtDate, 515.28, 0.01);
+}
+
+TEST(QLedgerBalance, BeforeTheFirstLineOnlyTheZeroPaymentIsLeft) {
+    TbufQLedger doc;
+    EightPercentLoan(doc, 313.36);
+    ASSERT_TRUE(doc.TryCalculate());
+    doc.BalanceAtDate = 99;
+    doc.ComputeBalance(D(2025, 6, 1), true);
+    EXPECT_EQ(doc.BalanceInputs.Count(), 1);  // too little to run: the results stay cleared as they were
+    EXPECT_EQ(doc.BalanceAtDate, 99);
+}
+
 // ---- disclosure figures ----
 
 struct DisclosureCase {
@@ -431,6 +453,48 @@ TEST(QLedgerLines, InsertDeleteAndTheLineBound) {
     }
 }
 
+TEST(QLedgerLines, NewLinesTakeTheDocumentDefaults) {
+    TbufQLedger doc;
+    doc.DefaultFrequency = 8;
+    doc.DefaultCompounding = 8;
+    doc.EventIndex = 2;
+    doc.DateOnePeriodAfter = true;
+    doc.AppendLine(doc.Rows);
+    const TBufferInputClass& first = *doc.GetLine(1);
+    EXPECT_EQ(first.KindCode, 8);
+    EXPECT_EQ(first.EventNameIndex, 2);
+    EXPECT_EQ(first.Date, TbufQLedger::Today());
+    EXPECT_EQ(first.PmtFreq, 8);
+    EXPECT_EQ(first.CmpFreq, 8);
+    EXPECT_EQ(first.CountText, "1");
+    doc.GetLine(1)->Count = 2;
+    doc.AppendLine(doc.Rows);
+    const TBufferInputClass& second = *doc.GetLine(2);
+    EXPECT_EQ(second.EventNameIndex, 1);
+    EXPECT_EQ(second.KindCode, 9);  // the later line's name index 1 names the payment
+    EXPECT_GT(second.Date, first.Date + 150);  // two quarters on
+    EXPECT_EQ(second.ScheduledDate, second.Date);
+}
+
+TEST(QLedgerLines, NewScheduleKeepsNamesButResetsTheRest) {
+    TbufQLedger doc;
+    doc.UserLoanPmtStrs[0] = "Lease";
+    doc.UserLoanPmtEvents = true;
+    doc.StdEvents = false;
+    doc.RateUnknown = true;
+    doc.SetLabelText("first\r\nsecond");
+    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    doc.SaveLine(1);
+    doc.NewSchedule();
+    EXPECT_EQ(doc.LineCount(), 0);
+    EXPECT_TRUE(doc.StdEvents);
+    EXPECT_TRUE(doc.UserLoanPmtEvents);
+    EXPECT_EQ(doc.UserLoanPmtStrs[0], "Lease");
+    EXPECT_FALSE(doc.RateUnknown);
+    EXPECT_EQ(doc.GetLabelText(), "first\r\nsecond");
+    EXPECT_EQ(doc.SavedLines.Count(), 1);
+}
+
 // ---- event names ----
 
 TEST(QLedgerEvents, NameListsAndCodes) {
@@ -478,6 +542,22 @@ TEST(QLedgerEvents, KindNotYetKnownAndInvalidCodes) {
     doc.UserDepositWithdrawEvents = false;
     doc.CashFlowKind = 0;
     EXPECT_THROW(doc.EventCodeOfNameIndex(9), EQLedgerError);
+
+    TbufQLedger empty;
+    try {
+        empty.ReindexFirstLineEvent();
+        ADD_FAILURE();
+    } catch (const ECashScheduleException& e) {
+        EXPECT_EQ(e.Code(), 1003);
+    }
+    AddLine(empty, 8, D(2026, 1, 1), 1000, 1).EventNameIndex = -1;
+    try {
+        empty.ReindexFirstLineEvent();
+        ADD_FAILURE();
+    } catch (const EQLedgerError& e) {
+        EXPECT_EQ(e.Code(), EQLedgerError::kEventsOutOfSync);
+        EXPECT_EQ(std::string(e.what()).rfind("Internal error. Events out of sync.\r\n\r\nYou may have to...", 0), 0u);
+    }
 }
 
 // ---- report lines and columns ----
