@@ -648,6 +648,9 @@ void TbufQLedger::CalculateDocument() {
     const bool rateWasUnknown = RateUnknown;
     SolvedRateChangeRate = 0;
     Compounding = DefaultCompounding;
+    // The engine solves the events marked Unknown; a rate change carries its own flag for its rate.
+    for (const auto& line : Rows.Items)
+        if (line->KindCode == 4 && line->RateUnknown) line->Unknown = -1;
     // The engine's APR is found on the advances less what it is told was paid at closing. Handing it
     // every prepaid charge as one amount (and no points of its own, which it would also book as a
     // payment at closing) makes its APR the one on the amount financed the disclosure shows.

@@ -207,6 +207,48 @@ TEST(QLedgerSolve, RateChangeRatesStayInPercentAndRestoreGivesUnknownsBack) {
     EXPECT_EQ(doc.GetLine(2)->Count, 12);
 }
 
+// The rate of a rate change that keeps 313.36 paying off 10,000 over 36 months is the 8 % itself.
+TEST(QLedgerSolve, RateOfARateChangeInPercent) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, D(2026, 2, 1), 313.36, 12);
+    TBufferInputClass& change = AddLine(doc, 4, D(2027, 1, 15), 0, 1);
+    change.AmountText = kUnknownText;
+    change.RateUnknown = -1;
+    change.RateCompounding = 6;
+    AddLine(doc, 9, D(2027, 2, 1), 313.36, 24);
+    doc.UnknownCodes.clear();
+    const double rate = doc.CalculateUnknown();
+    EXPECT_EQ(doc.UnknownKind, 4);
+    EXPECT_NEAR(rate, 8.0, 0.05);  // the 0.36 cent short of the exact payment lowers it a little
+    EXPECT_NEAR(doc.GetLine(3)->Amount, rate, 1e-9);  // percent in the line too
+    EXPECT_EQ(doc.UnknownCodes[2], "13");
+    doc.RestoreUnknowns();
+    EXPECT_EQ(doc.GetLine(3)->AmountText, kUnknownText);
+    EXPECT_TRUE(doc.GetLine(3)->RateUnknown);
+}
+
+TEST(QLedgerSolve, AprDetailOfTheEightPercentLoan) {
+    TbufQLedger doc;
+    EightPercentLoan(doc, 313.36);
+    doc.RoundingMethod = roOpenBalance;
+    ASSERT_TRUE(doc.TryCalculate());
+    const TAprDetail v = doc.GetAprDetail();
+    EXPECT_EQ(v[0], 10000);
+    EXPECT_NEAR(v[4], 313.36, 1e-9);   // first payment
+    EXPECT_NEAR(v[5], 313.36, 1e-9);   // usual payment
+    EXPECT_EQ(v[13], D(2026, 1, 1));
+    EXPECT_EQ(v[14], D(2026, 2, 1));
+    EXPECT_EQ(v[16], 31);              // days to the first payment
+    EXPECT_EQ(v[17], 0);               // no odd days
+    EXPECT_EQ(v[18], 1);               // one whole month
+    EXPECT_EQ(v[20], 12);
+    EXPECT_EQ(v[21], 36);
+    EXPECT_NEAR(v[24], 8, 1e-12);
+    EXPECT_NEAR(v[25], 8, 0.01);       // no charges: the APR is the note rate
+}
+
 // ---- balances ----
 
 // -FV(8%/12, 12, -313.36, 10000) = 6,928.686; each row's interest is in cents.
