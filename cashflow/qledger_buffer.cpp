@@ -600,10 +600,22 @@ void TbufQLedger::SplitLine(TBufferInputsList& list, int index) {
 
 void TbufQLedger::ExpandLines(int first, int last, TBufferInputsList& list) {
     const bool own = &list == &Rows;
-    if (own) {
-        UnknownCodes.clear();
-        Rows.CopyTo(&SavedLines);
+    if (!own) {
+        ExpandList(first, last, list);
+        return;
     }
+    UnknownCodes.clear();
+    Rows.CopyTo(&SavedLines);
+    try {
+        ExpandList(first, last, Rows);
+    } catch (...) {
+        // A date past the calendar half way through leaves the lines as they were.
+        RestoreSavedLines();
+        throw;
+    }
+}
+
+void TbufQLedger::ExpandList(int first, int last, TBufferInputsList& list) {
     bool exact = CompoundingChoice == 12;
     for (const auto& line : list.Items) {
         if (line->SpecialKind != 0 && !line->AmountIsUnknown() && line->Special)
@@ -639,7 +651,12 @@ void TbufQLedger::ExpandLines(int first, int last, TBufferInputsList& list) {
 void TbufQLedger::SortLines() {
     UnknownCodes.clear();
     Rows.CopyTo(&SavedLines);
-    Rows.CollapseSeries();
+    try {
+        Rows.CollapseSeries();
+    } catch (...) {
+        RestoreSavedLines();
+        throw;
+    }
 }
 
 // ---- calculation ----
@@ -690,8 +707,15 @@ double TbufQLedger::CalculateUnknown() {
         outOfOrder = a->Date > b->Date || a->EndDate > b->Date;
     }
     if (outOfOrder) {
-        UnrollInputSeries(0, 0, &Rows);
-        CollapseInputSeries();
+        TBufferInputsList entered;
+        Rows.CopyTo(&entered);
+        try {
+            UnrollInputSeries(0, 0, &Rows);
+            CollapseInputSeries();
+        } catch (const std::exception&) {
+            ReplaceLines(&entered);
+            return 0;
+        }
     }
     CopyInputRows(Rows, EnteredRows);
     bool marked = false;

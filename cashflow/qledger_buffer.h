@@ -210,7 +210,8 @@ public:
     void PasteLines(int i, int column, const std::string& clipboardText = {});
     // The text of one cell for the clipboard; empty for other columns.
     std::string CopyCellText(int i, int column) const;
-    // Splits every line from first to last (0 = the first / the last) into single occurrences.
+    // Splits every line from first to last (0 = the first / the last) into single occurrences. A date
+    // that cannot be reached raises its coded error with the document's lines as they were.
     void ExpandLines(int first, int last, TBufferInputsList& list);
     void ExpandLines(int first = 0, int last = 0) { ExpandLines(first, last, Rows); }
     void SortLines();
@@ -272,6 +273,7 @@ public:
 private:
     void ResetResults();
     void SplitLine(TBufferInputsList& list, int index);
+    void ExpandList(int first, int last, TBufferInputsList& list);
     int YearDays() const;
     struct ExpandState {
         int step = 0, skip = 0;

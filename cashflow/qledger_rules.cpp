@@ -9,6 +9,7 @@
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/globals_qledger.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 
@@ -145,10 +146,11 @@ void ApplyFrequencies(TbufQLedger& doc, int boxIndex) {
     }
 }
 
-// ---- the rate box ----
+// ---- grid cells ----
 
-TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result) {
-    const std::string refused = _("Enter a rate between -1000 % and 1000 %.");
+namespace {
+
+std::string WithoutThousands(const std::string& text) {
     std::string plain;
     const std::string& separator = platform::text::current().thousandSeparator;
     for (std::size_t i = 0; i < text.size();) {
@@ -158,7 +160,41 @@ TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result) {
         }
         plain += text[i++];
     }
-    const std::string trimmed = Trimmed(plain);
+    return plain;
+}
+
+}  // namespace
+
+std::string GridAmountText(const std::string& text, bool rateChange, bool wholeDollar) {
+    if (Contains(text, kUnknownText) || text == _(kInterestOnlyText) || text.empty()) return text;
+    const std::optional<long double> value = TryDisplayTextToFloat(WithoutThousands(text), platform::text::current());
+    if (!value || !std::isfinite(*value)) return text;
+    if (rateChange) return platform::text::formatFloat("#,##0.0000", *value) + "%";
+    const std::string amount = platform::text::formatFloat(wholeDollar ? "#,##0" : "#,##0.00", *value);
+    const std::string& currency = platform::text::current().currencyString;
+    return Masks().CurrencyFormat.LeftInfo.empty() ? amount + currency : currency + amount;
+}
+
+TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result) {
+    const std::string trimmed = Trimmed(WithoutThousands(text));
+    if (Contains(trimmed, kUnknownText)) {
+        result = {true, -1};
+        return TRuleVerdict::Accept();
+    }
+    int count = 0;
+    bool digits = !trimmed.empty() && trimmed.size() <= 5;
+    for (char c : trimmed) digits = digits && c >= '0' && c <= '9';
+    if (digits) count = std::stoi(trimmed);
+    if (!digits || count < 1 || count > 32767) return TRuleVerdict::Refuse(_("Enter a number of occurrences between 1 and 32767."));
+    result = {false, count};
+    return TRuleVerdict::Accept();
+}
+
+// ---- the rate box ----
+
+TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result) {
+    const std::string refused = _("Enter a rate between -1000 % and 1000 %.");
+    const std::string trimmed = Trimmed(WithoutThousands(text));
     if (Contains(trimmed, kUnknownText) || Lower(trimmed) == "u") {
         result = {true, 0};
         return TRuleVerdict::Accept();
@@ -364,6 +400,21 @@ TRuleVerdict CheckPointsFeesOk(const TPointsFees& f) {
     if (!f.LoanUnknown && f.LoanAmount < f.PointsAmount + f.PrepaidInterest + f.OtherCharges)
         return TRuleVerdict::Refuse(_("The points, fees and other charges are more than the initial loan amount."));
     return TRuleVerdict::Accept();
+}
+
+// ---- APR disclosure ----
+
+std::vector<TAprPaymentRow> AprPaymentRows(const TTransactionsList& rows) {
+    std::vector<TAprPaymentRow> out;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TTransactionClass& r = *rows[i];
+        if (!out.empty() && out.back().Amount == r.Payment) {
+            ++out.back().Count;
+            continue;
+        }
+        out.push_back({1, r.Payment, platform::text::formatDateTime(Masks().DateFormat(true), r.Date)});
+    }
+    return out;
 }
 
 // ---- rounding names and the balloon line ----

@@ -53,6 +53,18 @@ void ApplyCompounding(TbufQLedger& doc, int boxIndex);
 // Gives every single line the frequency in force, series lines their own.
 void ApplyFrequencies(TbufQLedger& doc, int boxIndex);
 
+// ---- grid cells ----
+// What an amount cell shows: Unknown and Interest Only as they are, a rate change as "7.5000%", other
+// amounts in money form with the currency symbol ("$1,234.50", whole dollars "$1,235"). A text that is
+// no number is shown unchanged.
+std::string GridAmountText(const std::string& text, bool rateChange, bool wholeDollar);
+struct TCountCell {
+    bool Unknown = false;
+    int Count = 1;
+};
+// A typed number of occurrences: "Unknown" or a whole number 1-32767.
+TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result);
+
 // ---- the rate box and the rate detail dialog ----
 struct TRateBox {
     bool Unknown = false;
@@ -118,6 +130,15 @@ void ComputePointsFees(TPointsFees& figures);
 // A points amount typed in place of the percent; no loan leaves the percent as it was.
 void SetPointsAmount(TPointsFees& figures, long double amount);
 TRuleVerdict CheckPointsFeesOk(const TPointsFees& figures);
+
+// ---- APR disclosure ----
+struct TAprPaymentRow {
+    int Count = 0;
+    long double Amount = 0;
+    std::string WhenDue;  // the first payment's date in the display format
+};
+// Consecutive schedule rows of equal payment, one disclosure row each.
+std::vector<TAprPaymentRow> AprPaymentRows(const TTransactionsList& rows);
 
 // ---- rounding names and the balloon line ----
 struct TRoundingNames {

@@ -796,5 +796,27 @@ TEST(QLedgerBadInput, RefusedCalculationsKeepTheLines) {
     }
 }
 
+TEST(QLedgerBadInput, CodesAndDatesAtTheEdges) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    AddLine(doc, 8, D(9999, 10, 1), 10000, 1);
+    // A series running past the last day there is: its end date, its expansion and its calculation are
+    // coded errors, and the lines stay.
+    EXPECT_THROW(AddLine(doc, 9, D(9999, 11, 1), 100, 12), ECodedException);
+    EXPECT_THROW(doc.ExpandLines(), ECodedException);
+    EXPECT_EQ(doc.CalculateUnknown(), 0);
+    EXPECT_EQ(doc.GetLine(2)->Count, 12);
+
+    TbufQLedger odd;
+    Prepare(odd, 8);
+    AddLine(odd, 8, D(1, 1, 1), 10000, 1).CmpFreq = 13;
+    TBufferInputClass& payments = AddLine(odd, 9, D(1, 2, 1), 100, 12, 13);
+    payments.CompoundingInForce = 13;
+    EXPECT_NO_FATAL_FAILURE(odd.CalculateUnknown());
+    odd.BuildReportLines();
+    EXPECT_EQ(odd.ReportLines[1]->DetailText, "");
+    EXPECT_EQ(TbufQLedger::FiscalYearOf(D(1, 1, 1), 6), 0);
+}
+
 
 }  // namespace

@@ -95,6 +95,52 @@ TEST(QLedgerRulesFrequency, PropagationAlongTheLines) {
     EXPECT_EQ(doc.GetLine(1)->PmtFreq, 6);
 }
 
+// ---- grid cells ----
+
+TEST(QLedgerRulesGrid, AmountDisplayAndCountEntry) {
+    struct Case {
+        const char* text;
+        bool rateChange, wholeDollar;
+        const char* shown;
+    } cases[] = {{"7.5", true, false, "7.5000%"},         {"1234.5", false, false, "$1,234.50"},
+                 {"1,234.5", false, true, "$1,235"},      {"Unknown", false, false, "Unknown"},
+                 {"Interest Only", false, false, "Interest Only"}, {"", true, false, ""},
+                 {"abc", false, false, "abc"}};
+    for (const Case& c : cases) EXPECT_EQ(rules::GridAmountText(c.text, c.rateChange, c.wholeDollar), c.shown) << c.text;
+
+    struct CountCase {
+        const char* text;
+        bool accepted, unknown;
+        int count;
+    } counts[] = {{"12", true, false, 12}, {"Unknown", true, true, -1}, {"32767", true, false, 32767},
+                  {"0", false, false, 0},  {"32768", false, false, 0}, {"-3", false, false, 0},
+                  {"1.5", false, false, 0}, {"", false, false, 0}};
+    for (const CountCase& c : counts) {
+        rules::TCountCell cell;
+        const TRuleVerdict verdict = rules::ReadCountCell(c.text, cell);
+        EXPECT_EQ(verdict.Accepted(), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(cell.Unknown, c.unknown) << c.text;
+            EXPECT_EQ(cell.Count, c.count) << c.text;
+        }
+    }
+}
+
+TEST(QLedgerRulesGrid, DisclosureRowsGroupEqualPayments) {
+    TTransactionsList rows;
+    const long double payments[] = {0, 313.36, 313.36, 313.36, 313.39};
+    for (int i = 0; i < 5; ++i) {
+        TTransactionClass* r = rows.Emplace();
+        r->Date = D(2026, 1 + i, 1);
+        r->Payment = payments[i];
+    }
+    const std::vector<rules::TAprPaymentRow> groups = rules::AprPaymentRows(rows);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1].Count, 3);
+    EXPECT_EQ(groups[1].WhenDue, "02/01/2026");
+    EXPECT_EQ(groups[2].Count, 1);
+}
+
 // ---- rate box and conversions ----
 
 TEST(QLedgerRulesRate, RateBoxRefusesWhatItCannotCarry) {
