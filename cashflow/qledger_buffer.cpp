@@ -783,7 +783,9 @@ void TbufQLedger::ComputeBalance(TDateTime date, bool atDate, long double amount
     IsInvestment = first && IsDepositWithdrawalCode(first->KindCode);
     if (atDate) BalanceDate = date;
     if (atDate && ComputeMethod != 3) {
+        const bool existingFixed = HasExistingFixed;
         ExpandLines(0, 0, work);
+        HasExistingFixed = existingFixed;
         TDateTime lastOccurrence = -1;
         for (const auto& line : work.Items)
             if (line->KindCode != 4) lastOccurrence = line->Date;
@@ -1063,7 +1065,7 @@ TAprDetail TbufQLedger::GetAprDetail() {
     if (n >= 2 && last.Payment > Transactions[n - 2]->Payment) {
         v[7] = static_cast<double>(last.Principal);
         v[8] = static_cast<double>(last.Payment);
-        v[11] = static_cast<double>(last.InterestPaid);
+        v[11] = static_cast<double>(last.InterestAccrued);
         v[19] = n - 1;
     }
     v[9] = static_cast<double>(Disclosure.TotalOfPayments);

@@ -245,6 +245,7 @@ public:
     void AssignFiscalYears();
     // The start year of the fiscal year the date falls in, for a fiscal year ending in month yearEnd.
     static int FiscalYearOf(TDateTime date, int yearEnd);
+    void SetAprInfo(const TfrmAprInfoTransferClass& info) { AprInfo = info; }
     // Hands every saved value and the lines to the schedule-file writer and saves.
     void SaveToFile(TQLedgerFileReadWrite& writer, const std::filesystem::path& fileName);
 

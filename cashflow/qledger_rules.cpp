@@ -190,6 +190,19 @@ TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result) {
     return TRuleVerdict::Accept();
 }
 
+void UpdateRateChangeNotes(TbufQLedger& doc) {
+    const std::vector<std::string>& names = doc.GetCompoundingNames();
+    for (const auto& line : doc.Rows.Items) {
+        if (line->KindCode != 4 || line->RateCompounding < 0 || line->RateCompounding >= static_cast<int>(names.size())) continue;
+        if (line->RateCompounding == 12 || line->RateCompounding == doc.DefaultCompounding) {
+            line->NoteText.clear();
+            continue;
+        }
+        const std::string word = doc.ComputeMethod == 2 ? _("Interval") : _("Compound");
+        line->SetNoteText(word + " " + names[static_cast<std::size_t>(line->RateCompounding)]);
+    }
+}
+
 // ---- the rate box ----
 
 TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result) {

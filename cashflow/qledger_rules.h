@@ -65,6 +65,10 @@ struct TCountCell {
 // A typed number of occurrences: "Unknown" or a whole number 1-32767.
 TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result);
 
+// The note of each rate-change line: its compounding when it differs from the schedule's
+// ("Compound Quarterly", under the Canadian method "Interval Quarterly"), empty otherwise.
+void UpdateRateChangeNotes(TbufQLedger& doc);
+
 // ---- the rate box and the rate detail dialog ----
 struct TRateBox {
     bool Unknown = false;

@@ -1,7 +1,11 @@
 // The cash-flow document: solving the one unknown, balances, disclosure figures, line operations,
 // event names, report lines and columns, fiscal tags and settings. Figures come from spreadsheet
 // functions (PMT, RATE, NPER, FV, CUMIPMT) or textbook examples, named beside each test.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -602,6 +606,16 @@ TEST(QLedgerEvents, KindNotYetKnownAndInvalidCodes) {
     }
 }
 
+TEST(QLedgerEvents, NoGroupChosenStillOffersALoanOfTheStandardKind) {
+    TbufQLedger doc;
+    doc.StdEvents = false;
+    EXPECT_EQ(doc.GetEventNames(), (std::vector<std::string>{"Loan", "Payment"}));
+    EXPECT_EQ(doc.EventKinds[0], 1);
+    EXPECT_EQ(doc.EventKinds[1], 1);
+    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    EXPECT_EQ(doc.EventCodeOfNameIndex(1), 9);
+}
+
 // ---- report lines and columns ----
 
 TEST(QLedgerReport, ColumnsByScheduleKind) {
@@ -618,6 +632,7 @@ TEST(QLedgerReport, ColumnsByScheduleKind) {
         {"deposits", {{10, 1}, {11, 12}, {10, 1}}, false, 1, {"Deposit", "Withdrawal"}, "Net Change"},
         {"user names 1, 3 twice, 4", {{12, 1}, {16, 1}, {16, 1}, {18, 12}}, false, 2, {"N1", "N3", "N4"}, "Principal"},
         {"combined", {{12, 1}, {16, 1}, {16, 1}, {18, 12}}, true, 1, {"N1", "N3", "N4"}, "Principal"},
+        {"no payment name in use", {{12, 1}, {16, 1}}, false, 2, {"N1", "N3", "N2"}, "Principal"},
     };
     for (const Case& c : cases) {
         TbufQLedger doc;
@@ -693,6 +708,25 @@ TEST(QLedgerFiscal, StartYearOfEachEntry) {
     ASSERT_EQ(doc.FiscalYears.size(), static_cast<std::size_t>(doc.CashInputs.Count()));
     EXPECT_EQ(doc.FiscalYears.front(), 2055);
     EXPECT_EQ(doc.FiscalYears.back(), 2085);  // 1 Jan 2086
+}
+
+TEST(QLedgerFiles, SaveHandsTheDocumentToTheWriter) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    doc.SetLabelText("Car loan");
+    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, D(2026, 2, 1), 313.36, 36);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("qledger_doc_" + std::to_string(::getpid()) + ".QJ1");
+    TQLedgerFileReadWrite writer;
+    doc.SaveToFile(writer, file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<QLedgerCfm>"), std::string::npos);
+    EXPECT_NE(text.find("Car loan"), std::string::npos);
+    std::size_t events = 0;
+    for (std::size_t at = text.find("<Event>"); at != std::string::npos; at = text.find("<Event>", at + 1)) ++events;
+    EXPECT_EQ(events, 2u);
+    std::filesystem::remove(file);
 }
 
 // ---- settings ----

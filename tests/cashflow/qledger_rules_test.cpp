@@ -141,6 +141,24 @@ TEST(QLedgerRulesGrid, DisclosureRowsGroupEqualPayments) {
     EXPECT_EQ(groups[2].Count, 1);
 }
 
+TEST(QLedgerRulesGrid, RateChangeNotes) {
+    TbufQLedger doc;
+    doc.DefaultCompounding = 6;
+    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    struct Case {
+        int method, compounding;
+        const char* note;
+    } cases[] = {{0, 8, "Compound Quarterly"}, {2, 8, "Interval Quarterly"}, {0, 6, ""}, {0, 12, ""}, {0, 13, "kept"}, {0, -1, "kept"}};
+    for (const Case& c : cases) {
+        doc.ComputeMethod = static_cast<uint8_t>(c.method);
+        TBufferInputClass& change = AddLine(doc, 4, D(2026, 6, 1), 7, 1);
+        change.RateCompounding = c.compounding;
+        change.NoteText = "kept";
+        rules::UpdateRateChangeNotes(doc);
+        EXPECT_EQ(change.NoteText, c.note) << c.compounding;
+    }
+}
+
 // ---- rate box and conversions ----
 
 TEST(QLedgerRulesRate, RateBoxRefusesWhatItCannotCarry) {
