@@ -250,7 +250,8 @@ public:
     void SaveToFile(TQLedgerFileReadWrite& writer, const std::filesystem::path& fileName);
 
     // ---- settings ----
-    // A value that is missing, does not read or is out of range takes its default; never raises.
+    // A value that is missing, does not read or is out of range takes its default; never raises. The
+    // default folder is what DefaultDirectory holds: the owner puts the program's data folder there first.
     virtual void LoadSettings(IQLedgerSettings& store);
     virtual void SaveSettings(IQLedgerSettings& store);
     void SaveHeaderFooterTemplates(IQLedgerSettings& store);

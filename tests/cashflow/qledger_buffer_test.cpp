@@ -277,6 +277,18 @@ TEST(QLedgerBalance, BalanceRightAfterPaymentTwelve) {
     EXPECT_EQ(solved.BalanceAtDate, afterSolve);
 }
 
+TEST(QLedgerBalance, ZeroPaymentOnlyWhenNoEventFallsOnTheDate) {
+    TbufQLedger doc;
+    EightPercentLoan(doc, 313.36);
+    doc.RoundingMethod = roOpenBalance;
+    ASSERT_TRUE(doc.TryCalculate());
+    doc.ComputeBalance(D(2029, 1, 1), true);  // the last payment
+    EXPECT_EQ(doc.BalanceInputs.Count(), 37);
+    EXPECT_NEAR(doc.BalanceAtDate, doc.Disclosure.OpenBalance, 1e-9);
+    doc.ComputeBalance(D(2027, 1, 1), true);  // payment 12, and the zero payment beside it
+    EXPECT_EQ(doc.BalanceInputs.Count(), 14);
+}
+
 TEST(QLedgerBalance, DateAtWhichTheBalanceReachesAnAmount) {
     TbufQLedger doc;
     EightPercentLoan(doc, 313.36);
