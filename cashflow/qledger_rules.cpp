@@ -248,6 +248,13 @@ long double NominalFromPeriodic(const TRateBasis& b, long double p) { return b.P
 long double DailyFromNominal(const TRateBasis& b, long double r) { return r / b.Days; }
 long double NominalFromDaily(const TRateBasis& b, long double d) { return d * b.Days; }
 
+TRateTexts RateDetailTexts(const TRateBasis& basis, long double nominal) {
+    namespace text = platform::text;
+    return {text::floatToStr(static_cast<double>(nominal)), text::formatFloat("##0.000", EffectiveFromNominal(basis, nominal)),
+            text::formatFloat("##0.00000", PeriodicFromNominal(basis, nominal)),
+            text::formatFloat("##0.00000", DailyFromNominal(basis, nominal))};
+}
+
 // ---- calculate and problem checks ----
 
 std::optional<int> FirstLineOutOfOrder(const TbufQLedger& doc) {
@@ -372,6 +379,7 @@ TRuleVerdict CheckEventSetup(bool standard, bool userLoans, bool userDeposits, c
     return TRuleVerdict::Accept();
 }
 
+int YearLengthChoice(int listIndex, int current) { return listIndex >= 0 && listIndex <= 3 ? listIndex : current; }
 int FiscalYearEndChoice(int listIndex, int current) { return listIndex >= 0 && listIndex <= 11 ? listIndex + 1 : current; }
 
 // ---- special series and points and fees ----

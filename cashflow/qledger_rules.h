@@ -91,6 +91,13 @@ long double NominalFromPeriodic(const TRateBasis& basis, long double periodic);
 long double DailyFromNominal(const TRateBasis& basis, long double nominal);
 long double NominalFromDaily(const TRateBasis& basis, long double daily);
 
+// The four rates as the rate detail dialog shows them: effective "##0.000", periodic and daily
+// "##0.00000"; a rate the basis does not allow shows 0.
+struct TRateTexts {
+    std::string Nominal, Effective, Periodic, Daily;
+};
+TRateTexts RateDetailTexts(const TRateBasis& basis, long double nominal);
+
 // ---- calculate and problem checks ----
 // The first pair of lines out of date order, or none.
 std::optional<int> FirstLineOutOfOrder(const TbufQLedger& doc);
@@ -112,6 +119,8 @@ TRuleVerdict CheckComputeMethod(const TbufQLedger& doc, int method);
 TRuleVerdict CheckCanadianOddDays(const TbufQLedger& doc, int method, int oddDays);
 TRuleVerdict CheckEventSetup(bool standard, bool userLoans, bool userDeposits, const TEventNames& loanNames,
                              const TEventNames& depositNames);
+// Year length from the list (360, 364, 365, 366): the index, else the length held before.
+int YearLengthChoice(int listIndex, int current);
 // Fiscal year-end month from the list: 1-12, else the month held before.
 int FiscalYearEndChoice(int listIndex, int current);
 

@@ -197,6 +197,13 @@ TEST(QLedgerRulesRate, ConversionsAgainstEffectAndNominal) {
     EXPECT_NEAR(rules::EffectiveFromNominal(continuous, 12), 12.747462, 5e-6);
     EXPECT_EQ(rules::EffectiveFromNominal(rules::RateBasis(1, 6, 2), 12), 0);
     EXPECT_EQ(rules::EffectiveFromNominal(rules::RateBasis(0, 12, 2), 12), 0);
+
+    const rules::TRateTexts shown = rules::RateDetailTexts(monthly, 12);
+    EXPECT_EQ(shown.Nominal, "12");
+    EXPECT_EQ(shown.Effective, "12.683");
+    EXPECT_EQ(shown.Periodic, "1.00000");
+    EXPECT_EQ(shown.Daily, "0.03288");
+    EXPECT_EQ(rules::RateDetailTexts(rules::RateBasis(1, 6, 2), 12).Effective, "0.000");
 }
 
 // ---- problem checks ----
@@ -273,6 +280,8 @@ TEST(QLedgerRulesSetup, ComputeMethodAndEventNames) {
     EXPECT_TRUE(rules::CheckEventSetup(false, false, false, none, none).Refused());
     EXPECT_TRUE(rules::CheckEventSetup(true, true, false, {"Lease", "lease ", "", "", "", ""}, none).Refused());
     EXPECT_TRUE(rules::CheckEventSetup(true, true, true, {"Lease", "", "", "", "", ""}, {"Lease", "", "", "", "", ""}).Accepted());
+    EXPECT_EQ(rules::YearLengthChoice(3, 2), 3);  // 366 days stays on offer
+    EXPECT_EQ(rules::YearLengthChoice(-1, 3), 3);
     EXPECT_EQ(rules::FiscalYearEndChoice(5, 12), 6);
     EXPECT_EQ(rules::FiscalYearEndChoice(-1, 9), 9);
     EXPECT_EQ(rules::FiscalYearEndChoice(12, 9), 9);
