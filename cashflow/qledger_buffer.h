@@ -28,9 +28,9 @@
 
 #include "cashflow/qledger_file_writer.h"
 #include "core/cash_buffer.h"
-#include "core/coded_exception.h"
 #include "core/globals_qledger.h"
-#include "documents/document_records3.h"
+#include "documents/schedule_records.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 // A refused input or command of the cash-flow calculator; the message is the user's text.

@@ -12,10 +12,10 @@
 
 #include "cashflow/qledger_buffer.h"
 #include "core/date_math.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
 
 namespace {
-
-TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
 TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency = 6) {
     doc.AppendLine(doc.Rows);
@@ -57,8 +57,8 @@ void Prepare(TbufQLedger& doc, double ratePercent, uint8_t compounding = 6, uint
 // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at 8 %.
 TBufferInputClass& EightPercentLoan(TbufQLedger& doc, double payment) {
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    return AddLine(doc, 9, D(2026, 2, 1), payment, 36);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    return AddLine(doc, 9, Date(2026, 2, 1), payment, 36);
 }
 
 std::vector<double> Amounts(const TBufferInputsList& lines, int from = 0) {
@@ -101,15 +101,15 @@ TEST(QLedgerSolve, CanadianAndRuleOf78Payments) {
         TbufQLedger doc;
         Prepare(doc, 6, 6, 2);
         doc.CanadianBasis = 10;
-        AddLine(doc, 8, D(2026, 1, 1), 100000, 1);
-        MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 300));
+        AddLine(doc, 8, Date(2026, 1, 1), 100000, 1);
+        MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 300));
         EXPECT_NEAR(doc.CalculateUnknown(), 639.81, 0.005);
     }
     {  // PMT(1 %, 12, -1000) = 88.85; finance charge 66.20 split by 12/78 ... 1/78
         TbufQLedger doc;
         Prepare(doc, 12, 6, 3);
-        AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-        MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 12));
+        AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+        MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 12));
         EXPECT_NEAR(doc.CalculateUnknown(), 88.85, 0.005);
         std::vector<long double> interest;
         for (int i = 0; i < doc.Transactions.Count(); ++i)
@@ -130,9 +130,9 @@ TEST(QLedgerSolve, UsRuleKeepsUnpaidInterestApartNormalAddsIt) {
     for (const Case& c : cases) {
         TbufQLedger doc;
         Prepare(doc, 12, 12, c.method);
-        AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-        AddLine(doc, 9, D(2026, 1, 31), 5, 1);
-        AddLine(doc, 9, D(2026, 3, 2), 20, 1);
+        AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+        AddLine(doc, 9, Date(2026, 1, 31), 5, 1);
+        AddLine(doc, 9, Date(2026, 3, 2), 20, 1);
         doc.RoundingMethod = roOpenBalance;
         ASSERT_TRUE(doc.TryCalculate()) << int(c.method);
         const TTransactionClass& last = *doc.Transactions[doc.Transactions.Count() - 1];
@@ -149,7 +149,7 @@ TEST(QLedgerSolve, EdgeCasesOfTheUnknownKind) {
     {  // one line: nothing to solve, nothing changed
         TbufQLedger doc;
         Prepare(doc, 8);
-        AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
         EXPECT_EQ(doc.CalculateUnknown(), 0);
         EXPECT_EQ(doc.LineCount(), 1);
         EXPECT_EQ(doc.GetLine(1)->Amount, 10000);
@@ -164,9 +164,9 @@ TEST(QLedgerSolve, EdgeCasesOfTheUnknownKind) {
     {  // the engine refuses: the lines come back as entered
         TbufQLedger doc;
         Prepare(doc, 8);
-        AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-        MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 12));
-        MarkAmountUnknown(AddLine(doc, 9, D(2027, 2, 1), 0, 12));
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+        MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 12));
+        MarkAmountUnknown(AddLine(doc, 9, Date(2027, 2, 1), 0, 12));
         doc.RateUnknown = true;
         EXPECT_EQ(doc.CalculateUnknown(), 0);
         ASSERT_EQ(doc.LineCount(), 3);
@@ -177,9 +177,9 @@ TEST(QLedgerSolve, EdgeCasesOfTheUnknownKind) {
 TEST(QLedgerSolve, OutOfOrderLinesAreSortedBeforeTheCalculation) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 24));
-    AddLine(doc, 9, D(2026, 6, 1), 100, 1);  // inside the series above
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 24));
+    AddLine(doc, 9, Date(2026, 6, 1), 100, 1);  // inside the series above
     doc.CalculateUnknown();
     for (int i = 1; i < doc.LineCount(); ++i) {
         const TBufferInputClass& a = *doc.GetLine(i);
@@ -192,11 +192,11 @@ TEST(QLedgerSolve, OutOfOrderLinesAreSortedBeforeTheCalculation) {
 TEST(QLedgerSolve, RateChangeRatesStayInPercentAndRestoreGivesUnknownsBack) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 12));
-    TBufferInputClass& change = AddLine(doc, 4, D(2027, 1, 15), 7.5, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 12));
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 1, 15), 7.5, 1);
     change.RateCompounding = 6;
-    AddLine(doc, 9, D(2027, 2, 1), 313.36, 24);
+    AddLine(doc, 9, Date(2027, 2, 1), 313.36, 24);
     doc.CalculateUnknown();
     const TBufferInputClass* rate = nullptr;
     for (int i = 1; i <= doc.LineCount(); ++i)
@@ -215,13 +215,13 @@ TEST(QLedgerSolve, RateChangeRatesStayInPercentAndRestoreGivesUnknownsBack) {
 TEST(QLedgerSolve, RateOfARateChangeInPercent) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 313.36, 12);
-    TBufferInputClass& change = AddLine(doc, 4, D(2027, 1, 15), 0, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 12);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 1, 15), 0, 1);
     change.AmountText = kUnknownText;
     change.RateUnknown = -1;
     change.RateCompounding = 6;
-    AddLine(doc, 9, D(2027, 2, 1), 313.36, 24);
+    AddLine(doc, 9, Date(2027, 2, 1), 313.36, 24);
     doc.UnknownCodes.clear();
     const double rate = doc.CalculateUnknown();
     EXPECT_EQ(doc.UnknownKind, 4);
@@ -242,8 +242,8 @@ TEST(QLedgerSolve, AprDetailOfTheEightPercentLoan) {
     EXPECT_EQ(v[0], 10000);
     EXPECT_NEAR(v[4], 313.36, 1e-9);   // first payment
     EXPECT_NEAR(v[5], 313.36, 1e-9);   // usual payment
-    EXPECT_EQ(v[13], D(2026, 1, 1));
-    EXPECT_EQ(v[14], D(2026, 2, 1));
+    EXPECT_EQ(v[13], Date(2026, 1, 1));
+    EXPECT_EQ(v[14], Date(2026, 2, 1));
     EXPECT_EQ(v[16], 31);              // days to the first payment
     EXPECT_EQ(v[17], 0);               // no odd days
     EXPECT_EQ(v[18], 1);               // one whole month
@@ -260,7 +260,7 @@ TEST(QLedgerBalance, BalanceRightAfterPaymentTwelve) {
     TbufQLedger doc;
     EightPercentLoan(doc, 313.36);
     ASSERT_TRUE(doc.TryCalculate());
-    doc.ComputeBalance(D(2027, 1, 1), true);
+    doc.ComputeBalance(Date(2027, 1, 1), true);
     EXPECT_NEAR(doc.BalanceAtDate, 6928.68, 0.005);
     EXPECT_NEAR(static_cast<double>(doc.BalanceAtDate), 6928.686, 0.01);
     EXPECT_EQ(doc.LineCount(), 2);  // the document's own lines are untouched
@@ -269,11 +269,11 @@ TEST(QLedgerBalance, BalanceRightAfterPaymentTwelve) {
     EightPercentLoan(solved, 313.36);
     solved.RateUnknown = true;
     solved.CalculateUnknown();
-    solved.ComputeBalance(D(2027, 1, 1), true);
+    solved.ComputeBalance(Date(2027, 1, 1), true);
     const long double afterSolve = solved.BalanceAtDate;
     EXPECT_NEAR(afterSolve, 6928.68, 0.10);
     solved.SetAnnualRate(solved.AnnualRate);  // the user types the solved rate again
-    solved.ComputeBalance(D(2027, 1, 1), true);
+    solved.ComputeBalance(Date(2027, 1, 1), true);
     EXPECT_EQ(solved.BalanceAtDate, afterSolve);
 }
 
@@ -282,10 +282,10 @@ TEST(QLedgerBalance, ZeroPaymentOnlyWhenNoEventFallsOnTheDate) {
     EightPercentLoan(doc, 313.36);
     doc.RoundingMethod = roOpenBalance;
     ASSERT_TRUE(doc.TryCalculate());
-    doc.ComputeBalance(D(2029, 1, 1), true);  // the last payment
+    doc.ComputeBalance(Date(2029, 1, 1), true);  // the last payment
     EXPECT_EQ(doc.BalanceInputs.Count(), 37);
     EXPECT_NEAR(doc.BalanceAtDate, doc.Disclosure.OpenBalance, 1e-9);
-    doc.ComputeBalance(D(2027, 1, 1), true);  // payment 12, and the zero payment beside it
+    doc.ComputeBalance(Date(2027, 1, 1), true);  // payment 12, and the zero payment beside it
     EXPECT_EQ(doc.BalanceInputs.Count(), 14);
 }
 
@@ -294,7 +294,7 @@ TEST(QLedgerBalance, DateAtWhichTheBalanceReachesAnAmount) {
     EightPercentLoan(doc, 313.36);
     ASSERT_TRUE(doc.TryCalculate());
     doc.ComputeBalance(0, false, 6928.69);
-    EXPECT_EQ(doc.BalanceDate, D(2027, 1, 1));
+    EXPECT_EQ(doc.BalanceDate, Date(2027, 1, 1));
 }
 
 // Rule of 78, 1,000 at 12 % for 12 months: after 6 payments of 88.85 the payoff is the 6 left less the
@@ -302,10 +302,10 @@ TEST(QLedgerBalance, DateAtWhichTheBalanceReachesAnAmount) {
 TEST(QLedgerBalance, RuleOf78PayoffAfterSixPayments) {
     TbufQLedger doc;
     Prepare(doc, 12, 6, 3);
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 88.85, 12);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 88.85, 12);
     ASSERT_TRUE(doc.TryCalculate());
-    doc.ComputeBalance(D(2026, 7, 1), true);
+    doc.ComputeBalance(Date(2026, 7, 1), true);
     EXPECT_NEAR(doc.BalanceAtDate, 515.28, 0.01);
 }
 
@@ -314,7 +314,7 @@ TEST(QLedgerBalance, BeforeTheFirstLineOnlyTheZeroPaymentIsLeft) {
     EightPercentLoan(doc, 313.36);
     ASSERT_TRUE(doc.TryCalculate());
     doc.BalanceAtDate = 99;
-    doc.ComputeBalance(D(2025, 6, 1), true);
+    doc.ComputeBalance(Date(2025, 6, 1), true);
     EXPECT_EQ(doc.BalanceInputs.Count(), 1);  // too little to run: the results stay cleared as they were
     EXPECT_EQ(doc.BalanceAtDate, 99);
 }
@@ -336,8 +336,8 @@ TEST_P(QLedgerDisclosure, FinancedAprAndTheBalancingIdentity) {
     Prepare(doc, c.ratePercent);
     doc.PointsPercent = c.points;
     doc.OtherCharges = c.otherCharges;
-    AddLine(doc, 8, D(2026, 1, 1), c.loan, 1).NoteText = "Points and Fees";
-    MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, c.payments));
+    AddLine(doc, 8, Date(2026, 1, 1), c.loan, 1).NoteText = "Points and Fees";
+    MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, c.payments));
     EXPECT_NEAR(doc.CalculateUnknown(), c.payment, 0.005);
     EXPECT_NEAR(doc.Disclosure.AmountFinanced, c.financed, 0.005);
     EXPECT_NEAR(doc.APR, c.apr, c.aprTolerance);
@@ -366,8 +366,8 @@ TEST(QLedgerDisclosureFigures, PrepaidInterestInCents) {
     doc.PointsPercent = 1;
     doc.OtherCharges = 500;
     doc.PrepaidDays = 15;
-    AddLine(doc, 8, D(2026, 1, 1), 100000, 1);
-    MarkAmountUnknown(AddLine(doc, 9, D(2026, 2, 1), 0, 360));
+    AddLine(doc, 8, Date(2026, 1, 1), 100000, 1);
+    MarkAmountUnknown(AddLine(doc, 9, Date(2026, 2, 1), 0, 360));
     doc.CalculateUnknown();
     EXPECT_NEAR(doc.Disclosure.DailyInterest, 20.00, 1e-9);
     EXPECT_NEAR(doc.Disclosure.PrepaidInterest, 300.00, 1e-9);
@@ -392,8 +392,8 @@ TEST(QLedgerLines, ExpandSteppedAndSkippedSeries) {
     for (const Case& c : cases) {
         TbufQLedger doc;
         Prepare(doc, 8);
-        AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-        TBufferInputClass& series = AddLine(doc, 9, D(2026, 2, 1), 100, c.count);
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+        TBufferInputClass& series = AddLine(doc, 9, Date(2026, 2, 1), 100, c.count);
         series.SpecialKind = c.kind;
         series.SpecialSeriesChoice = c.kind;
         series.Special->StepAmount = 10;
@@ -416,10 +416,10 @@ TEST(QLedgerLines, ExpandKeepsMonthEndsAndAnchorDays) {
         TDateTime start;
         std::vector<TDateTime> dates;
     } cases[] = {
-        {D(2026, 1, 31), {D(2026, 1, 31), D(2026, 2, 28), D(2026, 3, 31), D(2026, 4, 30)}},
-        {D(2028, 1, 31), {D(2028, 1, 31), D(2028, 2, 29), D(2028, 3, 31)}},
-        {D(2026, 1, 30), {D(2026, 1, 30), D(2026, 2, 28), D(2026, 3, 30)}},
-        {D(2026, 4, 30), {D(2026, 4, 30), D(2026, 5, 31)}},
+        {Date(2026, 1, 31), {Date(2026, 1, 31), Date(2026, 2, 28), Date(2026, 3, 31), Date(2026, 4, 30)}},
+        {Date(2028, 1, 31), {Date(2028, 1, 31), Date(2028, 2, 29), Date(2028, 3, 31)}},
+        {Date(2026, 1, 30), {Date(2026, 1, 30), Date(2026, 2, 28), Date(2026, 3, 30)}},
+        {Date(2026, 4, 30), {Date(2026, 4, 30), Date(2026, 5, 31)}},
     };
     for (const Case& c : cases) {
         TbufQLedger doc;
@@ -436,10 +436,10 @@ TEST(QLedgerLines, ExpandKeepsMonthEndsAndAnchorDays) {
 TEST(QLedgerLines, SortMergesContinuingLinesAndUndoRestores) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 300, 12);
-    AddLine(doc, 9, D(2027, 2, 1), 300, 12);           // continues the line above
-    MarkCountUnknown(AddLine(doc, 9, D(2028, 2, 1), 300, 1));  // an Unknown count never merges
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 300, 12);
+    AddLine(doc, 9, Date(2027, 2, 1), 300, 12);           // continues the line above
+    MarkCountUnknown(AddLine(doc, 9, Date(2028, 2, 1), 300, 1));  // an Unknown count never merges
     doc.GetLine(4)->EventNameIndex = doc.GetLine(3)->EventNameIndex;
     doc.SortLines();
     ASSERT_EQ(doc.LineCount(), 3);
@@ -449,15 +449,15 @@ TEST(QLedgerLines, SortMergesContinuingLinesAndUndoRestores) {
     doc.RestoreSavedLines();
     ASSERT_EQ(doc.LineCount(), 4);
     EXPECT_EQ(doc.GetLine(2)->Count, 12);
-    EXPECT_EQ(doc.GetLine(3)->Date, D(2027, 2, 1));
+    EXPECT_EQ(doc.GetLine(3)->Date, Date(2027, 2, 1));
 }
 
 TEST(QLedgerLines, SortUnrollsLinesOfAnotherFrequency) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 300, 2);
-    AddLine(doc, 9, D(2026, 4, 1), 50, 4, 2);  // weekly
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 300, 2);
+    AddLine(doc, 9, Date(2026, 4, 1), 50, 4, 2);  // weekly
     doc.SortLines();
     ASSERT_EQ(doc.LineCount(), 6);
     for (int i = 3; i <= 6; ++i) EXPECT_EQ(doc.GetLine(i)->Count, 1);
@@ -466,10 +466,10 @@ TEST(QLedgerLines, SortUnrollsLinesOfAnotherFrequency) {
 TEST(QLedgerLines, PasteSavedLinesInOrderAndCellPaste) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 1);
-    AddLine(doc, 9, D(2026, 3, 1), 200, 1);
-    AddLine(doc, 9, D(2026, 4, 1), 300, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 1);
+    AddLine(doc, 9, Date(2026, 3, 1), 200, 1);
+    AddLine(doc, 9, Date(2026, 4, 1), 300, 1);
     for (int i = 2; i <= 4; ++i) doc.SaveLine(i);
     doc.PasteLines(1, 0);
     ASSERT_EQ(doc.LineCount(), 7);
@@ -489,8 +489,8 @@ TEST(QLedgerLines, PasteSavedLinesInOrderAndCellPaste) {
 
 TEST(QLedgerLines, InsertDeleteAndTheLineBound) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 1);
     doc.UnknownCodes = {"0", "11"};
     doc.InsertLine(2, doc.GetLine(2));
     EXPECT_EQ(doc.UnknownCodes, (std::vector<std::string>{"0", "0", "11"}));
@@ -503,12 +503,7 @@ TEST(QLedgerLines, InsertDeleteAndTheLineBound) {
     EXPECT_EQ(doc.GetLine(3), nullptr);
 
     while (doc.LineCount() < TbufQLedger::kMaxLines) doc.AppendLine(doc.Rows);
-    try {
-        doc.AppendLine(doc.Rows);
-        FAIL();
-    } catch (const ECashScheduleException& e) {
-        EXPECT_EQ(e.Code(), 1054);
-    }
+    EXPECT_EQ(RaisedCode<ECashScheduleException>([&] { doc.AppendLine(doc.Rows); }), 1054);
 }
 
 TEST(QLedgerLines, NewLinesTakeTheDocumentDefaults) {
@@ -541,7 +536,7 @@ TEST(QLedgerLines, NewScheduleKeepsNamesButResetsTheRest) {
     doc.StdEvents = false;
     doc.RateUnknown = true;
     doc.SetLabelText("first\r\nsecond");
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
     doc.SaveLine(1);
     doc.NewSchedule();
     EXPECT_EQ(doc.LineCount(), 0);
@@ -558,8 +553,8 @@ TEST(QLedgerLines, NewScheduleKeepsNamesButResetsTheRest) {
 TEST(QLedgerEvents, NameListsAndCodes) {
     TbufQLedger doc;
     EXPECT_EQ(doc.GetEventNames(), (std::vector<std::string>{"Loan", "Payment", "Deposit", "Withdrawal"}));
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 1);
     EXPECT_EQ(doc.GetLaterEventNames(), (std::vector<std::string>{"Loan", "Payment", "Rate Change"}));
     EXPECT_EQ(doc.EventCodeOfNameIndex(1), 9);
     EXPECT_EQ(doc.EventCodeOfNameIndex(2), 4);
@@ -573,8 +568,8 @@ TEST(QLedgerEvents, UserNamesCountByTheNamesPresent) {
     doc.UserLoanPmtStrs = {"Lease", "Lease Payment", "", "Residual", "", ""};
     EXPECT_EQ(doc.GetEventNames().size(), 3u);
     EXPECT_EQ(doc.EventCodeOfListIndex(2), 16);  // the third name present takes the third code
-    AddLine(doc, 12, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 13, D(2026, 2, 1), 100, 1);
+    AddLine(doc, 12, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 13, Date(2026, 2, 1), 100, 1);
     EXPECT_EQ(doc.NameIndexOfEventCode(18), 2);
     doc.UserLoanPmtStrs = {"A", "B", "C", "D", "E", "F"};
     EXPECT_EQ(doc.NameIndexOfEventCode(4), 6);
@@ -585,30 +580,25 @@ TEST(QLedgerEvents, KindNotYetKnownAndInvalidCodes) {
     doc.StdEvents = false;
     doc.UserDepositWithdrawEvents = true;
     doc.UserDepositWithdrawStrs = {"Invest", "Return", "", "", "", ""};
-    AddLine(doc, 0, D(2026, 1, 1), 1000, 1);
+    AddLine(doc, 0, Date(2026, 1, 1), 1000, 1);
     EXPECT_EQ(doc.EventCodeOfNameIndex(7), 14);  // nothing chosen yet: the group's first code
     EXPECT_EQ(doc.EventCodeOfNameIndex(1), 15);
     for (int code : {0, 4, 5, 24, 255}) {
-        try {
-            doc.FullListIndexOfEventCode(code);
-            ADD_FAILURE() << code;
-        } catch (const EQLedgerError& e) {
-            EXPECT_EQ(e.Code(), EQLedgerError::kInvalidEvent);
-            EXPECT_STREQ(e.what(), "Invalid Event");
-        }
+        EXPECT_EQ(RaisedCode<EQLedgerError>([&] { doc.FullListIndexOfEventCode(code); }), EQLedgerError::kInvalidEvent)
+            << code;
+    }
+    try {
+        doc.FullListIndexOfEventCode(99);
+    } catch (const EQLedgerError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Event");
     }
     doc.UserDepositWithdrawEvents = false;
     doc.CashFlowKind = 0;
     EXPECT_THROW(doc.EventCodeOfNameIndex(9), EQLedgerError);
 
     TbufQLedger empty;
-    try {
-        empty.ReindexFirstLineEvent();
-        ADD_FAILURE();
-    } catch (const ECashScheduleException& e) {
-        EXPECT_EQ(e.Code(), 1003);
-    }
-    AddLine(empty, 8, D(2026, 1, 1), 1000, 1).EventNameIndex = -1;
+    EXPECT_EQ(RaisedCode<ECashScheduleException>([&] { empty.ReindexFirstLineEvent(); }), 1003);
+    AddLine(empty, 8, Date(2026, 1, 1), 1000, 1).EventNameIndex = -1;
     try {
         empty.ReindexFirstLineEvent();
         ADD_FAILURE();
@@ -624,7 +614,7 @@ TEST(QLedgerEvents, NoGroupChosenStillOffersALoanOfTheStandardKind) {
     EXPECT_EQ(doc.GetEventNames(), (std::vector<std::string>{"Loan", "Payment"}));
     EXPECT_EQ(doc.EventKinds[0], 1);
     EXPECT_EQ(doc.EventKinds[1], 1);
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
     EXPECT_EQ(doc.EventCodeOfNameIndex(1), 9);
 }
 
@@ -651,7 +641,7 @@ TEST(QLedgerReport, ColumnsByScheduleKind) {
         Prepare(doc, 8);
         doc.UserLoanPmtStrs = {"N1", "N2", "N3", "N4", "N5", "N6"};
         doc.CombineColumns = c.combine;
-        TDateTime date = D(2026, 1, 1);
+        TDateTime date = Date(2026, 1, 1);
         for (auto [code, count] : c.lines) {
             AddLine(doc, code, date, code % 2 ? 100 : 5000, count);
             date = doc.GetLine(doc.LineCount())->EndDate ? doc.GetLine(doc.LineCount())->EndDate + 31 : date + 31;
@@ -668,10 +658,10 @@ TEST(QLedgerReport, DetailTextsAndMostFrequentPayment) {
     TbufQLedger doc;
     Prepare(doc, 8);
     doc.MoneyFormat = "###,###,##0.00";
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    TBufferInputClass& change = AddLine(doc, 4, D(2026, 1, 15), 7.5, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2026, 1, 15), 7.5, 1);
     change.CompoundingInForce = 6;
-    TBufferInputClass& skip = AddLine(doc, 9, D(2026, 2, 1), 100, 12);
+    TBufferInputClass& skip = AddLine(doc, 9, Date(2026, 2, 1), 100, 12);
     skip.SpecialSeriesChoice = skip.SpecialKind = 8;
     skip.Special->SkipMonths[5] = skip.Special->SkipMonths[11] = true;
     skip.Special->MonthlySkipAmount = 25;
@@ -689,15 +679,15 @@ TEST(QLedgerReport, DetailTextsAndMostFrequentPayment) {
 
 TEST(QLedgerReport, DefaultReportRangeLeavesAUserRangeAlone) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 1);
-    doc.ReportStartDate = doc.ReportEndDate = D(2026, 5, 5);
-    doc.DefaultReportRange(D(2026, 5, 5));
-    EXPECT_EQ(doc.ReportStartDate, D(2026, 1, 1));
-    EXPECT_EQ(doc.ReportEndDate, D(2026, 2, 1));
-    doc.ReportStartDate = D(2026, 1, 15);
-    doc.DefaultReportRange(D(2026, 5, 5));
-    EXPECT_EQ(doc.ReportStartDate, D(2026, 1, 15));
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 1);
+    doc.ReportStartDate = doc.ReportEndDate = Date(2026, 5, 5);
+    doc.DefaultReportRange(Date(2026, 5, 5));
+    EXPECT_EQ(doc.ReportStartDate, Date(2026, 1, 1));
+    EXPECT_EQ(doc.ReportEndDate, Date(2026, 2, 1));
+    doc.ReportStartDate = Date(2026, 1, 15);
+    doc.DefaultReportRange(Date(2026, 5, 5));
+    EXPECT_EQ(doc.ReportStartDate, Date(2026, 1, 15));
 }
 
 // ---- fiscal years ----
@@ -706,16 +696,16 @@ TEST(QLedgerFiscal, StartYearOfEachEntry) {
     struct Case {
         TDateTime date;
         int yearEnd, year;
-    } cases[] = {{D(2026, 1, 1), 6, 2025}, {D(2026, 7, 1), 6, 2026}, {D(2027, 6, 1), 6, 2026},
-                 {D(2026, 12, 31), 12, 2026}, {D(2085, 3, 1), 12, 2085}, {D(2085, 3, 1), 3, 2084},
-                 {D(2085, 3, 1), 0, 2085}};
+    } cases[] = {{Date(2026, 1, 1), 6, 2025}, {Date(2026, 7, 1), 6, 2026}, {Date(2027, 6, 1), 6, 2026},
+                 {Date(2026, 12, 31), 12, 2026}, {Date(2085, 3, 1), 12, 2085}, {Date(2085, 3, 1), 3, 2084},
+                 {Date(2085, 3, 1), 0, 2085}};
     for (const Case& c : cases) EXPECT_EQ(TbufQLedger::FiscalYearOf(c.date, c.yearEnd), c.year);
 
     TbufQLedger doc;
     Prepare(doc, 6);
     doc.FiscalYearEnd = 6;
-    AddLine(doc, 8, D(2056, 1, 1), 100000, 1);
-    MarkAmountUnknown(AddLine(doc, 9, D(2056, 2, 1), 0, 360));
+    AddLine(doc, 8, Date(2056, 1, 1), 100000, 1);
+    MarkAmountUnknown(AddLine(doc, 9, Date(2056, 2, 1), 0, 360));
     doc.CalculateUnknown();
     ASSERT_EQ(doc.FiscalYears.size(), static_cast<std::size_t>(doc.CashInputs.Count()));
     EXPECT_EQ(doc.FiscalYears.front(), 2055);
@@ -726,8 +716,8 @@ TEST(QLedgerFiles, SaveHandsTheDocumentToTheWriter) {
     TbufQLedger doc;
     Prepare(doc, 8);
     doc.SetLabelText("Car loan");
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 313.36, 36);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
     const std::filesystem::path file = std::filesystem::temp_directory_path() / ("qledger_doc_" + std::to_string(::getpid()) + ".QJ1");
     TQLedgerFileReadWrite writer;
     doc.SaveToFile(writer, file);
@@ -789,7 +779,7 @@ TEST(QLedgerSettings, FreshGarbageAndRoundTrip) {
     saved.LoadSettings(store);
     saved.CombineColumns = true;
     saved.CompoundIndex = 0;
-    saved.ReportStartDate = D(2026, 3, 4);
+    saved.ReportStartDate = Date(2026, 3, 4);
     saved.UserLoanPmtStrs[2] = "Lease";
     saved.SaveSettings(store);
     EXPECT_EQ(store.values["QLedgerNWMain/ReportStartDate"], "3/4/2026");
@@ -798,7 +788,7 @@ TEST(QLedgerSettings, FreshGarbageAndRoundTrip) {
     next.UserLoanPmtStrs[1] = "kept";
     next.LoadSettings(store);
     EXPECT_TRUE(next.CombineColumns);
-    EXPECT_EQ(next.ReportStartDate, D(2026, 3, 4));
+    EXPECT_EQ(next.ReportStartDate, Date(2026, 3, 4));
     EXPECT_EQ(next.UserLoanPmtStrs[2], "Lease");
     EXPECT_EQ(next.UserLoanPmtStrs[1], "kept");  // a stored empty name leaves the slot as it was
 }
@@ -831,8 +821,8 @@ TEST(QLedgerBadInput, RefusedCalculationsKeepTheLines) {
     for (const Case& c : cases) {
         TbufQLedger doc;
         Prepare(doc, 8);
-        AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-        AddLine(doc, c.code, D(2026, 2, 1), c.amount, c.count);
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+        AddLine(doc, c.code, Date(2026, 2, 1), c.amount, c.count);
         EXPECT_NO_FATAL_FAILURE(doc.CalculateUnknown()) << c.name;
         ASSERT_EQ(doc.LineCount(), 2) << c.name;
         EXPECT_EQ(doc.GetLine(2)->KindCode, c.code) << c.name;
@@ -845,23 +835,23 @@ TEST(QLedgerBadInput, RefusedCalculationsKeepTheLines) {
 TEST(QLedgerBadInput, CodesAndDatesAtTheEdges) {
     TbufQLedger doc;
     Prepare(doc, 8);
-    AddLine(doc, 8, D(9999, 10, 1), 10000, 1);
+    AddLine(doc, 8, Date(9999, 10, 1), 10000, 1);
     // A series running past the last day there is: its end date, its expansion and its calculation are
     // coded errors, and the lines stay.
-    EXPECT_THROW(AddLine(doc, 9, D(9999, 11, 1), 100, 12), ECodedException);
+    EXPECT_THROW(AddLine(doc, 9, Date(9999, 11, 1), 100, 12), ECodedException);
     EXPECT_THROW(doc.ExpandLines(), ECodedException);
     EXPECT_EQ(doc.CalculateUnknown(), 0);
     EXPECT_EQ(doc.GetLine(2)->Count, 12);
 
     TbufQLedger odd;
     Prepare(odd, 8);
-    AddLine(odd, 8, D(1, 1, 1), 10000, 1).CmpFreq = 13;
-    TBufferInputClass& payments = AddLine(odd, 9, D(1, 2, 1), 100, 12, 13);
+    AddLine(odd, 8, Date(1, 1, 1), 10000, 1).CmpFreq = 13;
+    TBufferInputClass& payments = AddLine(odd, 9, Date(1, 2, 1), 100, 12, 13);
     payments.CompoundingInForce = 13;
     EXPECT_NO_FATAL_FAILURE(odd.CalculateUnknown());
     odd.BuildReportLines();
     EXPECT_EQ(odd.ReportLines[1]->DetailText, "");
-    EXPECT_EQ(TbufQLedger::FiscalYearOf(D(1, 1, 1), 6), 0);
+    EXPECT_EQ(TbufQLedger::FiscalYearOf(Date(1, 1, 1), 6), 0);
 }
 
 

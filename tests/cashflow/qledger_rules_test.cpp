@@ -6,12 +6,12 @@
 
 #include "cashflow/qledger_rules.h"
 #include "core/date_math.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
 namespace rules = qledger_rules;
-
-TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
 TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency = 6) {
     doc.AppendLine(doc.Rows);
@@ -61,8 +61,8 @@ TEST(QLedgerRulesFrequency, FitOverEveryPair) {
 
 TEST(QLedgerRulesFrequency, CompoundingChoiceVerdicts) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 8, 8);  // quarterly series
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 8, 8);  // quarterly series
     EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 2, 8).Refused());  // weekly: 52 is a multiple of 4, still refused
     doc.GetLine(2)->PmtFreq = 5;
     EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 2, 8).Accepted());
@@ -79,12 +79,12 @@ TEST(QLedgerRulesFrequency, CompoundingChoiceVerdicts) {
 
 TEST(QLedgerRulesFrequency, PropagationAlongTheLines) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 12, 8);
-    TBufferInputClass& change = AddLine(doc, 4, D(2027, 2, 1), 7, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 12, 8);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 2, 1), 7, 1);
     change.RateCompounding = 8;
-    TBufferInputClass& tail = AddLine(doc, 9, D(2027, 3, 1), 100, 1, 6);
-    TBufferInputClass& open = AddLine(doc, 9, D(2027, 4, 1), 100, 1, 2);
+    TBufferInputClass& tail = AddLine(doc, 9, Date(2027, 3, 1), 100, 1, 6);
+    TBufferInputClass& open = AddLine(doc, 9, Date(2027, 4, 1), 100, 1, 2);
     open.Count = -1;  // an Unknown count keeps its own frequency
     rules::ApplyCompoundingChoice(doc, 6);
     EXPECT_EQ(doc.DefaultCompounding, 6);
@@ -131,7 +131,7 @@ TEST(QLedgerRulesGrid, DisclosureRowsGroupEqualPayments) {
     const long double payments[] = {0, 313.36, 313.36, 313.36, 313.39};
     for (int i = 0; i < 5; ++i) {
         TTransactionClass* r = rows.Emplace();
-        r->Date = D(2026, 1 + i, 1);
+        r->Date = Date(2026, 1 + i, 1);
         r->Payment = payments[i];
     }
     const std::vector<rules::TAprPaymentRow> groups = rules::AprPaymentRows(rows);
@@ -144,14 +144,14 @@ TEST(QLedgerRulesGrid, DisclosureRowsGroupEqualPayments) {
 TEST(QLedgerRulesGrid, RateChangeNotes) {
     TbufQLedger doc;
     doc.DefaultCompounding = 6;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
     struct Case {
         int method, compounding;
         const char* note;
     } cases[] = {{0, 8, "Compound Quarterly"}, {2, 8, "Interval Quarterly"}, {0, 6, ""}, {0, 12, ""}, {0, 13, "kept"}, {0, -1, "kept"}};
     for (const Case& c : cases) {
         doc.ComputeMethod = static_cast<uint8_t>(c.method);
-        TBufferInputClass& change = AddLine(doc, 4, D(2026, 6, 1), 7, 1);
+        TBufferInputClass& change = AddLine(doc, 4, Date(2026, 6, 1), 7, 1);
         change.RateCompounding = c.compounding;
         change.NoteText = "kept";
         rules::UpdateRateChangeNotes(doc);
@@ -210,10 +210,10 @@ TEST(QLedgerRulesRate, ConversionsAgainstEffectAndNominal) {
 
 TEST(QLedgerRulesChecks, UnknownConflicts) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    TBufferInputClass& payments = AddLine(doc, 9, D(2026, 2, 1), 100, 12);
-    TBufferInputClass& change = AddLine(doc, 4, D(2027, 1, 1), 7, 1);
-    AddLine(doc, 9, D(2027, 2, 1), 100, 12);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    TBufferInputClass& payments = AddLine(doc, 9, Date(2026, 2, 1), 100, 12);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 1, 1), 7, 1);
+    AddLine(doc, 9, Date(2027, 2, 1), 100, 12);
     EXPECT_TRUE(rules::UnknownConflict(doc, 3, 2).Accepted());
     payments.AmountText = kUnknownText;
     EXPECT_TRUE(rules::UnknownConflict(doc, 3, 4).Accepted());  // several unknown amounts do not conflict
@@ -231,8 +231,8 @@ TEST(QLedgerRulesChecks, UnknownConflicts) {
 
 TEST(QLedgerRulesChecks, MethodRestrictionsAndCalculatePreconditions) {
     TbufQLedger doc;
-    AddLine(doc, 10, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 11, D(2026, 2, 1), 100, 12);
+    AddLine(doc, 10, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 11, Date(2026, 2, 1), 100, 12);
     doc.ComputeMethod = 3;
     EXPECT_EQ(rules::CheckMethodRestrictions(doc, 1).Message, rules::RuleOf78FirstLine());
     doc.GetLine(1)->KindCode = 8;
@@ -248,10 +248,10 @@ TEST(QLedgerRulesChecks, MethodRestrictionsAndCalculatePreconditions) {
     EXPECT_TRUE(rules::CheckMethodRestrictions(doc, 7).Accepted());
 
     EXPECT_TRUE(rules::CheckBeforeCalculate(doc).Accepted());
-    AddLine(doc, 4, D(2027, 6, 1), 7, 1);
+    AddLine(doc, 4, Date(2027, 6, 1), 7, 1);
     EXPECT_EQ(rules::CheckBeforeCalculate(doc).Message,
               "A rate change event can not be on the last line in the cash flow when calculating.");
-    doc.GetLine(3)->Date = D(2026, 6, 1);  // inside the series of line 2
+    doc.GetLine(3)->Date = Date(2026, 6, 1);  // inside the series of line 2
     EXPECT_TRUE(rules::CheckBeforeCalculate(doc).Asks());
     EXPECT_EQ(rules::FirstLineOutOfOrder(doc), 2);
     doc.GetLine(3)->Date = doc.GetLine(2)->EndDate;  // on the last payment's day is in order
@@ -260,8 +260,8 @@ TEST(QLedgerRulesChecks, MethodRestrictionsAndCalculatePreconditions) {
 
 TEST(QLedgerRulesSetup, ComputeMethodAndEventNames) {
     TbufQLedger doc;
-    AddLine(doc, 8, D(2026, 1, 1), 1000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 100, 12);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 12);
     EXPECT_TRUE(rules::CheckComputeMethod(doc, 3).Accepted());
     doc.GetLine(1)->Count = -1;  // an Unknown number of loans still counts one
     EXPECT_TRUE(rules::CheckComputeMethod(doc, 3).Accepted());
@@ -348,12 +348,12 @@ TEST(QLedgerRulesBalloon, CodeOfTheSchedulesLastPaymentName) {
         doc.UserLoanPmtStrs = {"A", "B", "C", "D", "E", "F"};
         doc.UserDepositWithdrawStrs = {"a", "b", "c", "d", "e", "f"};
         doc.UserLoanPmtEvents = doc.UserDepositWithdrawEvents = true;
-        AddLine(doc, c.codes[0], D(2026, 1, 1), 1000, 1);
-        AddLine(doc, c.codes[1], D(2026, 2, 1), 100, 12);
+        AddLine(doc, c.codes[0], Date(2026, 1, 1), 1000, 1);
+        AddLine(doc, c.codes[1], Date(2026, 2, 1), 100, 12);
         const rules::TRoundingNames names = rules::RoundingNames(doc);
         EXPECT_EQ(names.FirstLoan, c.first);
         EXPECT_EQ(names.LastPayment, c.last);
-        const int line = rules::CreateBalloonLine(doc, 250.5, D(2027, 6, 1));
+        const int line = rules::CreateBalloonLine(doc, 250.5, Date(2027, 6, 1));
         EXPECT_EQ(doc.GetLine(line)->KindCode, c.balloonCode);
         EXPECT_EQ(doc.GetLine(line)->Amount, 250.5);
         EXPECT_EQ(doc.EventCodeOfNameIndex(doc.GetLine(line)->EventNameIndex), c.balloonCode);
@@ -368,8 +368,8 @@ TEST(QLedgerRulesCharts, YearlyPointsOfTheEightPercentLoan) {
     TbufQLedger doc;
     doc.YearLength = 2;
     doc.SetAnnualRate(8);
-    AddLine(doc, 8, D(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, D(2026, 2, 1), 313.36, 36);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
     ASSERT_TRUE(doc.TryCalculate());
     const rules::TScheduleCharts charts = rules::BuildScheduleCharts(doc.Transactions, false);
     ASSERT_TRUE(charts.ByYear);
@@ -389,7 +389,7 @@ TEST(QLedgerRulesCharts, RowPointsWithinTwoYearsAndZeroPayments) {
     TTransactionsList rows;
     for (int i = 0; i < 24; ++i) {
         TTransactionClass* r = rows.Emplace();
-        r->Date = D(2026, 1, 1) + 30.5 * i;
+        r->Date = Date(2026, 1, 1) + 30.5 * i;
         r->Payment = i == 5 ? 0 : 100;
         r->InterestAccrued = 10;
         r->Principal = r->Payment - 10;
