@@ -762,7 +762,6 @@ void TbufFlexAmort::Recalculate()
     loan->Date = loanRow.Date;
     loan->InputRow = 0;
     extraFlags_.push_back(0);
-    const bool loanUnknown = loan->Unknown != 0;
 
     TCashInputClass* previous = loan;
     for (int i = 1; i < Transactions.Count(); ++i) {
@@ -803,9 +802,6 @@ void TbufFlexAmort::Recalculate()
         extraFlags_.push_back(extra ? 1 : 0);
         previous = CashInputs.Add(std::move(e));
     }
-    // With the loan amount or a payment open, the engine solves it; with nothing open it rebuilds the
-    // schedule as given.
-    (void)loanUnknown;
     auto run = [&]() {
         SetupAndRun(*engine_, CashInputs, false, Inputs.oedRateValue, true);
         TTransactionsList rows;
@@ -818,19 +814,10 @@ void TbufFlexAmort::Recalculate()
         }
         rows.CopyTo(&Transactions);
     };
-    // The events are rewritten by the engine; the overpayment pass needs them as built.
-    TCashInputsList built;
-    CashInputs.CopyTo(&built);
+    // An overpaid schedule ends where the balance is paid off, its last payment adjusted, unless the
+    // rounding method keeps the open balance.
+    engine_->KeepOverpaidRows = AdjustLastMthd == roOpenBalance;
     run();
-    const int n = Transactions.Count();
-    if (n > 2 && Transactions[n - 2]->Balance < 0 && AdjustLastMthd != roOpenBalance && built.Count() >= 2) {
-        built.CopyTo(&CashInputs);
-        TCashInputClass& last = *CashInputs[CashInputs.Count() - 1];
-        last.Amount = CashInputs[CashInputs.Count() - 2]->Amount;
-        last.Unknown = -1;
-        last.Count = -1;
-        run();
-    }
     EditedRow = -1;
     RelabelRows();
     TakeTotalsFromRows();

@@ -258,3 +258,131 @@ TEST(AmortStart, FirstPaymentDateAndDefaults)
     EXPECT_EQ(b.RowAt(1), nullptr);
     EXPECT_EQ(CodeOf<ECashScheduleException>([&] { b.RowAtIndex(0); }), 1032);
 }
+
+// ---- APR and the disclosure boxes (Regulation Z, appendix J) ----
+
+TEST_F(AmortTest, AprCountsFeesAndPointsOnce)
+{
+    struct Case {
+        const char* what;
+        double fees;
+        float points;
+        std::uint8_t pointsPaid;  // 1 with origination, 2 with the first payment, 3 financed
+        double payment, financed, apr;
+    };
+    // 12 x RATE(360, -599.55, 97000) = 6.2865 %; the point financed: 12 x RATE(360, -605.55, 98000) = 6.2837 %.
+    const Case cases[] = {
+        {"fees 2,000, a point with origination", 2000, 1, 1, 599.55, 97000, 6.2865},
+        {"fees 2,000, a point with the first payment", 2000, 1, 2, 599.55, 97000, 6.2865},
+        {"fees 3,000", 3000, 0, 1, 599.55, 97000, 6.2865},
+        {"fees 2,000, the point financed", 2000, 1, 3, 605.55, 98000, 6.2837},
+    };
+    for (const Case& c : cases) {
+        TbufFlexAmort b([] { return D(2007, 4, 1); });
+        b.OneTimeFees = c.fees;
+        b.PointsPaidMthd = c.pointsPaid;
+        TcalcAmortTransferRec r = Example();
+        r.oedPointsValue = c.points;
+        b.SetInputs(r);
+        b.Calculate();
+        EXPECT_NEAR(b.Inputs.oedPmtValue, c.payment, 0.005) << c.what;
+        EXPECT_NEAR(static_cast<double>(b.AmountFinanced()), c.financed, 0.005) << c.what;
+        EXPECT_NEAR(static_cast<double>(b.AprPercent), c.apr, 0.0005) << c.what;
+        EXPECT_NEAR(static_cast<double>(b.AmountFinanced() + b.FinanceCharge()),
+                    static_cast<double>(b.TotalOfScheduledPayments()), 1e-6)
+            << c.what;
+        TAprDetailValues v;
+        b.GetAprDetail(v);
+        EXPECT_NEAR(v[TAprDetailValues::TotalFinanceCharge], static_cast<double>(b.FinanceCharge()), 1e-6) << c.what;
+        EXPECT_NEAR(v[TAprDetailValues::TotalOfPayments], static_cast<double>(b.TotalOfScheduledPayments()), 1e-6);
+        EXPECT_NEAR(v[TAprDetailValues::FirstPaymentAmt], c.payment, 0.005) << c.what;
+    }
+}
+
+// ---- re-amortization ----
+
+TEST_F(AmortTest, ZeroPaymentReSolvesTheLaterRegularPaymentsAndKeepsExtras)
+{
+    Calc(Example());
+    buf.RecalcPmtAfterZero = true;
+    auto& rows = buf.ScheduleRows();
+    // 99,085.92 after payment 9, plus a month's interest (495.43) with payment 10 at 0.
+    EXPECT_NEAR(static_cast<double>(rows[9]->Balance), 99085.92, 0.005);
+    rows[10]->Payment = 0;
+    buf.EditedRow = 11;  // the grid row of line 10
+    buf.Recalculate();
+    EXPECT_NEAR(static_cast<double>(rows[10]->Balance), 99581.35, 0.005);
+    // 603.18 = PMT(0.5 %, 350, -99581.35)
+    EXPECT_NEAR(static_cast<double>(rows[11]->Payment), 603.18, 0.005);
+    EXPECT_NEAR(static_cast<double>(rows[300]->Payment), 603.18, 0.005);
+    EXPECT_EQ(buf.EditedRow, -1);
+
+    // Again, with an extra 500 added on payment 20's date in the same edit: it stays, and the payments
+    // take it into account:
+    // (99,581.35 - 500 x 1.005^-10) x 0.005 / (1 - 1.005^-350) = 600.30.
+    TbufFlexAmort b([] { return D(2007, 4, 1); });
+    b.SetInputs(Example());
+    b.Calculate();
+    b.RecalcPmtAfterZero = true;
+    b.InsertRow(22, b.ScheduleRows()[20]);
+    TTransactionClass& extra = *b.ScheduleRows()[21];
+    extra.Payment = 500;
+    extra.IsExtraPmt = 1;
+    b.ScheduleRows()[10]->Payment = 0;
+    b.EditedRow = 11;
+    b.Recalculate();
+    ASSERT_EQ(b.RowCount(), 362);
+    EXPECT_EQ(b.ScheduleRows()[21]->IsExtraPmt, 1);
+    EXPECT_NEAR(static_cast<double>(b.ScheduleRows()[21]->Payment), 500, 0.001);
+    EXPECT_NEAR(static_cast<double>(b.ScheduleRows()[11]->Payment), 600.30, 0.011);
+    // A later recalculation with no edit leaves the user's payments as they are.
+    const double before = static_cast<double>(b.ScheduleRows()[30]->Payment);
+    b.Recalculate();
+    EXPECT_DOUBLE_EQ(static_cast<double>(b.ScheduleRows()[30]->Payment), before);
+}
+
+TEST_F(AmortTest, ExtraPaymentSetToZeroIsDropped)
+{
+    Calc(Example(1000, 12, 12));
+    buf.InsertRow(5, buf.ScheduleRows()[3]);
+    buf.ScheduleRows()[4]->IsExtraPmt = 1;  // amount 0
+    buf.Recalculate();
+    EXPECT_EQ(buf.RowCount(), 13);
+}
+
+TEST_F(AmortTest, LabelsFollowEachRowsFrequency)
+{
+    Calc(Example(1000, 14, 12));
+    const auto& rows = buf.ScheduleRows();
+    EXPECT_EQ(rows[0]->PmtNoYr, "Init/1");
+    EXPECT_EQ(rows[1]->PmtNoYr, "1/01");
+    EXPECT_EQ(rows[12]->PmtNoYr, "12/01");
+    EXPECT_EQ(rows[13]->PmtNoYr, "13/02");
+    TcalcAmortTransferRec annual = Example(1000, 3, 12);
+    annual.cbxPYRXfer = 10;
+    annual.cbxCmpPYRXfer = 11;
+    annual.oedFirstPmtDateValue = D(2008, 4, 1);
+    Calc(annual);
+    EXPECT_EQ(rows[1]->PmtNoYr, "1/01");
+    EXPECT_EQ(rows[2]->PmtNoYr, "2/02");
+    EXPECT_EQ(rows[3]->PmtNoYr, "3/03");
+}
+
+TEST_F(AmortTest, DeleteAndInsertKeepNumbersAndTheLoanRow)
+{
+    Calc(Example(1000, 9, 12));
+    buf.DeleteRow(5);
+    ASSERT_EQ(buf.RowCount(), 9);
+    const auto& rows = buf.ScheduleRows();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(rows[i]->RowIndex, i);
+    for (int i = 4; i < 9; ++i) {
+        EXPECT_EQ(rows[i]->UnknownRow, 1) << i;
+        EXPECT_EQ(rows[i]->Payment, 0) << i;
+    }
+    EXPECT_EQ(rows[3]->UnknownRow, 0);
+    buf.InsertRow(1, rows[3]);  // never before the loan row
+    EXPECT_EQ(rows[0]->Kind, ckLoan);
+    EXPECT_EQ(buf.RowCount(), 10);
+    buf.DeleteRow(1);  // the loan row stays
+    EXPECT_EQ(rows[0]->Kind, ckLoan);
+}
