@@ -171,6 +171,8 @@ bool TbufFlexAmort::LoadFile(const std::string& fileName)
         LastRowNumber = last.RowIndex;
         TotalOfPayments = last.TotalPayments;
         TotalPrincipalPaid = last.TotalPrincipal;
+        // The running interest starts from the loan row's own interest, whatever the file carried.
+        Transactions[0]->TotalInterest = static_cast<double>(Transactions[0]->InterestAccrued);
         for (int i = 1; i < Transactions.Count(); ++i)
             Transactions[i]->TotalInterest =
                 Transactions[i - 1]->TotalInterest + static_cast<double>(Transactions[i]->InterestAccrued);
