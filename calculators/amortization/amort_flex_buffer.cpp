@@ -1009,6 +1009,15 @@ void TbufFlexAmort::BuildDisclosurePayments(std::vector<std::unique_ptr<TAprPmtR
     if (count > 0) close(count, amount, date);
 }
 
+void TbufFlexAmort::FillDisclosure(TrptAPRDisclosure& report) const
+{
+    BuildDisclosurePayments(report.Rows);
+    report.SetDisclosureValues(AprInfo, AprInfo.rbgLatechargeIdx, AprInfo.Insurance, static_cast<float>(AprPercent), FinanceCharge(),
+                               AmountFinanced(), TotalOfScheduledPayments());
+    report.V.AprAvailable = APRAvailable;
+    report.Today = Today();
+}
+
 // ---- fiscal years and year totals ----
 
 int TbufFlexAmort::FiscalYearOf(TDateTime date) const

@@ -23,6 +23,7 @@
 class TAppInfoXML;
 struct TAprDetailValues;
 class TAprPmtRec;
+class TrptAPRDisclosure;
 
 // The buffer's own errors (1000-1004). Its 1003 (half-monthly acceleration) is not the schedule's 1003:
 // the two are told apart by type.
@@ -103,8 +104,6 @@ public:
     TAmortYearTotals Year;
     std::string Title, RecentSection;
     std::array<std::string, 4> RecentFiles;
-    std::int32_t LateChargeKind = 0;
-    std::string InsuranceText;
 
     // The computed rows (row 0 is the loan row).
     TTransactionsList& ScheduleRows() { return Transactions; }
@@ -176,6 +175,8 @@ public:
     // twice the regular one.
     bool LastRowIsBalloon();
     void BuildDisclosurePayments(std::vector<std::unique_ptr<TAprPmtRec>>& rows) const;
+    // The report's runs, boxes, texts and flags from this loan and its APR information.
+    void FillDisclosure(TrptAPRDisclosure& report) const;
 
     // ---- files ----
     bool SaveFile(const std::string& fileName);

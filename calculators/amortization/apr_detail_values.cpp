@@ -29,7 +29,7 @@ std::int16_t Count16(double v)
 
 std::string DateText(TDateTime d)
 {
-    if (!std::isfinite(d) || d < -693593 || d > 2958465) return {};
+    if (!std::isfinite(d) || d == 0 || d < -693593 || d > 2958465) return {};
     return platform::text::formatDateTime(Masks().DateFormat(true), std::floor(d));
 }
 
