@@ -79,7 +79,8 @@ void TbufFlexAmort::RaiseAmortError(int code) { throw EAmortScheduleException(co
 
 // ---- creation and records ----
 
-TbufFlexAmort::TbufFlexAmort(TClock clock) : clock_(std::move(clock))
+TbufFlexAmort::TbufFlexAmort(TClock clock)
+    : FileReadWrite(NewAmortFileReadWrite()), ReportData(NewAmortReportData()), clock_(std::move(clock))
 {
     PaymentList = Copy(PaymentFrequencyNames);
     CompoundingList = Copy(CompoundFrequencyNames);

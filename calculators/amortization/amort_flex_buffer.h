@@ -17,10 +17,25 @@
 #include "core/coded_exception.h"
 #include "core/common_classes.h"
 #include "documents/document_records3.h"
-#include "documents/tlyra_xml_classes.h"
+#include "platform/report/prepared_report.h"
 #include "platform/types.h"
 
+#include <filesystem>
+#include <optional>
+
 class TAppInfoXML;
+class TTlyraFileReadWrite;
+class TReportAmortization;
+
+// The document reader/writer and the report data live in units of their own (their headers do not mix).
+struct TAmortFileReadWriteDeleter {
+    void operator()(TTlyraFileReadWrite* p) const;
+};
+struct TAmortReportDataDeleter {
+    void operator()(TReportAmortization* p) const;
+};
+std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter> NewAmortFileReadWrite();
+std::unique_ptr<TReportAmortization, TAmortReportDataDeleter> NewAmortReportData();
 struct TAprDetailValues;
 class TAprPmtRec;
 class TrptAPRDisclosure;
@@ -76,7 +91,7 @@ public:
     TcalcAmortOptionsTransferRec Options;
     TfrmAprInfoTransferClass AprInfo;
     TLoanRec LoanRec;
-    TTlyraFileReadWrite FileReadWrite;
+    std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter> FileReadWrite;
     // The eleven option lists.
     std::vector<std::string> PaymentList, CompoundingList, MethodList, AccelerationList, PointsPaidList,
         OddDaysPaidList, OddDaysCalcList, ShortPaidList, ShortCalcList, DaysInYearList, RoundingList;
@@ -186,6 +201,20 @@ public:
     bool ApplyLoanRec(const TLoanRec& rec);
     void LoadRecentFiles(TAppInfoXML& store);
     void SetRecentFileName(int which, const std::string& name, TAppInfoXML& store);  // which 1-4
+
+    // ---- reports ----
+    std::unique_ptr<TReportAmortization, TAmortReportDataDeleter> ReportData;
+    // The schedule report prepared from "Amort_calc" (or the template given): rows by fiscal year with
+    // the annual and running totals. Raises the report engine's error for a missing or broken template;
+    // the schedule's rows are never changed.
+    platform::report::PreparedReport PrintSchedule(bool showAlternateColor = false,
+                                                   const std::optional<std::filesystem::path>& templateFile = {});
+    // The two-page disclosure prepared from "apr_disclosure" (or the template given).
+    platform::report::PreparedReport PrintDisclosure(const std::optional<std::filesystem::path>& templateFile = {});
+    void FillScheduleReport();
+    // Copies of the rows as the report prints them: rate changes and advances with no payment, an advance
+    // after the loan row as principal.
+    void BuildReportRows(TTransactionsList& rows) const;
 
     // ---- text, years ----
     std::string ClipboardText() const;

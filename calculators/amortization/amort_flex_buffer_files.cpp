@@ -5,6 +5,7 @@
 
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/common_types.h"
+#include "documents/tlyra_xml_classes.h"
 #include "platform/legacy_records.h"
 #include "shell/app_info_xml.h"
 
@@ -24,6 +25,12 @@ constexpr std::size_t kLegacyRowsAt = kLegacyHeader + kLegacySkipped + kLegacyLo
 constexpr std::size_t kLegacyMaxBytes = kLegacyRowsAt + kLegacyRow * 40000;
 
 }  // namespace
+
+void TAmortFileReadWriteDeleter::operator()(TTlyraFileReadWrite* p) const { delete p; }
+std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter> NewAmortFileReadWrite()
+{
+    return std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter>(new TTlyraFileReadWrite());
+}
 
 void TbufFlexAmort::FillLoanRec()
 {
@@ -128,7 +135,7 @@ bool TbufFlexAmort::SaveFile(const std::string& fileName)
     header.MajorVersion = info.MajorVersion;
     header.MinorVersion = info.MinorVersion;
     FillLoanRec();
-    FileReadWrite.SaveAmortization(fileName, header, AccountInfo(), LoanRec, Transactions, Inputs, AprPercent,
+    FileReadWrite->SaveAmortization(fileName, header, AccountInfo(), LoanRec, Transactions, Inputs, AprPercent,
                                    AprInfo);
     return true;
 }
@@ -144,7 +151,7 @@ bool TbufFlexAmort::LoadFile(const std::string& fileName)
     TfrmAprInfoTransferClass info = AprInfo;
     bool loaded = false;
     try {
-        loaded = FileReadWrite.LoadAmortization(fileName, rows, inputs, loan, account, apr, info);
+        loaded = FileReadWrite->LoadAmortization(fileName, rows, inputs, loan, account, apr, info);
     } catch (const std::exception&) {
         loaded = false;
     }
