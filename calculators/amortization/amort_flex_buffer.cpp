@@ -1088,11 +1088,15 @@ std::string TbufFlexAmort::ClipboardText() const
     t += format("%-5s", {_("#/Yr")}) + "\t" + format("%10s", {_("Date")}) + "\t" + format("%20s", {_("Payment")}) +
          "\t" + format("%20s", {_("Principal")}) + "\t" + format("%20s", {_("Interest")}) + "\t" +
          format("%20s", {_("Balance")}) + "\r\n\r\n";
+    const std::string datePattern = Masks().DateFormat(true);
+    t.reserve(t.size() + static_cast<std::size_t>(Transactions.Count()) * 110 + 2000);
     for (int i = 0; i < Transactions.Count(); ++i) {
         const TTransactionClass& r = *Transactions[i];
-        t += format("%-5s", {r.PmtNoYr}) + "\t" + format("%10s", {DisplayDate(r.Date)}) + "\t" +
-             format("%20.2m", {r.Payment}) + "\t" + format("%20.2m", {r.Principal}) + "\t" +
-             format("%20.2m", {r.InterestAccrued}) + "\t" + format("%20.2m", {r.Balance}) + "\r\n";
+        const std::string date = std::isfinite(r.Date) && r.Date > -693593 && r.Date < 2958466
+                                     ? platform::text::formatDateTime(datePattern, std::floor(r.Date))
+                                     : std::string();
+        t += format("%-5s\t%10s\t%20.2m\t%20.2m\t%20.2m\t%20.2m\r\n",
+                    {r.PmtNoYr, date, r.Payment, r.Principal, r.InterestAccrued, r.Balance});
     }
     t += "\r\n";
     auto cell = [&](const char* caption, const std::string& value) {

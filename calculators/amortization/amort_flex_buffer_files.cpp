@@ -2,6 +2,7 @@
 // record format read as a fallback, and the four recent files.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/common_types.h"
@@ -150,8 +151,16 @@ bool TbufFlexAmort::LoadFile(const std::string& fileName)
     long double apr = AprPercent;
     TfrmAprInfoTransferClass info = AprInfo;
     bool loaded = false;
+    // The older records start with their signature's length byte, which no XML document can: they skip
+    // the XML reader's attempt.
+    char lead[4] = {};
+    {
+        std::ifstream peek(fileName, std::ios::binary);
+        peek.read(lead, sizeof lead);
+    }
+    const bool older = lead[0] == 3 && lead[1] == 'A' && lead[2] == 'm' && lead[3] == 't';
     try {
-        loaded = FileReadWrite->LoadAmortization(fileName, rows, inputs, loan, account, apr, info);
+        if (!older) loaded = FileReadWrite->LoadAmortization(fileName, rows, inputs, loan, account, apr, info);
     } catch (const std::exception&) {
         loaded = false;
     }
