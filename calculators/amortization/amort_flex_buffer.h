@@ -14,9 +14,9 @@
 
 #include "core/cash_buffer.h"
 #include "core/cash_schedule.h"
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 #include "core/common_classes.h"
-#include "documents/document_records3.h"
+#include "documents/schedule_records.h"
 #include "platform/report/prepared_report.h"
 #include "platform/types.h"
 

@@ -2,7 +2,7 @@
 // captions, each leaving the other part of the destination as it was.
 #pragma once
 
-#include "documents/document_records3.h"
+#include "documents/schedule_records.h"
 
 void CopyAprInfoData(const TfrmAprInfoTransferClass& source, TfrmAprInfoTransferClass& destination);
 void CopyAprInfoCaptions(const TfrmAprInfoTransferClass& source, TfrmAprInfoTransferClass& destination);

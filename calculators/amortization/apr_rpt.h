@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/document_records3.h"
+#include "documents/schedule_records.h"
 #include "platform/types.h"
 
 // One run of equal payments.
