@@ -51,29 +51,46 @@ using platform::text::format;
 
 }  // namespace
 
-std::string AmortErrorMessage(int code)
+namespace {
+
+// The catalogue keeps plain line feeds; the messages carry carriage return and line feed.
+std::string WithCrLf(const char* text)
+{
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') out += '\r';
+        out += *c;
+    }
+    return out;
+}
+
+const char* AmortErrorText(int code)
 {
     switch (code) {
         case 1000:
-            return _("There are too many unknowns.\r\n Do you have Balloon Payment amount set to -1.00?\r\n Click on "
-                     "menu 'Adjustments' -> 'Balloon Details...'\r\n or enter a periodic payment amount.");
+            return _("There are too many unknowns.\n Do you have Balloon Payment amount set to -1.00?\n Click on "
+                     "menu 'Adjustments' -> 'Balloon Details...'\n or enter a periodic payment amount.");
         case 1001:
-            return _("The number of periods cannot be '0'\r\n when there is a balloon payment due.\r\n\r\n Enter into "
-                     "'Initial Periods' the\r\n period number when the balloon is due.\r\n\r\n Or set the balloon "
-                     "amount due to '0'\r\n under 'Adjustments' -> 'Balloon Details...'.");
+            return _("The number of periods cannot be '0'\n when there is a balloon payment due.\n\n Enter into "
+                     "'Initial Periods' the\n period number when the balloon is due.\n\n Or set the balloon "
+                     "amount due to '0'\n under 'Adjustments' -> 'Balloon Details...'.");
         case 1002:
-            return _("There cannot be both a number of initial\r\ninterest only periods and a balloon payment "
+            return _("There cannot be both a number of initial\ninterest only periods and a balloon payment "
                      "calculation.");
         case 1003:
-            return _("Payment and Compounding Frequencies must be\r\nmonthly when half-month acceleration method "
-                     "selected.\r\nSee menu choice {Preferences}->{Loan Settings...}");
+            return _("Payment and Compounding Frequencies must be\nmonthly when half-month acceleration method "
+                     "selected.\nSee menu choice {Preferences}->{Loan Settings...}");
         case 1004:
-            return _("Balloon amortization schedules\r\nsupported only when 'Normal' or 'Canadian'\r\namortizing "
+            return _("Balloon amortization schedules\nsupported only when 'Normal' or 'Canadian'\namortizing "
                      "method is selected.");
         default:
             return _("Unknown error.");
     }
 }
+
+}  // namespace
+
+std::string AmortErrorMessage(int code) { return WithCrLf(AmortErrorText(code)); }
 
 void TbufFlexAmort::RaiseAmortError(int code) { throw EAmortScheduleException(code, AmortErrorMessage(code)); }
 
@@ -839,7 +856,8 @@ void TbufFlexAmort::RelabelRows()
 
 void TbufFlexAmort::InsertRow(int position, const TTransactionClass* source)
 {
-    // Nothing goes before the loan row: the schedule starts with it.
+    // Nothing goes before the loan row: the schedule starts with it (and without one there is no schedule).
+    if (Transactions.Count() == 0) return;
     position = std::clamp(position, 2, Transactions.Count() + 1);
     auto row = std::make_unique<TTransactionClass>();
     if (source) {

@@ -213,6 +213,44 @@ std::string TbufAmortSummary::CopyText() const
     return t;
 }
 
+platform::print::PageDocument TbufAmortSummary::Page() const
+{
+    using namespace platform::print;
+    using platform::text::format;
+    static const MonospaceMetrics metrics;
+    PageSetup setup;
+    setup.top = 0.5;
+    setup.bottom = 1.0;
+    setup.left = 0.3;
+    PageWriter w(setup, metrics);
+    w.font("Courier New", 10);
+    const auto& l = Rec.Labels;
+    const double centre = 4.25;
+    w.setY(1.5);
+    w.bold(true);
+    w.centre(Title, centre);
+    w.bold(false);
+    w.newLine(2);
+    w.centre(l[0], centre);
+    w.newLine(2);
+    w.left(WithoutFirstAmpersand(l[1]), 2.85);
+    w.right(WithoutFirstAmpersand(l[3]), 5.1);
+    w.newLine();
+    w.left(format("%d", {static_cast<int>(Rec.Period)}), 2.85);
+    w.right(SettingsDateText(Rec.Date), 5.1);
+    w.newLine(2);
+    w.centre(format("%-22s %15n", {WithoutFirstAmpersand(l[4]), Rec.DiscountRate * 100.0}), centre);
+    w.newLine();
+    w.centre(format("%-22s %15n", {WithoutFirstAmpersand(l[5]), Rec.TaxRate * 100.0}), centre);
+    w.newLine(2);
+    for (int i = 0; i < TfrmAmortSumTransferRec::ResultCount; ++i) {
+        w.centre(format("%-34s %16m", {l[static_cast<std::size_t>(6 + i)], Rec.Results[static_cast<std::size_t>(i)]}),
+                 centre);
+        w.newLine();
+    }
+    return w.document();
+}
+
 void TbufAmortSummary::LoadSettings(TAppInfoXML& store, const std::string& section)
 {
     const int period = store.ReadInteger(section, "PeriodText", Rec.Period);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/cash_buffer.h"
+#include "platform/page_writer.h"
 #include "platform/types.h"
 
 class TAppInfoXML;
@@ -41,6 +42,9 @@ public:
     // runs that finished stay in the record.
     void Calculate();
     std::string CopyText() const;
+    // The printed page: Courier New 10 point, the title bold and centred, the inputs and the eleven results
+    // centred one a line.
+    platform::print::PageDocument Page() const;
     void LoadSettings(TAppInfoXML& store, const std::string& section = "AmortSum");
     void SaveSettings(TAppInfoXML& store, const std::string& section = "AmortSum") const;
 

@@ -386,3 +386,18 @@ TEST_F(AmortTest, DeleteAndInsertKeepNumbersAndTheLoanRow)
     buf.DeleteRow(1);  // the loan row stays
     EXPECT_EQ(rows[0]->Kind, ckLoan);
 }
+
+TEST_F(AmortTest, EmptyScheduleAnswersWithoutRows)
+{
+    ASSERT_EQ(buf.RowCount(), 0);
+    buf.Recalculate();
+    TAprDetailValues v;
+    buf.GetAprDetail(v);
+    EXPECT_EQ(v[TAprDetailValues::TotalOfPayments], 0);
+    buf.YearTotals(1, 2007);
+    EXPECT_EQ(buf.Year.Payment, 0);
+    EXPECT_NE(buf.ClipboardText().find("#/Yr"), std::string::npos);
+    buf.DeleteRow(1);
+    buf.InsertRow(1, nullptr);
+    EXPECT_EQ(buf.RowCount(), 0);
+}

@@ -88,4 +88,11 @@ TEST_F(AmortSummaryTest, ByDateCarriesTheBalanceToTheDate)
     EXPECT_NEAR(sum.Rec.Results[R::TotalPayments], 12 * 599.55, 0.005);
     EXPECT_GT(sum.Rec.Results[R::RemainingBalance], 98772.00);
     EXPECT_NE(sum.CopyText().find("Remaining Balance:"), std::string::npos);
+    sum.Title = "Amortization Schedule Summary";
+    const auto page = sum.Page();
+    const auto texts = page.textsOn(1);
+    ASSERT_GE(texts.size(), 18u);
+    EXPECT_EQ(texts[0]->text, "Amortization Schedule Summary");
+    EXPECT_TRUE(texts[0]->font.bold);
+    EXPECT_EQ(texts.back()->text.rfind("Discounted Value of Future Payments:", 0), 0u);
 }
