@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 
 namespace platform::ui {
 
