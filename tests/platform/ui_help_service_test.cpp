@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 
 using platform::ui::HelpService;
 
