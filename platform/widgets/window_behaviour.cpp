@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -59,6 +60,22 @@ bool WindowFilter::eventFilter(QObject* watched, QEvent* event)
     bool swallowed = false;
     guarded(window_, [&] { swallowed = fn(watched, event); });
     return swallowed;
+}
+
+void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, closeButton, [closeButton] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+                combo->hidePopup();
+            else
+                popup->close();
+            return;
+        }
+        closeButton->click();
+    });
 }
 
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
