@@ -1,12 +1,11 @@
 // Dates as text and back: the day-number calendar, FormatDateTime and StrToDate.
-#include "platform/text_format.h"
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/text_format.h"
 #include "platform/text_format_internal.h"
 
 namespace platform::text {
@@ -148,12 +147,18 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
             break;
         case 'd':
             n = run('d');
-            if (n == 1) out += std::to_string(date.day);
-            else if (n == 2) out += two(date.day);
-            else if (n == 3) out += s.shortDayNames[weekday];
-            else if (n == 4) out += s.longDayNames[weekday];
-            else if (n == 5 && depth++ < 2) out += formatDateTime(s.shortDateFormat, value, s);
-            else if (n >= 6 && depth++ < 2) out += formatDateTime("dddd, mmmm d, yyyy", value, s);
+            if (n == 1)
+                out += std::to_string(date.day);
+            else if (n == 2)
+                out += two(date.day);
+            else if (n == 3)
+                out += s.shortDayNames[weekday];
+            else if (n == 4)
+                out += s.longDayNames[weekday];
+            else if (n == 5 && depth++ < 2)
+                out += formatDateTime(s.shortDateFormat, value, s);
+            else if (n >= 6 && depth++ < 2)
+                out += formatDateTime("dddd, mmmm d, yyyy", value, s);
             i += std::min<std::size_t>(n, 6);
             break;
         case 'm':
@@ -161,10 +166,14 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
             if (lastWasHour && n <= 2) {
                 out += n == 1 ? std::to_string(minute) : two(minute);
             } else {
-                if (n == 1) out += std::to_string(date.month);
-                else if (n == 2) out += two(date.month);
-                else if (n == 3) out += s.shortMonthNames[date.month - 1];
-                else out += s.longMonthNames[date.month - 1];
+                if (n == 1)
+                    out += std::to_string(date.month);
+                else if (n == 2)
+                    out += two(date.month);
+                else if (n == 3)
+                    out += s.shortMonthNames[date.month - 1];
+                else
+                    out += s.longMonthNames[date.month - 1];
             }
             i += std::min<std::size_t>(n, 4);
             lastWasHour = false;
@@ -285,9 +294,6 @@ std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& 
     return encodeDate(year, month, day);
 }
 
-std::optional<TDateTime> strToDate(std::string_view text)
-{
-    return strToDate(text, current());
-}
+std::optional<TDateTime> strToDate(std::string_view text) { return strToDate(text, current()); }
 
 }  // namespace platform::text
