@@ -260,9 +260,7 @@ void TBufferInputsList::UnrollSeries(int first, int last, bool exactDays) {
             if (!DateMath.Day30Flag) DateMath.SetDay29(day.Day == 29);
             if (!DateMath.Day29Flag) DateMath.SetDay28(day.Day == 28);
         }
-        const bool shortMonthEnd = day.Day == 30 && (day.Month == 4 || day.Month == 6 || day.Month == 9 || day.Month == 11);
-        const bool februaryEnd = day.Month == 2 && ((day.Day == 28 && !date_math::IsLeapYear(day.Year)) || day.Day == 29);
-        DateMath.MonthEndFollowing = day.Day == 31 || (DetectEndOfMonth && (shortMonthEnd || februaryEnd));
+        DateMath.MonthEndFollowing = date_math::FollowsMonthEnds(day, DetectEndOfMonth);
     }
     bool exact = exactDays;
     for (const auto& row : Items) {

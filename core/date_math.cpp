@@ -94,6 +94,11 @@ TDateTime Encode(int year, int month, int day)
     return static_cast<TDateTime>(daysFromCivil(year, month, day) + kEpochShift);
 }
 
+bool FollowsMonthEnds(const TCivilDate& day, bool detectEndOfMonth)
+{
+    return day.Day == 31 || (detectEndOfMonth && day.Day == monthLength(day.Year, day.Month));
+}
+
 int DayOfWeek(TDateTime date)
 {
     // Day 0 (30 December 1899) was a Saturday.

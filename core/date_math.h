@@ -143,4 +143,8 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 // 1 = Sunday .. 7 = Saturday, as the original's DayOfWeek.
 int DayOfWeek(TDateTime date);
+// Whether a series whose dates fall on this day keeps to the months' last days: always from the 31st, and
+// from the last day of a shorter month (30 April, 28 February in a common year, 29 February) when
+// end-of-month detection is on.
+bool FollowsMonthEnds(const TCivilDate& day, bool detectEndOfMonth);
 }  // namespace date_math
