@@ -11,10 +11,9 @@
 
 namespace {
 
-// Shared with the internal rate of return: forward-difference step, tolerance and step cap.
-constexpr long double kRateStep = 0.000009L;
-constexpr long double kRateTolerance = 0.00001L;
-constexpr int kMaxSteps = 200;
+using rate_search::kMaxIterations;
+using rate_search::kSlopeStep;
+using rate_search::kTolerance;
 // Days spanned by one whole period of each frequency code (with month-end and short-month rules).
 constexpr double kOnePeriodDays[12][2] = {{0, 0},     {1, 1},     {7, 7},     {14, 14},   {12, 17},   {28, 28},
                                           {27, 32},   {58, 63},   {88, 93},   {119, 124}, {180, 185}, {364, 367}};
@@ -160,17 +159,17 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         do {
             x0 = x;
             f0 = trial(x0);
-            d = trial(x0 + kRateStep) - f0;
+            d = trial(x0 + kSlopeStep) - f0;
             if (d == 0 || !std::isfinite(d)) {
                 // A flat (or broken) balance gives no direction: only a balance already at zero stands.
                 found = std::fabs(f0) < 0.005L;
                 break;
             }
-            x = x0 - kRateStep * f0 / d;
+            x = x0 - kSlopeStep * f0 / d;
             ++s;
             if (!std::isfinite(x)) break;
-            if (std::fabs(x - x0) < kRateTolerance) found = true;
-        } while (!found && s <= kMaxSteps);
+            if (std::fabs(x - x0) < kTolerance) found = true;
+        } while (!found && s <= kMaxIterations);
     } catch (...) {
         RoundingOption = savedRounding;
         throw;
@@ -796,7 +795,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         everyUnitOnce = f.WholeUnits == unitsBefore + 1 && f.Amount != 0 && f.UnitFraction == 0;
     }
     auto values = [&](long double x) {
-        const long double xh = x + kRateStep;
+        const long double xh = x + kSlopeStep;
         long double v = flows[0].Amount, vh = v;
         const long double r = x / unitsPerYear, rh = xh / unitsPerYear;
         const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
@@ -836,13 +835,13 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         return TTrialValues{v, vh};
     };
     long double x = 0.1L;
-    for (int step = 0; step <= kMaxSteps; ++step) {
+    for (int step = 0; step <= kMaxIterations; ++step) {
         if (x <= -1) x = -0.999L;
         const TTrialValues tv = values(x);
         const long double f0 = tv.At;
         const long double d = tv.Beside - f0;
         if (d == 0 || !std::isfinite(d) || !std::isfinite(f0)) break;
-        const long double next = x - kRateStep * f0 / d;
+        const long double next = x - kSlopeStep * f0 / d;
         if (!std::isfinite(next)) break;
         if (std::fabs(next - x) < kAprTolerance) return next * 100;
         x = next;
