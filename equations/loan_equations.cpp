@@ -31,6 +31,8 @@ const equations::CodeText kLoanErrors[] = {
     {714, N_("No zero values allowed for input.")},
     {715, N_("Date out of sequence.")},
     {716, N_("Rate can't be zero.")},
+    // The buffers' own refusal, under a code of our own clear of the table's.
+    {790, N_("The down payment is larger than the price.")},
 };
 
 }  // namespace

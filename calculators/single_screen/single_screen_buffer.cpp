@@ -9,11 +9,6 @@
 
 namespace single_screen {
 
-void RaiseRangeError()
-{
-    throw std::range_error(_("Value is not within required range"));
-}
-
 std::string Label(const std::string& prompt)
 {
     // As a label shows it: the accelerator mark dropped and a doubled "&&" shown as one "&".
