@@ -346,10 +346,15 @@ void TCash_Schedule_Base::Calculate() {
     }
     if (SolveKind == 0 && EventCount() >= 2 && Ev(1).SpecialKind == skInterestOnly && Rows->Count() >= 2)
         UnknownValue = Row(1).InterestAccrued;
+    // An APR the search cannot find is shown as not available; anything else (out of memory) is no APR
+    // question and goes on up.
     try {
         APR = ComputeAPR(AnnualRate);
         APRAvailable = true;
-    } catch (const std::exception&) {
+    } catch (const ECashScheduleException&) {
+        APR = 0;
+        APRAvailable = false;
+    } catch (const EFinanceException&) {
         APR = 0;
         APRAvailable = false;
     }

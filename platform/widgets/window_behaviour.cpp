@@ -1,4 +1,5 @@
-// What every window does alike: hint switches, keys seen first, Enter to the next field, help contexts, "Reset to default size".
+// What every window does alike: hint switches, keys seen first, Enter to the next field, help contexts, "Reset to
+// default size".
 #include "platform/widgets/window_behaviour.h"
 
 #include <utility>
@@ -134,7 +135,8 @@ void HintSwitches::apply(QWidget* window) const
 
 void KeyPreview::install(QWidget* window, std::function<bool(QKeyEvent&)> fn)
 {
-    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched, QEvent* event) {
+    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched,
+                                                                                                QEvent* event) {
         // A key the focused control leaves travels up its parents: the window sees it once.
         if (event->type() != QEvent::KeyPress)
             return false;
