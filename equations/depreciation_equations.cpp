@@ -10,7 +10,9 @@
 
 #include <pugixml.hpp>
 
+#include "core/date_math.h"
 #include "equations/equation_errors.h"
+#include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
@@ -40,7 +42,13 @@ struct YMD {
     int year, month, day;
 };
 
+// Inside the calendar's years 1-9999, so that the cast to a day count below is defined.
+bool DateInRange(TDateTime date) {
+    return std::isfinite(date) && date >= date_math::detail::kFirstDay && date < date_math::detail::kLastDay + 1;
+}
+
 YMD Decode(TDateTime date) {
+    if (!DateInRange(date)) RaiseDepreciationError(315);
     using namespace std::chrono;
     const sys_days day = sys_days(1899y / December / 30) + days(static_cast<long>(std::floor(date)));
     const year_month_day ymd(day);
@@ -90,11 +98,24 @@ int ScheduleYears(long double life) {
 // Years long enough to hold any real asset; beyond them a schedule would only fill memory.
 constexpr long double kMaxLife = 100;
 
-void CheckClassicInputs(long double cost, long double salvage, long double life, const int16_t* businessUse) {
+void CheckClassicInputs(long double cost, long double salvage, long double life, TDateTime start,
+                        const int16_t* businessUse) {
+    if (!platform::allFinite(cost, salvage, life)) RaiseDepreciationError(312);
+    if (!DateInRange(start)) RaiseDepreciationError(315);
     if (std::fabs(life) < 0.00001L || std::fabs(cost) < 0.00001L) RaiseDepreciationError(301);
     if (salvage >= cost) RaiseDepreciationError(302);
     if (businessUse && (*businessUse < 1 || *businessUse > 100)) RaiseDepreciationError(305);
     if (!IsWholeOrHalfYear(life) || life < 0 || life > kMaxLife) RaiseDepreciationError(304);
+}
+
+// Every amount of a finished schedule must be one a double (what the windows and files hold) can carry;
+// otherwise the schedule is withdrawn and its error raised.
+void CheckRows(TDepreciationRows& rows) {
+    for (const TDepreciationData& row : rows)
+        if (!platform::allFitDouble(row.Depreciation, row.Basis)) {
+            rows.clear();
+            RaiseDepreciationError(312);
+        }
 }
 
 }  // namespace
@@ -120,7 +141,7 @@ void TequClassicDepreciation::Store(long double Cost_, long double Salvage_, lon
 
 void TequBusinessUseDepreciation::SetInputs(long double Cost_, long double Salvage_, long double Life_,
                                             TDateTime StartDate_, int16_t BusinessUse_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
+    CheckClassicInputs(Cost_, Salvage_, Life_, StartDate_, &BusinessUse_);
     BusinessUse = BusinessUse_;
     Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
 }
@@ -142,6 +163,7 @@ void TequStraightLineDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 void TequSumOfYearsDep::Calculate() {
@@ -164,11 +186,12 @@ void TequSumOfYearsDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b > Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 void TequDecliningBalDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
                                     int32_t Acceleration_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, nullptr);
+    CheckClassicInputs(Cost_, Salvage_, Life_, StartDate_, nullptr);
     if (Acceleration_ < 100) RaiseDepreciationError(306);
     Acceleration = Acceleration_;
     Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
@@ -192,6 +215,7 @@ void TequDecliningBalDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -293,6 +317,8 @@ void TequMACRSDep::SetInputs(long double Cost_, TDateTime PlacedInService_, floa
                              long double Section179_, int16_t BusinessUsePercent, uint8_t Method_,
                              uint8_t Convention_, bool Qualified_, bool Listed_, bool IsAuto_, bool IsElectric_,
                              TDepreciationRows& Rows_) {
+    if (!platform::allFinite(Cost_, Section179_, RecoveryPeriod_)) RaiseDepreciationError(312);
+    if (!DateInRange(PlacedInService_)) RaiseDepreciationError(315);
     if (!(RecoveryPeriod_ >= 0.5f) || RecoveryPeriod_ > kMaxLife) RaiseDepreciationError(304);
     if (BusinessUsePercent < 1 || BusinessUsePercent > 100) RaiseDepreciationError(305);
     if (IsElectric_ && PlacedInService_ < ElectricCutOff + 1) RaiseDepreciationError(310);
@@ -330,6 +356,7 @@ void TequMACRSDep::Calculate() {
         BuildVehicleSchedule();
     else
         BuildGeneralSchedule();
+    CheckRows(*Rows);
 }
 
 namespace {
