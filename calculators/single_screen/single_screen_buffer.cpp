@@ -1,0 +1,180 @@
+#include "calculators/single_screen/single_screen_buffer.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "core/masks_unit.h"
+#include "platform/coded_exception.h"
+#include "platform/text_format.h"
+
+namespace single_screen {
+
+void RaiseRangeError()
+{
+    throw std::range_error(_("Value is not within required range"));
+}
+
+std::string Label(const std::string& prompt)
+{
+    // As a label shows it: the accelerator mark dropped and a doubled "&&" shown as one "&".
+    std::string label;
+    bool markDropped = false;
+    for (std::size_t i = 0; i < prompt.size(); ++i) {
+        if (prompt[i] == '&' && i + 1 < prompt.size() && prompt[i + 1] == '&') {
+            label += '&';
+            ++i;
+        } else if (prompt[i] == '&' && !markDropped) {
+            markDropped = true;
+        } else {
+            label += prompt[i];
+        }
+    }
+    return label;
+}
+
+namespace {
+const char* UsualPattern(TSSFieldKind kind, int labelWidth, bool print)
+{
+    switch (kind) {
+    case TSSFieldKind::Amount:
+        if (labelWidth == 38) return print ? "\t%-38s\t%16.2m" : "%-38s %16.2m\r\n";
+        return print ? "\t%-24s\t%16.2m" : "%-24s %16.2m\r\n";
+    case TSSFieldKind::Rate:
+        if (labelWidth == 38) return print ? "\t%-38s\t%15.4n%1s" : "%-38s %15.2n%1s\r\n";
+        return print ? "\t%-24s\t%15.4n%1s" : "%-24s %15.2n%1s\r\n";
+    case TSSFieldKind::Count:
+        if (labelWidth == 28) return print ? "\t%-28s\t%12d" : "%-28s %12d\r\n";
+        if (labelWidth == 38) return print ? "\t%-38s\t%16d" : "%-38s %16d\r\n";
+        return print ? "\t%-24s\t%16d" : "%-24s %16d\r\n";
+    case TSSFieldKind::Choice: return print ? "\t%-24s\t%s" : "%-24s %16s\r\n";
+    case TSSFieldKind::Text: return print ? "\t%s" : "%s\r\n";
+    case TSSFieldKind::Date:
+        if (labelWidth == 38) return print ? "\t%-38s\t%16s" : "%-38s %16s\r\n";
+        return print ? "\t%-24s\t%16s" : "%-24s %16s\r\n";
+    }
+    return "";
+}
+
+std::string Line(TSSFieldKind kind, const char* pattern, const std::string& label, long double value,
+                 const std::string& text)
+{
+    namespace t = platform::text;
+    switch (kind) {
+    case TSSFieldKind::Amount: return t::format(pattern, {label, value});
+    case TSSFieldKind::Rate: return t::format(pattern, {label, value, "%"});
+    case TSSFieldKind::Count: return t::format(pattern, {label, static_cast<long long>(std::llround(value))});
+    case TSSFieldKind::Choice:
+    case TSSFieldKind::Date: return t::format(pattern, {label, text});
+    case TSSFieldKind::Text: return t::format(pattern, {text});
+    }
+    return {};
+}
+}  // namespace
+
+std::string CopyLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                     long double value, const std::string& text)
+{
+    return Line(kind, pattern ? pattern : UsualPattern(kind, labelWidth, false), label, value, text);
+}
+
+std::string PrintLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
+                      long double value, const std::string& text)
+{
+    return Line(kind, pattern ? pattern : UsualPattern(kind, labelWidth, true), label, value, text);
+}
+
+double ColumnWidth(int pointSize)
+{
+    if (pointSize >= 1 && pointSize <= 8) return 1.5;
+    if (pointSize >= 9 && pointSize <= 10) return 2.0;
+    if (pointSize >= 11 && pointSize <= 12) return 2.5;
+    if (pointSize >= 13 && pointSize <= 14) return 3.0;
+    return 3.25;
+}
+
+void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName, int fontSize,
+               double columnWidth)
+{
+    using platform::print::Justify;
+    w.font(fontName, fontSize);
+    w.clearTabs();
+    w.tab(4.25 - columnWidth, Justify::Left, columnWidth, 0.02);
+    w.tab(std::nullopt, Justify::Right, columnWidth, 0.02);
+    w.setY(1.5);
+    w.bold(true);
+    w.centre(title, 4.25);
+    w.bold(false);
+    w.newLine(2);
+}
+
+std::string DisplayDate(TDateTime date)
+{
+    if (!std::isfinite(date) || date < -693593 || date > 2958465)
+        return {};
+    return platform::text::formatDateTime(Masks().DateFormat(true), std::floor(date));
+}
+
+std::string StoredDate(TDateTime date)
+{
+    if (!std::isfinite(date) || date < -693593 || date > 2958465)
+        return {};
+    return platform::text::formatDateTime(platform::text::current().shortDateFormat, std::floor(date));
+}
+
+std::optional<TDateTime> ReadStoredDate(const std::string& text)
+{
+    const auto day = platform::text::strToDate(text);
+    if (!day)
+        return std::nullopt;
+    return std::floor(*day);
+}
+
+TDateTime Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return platform::text::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
+}
+
+namespace detail {
+
+void CheckRange(long double value, long double lo, long double hi)
+{
+    if (std::isnan(value) || value < lo || value > hi)
+        RaiseRangeError();
+}
+
+int GlobalIndex(const TSSGlobals& g, TSSGlobalChoice which)
+{
+    switch (which) {
+    case TSSGlobalChoice::PYR: return g.PYRIndex;
+    case TSSGlobalChoice::CmpPYR: return g.CmpPYRIndex;
+    case TSSGlobalChoice::PmtMthd: return g.PmtMthdIndex;
+    case TSSGlobalChoice::AmortMthd: return g.AmortMthdIndex;
+    case TSSGlobalChoice::YearLength: return g.YearLengthIndex;
+    case TSSGlobalChoice::None: break;
+    }
+    return 0;
+}
+
+float GlobalRate(const TSSGlobals& g, TSSGlobalRate which)
+{
+    switch (which) {
+    case TSSGlobalRate::FirstRate: return g.FirstRate;
+    case TSSGlobalRate::SecondRate: return g.SecondRate;
+    case TSSGlobalRate::Rate: break;
+    }
+    return g.Rate;
+}
+
+void Select(TChoiceField& c, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= c.List.size())
+        return;
+    c.Index = index;
+    c.Text = c.List[static_cast<std::size_t>(index)];
+}
+
+}  // namespace detail
+}  // namespace single_screen

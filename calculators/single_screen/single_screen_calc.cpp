@@ -1,0 +1,748 @@
+#include "calculators/single_screen/single_screen_calc.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QEvent>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/common_types.h"
+#include "core/date_math.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/page_writer.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(const char* s) { return QString::fromUtf8(_(s)); }
+
+// The design formats of the numeric edits, the same while editing and on display.
+void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
+{
+    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        switch (kind) {
+        case TSSFieldKind::Amount:
+            f->SetDigits(9);
+            f->SetDecimals(2);
+            f->SetLeftInfo("\\c");
+            break;
+        case TSSFieldKind::Rate:
+            f->SetDigits(2);
+            f->SetDecimals(4);
+            f->SetRightInfo("%");
+            break;
+        default:
+            f->SetDigits(5);
+            f->SetDecimals(0);
+            f->SetUseThousandSeparator(false);
+            break;
+        }
+    }
+}
+
+// Day 0 of TDateTime.
+const QDate kDayZero(1899, 12, 30);
+
+// The display date pattern in Qt's letters: the program's patterns use "yyyy", "MM"/"M", "dd"/"d" and
+// separators only, which Qt reads alike; a lower-case month ("mm") is the same month to us.
+QString QtDateFormat(const std::string& pattern)
+{
+    QString f = Q(pattern);
+    f.replace('m', 'M');
+    return f;
+}
+
+// The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
+const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
+
+}  // namespace
+
+TSSGlobals ReadSSGlobals()
+{
+    TSSGlobals g;
+    g.AssumedStartDate = ::AssumedStartDate();
+    if (!AppInfo)
+        return g;
+    g.Rate = static_cast<float>(AppInfo->Float("RateText"));
+    g.FirstRate = static_cast<float>(AppInfo->Float("FIRText"));
+    g.SecondRate = static_cast<float>(AppInfo->Float("SIRText"));
+    g.PYRIndex = AppInfo->Int("PYRText");
+    g.CmpPYRIndex = AppInfo->Int("CmpPYRText");
+    g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
+    g.AmortMthdIndex = AppInfo->Int("AmortMthdText");
+    const int yearLength = AppInfo->Int("YearLengthText");
+    g.YearLengthIndex = yearLength >= 0 && yearLength < 4 ? yearLength : 0;
+    g.DaysInYear = DaysInYearTable[static_cast<std::size_t>(g.YearLengthIndex)];
+    g.PrinterFontName = AppInfo->Text("PrinterFontName");
+    g.PrinterFontSize = AppInfo->Int("PrinterFontSize");
+    g.PaperWidth = AppInfo->Float("DefaultPaperWidth");
+    return g;
+}
+
+std::map<std::string, TSingleScreenBufferBase*>& TSingleScreenCalc::LastCalcRec()
+{
+    static std::map<std::string, TSingleScreenBufferBase*> last;
+    return last;
+}
+
+TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer,
+                                     TSSWindowSpec spec)
+    : TCalculatorWindow(owner, QString::fromStdString(buffer->CalculatorTitle()),
+                        QString::fromStdString(buffer->Section()), QString::fromStdString(buffer->Section()),
+                        QSize(spec.DefaultWidth, spec.DefaultHeight)),
+      buffer_(std::move(buffer)), spec_(std::move(spec))
+{
+    buffer_->SetGlobals(ReadSSGlobals());
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    pages_->setFocusPolicy(Qt::NoFocus);
+    auto* calcPage = new QWidget;
+    calcPage->setObjectName("pgCalculator");
+    auto* optPage = new QWidget;
+    optPage->setObjectName("pgOptions");
+    pages_->addTab(calcPage, T("Calculator"));
+    pages_->addTab(optPage, T("Options"));
+    setCentralWidget(pages_);
+    BuildCalculatorPage(calcPage);
+    BuildOptionsPage(optPage);
+    connect(pages_, &QTabWidget::currentChanged, this, &TSingleScreenCalc::PageControl1Change);
+
+    status_ = new QLabel;
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->addWidget(status_, 3);
+
+    const std::string section = buffer_->Section();
+    buffer_->SetTitle(windowTitle().toStdString());
+    settings_.WriteInteger(section, "RunTimes", settings_.ReadInteger(section, "RunTimes", 0) + 1);
+
+    resize(spec_.DefaultWidth, spec_.DefaultHeight);
+    setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
+
+    // The reset-size command lives in the window's context menu: these windows have no menu bar.
+    auto* reset = new QAction(T("R&eset to default size"), this);
+    reset->setObjectName("mnuResetToDefaultSize");
+    connect(reset, &QAction::triggered, this, &TSingleScreenCalc::ResetToDefaultSize);
+    addAction(reset);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+TSingleScreenCalc::~TSingleScreenCalc()
+{
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second == buffer_.get())
+        last.erase(it);
+}
+
+void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    auto* panel = new QFrame;
+    panel->setObjectName("Panel1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(4);
+
+    QFont editFont("Courier New");
+    editFont.setStyleHint(QFont::TypeWriter);
+    editFont.setPixelSize(13);
+    QFont markerFont = editFont;
+    markerFont.setBold(true);
+
+    int row = 0;
+    // The help line stands between the inputs and the results.
+    auto addHelpText = [&] {
+        helpText_ = new QLabel;
+        helpText_->setObjectName("lHelpText");
+        helpText_->setAlignment(Qt::AlignCenter);
+        grid->addWidget(helpText_, row++, 0, 1, 3);
+    };
+    bool separated = false;
+    fields_.resize(buffer_->FieldCount());
+    for (std::size_t i : buffer_->ScreenOrder()) {
+        const TSSFieldInfo info = buffer_->Field(i);
+        FieldControls& c = fields_.at(i);
+        if (info.Result && !separated) {
+            auto* bevel = new QFrame;
+            bevel->setObjectName("Bevel2");
+            bevel->setFrameShape(QFrame::HLine);
+            bevel->setFrameShadow(QFrame::Raised);
+            if (!helpText_) {
+                addHelpText();
+                QFont f("Times New Roman");
+                f.setBold(true);
+                f.setItalic(true);
+                helpText_->setFont(f);
+            }
+            grid->addWidget(bevel, row++, 0, 1, 3);
+            separated = true;
+        }
+        if (info.Kind == TSSFieldKind::Text) {
+            c.text = new QLabel;
+            c.text->setObjectName(Q("l" + info.Name));
+            c.text->setAlignment(Qt::AlignCenter);
+            c.text->setWordWrap(true);
+            grid->addWidget(c.text, row++, 0, 1, 3);
+            continue;
+        }
+        c.label = new QLabel;
+        c.label->setObjectName(Q("l" + info.Name));
+        QWidget* input = nullptr;
+        if (info.Kind == TSSFieldKind::Date) {
+            c.date = new QDateEdit;
+            c.date->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.date->setCalendarPopup(true);
+            c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
+            c.date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+            connect(c.date, &QDateEdit::dateChanged, this, [this, i] {
+                ShowWeekday(i);
+                InputChange();
+                if (!quiet_)
+                    FieldEdited(i);
+            });
+            connect(c.date, &QDateEdit::editingFinished, this, [this, i] { FieldLeft(i); });
+            input = c.date;
+            if (!info.WeekdayBox.empty()) {
+                c.weekday = new QLineEdit;
+                c.weekday->setObjectName(Q(info.WeekdayBox));
+                c.weekday->setReadOnly(true);
+                c.weekday->setFocusPolicy(Qt::NoFocus);
+                c.weekday->setFocusProxy(c.date);  // a click on the weekday goes to its date
+                // Wide enough for the longest weekday name.
+                int widest = 0;
+                for (int d = 0; d < 7; ++d)
+                    widest = std::max(widest, c.weekday->fontMetrics().horizontalAdvance(
+                                                  Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(d)))));
+                c.weekday->setFixedWidth(widest + 10);  // the text and the box's own margins
+            }
+        } else if (info.Kind == TSSFieldKind::Choice) {
+            c.combo = new QComboBox;
+            c.combo->setObjectName(Q("cbx" + info.Name));
+            connect(c.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TSingleScreenCalc::InputChange);
+            input = c.combo;
+        } else {
+            c.edit = new TcoNumEdit;
+            c.edit->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.edit->setFont(editFont);
+            ApplyFieldFormat(*c.edit, info.Kind);
+            for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
+                if (info.Decimals >= 0)
+                    f->SetDecimals(info.Decimals);
+                if (info.Plain) {
+                    f->SetLeftInfo("");
+                    f->SetRightInfo("");
+                }
+            }
+            if (info.Result) {
+                c.edit->ReadOnly = true;
+                c.edit->setFocusPolicy(Qt::NoFocus);
+            } else {
+                connect(c.edit, &TEzNumEd::OnChange, this, [this, i] {
+                    InputChange();
+                    if (!quiet_)
+                        FieldEdited(i);
+                });
+                c.edit->installEventFilter(this);
+            }
+            input = c.edit;
+        }
+        if (info.HelpContext)
+            platform::ui::setHelpContext(input, info.HelpContext);
+        c.label->setBuddy(input);
+        if (c.weekday) {
+            // The weekday stands at the right of the label's cell, next to its date, where the
+            // prompts leave room.
+            auto* pair = new QHBoxLayout;
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(c.label);
+            pair->addStretch();
+            pair->addWidget(c.weekday);
+            grid->addLayout(pair, row, 0);
+        } else {
+            grid->addWidget(c.label, row, 0);
+        }
+        input->setMinimumWidth(spec_.InputWidth);
+        grid->addWidget(input, row, 1);
+        if (info.SolvedCode) {
+            c.marker = new QLabel("*");
+            c.marker->setObjectName(Q("lAsterisk" + info.Name));
+            c.marker->setFont(markerFont);
+            c.marker->setFixedWidth(14);
+            c.marker->hide();
+        }
+        if (c.marker)
+            grid->addWidget(c.marker, row, 2);
+        else
+            grid->addItem(new QSpacerItem(14, 1), row, 2);
+        ++row;
+    }
+    if (!helpText_)
+        addHelpText();
+
+    auto* side = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(T(caption));
+        b->setObjectName(name);
+        buttons_.push_back(b);
+        return b;
+    };
+    auto* calc = button("btnCalc", "&Calc");
+    calc->setDefault(true);
+    auto* print = button("btnPrint", "&Print");
+    auto* copy = button("btnCopy", "Cop&y");
+    auto* reset = button("btnReset", "R&eset");
+    auto* undo = button("btnUndo", "&Undo");
+    auto* help = button("btnHelp", "&Help");
+    auto* close = button("btnClose", "Close");
+    close->setShortcut(Qt::Key_Escape);
+    for (auto* b : buttons_) {
+        const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
+        if (id != spec_.ButtonHelp.end())
+            platform::ui::setHelpContext(b, id->second);
+    }
+    connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
+    connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);
+    connect(copy, &QPushButton::clicked, this, &TSingleScreenCalc::btnCopyClick);
+    connect(reset, &QPushButton::clicked, this, &TSingleScreenCalc::btnResetClick);
+    connect(undo, &QPushButton::clicked, this, &TSingleScreenCalc::btnUndoClick);
+    connect(help, &QPushButton::clicked, this, &TSingleScreenCalc::btnHelpClick);
+    connect(close, &QPushButton::clicked, this, &TSingleScreenCalc::btnCloseClick);
+
+    outer->addWidget(panel);
+    auto* row1 = new QHBoxLayout;
+    for (auto* b : {print, copy, reset, undo})
+        row1->addWidget(b);
+    auto* row2 = new QHBoxLayout;
+    row2->addStretch();
+    for (auto* b : {calc, help, close})
+        row2->addWidget(b);
+    outer->addLayout(row1);
+    outer->addStretch();
+    outer->addLayout(row2);
+    (void)side;
+}
+
+void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    gbxOpenUses_ = new QGroupBox;
+    gbxOpenUses_->setObjectName("gbxOpenUses");
+    rbLastCalc_ = new QRadioButton;
+    rbLastCalc_->setObjectName("rbLastCalc");
+    rbDefaults_ = new QRadioButton;
+    rbDefaults_->setObjectName("rbDefaults");
+    auto* l1 = new QVBoxLayout(gbxOpenUses_);
+    l1->addWidget(rbLastCalc_);
+    l1->addWidget(rbDefaults_);
+
+    gbxDefaults_ = new QGroupBox;
+    gbxDefaults_->setObjectName("gbxDefaults");
+    rbLocal_ = new QRadioButton;
+    rbLocal_->setObjectName("rbLocal");
+    rbGlobal_ = new QRadioButton;
+    rbGlobal_->setObjectName("rbGlobal");
+    rbPublisher_ = new QRadioButton;
+    rbPublisher_->setObjectName("rbPublisher");
+    auto* l2 = new QVBoxLayout(gbxDefaults_);
+    l2->addWidget(rbLocal_);
+    l2->addWidget(rbGlobal_);
+    l2->addWidget(rbPublisher_);
+
+    gbxLocalDefaults_ = new QGroupBox;
+    gbxLocalDefaults_->setObjectName("gbxLocalDefaults");
+    auto* grid = new QGridLayout(gbxLocalDefaults_);
+    int row = 0;
+    // One labelled row of the local defaults.
+    auto addRow = [&](const std::string& labelName, QWidget* control, const std::string& controlName, int help) {
+        auto* label = new QLabel;
+        label->setObjectName(Q(labelName));
+        control->setObjectName(Q(controlName));
+        if (help)
+            platform::ui::setHelpContext(control, help);
+        label->setBuddy(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+        return label;
+    };
+    for (const auto& d : buffer_->DefaultRates) {
+        auto* edit = new TcoNumEdit;
+        ApplyFieldFormat(*edit, TSSFieldKind::Rate);
+        defaultRates_.emplace_back(addRow("l" + d.Name, edit, spec_.EditPrefix + d.Name, d.HelpContext), edit);
+    }
+    for (const auto& d : buffer_->DefaultChoices) {
+        auto* combo = new QComboBox;
+        defaultCombos_.emplace_back(addRow("lDefault" + d.Name, combo, "cbxDefault" + d.Name, d.HelpContext), combo);
+    }
+
+    // The two groups side by side stay groups of their own, so a radio button in one does not clear the other.
+    auto* top = new QHBoxLayout;
+    top->addWidget(gbxOpenUses_);
+    top->addWidget(gbxDefaults_);
+    outer->addLayout(top);
+    outer->addWidget(gbxLocalDefaults_);
+    outer->addStretch();
+    for (auto* rb : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublisher_})
+        connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
+}
+
+void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
+{
+    TCalculatorWindow::InitInstance(args);
+    buffer_->SetTitle(windowTitle().toStdString());
+}
+
+void TSingleScreenCalc::ResetToDefaultSize() { resize(spec_.DefaultWidth, spec_.DefaultHeight); }
+
+void TSingleScreenCalc::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    platform::ui::guarded(this, [&] {
+        pages_->setCurrentIndex(0);
+        SetupPrompts();
+        LoadOptionsPage();
+        StartValues();
+        BufferToForm();
+        ShowSolvedMarker();
+        const bool showButtonHints = Args().showButtonHints;
+        static const std::map<std::string, const char*> hints = {
+            {"btnCalc", "Calculate [Alt][C]"}, {"btnClose", "Close [Esc]"}, {"btnHelp", "Help [F1]"},
+            {"btnPrint", "Print"}, {"btnCopy", "Copy to clipboard."}, {"btnReset", "Reset - Clear all values."},
+            {"btnUndo", "Undo changes since last calculation."}};
+        for (auto* b : buttons_) {
+            const std::string name = b->objectName().toStdString();
+            QString hint = T(hints.at(name));
+            if (name == "btnPrint" && !spec_.PrintHint.empty())
+                hint = T(spec_.PrintHint.c_str());
+            b->setToolTip(showButtonHints ? hint : QString());
+        }
+        for (auto& c : fields_)
+            if (c.combo)
+                c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
+        FocusFirstInput();
+    });
+}
+
+void TSingleScreenCalc::FocusFirstInput()
+{
+    const auto order = buffer_->ScreenOrder();
+    if (!order.empty() && fields_.at(order.front()).edit)
+        fields_.at(order.front()).edit->setFocus();
+}
+
+void TSingleScreenCalc::StartValues()
+{
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second != buffer_.get()) {
+        buffer_->CopyLastCalc(*it->second);
+        return;
+    }
+    if (rbLastCalc_->isChecked()) {
+        try {
+            buffer_->LoadLastCalc(settings_);
+        } catch (const std::exception&) {
+            // A stored calculation that cannot be read falls back to the local defaults.
+            rbDefaults_->setChecked(true);
+            rbLocal_->setChecked(true);
+        }
+    }
+    if (rbDefaults_->isChecked() && rbLocal_->isChecked())
+        buffer_->LocalDefaults();
+    else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
+        buffer_->GlobalDefaults();
+}
+
+void TSingleScreenCalc::closeEvent(QCloseEvent* e)
+{
+    platform::ui::guarded(this, [&] {
+        SaveOptionsPage();
+        if (rbLastCalc_->isChecked())
+            buffer_->SaveLastCalc(settings_);
+    });
+    auto& last = LastCalcRec();
+    auto it = last.find(buffer_->Section());
+    if (it != last.end() && it->second == buffer_.get())
+        last.erase(it);
+    TCalculatorWindow::closeEvent(e);
+}
+
+void TSingleScreenCalc::SetInputsQuietly(const std::function<void()>& fn)
+{
+    const bool was = quiet_;
+    quiet_ = true;
+    fn();
+    quiet_ = was;
+}
+
+void TSingleScreenCalc::FormToBuffer()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        auto& c = fields_[i];
+        if (c.combo)
+            buffer_->SetChoice(i, c.combo->currentIndex(), c.combo->currentText().toStdString());
+        else if (c.date)
+            buffer_->SetValue(i, static_cast<long double>(kDayZero.daysTo(c.date->date())));
+        else if (!buffer_->Field(i).Result)
+            buffer_->SetValue(i, buffer_->Field(i).Kind == TSSFieldKind::Count ? std::trunc(c.edit->NumericValue())
+                                                                                 : c.edit->NumericValue());
+    }
+}
+
+void TSingleScreenCalc::BufferToForm()
+{
+    SetInputsQuietly([&] {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            ShowField(i);
+    });
+    UpdateStatus();
+}
+
+bool TSingleScreenCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].edit == watched)
+                FieldLeft(i);
+    return TCalculatorWindow::eventFilter(watched, event);
+}
+
+void TSingleScreenCalc::ShowField(std::size_t i)
+{
+    SetInputsQuietly([&] {
+        auto& c = fields_[i];
+        if (c.combo)
+            c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+        else if (c.text)
+            c.text->setText(Q(buffer_->TextValue(i)));
+        else if (c.date)
+            c.date->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(buffer_->Value(i)))));
+        else
+            c.edit->SetNumericValue(buffer_->Value(i));
+    });
+    ShowWeekday(i);
+}
+
+void TSingleScreenCalc::ShowWeekday(std::size_t i)
+{
+    auto& c = fields_.at(i);
+    if (c.weekday && c.date)
+        c.weekday->setText(Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(kDayZero.daysTo(c.date->date())))));
+}
+
+void TSingleScreenCalc::UpdateStatus()
+{
+    if (!spec_.ShowLoanDate || buffer_->LoanDatePrompt().empty())
+        return;
+    status_->setText(" " + Q(buffer_->LoanDatePrompt()) + " " +
+                     Q(platform::text::formatDateTime(platform::text::current().shortDateFormat,
+                                                      buffer_->Globals().AssumedStartDate)));
+}
+
+void TSingleScreenCalc::SetupPrompts()
+{
+    SetInputsQuietly([&] {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            auto& c = fields_[i];
+            const TSSFieldInfo info = buffer_->Field(i);
+            if (c.label)
+                c.label->setText(Q(info.Prompt));
+            if (c.combo) {
+                c.combo->clear();
+                for (const auto& item : buffer_->Choice(i).List)
+                    c.combo->addItem(Q(item));
+                c.combo->setCurrentIndex(buffer_->Choice(i).Index);
+            }
+        }
+    });
+    helpText_->setText(Q(buffer_->HelpTextPrompt()));
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        defaultRates_[k].first->setText(Q(buffer_->DefaultRates[k].Prompt));
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k) {
+        const auto& d = buffer_->DefaultChoices[k];
+        defaultCombos_[k].first->setText(Q(d.Prompt));
+        defaultCombos_[k].second->clear();
+        for (const auto& item : d.List)
+            defaultCombos_[k].second->addItem(Q(item));
+    }
+    rbLastCalc_->setText(T("Last entered calculation"));
+    rbDefaults_->setText(T("Defaults"));
+    rbLocal_->setText(T("Local"));
+    rbGlobal_->setText(T("Global"));
+    rbPublisher_->setText(T("Publisher's"));
+    gbxOpenUses_->setTitle(" " + T("When Calculator Opens use:") + " ");
+    gbxDefaults_->setTitle(" " + T("Defaults are:") + " ");
+    gbxLocalDefaults_->setTitle(" " + T("Local Defaults") + " ");
+}
+
+void TSingleScreenCalc::SaveOptionsPage()
+{
+    auto& f = buffer_->Flags;
+    f.LastCalc = rbLastCalc_->isChecked();
+    f.Defaults = rbDefaults_->isChecked();
+    f.Local = rbLocal_->isChecked();
+    f.Global = rbGlobal_->isChecked();
+    f.Publishers = rbPublisher_->isChecked();
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
+        if (defaultCombos_[k].second->currentIndex() >= 0)
+            buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        buffer_->DefaultRates[k].Value = static_cast<float>(defaultRates_[k].second->NumericValue());
+    buffer_->SaveOptions(settings_);
+}
+
+void TSingleScreenCalc::LoadOptionsPage()
+{
+    buffer_->LoadOptions(settings_);
+    const auto& f = buffer_->Flags;
+    rbLastCalc_->setChecked(f.LastCalc);
+    rbDefaults_->setChecked(f.Defaults || !f.LastCalc);
+    rbLocal_->setChecked(f.Local);
+    rbGlobal_->setChecked(f.Global);
+    rbPublisher_->setChecked(f.Publishers || (!f.Local && !f.Global));
+    for (std::size_t k = 0; k < defaultRates_.size(); ++k)
+        defaultRates_[k].second->SetNumericValue(buffer_->DefaultRates[k].Value);
+    for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
+        defaultCombos_[k].second->setCurrentIndex(buffer_->DefaultChoices[k].Index);
+    EnableOptionControls();
+}
+
+void TSingleScreenCalc::EnableOptionControls()
+{
+    gbxDefaults_->setEnabled(rbDefaults_->isChecked());
+    const bool local = rbDefaults_->isChecked() && rbLocal_->isChecked();
+    gbxLocalDefaults_->setEnabled(local);
+}
+
+void TSingleScreenCalc::ShowSolvedMarker()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        auto* m = fields_[i].marker;
+        if (!m)
+            continue;
+        const bool solved = buffer_->SolvedCode() != 0 && (buffer_->SolvedCode() & 0x7F) == buffer_->Field(i).SolvedCode;
+        m->setVisible(solved);
+        QPalette p = m->palette();
+        p.setColor(QPalette::WindowText, kMarkerColors[calculated_ ? 1 : 0]);
+        m->setPalette(p);
+    }
+}
+
+void TSingleScreenCalc::InputChange()
+{
+    if (quiet_)
+        return;
+    calculated_ = 0;
+    ShowSolvedMarker();
+}
+
+void TSingleScreenCalc::btnCalcClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        buffer_->Calculate();
+        BufferToForm();
+        LastCalcRec()[buffer_->Section()] = buffer_.get();
+        calculated_ = 1;
+        ShowSolvedMarker();
+    });
+}
+
+void TSingleScreenCalc::btnPrintClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        buffer_->SetGlobals(ReadSSGlobals());
+        platform::print::QtTextMetrics metrics;
+        platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+        buffer_->PrintReport(w);
+        platform::print::printDocument(this, w.document(),
+                                       QString::fromStdString(AppInfo ? AppInfo->Text("DefaultPrinter") : ""));
+    });
+}
+
+void TSingleScreenCalc::btnCopyClick()
+{
+    platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setText(Q(buffer_->ClipboardText()));
+    });
+}
+
+void TSingleScreenCalc::btnResetClick()
+{
+    platform::ui::guarded(this, [&] {
+        buffer_->InitTransferRec();
+        buffer_->InitOptionsRec();
+        LoadOptionsPage();
+        if (!rbLastCalc_->isChecked()) {
+            if (rbDefaults_->isChecked() && rbLocal_->isChecked())
+                buffer_->LocalDefaults();
+            else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
+                buffer_->GlobalDefaults();
+        }
+        BufferToForm();
+        calculated_ = 0;
+        ShowSolvedMarker();
+        pages_->setCurrentIndex(0);
+        FocusFirstInput();
+    });
+}
+
+void TSingleScreenCalc::btnUndoClick()
+{
+    platform::ui::guarded(this, [&] { BufferToForm(); });
+}
+
+void TSingleScreenCalc::btnHelpClick()
+{
+    platform::ui::guarded(this, [&] { platform::ui::HelpService::instance().showContext(spec_.HelpContext); });
+}
+
+void TSingleScreenCalc::btnCloseClick() { close(); }
+
+void TSingleScreenCalc::OptionPageClick() { EnableOptionControls(); }
+
+void TSingleScreenCalc::PageControl1Change(int index)
+{
+    platform::ui::guarded(this, [&] {
+        if (index == 1) {
+            LoadOptionsPage();
+            EnableOptionControls();
+        } else {
+            SaveOptionsPage();
+        }
+    });
+}

@@ -1,0 +1,127 @@
+// The window shared by the single-screen calculators: a Calculator page built from the buffer's field
+// table, an Options page choosing the start values, and the Calc, Print, Copy, Reset and Undo commands.
+// A calculator's window is this class with its own buffer, size and help ids.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "calculators/single_screen/single_screen_buffer.h"
+#include "shell/calculator_window.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TcoNumEdit;
+
+// The global defaults, the assumed start date and the printer of the settings store.
+TSSGlobals ReadSSGlobals();
+
+struct TSSWindowSpec {
+    int DefaultWidth = 406;   // the size "Reset to default size" gives
+    int DefaultHeight = 467;
+    int MinHeight = 450;
+    int HelpContext = 0;      // the Help button's topic
+    std::string EditPrefix = "ped";  // the numeric edits' name prefix ("ped" or "oed")
+    // Help ids of the buttons by object name.
+    std::map<std::string, int> ButtonHelp = {{"btnCalc", 118}, {"btnClose", 381}, {"btnHelp", 24}, {"btnPrint", 26},
+                                             {"btnCopy", 27},  {"btnReset", 19},  {"btnUndo", 28}};
+    std::string PrintHint{};  // empty: "Print"
+    bool ShowLoanDate = true;  // the status bar names the assumed loan or start date
+    int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long
+    // Choices whose default combo shows this many items at once (0: all).
+    std::map<std::string, int> DefaultDropDownCounts{};
+};
+
+class TSingleScreenCalc : public TCalculatorWindow {
+    Q_OBJECT
+public:
+    TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec);
+    ~TSingleScreenCalc() override;
+
+    void InitInstance(const TInstanceArgs& args) override;
+
+    TSingleScreenBufferBase& Buffer() { return *buffer_; }
+    int Calculated() const { return calculated_; }
+
+public slots:
+    void btnCalcClick();
+    void btnPrintClick();
+    void btnCopyClick();
+    void btnResetClick();
+    void btnUndoClick();
+    void btnHelpClick();
+    void btnCloseClick();
+    void OptionPageClick();
+    void PageControl1Change(int index);
+    void InputChange();
+    void ResetToDefaultSize();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A typed change of field i (never one the window made itself); calculators that keep fields in
+    // step answer it.
+    virtual void FieldEdited(std::size_t /*i*/) {}
+    // Leaving the input of field i.
+    virtual void FieldLeft(std::size_t /*i*/) {}
+    void FormToBuffer();
+    void BufferToForm();
+    // Shows one field's buffer value without counting it as an edit.
+    void ShowField(std::size_t i);
+    void SetInputsQuietly(const std::function<void()>& fn);
+
+private:
+    void BuildCalculatorPage(QWidget* page);
+    void BuildOptionsPage(QWidget* page);
+    void SetupPrompts();
+    void SaveOptionsPage();
+    void LoadOptionsPage();
+    void EnableOptionControls();
+    void ShowSolvedMarker();
+    void StartValues();
+    void UpdateStatus();
+    void ShowWeekday(std::size_t i);
+    void FocusFirstInput();
+
+    std::unique_ptr<TSingleScreenBufferBase> buffer_;
+    TSSWindowSpec spec_;
+    TAppInfoSettings settings_;
+    int calculated_ = 0;
+    bool shownOnce_ = false;
+    bool quiet_ = false;
+
+    struct FieldControls {
+        QLabel* label = nullptr;
+        TcoNumEdit* edit = nullptr;
+        QComboBox* combo = nullptr;
+        QLabel* marker = nullptr;
+        QLabel* text = nullptr;  // a result sentence
+        QDateEdit* date = nullptr;
+        QLineEdit* weekday = nullptr;  // the date's weekday, following it
+    };
+    std::vector<FieldControls> fields_;
+    QTabWidget* pages_ = nullptr;
+    QLabel* helpText_ = nullptr;
+    QLabel* status_ = nullptr;
+    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
+                 *rbPublisher_ = nullptr;
+    QGroupBox *gbxOpenUses_ = nullptr, *gbxDefaults_ = nullptr, *gbxLocalDefaults_ = nullptr;
+    std::vector<std::pair<QLabel*, TcoNumEdit*>> defaultRates_;
+    std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;
+    std::vector<QPushButton*> buttons_;
+
+    // The instance of each calculator kind that calculated last, by settings section.
+    static std::map<std::string, TSingleScreenBufferBase*>& LastCalcRec();
+};
