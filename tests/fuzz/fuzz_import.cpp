@@ -2,7 +2,7 @@
 // the definition, the rest the data it describes, so one input mutates both.
 #include <string>
 
-#include "documents/Parser.h"
+#include "documents/parser.h"
 #include "documents/tlyra_xml_classes.h"
 #include "fuzz_input.h"
 
