@@ -2,6 +2,8 @@
 # ./build.sh run   builds Tallyra! and starts it
 # ./build.sh test  builds Tallyra! and runs its tests
 # ./build.sh sanitize  builds the logic with address and undefined-behaviour checks and runs its tests
+# ./build.sh fuzz [seconds]  builds the file readers' fuzz targets with clang and runs each for the seconds
+#                            given (60 by default) from the sample files
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,10 +12,12 @@ PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext locales
           libpugixml-dev libxlsxwriter-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth fonts-dejavu-core)
+# Only the fuzz command needs these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,6 +48,42 @@ configure_and_build() {
     cmake --build "$dir" -j "$(jobs)"
 }
 
+configure_and_build_targets() {
+    local dir=$1 targets=$2; shift 2
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$(jobs)" --target $targets
+}
+
+# Each target runs from its seeds into a corpus of its own under build-fuzz/corpus; a finding is kept in
+# build-fuzz/findings and fails the command after every target has run. The edge counts after the seeds
+# and at the end show how far each run reached.
+run_fuzz_targets() {
+    local seconds=$1 failed=0 name seeds log
+    mkdir -p build-fuzz/corpus build-fuzz/findings build-fuzz/logs
+    for entry in "documents:tests/data/documents" "settings:tests/data/fuzz/settings" \
+                 "import:tests/data/fuzz/import" "prices:tests/data/fuzz/prices tests/data/options" \
+                 "auto_limits:resources/auto.xml"; do
+        name=${entry%%:*}; seeds=${entry#*:}
+        mkdir -p "build-fuzz/corpus/$name"
+        local dirs=()
+        for s in $seeds; do
+            if [ -f "$s" ]; then cp -n "$s" "build-fuzz/corpus/$name/"; else dirs+=("$s"); fi
+        done
+        log="build-fuzz/logs/$name.log"
+        echo "Fuzzing $name for ${seconds} s"
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            "build-fuzz/tests/tallyra_fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="build-fuzz/findings/$name-" "build-fuzz/corpus/$name" "${dirs[@]}" >"$log" 2>&1 \
+            || { echo "  FOUND: see $log and build-fuzz/findings/"; failed=1; }
+        local start end
+        start=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+        end=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
+        echo "  edges: $start after the seeds, $end at the end"
+    done
+    return $failed
+}
+
 case "${1:-}" in
     run)
         install_missing
@@ -68,8 +108,17 @@ case "${1:-}" in
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --test-dir build-sanitize --output-on-failure -j "$(jobs)"
         ;;
+    fuzz)
+        seconds=${2:-60}
+        case "$seconds" in ''|*[!0-9]*) echo "usage: ./build.sh fuzz [seconds]" >&2; exit 2;; esac
+        install_missing "${FUZZ_PACKAGES[@]}"
+        CC=clang CXX=clang++ configure_and_build_targets build-fuzz \
+            "tallyra_fuzz_documents tallyra_fuzz_settings tallyra_fuzz_import tallyra_fuzz_prices tallyra_fuzz_auto_limits" \
+            -DTALLYRA_UI=OFF -DTALLYRA_BENCH=OFF -DTALLYRA_FUZZ=ON
+        run_fuzz_targets "$seconds"
+        ;;
     *)
-        echo "usage: ./build.sh run | test | sanitize" >&2
+        echo "usage: ./build.sh run | test | sanitize | fuzz [seconds]" >&2
         exit 2
         ;;
 esac

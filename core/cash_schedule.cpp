@@ -89,6 +89,7 @@ constexpr TCodeText kMessages[] = {
         {1073, N_("Amortization Method must be set to 'Normal' when\n\n'Half Monthly Acceleration Method' is selected.")},
         {1074, N_("The PV (Amount of Loan) cannot be unknown\n\nwhen initial odd days interest is paid with\n\nthe first payment. Set 'Odd Days Interest Paid'\n\nto 'With Origination' or 'Amortized'.")},
         {1075, N_("'Increase Starts Period' can't be greater than 'Total Periods.'")},
+        {1076, N_("The amounts are too large for a schedule.")},
 };
 
 bool IsFixedText(int code) { return code >= 1072 && code <= 1074; }

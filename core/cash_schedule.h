@@ -29,6 +29,8 @@ public:
 std::string CashScheduleErrorMessage(int code);
 // Raises ECashScheduleException with the code and its message. Never returns.
 [[noreturn]] void RaiseCashScheduleError(int code);
+// A result or row amount that is not a finite number a double can hold.
+inline constexpr int kScheduleOutOfRange = 1076;
 
 // Event kinds and special series.
 enum : std::uint8_t { ckRateChange = 0, ckLoan = 1, ckPayment = 2 };

@@ -6,6 +6,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "platform/finite.h"
 
 namespace {
 
@@ -15,6 +16,27 @@ constexpr long double kMaxAnnualRate = 10.0L;
 int WholeDays(TDateTime from, TDateTime to) { return static_cast<int>(std::floor(to) - std::floor(from)); }
 
 bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnnualRate; }
+
+// A result is shown, saved and exported as a double: one beyond a double's range (the totals of an amount
+// of 1e308) or not a number at all is no answer.
+bool Fits(long double v) { return platform::allFitDouble(v); }
+
+bool ResultsFit(const TCash_Schedule_Base& s) {
+    for (long double v : {s.FirstAmount, s.UnknownValue, s.FinalBalance, s.SummaryBalance, s.EndUnpaidInterest,
+                          s.TotalPrincipal, s.TotalPayments, s.TotalInterest, s.AnnualRate, s.APR,
+                          s.PrepaidFinanceCharges, s.OddDaysInterest, s.PerDiem, s.PointsAmount})
+        if (!Fits(v)) return false;
+    if (!s.Rows) return true;
+    for (int i = 0; i < s.Rows->Count(); ++i) {
+        const TTransactionClass& r = *(*s.Rows)[i];
+        for (long double v : {r.Payment, r.Advance, r.Principal, r.InterestAccrued, r.InterestPaid, r.UnpaidInterest,
+                              r.PrincipalBalance, r.NetChange, r.Balance, static_cast<long double>(r.TotalPayments),
+                              static_cast<long double>(r.TotalAdvances), static_cast<long double>(r.TotalPrincipal),
+                              static_cast<long double>(r.TotalInterest)})
+            if (!Fits(v)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -357,6 +379,10 @@ void TCash_Schedule_Base::Calculate() {
     } catch (const EFinanceException&) {
         APR = 0;
         APRAvailable = false;
+    }
+    if (!ResultsFit(*this)) {
+        if (Rows) Rows->Clear();
+        RaiseCashScheduleError(kScheduleOutOfRange);
     }
 }
 

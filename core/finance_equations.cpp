@@ -8,6 +8,7 @@
 #include <limits>
 #include <locale.h>
 
+#include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
@@ -76,9 +77,10 @@ void RequireFinite(std::initializer_list<long double> values)
             RaiseFinanceError(kOutOfRange);
 }
 
+// Results are shown and saved as doubles: a long double beyond a double's range is no answer either.
 long double Checked(long double result)
 {
-    if (!std::isfinite(result))
+    if (!platform::allFitDouble(result))
         RaiseFinanceError(kOutOfRange);
     return result;
 }

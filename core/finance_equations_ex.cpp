@@ -5,6 +5,7 @@
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/finance_equations.h"
+#include "platform/finite.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ constexpr uint8_t kAct360 = 1;
 
 long double WholeDays(TDateTime from, TDateTime to) {
     return std::floor(static_cast<long double>(to)) - std::floor(static_cast<long double>(from));
+}
+
+// Flows and a rate the present value can be taken of: finite numbers, and a rate above -100 %.
+void RequireSoundFlows(const TCashFlowList& flows, long double rate) {
+    if (!platform::allFinite(rate) || rate <= -1) RaiseFinanceError(414);
+    for (const TCashFlowClass& flow : flows)
+        if (!platform::allFinite(flow.Date, flow.Amount)) RaiseFinanceError(414);
+}
+
+long double CheckedValue(long double value) {
+    if (!platform::allFitDouble(value)) RaiseFinanceError(414);
+    return value;
 }
 
 }  // namespace
@@ -44,6 +57,7 @@ void TequFinancialEx::TotalFlows(const TCashFlowList* flows) {
 }
 
 long double TequFinancialEx::NetPresentValue(const TCashFlowList& flows, long double rate) {
+    RequireSoundFlows(flows, rate);
     long double npv = 0;
     long double factor = 1;
     for (const TCashFlowClass& flow : flows) {
@@ -51,10 +65,11 @@ long double TequFinancialEx::NetPresentValue(const TCashFlowList& flows, long do
         npv += flow.Amount / factor;
     }
     TotalFlows(&flows);
-    return npv;
+    return CheckedValue(npv);
 }
 
 long double TequFinancialEx::NetPresentValueByDates(const TCashFlowList& flows, long double rate) {
+    RequireSoundFlows(flows, rate);
     long double npv = 0;
     if (!flows.empty()) {
         const TDateTime origin = flows.front().Date;
@@ -66,11 +81,12 @@ long double TequFinancialEx::NetPresentValueByDates(const TCashFlowList& flows, 
         }
     }
     TotalFlows(&flows);
-    return npv;
+    return CheckedValue(npv);
 }
 
 template <typename Npv>
 long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, Npv npv) {
+    RequireSoundFlows(flows, std::isfinite(guess) && guess <= -1 ? 0 : guess);
     if (flows.size() < 2) return 0;
     long double x = guess == 0 ? 0.1L : guess;
     long double next = x;
@@ -104,6 +120,7 @@ long double TequFinancialEx::InternalRateOfReturnByDates(const TCashFlowList& fl
 // ---- TequROI ----
 
 void TequROI::SetInputs(TDateTime endDate, TDateTime startDate, long double finalValue, long double initialValue) {
+    if (!platform::allFinite(endDate, startDate, finalValue, initialValue)) RaiseFinanceError(414);
     if (!(endDate > startDate)) RaiseFinanceError(411);
     if (std::fabs(initialValue) < 0.00001L || std::fabs(finalValue) < 0.00001L) RaiseFinanceError(405);
     EndDate = endDate;
@@ -120,6 +137,12 @@ void TequROI::Calculate() {
     Ratio = static_cast<double>(ratio);
     YearsHeld = static_cast<float>(days / 365);
     AnnualizedReturn = static_cast<double>(std::pow(1 + ratio, 365 / days) - 1);
+    // A gain beyond a double, or a loss of more than everything (no real annual rate), is no answer.
+    if (!platform::allFinite(Gain, Ratio, YearsHeld, AnnualizedReturn)) {
+        Gain = Ratio = AnnualizedReturn = 0;
+        YearsHeld = 0;
+        RaiseFinanceError(414);
+    }
 }
 
 // ---- TequFixedIncome_Updated ----

@@ -46,13 +46,9 @@ std::string dateText(TDateTime date)
 
 std::optional<double> parseReal(std::string_view text, const platform::text::FormatSettings& user)
 {
+    // "NAN" and "INF" are what a non-finite value was once written as; no calculator can take one, so a
+    // field holding either fails the load like any other text that is no number.
     const std::string_view t = trim(text);
-    if (t == "NAN")
-        return std::numeric_limits<double>::quiet_NaN();
-    if (t == "INF")
-        return std::numeric_limits<double>::infinity();
-    if (t == "-INF")
-        return -std::numeric_limits<double>::infinity();
     if (auto v = platform::text::strToFloat(t, fixedForm()))
         return v;
     return platform::text::strToFloat(t, user);

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 
 #include "documents/document_fields.h"
 #include "documents/parser.h"
@@ -35,7 +36,8 @@ std::optional<long double> displayTextToFloat(const std::string& text, const pla
             t.replace(pos, format.decimalSeparator.size(), ".");
     double v = 0;
     auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-    if (res.ec != std::errc() || res.ptr != t.data() + t.size())
+    // "nan" and "inf" parse as numbers; no amount of a cash flow is either.
+    if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v))
         return std::nullopt;
     return negative ? -static_cast<long double>(v) : static_cast<long double>(v);
 }

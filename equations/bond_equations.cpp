@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/common_types.h"
+#include "platform/finite.h"
 
 void RaiseFixedIncomeError(int Code) {
     const bool ownText = Code >= 401 && Code <= 434 && Code != 424 && Code != 430;
@@ -71,6 +72,9 @@ void TequFixedIncome_Revised::CalculateWithIssueDate(long double Redemption, lon
 void TequFixedIncome_Revised::Calculate(long double Redemption, long double CouponRate_, long double Yield_,
                                         long double Price_, TDateTime GivenNextCoupon, TDateTime GivenPrevCoupon,
                                         TDateTime Maturity, TDateTime Settlement, TDateTime Issue) {
+    if (!platform::allFinite(Redemption, CouponRate_, Yield_, Price_, GivenNextCoupon, GivenPrevCoupon, Maturity,
+                             Settlement, Issue))
+        RaiseFixedIncomeError(414);
     IssueDate = Issue;
     SettlementDate = Settlement;
     MaturityDate = Maturity;
@@ -107,6 +111,8 @@ void TequFixedIncome_Revised::Calculate(long double Redemption, long double Coup
     } else {
         NextCouponDate = GivenNextCoupon;
     }
+    // A price or yield a double cannot hold (a coupon rate of 1e308) is no answer.
+    if (!platform::allFitDouble(Price, Yield)) RaiseFixedIncomeError(414);
 }
 
 long double TequFixedIncome_Revised::DirtyPriceFromYield(long double y) const {

@@ -10,7 +10,9 @@
 
 #include <pugixml.hpp>
 
+#include "core/date_math.h"
 #include "equations/equation_errors.h"
+#include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
@@ -43,10 +45,13 @@ struct YMD {
 // Day numbers of 1 January 0001 and 31 December 9999: every row's year must have four digits at most.
 constexpr TDateTime kFirstDay = -693593, kLastDay = 2958465;
 
+// Inside the calendar's years 1-9999 (NaN and infinities outside), so that the cast to a day count is defined.
+bool DateInRange(TDateTime date) { return date >= kFirstDay && date < kLastDay + 1; }
+
 YMD Decode(TDateTime date) {
     using namespace std::chrono;
     // A date outside the four-digit years (NaN and infinities included) has no calendar year to show.
-    if (!(date >= kFirstDay && date < kLastDay + 1)) RaiseDepreciationError(312);
+    if (!DateInRange(date)) RaiseDepreciationError(312);
     const sys_days day = sys_days(1899y / December / 30) + days(static_cast<long>(std::floor(date)));
     const year_month_day ymd(day);
     return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
@@ -95,11 +100,24 @@ int ScheduleYears(long double life) {
 // Years long enough to hold any real asset; beyond them a schedule would only fill memory.
 constexpr long double kMaxLife = 100;
 
-void CheckClassicInputs(long double cost, long double salvage, long double life, const int16_t* businessUse) {
+void CheckClassicInputs(long double cost, long double salvage, long double life, TDateTime start,
+                        const int16_t* businessUse) {
+    if (!platform::allFinite(cost, salvage, life)) RaiseDepreciationError(312);
+    if (!DateInRange(start)) RaiseDepreciationError(312);
     if (std::fabs(life) < 0.00001L || std::fabs(cost) < 0.00001L) RaiseDepreciationError(301);
     if (salvage >= cost) RaiseDepreciationError(302);
     if (businessUse && (*businessUse < 1 || *businessUse > 100)) RaiseDepreciationError(305);
     if (!IsWholeOrHalfYear(life) || life < 0 || life > kMaxLife) RaiseDepreciationError(304);
+}
+
+// Every amount of a finished schedule must be one a double (what the windows and files hold) can carry;
+// otherwise the schedule is withdrawn and its error raised.
+void CheckRows(TDepreciationRows& rows) {
+    for (const TDepreciationData& row : rows)
+        if (!platform::allFitDouble(row.Depreciation, row.Basis)) {
+            rows.clear();
+            RaiseDepreciationError(312);
+        }
 }
 
 }  // namespace
@@ -125,7 +143,7 @@ void TequClassicDepreciation::Store(long double Cost_, long double Salvage_, lon
 
 void TequBusinessUseDepreciation::SetInputs(long double Cost_, long double Salvage_, long double Life_,
                                             TDateTime StartDate_, int16_t BusinessUse_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, &BusinessUse_);
+    CheckClassicInputs(Cost_, Salvage_, Life_, StartDate_, &BusinessUse_);
     BusinessUse = BusinessUse_;
     Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
 }
@@ -147,6 +165,7 @@ void TequStraightLineDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 void TequSumOfYearsDep::Calculate() {
@@ -169,11 +188,12 @@ void TequSumOfYearsDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b > Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 void TequDecliningBalDep::SetInputs(long double Cost_, long double Salvage_, long double Life_, TDateTime StartDate_,
                                     int32_t Acceleration_, TDepreciationRows& Rows_) {
-    CheckClassicInputs(Cost_, Salvage_, Life_, nullptr);
+    CheckClassicInputs(Cost_, Salvage_, Life_, StartDate_, nullptr);
     if (Acceleration_ < 100) RaiseDepreciationError(306);
     Acceleration = Acceleration_;
     Store(Cost_, Salvage_, Life_, StartDate_, Rows_);
@@ -199,6 +219,7 @@ void TequDecliningBalDep::Calculate() {
         add(start.year + k - 1, d, b);
     }
     if (m != 1 && b != Salvage) add(start.year + n, b - Salvage, Salvage);
+    CheckRows(*Rows);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -300,6 +321,8 @@ void TequMACRSDep::SetInputs(long double Cost_, TDateTime PlacedInService_, floa
                              long double Section179_, int16_t BusinessUsePercent, uint8_t Method_,
                              uint8_t Convention_, bool Qualified_, bool Listed_, bool IsAuto_, bool IsElectric_,
                              TDepreciationRows& Rows_) {
+    if (!platform::allFinite(Cost_, Section179_, RecoveryPeriod_)) RaiseDepreciationError(312);
+    if (!DateInRange(PlacedInService_)) RaiseDepreciationError(312);
     if (!(RecoveryPeriod_ >= 0.5f) || RecoveryPeriod_ > kMaxLife) RaiseDepreciationError(304);
     if (BusinessUsePercent < 1 || BusinessUsePercent > 100) RaiseDepreciationError(305);
     if (IsElectric_ && PlacedInService_ < ElectricCutOff + 1) RaiseDepreciationError(310);
@@ -337,6 +360,7 @@ void TequMACRSDep::Calculate() {
         BuildVehicleSchedule();
     else
         BuildGeneralSchedule();
+    CheckRows(*Rows);
 }
 
 namespace {
@@ -533,7 +557,7 @@ long double TequMACRSDep::ElectricCarInclusion(std::array<double, 32>& Amounts, 
 
 long double TequMACRSDep::LeaseInclusionAmount(int LeaseYear, long double Value, long double FirstPercent,
                                                long double SecondPercent, float RecoveryPeriod_) const {
-    if (LeaseYear < 0 || LeaseYear > 11) RaiseDepreciationError(315);
+    if (LeaseYear < 0 || LeaseYear > 11) RaiseDepreciationError(312);
     const int c = RecoveryPeriod_ < 7 ? 0 : RecoveryPeriod_ < 10 ? 1 : 2;
     return FirstPercent / 100 * Value * FirstLeasePercents[c][LeaseYear] / 100 +
            SecondPercent / 100 * Value * SecondLeasePercents[c][LeaseYear] / 100;

@@ -1,10 +1,12 @@
 #include "equations/options_equations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "equations/equations_text.h"
+#include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
@@ -41,6 +43,7 @@ constexpr TOptionsMessage kOptionsMessages[] = {
     {1019, N_("The tree needs at least two steps before the ex-dividend date to compute the Greeks."),
      N_("Increase the number of tree steps.")},
     {1020, N_("The ex-dividend date leaves no tree step before expiry."), N_("Increase the number of tree steps.")},
+    {1025, N_("An input is not a valid number, or the inputs give no price."), nullptr},
 };
 constexpr const char* kUnknownOptionsError = N_("Unknown Option's equation error.");
 
@@ -240,6 +243,8 @@ std::string TequOpt_Dividend_Options_BlackScholes::GetPutPosition() const {
 void TequOpt_Dividend_Options_BlackScholes::SetInputs(double StockPrice, double StrikePrice, double Time,
                                                       double Interest, double Volatility, double Dividend,
                                                       float DividendTime) {
+    if (!platform::allFinite(StockPrice, StrikePrice, Time, Interest, Volatility, Dividend, DividendTime))
+        RaiseOptionsError(kOptNotFinite);
     if (StockPrice == 0 || StrikePrice == 0 || Interest == 0 || Time == 0 || Volatility == 0)
         RaiseOptionsError(kOptBlackScholesZeroInput);
     if (Time < 0) RaiseOptionsError(kOptExpiryBeforeTrade);
@@ -267,6 +272,18 @@ void TequOpt_Dividend_Options_BlackScholes::Calculate() {
     if (!(FStockPrice > 0) || !(FStrikePrice > 0) || !(FTime > 0) || !(FVolatility > 0))
         RaiseOptionsError(kOptBlackScholesZeroInput);
     PriceAndGreeks(FDividend > 0 ? StockPriceEntered : FStockPrice);
+    // No call is worth more than the stock nor any put more than its strike.
+    const TResults& R = FResults;
+    const double results[] = {R.CallPrice, R.PutPrice, R.CallDelta, R.PutDelta, R.PutRho, R.CallRho,
+                              R.CallGamma, R.PutGamma, R.CallTheta, R.PutTheta, R.CallVega, R.PutVega,
+                              R.CallElasticity, R.PutElasticity, R.CallProbability, R.PutProbability};
+    const double stock = std::max(FStockPrice, FDividend > 0 ? StockPriceEntered : 0.0);
+    bool sound = R.CallPrice <= stock * (1 + 1e-9) && R.PutPrice <= FStrikePrice * (1 + 1e-9);
+    for (double v : results) sound = sound && std::isfinite(v);
+    if (!sound) {
+        FResults = {};
+        RaiseOptionsError(kOptNotFinite);
+    }
     FCalculated = true;
 }
 

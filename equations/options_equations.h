@@ -37,6 +37,8 @@ enum : int {
     kOptTooManySteps = 1018,
     kOptTooFewStepsForGreeks = 1019,
     kOptNoStepsAfterDividend = 1020,
+    // An input that is not a finite number, or a result that is not one or is above what the inputs allow.
+    kOptNotFinite = 1025,
 };
 
 // The most steps a tree accepts; the calculators offer 1 to 150, the rest is headroom for analysis.

@@ -4,16 +4,38 @@
 #include <vector>
 
 #include "equations/options_equations.h"
+#include "platform/finite.h"
 
 namespace {
 
 constexpr double kVegaShift = 0.02;  // volatility shift of the vega difference
 constexpr double kRhoShift = 0.05;   // rate shift of the rho difference
 
+// What every tree valuation needs before its first formula: finite inputs (the stock price of a tree
+// re-rooted after a dividend may be negative), a step count the tree allows, and dividends inside the
+// option's life, so that the layer of a dividend is a defined int.
+template <class TreeInputs>
+void CheckTreeInputs(const TreeInputs& In) {
+    if (!platform::allFinite(In.S, In.K, In.r, In.q, In.sigma, In.T) || !(In.K > 0) ||
+        !(In.sigma > 0) || !(In.T > 0) || In.Steps < 1)
+        RaiseOptionsError(kOptNotFinite);
+    if (In.Steps > kMaxTreeSteps) RaiseOptionsError(kOptTooManySteps);
+    if (In.Times == nullptr) return;
+    if (In.Amounts == nullptr || In.Amounts->size() < In.Times->size()) RaiseOptionsError(kOptNotFinite);
+    for (std::size_t i = 0; i < In.Times->size(); ++i) {
+        const double t = (*In.Times)[i];
+        if (!platform::allFinite(t, (*In.Amounts)[i])) RaiseOptionsError(kOptNotFinite);
+        if (t < 0) RaiseOptionsError(kOptDividendBeforeTrade);
+        if (t > In.T) RaiseOptionsError(kOptDividendAfterExpiry);
+    }
+}
+
 }  // namespace
 
 void TEquOption_Binomial_Tree::SetInputs(std::int32_t Steps, double StockPrice, double StrikePrice, double Time,
                                          double Interest, double Volatility, double Dividend, float DividendTime) {
+    if (!platform::allFinite(StockPrice, StrikePrice, Time, Interest, Volatility, Dividend, DividendTime))
+        RaiseOptionsError(kOptNotFinite);
     if (StockPrice == 0 || StrikePrice == 0 || Interest == 0 || Time == 0 || Volatility == 0 || Steps == 0)
         RaiseOptionsError(kOptTreeZeroInput);
     if (Time < 0) RaiseOptionsError(kOptExpiryBeforeTrade);
@@ -31,12 +53,16 @@ void TEquOption_Binomial_Tree::SetInputs(std::int32_t Steps, double StockPrice, 
 }
 
 double TEquOption_Binomial_Tree::Value(const TTreeInputs& In, double* Layers) const {
+    CheckTreeInputs(In);
     const int n = In.Steps;
     const double dt = In.T / n;
     const double R = std::exp(In.r * dt);
     const double u = std::exp(In.sigma * std::sqrt(dt));
     const double d = 1 / u;
     const double p = (std::exp((In.r - In.q) * dt) - d) / (u - d);
+    // A rate so high that one step's growth exceeds the up move leaves no probability: the tree's values
+    // would grow without bound (a call of 1e128 on a stock of 100).
+    if (!(p >= 0 && p <= 1)) RaiseOptionsError(kOptNotFinite);
     const bool american = !IsEuropean;
     const double K = In.K;
     const bool call = In.IsCall;
@@ -94,10 +120,12 @@ double TEquOption_Binomial_Tree::Value(const TTreeInputs& In, double* Layers) co
         }
         keep(j);
     }
+    if (!std::isfinite(value[0])) RaiseOptionsError(kOptNotFinite);
     return value[0];
 }
 
 TEquOption_Binomial_Tree::TGreeks TEquOption_Binomial_Tree::Greeks(const TTreeInputs& In) const {
+    CheckTreeInputs(In);
     // The Greeks read the first three layers of the tree before any dividend.
     const bool hasDividend = In.Times != nullptr && !In.Times->empty();
     const int layersBeforeDividend =
@@ -201,4 +229,14 @@ void TEquOption_Binomial_Tree::Calculate() {
     FPutVega = putGreeks.Vega;
     FPutRho = putGreeks.Rho;
     FPutElasticity = putGreeks.Elasticity;
+    // No call is worth more than the stock nor any put more than its strike.
+    const double results[] = {FCallPrice, FPutPrice, FCallDelta, FCallGamma, FCallTheta, FCallVega, FCallRho,
+                              FCallElasticity, FPutDelta, FPutGamma, FPutTheta, FPutVega, FPutRho, FPutElasticity};
+    bool sound = FCallPrice <= FStockPrice * (1 + 1e-9) && FPutPrice <= FStrikePrice * (1 + 1e-9);
+    for (double v : results) sound = sound && std::isfinite(v);
+    if (!sound) {
+        FCallPrice = FPutPrice = FCallDelta = FCallGamma = FCallTheta = FCallVega = FCallRho = 0;
+        FCallElasticity = FPutDelta = FPutGamma = FPutTheta = FPutVega = FPutRho = FPutElasticity = 0;
+        RaiseOptionsError(kOptNotFinite);
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -46,12 +47,54 @@ fs::path ensureFolder(const fs::path& folder)
     return fs::is_directory(folder, ec) ? folder : fs::path();
 }
 
+// The one name pattern of a save's temporary file: ".tallyra-save." + the target's name + "." + six
+// characters of mkstemp. Nothing else the program or a user writes looks like it, so a stale one can be
+// removed without asking.
+constexpr std::string_view kTempPrefix = ".tallyra-save.";
+
+bool isSaveTemporary(const std::string& name)
+{
+    if (name.size() < kTempPrefix.size() + 1 + 7 || name.compare(0, kTempPrefix.size(), kTempPrefix) != 0)
+        return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - 7);
+    return tail[0] == '.' && std::all_of(tail.begin() + 1, tail.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+// Temporaries of saves that were killed mid-write, older than a minute so that a save running now in
+// another instance keeps its own.
+void removeStaleTemporaries(const fs::path& folder)
+{
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isSaveTemporary(name) || !it->is_regular_file(ec))
+            continue;
+        const auto stamp = it->last_write_time(ec);
+        if (!ec && now - stamp > std::chrono::minutes(1))
+            fs::remove(it->path(), ec);
+        ec.clear();
+    }
+}
+
+// The rename is only lasting once the folder's own entry is on the disk. A file system that cannot sync
+// a folder still holds the whole new file, so a failure here is not a failed save.
+void syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 void replaceFile(const fs::path& target, std::string_view bytes)
 {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    removeStaleTemporaries(folder);
+    std::string temp = (folder / (std::string(kTempPrefix) + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         throw EFileError(EFileError::kWrite, "Cannot create file \"" + target.string() + "\". " + std::strerror(errno));
@@ -68,6 +111,7 @@ void replaceFile(const fs::path& target, std::string_view bytes)
         ::unlink(temp.c_str());
         throw EFileError(EFileError::kWrite, "Cannot create file \"" + target.string() + "\". " + std::strerror(why));
     }
+    syncFolder(folder);
 }
 
 std::string readFile(const fs::path& file, std::size_t maxBytes)

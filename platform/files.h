@@ -23,7 +23,10 @@ public:
 inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the target,
-// so a crash mid-write leaves the old file whole. Raises EFileError (kWrite) and leaves the old file as it was.
+// so a crash mid-write leaves the old file whole, then syncs the folder so the new name survives a power
+// cut. Temporaries are named ".tallyra-save.<name>.XXXXXX"; those older than a minute, left by a save
+// that was killed, are removed when the folder is next written.
+// Raises EFileError (kWrite) and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
 // The whole file. Raises EFileError (kRead) when it cannot be read, (kTooLarge) above maxBytes.
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);

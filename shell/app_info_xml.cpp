@@ -232,11 +232,41 @@ TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
             fs::path aside = fileName_;
             aside += ".damaged";
             fs::rename(fileName_, aside, ec);
-            damagedNotice_ = _("The settings file could not be read and was set aside as ") + aside.string() +
-                             _(". The program starts with its default settings.");
+            if (ec) {
+                // Nothing may be written where the damaged file could not even be moved: it stays as it is
+                // for the user to look at, and the defaults live in memory only.
+                readOnly_ = true;
+                damagedNotice_ = _("The settings file ") + fileName_.string() + _(" could not be read (") +
+                                 ec.message() +
+                                 _(" when setting it aside). The program starts with its default settings "
+                                   "and will not save them.");
+            } else {
+                damagedNotice_ = _("The settings file could not be read and was set aside as ") + aside.string() +
+                                 _(". The program starts with its default settings.");
+            }
             doc_.reset();
+        } else if (::access(fileName_.c_str(), W_OK) != 0) {
+            // A file the user made read-only is never replaced behind their back, although the folder
+            // would let a rename do it.
+            readOnly_ = true;
+            damagedNotice_ = _("The settings file ") + fileName_.string() +
+                             _(" is read-only. The program uses its settings but will not save any change to them.");
         }
     }
+    try {
+        startFromDocument();
+    } catch (const platform::files::EFileError& e) {
+        // A folder that cannot be written: the settings are used from memory and said to be unsaved.
+        readOnly_ = true;
+        if (damagedNotice_.empty())
+            damagedNotice_ = _("The settings cannot be saved (") + std::string(e.what()) +
+                             _("). The program starts with its default settings and will not save them.");
+        startFromDocument();
+    }
+}
+
+void TAppInfoXML::startFromDocument()
+{
     root_ = doc_.child(std::string(kRootName).c_str());
     if (!root_) {
         root_ = doc_.append_child(std::string(kRootName).c_str());
@@ -367,6 +397,8 @@ void TAppInfoXML::Flush()
 
 void TAppInfoXML::save()
 {
+    if (readOnly_)
+        return;
     std::ostringstream text;
     doc_.save(text, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     // Written beside the file and renamed over it, so a crash mid-write leaves the old file whole.

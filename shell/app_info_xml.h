@@ -27,6 +27,9 @@ public:
     // folder the defaults of DataPath are built from. A file that is not well-formed XML is renamed aside
     // (DamagedFileNotice() then says where) and the store starts on defaults. Raises nothing on bad values;
     // a failed save raises platform::files::EFileError and leaves the old file whole.
+    // Where nothing can be saved (a read-only file, a damaged file that cannot be set aside, a folder
+    // that cannot be written) the store is ReadOnly(): it works from memory, saves nothing, touches no
+    // file, and DamagedFileNotice() says so.
     TAppInfoXML(std::filesystem::path fileName, std::filesystem::path appDataPath);
 
     // Typed reads: the key's text, or Default when the section is missing, the text empty, or (for
@@ -75,6 +78,7 @@ public:
     // The one message to show about a settings file that could not be read; empty when there was none.
     const std::string& DamagedFileNotice() const { return damagedNotice_; }
     const std::filesystem::path& FileName() const { return fileName_; }
+    bool ReadOnly() const { return readOnly_; }
 
     ~TAppInfoXML();
 
@@ -83,12 +87,14 @@ private:
     pugi::xml_node findSection(std::string_view section, bool fromRoot) const;
     void loadCatalogue();
     void save();
+    void startFromDocument();
 
     std::filesystem::path fileName_;
     std::filesystem::path appDataPath_;
     pugi::xml_document doc_;
     pugi::xml_node root_;
     bool modified_ = false;
+    bool readOnly_ = false;
     std::string damagedNotice_;
     std::unique_ptr<Catalogue> values_;
     TDateTime assumedStartDate_ = 0;

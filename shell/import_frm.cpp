@@ -1,7 +1,12 @@
 #include "shell/import_frm.h"
 
+#include <exception>
+#include <memory>
+
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
+#include <QThread>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -32,6 +37,28 @@ int settingInt(const char* key, int low, int high, int def)
 {
     const int value = AppInfo ? AppInfo->Int(key) : def;
     return value >= low && value <= high ? value : def;
+}
+
+// Converting a large reply takes a moment: it runs off the window's thread, so the window keeps painting
+// under the busy cursor, and an error it raised is raised again here as if it had happened in place.
+template <class Work>
+void runOffWindowThread(Work work)
+{
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // A label that selects its radio button when clicked, as the button's own caption would.
@@ -108,7 +135,7 @@ platform::http::Limits TfrmImport::DownloadLimits()
 {
     platform::http::Limits limits;
     limits.timeoutMs = settingInt("QuoteServiceTimeoutMs", 100, 600000, limits.timeoutMs);
-    limits.maxBytes = static_cast<qint64>(settingInt("QuoteServiceMaxKB", 1, 1 << 20, 4096)) * 1024;
+    limits.maxBytes = static_cast<qint64>(settingInt("QuoteServiceMaxKB", 1, kMaxQuoteServiceKB, 4096)) * 1024;
     return limits;
 }
 
@@ -246,6 +273,18 @@ void TfrmImport::rbRetrieveFromTickoraClick()
     btnSave_->setEnabled(download);
 }
 
+void TfrmImport::whileBusy(const std::function<void()>& work)
+{
+    setBusy(true);
+    try {
+        runOffWindowThread(work);
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+    setBusy(false);
+}
+
 void TfrmImport::setBusy(bool busy)
 {
     busy_ = busy;
@@ -296,7 +335,7 @@ void TfrmImport::CalcFromDownload()
     std::vector<std::string> lines;
     DownloadPrices(lines);
     platform::ui::BusyCursor busy;
-    Volatility = VolatilityOfLines(*HistVolatility, lines);
+    whileBusy([&] { Volatility = VolatilityOfLines(*HistVolatility, lines); });
 }
 
 void TfrmImport::DownloadPrices(std::vector<std::string>& lines)
@@ -311,7 +350,9 @@ void TfrmImport::DownloadPrices(std::vector<std::string>& lines)
         throw platform::ui::SilentAbort();
     if (!reply.ok())
         RaiseOptionsError(kOptSecurityNotFound);
-    lines = PriceLines(std::string_view(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+    whileBusy([&] {
+        lines = PriceLines(std::string_view(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+    });
 }
 
 void TfrmImport::btnSaveClick()

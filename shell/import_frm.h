@@ -2,6 +2,8 @@
 // quote service or read from a saved price file. The option calculators open it and take Volatility on OK.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ private:
     void SaveDownloadedPrices();
     void SaveSettings();
     void setBusy(bool busy);
+    // Runs work off the window's thread with the controls disabled; raises what work raised.
+    void whileBusy(const std::function<void()>& work);
 
     platform::http::Client client_;
     bool busy_ = false;

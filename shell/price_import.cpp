@@ -78,7 +78,7 @@ std::vector<std::string> PriceLines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t from = 0;
-    while (from < text.size()) {
+    while (from < text.size() && lines.size() < kMaxPriceRows + 2) {
         const std::size_t end = text.find_first_of("\r\n", from);
         if (end == std::string_view::npos) {
             lines.emplace_back(text.substr(from));
@@ -94,6 +94,8 @@ std::vector<std::string> PriceLines(std::string_view text)
 
 double VolatilityOfLines(THistoricalVolatility& hv, const std::vector<std::string>& lines)
 {
+    if (lines.size() > kMaxPriceRows + 1)
+        RaiseOptionsError(kOptVolatilityError);
     try {
         return hv.LoadFromStrings(lines);
     } catch (...) {

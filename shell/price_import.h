@@ -23,6 +23,11 @@ enum : int {
 inline constexpr std::size_t kMaxSymbolLength = 20;
 // A saved price file larger than this is not a daily price table; it is refused before it is read.
 inline constexpr std::size_t kMaxPriceFileBytes = 64u << 20;
+// A price history has one row a trading day: 100,000 rows are four centuries. A table with more is no
+// price history and is refused before its rows are converted.
+inline constexpr std::size_t kMaxPriceRows = 100000;
+// The largest reply the quote service may send ("QuoteServiceMaxKB"); a larger setting is taken as the default.
+inline constexpr int kMaxQuoteServiceKB = static_cast<int>(kMaxPriceFileBytes / 1024);
 // The file of the quote service that answers the query.
 inline constexpr std::string_view kQuoteTableName = "table.csv";
 
@@ -37,10 +42,12 @@ std::string PercentEncoded(std::string_view text);
 // counted from 0: "s=MSFT&a=02&b=6&c=2007&d=02&e=4&f=2008&g=d". An nDays outside 1..36500 counts as 365.
 std::string QuoteQuery(std::string_view symbol, TDateTime today, int nDays);
 
-// The text lines of a reply or a file: LF, CR LF and lone CR end a line; the ends are dropped.
+// The text lines of a reply or a file: LF, CR LF and lone CR end a line; the ends are dropped. At most a
+// header, kMaxPriceRows rows and one line more are kept, so a table that is too long costs no more.
 std::vector<std::string> PriceLines(std::string_view text);
 
-// The volatility of the lines; any failure of the computation raises EOptionsException 1011.
+// The volatility of the lines; any failure of the computation, and more than kMaxPriceRows rows below the
+// header, raises EOptionsException 1011.
 double VolatilityOfLines(THistoricalVolatility& hv, const std::vector<std::string>& lines);
 
 // The volatility of a saved price file named as typed (blanks around it dropped). Raises 1013 for an

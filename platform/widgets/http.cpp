@@ -80,6 +80,9 @@ Reply Client::get(const QUrl& url, const Limits& limits)
     abandoned_ = Failure::None;
     reply_ = manager_->get(request);
     QNetworkReply* reply = reply_;
+    // Without a bound on its buffer the network thread takes in everything the peer sends while this
+    // thread is busy, hundreds of megabytes of a reply of unknown length before the first readyRead.
+    reply->setReadBufferSize(kReadBufferBytes);
     const qint64 maxBytes = qMax<qint64>(0, limits.maxBytes);
     QByteArray body;
 
@@ -95,8 +98,17 @@ Reply Client::get(const QUrl& url, const Limits& limits)
             abandon(Failure::TooLarge);
     });
     connect(reply, &QNetworkReply::readyRead, this, take);
+    // Counted as the bytes arrive, which also covers a chunked reply that never states its length.
+    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64) {
+        result.received = qMax(result.received, received);
+        if (received > maxBytes)
+            abandon(Failure::TooLarge);
+    });
     // The body of a redirect answer is not the reply.
-    connect(reply, &QNetworkReply::redirected, this, [&] { body.clear(); });
+    connect(reply, &QNetworkReply::redirected, this, [&] {
+        body.clear();
+        result.received = 0;
+    });
 
     QEventLoop loop;
     QTimer timer;
@@ -109,6 +121,7 @@ Reply Client::get(const QUrl& url, const Limits& limits)
     timer.stop();
     if (abandoned_ == Failure::None)
         take();
+    result.received = qMax(result.received, static_cast<qint64>(body.size()));
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.failure = abandoned_ != Failure::None ? abandoned_ : failureOf(reply->error());

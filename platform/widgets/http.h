@@ -24,6 +24,9 @@ enum class Failure {
     Cancelled,   // cancel() was called
 };
 
+// What the network layer may hold of a reply before it is read: the most a reply can overshoot its bound.
+inline constexpr qint64 kReadBufferBytes = 64 << 10;
+
 struct Limits {
     int timeoutMs = 30000;  // for the whole exchange, redirects included
     qint64 maxBytes = 4 << 20;
@@ -35,6 +38,7 @@ struct Reply {
     int status = 0;   // the last HTTP status received, 0 when none
     QByteArray body;  // the whole body when failure is None, else empty
     QString detail;   // the network library's words for a failure
+    qint64 received = 0;  // body bytes taken in from the network, also of an abandoned reply
     bool ok() const { return failure == Failure::None; }
 };
 

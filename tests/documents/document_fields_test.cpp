@@ -31,10 +31,8 @@ TEST(DocumentFields, RealsReadTheFixedFormFirstAndTheUsersDecimalCommaSecond)
     EXPECT_EQ(docfields::parseReal("1234,5", comma), 1234.5);
     EXPECT_EQ(docfields::parseReal(" 1E-5 ", us), 1e-5);
     EXPECT_EQ(static_cast<float>(docfields::parseReal("8.10000038146973", us).value_or(0)), 8.1f);
-    // The writer's own tokens for values without a number read back.
-    EXPECT_TRUE(std::isnan(docfields::parseReal(docfields::realText(NAN), us).value_or(0)));
-    EXPECT_EQ(docfields::parseReal(docfields::realText(-INFINITY), us), -INFINITY);
-    for (const char* bad : {"1234,5", "", "abc", "12abc", "nan", "1.2.3"})
+    // Values without a number are no field value, also in the tokens they were once written as.
+    for (const char* bad : {"1234,5", "", "abc", "12abc", "nan", "1.2.3", "NAN", "INF", "-INF", " INF ", "1e999"})
         EXPECT_FALSE(docfields::parseReal(bad, us)) << bad;
 }
 

@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,28 @@ TEST_F(Files, ReplaceKeepsOldFileOnFailureAndLeavesNoTemporary)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Files, StaleSaveTemporariesGoWhenTheFolderIsNextWrittenOthersStay)
+{
+    // What a save killed mid-write leaves, an hour old; one of a save running now; and a user's files that
+    // merely look similar.
+    const auto write = [&](const std::string& name, fs::file_time_type::duration age) {
+        { std::ofstream(dir / name) << "partial"; }
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    };
+    write(".tallyra-save.doc.irr.Ab12Cd", std::chrono::hours(1));
+    write(".tallyra-save.Tallyra.xml.x9Y8z7", std::chrono::hours(1));
+    write(".tallyra-save.doc.irr.Zz99Qq", std::chrono::seconds(0));
+    write(".doc.irr.Ab12Cd", std::chrono::hours(1));
+    write("tallyra-save.notes.Ab12Cd", std::chrono::hours(1));
+    pf::replaceFile(dir / "other.txt", "saved");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".doc.irr.Ab12Cd", ".tallyra-save.doc.irr.Zz99Qq", "other.txt",
+                                               "tallyra-save.notes.Ab12Cd"}));
 }
 
 TEST_F(Files, DataFolderFollowsXdgDataHome)

@@ -1,5 +1,6 @@
 // The HTTP client against a server in this process: what comes back for good and bad answers, and that
 // every bound holds without the client reading what it refuses.
+#include <QFile>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -41,6 +42,7 @@ TEST(HttpClient, BadAnswersComeBackAsFailures)
         {"not found", Mode::Answer, 404, Failure::Status},
         {"silence", Mode::Silent, 200, Failure::Timeout},
         {"endless body", Mode::Endless, 200, Failure::TooLarge},
+        {"endless chunked body", Mode::ChunkedEndless, 200, Failure::TooLarge},
         {"ten gigabytes announced", Mode::HugeLength, 200, Failure::TooLarge},
         {"redirect loop", Mode::RedirectLoop, 302, Failure::Redirects},
     };
@@ -70,6 +72,43 @@ TEST(HttpClient, BadAnswersComeBackAsFailures)
             EXPECT_EQ(hops.size(), 4) << "the first request and three redirects";
         }
     }
+}
+
+// The peak resident size of this process since the last reset, in bytes (Linux: VmHWM).
+qint64 peakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+TEST(HttpClient, AChunkedEndlessReplyStopsWithinTheBoundPlusOneBuffer)
+{
+    // Before the read buffer was bounded, such a reply ran to hundreds of megabytes before it was cut.
+    LocalHttpServer server;
+    server.mode = Mode::ChunkedEndless;
+    Client client;
+    Limits limits;
+    limits.maxBytes = 4 << 20;
+    // The peak is measured from here: writing 5 to clear_refs resets VmHWM to the current size.
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+    }
+    const qint64 start = peakResident();
+    const auto reply = client.get(QUrl(server.base() + "table.csv"), limits);
+    const qint64 peak = peakResident();
+    EXPECT_EQ(reply.failure, Failure::TooLarge) << reply.detail.toStdString();
+    EXPECT_TRUE(reply.body.isEmpty());
+    EXPECT_GT(reply.received, limits.maxBytes);
+    EXPECT_LE(reply.received, limits.maxBytes + platform::http::kReadBufferBytes);
+    ASSERT_GT(start, 0);
+    EXPECT_LT(peak - start, 32 << 20) << "from " << start << " to " << peak;
 }
 
 TEST(HttpClient, OnlyHttpAddressesWithAHostAreFetched)

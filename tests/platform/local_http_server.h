@@ -19,7 +19,8 @@ public:
         Silent,       // reads the request, never answers
         Endless,      // 200 without a length, then data until the client goes away
         HugeLength,   // 200 announcing ten gigabytes
-        RedirectLoop  // 302 to another path of its own, for ever
+        RedirectLoop,    // 302 to another path of its own, for ever
+        ChunkedEndless   // 200 in chunks of 64 KiB without a length, until the client goes away
     };
 
     LocalHttpServer()
@@ -37,6 +38,7 @@ public:
     int status = 200;
     QByteArray body;
     QList<QByteArray> requests;  // the request lines, as "GET /path?query HTTP/1.1"
+    qint64 sent = 0;             // body bytes written by the endless modes
 
 private:
     void onData(QTcpSocket* socket)
@@ -62,6 +64,18 @@ private:
             auto more = [socket] {
                 if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 16))
                     socket->write(QByteArray(1 << 16, 'x'));
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+            break;
+        }
+        case Mode::ChunkedEndless: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nTransfer-Encoding: chunked\r\n\r\n");
+            auto more = [this, socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 16)) {
+                    socket->write("10000\r\n" + QByteArray(1 << 16, 'x') + "\r\n");
+                    sent += 1 << 16;
+                }
             };
             connect(socket, &QTcpSocket::bytesWritten, socket, more);
             more();

@@ -1,10 +1,14 @@
 // The settings store: file layout, typed reads with defaults, write-through saves, bounds, damaged files.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cashflow/qledger_file_writer.h"
 #include "shell/app_info_xml.h"
@@ -224,6 +228,158 @@ TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
     else
         unsetenv("XDG_DATA_HOME");
     fs::remove_all(home);
+}
+
+}  // namespace
+
+namespace {
+
+// Permission bits do not bind root, so a read-only place is tried in a child process under the "nobody"
+// account when the tests run as root. The scenario's findings come back as text for the parent to check.
+template <class Scenario>
+std::string inReadOnlyPlace(Scenario scenario)
+{
+    if (::geteuid() != 0)
+        return scenario();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            report = "could not leave root";
+        else {
+            try {
+                report = scenario();
+            } catch (const std::exception& e) {
+                report = std::string("raised: ") + e.what();
+            }
+        }
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return report;
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every name in the folder, to show that nothing was added, renamed or left behind.
+std::string namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const auto& n : names)
+        all += n + " ";
+    return all;
+}
+
+class ReadOnlySettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tallyra-readonly-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        file = folder / "Tallyra.xml";
+    }
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+    void writeSettings(const std::string& text, fs::perms mode)
+    {
+        { std::ofstream(file, std::ios::binary) << text; }
+        fs::permissions(file, mode);
+    }
+    void makeFolderReadOnly()
+    {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    // Opens the store, changes a setting as a user would, and reports what the store said and did.
+    std::string openAndChange()
+    {
+        return inReadOnlyPlace([this] {
+            TAppInfoXML store(file, folder);
+            store.SetText("UserName", "Changed");
+            store.Flush();
+            return "readonly=" + std::to_string(store.ReadOnly()) + "\nruntimes=" +
+                   std::to_string(store.Int("RunTimes")) + "\nuser=" + store.Text("UserName") +
+                   "\nnotice=" + store.DamagedFileNotice();
+        });
+    }
+    fs::path folder;
+    fs::path file;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+};
+
+TEST_F(ReadOnlySettings, DamagedFileInAReadOnlyFolderStaysAsItIsAndTheDefaultsAreNotSaved)
+{
+    const std::string damaged = "<Tallyra><RunTimes>4</Run";
+    writeSettings(damaged, readable);
+    makeFolderReadOnly();
+    const std::string before = namesIn(folder);
+    const std::string report = openAndChange();
+    EXPECT_NE(report.find("readonly=1"), std::string::npos) << report;
+    EXPECT_NE(report.find("runtimes=0"), std::string::npos) << report;  // the defaults
+    EXPECT_NE(report.find("user=Changed"), std::string::npos) << report;  // kept in memory
+    EXPECT_NE(report.find("could not be read"), std::string::npos) << report;
+    EXPECT_NE(report.find("will not save"), std::string::npos) << report;
+    EXPECT_EQ(report.find("set aside as"), std::string::npos) << report;  // it was not
+    EXPECT_EQ(bytesOf(file), damaged);
+    EXPECT_EQ(namesIn(folder), before);
+}
+
+TEST_F(ReadOnlySettings, ReadOnlyFileInAWritableFolderIsReadButNeverReplaced)
+{
+    const std::string good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tallyra><RunTimes>4</RunTimes>"
+                             "<CommonProperties><UserName>Ann</UserName></CommonProperties></Tallyra>\n";
+    writeSettings(good, readOnly);
+    // The folder is the unprivileged account's own, so only the file's own mode stands in the way.
+    fs::permissions(folder, fs::perms::all);
+    const std::string before = namesIn(folder);
+    const std::string report = openAndChange();
+    EXPECT_NE(report.find("readonly=1"), std::string::npos) << report;
+    EXPECT_NE(report.find("runtimes=4"), std::string::npos) << report;  // its settings are used
+    EXPECT_NE(report.find("user=Changed"), std::string::npos) << report;
+    EXPECT_NE(report.find("read-only"), std::string::npos) << report;
+    EXPECT_EQ(bytesOf(file), good);
+    EXPECT_EQ(namesIn(folder), before);
+}
+
+TEST_F(ReadOnlySettings, NoFileInAReadOnlyFolderStartsOnDefaultsAndSaysTheyAreNotSaved)
+{
+    makeFolderReadOnly();
+    const std::string report = openAndChange();
+    EXPECT_NE(report.find("readonly=1"), std::string::npos) << report;
+    EXPECT_NE(report.find("will not save"), std::string::npos) << report;
+    EXPECT_EQ(report.find("raised"), std::string::npos) << report;
+    EXPECT_EQ(namesIn(folder), "");
 }
 
 }  // namespace
