@@ -20,7 +20,7 @@ namespace {
 
 QFont toQFont(const FontSpec& spec)
 {
-    QFont f(QString::fromStdString(spec.name));
+    QFont f(QString::fromStdString(substituteFont(spec.name)));
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(spec.pt);
     f.setBold(spec.bold);
