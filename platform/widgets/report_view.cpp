@@ -370,7 +370,7 @@ ReportPane::ReportPane(QWidget* parent) : QScrollArea(parent), canvas_(new PageC
 {
     setObjectName("ReportPane");
     setFrameShape(QFrame::NoFrame);
-    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Base);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
@@ -440,6 +440,18 @@ void ReportPane::zoomToWholePage()
     relayout();
 }
 
+void ReportPane::setBackdrop(bool grey)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, grey ? QColor(0x80, 0x80, 0x80) : QColor(Qt::white));
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+    viewport()->setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+    margin_ = grey ? 12 : 0;
+    relayout();
+}
+
 void ReportPane::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
@@ -462,7 +474,7 @@ void ReportPane::relayout()
     }
     // Printed size: a report unit is 1/96 in, the screen has its own logical dots per inch.
     const double screen = logicalDpiX() / kUnitsPerInch;
-    const QSize room = viewport()->size() - QSize(4, 4);
+    const QSize room = viewport()->size() - QSize(4 + 2 * margin_, 4 + 2 * margin_);
     if (fit_ == Fit::Width && w > 0)
         zoom_ = std::clamp((room.width() - verticalScrollBar()->sizeHint().width()) / (w * screen), kMinZoom, kMaxZoom);
     else if (fit_ == Fit::Whole && w > 0 && h > 0)
@@ -539,6 +551,7 @@ ReportPreview::ReportPreview(PreparedReport report, QString title, QString sugge
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(900, 1000);
+    pane_->setBackdrop(true);
     pane_->setReport(std::move(report));
     cbZoom_->setCurrentIndex(0);
     zoomChosen(0);

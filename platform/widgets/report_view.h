@@ -72,6 +72,8 @@ public:
     double zoom() const { return zoom_; }
     void zoomToPageWidth();
     void zoomToWholePage();
+    // Grey around the page, as the modal preview shows it; the embedded pane stays white.
+    void setBackdrop(bool grey);
 
 signals:
     void pageChanged(int page);
@@ -88,6 +90,7 @@ private:
     QWidget* canvas_;
     int page_ = 0;
     double zoom_ = 1.0;
+    int margin_ = 0;
     Fit fit_ = Fit::None;
 };
 
