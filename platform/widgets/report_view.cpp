@@ -1,11 +1,14 @@
 #include "platform/widgets/report_view.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -96,7 +99,86 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
     }
 }
 
-void paintItem(const PreparedReport& report, const PreparedItem& item, QPainter& p)
+// Fonts and their metrics of one page, built once: a schedule page repeats a handful of fonts hundreds
+// of times, and its cells are short ASCII texts whose widths add up from cached character advances.
+class FontCache {
+public:
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+        std::array<double, 128> advance;  // < 0 until measured
+    };
+    explicit FontCache(double dpi) : dpi_(dpi) {}
+    Entry& operator()(const Font& font)
+    {
+        for (auto& [f, e] : fonts_)
+            if (f == font)
+                return *e;
+        QFont q = qFont(font, dpi_);
+        auto e = std::make_unique<Entry>(Entry{q, QFontMetricsF(q), {}});
+        e->advance.fill(-1);
+        fonts_.emplace_back(font, std::move(e));
+        return *fonts_.back().second;
+    }
+    // The width of a one-line text in the entry's font.
+    static double width(Entry& e, const std::string& utf8, const QString& text)
+    {
+        double w = 0;
+        for (unsigned char c : utf8) {
+            if (c >= 128 || c < 32)
+                return e.metrics.horizontalAdvance(text);
+            if (e.advance[c] < 0)
+                e.advance[c] = e.metrics.horizontalAdvance(QChar(c));
+            w += e.advance[c];
+        }
+        return w;
+    }
+
+private:
+    double dpi_;
+    std::vector<std::pair<Font, std::unique_ptr<Entry>>> fonts_;
+};
+
+void paintText(const PreparedItem& item, const QRectF& box, QPainter& p, FontCache& fonts)
+{
+    FontCache::Entry& entry = fonts(item.font);
+    const QFont& font = entry.font;
+    const QFontMetricsF& metrics = entry.metrics;
+    // Unchanged state is not set again: every change is written into a PDF's page stream.
+    if (p.font() != font)
+        p.setFont(font);
+    const QColor colour = qColor(item.font.color);
+    if (p.pen().color() != colour || p.pen().style() != Qt::SolidLine || p.pen().widthF() != 1)
+        p.setPen(QPen(colour, 1));
+    // The text keeps a small gap to its box, clipped to the box as the template sized it.
+    const QRectF room = box.adjusted(2, 1, -2, 0);
+    const QString text = QString::fromStdString(item.text);
+    // A one-line text that fits (nearly every cell of a schedule) is placed directly: laying it out
+    // as a paragraph costs many times more.
+    if (!text.contains(QLatin1Char('\n')) && item.halign != HAlign::Justify && metrics.height() <= room.height()) {
+        const double width = FontCache::width(entry, item.text, text);
+        if (width <= room.width()) {
+            double x = item.halign == HAlign::Right    ? room.right() - width
+                       : item.halign == HAlign::Centre ? room.left() + (room.width() - width) / 2
+                                                       : room.left();
+            double y = item.valign == VAlign::Bottom   ? room.bottom() - metrics.descent()
+                       : item.valign == VAlign::Centre ? room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent()
+                                                       : room.top() + metrics.ascent();
+            p.drawText(QPointF(x, y), text);
+            return;
+        }
+    }
+    int flags = item.halign == HAlign::Right    ? Qt::AlignRight
+                : item.halign == HAlign::Centre ? Qt::AlignHCenter
+                : item.halign == HAlign::Justify ? Qt::AlignJustify
+                                                 : Qt::AlignLeft;
+    flags |= item.valign == VAlign::Bottom ? Qt::AlignBottom : item.valign == VAlign::Centre ? Qt::AlignVCenter : Qt::AlignTop;
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    p.drawText(room, flags, text);
+}
+
+void paintItem(const PreparedReport& report, const PreparedItem& item, QPainter& p, FontCache& fonts)
 {
     const QRectF box(item.x, item.y, item.w, item.h);
     switch (item.kind) {
@@ -114,19 +196,8 @@ void paintItem(const PreparedReport& report, const PreparedItem& item, QPainter&
             if (item.frame.bottom)
                 p.drawLine(box.bottomLeft(), box.bottomRight());
         }
-        if (item.text.empty())
-            return;
-        int flags = item.halign == HAlign::Right    ? Qt::AlignRight
-                    : item.halign == HAlign::Centre ? Qt::AlignHCenter
-                    : item.halign == HAlign::Justify ? Qt::AlignJustify
-                                                     : Qt::AlignLeft;
-        flags |= item.valign == VAlign::Bottom ? Qt::AlignBottom : item.valign == VAlign::Centre ? Qt::AlignVCenter : Qt::AlignTop;
-        if (item.wordWrap)
-            flags |= Qt::TextWordWrap;
-        p.setFont(qFont(item.font, p.device()->logicalDpiY()));
-        p.setPen(qColor(item.font.color));
-        // The text keeps a small gap to its box, clipped to the box as the template sized it.
-        p.drawText(box.adjusted(2, 1, -2, 0), flags, qs(item.text));
+        if (!item.text.empty())
+            paintText(item, box, p, fonts);
         return;
     }
     case PreparedItem::Kind::Line:
@@ -223,8 +294,9 @@ void paintPage(const PreparedReport& report, size_t page, QPainter& painter, con
     painter.translate(target.topLeft());
     painter.scale(target.width() / pg.width, target.height() / pg.height);
     painter.setClipRect(QRectF(0, 0, pg.width, pg.height));
+    FontCache fonts(painter.device()->logicalDpiY());
     for (const auto& item : pg.items)
-        paintItem(report, item, painter);
+        paintItem(report, item, painter, fonts);
     painter.restore();
 }
 
