@@ -108,14 +108,16 @@ public:
         QFontMetricsF metrics;
         std::array<double, 128> advance;  // < 0 until measured
     };
-    explicit FontCache(double dpi) : dpi_(dpi) {}
+    // Metrics are taken on the painter's own device: a PDF's 300 dots per inch measure differently
+    // from the screen's.
+    explicit FontCache(QPaintDevice* device) : device_(device), dpi_(device->logicalDpiY()) {}
     Entry& operator()(const Font& font)
     {
         for (auto& [f, e] : fonts_)
             if (f == font)
                 return *e;
         QFont q = qFont(font, dpi_);
-        auto e = std::make_unique<Entry>(Entry{q, QFontMetricsF(q), {}});
+        auto e = std::make_unique<Entry>(Entry{q, QFontMetricsF(q, device_), {}});
         e->advance.fill(-1);
         fonts_.emplace_back(font, std::move(e));
         return *fonts_.back().second;
@@ -135,6 +137,7 @@ public:
     }
 
 private:
+    QPaintDevice* device_;
     double dpi_;
     std::vector<std::pair<Font, std::unique_ptr<Entry>>> fonts_;
 };
@@ -294,7 +297,7 @@ void paintPage(const PreparedReport& report, size_t page, QPainter& painter, con
     painter.translate(target.topLeft());
     painter.scale(target.width() / pg.width, target.height() / pg.height);
     painter.setClipRect(QRectF(0, 0, pg.width, pg.height));
-    FontCache fonts(painter.device()->logicalDpiY());
+    FontCache fonts(painter.device());
     for (const auto& item : pg.items)
         paintItem(report, item, painter, fonts);
     painter.restore();
