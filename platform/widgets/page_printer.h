@@ -28,6 +28,17 @@ void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printe
 // Writes the document as a PDF file; false when the file cannot be written.
 bool renderToPdf(const PageDocument& doc, const QString& path);
 
+// Shows the document in a modal print preview painted by the same routine as printing; its Print button
+// prints on the wanted printer.
+void previewDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter);
+
+// Where a printout goes: the printer, a preview first, or a PDF file.
+enum class Destination { Printer, Preview, File };
+// Sends the document there; a File asks for the PDF's name, proposing suggestedFile.
+// False when nothing was printed or saved.
+bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where, const QString& wantedPrinter,
+                     const QString& suggestedFile = QString());
+
 // Prints on the wanted printer; with no printer installed it offers to save a PDF instead.
 // Returns false when nothing was printed or saved (cancelled or failed).
 bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter);

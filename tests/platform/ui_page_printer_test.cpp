@@ -1,4 +1,9 @@
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,4 +49,27 @@ TEST(PagePrinter, QtMetricsGrowWithTextAndSize)
     twenty.pt = 20;
     EXPECT_GT(metrics.width("Date", ten), 0.1);
     EXPECT_NEAR(metrics.width("Date", twenty), 2 * metrics.width("Date", ten), 0.05);
+}
+
+TEST(PagePrinter, PreviewPaintsThePagesOfTheDocument)
+{
+    QtTextMetrics metrics;
+    PageWriter w(PageSetup{}, metrics);
+    w.left("Page one", 1.0);
+    w.newPage();
+    w.left("Page two", 1.0);
+    // The preview is modal: look at it, count its pages and close it from inside.
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(top)) {
+                if (auto* view = preview->findChild<QPrintPreviewWidget*>())
+                    pages = view->pageCount();
+                QDir().mkpath("screenshots");
+                preview->grab().save("screenshots/page_preview.png");
+                preview->reject();
+            }
+    });
+    previewDocument(nullptr, w.document(), QString());
+    EXPECT_EQ(pages, 2);
 }
