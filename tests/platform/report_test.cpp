@@ -383,6 +383,45 @@ TEST(ReportValues, NumbersReadFromPreformattedAmounts)
     EXPECT_EQ(valueText(Value(DateValue{39448}), us), "1/1/2008");  // day 39448 is 1 January 2008
 }
 
+TEST(ReportRun, ObjectsLandWithTheirPropertiesOnTheTurnedPage)
+{
+    Template t = Template::parse(R"(<report>
+      <page name="Page1" orientation="landscape" left="25.4" top="0" right="0" bottom="0">
+        <band name="MasterData1" kind="masterData" height="20">
+          <memo name="memo38" width="700" height="20" fill="#FFFFFF" alternateFill="#E0E0E0"/>
+          <memo name="Memo1" left="10" width="100" height="20" dateFormat="mmm d, yyyy">[dDate]</memo>
+          <checkbox name="CheckBox1" left="200" width="12" height="12"/>
+          <line name="Line1" left="0" top="19" width="700" height="0"/>
+        </band>
+        <band name="Summary1" kind="summary" height="200">
+          <chart name="Chart1" width="300" height="200" title="Debts"/>
+        </band>
+      </page></report>)", "inline.FR3");
+    t.checkBox("checkbox1")->checked = true;
+    t.chart("chart1")->series = {{"Owed", {{"2007", 100}, {"2008", 50}}, 0x336699}};
+    ReportRun run(t, text::unitedStates());
+    run.addDataset(Dataset::fromRows("StringDS", {"dDate"}, {{Value(DateValue{39448})}, {Value(DateValue{39479})}}),
+                   "MasterData1");
+    PreparedReport r = run.prepare();
+    ASSERT_EQ(r.pageCount(), 1u);
+    EXPECT_DOUBLE_EQ(r.pages[0].width, 11 * 96);  // Letter turned
+    EXPECT_DOUBLE_EQ(r.pages[0].height, 8.5 * 96);
+    std::vector<std::optional<Color>> shading;
+    for (const auto& item : r.pages[0].items) {
+        if (item.name == "memo38")
+            shading.push_back(item.fill);
+        if (item.name == "Line1")
+            EXPECT_DOUBLE_EQ(item.x, 96);  // a one-inch left margin
+        if (item.name == "CheckBox1")
+            EXPECT_TRUE(item.checked);
+    }
+    EXPECT_THAT(shading, ElementsAre(std::optional<Color>(0xFFFFFF), std::optional<Color>(0xE0E0E0)));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo1"), ElementsAre("Jan 1, 2008", "Feb 1, 2008"));
+    ASSERT_EQ(r.charts.size(), 1u);
+    EXPECT_EQ(r.charts[0].title, "Debts");
+    EXPECT_EQ(r.charts[0].series, t.chart("Chart1")->series);
+}
+
 // ---- Every template the program ships loads --------------------------------------------------------
 
 TEST(ReportTemplates, EveryShippedTemplateLoads)
