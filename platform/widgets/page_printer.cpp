@@ -44,7 +44,8 @@ double QtTextMetrics::width(std::string_view utf8, const FontSpec& font) const
     return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))) / kDpi;
 }
 
-QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault)
+QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault,
+                      bool exactOnly)
 {
     if (installed.isEmpty())
         return {};
@@ -52,7 +53,7 @@ QString choosePrinter(const QString& wanted, const QStringList& installed, const
         if (installed.contains(wanted))
             return wanted;
         for (const QString& name : installed)
-            if (name.contains(wanted, Qt::CaseInsensitive))
+            if (!exactOnly && name.contains(wanted, Qt::CaseInsensitive))
                 return name;
     }
     if (!systemDefault.isEmpty() && installed.contains(systemDefault))

@@ -18,9 +18,10 @@ public:
     double width(std::string_view utf8, const FontSpec& font) const override;
 };
 
-// The printer to use for a wanted name: exact, then a case-insensitive part of a name, then the
-// system's default; empty when no printer is installed.
-QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault);
+// The printer to use for a wanted name: exact, then (unless exactOnly) a case-insensitive part of a name,
+// then the system's default; empty when no printer is installed.
+QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault,
+                      bool exactOnly = false);
 
 // Paints every page of the document on the device (a printer or a PDF writer).
 void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printer = nullptr);

@@ -240,6 +240,25 @@ TEST(ReportRun, GroupSumsAndRunningSums)
     EXPECT_THAT(textsOf(r.pages[0], "MemoPmt").size(), 5u);
 }
 
+TEST(ReportRun, ConstantConditionOpensOneGroup)
+{
+    // The schedule's column titles sit in a group header whose condition never changes.
+    Template t = Template::parse(R"(<report><page name="Page1">
+        <band name="GroupHeader2" kind="groupHeader" top="1" height="20" condition="&lt;Date&gt;">
+          <memo name="Memo45" width="100" height="18">Date</memo></band>
+        <band name="MasterData2" kind="masterData" top="2" height="20">
+          <memo name="Memo11" width="100" height="18">[fltPmt]</memo></band>
+        <band name="GroupFooter1" kind="groupFooter" top="3" height="20">
+          <memo name="Memo20" width="100" height="18">[SUM(fltPmt)]</memo></band>
+      </page></report>)", "inline.FR3");
+    ReportRun run(t, text::unitedStates());
+    run.addDataset(payments(3), "MasterData2");
+    PreparedReport r = run.prepare();
+    EXPECT_THAT(textsOf(r.pages[0], "Memo45"), ElementsAre("Date"));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo11"), ElementsAre("100", "100", "100"));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo20"), ElementsAre("300"));
+}
+
 // ---- Pagination ------------------------------------------------------------------------------------
 
 struct PageLayout {
@@ -410,10 +429,12 @@ TEST(ReportRun, ObjectsLandWithTheirPropertiesOnTheTurnedPage)
     for (const auto& item : r.pages[0].items) {
         if (item.name == "memo38")
             shading.push_back(item.fill);
-        if (item.name == "Line1")
+        if (item.name == "Line1") {
             EXPECT_DOUBLE_EQ(item.x, 96);  // a one-inch left margin
-        if (item.name == "CheckBox1")
+        }
+        if (item.name == "CheckBox1") {
             EXPECT_TRUE(item.checked);
+        }
     }
     EXPECT_THAT(shading, ElementsAre(std::optional<Color>(0xFFFFFF), std::optional<Color>(0xE0E0E0)));
     EXPECT_THAT(textsOf(r.pages[0], "Memo1"), ElementsAre("Jan 1, 2008", "Feb 1, 2008"));

@@ -16,6 +16,7 @@ TEST(PagePrinter, PrinterByNameExactThenPartialThenDefault)
     const QStringList installed{"Office Laser", "HP LaserJet 4", "Label"};
     EXPECT_EQ(choosePrinter("Label", installed, "Office Laser"), "Label");
     EXPECT_EQ(choosePrinter("laserjet", installed, "Office Laser"), "HP LaserJet 4");
+    EXPECT_EQ(choosePrinter("laserjet", installed, "Office Laser", true), "Office Laser");
     EXPECT_EQ(choosePrinter("Gone", installed, "Office Laser"), "Office Laser");
     EXPECT_EQ(choosePrinter("", installed, ""), "Office Laser");
     EXPECT_TRUE(choosePrinter("Label", {}, "").isEmpty());
