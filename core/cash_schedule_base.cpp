@@ -332,6 +332,7 @@ void TCash_Schedule_Base::Calculate() {
     // A schedule needs a start and at least one more event; anything less would report nothing as
     // a result.
     if (EventCount() < 2) RaiseCashScheduleError(1046);
+    PointsOnLoanRow = false;
     if (Ev(0).Kind == ckLoan && PointsRate != 0) {
         PointsAmount = Ev(0).Amount * PointsRate;
         if (PointsMethod == 3) Ev(0).Amount += static_cast<double>(PointsAmount);
@@ -513,6 +514,7 @@ long double TCash_Schedule_Base::PrepareOriginationRow() {
     if (PointsMethod == 1) {
         f.InterestAccrued = PointsAmount;
         f.Payment = f.InterestAccrued;
+        PointsOnLoanRow = true;
     }
     if (FirstPeriodKind == 2 && OddDaysInterestPaid == 1) {
         f.InterestAccrued += odd;

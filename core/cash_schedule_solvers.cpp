@@ -662,7 +662,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         TAPRCashFlowRec f;
         f.Date = r.Date;
         f.Amount = r.Payment - r.Advance;
-        if (i == 0) f.Amount += PointsAmount + PrepaidFinanceCharges;
+        // Points the loan row already charges as its payment count once.
+        if (i == 0) f.Amount += (PointsOnLoanRow ? 0 : PointsAmount) + PrepaidFinanceCharges;
         flows.push_back(f);
         days.push_back(std::floor(f.Date));
         calendar.push_back(FlowDayOf(days.back()));
