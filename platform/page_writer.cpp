@@ -1,7 +1,9 @@
 #include "platform/page_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace platform::print {
 
@@ -16,6 +18,20 @@ std::size_t codePoints(std::string_view utf8)
     }));
 }
 }  // namespace
+
+std::string substituteFont(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kStandIns[] = {
+        {"courier new", "Liberation Mono"}, {"arial", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
+        {"tahoma", "DejaVu Sans"},          {"ms sans serif", "DejaVu Sans"},
+    };
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [from, to] : kStandIns)
+        if (lower == from)
+            return std::string(to);
+    return std::string(name);
+}
 
 double MonospaceMetrics::width(std::string_view utf8, const FontSpec& font) const
 {

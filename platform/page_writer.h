@@ -20,6 +20,11 @@ struct FontSpec {
     bool underline = false;
 };
 
+// The font this platform has for one the original named: Courier New -> Liberation Mono, Arial ->
+// Liberation Sans, Times New Roman -> Liberation Serif, Tahoma and MS Sans Serif -> DejaVu Sans; any other
+// name is kept.
+std::string substituteFont(std::string_view name);
+
 // Measures a text's width in inches; the UI supplies real font metrics, tests a monospace stand-in.
 class TextMetrics {
 public:

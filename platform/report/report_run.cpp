@@ -420,6 +420,9 @@ struct ReportRun::State {
         p.width = page->paperWidth();
         p.height = page->paperHeight();
         p.landscape = page->landscape;
+        // Pages of one report hold about as many items as the one before.
+        if (!out.pages.empty())
+            p.items.reserve(out.pages.back().items.size() + 16);
         out.pages.push_back(std::move(p));
         pageIndex = static_cast<int>(out.pages.size()) - 1;
         y = bodyTop();

@@ -1,5 +1,7 @@
 #include "platform/widgets/page_printer.h"
 
+#include <memory>
+
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPrintPreviewDialog>
 #include <QScreen>
 
 #include "platform/intl.h"
@@ -20,7 +23,7 @@ namespace {
 
 QFont toQFont(const FontSpec& spec)
 {
-    QFont f(QString::fromStdString(spec.name));
+    QFont f(QString::fromStdString(substituteFont(spec.name)));
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(spec.pt);
     f.setBold(spec.bold);
@@ -41,7 +44,8 @@ double QtTextMetrics::width(std::string_view utf8, const FontSpec& font) const
     return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))) / kDpi;
 }
 
-QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault)
+QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault,
+                      bool exactOnly)
 {
     if (installed.isEmpty())
         return {};
@@ -49,7 +53,7 @@ QString choosePrinter(const QString& wanted, const QStringList& installed, const
         if (installed.contains(wanted))
             return wanted;
         for (const QString& name : installed)
-            if (name.contains(wanted, Qt::CaseInsensitive))
+            if (!exactOnly && name.contains(wanted, Qt::CaseInsensitive))
                 return name;
     }
     if (!systemDefault.isEmpty() && installed.contains(systemDefault))
@@ -118,6 +122,43 @@ bool printDocument(QWidget* parent, const PageDocument& doc, const QString& want
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     render(doc, printer, &printer);
     return printer.printerState() != QPrinter::Error;
+}
+
+void previewDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter)
+{
+    const QString name = choosePrinter(wantedPrinter, QPrinterInfo::availablePrinterNames(),
+                                       QPrinterInfo::defaultPrinterName());
+    auto printer = name.isEmpty() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                  : std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (name.isEmpty())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewDialog preview(printer.get(), parent);
+    preview.setObjectName("PagePreview");
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&doc](QPrinter* target) { render(doc, *target, target); });
+    preview.exec();
+}
+
+bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where, const QString& wantedPrinter,
+                     const QString& suggestedFile)
+{
+    switch (where) {
+    case Destination::Printer: return printDocument(parent, doc, wantedPrinter);
+    case Destination::Preview: previewDocument(parent, doc, wantedPrinter); return true;
+    case Destination::File: {
+        const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("Save as PDF")), suggestedFile,
+                                                          QString::fromUtf8(_("PDF files (*.pdf)")));
+        if (path.isEmpty())
+            return false;
+        if (!renderToPdf(doc, path)) {
+            QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
+                                  QString::fromUtf8(_("The PDF file could not be written.")));
+            return false;
+        }
+        return true;
+    }
+    }
+    return false;
 }
 
 }  // namespace platform::print

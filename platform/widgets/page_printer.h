@@ -18,15 +18,27 @@ public:
     double width(std::string_view utf8, const FontSpec& font) const override;
 };
 
-// The printer to use for a wanted name: exact, then a case-insensitive part of a name, then the
-// system's default; empty when no printer is installed.
-QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault);
+// The printer to use for a wanted name: exact, then (unless exactOnly) a case-insensitive part of a name,
+// then the system's default; empty when no printer is installed.
+QString choosePrinter(const QString& wanted, const QStringList& installed, const QString& systemDefault,
+                      bool exactOnly = false);
 
 // Paints every page of the document on the device (a printer or a PDF writer).
 void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printer = nullptr);
 
 // Writes the document as a PDF file; false when the file cannot be written.
 bool renderToPdf(const PageDocument& doc, const QString& path);
+
+// Shows the document in a modal print preview painted by the same routine as printing; its Print button
+// prints on the wanted printer.
+void previewDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter);
+
+// Where a printout goes: the printer, a preview first, or a PDF file.
+enum class Destination { Printer, Preview, File };
+// Sends the document there; a File asks for the PDF's name, proposing suggestedFile.
+// False when nothing was printed or saved.
+bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where, const QString& wantedPrinter,
+                     const QString& suggestedFile = QString());
 
 // Prints on the wanted printer; with no printer installed it offers to save a PDF instead, proposing
 // pdfProposal (a path without ".pdf": the documents folder and the window's title) as its name.

@@ -4,9 +4,11 @@
 #include <string>
 
 #include <gmock/gmock.h>
+#include <zip.h>
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/report/report_export.h"
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
 
@@ -238,6 +240,25 @@ TEST(ReportRun, GroupSumsAndRunningSums)
     EXPECT_THAT(textsOf(r.pages[0], "MemoPmt").size(), 5u);
 }
 
+TEST(ReportRun, ConstantConditionOpensOneGroup)
+{
+    // The schedule's column titles sit in a group header whose condition never changes.
+    Template t = Template::parse(R"(<report><page name="Page1">
+        <band name="GroupHeader2" kind="groupHeader" top="1" height="20" condition="&lt;Date&gt;">
+          <memo name="Memo45" width="100" height="18">Date</memo></band>
+        <band name="MasterData2" kind="masterData" top="2" height="20">
+          <memo name="Memo11" width="100" height="18">[fltPmt]</memo></band>
+        <band name="GroupFooter1" kind="groupFooter" top="3" height="20">
+          <memo name="Memo20" width="100" height="18">[SUM(fltPmt)]</memo></band>
+      </page></report>)", "inline.FR3");
+    ReportRun run(t, text::unitedStates());
+    run.addDataset(payments(3), "MasterData2");
+    PreparedReport r = run.prepare();
+    EXPECT_THAT(textsOf(r.pages[0], "Memo45"), ElementsAre("Date"));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo11"), ElementsAre("100", "100", "100"));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo20"), ElementsAre("300"));
+}
+
 // ---- Pagination ------------------------------------------------------------------------------------
 
 struct PageLayout {
@@ -381,6 +402,47 @@ TEST(ReportValues, NumbersReadFromPreformattedAmounts)
     EXPECT_EQ(valueText(Value(DateValue{39448}), us), "1/1/2008");  // day 39448 is 1 January 2008
 }
 
+TEST(ReportRun, ObjectsLandWithTheirPropertiesOnTheTurnedPage)
+{
+    Template t = Template::parse(R"(<report>
+      <page name="Page1" orientation="landscape" left="25.4" top="0" right="0" bottom="0">
+        <band name="MasterData1" kind="masterData" height="20">
+          <memo name="memo38" width="700" height="20" fill="#FFFFFF" alternateFill="#E0E0E0"/>
+          <memo name="Memo1" left="10" width="100" height="20" dateFormat="mmm d, yyyy">[dDate]</memo>
+          <checkbox name="CheckBox1" left="200" width="12" height="12"/>
+          <line name="Line1" left="0" top="19" width="700" height="0"/>
+        </band>
+        <band name="Summary1" kind="summary" height="200">
+          <chart name="Chart1" width="300" height="200" title="Debts"/>
+        </band>
+      </page></report>)", "inline.FR3");
+    t.checkBox("checkbox1")->checked = true;
+    t.chart("chart1")->series = {{"Owed", {{"2007", 100}, {"2008", 50}}, 0x336699}};
+    ReportRun run(t, text::unitedStates());
+    run.addDataset(Dataset::fromRows("StringDS", {"dDate"}, {{Value(DateValue{39448})}, {Value(DateValue{39479})}}),
+                   "MasterData1");
+    PreparedReport r = run.prepare();
+    ASSERT_EQ(r.pageCount(), 1u);
+    EXPECT_DOUBLE_EQ(r.pages[0].width, 11 * 96);  // Letter turned
+    EXPECT_DOUBLE_EQ(r.pages[0].height, 8.5 * 96);
+    std::vector<std::optional<Color>> shading;
+    for (const auto& item : r.pages[0].items) {
+        if (item.name == "memo38")
+            shading.push_back(item.fill);
+        if (item.name == "Line1") {
+            EXPECT_DOUBLE_EQ(item.x, 96);  // a one-inch left margin
+        }
+        if (item.name == "CheckBox1") {
+            EXPECT_TRUE(item.checked);
+        }
+    }
+    EXPECT_THAT(shading, ElementsAre(std::optional<Color>(0xFFFFFF), std::optional<Color>(0xE0E0E0)));
+    EXPECT_THAT(textsOf(r.pages[0], "Memo1"), ElementsAre("Jan 1, 2008", "Feb 1, 2008"));
+    ASSERT_EQ(r.charts.size(), 1u);
+    EXPECT_EQ(r.charts[0].title, "Debts");
+    EXPECT_EQ(r.charts[0].series, t.chart("Chart1")->series);
+}
+
 // ---- Every template the program ships loads --------------------------------------------------------
 
 TEST(ReportTemplates, EveryShippedTemplateLoads)
@@ -393,6 +455,109 @@ TEST(ReportTemplates, EveryShippedTemplateLoads)
             continue;
         EXPECT_NO_THROW(Template::load(entry.path())) << entry.path();
     }
+}
+
+}  // namespace
+}  // namespace platform::report
+
+// ---- Exports ---------------------------------------------------------------------------------------
+
+namespace platform::report {
+namespace {
+
+PreparedReport twoPageSchedule()
+{
+    Template t = fixture("pagination.xml");
+    t.band("Child1")->visible = false;
+    t.band("Child2")->visible = false;
+    ReportRun run(t, text::unitedStates());
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows.push_back({Value(1000.0 * i + 0.5)});
+    run.addDataset(Dataset::fromRows("StringDS", {"fltPmt"}, rows), "MasterData1");
+    run.onVariable([](std::string_view n) -> std::optional<Value> {
+        if (sameName(n, "schedule"))
+            return Value(std::string("Payment schedule"));
+        if (sameName(n, "Prepared By1"))
+            return Value(std::string("Prepared by A. Adviser, "));
+        return std::nullopt;
+    });
+    return run.prepare();
+}
+
+std::filesystem::path scratch(const char* name)
+{
+    auto dir = std::filesystem::temp_directory_path() / "tallyra_report_test";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+TEST(ReportExport, TextOfTwoPagesEqualsItsGoldenFile)
+{
+    PreparedReport r = twoPageSchedule();
+    ASSERT_EQ(r.pageCount(), 2u);
+    const auto file = scratch("schedule.txt");
+    exportText(r, file);
+    EXPECT_EQ(files::readFile(file, 1 << 20), files::readFile(kData / "two_pages.txt", 1 << 20));
+}
+
+TEST(ReportExport, CsvHtmlXmlRtfHoldTheValues)
+{
+    PreparedReport r = twoPageSchedule();
+    exportCsv(r, scratch("s.csv"));
+    const std::string csv = files::readFile(scratch("s.csv"), 1 << 20);
+    // Row 1 sits in the first column, its amount in the second, on one record.
+    EXPECT_THAT(csv, HasSubstr("\"Row 1\",\"1,000.50\""));
+    EXPECT_THAT(csv, HasSubstr("\"Total 78,006.00\""));
+    exportHtml(r, scratch("s.html"));
+    EXPECT_THAT(files::readFile(scratch("s.html"), 1 << 20), HasSubstr("<td class=\"r\">12,000.50</td>"));
+    exportXml(r, scratch("s.xml"));
+    EXPECT_THAT(files::readFile(scratch("s.xml"), 1 << 20), HasSubstr("<report pages=\"2\">"));
+    exportRtf(r, scratch("s.rtf"));
+    const std::string rtf = files::readFile(scratch("s.rtf"), 1 << 20);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_THAT(rtf, HasSubstr("\\page"));
+}
+
+TEST(ReportExport, XlsxIsAZipWhoseSheetHoldsTheCells)
+{
+    const auto file = scratch("s.xlsx");
+    exportXlsx(twoPageSchedule(), file);
+    int error = 0;
+    zip_t* zip = zip_open(file.string().c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    auto entry = [&](const char* name) {
+        std::string out;
+        if (zip_file_t* f = zip_fopen(zip, name, 0)) {
+            char buf[4096];
+            zip_int64_t n;
+            while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+                out.append(buf, static_cast<size_t>(n));
+            zip_fclose(f);
+        }
+        return out;
+    };
+    const std::string sheet = entry("xl/worksheets/sheet1.xml");
+    const std::string strings = entry("xl/sharedStrings.xml");
+    zip_close(zip);
+    // Every cell is a text cell; "Row 1" and its amount share a row.
+    EXPECT_THAT(sheet, HasSubstr("t=\"s\""));
+    EXPECT_THAT(sheet, ::testing::Not(HasSubstr("<f>")));
+    EXPECT_THAT(strings, HasSubstr("<t>Row 1</t>"));
+    EXPECT_THAT(strings, HasSubstr("<t>1,000.50</t>"));
+    EXPECT_THAT(strings, HasSubstr("<t>Page:1 of 2</t>"));
+}
+
+TEST(ReportExport, FailedExportSaysWhyAndLeavesNoFile)
+{
+    const auto missing = std::filesystem::temp_directory_path() / "tallyra_no_such_folder" / "out";
+    PreparedReport r = twoPageSchedule();
+    for (auto write : {exportText, exportCsv, exportHtml, exportXml, exportRtf, exportXlsx}) {
+        std::string message;
+        EXPECT_EQ(raisedCode([&] { write(r, missing); }, &message), EReportError::kExport);
+        EXPECT_THAT(message, HasSubstr("tallyra_no_such_folder"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 
 }  // namespace

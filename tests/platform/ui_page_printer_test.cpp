@@ -1,4 +1,9 @@
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +16,7 @@ TEST(PagePrinter, PrinterByNameExactThenPartialThenDefault)
     const QStringList installed{"Office Laser", "HP LaserJet 4", "Label"};
     EXPECT_EQ(choosePrinter("Label", installed, "Office Laser"), "Label");
     EXPECT_EQ(choosePrinter("laserjet", installed, "Office Laser"), "HP LaserJet 4");
+    EXPECT_EQ(choosePrinter("laserjet", installed, "Office Laser", true), "Office Laser");
     EXPECT_EQ(choosePrinter("Gone", installed, "Office Laser"), "Office Laser");
     EXPECT_EQ(choosePrinter("", installed, ""), "Office Laser");
     EXPECT_TRUE(choosePrinter("Label", {}, "").isEmpty());
@@ -44,4 +50,27 @@ TEST(PagePrinter, QtMetricsGrowWithTextAndSize)
     twenty.pt = 20;
     EXPECT_GT(metrics.width("Date", ten), 0.1);
     EXPECT_NEAR(metrics.width("Date", twenty), 2 * metrics.width("Date", ten), 0.05);
+}
+
+TEST(PagePrinter, PreviewPaintsThePagesOfTheDocument)
+{
+    QtTextMetrics metrics;
+    PageWriter w(PageSetup{}, metrics);
+    w.left("Page one", 1.0);
+    w.newPage();
+    w.left("Page two", 1.0);
+    // The preview is modal: look at it, count its pages and close it from inside.
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(top)) {
+                if (auto* view = preview->findChild<QPrintPreviewWidget*>())
+                    pages = view->pageCount();
+                QDir().mkpath("screenshots");
+                preview->grab().save("screenshots/page_preview.png");
+                preview->reject();
+            }
+    });
+    previewDocument(nullptr, w.document(), QString());
+    EXPECT_EQ(pages, 2);
 }
