@@ -1,5 +1,6 @@
 #include "core/finance_equations_ex.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/common_types.h"
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr long double kSlopeStep = 0.000009L;  // forward-difference step of the rate searches
-constexpr long double kTolerance = 0.00001L;   // change of the estimate that ends a search
-constexpr int kMaxIterations = 200;
 constexpr long double kLowestRate = -0.999L;   // keeps (1 + x) positive
 constexpr uint8_t kAnnually = 11;
 constexpr uint8_t kAct360 = 1;
@@ -69,36 +67,196 @@ long double TequFinancialEx::NetPresentValueByDates(const TCashFlowList& flows, 
     return npv;
 }
 
+namespace {
+
+// A trial rate's net present value, its slope d(NPV)/d(rate), and the sum of the discounted flows'
+// magnitudes that the residual is judged against.
+struct TRateTrial {
+    long double Value = 0, Slope = 0, Scale = 0;
+    bool Finite() const { return std::isfinite(Value) && std::isfinite(Slope) && std::isfinite(Scale); }
+};
+
+constexpr long double kResidual = 1e-13L;      // |NPV| below this share of the flows' present value is a root
+constexpr long double kRateTolerance = 1e-14L;  // a Newton or bracket step this small (relative) is done
+constexpr int kNewtonSteps = 60;
+constexpr long double kRunaway = 1e6L;  // a rate beyond this means Newton has left every root behind
+constexpr long double kScanStep = 0.1L;  // bracket search: steps of ln(1 + rate)
+constexpr long double kScanLimit = 9.0L;  // ln(1 + rate) from -9 (rate -0.99988) to 9 (rate 8,102)
+
+bool HasBothSigns(const TCashFlowList& flows) {
+    bool in = false, out = false;
+    for (const TCashFlowClass& flow : flows) {
+        in = in || flow.Amount > 0;
+        out = out || flow.Amount < 0;
+    }
+    return in && out;
+}
+
+bool Settled(const TRateTrial& t) { return std::fabs(t.Value) <= kResidual * t.Scale; }
+
+// Brent's method on a bracket [a, b] whose ends give NPVs of opposite signs.
+template <typename Eval>
+bool BrentRoot(Eval& eval, long double a, long double fa, long double b, long double fb, long double& root) {
+    long double c = a, fc = fa, d = b - a, e = d;
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a, fc = fa, d = b - a, e = d;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b, b = c, c = a;
+            fa = fb, fb = fc, fc = fa;
+        }
+        const long double tolerance = kRateTolerance * (1 + std::fabs(b));
+        const long double middle = (c - b) / 2;
+        if (std::fabs(middle) <= tolerance || fb == 0) {
+            root = b;
+            return true;
+        }
+        if (std::fabs(e) >= tolerance && std::fabs(fa) > std::fabs(fb)) {
+            // Secant or inverse quadratic interpolation, kept only while it shrinks the bracket fast.
+            long double p, q;
+            const long double s = fb / fa;
+            if (a == c) {
+                p = 2 * middle * s;
+                q = 1 - s;
+            } else {
+                const long double qa = fa / fc, r = fb / fc;
+                p = s * (2 * middle * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * middle * q - std::fabs(tolerance * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = middle, e = d;
+            }
+        } else {
+            d = middle, e = d;
+        }
+        a = b, fa = fb;
+        b += std::fabs(d) > tolerance ? d : (middle > 0 ? tolerance : -tolerance);
+        const TRateTrial t = eval(b);
+        if (!t.Finite()) return false;
+        if (Settled(t)) {
+            root = b;
+            return true;
+        }
+        fb = t.Value;
+    }
+    return false;
+}
+
+// Walks outward from the start in steps of ln(1 + rate) until the NPV changes sign, then closes in
+// with Brent's method: the nearest root to the start, whatever shape the NPV curve has.
+template <typename Eval>
+bool BracketedRoot(Eval& eval, long double start, long double& root) {
+    const long double u0 = std::log1p(std::max(start, -0.999L));
+    auto rateAt = [](long double u) { return std::expm1(u); };
+    const TRateTrial t0 = eval(rateAt(u0));
+    long double lastUp = u0, lastDown = u0;
+    long double fUp = t0.Finite() ? t0.Value : 0, fDown = fUp;
+    if (t0.Finite() && Settled(t0)) {
+        root = rateAt(u0);
+        return true;
+    }
+    for (int k = 1; u0 + k * kScanStep <= kScanLimit || u0 - k * kScanStep >= -kScanLimit; ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const long double u = side == 0 ? u0 + k * kScanStep : u0 - k * kScanStep;
+            if (u > kScanLimit || u < -kScanLimit) continue;
+            const TRateTrial t = eval(rateAt(u));
+            if (!t.Finite()) continue;
+            long double& last = side == 0 ? lastUp : lastDown;
+            long double& fLast = side == 0 ? fUp : fDown;
+            if (Settled(t)) {
+                root = rateAt(u);
+                return true;
+            }
+            if (fLast != 0 && (fLast > 0) != (t.Value > 0))
+                return BrentRoot(eval, rateAt(last), fLast, rateAt(u), t.Value, root);
+            last = u;
+            fLast = t.Value;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Newton's method on the analytic slope from the guess; it converges in a few steps for ordinary flows.
+// Where a step runs away (a far guess, a flat stretch of the curve) the search falls back to a bracket,
+// so a root that exists is always found.
 template <typename Npv>
 long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, Npv npv) {
     if (flows.size() < 2) return 0;
+    TotalFlows(&flows);
+    if (!HasBothSigns(flows)) RaiseFinanceError(431);  // no rate brings such flows to zero
     long double x = guess == 0 ? 0.1L : guess;
-    long double next = x;
-    bool settled = false;
-    for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
-        if (x <= -1) x = kLowestRate;
-        const long double f0 = npv(x);
-        const long double slope = npv(x + kSlopeStep) - f0;
-        if (slope == 0 || !std::isfinite(slope) || !std::isfinite(f0)) break;
-        next = x - kSlopeStep * f0 / slope;
-        if (!std::isfinite(next)) break;
-        if (std::fabs(next - x) < kTolerance) {
-            settled = true;
+    if (x <= -1) x = kLowestRate;
+    const long double start = x;
+    long double best = HUGE_VALL;
+    int worse = 0;
+    for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+        const TRateTrial t = npv(x);
+        if (!t.Finite() || t.Slope == 0) break;
+        if (Settled(t)) return x;
+        // Newton on an NPV curve overshoots now and then; a residual that keeps growing means it is
+        // heading away from the root.
+        const long double residual = std::fabs(t.Value) / t.Scale;
+        if (residual < best) {
+            best = residual;
+            worse = 0;
+        } else if (++worse > 3) {
             break;
         }
+        const long double step = t.Value / t.Slope;
+        long double next = x - step;
+        if (next <= -1) next = (x - 1) / 2;  // halfway to -1 keeps (1 + rate) positive
+        if (!std::isfinite(next) || std::fabs(next) > kRunaway) break;
+        if (std::fabs(next - x) <= kRateTolerance * (1 + std::fabs(x))) return next;
         x = next;
     }
-    TotalFlows(&flows);
-    if (!settled) RaiseFinanceError(431);
-    return next;
+    long double root = 0;
+    if (BracketedRoot(npv, start, root)) return root;
+    RaiseFinanceError(431);
 }
 
 long double TequFinancialEx::InternalRateOfReturn(const TCashFlowList& flows, long double guess) {
-    return SolveRate(flows, guess, [&](long double r) { return NetPresentValue(flows, r); });
+    // v = 1 / (1 + r); NPV = sum of A_i v^(i+1) by Horner from the last flow, its v-derivative alongside.
+    return SolveRate(flows, guess, [&](long double r) {
+        const long double v = 1 / (1 + r);
+        long double value = 0, dv = 0, scale = 0;
+        for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
+            const long double a = it->Amount;
+            dv = dv * v + value + a;
+            value = (value + a) * v;
+            scale = (scale + std::fabs(a)) * v;
+        }
+        return TRateTrial{value, -dv * v * v, scale};
+    });
 }
 
 long double TequFinancialEx::InternalRateOfReturnByDates(const TCashFlowList& flows, long double guess) {
-    return SolveRate(flows, guess, [&](long double r) { return NetPresentValueByDates(flows, r); });
+    if (flows.empty()) return 0;
+    const TDateTime origin = flows.front().Date;
+    for (const TCashFlowClass& flow : flows)
+        if (WholeDays(origin, flow.Date) < 0) RaiseFinanceError(411);
+    // One exponential per flow gives both the discounted flow and its part of the slope.
+    return SolveRate(flows, guess, [&](long double r) {
+        const long double logBase = std::log1p(r);
+        long double value = 0, slope = 0, scale = 0;
+        for (const TCashFlowClass& flow : flows) {
+            const long double years = WholeDays(origin, flow.Date) / 365;
+            const long double term = flow.Amount * std::exp(static_cast<double>(-logBase * years));
+            value += term;
+            slope -= years * term;
+            scale += std::fabs(term);
+        }
+        return TRateTrial{value, slope / (1 + r), scale};
+    });
 }
 
 // ---- TequROI ----
