@@ -133,6 +133,32 @@ bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count
     return true;
 }
 
+namespace {
+// The seven Boolean options, by their key names without the calculator's prefix.
+struct TFlagKey {
+    const char* Key;
+    bool TcalcCashFlowOptionsTransferClass::*Field;
+};
+constexpr TFlagKey kFlagKeys[] = {
+    {"Useexactdaycalculationmethod", &TcalcCashFlowOptionsTransferClass::UseExactDayCalculationMethod},
+    {"Copyvaluefrompriorcell", &TcalcCashFlowOptionsTransferClass::CopyValueFromPriorCell},
+    {"Lastenteredcalculation", &TcalcCashFlowOptionsTransferClass::LastEnteredCalculation},
+    {"Defaults", &TcalcCashFlowOptionsTransferClass::Defaults},
+    {"Local", &TcalcCashFlowOptionsTransferClass::Local},
+    {"Global", &TcalcCashFlowOptionsTransferClass::Global},
+    {"Publishers", &TcalcCashFlowOptionsTransferClass::Publishers},
+};
+}  // namespace
+
+void TbufCashFlowsBase::SaveFlags(const std::string& section, const std::string& prefix) {
+    for (const TFlagKey& k : kFlagKeys) Settings->WriteBool(section, prefix + k.Key, OptionsRec.*k.Field);
+}
+
+void TbufCashFlowsBase::LoadFlags(const std::string& section, const std::string& prefix) {
+    for (const TFlagKey& k : kFlagKeys)
+        OptionsRec.*k.Field = Settings->ReadBool(section, prefix + k.Key, OptionsRec.*k.Field);
+}
+
 // ---- IRR ----
 
 TbufIRR::TbufIRR() { TransferRec.StartDateValue = Today(); }
@@ -202,13 +228,7 @@ void TbufIRR::SaveOptions(const std::string& Sec) {
     if (!Settings) return;
     const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
     Settings->WriteInteger(Sec, "PeriodicCashFlow", o.PeriodicCashFlow + 1);
-    Settings->WriteBool(Sec, "Useexactdaycalculationmethod", o.UseExactDayCalculationMethod);
-    Settings->WriteBool(Sec, "Copyvaluefrompriorcell", o.CopyValueFromPriorCell);
-    Settings->WriteBool(Sec, "Lastenteredcalculation", o.LastEnteredCalculation);
-    Settings->WriteBool(Sec, "Defaults", o.Defaults);
-    Settings->WriteBool(Sec, "Local", o.Local);
-    Settings->WriteBool(Sec, "Global", o.Global);
-    Settings->WriteBool(Sec, "Publishers", o.Publishers);
+    SaveFlags(Sec, "");
 }
 
 void TbufIRR::LoadOptions(const std::string& Sec) {
@@ -216,14 +236,7 @@ void TbufIRR::LoadOptions(const std::string& Sec) {
     TcalcCashFlowOptionsTransferClass& o = OptionsRec;
     const int pyr = Settings->ReadInteger(Sec, "PeriodicCashFlow", o.PeriodicCashFlow + 1);
     if (pyr >= 1 && pyr <= 11) o.PeriodicCashFlow = pyr - 1;
-    o.UseExactDayCalculationMethod =
-        Settings->ReadBool(Sec, "Useexactdaycalculationmethod", o.UseExactDayCalculationMethod);
-    o.CopyValueFromPriorCell = Settings->ReadBool(Sec, "Copyvaluefrompriorcell", o.CopyValueFromPriorCell);
-    o.LastEnteredCalculation = Settings->ReadBool(Sec, "Lastenteredcalculation", o.LastEnteredCalculation);
-    o.Defaults = Settings->ReadBool(Sec, "Defaults", o.Defaults);
-    o.Local = Settings->ReadBool(Sec, "Local", o.Local);
-    o.Global = Settings->ReadBool(Sec, "Global", o.Global);
-    o.Publishers = Settings->ReadBool(Sec, "Publishers", o.Publishers);
+    LoadFlags(Sec, "");
 }
 
 void TbufIRR::SaveLastCalculation(const std::string& Sec) {
@@ -372,13 +385,7 @@ void TbufNPV::SaveOptions(const std::string& Sec) {
     const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
     Settings->WriteFloat(Sec, "DefaultlDefaultRateText", o.DefaultRate);
     Settings->WriteInteger(Sec, "DefaultlDefaultPYRText", o.PeriodicCashFlow + 1);
-    Settings->WriteBool(Sec, "DefaultUseexactdaycalculationmethod", o.UseExactDayCalculationMethod);
-    Settings->WriteBool(Sec, "DefaultCopyvaluefrompriorcell", o.CopyValueFromPriorCell);
-    Settings->WriteBool(Sec, "DefaultLastenteredcalculation", o.LastEnteredCalculation);
-    Settings->WriteBool(Sec, "DefaultDefaults", o.Defaults);
-    Settings->WriteBool(Sec, "DefaultLocal", o.Local);
-    Settings->WriteBool(Sec, "DefaultGlobal", o.Global);
-    Settings->WriteBool(Sec, "DefaultPublishers", o.Publishers);
+    SaveFlags(Sec, "Default");
 }
 
 void TbufNPV::LoadOptions(const std::string& Sec) {
@@ -388,14 +395,7 @@ void TbufNPV::LoadOptions(const std::string& Sec) {
     if (std::isfinite(rate)) o.DefaultRate = static_cast<float>(rate);
     const int pyr = Settings->ReadInteger(Sec, "DefaultlDefaultPYRText", o.PeriodicCashFlow + 1);
     if (pyr >= 1 && pyr <= 11) o.PeriodicCashFlow = pyr - 1;
-    o.UseExactDayCalculationMethod =
-        Settings->ReadBool(Sec, "DefaultUseexactdaycalculationmethod", o.UseExactDayCalculationMethod);
-    o.CopyValueFromPriorCell = Settings->ReadBool(Sec, "DefaultCopyvaluefrompriorcell", o.CopyValueFromPriorCell);
-    o.LastEnteredCalculation = Settings->ReadBool(Sec, "DefaultLastenteredcalculation", o.LastEnteredCalculation);
-    o.Defaults = Settings->ReadBool(Sec, "DefaultDefaults", o.Defaults);
-    o.Local = Settings->ReadBool(Sec, "DefaultLocal", o.Local);
-    o.Global = Settings->ReadBool(Sec, "DefaultGlobal", o.Global);
-    o.Publishers = Settings->ReadBool(Sec, "DefaultPublishers", o.Publishers);
+    LoadFlags(Sec, "Default");
 }
 
 bool TbufNPV::SaveToFile(const std::string& FileName) {

@@ -112,11 +112,11 @@ protected:
     void ApplySignRule(double& pv);
     void TakeTotals(double& invested, double& returned, double& net) const;
     void SetRecent(std::string& field, const char* key, const std::string& name);
+    // The seven start and grid flags under "<prefix><key>"; Settings must be set.
+    void SaveFlags(const std::string& section, const std::string& prefix);
+    void LoadFlags(const std::string& section, const std::string& prefix);
     // The flows a reader returned, when they agree with the count the document states.
     bool FlowsAgree(const TCashFlowList& read, std::int32_t count);
-
-private:
-    std::vector<std::string> recentKeys_;
 };
 
 class TbufIRR : public TbufCashFlowsBase {
