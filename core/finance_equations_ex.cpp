@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/common_types.h"
 #include "core/date_math.h"
@@ -77,20 +78,12 @@ struct TRateTrial {
 };
 
 constexpr long double kResidual = 1e-13L;      // |NPV| below this share of the flows' present value is a root
-constexpr long double kRateTolerance = 1e-14L;  // a Newton or bracket step this small (relative) is done
+constexpr long double kRateTolerance = 1e-14L;  // a bracket this narrow (relative) holds the root
+constexpr long double kFinalStep = 1e-9L;      // a converging Newton step this small is the last one
 constexpr int kNewtonSteps = 60;
 constexpr long double kRunaway = 1e6L;  // a rate beyond this means Newton has left every root behind
 constexpr long double kScanStep = 0.1L;  // bracket search: steps of ln(1 + rate)
 constexpr long double kScanLimit = 9.0L;  // ln(1 + rate) from -9 (rate -0.99988) to 9 (rate 8,102)
-
-bool HasBothSigns(const TCashFlowList& flows) {
-    bool in = false, out = false;
-    for (const TCashFlowClass& flow : flows) {
-        in = in || flow.Amount > 0;
-        out = out || flow.Amount < 0;
-    }
-    return in && out;
-}
 
 bool Settled(const TRateTrial& t) { return std::fabs(t.Value) <= kResidual * t.Scale; }
 
@@ -193,7 +186,8 @@ template <typename Npv>
 long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, Npv npv) {
     if (flows.size() < 2) return 0;
     TotalFlows(&flows);
-    if (!HasBothSigns(flows)) RaiseFinanceError(431);  // no rate brings such flows to zero
+    // No rate brings flows of one sign to zero.
+    if (!(TotalInflows > 0) || !(TotalOutflows < 0)) RaiseFinanceError(431);
     long double x = guess == 0 ? 0.1L : guess;
     if (x <= -1) x = kLowestRate;
     const long double start = x;
@@ -216,7 +210,8 @@ long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double g
         long double next = x - step;
         if (next <= -1) next = (x - 1) / 2;  // halfway to -1 keeps (1 + rate) positive
         if (!std::isfinite(next) || std::fabs(next) > kRunaway) break;
-        if (std::fabs(next - x) <= kRateTolerance * (1 + std::fabs(x))) return next;
+        // Newton doubles its correct digits each step: a step this small leaves an error of its square.
+        if (std::fabs(next - x) <= kFinalStep * (1 + std::fabs(x)) && worse == 0) return next;
         x = next;
     }
     long double root = 0;
@@ -224,38 +219,93 @@ long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double g
     RaiseFinanceError(431);
 }
 
+namespace {
+
+// NPV = sum of A_i v^(i+1) with v = 1 / (1 + r), walked forward with a running power so that only the
+// power's product chains from flow to flow; d(NPV)/dr = -v sum of (i+1) A_i v^(i+1).
+// Two lanes (odd and even flows, each stepping by v^2) halve the chain of products.
+template <typename T>
+TRateTrial PeriodicTrial(const std::vector<double>& amounts, long double r) {
+    const T v = static_cast<T>(1 / (1 + r));
+    const T v2 = v * v;
+    T power0 = v, power1 = v2, periods0 = 1, periods1 = 2;
+    T value0 = 0, value1 = 0, weighted0 = 0, weighted1 = 0, scale0 = 0, scale1 = 0;
+    const size_t n = amounts.size();
+    size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const T term0 = amounts[i] * power0, term1 = amounts[i + 1] * power1;
+        value0 += term0;
+        value1 += term1;
+        weighted0 += periods0 * term0;
+        weighted1 += periods1 * term1;
+        scale0 += std::fabs(term0);
+        scale1 += std::fabs(term1);
+        power0 *= v2;
+        power1 *= v2;
+        periods0 += 2;
+        periods1 += 2;
+    }
+    if (i < n) {
+        const T term0 = amounts[i] * power0;
+        value0 += term0;
+        weighted0 += periods0 * term0;
+        scale0 += std::fabs(term0);
+    }
+    return TRateTrial{value0 + value1, -v * (weighted0 + weighted1), scale0 + scale1};
+}
+
+// One exponential per flow serves both the discounted flow and its part of the slope.
+template <typename T>
+TRateTrial DatedTrial(const std::vector<double>& amounts, const std::vector<double>& years, long double r) {
+    const T logBase = static_cast<T>(std::log1p(r));
+    T value = 0, slope = 0, scale = 0;
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        const T term = amounts[i] * std::exp(-logBase * static_cast<T>(years[i]));
+        value += term;
+        slope -= years[i] * term;
+        scale += std::fabs(term);
+    }
+    return TRateTrial{value, slope / static_cast<T>(1 + r), scale};
+}
+
+// Doubles are fast and ample for a root; far from it (a rate near -1 over many periods) they can
+// overflow, and the extended range takes over.
+template <typename Trial>
+TRateTrial FiniteTrial(Trial trial, long double r) {
+    const TRateTrial t = trial(double{}, r);
+    return t.Finite() ? t : trial(static_cast<long double>(0), r);
+}
+
+std::vector<double> Amounts(const TCashFlowList& flows) {
+    std::vector<double> amounts;
+    amounts.reserve(flows.size());
+    for (const TCashFlowClass& flow : flows) amounts.push_back(static_cast<double>(flow.Amount));
+    return amounts;
+}
+
+}  // namespace
+
 long double TequFinancialEx::InternalRateOfReturn(const TCashFlowList& flows, long double guess) {
-    // v = 1 / (1 + r); NPV = sum of A_i v^(i+1) by Horner from the last flow, its v-derivative alongside.
+    const std::vector<double> amounts = Amounts(flows);
     return SolveRate(flows, guess, [&](long double r) {
-        const long double v = 1 / (1 + r);
-        long double value = 0, dv = 0, scale = 0;
-        for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
-            const long double a = it->Amount;
-            dv = dv * v + value + a;
-            value = (value + a) * v;
-            scale = (scale + std::fabs(a)) * v;
-        }
-        return TRateTrial{value, -dv * v * v, scale};
+        return FiniteTrial([&](auto zero, long double x) { return PeriodicTrial<decltype(zero)>(amounts, x); }, r);
     });
 }
 
 long double TequFinancialEx::InternalRateOfReturnByDates(const TCashFlowList& flows, long double guess) {
     if (flows.empty()) return 0;
     const TDateTime origin = flows.front().Date;
-    for (const TCashFlowClass& flow : flows)
-        if (WholeDays(origin, flow.Date) < 0) RaiseFinanceError(411);
-    // One exponential per flow gives both the discounted flow and its part of the slope.
+    std::vector<double> years;
+    years.reserve(flows.size());
+    for (const TCashFlowClass& flow : flows) {
+        const long double days = WholeDays(origin, flow.Date);
+        if (days < 0) RaiseFinanceError(411);
+        years.push_back(static_cast<double>(days / 365));
+    }
+    const std::vector<double> amounts = Amounts(flows);
     return SolveRate(flows, guess, [&](long double r) {
-        const long double logBase = std::log1p(r);
-        long double value = 0, slope = 0, scale = 0;
-        for (const TCashFlowClass& flow : flows) {
-            const long double years = WholeDays(origin, flow.Date) / 365;
-            const long double term = flow.Amount * std::exp(static_cast<double>(-logBase * years));
-            value += term;
-            slope -= years * term;
-            scale += std::fabs(term);
-        }
-        return TRateTrial{value, slope / (1 + r), scale};
+        return FiniteTrial(
+            [&](auto zero, long double x) { return DatedTrial<decltype(zero)>(amounts, years, x); }, r);
     });
 }
 
