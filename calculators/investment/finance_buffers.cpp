@@ -1,4 +1,5 @@
 #include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/investment_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +17,11 @@ namespace {
 
 namespace text = platform::text;
 
-// A caption as printed or copied: its accelerator mark (the first "&") dropped.
-std::string WithoutAmpersand(std::string caption) {
-    if (auto pos = caption.find('&'); pos != std::string::npos) caption.erase(pos, 1);
-    return caption;
-}
+using investment_texts::WithoutAmpersand;
 
-std::string LongDate(TDateTime date, const text::FormatSettings& format) {
-    if (!std::isfinite(date)) return {};
-    return text::formatDateTime(NormaliseDateFormat(format.shortDateFormat, true), date, format);
-}
-
-std::string ShortDate(TDateTime date, const text::FormatSettings& format) {
-    if (!std::isfinite(date)) return {};
-    return text::formatDateTime(NormaliseDateFormat(format.shortDateFormat, false), date, format);
+std::string LongDate(TDateTime date, const text::FormatSettings& f) { return investment_texts::DisplayDate(date, f); }
+std::string ShortDate(TDateTime date, const text::FormatSettings& f) {
+    return investment_texts::DisplayDate(date, f, false);
 }
 
 int PeriodsPerYearOf(std::uint8_t freqIndex) {

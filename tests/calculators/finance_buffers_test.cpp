@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/investment/finance_buffers.h"
+#include "tests/calculators/investment_test_support.h"
 #include "core/coded_exception.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
@@ -15,33 +16,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using investment_test::CodeOf;
+using investment_test::Day;
 
-TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
-
-int CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ECodedException& e) {
-        return e.Code();
-    }
-    return 0;
-}
-
-class CashFlowBuffers : public ::testing::Test {
+class CashFlowBuffers : public investment_test::SettingsFixture {
 protected:
-    void SetUp() override {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InitCommonTypes();
-        dir_ = fs::temp_directory_path() / ("tallyra_irr_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        store_ = std::make_unique<TAppInfoXML>(dir_ / "Tallyra.xml", dir_);
-    }
-    void TearDown() override {
-        store_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // The spreadsheet's XIRR example: -10,000 then 2,750, 4,250, 3,250, 2,750.
     template <class Buffer>
     void XirrFlows(Buffer& b) {
@@ -66,8 +45,6 @@ protected:
         b.TransferRec.PVValue = static_cast<double>(*amounts.begin());
         b.TransferRec.NumPmtsValue = static_cast<std::int16_t>(amounts.size() - 1);
     }
-    fs::path dir_;
-    std::unique_ptr<TAppInfoXML> store_;
 };
 
 // Published figures: XIRR = 37.3363 %, XNPV(9 %) = 2,086.65, IRR(-70,000 ... 26,000) = 8.6631 %,
