@@ -1,275 +1,460 @@
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <functional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "calculators/investment/finance_buffers.h"
-#include "tests/calculators/investment_test_support.h"
-#include "core/coded_exception.h"
-#include "core/common_types.h"
+#include "calculators/loans/finance_buffers.h"
+#include "platform/coded_exception.h"
+#include "platform/page_writer.h"
 #include "platform/text_format.h"
-#include "shell/app_info_xml.h"
+#include "tests/calculators/key_store.h"
+#include "tests/support/format_settings.h"
+#include "tests/support/raised_code.h"
 
 namespace {
+class InterestBuffers : public UnitedStatesFormatsTest {};
 
-namespace fs = std::filesystem;
-using investment_test::CodeOf;
-using investment_test::Day;
+TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
 
-class CashFlowBuffers : public investment_test::SettingsFixture {
-protected:
-    // The spreadsheet's XIRR example: -10,000 then 2,750, 4,250, 3,250, 2,750.
-    template <class Buffer>
-    void XirrFlows(Buffer& b) {
-        b.Settings = store_.get();
-        b.TransferRec.PVValue = -10000;
-        b.TransferRec.StartDateValue = Day(2008, 1, 1);
-        b.TransferRec.NumPmtsValue = 4;
-        b.AddCashFlow(true, "Initial", Day(2008, 1, 1), -10000);
-        b.AddCashFlow(false, "First return", Day(2008, 3, 1), 2750);
-        b.AddCashFlow(false, "Second", Day(2008, 10, 30), 4250);
-        b.AddCashFlow(false, "Third", Day(2009, 2, 15), 3250);
-        b.AddCashFlow(false, "Last", Day(2009, 4, 1), 2750);
-    }
-    template <class Buffer>
-    void Periodic(Buffer& b, std::initializer_list<long double> amounts) {
-        b.Settings = store_.get();
-        bool first = true;
-        for (long double a : amounts) {
-            b.AddCashFlow(first, "", Day(2024, 1, 1), a);
-            first = false;
-        }
-        b.TransferRec.PVValue = static_cast<double>(*amounts.begin());
-        b.TransferRec.NumPmtsValue = static_cast<std::int16_t>(amounts.size() - 1);
-    }
-};
 
-// Published figures: XIRR = 37.3363 %, XNPV(9 %) = 2,086.65, IRR(-70,000 ... 26,000) = 8.6631 %,
-// NPV(1 %, -10,000, 3,000, 4,200, 6,800) = 3,651.04 and NPV(10 %, ...) = 1,188.44.
-TEST_F(CashFlowBuffers, ResultsAgreeWithTheSpreadsheetFunctions) {
-    TbufIRR irr;
-    XirrFlows(irr);
-    irr.Calculate();
-    EXPECT_NEAR(static_cast<double>(irr.TransferRec.IRRValue), 37.3363, 5e-5);
-    EXPECT_DOUBLE_EQ(irr.TransferRec.TotalInvestedValue, -10000);
-    EXPECT_DOUBLE_EQ(irr.TransferRec.TotalReturnValue, 13000);
-    EXPECT_DOUBLE_EQ(irr.TransferRec.NetReturnValue, 3000);
+int CodeOf(const std::function<void()>& f) { return RaisedCode(f); }
 
-    TbufNPV npv;
-    XirrFlows(npv);
-    npv.TransferRec.DiscountRate = 9;
-    npv.Calculate();
-    EXPECT_NEAR(static_cast<double>(npv.TransferRec.NetPVValue), 2086.65, 0.005);
-
-    TbufIRR annual;
-    Periodic(annual, {-70000, 12000, 15000, 18000, 21000, 26000});
-    annual.OptionsRec.UseExactDayCalculationMethod = false;
-    annual.FreqIndex = 11;
-    annual.Calculate();
-    EXPECT_NEAR(static_cast<double>(annual.TransferRec.IRRValue), 8.6631, 5e-5);
-
-    struct Case {
-        std::uint8_t freq;
-        float rate;
-        double npv;
-    } cases[] = {{6, 12, 3651.04}, {11, 10, 1188.44}, {8, 4, 3651.04}};  // quarterly at 4 %: 1 % a quarter
-    for (const Case& c : cases) {
-        TbufNPV periodic;
-        Periodic(periodic, {-10000, 3000, 4200, 6800});
-        periodic.OptionsRec.UseExactDayCalculationMethod = false;
-        periodic.FreqIndex = c.freq;
-        periodic.TransferRec.DiscountRate = c.rate;
-        periodic.Calculate();
-        EXPECT_NEAR(static_cast<double>(periodic.TransferRec.NetPVValue), c.npv, 0.005) << int(c.freq);
-    }
+// Picks item `index` of a record's drop-down, with its text, as the window hands a choice over.
+void Choose(TChoiceField& c, int index)
+{
+    c.Index = index;
+    c.Text = c.List.at(static_cast<std::size_t>(index));
 }
 
-TEST_F(CashFlowBuffers, MonthlyRateIsReportedAsAnEffectiveYear) {
-    TbufIRR irr;
-    // 1,000 repaid by 12 x 88.8487887: 1 % a month.
-    Periodic(irr, {-1000, 88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L,
-                   88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L, 88.8487887L});
-    irr.OptionsRec.UseExactDayCalculationMethod = false;
-    irr.Guess = 0;
-    irr.Calculate();
-    EXPECT_NEAR(static_cast<double>(irr.TransferRec.IRRValue), 12.6825030, 1e-6);  // (1.01^12 - 1) x 100
+void SetInterest(TbufInterest& b, long double pv, float rate, TDateTime start, TDateTime end, int cmp, int year)
+{
+    auto& r = b.TransferRec;
+    r.PV = pv;
+    r.Rate = rate;
+    b.SetValue(3, start);  // as the window hands the dates over, with their weekdays
+    b.SetValue(4, end);
+    r.NumDays = static_cast<int32_t>(end - start);
+    Choose(r.CmpPYR, cmp);
+    Choose(r.DaysPerYear, year);
 }
-
-TEST_F(CashFlowBuffers, AllPositiveFlowsMakeTheInitialAmountTheOutflow) {
-    TbufIRR irr;
-    Periodic(irr, {1000, 500, 600});
-    irr.OptionsRec.UseExactDayCalculationMethod = false;
-    irr.FreqIndex = 11;
-    irr.Calculate();
-    EXPECT_FALSE(irr.HasNegativeFlow);
-    EXPECT_EQ(irr.TransferRec.PVValue, -1000);
-    EXPECT_EQ(irr.GetCashFlowAmount(0), -1000);
-    EXPECT_NEAR(static_cast<double>(irr.TransferRec.IRRValue), 6.3941, 5e-5);  // IRR(-1000, 500, 600)
-}
-
-// Nothing to solve and no span to derive a second guess from: the error comes back, the guess reset,
-// and nothing divides by zero.
-TEST_F(CashFlowBuffers, UnsolvableFlowsReportTheErrorAndResetTheGuess) {
-    TbufIRR irr;
-    Periodic(irr, {-1000, -500});
-    irr.Guess = 25;
-    EXPECT_EQ(CodeOf([&] { irr.Calculate(); }), 431);
-    EXPECT_EQ(irr.Guess, 10);
-    EXPECT_EQ(irr.TransferRec.IRRValue, 0);
-    EXPECT_EQ(irr.TransferRec.TotalInvestedValue, -1500);
-
-    TbufIRR dated;
-    XirrFlows(dated);
-    dated.CashFlows[2].Date = Day(2007, 6, 1);  // before the first flow
-    EXPECT_EQ(CodeOf([&] { dated.Calculate(); }), 411);
-    EXPECT_EQ(CodeOf([&] { (void)dated.GetCashFlowAmount(5); }), 414);
-    EXPECT_EQ(dated.GetCashFlow(6), nullptr);
-    EXPECT_EQ(dated.GetCashFlow(1)->Description, "Initial");
-}
-
-TEST_F(CashFlowBuffers, SortsByDayThenDescriptionBytes) {
-    TbufIRR irr;
-    irr.AddCashFlow(true, "b", Day(2024, 3, 1), 1);
-    irr.AddCashFlow(false, "a", Day(2024, 2, 1) + 0.5, 2);
-    irr.AddCashFlow(false, "Z", Day(2024, 3, 1), 3);
-    irr.SortCashFlows();
-    EXPECT_EQ(irr.GetCashFlowDescription(0), "a");
-    EXPECT_EQ(irr.GetCashFlowDescription(1), "Z");
-    EXPECT_EQ(irr.GetCashFlowDescription(2), "b");
-}
-
-TEST_F(CashFlowBuffers, SettingsRoundTripAndBadTextsFallBack) {
-    TbufIRR irr;
-    irr.Settings = store_.get();
-    irr.OptionsRec.PeriodicCashFlow = 10;
-    irr.OptionsRec.UseExactDayCalculationMethod = false;
-    irr.SaveOptions("IRR");
-    irr.FreqIndex = 4;
-    irr.Guess = 7.5;
-    irr.SaveLastCalculation("IRR");
-
-    TbufIRR other;
-    other.Settings = store_.get();
-    other.Section = "IRR";
-    other.LoadOptions("IRR");
-    other.LoadLastCalculation("IRR");
-    EXPECT_EQ(other.OptionsRec.PeriodicCashFlow, 10);
-    EXPECT_FALSE(other.OptionsRec.UseExactDayCalculationMethod);
-    EXPECT_EQ(other.FreqIndex, 4);
-    EXPECT_EQ(other.Guess, 7.5);
-
-    store_->WriteString("IRR", "GuessValue", "not a number");
-    store_->WriteString("IRR", "lPYRText", "99");
-    store_->WriteString("IRR", "PeriodicCashFlow", "-3");
-    TbufIRR fallback;
-    fallback.Settings = store_.get();
-    fallback.LoadOptions("IRR");
-    fallback.LoadLastCalculation("IRR");
-    EXPECT_EQ(fallback.Guess, 10);
-    EXPECT_EQ(fallback.FreqIndex, 6);
-    EXPECT_EQ(fallback.OptionsRec.PeriodicCashFlow, 5);
-
-    irr.Section = "IRR";
-    irr.SetRecentFileName1("/tmp/a.irr");
-    other.LoadRecentFiles("IRR");
-    EXPECT_EQ(other.RecentFileName1, "/tmp/a.irr");
-}
-
-TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
-    TbufIRR irr;
-    XirrFlows(irr);
-    irr.FreqIndex = 8;
-    irr.Guess = 12;
-    irr.Calculate();
-    const std::string file = (dir_ / "flows.irr").string();
-    ASSERT_TRUE(irr.SaveToFile(file)) << irr.LastError;
-
-    TbufIRR back;
-    back.Settings = store_.get();
-    ASSERT_TRUE(back.LoadFromFile(file)) << back.LastError;
-    EXPECT_EQ(back.CashFlows.size(), 5u);
-    EXPECT_EQ(back.CashFlows[3].Description, "Third");
-    EXPECT_EQ(back.FreqIndex, 8);
-    EXPECT_EQ(back.Guess, 12);
-    EXPECT_NEAR(static_cast<double>(back.TransferRec.IRRValue), 37.3363, 5e-5);
-
-    // A document whose period count promises more flows than it holds is refused whole.
-    irr.TransferRec.NumPmtsValue = 40;
-    ASSERT_TRUE(irr.SaveToFile((dir_ / "short.irr").string()));
-    EXPECT_FALSE(back.LoadFromFile((dir_ / "short.irr").string()));
-    EXPECT_FALSE(back.LastError.empty());
-    EXPECT_EQ(back.TransferRec.NumPmtsValue, 4);
-    EXPECT_EQ(back.CashFlows.size(), 5u);
-
-    // Not a document at all; and a save into a folder that does not exist.
-    std::ofstream(dir_ / "junk.irr") << "\xff\xfe garbage";
-    EXPECT_FALSE(back.LoadFromFile((dir_ / "junk.irr").string()));
-    EXPECT_FALSE(irr.SaveToFile((dir_ / "missing" / "x.irr").string()));
-    EXPECT_FALSE(irr.LastError.empty());
-
-    TbufNPV npv;
-    XirrFlows(npv);
-    npv.TransferRec.DiscountRate = 9;
-    npv.Calculate();
-    ASSERT_TRUE(npv.SaveToFile((dir_ / "flows.npv").string())) << npv.LastError;
-    TbufNPV npvBack;
-    ASSERT_TRUE(npvBack.LoadFromFile((dir_ / "flows.npv").string())) << npvBack.LastError;
-    EXPECT_EQ(npvBack.TransferRec.DiscountRate, 9);
-    EXPECT_EQ(npvBack.CashFlows.size(), 5u);
-}
-
-// Golden texts, each line as C printf lays out its template (the currency as the US locale writes
-// it): CR LF lines, the results of the XIRR example.
-TEST_F(CashFlowBuffers, ClipboardTexts) {
-    TbufIRR irr;
-    XirrFlows(irr);
-    irr.Title = "Internal Rate of Return";
-    irr.Calculate();
-    const std::string expectedIrr =
-        "Internal Rate of Return\r\n\r\n"
-        "Initial Investment?:         ($10,000.00)\r\n"
-        "Total Periods? (#):                     4\r\n"
-        "Initial Investment Date?:      01/01/2008\r\n"
-        "Default Cash Flow Frequency?:     Monthly\r\n"
-        "Estimated IRR (guess)?:            10.00%\r\n\r\n"
-        "03/01/2008               First return                                      2750.00\r\n"
-        "10/30/2008               Second                                            4250.00\r\n"
-        "02/15/2009               Third                                             3250.00\r\n"
-        "04/01/2009               Last                                              2750.00\r\n"
-        "Internal Rate of Return (IRR):          37.3363%\r\n"
-        "Total Invested (-outflows):         ($10,000.00)\r\n"
-        "Total Return (+inflows):              $13,000.00\r\n"
-        "Net Cash Flow:                         $3,000.00\r\n";
-    EXPECT_EQ(irr.ClipboardText(platform::text::unitedStates()), expectedIrr);
-    // The negative form is the caller's choice (here "-$1"), not a global.
-    platform::text::FormatOptions minus;
-    minus.negCurrFormat = 1;
-    EXPECT_NE(irr.ClipboardText(platform::text::unitedStates(), minus).find("-$10,000.00"), std::string::npos);
-
-    TbufNPV npv;
-    XirrFlows(npv);
-    npv.Title = "Net Present Value";
-    npv.TransferRec.DiscountRate = 9;
-    npv.Calculate();
-    const std::string expectedNpv =
-        "Net Present Value\r\n\r\n"
-        "Initial Amount?:                    ($10,000.00)\r\n"
-        "Discount Rate?:                           9.000%\r\n"
-        "Total Periods? (#):                            4\r\n"
-        "Initial Date?:                    01 / 01 / 2008\r\n"
-        "Payment Period?:                         Monthly\r\n\r\n"
-        "03/01/08                       First return                                     $2,750.00\r\n"
-        "10/30/08                       Second                                           $4,250.00\r\n"
-        "02/15/09                       Third                                            $3,250.00\r\n"
-        "04/01/09                       Last                                             $2,750.00\r\n"
-        "Net Present Value:                     $2,086.65\r\n"
-        "Total Invested (-outflows):         ($10,000.00)\r\n"
-        "Total Return (+inflows):              $13,000.00\r\n"
-        "Net Cash Flow:                         $3,000.00\r\n";
-    EXPECT_EQ(npv.ClipboardText(platform::text::unitedStates()), expectedNpv);
-}
-
 }  // namespace
+
+// Hand-worked cases: one month compounded, then 14 odd days of simple interest on 1,010.00
+// (1010 x 0.12 / 365 x 14 = 4.65); the APY by the Truth-in-Savings formula (1 + I/P)^(365/days) - 1.
+TEST_F(InterestBuffers, InterestTermsAndTheirAnnualYield)
+{
+    struct Case {
+        const char* name;
+        TDateTime start, end;
+        int cmp, year;
+        double rate, interest, apy, daily;
+    } cases[] = {
+        {"monthly with odd days", Day(2024, 1, 1), Day(2024, 2, 15), 6, 2, 12, 14.65, 12.5206, 0.032877},
+        {"one year annually", Day(2023, 1, 1), Day(2024, 1, 1), 11, 2, 10, 100.00, 10.0000, 0.027397},
+        {"exact/simple on 360 days", Day(2023, 1, 1), Day(2024, 1, 1), 12, 0, 10, 101.39, 10.1390, 0.027778},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufInterest b;
+        SetInterest(b, 1000, static_cast<float>(c.rate), c.start, c.end, c.cmp, c.year);
+        b.Calculate();
+        const auto& r = b.TransferRec;
+        EXPECT_NEAR(static_cast<double>(r.Interest), c.interest, 1e-9);
+        EXPECT_NEAR(static_cast<double>(r.FV), 1000 + c.interest, 1e-9);
+        EXPECT_NEAR(r.APY, c.apy, 5e-5);
+        EXPECT_NEAR(r.DailyRate, c.daily, 5e-7);
+    }
+}
+
+TEST_F(InterestBuffers, InterestEdgesNeverRaise)
+{
+    TbufInterest b;
+    auto& r = b.TransferRec;
+    SetInterest(b, 1000, 12, Day(2024, 3, 1), Day(2024, 3, 1), 6, 2);
+    r.Interest = r.FV = 5;
+    b.Calculate();
+    EXPECT_EQ(r.Interest, 0);
+    EXPECT_EQ(r.FV, 0);
+    EXPECT_EQ(r.APY, 0);
+
+    // The dates win over a typed count; a reversed term under daily compounding gives negative
+    // interest and no yield.
+    SetInterest(b, 1000, 12, Day(2024, 3, 31), Day(2024, 3, 1), 1, 2);
+    r.NumDays = 7;
+    b.Calculate();
+    EXPECT_EQ(r.NumDays, -30);
+    EXPECT_LT(r.Interest, 0);
+    EXPECT_EQ(r.APY, 0);
+
+    // A zero amount earns nothing and has no yield.
+    SetInterest(b, 0, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
+    b.Calculate();
+    EXPECT_EQ(r.Interest, 0);
+    EXPECT_EQ(r.APY, 0);
+}
+
+TEST_F(InterestBuffers, InterestDaysAndDatesFollowEachOther)
+{
+    TbufInterest b;
+    auto& r = b.TransferRec;
+    r.EndDate = Day(2024, 3, 31);
+    r.NumDays = -30;
+    EXPECT_EQ(b.StartDateFromDays(), Day(2024, 3, 1));
+    EXPECT_EQ(b.DaysFromDates(), 30);
+    r.NumDays = 45;
+    r.StartDate = Day(2024, 1, 1);
+    EXPECT_EQ(b.EndDateFromDays(), Day(2024, 2, 15));
+    EXPECT_EQ(r.CmpPYR.List.size(), 13u);
+    EXPECT_EQ(r.DaysPerYear.List, (std::vector<std::string>{"360", "364", "365"}));
+}
+
+TEST_F(InterestBuffers, InterestClipboardText)
+{
+    TbufInterest b;
+    b.SetTitle("Compound & Simple Interest Calculator 1");
+    SetInterest(b, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Compound & Simple Interest Calculator 1\r\n\r\n"
+              "Amount?:                                  $1,000.00\r\n"
+              "Number of Days? (#):                             45\r\n"
+              "Annual Rate?:                              12.0000%\r\n"
+              "Start Date?:                      Monday 01/01/2024\r\n"
+              "End Date?:                      Thursday 02/15/2024\r\n"
+              "Compounding Period?:                        Monthly\r\n"
+              "Days In Year?:                                  365\r\n"
+              "Interest For Term:                           $14.65\r\n"
+              "Future Value:                             $1,014.65\r\n"
+              "Annual Percentage Yield (APY):             12.5206%\r\n"
+              "Daily Periodic Rate:                      0.032877%\r\n");
+}
+
+TEST_F(InterestBuffers, InterestKeepsDatesAndItsOwnOptionKeys)
+{
+    KeyStore s;
+    TbufInterest b;
+    SetInterest(b, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
+    b.SaveLastCalc(s);
+    b.SaveOptions(s);
+    EXPECT_EQ(s.texts.at("lStartDateText"), "1/1/2024");
+    EXPECT_EQ(s.texts.at("EndDayValue"), "Thursday");
+    EXPECT_EQ(s.v.count("DefaultlDefaultlDaysPerYearText"), 1u);
+
+    TbufInterest back;
+    back.LoadLastCalc(s);
+    EXPECT_EQ(back.TransferRec.StartDate, Day(2024, 1, 1));
+    EXPECT_EQ(back.TransferRec.EndDate, Day(2024, 2, 15));
+    EXPECT_EQ(back.TransferRec.StartDay, "Monday");
+
+    // An unreadable stored date fails the read and keeps the record.
+    s.texts["lEndDateText"] = "15.02.2024x";
+    TbufInterest bad;
+    const TDateTime before = bad.TransferRec.EndDate;
+    EXPECT_THROW(bad.LoadLastCalc(s), std::exception);
+    EXPECT_EQ(bad.TransferRec.EndDate, before);
+}
+
+// A spreadsheet's EFFECT(0.12, n) and the continuous e^0.12 - 1.
+TEST_F(InterestBuffers, EquivalentRatesMatchTheSpreadsheet)
+{
+    TbufEquivalentRate b;
+    auto& r = b.TransferRec;
+    r.NominalRate = 12;
+    r.EffectiveRate = 99;  // the nominal rate wins
+    r.CmpPYR.Index = 6;
+    r.DaysInYear.Index = 2;
+    b.Calculate();
+    EXPECT_NEAR(r.EffectiveRate, 12.682503, 5e-7);
+    EXPECT_NEAR(r.AtAnnual, 12, 1e-9);
+    EXPECT_NEAR(r.AtSemiAnnual, 12.36, 1e-9);
+    EXPECT_NEAR(r.AtMonthly, 12.682503, 5e-7);
+    EXPECT_NEAR(r.AtDaily, 12.747462, 5e-7);
+    EXPECT_NEAR(r.PeriodicRate, 1, 1e-9);
+    EXPECT_NEAR(r.DailyRate, 12.0 / 365, 1e-12);
+
+    // Back from the effective rate: NOMINAL(0.12682503, 12) = 12 %; a negative nominal rate is the unknown too.
+    r.NominalRate = -1;
+    b.Calculate();
+    EXPECT_NEAR(r.NominalRate, 12, 1e-5);
+
+    r.CmpPYR.Index = 0;
+    r.NominalRate = 12;
+    b.Calculate();
+    EXPECT_NEAR(r.EffectiveRate, 12.749685, 5e-7);
+    EXPECT_EQ(r.DailyRate, 0);
+    EXPECT_EQ(r.PeriodicRate, 0);
+
+    r.CmpPYR.Index = 12;
+    r.DaysInYear.Index = 0;
+    b.Calculate();
+    EXPECT_NEAR(r.EffectiveRate, 12, 1e-12);
+    EXPECT_EQ(r.PeriodicRate, 0);
+    EXPECT_NEAR(r.DailyRate, 12.0 / 360, 1e-12);
+    EXPECT_NEAR(r.AtDaily, 100 * (std::pow(1 + 0.12 / 360, 360) - 1), 1e-9);  // the chosen year length
+
+    r.NominalRate = r.EffectiveRate = 0;
+    b.Calculate();
+    EXPECT_EQ(r.NominalRate, 0);
+    EXPECT_EQ(r.AtDaily, 0);
+    EXPECT_FALSE(b.Flags.Publishers);
+}
+
+TEST_F(InterestBuffers, EquivalentRateClipboardText)
+{
+    TbufEquivalentRate b;
+    b.SetTitle("Equivalent Rates Calculator 1");
+    auto& r = b.TransferRec;
+    r.NominalRate = 12;
+    r.CmpPYR = {6, "Monthly", r.CmpPYR.List};
+    r.DaysInYear = {2, "365", r.DaysInYear.List};
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Equivalent Rates Calculator 1\r\n"
+              "\r\n"
+              "Nominal Annual Rate?:                           12.00000%\r\n"
+              "Effective Annual Rate?:                         12.68250%\r\n"
+              "Compounding Period?:                              Monthly\r\n"
+              "Days In Year?:                                        365\r\n"
+              "\r\n"
+              "Daily Rate:                                       0.03288\r\n"
+              "Periodic Rate at this Compounding:                1.00000\r\n"
+              "Effective Annual Rate at Various Compoundings\r\n"
+              "At Annual Compounding:                           12.00000\r\n"
+              "At Semiannual Compounding:                       12.36000\r\n"
+              "At Monthly Compounding:                          12.68250\r\n"
+              "At Daily Compounding:                            12.74746\r\n");
+}
+
+namespace {
+void SetPV(TbufPVAmount& b, double fv, float rate, TDateTime start, TDateTime end, int cmp, int year)
+{
+    auto& r = b.TransferRec;
+    r.FV = fv;
+    r.Rate = rate;
+    r.PVDate = start;
+    r.FVDate = end;
+    r.NumDays = static_cast<int32_t>(end - start);
+    Choose(r.CmpPYR, cmp);
+    Choose(r.DaysPerYear, year);
+}
+}  // namespace
+
+// PV(0.1, 2, 0, -1000) = 826.45; 1000 / 1.1 = 909.09; 1000 / (1 + 0.1/365)^365 = 904.85; 1000 e^-0.1 = 904.84;
+// one month at 1 % and 14 days at 0.12/365 simple: 1000 / 1.01 / (1 + 0.12 x 14 / 365) = 985.56.
+TEST_F(InterestBuffers, PresentValuesOfAnAmount)
+{
+    struct Case {
+        const char* name;
+        TDateTime start, end;
+        int cmp;
+        float rate;
+        double pv;
+    } cases[] = {
+        {"annually two years", Day(2020, 1, 1), Day(2022, 1, 1), 11, 10, 826.45},
+        {"exact/simple", Day(2023, 1, 1), Day(2024, 1, 1), 12, 10, 909.09},
+        {"daily", Day(2023, 1, 1), Day(2024, 1, 1), 1, 10, 904.85},
+        {"continuous", Day(2023, 1, 1), Day(2024, 1, 1), 0, 10, 904.84},
+        {"monthly with odd days", Day(2024, 1, 1), Day(2024, 2, 15), 6, 12, 985.56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufPVAmount b;
+        SetPV(b, 1000, c.rate, c.start, c.end, c.cmp, 2);
+        b.Calculate();
+        EXPECT_NEAR(b.TransferRec.PV, c.pv, 0.005);
+    }
+    TbufPVAmount b;
+    SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
+    b.Calculate();
+    EXPECT_NEAR(b.TransferRec.TotalYears, 2.0, 1e-6);
+}
+
+TEST_F(InterestBuffers, PresentValueRefusesZerosAndKeepsItsResults)
+{
+    struct Case {
+        const char* name;
+        double fv;
+        float rate;
+        TDateTime end;
+        int cmp;
+        int code;
+    } cases[] = {
+        {"zero amount", 0.004, 10, Day(2022, 1, 1), 11, 1052},
+        {"zero rate", 1000, 0, Day(2022, 1, 1), 11, 1052},
+        {"equal dates", 1000, 10, Day(2020, 1, 1), 11, 1052},
+        {"negative periodic rate", 1000, -10, Day(2022, 1, 1), 11, 407},
+        {"reversed dates", 1000, 10, Day(2019, 1, 1), 11, 411},
+        {"overflowing rate", 1e300, 3e38f, Day(2022, 1, 1), 1, 414},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufPVAmount b;
+        SetPV(b, c.fv, c.rate, Day(2020, 1, 1), c.end, c.cmp, 2);
+        b.TransferRec.PV = 12.5;
+        EXPECT_EQ(CodeOf([&] { b.Calculate(); }), c.code);
+        EXPECT_EQ(b.TransferRec.PV, 12.5);
+    }
+    TbufPVAmount fresh;
+    EXPECT_EQ(fresh.TransferRec.NumDays, 1);
+    EXPECT_EQ(fresh.TransferRec.FVDate - fresh.TransferRec.PVDate, 1);
+}
+
+TEST_F(InterestBuffers, PresentValueClipboardText)
+{
+    TbufPVAmount b;
+    b.SetTitle("Present Value of an Amount  Calculator 1");
+    SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Present Value of an Amount  Calculator 1\r\n"
+              "\r\n"
+              "Future Value?:                  $1,000.00\r\n"
+              "Number of Days? (#):                  731\r\n"
+              "Present Value Date?:           01/01/2020\r\n"
+              "Future Value Date?:            01/01/2022\r\n"
+              "Compounding Frequency?:          Annually\r\n"
+              "Days In Year?:                        365\r\n"
+              "Annual Discount Rate?:           10.0000%\r\n"
+              "Present Value:                    $826.45\r\n"
+              "Total Years:                         2.00\r\n");
+}
+
+// XIRR of {-1000 on the start, +1500 on the end}: the rate r at which -1000 + 1500 / (1 + r)^(days/365) = 0.
+TEST_F(InterestBuffers, ReturnOnInvestmentIsTheXirrOfItsTwoFlows)
+{
+    struct Case {
+        const char* name;
+        TDateTime start, end;
+        double inv, ret, gain, pct, years;
+    } cases[] = {
+        {"five years", Day(2020, 1, 1), Day(2025, 1, 1), 1000, 1500, 500, 50, 5.01},
+        {"half a year", Day(2024, 1, 1), Day(2024, 7, 1), 1000, 1100, 100, 10, 0.50},
+        {"a loss", Day(2023, 1, 1), Day(2024, 1, 1), 1000, 800, -200, -20, 1.00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufROI b;
+        auto& r = b.TransferRec;
+        r.AmtInv = c.inv;
+        r.AmtRet = c.ret;
+        r.StartDate = c.start;
+        r.EndDate = c.end;
+        b.Calculate();
+        EXPECT_NEAR(r.GainLoss, c.gain, 1e-9);
+        EXPECT_NEAR(r.PctGainLoss, c.pct, 1e-9);
+        EXPECT_NEAR(r.TotalYears, c.years, 0.005);
+        const double rate = r.AnnualizedROI / 100.0;
+        const double npv = -c.inv + c.ret / std::pow(1 + rate, (c.end - c.start) / 365.0);
+        EXPECT_NEAR(npv, 0, 1e-3);
+    }
+}
+
+TEST_F(InterestBuffers, ReturnOnInvestmentErrorsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        double inv, ret;
+        TDateTime end;
+        int code;
+    } cases[] = {
+        {"equal dates", 1000, 1500, Day(2020, 1, 1), 411},
+        {"reversed dates", 1000, 1500, Day(2019, 1, 1), 411},
+        {"nothing invested", 0, 1500, Day(2021, 1, 1), 405},
+        {"nothing returned", 1000, 0.000001, Day(2021, 1, 1), 405},
+        {"opposite signs", -1000, 500, Day(2021, 1, 1), 414},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufROI b;
+        auto& r = b.TransferRec;
+        r.AmtInv = c.inv;
+        r.AmtRet = c.ret;
+        r.StartDate = Day(2020, 1, 1);
+        r.EndDate = c.end;
+        r.GainLoss = 7;
+        EXPECT_EQ(CodeOf([&] { b.Calculate(); }), c.code);
+        EXPECT_EQ(r.GainLoss, 7);
+    }
+}
+
+TEST_F(InterestBuffers, ReturnOnInvestmentClipboardTextAndFlagsOnly)
+{
+    TbufROI b;
+    b.SetTitle("Return On Investment (ROI) Calculator 1");
+    auto& r = b.TransferRec;
+    r.AmtInv = 1000;
+    r.AmtRet = 1500;
+    r.StartDate = Day(2020, 1, 1);
+    r.EndDate = Day(2025, 1, 1);
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(),
+              "Return On Investment (ROI) Calculator 1\r\n"
+              "\r\n"
+              "Amount Invested?:                             $1,000.00\r\n"
+              "Start Date?:                                 01/01/2020\r\n"
+              "Amount Returned?:                             $1,500.00\r\n"
+              "End Date?:                                   01/01/2025\r\n"
+              "Gain or Loss:                                   $500.00\r\n"
+              "Percentage Gain or Loss:                          50.0%\r\n"
+              "Annualized Return on Investment:                   8.4%\r\n"
+              "Total Years:                                       5.01\r\n");
+    KeyStore s;
+    b.SaveOptions(s);
+    EXPECT_EQ(s.v.size(), 5u);
+    b.SaveLastCalc(s);
+    EXPECT_EQ(s.texts.at("lEndDateText"), "1/1/2025");
+    EXPECT_EQ(s.v.count("lAmtRetText"), 1u);
+}
+
+// The four calculators print around half the paper width: the title centred there, the labels starting
+// one column to its left (plus the 0.02-inch cell margin) and the values ending one column to its right.
+// Letter paper at the 10-point report font keeps the usual 2-inch columns around 4.25 inches; 11-inch
+// paper at 12 points centres on 5.5 inches with 2.5-inch columns.
+TEST_F(InterestBuffers, PrintFramesCentreOnHalfThePaperWidth)
+{
+    struct Paper {
+        double width;
+        int points;
+        double middle, column;
+    };
+    const Paper papers[] = {{8.5, 10, 4.25, 2.0}, {11, 12, 5.5, 2.5}};
+    TbufInterest interest;
+    SetInterest(interest, 1000, 12, Day(2024, 1, 1), Day(2024, 2, 15), 6, 2);
+    interest.Calculate();
+    TbufEquivalentRate equivalent;
+    TbufPVAmount present;
+    TbufROI roi;
+    TSingleScreenBufferBase* buffers[] = {&interest, &equivalent, &present, &roi};
+    for (const auto& p : papers) {
+        for (auto* b : buffers) {
+            SCOPED_TRACE(b->Section() + " on " + std::to_string(p.width));
+            b->SetTitle(b->CalculatorTitle() + " 1");
+            TSSGlobals g;
+            g.PaperWidth = p.width;
+            g.PrinterFontSize = p.points;
+            b->SetGlobals(g);
+            platform::print::MonospaceMetrics mono;
+            platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+            b->PrintReport(w);
+            const auto texts = w.document().textsOn(1);
+            ASSERT_GT(texts.size(), 2u);
+            EXPECT_TRUE(texts[0]->font.bold);
+            EXPECT_NEAR(texts[0]->x + mono.width(texts[0]->text, texts[0]->font) / 2, p.middle, 1e-9);
+            EXPECT_NEAR(texts[1]->x, p.middle - p.column + 0.02, 1e-9) << texts[1]->text;
+            EXPECT_NEAR(texts[2]->x + mono.width(texts[2]->text, texts[2]->font), p.middle + p.column - 0.02, 1e-9)
+                << texts[2]->text;
+        }
+    }
+    // The interest page's date lines: the weekday beside the label, the date in the value column.
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    interest.PrintReport(w);
+    bool found = false;
+    for (const auto* t : w.document().textsOn(1))
+        if (t->text.rfind("Start Date?:", 0) == 0) {
+            EXPECT_NE(t->text.find("Monday"), std::string::npos) << t->text;
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}

@@ -1,30 +1,17 @@
-// What the investment buffers' tests share: dates, raised codes and a settings store of their own.
+// What the investment buffers' tests share: a settings store of their own, on United States formats.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "core/coded_exception.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 
 namespace investment_test {
-
-inline TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
-
-inline int CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ECodedException& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 // United States formats, the shared name tables filled, and a settings file in a folder of its own.
 class SettingsFixture : public ::testing::Test {
