@@ -40,8 +40,6 @@ TDateTime Today() { return TodayDate(); }
 
 // ---- shared ----
 
-TbufCashFlowsBase::TbufCashFlowsBase() : Settings(AppInfo.get()) {}
-
 void TbufCashFlowsBase::AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date,
                                     long double Amount) {
     if (ClearFirst) CashFlows.clear();
@@ -74,20 +72,6 @@ void TbufCashFlowsBase::SortCashFlows() {
         if (da != db) return da < db;
         return a.Description < b.Description;  // bytes: capitals before small letters
     });
-}
-
-void TbufCashFlowsBase::SetRecent(std::string& field, const char* key, const std::string& name) {
-    if (field == name) return;
-    field = name;
-    if (Settings) Settings->WriteString(Section, key, name);
-}
-
-void TbufCashFlowsBase::LoadRecentFiles(const std::string& FromSection) {
-    if (!Settings) return;
-    RecentFileName1 = Settings->ReadString(FromSection, "RecentFileName1", "");
-    RecentFileName2 = Settings->ReadString(FromSection, "RecentFileName2", "");
-    RecentFileName3 = Settings->ReadString(FromSection, "RecentFileName3", "");
-    RecentFileName4 = Settings->ReadString(FromSection, "RecentFileName4", "");
 }
 
 std::string TbufCashFlowsBase::FrequencyName() const {
@@ -468,4 +452,33 @@ std::string TbufNPV::ClipboardText(const text::FormatSettings& f, text::FormatOp
     s += text::format("%-30s %17.2m\r\n", {t.TotalReturnLabel, t.TotalReturnValue}, f, o);
     s += text::format("%-30s %17.2m\r\n", {t.NetReturnLabel, t.NetReturnValue}, f, o);
     return s;
+}
+
+// ---- printed cash-flow table ----
+
+TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage, double pageWidth) {
+    constexpr double kBlockWidth = 3.3, kBlockShift = 0.3;
+    TCashFlowTableLayout l;
+    // Five lines go to the gap, the header and the page's end; with fewer left the table moves on.
+    int rows = linesLeft - 5;
+    if (rows < 1) {
+        l.StartOnNewPage = true;
+        rows = std::max(linesPerPage - 5, 1);
+    }
+    N = std::max(N, 1);
+    const int columns = (N + rows - 1) / rows;
+    if (N < rows) {
+        l.Columns = 1;
+        l.RowsPerColumn = N + 1;
+        l.SideAllowance = 0.4;
+    } else if (N > rows) {
+        l.Columns = std::min(columns, 2);
+        l.RowsPerColumn = (N + l.Columns - 1) / l.Columns;
+    } else {
+        l.Columns = 1;
+        l.RowsPerColumn = rows;
+    }
+    l.Spacing = (pageWidth - l.SideAllowance - l.Columns * kBlockWidth) / (l.Columns + 1);
+    for (int c = 0; c < l.Columns; ++c) l.BlockX.push_back(c * (l.Spacing + kBlockWidth) + l.Spacing - kBlockShift);
+    return l;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calculators/investment/recent_files.h"
 #include "core/common_classes.h"
 #include "core/finance_equations_ex.h"
 #include "platform/text_format.h"
@@ -69,7 +70,7 @@ using TcalcNetPVOptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 
 // What the two buffers share: the flows, the frequency, the settings store, recent files and the
 // text helpers. Entry 0 of CashFlows is the initial amount at the initial date.
-class TbufCashFlowsBase {
+class TbufCashFlowsBase : public TRecentFilesKeeper {
 public:
     TcalcCashFlowOptionsTransferClass OptionsRec;
     TequFinancialEx Equation;
@@ -78,14 +79,8 @@ public:
     std::uint8_t FreqIndex = 6;  // 1-based frequency (6 Monthly)
     int ImportMode = 0;          // 1: LoadFromFile imports a text file
     bool HasNegativeFlow = false;
-    std::string RecentFileName1, RecentFileName2, RecentFileName3, RecentFileName4;
-    std::string Section;  // settings section of the recent-file keys
-    // The store the settings go to; the program's own unless a test gives another. Null: none kept.
-    TAppInfoXML* Settings = nullptr;
     // Why the last SaveToFile or LoadFromFile failed, in the system's words.
     std::string LastError;
-
-    TbufCashFlowsBase();
 
     void AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date, long double Amount);
     // Entry Index - 1, or null outside 1..Count.
@@ -98,11 +93,6 @@ public:
     // By date, then description byte by byte.
     void SortCashFlows();
 
-    void SetRecentFileName1(const std::string& Name) { SetRecent(RecentFileName1, "RecentFileName1", Name); }
-    void SetRecentFileName2(const std::string& Name) { SetRecent(RecentFileName2, "RecentFileName2", Name); }
-    void SetRecentFileName3(const std::string& Name) { SetRecent(RecentFileName3, "RecentFileName3", Name); }
-    void SetRecentFileName4(const std::string& Name) { SetRecent(RecentFileName4, "RecentFileName4", Name); }
-    void LoadRecentFiles(const std::string& FromSection);
     void SetTitle(const std::string& T) { Title = T; }
     std::string FrequencyName() const;
 
@@ -111,7 +101,6 @@ protected:
     // The sign rule: with no negative flow the initial amount is taken as the outflow it must be.
     void ApplySignRule(double& pv);
     void TakeTotals(double& invested, double& returned, double& net) const;
-    void SetRecent(std::string& field, const char* key, const std::string& name);
     // The seven start and grid flags under "<prefix><key>"; Settings must be set.
     void SaveFlags(const std::string& section, const std::string& prefix);
     void LoadFlags(const std::string& section, const std::string& prefix);
@@ -164,3 +153,20 @@ public:
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
 };
+
+// Where the printed page puts the cash-flow table of N entries (entry 0 and the flows 1..N-1): one
+// block, or two side by side when the flows do not fit one column; flows run left to right, then down.
+struct TCashFlowTableLayout {
+    int Columns = 1;
+    int RowsPerColumn = 0;
+    double SideAllowance = 0.2;  // inches
+    double Spacing = 0;          // inches between the blocks and the page edges
+    bool StartOnNewPage = false;  // too few lines left where the table would start
+    std::vector<double> BlockX;   // left edge of each block, inches
+    // The 0-based row and block of flow k (1..N-1).
+    int RowOf(int k) const { return (k - 1) / Columns; }
+    int BlockOf(int k) const { return (k - 1) % Columns; }
+};
+// linesLeft: lines left on the page where the table starts; linesPerPage: lines of a fresh page, used
+// when fewer than six are left; pageWidth in inches.
+TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage, double pageWidth);

@@ -272,3 +272,32 @@ TEST_F(CashFlowBuffers, ClipboardTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty flows fit one block; sixty take two, flows 1 and 2 on the first row, 59 and 60 on the 30th.
+TEST(CashFlowTable, OneOrTwoBlocksByTheLinesLeft) {
+    const TCashFlowTableLayout thirty = LayoutCashFlowTable(31, 50, 60, 8.5);
+    EXPECT_EQ(thirty.Columns, 1);
+    EXPECT_EQ(thirty.RowsPerColumn, 32);
+    EXPECT_DOUBLE_EQ(thirty.SideAllowance, 0.4);
+    EXPECT_DOUBLE_EQ(thirty.BlockX[0], (8.5 - 0.4 - 3.3) / 2 - 0.3);
+
+    const TCashFlowTableLayout sixty = LayoutCashFlowTable(61, 50, 60, 8.5);
+    EXPECT_EQ(sixty.Columns, 2);
+    EXPECT_EQ(sixty.RowsPerColumn, 31);
+    EXPECT_EQ(sixty.RowOf(1), 0);
+    EXPECT_EQ(sixty.BlockOf(2), 1);
+    EXPECT_EQ(sixty.RowOf(59), 29);
+    EXPECT_EQ(sixty.BlockOf(59), 0);
+    EXPECT_EQ(sixty.RowOf(60), 29);
+    const double s = (8.5 - 0.2 - 2 * 3.3) / 3;
+    EXPECT_DOUBLE_EQ(sixty.BlockX[1], s + 3.3 + s - 0.3);
+
+    EXPECT_EQ(LayoutCashFlowTable(1, 50, 60, 8.5).Columns, 1);  // entry 0 alone: the header row only
+    const TCashFlowTableLayout late = LayoutCashFlowTable(61, 4, 60, 8.5);
+    EXPECT_TRUE(late.StartOnNewPage);
+    EXPECT_EQ(late.Columns, 2);
+}
+
+}  // namespace
