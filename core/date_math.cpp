@@ -583,12 +583,33 @@ int TcalcDateMathEx::CouponStep(std::uint8_t code)
     return MonthsPerPeriodTable[code];
 }
 
+namespace {
+// Coupon k periods before maturity (k < 0: after it). Each date is stepped from maturity itself, not
+// from its neighbour, so a 31st never drifts to the 28th; a maturity on its month's last day keeps
+// every coupon on a month's last day, as bond calendars do.
+TDateTime CouponDateBack(int step, int k, TDateTime maturity)
+{
+    const TDateTime date = TcalcDateMathEx::AddMonths(-k * step, 0, maturity);
+    return TcalcDateMathEx::IsLastDayOfMonth(maturity) ? TcalcDateMathEx::LastDayOfMonth(date) : date;
+}
+
+// The number of coupon periods from settlement back to the first coupon date before it.
+int PeriodsToPrevCoupon(int step, TDateTime maturity, TDateTime settle)
+{
+    int k = 0;
+    while (WholeDay(CouponDateBack(step, k, maturity)) >= settle)
+        ++k;
+    return k;
+}
+}  // namespace
+
+// Coupons paid after the settlement day; one paid on the settlement day itself goes to the seller.
 std::int32_t TcalcDateMathEx::CouponCount(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
 {
     const int step = CouponStep(code);
     const TDateTime settle = WholeDay(settlement);
     std::int32_t count = 0;
-    while (WholeDay(AddMonths(-count * step, 0, maturity)) >= settle)
+    while (WholeDay(CouponDateBack(step, count, maturity)) > settle)
         ++count;
     return count;
 }
@@ -596,17 +617,13 @@ std::int32_t TcalcDateMathEx::CouponCount(std::uint8_t code, TDateTime maturity,
 TDateTime TcalcDateMathEx::PrevCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
 {
     const int step = CouponStep(code);
-    const TDateTime settle = WholeDay(settlement);
-    for (int k = 0;; ++k) {
-        const TDateTime date = AddMonths(-k * step, 0, maturity);
-        if (date < settle)
-            return date;
-    }
+    return CouponDateBack(step, PeriodsToPrevCoupon(step, maturity, WholeDay(settlement)), maturity);
 }
 
 TDateTime TcalcDateMathEx::NextCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const
 {
-    return AddMonths(CouponStep(code), 0, PrevCouponDate(code, maturity, settlement));
+    const int step = CouponStep(code);
+    return CouponDateBack(step, PeriodsToPrevCoupon(step, maturity, WholeDay(settlement)) - 1, maturity);
 }
 
 TDateTime TcalcDateMathEx::AddCouponPeriod(std::uint8_t code, TDateTime date) const

@@ -1,6 +1,8 @@
 #include "core/finance_equations_ex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/common_types.h"
 #include "core/date_math.h"
@@ -9,9 +11,6 @@
 
 namespace {
 
-using rate_search::kMaxIterations;
-using rate_search::kSlopeStep;
-using rate_search::kTolerance;
 constexpr long double kLowestRate = -0.999L;   // keeps (1 + x) positive
 constexpr uint8_t kAnnually = 11;
 constexpr uint8_t kAct360 = 1;
@@ -84,37 +83,246 @@ long double TequFinancialEx::NetPresentValueByDates(const TCashFlowList& flows, 
     return CheckedValue(npv);
 }
 
+namespace {
+
+// A trial rate's net present value, its slope d(NPV)/d(rate), and the sum of the discounted flows'
+// magnitudes that the residual is judged against.
+struct TRateTrial {
+    long double Value = 0, Slope = 0, Scale = 0;
+    bool Finite() const { return std::isfinite(Value) && std::isfinite(Slope) && std::isfinite(Scale); }
+};
+
+constexpr long double kResidual = 1e-13L;      // |NPV| below this share of the flows' present value is a root
+constexpr long double kRateTolerance = 1e-14L;  // a bracket this narrow (relative) holds the root
+constexpr long double kFinalStep = 1e-9L;      // a converging Newton step this small is the last one
+constexpr int kNewtonSteps = 60;
+constexpr long double kRunaway = 1e6L;  // a rate beyond this means Newton has left every root behind
+constexpr long double kScanStep = 0.1L;  // bracket search: steps of ln(1 + rate)
+constexpr long double kScanLimit = 9.0L;  // ln(1 + rate) from -9 (rate -0.99988) to 9 (rate 8,102)
+
+bool Settled(const TRateTrial& t) { return std::fabs(t.Value) <= kResidual * t.Scale; }
+
+// Brent's method on a bracket [a, b] whose ends give NPVs of opposite signs.
+template <typename Eval>
+bool BrentRoot(Eval& eval, long double a, long double fa, long double b, long double fb, long double& root) {
+    long double c = a, fc = fa, d = b - a, e = d;
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a, fc = fa, d = b - a, e = d;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b, b = c, c = a;
+            fa = fb, fb = fc, fc = fa;
+        }
+        const long double tolerance = kRateTolerance * (1 + std::fabs(b));
+        const long double middle = (c - b) / 2;
+        if (std::fabs(middle) <= tolerance || fb == 0) {
+            root = b;
+            return true;
+        }
+        if (std::fabs(e) >= tolerance && std::fabs(fa) > std::fabs(fb)) {
+            // Secant or inverse quadratic interpolation, kept only while it shrinks the bracket fast.
+            long double p, q;
+            const long double s = fb / fa;
+            if (a == c) {
+                p = 2 * middle * s;
+                q = 1 - s;
+            } else {
+                const long double qa = fa / fc, r = fb / fc;
+                p = s * (2 * middle * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * middle * q - std::fabs(tolerance * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = middle, e = d;
+            }
+        } else {
+            d = middle, e = d;
+        }
+        a = b, fa = fb;
+        b += std::fabs(d) > tolerance ? d : (middle > 0 ? tolerance : -tolerance);
+        const TRateTrial t = eval(b);
+        if (!t.Finite()) return false;
+        if (Settled(t)) {
+            root = b;
+            return true;
+        }
+        fb = t.Value;
+    }
+    return false;
+}
+
+// Walks outward from the start in steps of ln(1 + rate) until the NPV changes sign, then closes in
+// with Brent's method: the nearest root to the start, whatever shape the NPV curve has.
+template <typename Eval>
+bool BracketedRoot(Eval& eval, long double start, long double& root) {
+    const long double u0 = std::log1p(std::max(start, -0.999L));
+    auto rateAt = [](long double u) { return std::expm1(u); };
+    const TRateTrial t0 = eval(rateAt(u0));
+    long double lastUp = u0, lastDown = u0;
+    long double fUp = t0.Finite() ? t0.Value : 0, fDown = fUp;
+    if (t0.Finite() && Settled(t0)) {
+        root = rateAt(u0);
+        return true;
+    }
+    for (int k = 1; u0 + k * kScanStep <= kScanLimit || u0 - k * kScanStep >= -kScanLimit; ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const long double u = side == 0 ? u0 + k * kScanStep : u0 - k * kScanStep;
+            if (u > kScanLimit || u < -kScanLimit) continue;
+            const TRateTrial t = eval(rateAt(u));
+            if (!t.Finite()) continue;
+            long double& last = side == 0 ? lastUp : lastDown;
+            long double& fLast = side == 0 ? fUp : fDown;
+            if (Settled(t)) {
+                root = rateAt(u);
+                return true;
+            }
+            if (fLast != 0 && (fLast > 0) != (t.Value > 0))
+                return BrentRoot(eval, rateAt(last), fLast, rateAt(u), t.Value, root);
+            last = u;
+            fLast = t.Value;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Newton's method on the analytic slope from the guess; it converges in a few steps for ordinary flows.
+// Where a step runs away (a far guess, a flat stretch of the curve) the search falls back to a bracket,
+// so a root that exists is always found.
 template <typename Npv>
 long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, Npv npv) {
     RequireSoundFlows(flows, std::isfinite(guess) && guess <= -1 ? 0 : guess);
     if (flows.size() < 2) return 0;
+    TotalFlows(&flows);
+    // No rate brings flows of one sign to zero.
+    if (!(TotalInflows > 0) || !(TotalOutflows < 0)) RaiseFinanceError(431);
     long double x = guess == 0 ? 0.1L : guess;
-    long double next = x;
-    bool settled = false;
-    for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
-        if (x <= -1) x = kLowestRate;
-        const long double f0 = npv(x);
-        const long double slope = npv(x + kSlopeStep) - f0;
-        if (slope == 0 || !std::isfinite(slope) || !std::isfinite(f0)) break;
-        next = x - kSlopeStep * f0 / slope;
-        if (!std::isfinite(next)) break;
-        if (std::fabs(next - x) < kTolerance) {
-            settled = true;
+    if (x <= -1) x = kLowestRate;
+    const long double start = x;
+    long double best = HUGE_VALL;
+    int worse = 0;
+    for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+        const TRateTrial t = npv(x);
+        if (!t.Finite() || t.Slope == 0) break;
+        if (Settled(t)) return x;
+        // Newton on an NPV curve overshoots now and then; a residual that keeps growing means it is
+        // heading away from the root.
+        const long double residual = std::fabs(t.Value) / t.Scale;
+        if (residual < best) {
+            best = residual;
+            worse = 0;
+        } else if (++worse > 3) {
             break;
         }
+        const long double step = t.Value / t.Slope;
+        long double next = x - step;
+        if (next <= -1) next = (x - 1) / 2;  // halfway to -1 keeps (1 + rate) positive
+        if (!std::isfinite(next) || std::fabs(next) > kRunaway) break;
+        // Newton doubles its correct digits each step: a step this small leaves an error of its square.
+        if (std::fabs(next - x) <= kFinalStep * (1 + std::fabs(x)) && worse == 0) return next;
         x = next;
     }
-    TotalFlows(&flows);
-    if (!settled) RaiseFinanceError(431);
-    return next;
+    long double root = 0;
+    if (BracketedRoot(npv, start, root)) return root;
+    RaiseFinanceError(431);
 }
 
+namespace {
+
+// NPV = sum of A_i v^(i+1) with v = 1 / (1 + r), walked forward with a running power so that only the
+// power's product chains from flow to flow; d(NPV)/dr = -v sum of (i+1) A_i v^(i+1).
+// Two lanes (odd and even flows, each stepping by v^2) halve the chain of products.
+template <typename T>
+TRateTrial PeriodicTrial(const std::vector<double>& amounts, long double r) {
+    const T v = static_cast<T>(1 / (1 + r));
+    const T v2 = v * v;
+    T power0 = v, power1 = v2, periods0 = 1, periods1 = 2;
+    T value0 = 0, value1 = 0, weighted0 = 0, weighted1 = 0, scale0 = 0, scale1 = 0;
+    const size_t n = amounts.size();
+    size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        const T term0 = amounts[i] * power0, term1 = amounts[i + 1] * power1;
+        value0 += term0;
+        value1 += term1;
+        weighted0 += periods0 * term0;
+        weighted1 += periods1 * term1;
+        scale0 += std::fabs(term0);
+        scale1 += std::fabs(term1);
+        power0 *= v2;
+        power1 *= v2;
+        periods0 += 2;
+        periods1 += 2;
+    }
+    if (i < n) {
+        const T term0 = amounts[i] * power0;
+        value0 += term0;
+        weighted0 += periods0 * term0;
+        scale0 += std::fabs(term0);
+    }
+    return TRateTrial{value0 + value1, -v * (weighted0 + weighted1), scale0 + scale1};
+}
+
+// One exponential per flow serves both the discounted flow and its part of the slope.
+template <typename T>
+TRateTrial DatedTrial(const std::vector<double>& amounts, const std::vector<double>& years, long double r) {
+    const T logBase = static_cast<T>(std::log1p(r));
+    T value = 0, slope = 0, scale = 0;
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        const T term = amounts[i] * std::exp(-logBase * static_cast<T>(years[i]));
+        value += term;
+        slope -= years[i] * term;
+        scale += std::fabs(term);
+    }
+    return TRateTrial{value, slope / static_cast<T>(1 + r), scale};
+}
+
+// Doubles are fast and ample for a root; far from it (a rate near -1 over many periods) they can
+// overflow, and the extended range takes over.
+template <typename Trial>
+TRateTrial FiniteTrial(Trial trial, long double r) {
+    const TRateTrial t = trial(double{}, r);
+    return t.Finite() ? t : trial(static_cast<long double>(0), r);
+}
+
+std::vector<double> Amounts(const TCashFlowList& flows) {
+    std::vector<double> amounts;
+    amounts.reserve(flows.size());
+    for (const TCashFlowClass& flow : flows) amounts.push_back(static_cast<double>(flow.Amount));
+    return amounts;
+}
+
+}  // namespace
+
 long double TequFinancialEx::InternalRateOfReturn(const TCashFlowList& flows, long double guess) {
-    return SolveRate(flows, guess, [&](long double r) { return NetPresentValue(flows, r); });
+    const std::vector<double> amounts = Amounts(flows);
+    return SolveRate(flows, guess, [&](long double r) {
+        return FiniteTrial([&](auto zero, long double x) { return PeriodicTrial<decltype(zero)>(amounts, x); }, r);
+    });
 }
 
 long double TequFinancialEx::InternalRateOfReturnByDates(const TCashFlowList& flows, long double guess) {
-    return SolveRate(flows, guess, [&](long double r) { return NetPresentValueByDates(flows, r); });
+    if (flows.empty()) return 0;
+    const TDateTime origin = flows.front().Date;
+    std::vector<double> years;
+    years.reserve(flows.size());
+    for (const TCashFlowClass& flow : flows) {
+        const long double days = WholeDays(origin, flow.Date);
+        if (days < 0) RaiseFinanceError(411);
+        years.push_back(static_cast<double>(days / 365));
+    }
+    const std::vector<double> amounts = Amounts(flows);
+    return SolveRate(flows, guess, [&](long double r) {
+        return FiniteTrial(
+            [&](auto zero, long double x) { return DatedTrial<decltype(zero)>(amounts, years, x); }, r);
+    });
 }
 
 // ---- TequROI ----

@@ -28,8 +28,9 @@ public:
     // Discounts each flow by its whole days from the first flow over 365-day years at the annual rate.
     // Raises 411 when a flow is dated before the first one.
     long double NetPresentValueByDates(const TCashFlowList& flows, long double rate);
-    // The periodic rate (fraction) at which NetPresentValue is 0; a guess of 0 starts at 0.1.
-    // Fewer than two flows give 0. Raises 431 when the search does not settle in 200 steps.
+    // The periodic rate (fraction) at which NetPresentValue is 0, the root nearest the guess; a guess
+    // of 0 starts at 0.1. Fewer than two flows give 0. Raises 431 when no rate above -1 gives 0 (flows
+    // all of one sign, or no sign change of the NPV).
     long double InternalRateOfReturn(const TCashFlowList& flows, long double guess);
     // The annual rate at which NetPresentValueByDates is 0; as InternalRateOfReturn, plus 411 on dates.
     long double InternalRateOfReturnByDates(const TCashFlowList& flows, long double guess);

@@ -22,26 +22,30 @@ int TequFixedIncome_Revised::CouponsPerYear() const {
     return CouponsPerYearTable[CouponFrequency];
 }
 
+// Act/Act measures every fraction by the schedule's coupon period that holds settlement (a coupon date
+// opens its own period), the way accrued interest and coupons are quoted.
 long double TequFixedIncome_Revised::YearFraction(TDateTime from, TDateTime to, TDateTime maturity,
                                                   TDateTime settlement) const {
-    return DateMath.YearFraction(CouponFrequency, DayCountBasis, from, to, maturity, settlement);
+    return DateMath.YearFraction(CouponFrequency, DayCountBasis, from, to, maturity, std::floor(settlement) + 1);
 }
 
+// The date calculator's previous coupon lies strictly before its date; asking about the next day
+// makes a coupon date its own previous coupon.
 TDateTime TequFixedIncome_Revised::PrevCoupon(TDateTime maturity, TDateTime date) const {
-    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, maturity, date);
-    return next == std::floor(date) ? next : DateMath.PrevCouponDate(CouponFrequency, maturity, date);
+    return DateMath.PrevCouponDate(CouponFrequency, maturity, std::floor(date) + 1);
 }
 
 TDateTime TequFixedIncome_Revised::NextCoupon(TDateTime maturity, TDateTime date) const {
-    const TDateTime next = DateMath.NextCouponDate(CouponFrequency, maturity, date);
-    return next == std::floor(date) && next < maturity ? DateMath.AddCouponPeriod(CouponFrequency, next) : next;
+    return DateMath.NextCouponDate(CouponFrequency, maturity, std::floor(date) + 1);
 }
 
 int TequFixedIncome_Revised::CouponsAfterSettlement() const {
-    const int count = DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
-    const bool paidToday = DateMath.NextCouponDate(CouponFrequency, MaturityDate, SettlementDate) ==
-                           std::floor(SettlementDate);
-    return paidToday ? count - 1 : count;
+    return DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
+}
+
+// Settlement to the next coupon in coupon periods (DSC/E): the discount exponent of the first coupon.
+long double TequFixedIncome_Revised::PeriodsToNextCoupon() const {
+    return CouponsPerYear() * YearFraction(SettlementDate, NextCouponDate, MaturityDate, SettlementDate);
 }
 
 void TequFixedIncome_Revised::CalculateRegular(long double Redemption, long double CouponRate_, long double Yield_,
@@ -119,21 +123,18 @@ long double TequFixedIncome_Revised::DirtyPriceFromYield(long double y) const {
     const int n = CouponsPerYear();
     const long double coupon = CouponRate / n * ParValue;
     const int count = CouponsAfterSettlement();
-    // Act/Act measures the year by the coupon period that starts on a coupon-day settlement.
-    const bool onCoupon = count < DateMath.CouponCount(CouponFrequency, MaturityDate, SettlementDate);
-    const long double f =
-        YearFraction(SettlementDate, NextCouponDate, MaturityDate, onCoupon ? SettlementDate + 1 : SettlementDate);
     const long double i = y / n;
     const long double v = 1 / (1 + i);
     const long double vN = std::pow(v, static_cast<long double>(count - 1));
     // At a zero yield the coupons are simply added up.
     const long double coupons = i == 0 ? coupon * (count - 1) : coupon * (1 - vN) / i;
-    return (coupons + RedemptionValue * vN + coupon) * std::pow(v, n * f);
+    return (coupons + RedemptionValue * vN + coupon) * std::pow(v, PeriodsToNextCoupon());
 }
 
 long double TequFixedIncome_Revised::PriceFromYield(long double y) const {
-    return DirtyPriceFromYield(y) -
-           ParValue * CouponRate * YearFraction(PrevCouponDate, SettlementDate, MaturityDate, SettlementDate);
+    const TDateTime start = IssueDate > PrevCouponDate ? IssueDate : PrevCouponDate;
+    if (!(SettlementDate > start)) return DirtyPriceFromYield(y);
+    return DirtyPriceFromYield(y) - ParValue * CouponRate * CouponYearFraction(start, SettlementDate);
 }
 
 long double TequFixedIncome_Revised::YieldFromPrice(long double Guess) const {
@@ -166,13 +167,26 @@ long double TequFixedIncome_Revised::TaxableEquivalentYield() const {
     return Yield / (1 - taxes);
 }
 
+// Macaulay duration in closed form: each cash flow's time in years weighted by its present value. A
+// slope taken by a finite difference drifts in the fourth figure over long maturities.
 long double TequFixedIncome_Revised::Duration() const {
     if (SettlementDate >= MaturityDate) RaiseFixedIncomeError(419);
     if (CouponRate < 0 || Yield < 0) RaiseFixedIncomeError(420);
     const int n = CouponsPerYear();
-    const long double p0 = DirtyPriceFromYield(Yield);
-    if (p0 == 0) return 0;
-    return -((Yield / n + 1) / p0) * (DirtyPriceFromYield(Yield + kStep) - p0) / kStep;
+    const int count = CouponsAfterSettlement();
+    const long double coupon = CouponRate / n * ParValue;
+    const long double v = 1 / (1 + Yield / n);
+    const long double first = PeriodsToNextCoupon();
+    long double weighted = 0, value = 0;
+    long double discount = std::pow(v, first);
+    for (int k = 1; k <= count; ++k) {
+        const long double flow = k == count ? coupon + RedemptionValue : coupon;
+        const long double t = (k - 1 + first) / n;
+        weighted += t * flow * discount;
+        value += flow * discount;
+        discount *= v;
+    }
+    return value == 0 ? 0 : weighted / value;
 }
 
 long double TequFixedIncome_Revised::ModifiedDuration() const { return Duration() / (Yield / CouponsPerYear() + 1); }
@@ -192,8 +206,10 @@ long double TequFixedIncome_Revised::PeriodicCouponInterest() const {
 
 long double TequFixedIncome_Revised::AccruedInterest() const {
     const long double k = RedemptionValue * CouponRate;
-    if (SettlementDate > PrevCouponDate && SettlementDate < NextCouponDate)
-        return k * CouponYearFraction(PrevCouponDate, SettlementDate);
+    // A bond issued within the current period has earned interest only since its issue.
+    const TDateTime start = IssueDate > PrevCouponDate ? IssueDate : PrevCouponDate;
+    if (SettlementDate > start && SettlementDate < NextCouponDate)
+        return k * CouponYearFraction(start, SettlementDate);
     if (IssueDate != 0 && SettlementDate > IssueDate && SettlementDate < PrevCouponDate)
         return k * CouponYearFraction(IssueDate, SettlementDate);
     return 0;

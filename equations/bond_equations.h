@@ -70,10 +70,13 @@ private:
     int CouponsPerYear() const;
     // The year fraction from a to b; Act/Act finds its coupon period from the given pair.
     long double YearFraction(TDateTime from, TDateTime to, TDateTime maturity, TDateTime settlement) const;
-    long double CouponYearFraction(TDateTime from, TDateTime to) const { return YearFraction(from, to, to, from); }
+    long double CouponYearFraction(TDateTime from, TDateTime to) const {
+        return YearFraction(from, to, MaturityDate, SettlementDate);
+    }
     // The coupon dates around a date: a date that is itself a coupon date is its own previous one.
     TDateTime PrevCoupon(TDateTime maturity, TDateTime date) const;
     TDateTime NextCoupon(TDateTime maturity, TDateTime date) const;
     // Coupons still to be paid after settlement (one paid on the settlement day goes to the seller).
     int CouponsAfterSettlement() const;
+    long double PeriodsToNextCoupon() const;
 };

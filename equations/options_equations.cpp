@@ -272,6 +272,17 @@ void TequOpt_Dividend_Options_BlackScholes::Calculate() {
     if (!(FStockPrice > 0) || !(FStrikePrice > 0) || !(FTime > 0) || !(FVolatility > 0))
         RaiseOptionsError(kOptBlackScholesZeroInput);
     PriceAndGreeks(FDividend > 0 ? StockPriceEntered : FStockPrice);
+    if (FDividend > 0) {
+        // The formulas see S* = S - D e^(-r td). A higher rate lowers the dividend's present value and
+        // so raises S*; a day passing brings the dividend nearer and lowers it. Both move the price
+        // through the delta.
+        const double pvDividend = FDividend * std::exp(-FInterest * static_cast<double>(FDividendTime));
+        TResults& R = FResults;
+        R.CallRho += R.CallDelta * pvDividend * FDividendTime / 100;
+        R.PutRho += R.PutDelta * pvDividend * FDividendTime / 100;
+        R.CallTheta -= R.CallDelta * FInterest * pvDividend / 365;
+        R.PutTheta -= R.PutDelta * FInterest * pvDividend / 365;
+    }
     // No call is worth more than the stock nor any put more than its strike.
     const TResults& R = FResults;
     const double results[] = {R.CallPrice, R.PutPrice, R.CallDelta, R.PutDelta, R.PutRho, R.CallRho,

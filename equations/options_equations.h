@@ -179,7 +179,7 @@ public:
 class TEquOption_Binomial_Tree {
 public:
     // Stores the inputs; Interest and Volatility in percent, Time and DividendTime in years. Dividend is
-    // a yield in percent when DividendTime is 0, else a cash amount paid at DividendTime. Raises 1001 for
+    // a cash amount paid at DividendTime (0: on the trade date, so the tree starts from S - D). Raises 1001 for
     // a zero or negative price, strike, volatility or step count or a zero time or interest, 1017 for a
     // negative time and 1018 for more than kMaxTreeSteps steps. Empties the table.
     void SetInputs(std::int32_t Steps, double StockPrice, double StrikePrice, double Time, double Interest,

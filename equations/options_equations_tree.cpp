@@ -198,10 +198,12 @@ double TEquOption_Binomial_Tree::PutValueWithDividends(std::int32_t Steps, doubl
 }
 
 void TEquOption_Binomial_Tree::Calculate() {
-    double q = 0;
     std::vector<double> times, amounts;
+    double stock = FStockPrice;
     if (FDividend > 0 && FDividendTime == 0) {
-        q = FDividend / 100;  // a yield in percent
+        // Going ex-dividend on the trade date: the holder of the stock no longer receives it, so the tree
+        // starts from the price less the cash, as Black-Scholes does with the same inputs.
+        stock -= FDividend;
     } else if (FDividend > 0 && FDividendTime > 0) {
         times.push_back(static_cast<double>(FDividendTime));
         amounts.push_back(FDividend);
@@ -209,13 +211,13 @@ void TEquOption_Binomial_Tree::Calculate() {
         return;
     }
     // Table rows write the inputs directly: refuse what the tree cannot price.
-    if (!(FStockPrice > 0) || !(FStrikePrice > 0) || !(FTime > 0) || !(FVolatility > 0) || FSteps <= 0)
+    if (!(stock > 0) || !(FStrikePrice > 0) || !(FTime > 0) || !(FVolatility > 0) || FSteps <= 0)
         RaiseOptionsError(kOptTreeZeroInput);
-    TTreeInputs in{FSteps, FStockPrice, FStrikePrice, FInterest, q, FVolatility, FTime, true, &times, &amounts};
+    TTreeInputs in{FSteps, stock, FStrikePrice, FInterest, 0, FVolatility, FTime, true, &times, &amounts};
     const TGreeks callGreeks = Greeks(in);
-        in.IsCall = false;
+    in.IsCall = false;
     const TGreeks putGreeks = Greeks(in);
-        FCallPrice = callGreeks.Price;
+    FCallPrice = callGreeks.Price;
     FPutPrice = putGreeks.Price;
     FCallDelta = callGreeks.Delta;
     FCallGamma = callGreeks.Gamma;

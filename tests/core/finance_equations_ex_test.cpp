@@ -37,6 +37,22 @@ TEST(CashFlowAnalysis, IrrMatchesSpreadsheetIrr) {
     EXPECT_NEAR(static_cast<double>(eq.InternalRateOfReturn(flows, 0.5L)), 0.063941, 0.00002);
 }
 
+// The search finds the root wherever it starts: spreadsheet IRR(-70000, 12000, 15000, 18000, 21000,
+// 26000) = 8.66309 %, and a 30-year loan of 100,000 at 599.55 a month (PMT at 0.5 % rounded to the
+// cent) gives 0.49999931 % a month, also from the default start of 10 % a month, where plain Newton
+// steps run away.
+TEST(CashFlowAnalysis, IrrFindsTheRootFromAnyStart) {
+    TequFinancialEx eq;
+    const TCashFlowList flows = Periodic({-70000, 12000, 15000, 18000, 21000, 26000});
+    for (long double guess : {0.0L, 0.01L, 0.5L, 3.0L, -0.9L})
+        EXPECT_NEAR(static_cast<double>(eq.InternalRateOfReturn(flows, guess)), 0.0866309480, 1e-9) << guess;
+
+    TCashFlowList loan = Periodic({-100000});
+    for (int i = 0; i < 360; ++i) loan.emplace_back(0.0, 599.55L);
+    for (long double guess : {0.0L, 0.1L / 12, 0.5L})
+        EXPECT_NEAR(static_cast<double>(eq.InternalRateOfReturn(loan, guess)), 0.0049999931, 1e-10) << guess;
+}
+
 TEST(CashFlowAnalysis, SingleFlowGivesZeroRateWithoutError) {
     TequFinancialEx eq;
     EXPECT_EQ(eq.InternalRateOfReturn(Periodic({-1000}), 0), 0);
@@ -62,15 +78,17 @@ TEST(CashFlowAnalysis, DatedNpvAndIrrCountWholeDaysOver365) {
     // 2750 on 1 Apr 2009 = 37.34 % (the spreadsheet's documented example)
     TCashFlowList xirr{{D(2008, 1, 1), -10000}, {D(2008, 3, 1), 2750}, {D(2008, 10, 30), 4250},
                        {D(2009, 2, 15), 3250}, {D(2009, 4, 1), 2750}};
-    EXPECT_NEAR(static_cast<double>(eq.InternalRateOfReturnByDates(xirr, 0.1L)), 0.373363, 0.00005);
+    for (long double guess : {0.0L, 0.1L, 2.0L})
+        EXPECT_NEAR(static_cast<double>(eq.InternalRateOfReturnByDates(xirr, guess)), 0.373362535, 1e-8);
     // and its XNPV at 9 % = 2086.65
-    EXPECT_NEAR(static_cast<double>(eq.NetPresentValueByDates(xirr, 0.09L)), 2086.65, 0.01);
+    EXPECT_NEAR(static_cast<double>(eq.NetPresentValueByDates(xirr, 0.09L)), 2086.647602, 1e-6);
 }
 
 TEST(CashFlowAnalysis, DatedFlowBeforeTheFirstRaises411) {
     TequFinancialEx eq;
     TCashFlowList flows{{D(2024, 6, 1), -1000}, {D(2024, 5, 1), 1100}};
     EXPECT_EQ(CodeOf([&] { eq.NetPresentValueByDates(flows, 0.1L); }), 411);
+    EXPECT_EQ(CodeOf([&] { eq.InternalRateOfReturnByDates(flows, 0.1L); }), 411);
     EXPECT_EQ(FinanceErrorMessage(411), "Ending date is earlier than starting date.");
 }
 

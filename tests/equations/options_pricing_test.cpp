@@ -139,16 +139,38 @@ TEST(BinomialTree, AmericanGreeksFromTheFirstLayersAndRepricing) {
     EXPECT_EQ(tree.GetPutPosition(), "ATM    ");
 }
 
-TEST(BinomialTree, DividendIsAYieldWithoutADateAndCashWithOne) {
+// One meaning of the dividend in both pricers: cash, taken off the price at once when the stock goes
+// ex-dividend on the trade date.
+TEST(BinomialTree, DividendIsCashWithOrWithoutADate) {
     TEquOption_Binomial_Tree tree;
     tree.IsEuropean = true;
     tree.SetInputs(100, 100, 100, 1, 5, 20, 3, 0);
     tree.Calculate();
-    EXPECT_DOUBLE_EQ(tree.GetCallPrice(), tree.CallValueWithYield(100, 100, 100, 0.05, 0.03, 0.2, 1));
+    EXPECT_DOUBLE_EQ(tree.GetCallPrice(), tree.CallValue(100, 97, 100, 0.05, 0.2, 1));
+    TequOpt_Dividend_Options_BlackScholes bs;
+    bs.StockPriceEntered = 100;
+    bs.SetInputs(100, 100, 1, 5, 20, 3, 0);
+    EXPECT_NEAR(tree.GetCallPrice(), bs.GetCallPrice(), 0.02);
     tree.SetInputs(100, 100, 100, 1, 5, 20, 3, 0.5f);
     tree.Calculate();
     EXPECT_DOUBLE_EQ(tree.GetPutPrice(), tree.PutValueWithDividends(100, 100, 100, 0.05, 0.2, 1, {0.5}, {3}));
     EXPECT_LT(tree.GetCallPrice(), tree.CallValue(100, 100, 100, 0.05, 0.2, 1));
+    tree.SetInputs(100, 100, 100, 1, 5, 20, 100, 0);  // the dividend takes the whole price
+    EXPECT_THROW(tree.Calculate(), EOptionsException);
+}
+
+// Escrowed-dividend Black-Scholes (QuantLib's analytic dividend engine, recomputed): S = K = 100, one
+// year, 5 %, 20 %, 2 paid at 90 days. Rho and theta include the dividend's own sensitivity.
+TEST(BlackScholes, CashDividendGreeksIncludeTheDividendsPresentValue) {
+    TequOpt_Dividend_Options_BlackScholes bs;
+    bs.StockPriceEntered = 100;
+    bs.SetInputs(100, 100, 1, 5, 20, 2, static_cast<float>(90.0 / 365));
+    EXPECT_NEAR(bs.GetCallPrice(), 9.229783, 2e-5);  // the normal approximation: 7.5e-8 x (S + K)
+    EXPECT_NEAR(bs.GetPutPrice(), 6.328219, 2e-5);
+    EXPECT_NEAR(bs.GetCallRho(), 0.497588, 1e-6);
+    EXPECT_NEAR(bs.GetPutRho(), -0.458513, 1e-6);
+    EXPECT_NEAR(bs.GetCallTheta(), -0.017322, 1e-6);
+    EXPECT_NEAR(bs.GetPutTheta(), -0.004021, 1e-6);
 }
 
 TEST(BinomialTree, AmericanCallIsExercisedBeforeALargeDividend) {

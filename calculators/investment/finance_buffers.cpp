@@ -1,0 +1,484 @@
+#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/investment_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/common_types.h"
+#include "core/finance_equations.h"
+#include "core/masks_unit.h"
+#include "documents/record_files.h"
+#include "documents/tlyra_xml_classes.h"
+#include "platform/intl.h"
+#include "shell/app_info_xml.h"
+
+namespace {
+
+namespace text = platform::text;
+
+using investment_texts::WithoutAmpersand;
+
+std::string LongDate(TDateTime date, const text::FormatSettings& f) { return investment_texts::DisplayDate(date, f); }
+std::string ShortDate(TDateTime date, const text::FormatSettings& f) {
+    return investment_texts::DisplayDate(date, f, false);
+}
+
+int PeriodsPerYearOf(std::uint8_t freqIndex) {
+    const int p = freqIndex < PeriodsPerYearTable.size() ? PeriodsPerYearTable[freqIndex] : 0;
+    return p > 0 ? p : 12;
+}
+
+// A 1-based frequency read from a document or the settings: anything outside 1-11 keeps the current one.
+std::uint8_t CheckedFrequency(long long value, std::uint8_t current) {
+    return value >= 1 && value <= 11 ? static_cast<std::uint8_t>(value) : current;
+}
+
+TDateTime Today() { return TodayDate(); }
+
+}  // namespace
+
+// ---- shared ----
+
+void TbufCashFlowsBase::AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date,
+                                    long double Amount) {
+    if (ClearFirst) CashFlows.clear();
+    CashFlows.emplace_back(Date, Amount, Description);
+}
+
+const TCashFlowClass* TbufCashFlowsBase::GetCashFlow(int Index) const {
+    if (Index < 1 || Index > GetCashFlowCount()) return nullptr;
+    return &CashFlows[static_cast<size_t>(Index - 1)];
+}
+
+double TbufCashFlowsBase::GetCashFlowAmount(int Index) const {
+    if (Index < 0 || Index >= GetCashFlowCount()) RaiseFinanceError(414);
+    return static_cast<double>(CashFlows[static_cast<size_t>(Index)].Amount);
+}
+
+std::string TbufCashFlowsBase::GetCashFlowDescription(int Index) const {
+    if (Index < 0 || Index >= GetCashFlowCount()) RaiseFinanceError(414);
+    return CashFlows[static_cast<size_t>(Index)].Description;
+}
+
+TDateTime TbufCashFlowsBase::GetCashFlowDate(int Index) const {
+    if (Index < 0 || Index >= GetCashFlowCount()) RaiseFinanceError(414);
+    return CashFlows[static_cast<size_t>(Index)].Date;
+}
+
+void TbufCashFlowsBase::SortCashFlows() {
+    std::sort(CashFlows.begin(), CashFlows.end(), [](const TCashFlowClass& a, const TCashFlowClass& b) {
+        const double da = std::floor(a.Date), db = std::floor(b.Date);
+        if (da != db) return da < db;
+        return a.Description < b.Description;  // bytes: capitals before small letters
+    });
+}
+
+std::string TbufCashFlowsBase::FrequencyName() const {
+    const size_t i = static_cast<size_t>(FreqIndex) - 1;
+    if (FreqIndex >= 1 && i < PaymentFrequencyNames.size()) return PaymentFrequencyNames[i];
+    return {};
+}
+
+void TbufCashFlowsBase::ApplySignRule(double& pv) {
+    HasNegativeFlow = std::any_of(CashFlows.begin(), CashFlows.end(),
+                                  [](const TCashFlowClass& f) { return f.Amount < 0; });
+    if (HasNegativeFlow) return;
+    pv = -pv;
+    if (!CashFlows.empty()) CashFlows.front().Amount = -CashFlows.front().Amount;
+}
+
+void TbufCashFlowsBase::TakeTotals(double& invested, double& returned, double& net) const {
+    invested = static_cast<double>(Equation.TotalOutflows);
+    returned = static_cast<double>(Equation.TotalInflows);
+    net = static_cast<double>(Equation.NetCashFlow);
+}
+
+bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count) {
+    // The count a document states must be what it holds; the grid's row count is 16-bit.
+    if (count < 0 || count > std::numeric_limits<std::int16_t>::max() ||
+        read.size() != static_cast<size_t>(count) + 1) {
+        LastError = _("The file's cash flows do not match its number of periods.");
+        return false;
+    }
+    for (const TCashFlowClass& flow : read)
+        if (!std::isfinite(flow.Date) || !std::isfinite(static_cast<double>(flow.Amount))) {
+            LastError = _("The file holds a cash flow that is not a number.");
+            return false;
+        }
+    return true;
+}
+
+namespace {
+// The seven Boolean options, by their key names without the calculator's prefix.
+struct TFlagKey {
+    const char* Key;
+    bool TcalcCashFlowOptionsTransferClass::*Field;
+};
+constexpr TFlagKey kFlagKeys[] = {
+    {"Useexactdaycalculationmethod", &TcalcCashFlowOptionsTransferClass::UseExactDayCalculationMethod},
+    {"Copyvaluefrompriorcell", &TcalcCashFlowOptionsTransferClass::CopyValueFromPriorCell},
+    {"Lastenteredcalculation", &TcalcCashFlowOptionsTransferClass::LastEnteredCalculation},
+    {"Defaults", &TcalcCashFlowOptionsTransferClass::Defaults},
+    {"Local", &TcalcCashFlowOptionsTransferClass::Local},
+    {"Global", &TcalcCashFlowOptionsTransferClass::Global},
+    {"Publishers", &TcalcCashFlowOptionsTransferClass::Publishers},
+};
+}  // namespace
+
+void TbufCashFlowsBase::SaveFlags(const std::string& section, const std::string& prefix) {
+    for (const TFlagKey& k : kFlagKeys) Settings->WriteBool(section, prefix + k.Key, OptionsRec.*k.Field);
+}
+
+void TbufCashFlowsBase::LoadFlags(const std::string& section, const std::string& prefix) {
+    for (const TFlagKey& k : kFlagKeys)
+        OptionsRec.*k.Field = Settings->ReadBool(section, prefix + k.Key, OptionsRec.*k.Field);
+}
+
+// ---- IRR ----
+
+TbufIRR::TbufIRR() { TransferRec.StartDateValue = Today(); }
+
+void TbufIRR::SetTransferRec(const TcalcIRRTransferClass& Rec) {
+    TransferRec.IRRValue = Rec.IRRValue;
+    TransferRec.PVValue = Rec.PVValue;
+    TransferRec.NumPmtsValue = Rec.NumPmtsValue;
+    TransferRec.StartDateValue = Rec.StartDateValue;
+    TransferRec.TotalInvestedValue = Rec.TotalInvestedValue;
+    TransferRec.TotalReturnValue = Rec.TotalReturnValue;
+    TransferRec.NetReturnValue = Rec.NetReturnValue;
+}
+
+void TbufIRR::GetTransferRec(TcalcIRRTransferClass& Rec) const {
+    Rec.IRRValue = TransferRec.IRRValue;
+    Rec.PVValue = TransferRec.PVValue;
+    Rec.NumPmtsValue = TransferRec.NumPmtsValue;
+    Rec.StartDateValue = TransferRec.StartDateValue;
+    Rec.TotalInvestedValue = TransferRec.TotalInvestedValue;
+    Rec.TotalReturnValue = TransferRec.TotalReturnValue;
+    Rec.NetReturnValue = TransferRec.NetReturnValue;
+    Rec.NetReturnLabel = TransferRec.NetReturnLabel;
+}
+
+void TbufIRR::ApplyLocalDefaults() { FreqIndex = CheckedFrequency(OptionsRec.PeriodicCashFlow + 1LL, FreqIndex); }
+
+void TbufIRR::ApplyGlobalDefaults() {
+    const int pyr = Settings ? Settings->Int("PYRText") : 5;
+    FreqIndex = CheckedFrequency(pyr + 1LL, FreqIndex);
+}
+
+long double TbufIRR::Solve(long double guessPercent) {
+    if (OptionsRec.UseExactDayCalculationMethod)
+        return Equation.InternalRateOfReturnByDates(CashFlows, guessPercent / 100) * 100;
+    const int p = PeriodsPerYearOf(FreqIndex);
+    const long double r = Equation.InternalRateOfReturn(CashFlows, guessPercent / 100 / p);
+    return (std::pow(1 + r, static_cast<long double>(p)) - 1) * 100;
+}
+
+void TbufIRR::Calculate() {
+    if (CashFlows.empty()) RaiseFinanceError(414);
+    ApplySignRule(TransferRec.PVValue);
+    try {
+        TransferRec.IRRValue = Solve(Guess);
+    } catch (const EFinanceException&) {
+        // A second try from the simple yearly gain of the flows, when there is a span to spread it over.
+        TakeTotals(TransferRec.TotalInvestedValue, TransferRec.TotalReturnValue, TransferRec.NetReturnValue);
+        const double t = TransferRec.TotalInvestedValue, r = TransferRec.TotalReturnValue;
+        const double days = std::floor(CashFlows.back().Date) - std::floor(TransferRec.StartDateValue);
+        if (t != 0 && days > 0) {
+            const double derived = (r + t) / -t * 100 / (days / 365);
+            if (std::isfinite(derived)) Guess = derived;
+        }
+        try {
+            TransferRec.IRRValue = Solve(Guess);
+        } catch (const EFinanceException&) {
+            Guess = 10;
+            TransferRec.IRRValue = 0;
+            throw;
+        }
+    }
+    TakeTotals(TransferRec.TotalInvestedValue, TransferRec.TotalReturnValue, TransferRec.NetReturnValue);
+}
+
+void TbufIRR::SaveOptions(const std::string& Sec) {
+    if (!Settings) return;
+    const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
+    Settings->WriteInteger(Sec, "PeriodicCashFlow", o.PeriodicCashFlow + 1);
+    SaveFlags(Sec, "");
+}
+
+void TbufIRR::LoadOptions(const std::string& Sec) {
+    if (!Settings) return;
+    TcalcCashFlowOptionsTransferClass& o = OptionsRec;
+    const int pyr = Settings->ReadInteger(Sec, "PeriodicCashFlow", o.PeriodicCashFlow + 1);
+    if (pyr >= 1 && pyr <= 11) o.PeriodicCashFlow = pyr - 1;
+    LoadFlags(Sec, "");
+}
+
+void TbufIRR::SaveLastCalculation(const std::string& Sec) {
+    if (!Settings) return;
+    Settings->WriteInteger(Sec, "lPYRText", FreqIndex);
+    Settings->WriteFloat(Sec, "GuessValue", Guess);
+}
+
+void TbufIRR::LoadLastCalculation(const std::string& Sec) {
+    if (!Settings) return;
+    FreqIndex = CheckedFrequency(Settings->ReadInteger(Sec, "lPYRText", 6), FreqIndex);
+    const double guess = Settings->ReadFloat(Sec, "GuessValue", 10);
+    Guess = std::isfinite(guess) ? guess : 10;
+    LoadRecentFiles(Section);
+}
+
+bool TbufIRR::SaveToFile(const std::string& FileName) {
+    LastError.clear();
+    TIRRFileRec rec;
+    if (!CalculatorFileInfoTable.empty()) {
+        rec.FileTag = CalculatorFileInfoTable[0].Name;
+        rec.MajorVersion = CalculatorFileInfoTable[0].MajorVersion;
+        rec.MinorVersion = CalculatorFileInfoTable[0].MinorVersion;
+    }
+    rec.InitialInvestment = TransferRec.PVValue;
+    rec.TotalPeriods = TransferRec.NumPmtsValue;
+    rec.IRR = static_cast<double>(TransferRec.IRRValue);
+    rec.StartDate = TransferRec.StartDateValue;
+    rec.DefaultFrequency = FreqIndex;
+    rec.Guess = Guess;
+    rec.TotalInvested = TransferRec.TotalInvestedValue;
+    rec.TotalReturn = TransferRec.TotalReturnValue;
+    rec.NetCashFlow = TransferRec.NetReturnValue;
+    try {
+        TTlyraFileReadWrite rw;
+        rw.SaveIRR(FileName, rec, CashFlows);
+        return true;
+    } catch (const std::exception& e) {
+        LastError = e.what();
+        return false;
+    }
+}
+
+bool TbufIRR::LoadFromFile(const std::string& FileName) {
+    LastError.clear();
+    TTlyraFileReadWrite rw;
+    TIRRFileRec rec;
+    TCashFlowList read;
+    bool ok = false;
+    if (ImportMode == 1) {
+        ok = rw.ImportIRRCashFlows(FileName, rec, read);
+        if (!ok) LastError = rw.LastError();
+        if (ok && read.empty()) return true;  // nothing to import
+    } else {
+        ok = rw.LoadIRR(FileName, rec, read);
+        if (!ok) {
+            read.clear();
+            rec = {};
+            ok = LoadIRRRecordFile(FileName, rec, read);
+        }
+        if (!ok) LastError = _("The file is not an IRR document.");
+    }
+    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate)) {
+        if (ok && LastError.empty()) LastError = _("The file holds a date that is not a date.");
+        return false;
+    }
+    TransferRec.PVValue = rec.InitialInvestment;
+    TransferRec.NumPmtsValue = static_cast<std::int16_t>(rec.TotalPeriods);
+    TransferRec.IRRValue = rec.IRR;
+    TransferRec.StartDateValue = rec.StartDate;
+    TransferRec.TotalInvestedValue = rec.TotalInvested;
+    TransferRec.TotalReturnValue = rec.TotalReturn;
+    TransferRec.NetReturnValue = rec.NetCashFlow;
+    if (ImportMode != 1) {
+        FreqIndex = CheckedFrequency(rec.DefaultFrequency, FreqIndex);
+        if (std::isfinite(rec.Guess)) Guess = rec.Guess;
+    }
+    CashFlows = std::move(read);
+    return true;
+}
+
+std::string TbufIRR::ClipboardText(const text::FormatSettings& f, text::FormatOptions o) const {
+    const TcalcIRRTransferClass& t = TransferRec;
+    std::string s = Title + "\r\n\r\n";
+    s += text::format("%-24s %16.2m\r\n", {WithoutAmpersand(t.PVLabel), t.PVValue}, f, o);
+    s += text::format("%-24s %16d\r\n", {WithoutAmpersand(t.NumPmtsLabel), static_cast<int>(t.NumPmtsValue)}, f, o);
+    s += text::format("%-28s %12s\r\n", {WithoutAmpersand(t.StartDateLabel), LongDate(t.StartDateValue, f)}, f, o);
+    s += text::format("%-15s %11s\r\n", {WithoutAmpersand(t.PYRLabel), FrequencyName()}, f, o);
+    s += text::format("%-24s %15.2n%1s\r\n\r\n", {WithoutAmpersand(t.GuessLabel), Guess, "%"}, f, o);
+    for (size_t i = 1; i < CashFlows.size(); ++i) {
+        const TCashFlowClass& c = CashFlows[i];
+        s += text::format("%-24s %-40s %16.2f\r\n", {LongDate(c.Date, f), c.Description, c.Amount}, f, o);
+    }
+    s += text::format("%-37s %9.4n%1s\r\n", {t.IRRLabel, t.IRRValue, "%"}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.TotalInvestedLabel, t.TotalInvestedValue}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.TotalReturnLabel, t.TotalReturnValue}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.NetReturnLabel, t.NetReturnValue}, f, o);
+    return s;
+}
+
+// ---- NPV ----
+
+TbufNPV::TbufNPV() { TransferRec.StartDateValue = Today(); }
+
+void TbufNPV::SetTransferRec(const TcalcNetPVTransferClass& Rec) {
+    TransferRec.StartDateValue = Rec.StartDateValue;
+    TransferRec.NumPmtsValue = Rec.NumPmtsValue;
+    TransferRec.DiscountRate = Rec.DiscountRate;
+    TransferRec.PVValue = Rec.PVValue;
+}
+
+void TbufNPV::GetTransferRec(TcalcNetPVTransferClass& Rec) const {
+    Rec.StartDateValue = TransferRec.StartDateValue;
+    Rec.NumPmtsValue = TransferRec.NumPmtsValue;
+    Rec.DiscountRate = TransferRec.DiscountRate;
+    Rec.PVValue = TransferRec.PVValue;
+    Rec.NetPVValue = TransferRec.NetPVValue;
+    Rec.TotalInvestedValue = TransferRec.TotalInvestedValue;
+    Rec.TotalReturnValue = TransferRec.TotalReturnValue;
+    Rec.NetReturnValue = TransferRec.NetReturnValue;
+}
+
+void TbufNPV::ApplyLocalDefaults() {
+    FreqIndex = CheckedFrequency(OptionsRec.PeriodicCashFlow + 1LL, FreqIndex);
+    TransferRec.DiscountRate = OptionsRec.DefaultRate;
+}
+
+void TbufNPV::ApplyGlobalDefaults() {
+    FreqIndex = CheckedFrequency((Settings ? Settings->Int("PYRText") : 5) + 1LL, FreqIndex);
+    if (Settings) TransferRec.DiscountRate = static_cast<float>(Settings->Float("DiscRateText"));
+}
+
+void TbufNPV::Calculate() {
+    if (CashFlows.empty()) RaiseFinanceError(414);
+    ApplySignRule(TransferRec.PVValue);
+    const long double annual = static_cast<long double>(TransferRec.DiscountRate) / 100;
+    // Each periodic flow is one period of the chosen frequency after the one before it.
+    TransferRec.NetPVValue = OptionsRec.UseExactDayCalculationMethod
+                                 ? Equation.NetPresentValueByDates(CashFlows, annual)
+                                 : Equation.NetPresentValue(CashFlows, annual / PeriodsPerYearOf(FreqIndex));
+    TakeTotals(TransferRec.TotalInvestedValue, TransferRec.TotalReturnValue, TransferRec.NetReturnValue);
+}
+
+void TbufNPV::SaveOptions(const std::string& Sec) {
+    if (!Settings) return;
+    const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
+    Settings->WriteFloat(Sec, "DefaultlDefaultRateText", o.DefaultRate);
+    Settings->WriteInteger(Sec, "DefaultlDefaultPYRText", o.PeriodicCashFlow + 1);
+    SaveFlags(Sec, "Default");
+}
+
+void TbufNPV::LoadOptions(const std::string& Sec) {
+    if (!Settings) return;
+    TcalcCashFlowOptionsTransferClass& o = OptionsRec;
+    const double rate = Settings->ReadFloat(Sec, "DefaultlDefaultRateText", o.DefaultRate);
+    if (std::isfinite(rate)) o.DefaultRate = static_cast<float>(rate);
+    const int pyr = Settings->ReadInteger(Sec, "DefaultlDefaultPYRText", o.PeriodicCashFlow + 1);
+    if (pyr >= 1 && pyr <= 11) o.PeriodicCashFlow = pyr - 1;
+    LoadFlags(Sec, "Default");
+}
+
+bool TbufNPV::SaveToFile(const std::string& FileName) {
+    LastError.clear();
+    TNetPVFileRec rec;
+    rec.DefaultFrequency = FreqIndex;
+    rec.StartDate = TransferRec.StartDateValue;
+    rec.TotalPeriods = TransferRec.NumPmtsValue;
+    rec.DiscountRate = TransferRec.DiscountRate;
+    rec.InitialInvestment = TransferRec.PVValue;
+    rec.NetPV = static_cast<double>(TransferRec.NetPVValue);
+    rec.TotalInvested = TransferRec.TotalInvestedValue;
+    rec.TotalReturn = TransferRec.TotalReturnValue;
+    rec.NetCashFlow = TransferRec.NetReturnValue;
+    try {
+        TTlyraFileReadWrite rw;
+        rw.SaveNetPV(FileName, rec, CashFlows);
+        return true;
+    } catch (const std::exception& e) {
+        LastError = e.what();
+        return false;
+    }
+}
+
+bool TbufNPV::LoadFromFile(const std::string& FileName) {
+    LastError.clear();
+    TTlyraFileReadWrite rw;
+    TNetPVFileRec rec;
+    TCashFlowList read;
+    bool ok = false;
+    if (ImportMode == 1) {
+        ok = rw.ImportNPVCashFlows(FileName, rec, read);
+        if (!ok) LastError = rw.LastError();
+        if (ok && read.empty()) return true;
+    } else {
+        ok = rw.LoadNetPV(FileName, rec, read);
+        if (!ok) {
+            read.clear();
+            rec = {};
+            ok = LoadNetPVRecordFile(FileName, rec, read);
+        }
+        if (!ok) LastError = _("The file is not an NPV document.");
+    }
+    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate) ||
+        !std::isfinite(rec.DiscountRate)) {
+        if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
+        return false;
+    }
+    TransferRec.PVValue = rec.InitialInvestment;
+    TransferRec.NumPmtsValue = rec.TotalPeriods;
+    TransferRec.DiscountRate = rec.DiscountRate;
+    TransferRec.StartDateValue = rec.StartDate;
+    TransferRec.NetPVValue = rec.NetPV;
+    TransferRec.TotalInvestedValue = rec.TotalInvested;
+    TransferRec.TotalReturnValue = rec.TotalReturn;
+    TransferRec.NetReturnValue = rec.NetCashFlow;
+    if (ImportMode != 1) FreqIndex = CheckedFrequency(rec.DefaultFrequency, FreqIndex);
+    CashFlows = std::move(read);
+    return true;
+}
+
+std::string TbufNPV::ClipboardText(const text::FormatSettings& f, text::FormatOptions o) const {
+    const TcalcNetPVTransferClass& t = TransferRec;
+    std::string s = Title + "\r\n\r\n";
+    s += text::format("%-30s %17.2m\r\n", {WithoutAmpersand(t.PVLabel), t.PVValue}, f, o);
+    s += text::format("%-31s %15.3n%1s\r\n", {WithoutAmpersand(t.DiscountRateLabel), t.DiscountRate, "%"}, f, o);
+    s += text::format("%-31s %16d\r\n", {WithoutAmpersand(t.NumPmtsLabel), static_cast<int>(t.NumPmtsValue)}, f, o);
+    const std::string start =
+        std::isfinite(t.StartDateValue) ? text::formatDateTime("mm / dd / yyyy", t.StartDateValue, f) : "";
+    s += text::format("%-31s %16s\r\n", {WithoutAmpersand(t.StartDateLabel), start}, f, o);
+    s += text::format("%-31s %16s\r\n\r\n", {WithoutAmpersand(_("Payme&nt Period?:")), FrequencyName()}, f, o);
+    for (size_t i = 1; i < CashFlows.size(); ++i) {
+        const TCashFlowClass& c = CashFlows[i];
+        s += text::format("%-30s %-40s %17.2m\r\n", {ShortDate(c.Date, f), c.Description, c.Amount}, f, o);
+    }
+    s += text::format("%-30s %17.2m\r\n", {t.NetPVLabel, t.NetPVValue}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.TotalInvestedLabel, t.TotalInvestedValue}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.TotalReturnLabel, t.TotalReturnValue}, f, o);
+    s += text::format("%-30s %17.2m\r\n", {t.NetReturnLabel, t.NetReturnValue}, f, o);
+    return s;
+}
+
+// ---- printed cash-flow table ----
+
+TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage, double pageWidth) {
+    constexpr double kBlockWidth = 3.3, kBlockShift = 0.3;
+    TCashFlowTableLayout l;
+    // Five lines go to the gap, the header and the page's end; with fewer left the table moves on.
+    int rows = linesLeft - 5;
+    if (rows < 1) {
+        l.StartOnNewPage = true;
+        rows = std::max(linesPerPage - 5, 1);
+    }
+    N = std::max(N, 1);
+    const int columns = (N + rows - 1) / rows;
+    if (N < rows) {
+        l.Columns = 1;
+        l.RowsPerColumn = N + 1;
+        l.SideAllowance = 0.4;
+    } else if (N > rows) {
+        l.Columns = std::min(columns, 2);
+        l.RowsPerColumn = (N + l.Columns - 1) / l.Columns;
+    } else {
+        l.Columns = 1;
+        l.RowsPerColumn = rows;
+    }
+    l.Spacing = (pageWidth - l.SideAllowance - l.Columns * kBlockWidth) / (l.Columns + 1);
+    for (int c = 0; c < l.Columns; ++c) l.BlockX.push_back(c * (l.Spacing + kBlockWidth) + l.Spacing - kBlockShift);
+    return l;
+}

@@ -1,0 +1,172 @@
+// The models of the IRR and NPV calculators: a list of dated cash flows, the inputs and results, the
+// options, the settings they keep, their documents and their clipboard text. No Qt: the windows only
+// hand their grid over and show what comes back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calculators/investment/recent_files.h"
+#include "core/common_classes.h"
+#include "core/finance_equations_ex.h"
+#include "platform/text_format.h"
+#include "platform/types.h"
+
+class TAppInfoXML;
+
+struct TcalcIRRTransferClass {
+    std::string IRRLabel = "Internal Rate of Return (IRR):";
+    std::string PVLabel = "&Initial Investment?:";
+    std::string NumPmtsLabel = "&Total Periods? (#):";
+    std::string StartDateLabel = "Initial Investment &Date?:";
+    std::string PYRLabel = "Default Cash &Flow Frequency?:";
+    std::string GuessLabel = "&Estimated IRR (guess)?:";
+    long double IRRValue = 0;  // percent, effective a year
+    double PVValue = 0;
+    std::int16_t NumPmtsValue = 48;  // flows after the initial one
+    TDateTime StartDateValue = 0;
+    double TotalInvestedValue = 0;
+    double TotalReturnValue = 0;
+    double NetReturnValue = 0;
+    std::string TotalInvestedLabel = "Total Invested (-outflows):";
+    std::string TotalReturnLabel = "Total Return (+inflows):";
+    std::string NetReturnLabel = "Net Cash Flow:";
+};
+
+struct TcalcNetPVTransferClass {
+    std::string TotalInvestedLabel = "Total Invested (-outflows):";
+    std::string TotalReturnLabel = "Total Return (+inflows):";
+    std::string NetReturnLabel = "Net Cash Flow:";
+    std::string PVLabel = "&Initial Amount?:";
+    std::string DiscountRateLabel = "Discount &Rate?:";
+    std::string NumPmtsLabel = "&Total Periods? (#):";
+    std::string StartDateLabel = "Initial &Date?:";
+    std::string NetPVLabel = "Net Present Value:";
+    double TotalInvestedValue = 0, TotalReturnValue = 0, NetReturnValue = 0;
+    double PVValue = 0;
+    float DiscountRate = 0;  // percent a year
+    std::int16_t NumPmtsValue = 48;
+    TDateTime StartDateValue = 0;
+    long double NetPVValue = 0;
+};
+
+// The options both calculators share; NPV adds its default rate.
+struct TcalcCashFlowOptionsTransferClass {
+    bool LastEnteredCalculation = true;
+    bool Defaults = false;
+    bool Local = false;
+    bool Global = false;
+    bool Publishers = true;
+    std::string PYRLabel = "Cash &Flow Frequency?:";
+    std::string DiscountRateLabel = "Discount &Rate?:";  // NPV only
+    int PeriodicCashFlow = 5;                             // 0-based frequency (5 Monthly)
+    float DefaultRate = 0;                                // NPV only, percent
+    bool UseExactDayCalculationMethod = true;
+    bool CopyValueFromPriorCell = true;
+};
+using TcalcIRROptionsTransferClass = TcalcCashFlowOptionsTransferClass;
+using TcalcNetPVOptionsTransferClass = TcalcCashFlowOptionsTransferClass;
+
+// What the two buffers share: the flows, the frequency, the settings store, recent files and the
+// text helpers. Entry 0 of CashFlows is the initial amount at the initial date.
+class TbufCashFlowsBase : public TRecentFilesKeeper {
+public:
+    TcalcCashFlowOptionsTransferClass OptionsRec;
+    TequFinancialEx Equation;
+    TCashFlowList CashFlows;
+    std::string Title;
+    std::uint8_t FreqIndex = 6;  // 1-based frequency (6 Monthly)
+    int ImportMode = 0;          // 1: LoadFromFile imports a text file
+    bool HasNegativeFlow = false;
+    // Why the last SaveToFile or LoadFromFile failed, in the system's words.
+    std::string LastError;
+
+    void AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date, long double Amount);
+    // Entry Index - 1, or null outside 1..Count.
+    const TCashFlowClass* GetCashFlow(int Index) const;
+    // Entry Index (0-based); raises finance code 414 outside the list.
+    double GetCashFlowAmount(int Index) const;
+    std::string GetCashFlowDescription(int Index) const;
+    TDateTime GetCashFlowDate(int Index) const;
+    int GetCashFlowCount() const { return static_cast<int>(CashFlows.size()); }
+    // By date, then description byte by byte.
+    void SortCashFlows();
+
+    void SetTitle(const std::string& T) { Title = T; }
+    std::string FrequencyName() const;
+
+
+protected:
+    // The sign rule: with no negative flow the initial amount is taken as the outflow it must be.
+    void ApplySignRule(double& pv);
+    void TakeTotals(double& invested, double& returned, double& net) const;
+    // The seven start and grid flags under "<prefix><key>"; Settings must be set.
+    void SaveFlags(const std::string& section, const std::string& prefix);
+    void LoadFlags(const std::string& section, const std::string& prefix);
+    // The flows a reader returned, when they agree with the count the document states.
+    bool FlowsAgree(const TCashFlowList& read, std::int32_t count);
+};
+
+class TbufIRR : public TbufCashFlowsBase {
+public:
+    TcalcIRRTransferClass TransferRec;
+    double Guess = 10;  // percent a year
+
+    TbufIRR();
+    void SetTransferRec(const TcalcIRRTransferClass& Rec);
+    void GetTransferRec(TcalcIRRTransferClass& Rec) const;
+    void ApplyLocalDefaults();
+    void ApplyGlobalDefaults();
+    // Solves the IRR; an error of the retry passes on (Guess back to 10, IRRValue 0).
+    void Calculate();
+    void SaveOptions(const std::string& Section);
+    void LoadOptions(const std::string& Section);
+    void SaveLastCalculation(const std::string& Section);
+    void LoadLastCalculation(const std::string& Section);
+    bool SaveToFile(const std::string& FileName);
+    // A document, else with ImportMode 1 a text import, else an older record file. False changes nothing.
+    bool LoadFromFile(const std::string& FileName);
+    // The clipboard text (CR LF lines).
+    std::string ClipboardText(const platform::text::FormatSettings& Format,
+                              platform::text::FormatOptions Options = {}) const;
+
+private:
+    long double Solve(long double guessPercent);
+};
+
+class TbufNPV : public TbufCashFlowsBase {
+public:
+    TcalcNetPVTransferClass TransferRec;
+
+    TbufNPV();
+    void SetTransferRec(const TcalcNetPVTransferClass& Rec);
+    void GetTransferRec(TcalcNetPVTransferClass& Rec) const;
+    void ApplyLocalDefaults();
+    void ApplyGlobalDefaults();
+    // Periodic flows are discounted at the annual rate over the periods a year of the chosen frequency.
+    void Calculate();
+    void SaveOptions(const std::string& Section);
+    void LoadOptions(const std::string& Section);
+    bool SaveToFile(const std::string& FileName);
+    bool LoadFromFile(const std::string& FileName);
+    std::string ClipboardText(const platform::text::FormatSettings& Format,
+                              platform::text::FormatOptions Options = {}) const;
+};
+
+// Where the printed page puts the cash-flow table of N entries (entry 0 and the flows 1..N-1): one
+// block, or two side by side when the flows do not fit one column; flows run left to right, then down.
+struct TCashFlowTableLayout {
+    int Columns = 1;
+    int RowsPerColumn = 0;
+    double SideAllowance = 0.2;  // inches
+    double Spacing = 0;          // inches between the blocks and the page edges
+    bool StartOnNewPage = false;  // too few lines left where the table would start
+    std::vector<double> BlockX;   // left edge of each block, inches
+    // The 0-based row and block of flow k (1..N-1).
+    int RowOf(int k) const { return (k - 1) / Columns; }
+    int BlockOf(int k) const { return (k - 1) % Columns; }
+};
+// linesLeft: lines left on the page where the table starts; linesPerPage: lines of a fresh page, used
+// when fewer than six are left; pageWidth in inches.
+TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage, double pageWidth);

@@ -1,0 +1,163 @@
+// The models of the discounted (zero-coupon), interest-at-maturity and T-bill calculators: the inputs
+// and results the windows show, which value is solved, the copy text and the settings they keep. No Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/finance_equations_ex.h"
+#include "platform/text_format.h"
+#include "platform/types.h"
+
+class TAppInfoXML;
+
+// What is solved: 0 nothing yet in this window, 7 the price, 8 the rate (discount rate or yield).
+enum : std::uint8_t { kSolvedNothing = 0, kSolvedPrice = 7, kSolvedRate = 8 };
+
+struct TFixedIncomeOptionsRec {
+    bool LastCalc = true, Defaults = false, Local = false, Global = false, Publisher = true;
+    float DefaultRate = 0;         // percent, interest at maturity
+    double DefaultRedemption = 0;  // zero-coupon
+    int DefaultFrequency = 4;
+    int DefaultDayCount = 0;
+    std::int8_t DaysToSettlement = 3;
+};
+
+struct TcalcZeroDiscountTransferRec {
+    std::string PricePrompt = "C&urrent Price?:";
+    std::string DiscountRatePrompt = "&Discount Rate?:";
+    std::string SettlementDatePrompt = "&Settlement Date?:";
+    std::string RedemptionPrompt = "Redemption Value (Par)?:";
+    std::string CallDatePrompt = "Call Date (if callable)?:";
+    std::string CallPricePrompt = "C&all Price?:";
+    std::string MaturityDatePrompt = "&Maturity Date?:";
+    std::string DayCountPrompt = "Day Count Method?:";
+    std::string YieldToCallPrompt = "Yield-to-Call:";
+    std::string YieldToMaturityPrompt = "Yield-to-Maturity?:";
+    std::string SimpleInterestPrompt = "Simple Interest Equivalent:";
+    std::string TotalValuePrompt = "Present value of ";
+    std::string UnitsPrompt = "bonds";
+    double Price = 0;
+    long double DiscountRate = 0;  // percent
+    TDateTime SettlementDate = 0, CallDate = 0, MaturityDate = 0;
+    double Redemption = 100;
+    double CallPrice = 100;
+    int DayCount = 0;  // bond basis 0-5
+    long double YieldToCall = 0, YieldToMaturity = 0, SimpleInterest = 0;  // percent
+    double Quantity = 100;
+    double TotalValue = 0;
+};
+
+struct TcalcInterestAtMaturityTransferRec {
+    std::string PricePrompt = "C&urrent Price?:";
+    std::string YieldToMaturityPrompt = "Yield-to-Maturity?:";
+    std::string IssueDatePrompt = "Issue Date?:";
+    std::string RatePrompt = "Annual &Rate?:";
+    std::string SettlementDatePrompt = "&Settlement Date?:";
+    std::string DayCountPrompt = "Day Count Method?:";
+    std::string MaturityDatePrompt = "&Maturity Date?:";
+    std::string DirtyPricePrompt = "Dirty Price (Price + Accrued Interest):";
+    std::string AccruedInterestPrompt = "Accrued Interest:";
+    std::string MaturityInterestPrompt = "Interest @ Maturity:";
+    std::string TotalValuePrompt = "Present value of ";
+    std::string UnitsPrompt = "securities";
+    double Price = 0;
+    long double Yield = 0;  // percent
+    TDateTime IssueDate = 0, SettlementDate = 0, MaturityDate = 0;
+    float Rate = 0;  // percent
+    int DayCount = 0;
+    double DirtyPrice = 0, AccruedInterest = 0, MaturityInterest = 0;
+    double Quantity = 100;
+    double TotalValue = 0, TotalWithAccrual = 0;
+};
+
+struct TcalcUSTBillTransferRec {
+    std::string PricePrompt = "C&urrent Price?:";
+    std::string DiscountRatePrompt = "&Discount Rate?:";
+    std::string SettlementDatePrompt = "&Settlement Date?:";
+    std::string MaturityDatePrompt = "&Maturity Date?:";
+    std::string YieldToMaturityPrompt = "Yield-to-Maturity?:";
+    std::string EquivalentYieldPrompt = "Bond Equivalent Yield?:";
+    std::string TotalValuePrompt = "Present value of ";
+    std::string UnitsPrompt = "T bills";
+    std::string NumberOfDaysPrompt = "&Number of Days? (#):";
+    double Price = 0;
+    double DiscountRate = 0;  // percent
+    TDateTime SettlementDate = 0, MaturityDate = 0;
+    long double YieldToMaturity = 0, EquivalentYield = 0;  // percent
+    double Quantity = 100;
+    double TotalValue = 0;
+    std::int32_t NumberOfDays = 0;
+};
+
+// What the three share: options, the equation, the solved marker, settings and the text helpers.
+class TbufFixedIncomeBase {
+public:
+    TFixedIncomeOptionsRec OptionsRec;
+    TequFixedIncome_Updated Equation;
+    std::string Title;
+    std::uint8_t LastSolved = kSolvedNothing;
+    TAppInfoXML* Settings = nullptr;  // the program's store unless a test gives another
+
+    TbufFixedIncomeBase();
+    void SetTitle(const std::string& T) { Title = T; }
+    void SaveOptions(const std::string& Section) const;
+    void LoadOptions(const std::string& Section);
+    // Today (a whole day) plus the days to settlement; the clock is a parameter for the tests.
+    TDateTime SettlementFrom(TDateTime today) const { return today + OptionsRec.DaysToSettlement; }
+
+protected:
+    void WriteDate(const std::string& section, const char* key, TDateTime date) const;
+    TDateTime ReadDate(const std::string& section, const char* key, TDateTime current) const;
+    void WriteNumber(const std::string& section, const char* key, double value) const;
+    double ReadNumber(const std::string& section, const char* key, double current) const;
+};
+
+class TbufZeroDiscount : public TbufFixedIncomeBase {
+public:
+    TcalcZeroDiscountTransferRec TransferRec;
+    long double DiscountAmount = 0;
+
+    explicit TbufZeroDiscount(TDateTime today);
+    void ApplyLocalDefaults(TDateTime today);
+    // Solves the price or the discount rate, then the yields (semiannual, as a coupon bond at coupon 0).
+    void Calculate();
+    std::string GetReportText(const platform::text::FormatSettings& Format) const;
+    void SaveLastCalc(const std::string& Section) const;
+    void LoadLastCalc(const std::string& Section);
+};
+
+class TbufInterestAtMaturity : public TbufFixedIncomeBase {
+public:
+    TcalcInterestAtMaturityTransferRec TransferRec;
+
+    explicit TbufInterestAtMaturity(TDateTime today);
+    void ApplyLocalDefaults(TDateTime today);
+    // Solves the price from the yield, or the yield from the price (the inverse of the price formula).
+    void Calculate();
+    std::string GetReportText(const platform::text::FormatSettings& Format) const;
+    void SaveLastCalc(const std::string& Section) const;
+    void LoadLastCalc(const std::string& Section);
+};
+
+class TbufUSTBill : public TbufFixedIncomeBase {
+public:
+    TcalcUSTBillTransferRec TransferRec;
+
+    // Settlement today + the days to settlement, moved off a weekend; maturity a year on (28 February
+    // for a settlement on 29 February).
+    explicit TbufUSTBill(TDateTime today);
+    void ApplyLocalDefaults(TDateTime today);
+    void Calculate();
+    std::int32_t DaysBetweenDates();
+    TDateTime MaturityFromDays();
+    TDateTime SettlementFromDays();
+    std::string GetReportText(const platform::text::FormatSettings& Format) const;
+    void SaveLastCalc(const std::string& Section) const;
+    void LoadLastCalc(const std::string& Section);
+};
+
+// The date a year after `date`; 29 February becomes 28 February.
+TDateTime YearLater(TDateTime date);
+// A weekend date moved to the Monday after it.
+TDateTime OffWeekend(TDateTime date);

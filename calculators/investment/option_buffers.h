@@ -1,0 +1,90 @@
+// The models of the European and American option calculators: the inputs (the document's record),
+// the call and put results, the sensitivity rows, the options in the settings, the documents and the
+// clipboard text. No Qt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "calculators/investment/recent_files.h"
+#include "documents/matrix_option_bond_records.h"
+#include "equations/options_equations.h"
+#include "platform/text_format.h"
+
+class TAppInfoXML;
+
+// One side's results; theta per calendar day, vega and rho per percentage point.
+struct TOptionSideResults {
+    double Price = 0, Delta = 0, Gamma = 0, Theta = 0, Vega = 0, Rho = 0, Elasticity = 0, Probability = 0;
+    std::string Position;
+};
+
+struct TcalcOptionsOptionsTransferClass {
+    int DefaultOptionType = 1, DefaultAnalyseBy = 1, DefaultMeasure = 1;
+    float DefaultVolatility = 0, DefaultInterest = 0;
+    bool Local = false, Global = false, Publishers = true, LastCalc = true, Defaults = false;
+};
+
+class TbufPricing_European_options : public TRecentFilesKeeper {
+public:
+    // The 27 prompt slots of the window, the clipboard and the report.
+    static constexpr int kPromptCount = 27;
+    std::array<std::string, kPromptCount> Prompts;
+    TcalcOptionsTransferClass TransferRec;
+    TOptionSideResults Call, Put;
+    TcalcOptionsOptionsTransferClass OptionsRec;
+    TAnalysisList Analysis;
+    std::string Title;
+    std::string LastError;
+
+    static const std::vector<std::string>& OptionTypeNames();
+    static const std::vector<std::string>& AnalyseByNames();
+    static const std::vector<std::string>& MeasureNames();
+    static const std::vector<std::string>& PricingMethodNames();
+
+    explicit TbufPricing_European_options(TDateTime today);
+    virtual ~TbufPricing_European_options() = default;
+
+    void InitTransferRec(TDateTime today);
+    void ClearResults();
+    void ApplyLocalDefaults();
+    // Prices the call and the put and builds the sensitivity rows; a failure changes no result.
+    virtual void Calculate();
+    virtual bool SaveToFile(const std::string& FileName);
+    virtual bool LoadFromFile(const std::string& FileName);
+    virtual std::string ClipboardText(const platform::text::FormatSettings& Format,
+                                      platform::text::FormatOptions Options = {}) const;
+
+    void SaveOptions(const std::string& Sec) const;
+    void LoadOptions(const std::string& Sec);
+
+    TDateTime ExpiryFromDays();
+    TDateTime TradeFromDays();
+    std::int32_t DaysToExpiry();
+    int AnalysisRowCount() const { return static_cast<int>(Analysis.size()); }
+    // 1-based; null outside the rows.
+    const TAnalysisClass* GetAnalysisRow(int Index) const;
+
+protected:
+    // The date checks both calculators share: 1017 for an expiry before the trade date, 1015 and 1016
+    // for a paid dividend outside the option's life.
+    void CheckDates() const;
+    void PriceOnTree(bool american);
+    std::string InputLines(const platform::text::FormatSettings& f, platform::text::FormatOptions o,
+                           bool american) const;
+    std::string ResultLines(const platform::text::FormatSettings& f, platform::text::FormatOptions o,
+                            bool american) const;
+    std::string ChoiceText(const std::vector<std::string>& names, std::int32_t index) const;
+};
+
+class TbufPricing_American_options : public TbufPricing_European_options {
+public:
+    using TbufPricing_European_options::TbufPricing_European_options;
+    // Always the tree with early exercise.
+    void Calculate() override;
+    bool SaveToFile(const std::string& FileName) override;
+    bool LoadFromFile(const std::string& FileName) override;
+    std::string ClipboardText(const platform::text::FormatSettings& Format,
+                              platform::text::FormatOptions Options = {}) const override;
+};
