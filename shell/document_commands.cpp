@@ -1,0 +1,220 @@
+// File commands of the document calculators.
+#include "shell/document_commands.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+
+#include "core/common_types_texts.h"
+#include "platform/intl.h"
+#include "platform/widgets/ui_plumbing.h"
+#include "shell/app_info_xml.h"
+
+using platform::ui::Box;
+using platform::ui::BusyCursor;
+
+namespace {
+
+std::function<QString(bool, const QString&)>& dialogAnswer()
+{
+    static std::function<QString(bool, const QString&)> answer;
+    return answer;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString dataFolder()
+{
+    if (AppInfo) {
+        const std::string path = AppInfo->Text("DataPath");
+        if (!path.empty())
+            return q(path);
+    }
+    return q(DocumentsFolder.string());
+}
+
+}  // namespace
+
+void TDocumentCommands::setDialogAnswer(std::function<QString(bool, const QString&)> answer)
+{
+    dialogAnswer() = std::move(answer);
+}
+
+TDocumentCommands::TDocumentCommands(QWidget* window, QString title, TDocumentKind kind, Hooks hooks,
+                                     const std::string& settingsFolder, TAppInfoXML* store)
+    : QObject(window), window_(window), title_(std::move(title)), state_(std::move(kind), settingsFolder, store),
+      hooks_(std::move(hooks))
+{
+}
+
+void TDocumentCommands::InstallRecentItems(QMenu* fileMenu, const QString& separatorName)
+{
+    separator_ = fileMenu->addSeparator();
+    separator_->setObjectName(separatorName);
+    for (int i = 0; i < TDocumentState::kRecentCount; ++i) {
+        QAction* item = fileMenu->addAction(QString());
+        item->setObjectName(QStringLiteral("mniFile%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, i] {
+            platform::ui::guarded(window_, [&] {
+                const std::string name = state_.Recent()[i];
+                if (!name.empty())
+                    OpenNamedFile(q(name));
+            });
+        });
+        items_[i] = item;
+    }
+    RefreshRecentItems();
+}
+
+void TDocumentCommands::RefreshRecentItems()
+{
+    bool any = false;
+    for (int i = 0; i < TDocumentState::kRecentCount; ++i) {
+        if (!items_[i])
+            continue;
+        const std::string& name = state_.Recent()[i];
+        // "&&" keeps an ampersand of the path from becoming an accelerator.
+        items_[i]->setText(QStringLiteral("%1. ").arg(i + 1) + q(name).replace('&', QStringLiteral("&&")));
+        items_[i]->setVisible(!name.empty());
+        any = any || !name.empty();
+    }
+    if (separator_)
+        separator_->setVisible(any);
+}
+
+void TDocumentCommands::InstallDrop()
+{
+    platform::ui::FileDrop::install(window_, [this](const QString& path) {
+        platform::ui::guarded(window_, [&] { OpenNamedFile(path); });
+    });
+}
+
+bool TDocumentCommands::saveTo(const std::string& path)
+{
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = hooks_.save && hooks_.save(path);
+    }
+    if (!ok)
+        platform::ui::ask(window_, Box::Error,
+                          QString::fromUtf8(_("The document could not be saved.")) + QStringLiteral("\r\n") + q(path));
+    return ok;
+}
+
+void TDocumentCommands::commit(const std::string& path)
+{
+    state_.Committed(path);
+    if (window_)
+        window_->setWindowTitle(q(state_.Caption(title_.toStdString())));
+    RefreshRecentItems();
+    emit documentCommitted();
+}
+
+bool TDocumentCommands::SaveCommand()
+{
+    if (state_.SaveNeedsName())
+        return SaveAs();
+    return SaveToCurrent();
+}
+
+bool TDocumentCommands::SaveToCurrent()
+{
+    if (!state_.FileKnown())
+        return SaveAs();
+    const std::string path = state_.CurrentFile();
+    if (!saveTo(path))
+        return false;
+    commit(path);
+    return true;
+}
+
+bool TDocumentCommands::SaveAs()
+{
+    const QString proposed = q(state_.ProposedName(hooks_.assetText ? hooks_.assetText() : std::string()));
+    QString name;
+    if (dialogAnswer())
+        name = dialogAnswer()(true, proposed);
+    else
+        name = platform::ui::ExecuteSaveDialog(window_, q(state_.Kind().ext), q(state_.SaveFilter()), dataFolder(),
+                                               proposed);
+    if (name.isEmpty())
+        return false;
+    if (hooks_.getInputs)
+        hooks_.getInputs();
+    const std::string path = name.toStdString();
+    if (!saveTo(path))
+        return false;
+    commit(path);
+    return true;
+}
+
+bool TDocumentCommands::AskToSave()
+{
+    if (!state_.Modified())
+        return true;
+    const auto answer = platform::ui::ask(window_, Box::Warning, q(CommonText(TCommonText::MsgSaveChanges)),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::No)
+        return true;
+    if (hooks_.getInputs)
+        hooks_.getInputs();
+    return SaveCommand();
+}
+
+bool TDocumentCommands::QueryClose() { return AskToSave(); }
+
+void TDocumentCommands::OpenWithDialog()
+{
+    if (!AskToSave())
+        return;
+    QString name;
+    if (dialogAnswer())
+        name = dialogAnswer()(false, QString());
+    else
+        name = platform::ui::ExecuteOpenDialog(window_, q(state_.Kind().ext), q(state_.Kind().description),
+                                               dataFolder());
+    state_.ForgetName();
+    if (!name.isEmpty() && QFileInfo::exists(name))
+        OpenFile(name);
+}
+
+void TDocumentCommands::OpenNamedFile(const QString& path)
+{
+    if (!AskToSave())
+        return;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        platform::ui::ask(window_, Box::Information, q(CommonText(TCommonText::MsgInvalidFile)));
+        return;
+    }
+    OpenFile(path);
+}
+
+bool TDocumentCommands::OpenFile(const QString& path)
+{
+    const std::string name = path.toStdString();
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = hooks_.load && hooks_.load(name);
+    }
+    if (!ok) {
+        platform::ui::ask(window_, Box::Error,
+                          q(CommonText(TCommonText::MsgUnsupportedVersion)) + QStringLiteral(" ") + path);
+        return false;
+    }
+    commit(name);
+    return true;
+}
+
+bool TDocumentCommands::SaveAutosave()
+{
+    if (hooks_.getInputs)
+        hooks_.getInputs();
+    return saveTo(state_.AutosaveName());
+}

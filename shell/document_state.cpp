@@ -1,0 +1,124 @@
+// Document state of the document calculators.
+#include "shell/document_state.h"
+
+#include <utility>
+
+#include "shell/app_info_xml.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileNameOf(std::string_view path) { return fs::path(std::string(path)).filename().string(); }
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string recentKey(int index) { return "RecentFileName" + std::to_string(index + 1); }
+
+}  // namespace
+
+std::string SafeFileNamePart(std::string_view text, std::size_t maxChars)
+{
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size() && chars < maxChars;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = 1;
+        if (c >= 0x80) {
+            // A whole UTF-8 sequence; a stray continuation byte or a cut sequence is dropped.
+            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+            bool whole = len > 0 && i + len <= text.size();
+            for (std::size_t k = 1; whole && k < len; ++k)
+                whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            if (!whole) {
+                ++i;
+                continue;
+            }
+            out.append(text.substr(i, len));
+            ++chars;
+        } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+                   c == '-' || c == '_') {
+            out.push_back(static_cast<char>(c));
+            ++chars;
+        }
+        i += len;
+    }
+    return out;
+}
+
+TDocumentState::TDocumentState(TDocumentKind kind, fs::path settingsFolder, TAppInfoXML* store)
+    : kind_(std::move(kind)), folder_(std::move(settingsFolder)), store_(store)
+{
+}
+
+std::string TDocumentState::AutosaveName() const { return (folder_ / AutosaveFileName()).string(); }
+
+bool TDocumentState::IsAutosave(std::string_view path) const
+{
+    return !path.empty() && fileNameOf(path) == AutosaveFileName();
+}
+
+std::string TDocumentState::ProposedName(std::string_view assetText) const
+{
+    if (fileKnown_)
+        return fileNameOf(currentFile_);
+    // Only the emptiness test trims: a leading blank of the asset text stays in the name.
+    const std::string part = SafeFileNamePart(assetText, 10);
+    if (isBlank(part))
+        return AutosaveFileName();
+    return part + "." + kind_.ext;
+}
+
+std::string TDocumentState::SaveFilter() const
+{
+    return "Tallyra! " + kind_.description + ";;All Files (*.*)";
+}
+
+std::string TDocumentState::Caption(std::string_view title) const
+{
+    return std::string(title) + " " + " - [" + fileNameOf(currentFile_) + "]";
+}
+
+void TDocumentState::Committed(const std::string& path)
+{
+    fileKnown_ = true;
+    currentFile_ = path;
+    modified_ = false;
+    UpdateRecentFiles(path);
+}
+
+void TDocumentState::Reset()
+{
+    fileKnown_ = false;
+    modified_ = false;
+    currentFile_.clear();
+}
+
+void TDocumentState::LoadRecent()
+{
+    if (!store_)
+        return;
+    for (int i = 0; i < kRecentCount; ++i)
+        recent_[i] = store_->ReadString(kind_.section, recentKey(i), "");
+}
+
+void TDocumentState::setRecent(int index, const std::string& name)
+{
+    if (recent_[index] == name)
+        return;
+    recent_[index] = name;
+    if (store_)
+        store_->WriteString(kind_.section, recentKey(index), name);
+}
+
+void TDocumentState::UpdateRecentFiles(const std::string& path)
+{
+    if (path.empty() || IsAutosave(path))
+        return;
+    for (const std::string& r : recent_)
+        if (r == path)
+            return;
+    for (int i = kRecentCount - 1; i > 0; --i)
+        setRecent(i, recent_[i - 1]);
+    setRecent(0, path);
+}

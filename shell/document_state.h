@@ -1,0 +1,79 @@
+// What stands behind a document calculator's File menu, without any window: the open document, whether it
+// has a name and unsaved changes, the autosave document "Last.<ext>", the four recent files and the caption.
+// The window side (dialogs, questions, menu items, drops) is document_commands.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class TAppInfoXML;
+
+// One calculator's kind of document.
+struct TDocumentKind {
+    std::string ext;          // without the dot: "sld"
+    std::string description;  // the open dialog's type name: "SL Depreciation (*.sld)"
+    std::string section;      // settings section holding RecentFileName1..4
+};
+
+class TDocumentState {
+public:
+    static constexpr int kRecentCount = 4;
+
+    // settingsFolder: where "Last.<ext>" lives. store may be null (nothing persisted).
+    TDocumentState(TDocumentKind kind, std::filesystem::path settingsFolder, TAppInfoXML* store);
+
+    const TDocumentKind& Kind() const { return kind_; }
+    // The full name of the autosave document.
+    std::string AutosaveName() const;
+    // The bare autosave name, "Last.<ext>".
+    std::string AutosaveFileName() const { return "Last." + kind_.ext; }
+    // Whether the file name (without folder) is exactly the autosave name.
+    bool IsAutosave(std::string_view path) const;
+
+    bool FileKnown() const { return fileKnown_; }
+    const std::string& CurrentFile() const { return currentFile_; }
+    bool Modified() const { return modified_; }
+    void SetModified(bool on) { modified_ = on; }
+
+    // Save goes through the save dialog: no named document, or the autosave document is open.
+    bool SaveNeedsName() const { return !fileKnown_ || IsAutosave(currentFile_); }
+    // The name the save dialog proposes: the current file's name when named, else the first ten
+    // characters of the asset text that are safe in a file name, else the autosave name.
+    std::string ProposedName(std::string_view assetText) const;
+    // The save dialog's filter: "Tallyra! <description>" and all files, in the dialog's ";;" form.
+    std::string SaveFilter() const;
+    // The caption of a named document: title, a blank, " - [", the file name, "]".
+    std::string Caption(std::string_view title) const;
+
+    // After a successful open or save: the document is named path, unchanged, and among the recent files.
+    void Committed(const std::string& path);
+    // The open dialog was shown: the next Save asks for a name.
+    void ForgetName() { fileKnown_ = false; }
+    // A new, untitled document.
+    void Reset();
+
+    // Recent files, newest first; empty entries are unused.
+    const std::array<std::string, kRecentCount>& Recent() const { return recent_; }
+    // Reads the four entries from the settings section.
+    void LoadRecent();
+    // Puts path first unless it is empty, the autosave document or already listed (a listed name keeps
+    // its place). Entries that change are written to the settings at once.
+    void UpdateRecentFiles(const std::string& path);
+
+private:
+    void setRecent(int index, const std::string& name);
+
+    TDocumentKind kind_;
+    std::filesystem::path folder_;
+    TAppInfoXML* store_;
+    bool fileKnown_ = false;
+    bool modified_ = false;
+    std::string currentFile_;
+    std::array<std::string, kRecentCount> recent_;
+};
+
+// The characters of text that are safe in a proposed file name (letters, digits, blanks, "-", "_"; any
+// non-ASCII character counts as a letter), at most maxChars of them.
+std::string SafeFileNamePart(std::string_view text, std::size_t maxChars);
