@@ -34,7 +34,7 @@ void BM_XlsxSheet10950Rows(benchmark::State& state)
             const std::string row = std::to_string(r);
             sheet.text("A" + row, row);
             sheet.text("B" + row, std::to_string(1 + r % 12) + "/" + std::to_string(1 + r % 28) + "/2026");
-            for (char c : {'C', 'D', 'E', 'F', 'G'})
+            for (char c : {'C', 'D', 'E', 'F', 'G', 'H'})
                 sheet.text(std::string(1, c) + row, amount(r + c));
         }
         sheet.save(file);

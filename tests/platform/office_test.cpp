@@ -1,5 +1,6 @@
 // The spreadsheet and word-processor writers, read back as another program would: unzipped and parsed.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,25 @@ TEST(XlsxSheet, UnwritableOrMissingFolderRaisesAndKeepsTheOldFile)
     ScratchFolder folder;
     EXPECT_THROW(sheet.save(folder.path / "missing" / "out.xlsx"), platform::files::EFileError);
     EXPECT_FALSE(fs::exists(folder.path / "missing"));
+}
+
+TEST(XlsxSheet, NoRoomForTheLibrarysScratchFilesIsToldAndWritesNothing)
+{
+    ScratchFolder folder;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", kUnwritable.c_str(), 1);
+    XlsxSheet sheet;
+    sheet.text("A1", "x");
+    try {
+        sheet.save(folder.path / "out.xlsx");
+        ADD_FAILURE() << "saved without scratch room";
+    } catch (const EOfficeError& e) {
+        EXPECT_EQ(e.Code(), EOfficeError::kWrite);
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(folder.path / "out.xlsx"));
 }
 
 // ---- the .docx file ----
