@@ -102,7 +102,7 @@ const Chart::Series& Chart::at(int index) const { return const_cast<Chart*>(this
 
 int Chart::addSeries(const QString& name, const QString& title, Kind kind, const QColor& color, bool marks)
 {
-    series_.push_back(Series{name, title, kind, color, QPen(color.darker(130)), marks, {}, {}});
+    series_.push_back(Series{name, title, kind, color, QPen(color.darker(130)), false, marks, {}, {}});
     changed();
     return seriesCount() - 1;
 }
@@ -162,6 +162,7 @@ void Chart::setSeriesTitle(int index, const QString& title)
 void Chart::setPen(int index, const QPen& pen)
 {
     at(index).pen = pen;
+    at(index).penSet = true;
     changed();
 }
 
@@ -426,8 +427,7 @@ void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* dra
         }
         QLineSeries* segment = nullptr;
         bool firstSegment = true;
-        QPen pen = s.pen;
-        pen.setColor(s.color);
+        QPen pen = s.penSet ? s.pen : QPen(s.color);
         pen.setWidthF(std::max<qreal>(pen.widthF(), 2));
         for (const auto& p : s.points) {
             if (std::isnan(p.y)) {
@@ -519,7 +519,7 @@ QAbstractSeries* Chart::qtSeries(int index)
 
 double Chart::xCoordinate(double x) { return coordinate(layoutX(), x); }
 
-void Chart::render(QPainter& painter, const QRectF& target)
+void Chart::render(QPainter& painter, const QRectF& target) const
 {
     if (!target.isValid())
         return;
@@ -542,7 +542,7 @@ void Chart::render(QPainter& painter, const QRectF& target)
     painter.restore();
 }
 
-QImage Chart::image(const QSize& size)
+QImage Chart::image(const QSize& size) const
 {
     QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::white);

@@ -55,6 +55,7 @@ public:
     QString seriesTitle(int index) const;
     QString seriesName(int index) const;
     QColor color(int index) const;
+    // The outline of a bar series; for a line, the pen it is drawn with in place of its colour.
     void setPen(int index, const QPen& pen);
     void setMarks(int index, bool marks);
     bool marks(int index) const;
@@ -72,8 +73,8 @@ public:
     void setAxisVisible(Axis axis, bool visible);
 
     // Draws the whole chart into the rectangle, scaled to the painter's device.
-    void render(QPainter& painter, const QRectF& target);
-    QImage image(const QSize& size);
+    void render(QPainter& painter, const QRectF& target) const;
+    QImage image(const QSize& size) const;
     // Prints the chart fitted to one landscape page. False when cancelled or the printer failed.
     bool print(const PrintOptions& options);
 
@@ -96,6 +97,7 @@ private:
         Kind kind;
         QColor color;
         QPen pen;
+        bool penSet;  // a line drawn with its own pen rather than one of its colour
         bool marks;
         std::vector<Point> points;
         std::vector<QAbstractSeries*> drawn;  // what build() made for it (a line may be several segments)

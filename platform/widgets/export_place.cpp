@@ -2,6 +2,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/files.h"
@@ -23,6 +26,24 @@ std::function<bool(const QUrl&)>& opener()
 {
     static std::function<bool(const QUrl&)> f;
     return f;
+}
+
+// Whether the desktop names a program for the file's type. Opening a file succeeds as soon as the opener
+// starts, even when it then finds no program, so the question is asked first; when the desktop has no
+// way to answer it, opening decides.
+bool desktopHasProgramFor(const QString& path)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return true;
+    }
+    return process.exitCode() != 0 || !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
 }  // namespace
@@ -57,7 +78,7 @@ QString exportAndOpen(QWidget* owner, const ExportRequest& request, const std::f
 void openExported(QWidget* owner, const QString& path)
 {
     const QUrl url = QUrl::fromLocalFile(path);
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = opener() ? opener()(url) : desktopHasProgramFor(path) && QDesktopServices::openUrl(url);
     if (!opened)
         ask(owner, Box::Information,
             QString::fromUtf8(_("No program is set up to open this kind of file. It was saved as:\n%1"))

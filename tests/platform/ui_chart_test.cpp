@@ -81,6 +81,9 @@ TEST(Chart, KindSwitchKeepsTheSeriesAndTheSameKindKeepsTheObject)
     EXPECT_EQ(line->pen().color(), QColor(Qt::red));
     EXPECT_TRUE(line->pointLabelsVisible());
 
+    chart.setPen(s, QPen(Qt::gray));  // a line drawn with a pen of its own, as the running balance
+    EXPECT_EQ(qobject_cast<QLineSeries*>(chart.qtSeries(s))->pen().color(), QColor(Qt::gray));
+
     chart.setKind(s, Kind::Bar);  // and back, as a debt schedule after an investment one
     EXPECT_NE(qobject_cast<QAbstractBarSeries*>(chart.qtSeries(s)), nullptr);
 }
