@@ -323,11 +323,20 @@ std::pair<double, double> Chart::yRange() const
         lo = std::min(lo, 0.0), hi = std::max(hi, 0.0);
     if (lo == hi)
         lo -= 1, hi += 1;
-    // A little room above the highest value, so a line at the maximum does not run along the frame.
-    const double step = niceStep(hi - lo, 6);
+    // A little room above the highest value, so a line at the maximum does not run along the frame; the
+    // ends fall on the label step that build() takes for the range, so both ends are labelled.
     const double room = (hi - lo) * 0.04;
-    return {lo < 0 ? std::floor((lo - room) / step) * step : std::floor(lo / step) * step,
-            hi > 0 ? std::ceil((hi + room) / step) * step : std::ceil(hi / step) * step};
+    const double from = lo < 0 ? lo - room : lo, to = hi > 0 ? hi + room : hi;
+    double step = niceStep(to - from, 6);
+    std::pair<double, double> out;
+    for (int pass = 0; pass < 3; ++pass) {
+        out = {std::floor(from / step) * step, std::ceil(to / step) * step};
+        const double labelStep = niceStep(out.second - out.first, 6);
+        if (labelStep == step)
+            break;
+        step = labelStep;
+    }
+    return out;
 }
 
 void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx) const
