@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/cash_buffer.h"
-#include "core/coded_exception.h"
-#include "documents/document_records3.h"
+#include "documents/schedule_records.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 #include "platform/xml_doc.h"
 

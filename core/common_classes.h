@@ -246,7 +246,7 @@ struct TPVStreamHeader : TCalculatorXMLHeader {};
 // Flat records that carry a calculator's inputs and results between its window, buffer, document and
 // reports. A calculator's main record and its options record are separate objects. Each calculator adds
 // the fields its inputs, options and results need; a new record starts with every field zero or empty.
-// Records that a document stores are declared with their documents (documents/document_records*.h), and
+// Records that a document stores are declared with their documents (documents/*_records.h), and
 // the single-screen calculators' records with their buffers (calculators/loans/): one declaration each.
 struct TcalcAmortOptionsTransferRec {};
 struct TcalcAnnuityOptionsTransferRec {};

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "core/coded_exception.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 class EFinanceException : public ECodedException {

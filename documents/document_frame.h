@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/common_classes.h"
-#include "documents/document_records.h"
+#include "documents/business_depreciation_records.h"
 
 namespace docframe {
 

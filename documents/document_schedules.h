@@ -13,7 +13,7 @@
 #include <pugixml.hpp>
 
 #include "core/cash_schedule.h"
-#include "documents/document_kinds2.h"
+#include "documents/adviser_fields.h"
 
 namespace docframe {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/common_classes.h"
-#include "documents/document_records.h"
+#include "documents/business_depreciation_records.h"
 
 // "irr" 1.0 or 1.1. Replaces `flows`: version 1.1 holds every entry; version 1.0 holds the header's
 // investment and date only, so its entry 0 is empty; version 1.0 leaves the guess and the totals.

@@ -12,13 +12,13 @@
 #include <pugixml.hpp>
 
 #include "core/cash_schedule.h"
-#include "core/coded_exception.h"
 #include "core/common_classes.h"
+#include "documents/business_depreciation_records.h"
 #include "documents/calculator_kind.h"
-#include "documents/document_records.h"
-#include "documents/document_records2.h"
-#include "documents/document_records3.h"
+#include "documents/matrix_option_bond_records.h"
 #include "documents/record_files.h"
+#include "documents/schedule_records.h"
+#include "platform/coded_exception.h"
 #include "platform/text_format.h"
 
 namespace docframe {

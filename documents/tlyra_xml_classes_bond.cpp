@@ -1,5 +1,5 @@
+#include "documents/adviser_fields.h"
 #include "documents/document_fields.h"
-#include "documents/document_kinds2.h"
 #include "documents/tlyra_xml_classes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <charconv>
 
-#include "documents/Parser.h"
 #include "documents/document_fields.h"
+#include "documents/parser.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/files.h"
 #include "platform/intl.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 // Every failure of the adviser analyses and of the adviser windows' own checks.
 class EAdvisorException : public ECodedException {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 class EGeneralBusinessException : public ECodedException {
 public:

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/cash_schedule.h"
-#include "core/coded_exception.h"
 #include "core/date_math.h"
 #include "core/finance_equations.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 class ELoanException : public ECodedException {

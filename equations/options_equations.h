@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 // Every failure of the option pricers and of the price-table reader.
 class EOptionsException : public ECodedException {

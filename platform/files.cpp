@@ -188,4 +188,17 @@ std::string accountFullName()
     return gecos.empty() ? login : gecos;
 }
 
+std::string ForceExtension(std::string_view fileName, std::string_view ext)
+{
+    size_t slash = fileName.find_last_of('/');
+    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    size_t dot = fileName.find_last_of('.');
+    std::string result(fileName);
+    if (dot != std::string_view::npos && dot >= nameStart)
+        result.resize(dot);
+    result += '.';
+    result += ext;
+    return result;
+}
+
 }  // namespace platform::files

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 namespace platform::files {
 
@@ -46,5 +46,9 @@ std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::
 
 // The account's full name (the first field of its GECOS entry), else its login name, else empty.
 std::string accountFullName();
+
+// The file name with its extension (text after the last dot of the name) replaced by ext, or "." + ext
+// appended when it has none. ext is given without the dot.
+std::string ForceExtension(std::string_view fileName, std::string_view ext);
 
 }  // namespace platform::files

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 namespace platform::text {

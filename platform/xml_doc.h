@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 namespace platform::xml {
 

@@ -1,22 +1,10 @@
-// The calculator registry. To add a calculator, put MakeCalculator<TcalcX> in its factory column.
+// The calculator registry: the menu table. The factories are filled in from above (calculators/registry.cpp),
+// so the shell never names a calculator's window.
 #include "shell/calculator_registry.h"
 
 #include <array>
 #include <vector>
 
-#include "calculators/loans/accel_pmt_calc.h"
-#include "calculators/loans/affd_hse_calc.h"
-#include "calculators/loans/automobileloan_calc.h"
-#include "calculators/loans/balloon_pmt_calc2.h"
-#include "calculators/loans/equrate_calc.h"
-#include "calculators/loans/int_rate_calc.h"
-#include "calculators/loans/interest_calc.h"
-#include "calculators/loans/loan_calc.h"
-#include "calculators/loans/mortgage_calc.h"
-#include "calculators/loans/pv_calc.h"
-#include "calculators/loans/remain_bal_calc.h"
-#include "calculators/loans/savings_calc.h"
-#include "calculators/loans/sec_mortgage_calc.h"
 #include "platform/intl.h"
 #include "shell/calculator_window.h"
 
@@ -47,19 +35,19 @@ TCalculatorEntry gEntries[] = {
      N_("Calculate annual depreciation using the sum-of-years method."), F::B, 4, nullptr},
 
     {"TcalcInterest", "Interest_calc", "Interest_calc", 1, N_("Compound & Simple Interest"),
-     N_("Calculate interest based on exact days using any one of a number of compounding methods. This calculator also does date arithmetic."), F::A, 0, MakeCalculator<TcalcInterest>},
+     N_("Calculate interest based on exact days using any one of a number of compounding methods. This calculator also does date arithmetic."), F::A, 0, nullptr},
     {"TcalcEquivalentRate", "EquRate", "EquRate", 1, N_("Equivalent Rates"),
-     N_("Calculate equivalent interest rate for various compounding frequencies."), F::A, 0, MakeCalculator<TcalcEquivalentRate>},
+     N_("Calculate equivalent interest rate for various compounding frequencies."), F::A, 0, nullptr},
     {"TcalcIRR", "IRR", "IRR", 1, N_("Internal Rate of Return"),
      N_("Calculate the annualized rate of return. This calculator is frequently used to calculate the rate of return on a mutual fund investment. For a non-annualized rate of return calculation, use the \"Rate of Return\" calculator."), F::B, 5, nullptr},
     {"TcalcNetPV", "NetPV", "NetPV", 1, N_("Net Present Value"),
      N_("Calculate if a cash flow is meeting your investment criteria. Answer's the question \"Does a series of cash flows equal an X annualized rate of return?\". It also calculates the amount over or under your investment objective."), F::B, 6, nullptr},
     {"TcalcSavings", "Savings", "Savings", 1, N_("Savings"),
-     N_("Solve for any one of 5 unknowns. Calculate how much has to be regularly saved to reach a stated goal amount. Calculate what will be the final result of saving a regular amount. Calculate the interest rate or term required to reach a goal. Also calculate how long the goal amount will last assuming some withdrawal."), F::A, 0, MakeCalculator<TcalcSavings>},
+     N_("Solve for any one of 5 unknowns. Calculate how much has to be regularly saved to reach a stated goal amount. Calculate what will be the final result of saving a regular amount. Calculate the interest rate or term required to reach a goal. Also calculate how long the goal amount will last assuming some withdrawal."), F::A, 0, nullptr},
     {"TcalcPVAmount", "PVAmountCalc", "PVAmountCalc", 1, N_("Present Value of an Amount"),
-     N_("Calculate today's value of any future amount.  Answers the question: \"What should I accept today in lieu of a settlement in the future?\". Use the \"Present Value of a Series\" calculator if you need to find the value of a series of future payments."), F::A, 0, MakeCalculator<TcalcPVAmount>},
+     N_("Calculate today's value of any future amount.  Answers the question: \"What should I accept today in lieu of a settlement in the future?\". Use the \"Present Value of a Series\" calculator if you need to find the value of a series of future payments."), F::A, 0, nullptr},
     {"TcalcIntRate", "IntRateCalc", "IntRateCalc", 1, N_("Return On Investment (ROI)"),
-     N_("Calculate the rate of return on an investment irrespective of the duration of the investment. That is, the rate of return is NOT annualized as it is with the Internal Rate of Return calculator."), F::A, 0, MakeCalculator<TcalcIntRate>},
+     N_("Calculate the rate of return on an investment irrespective of the duration of the investment. That is, the rate of return is NOT annualized as it is with the Internal Rate of Return calculator."), F::A, 0, nullptr},
 
     {"TcalcBudget", "Budget", "Budget", 2, N_("Budget"),
      N_("Create one year of monthly budgets. Track both projected and actual income and expenses."), F::B, 7, nullptr},
@@ -87,21 +75,21 @@ TCalculatorEntry gEntries[] = {
      N_("Calculate a T-Bill's value or yield and other attributes."), F::A, 0, nullptr},
 
     {"TcalcAccPmt", "AccelPayment", "AccelPayment", 4, N_("Accelerated Payment"),
-     N_("Calculate the interest saved as a result of making regular extra principal payments. "), F::A, 0, MakeCalculator<TcalcAccPmt>},
+     N_("Calculate the interest saved as a result of making regular extra principal payments. "), F::A, 0, nullptr},
     {"TcalcAffHse", "AffdHseCalc", "AffdHseCalc", 4, N_("Affordable House"),
-     N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, MakeCalculator<TcalcAffHse>},
+     N_("Calculate the price you can afford to pay for a house given your particular income and assumptions about expenses."), F::A, 0, nullptr},
     {"TcalcAutomobileLoan", "AutoMobile", "AutoMobile", 4, N_("Automobile Loan Calculator - Cash Down"),
-     N_("Calculate the price or downpayment required as well as the loan details for an affordable car or other financed purchase."), F::A, 0, MakeCalculator<TcalcAutomobileLoan>},
+     N_("Calculate the price or downpayment required as well as the loan details for an affordable car or other financed purchase."), F::A, 0, nullptr},
     {"TcalcBallPmt", "BalloonPayment", "BalloonPayment", 4, N_("Balloon Payment"),
-     N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, MakeCalculator<TcalcBallPmt>},
+     N_("Calculate any one of five loan details including a balloon payment amount or the regular payment amount or loan amount that results in a particular final balloon payment."), F::A, 0, nullptr},
     {"TcalcSecMortgage", "SecMortgageCalc", "SecMortgageCalc", 4, N_("Bridge Loan"),
-     N_("Calculate if a bridge loan is required for a real estate transaction and its details if it is needed."), F::A, 0, MakeCalculator<TcalcSecMortgage>},
+     N_("Calculate if a bridge loan is required for a real estate transaction and its details if it is needed."), F::A, 0, nullptr},
     {"TcalcLoan", "LoanCalc", "LoanCalc", 4, N_("Loan"),
-     N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, MakeCalculator<TcalcLoan>},
+     N_("A classic loan calculator. You enter any one of three primary loan variables, amount, interest rate, number of periods or regular payment amount and this calculator will calculate the unknown value. Use this calculator when you don't want to create an amortization schedule."), F::A, 0, nullptr},
     {"TcalcMortgageLoan", "Mortgage", "Mortgage", 4, N_("Mortgage Loan Calculator - Percent Down"),
-     N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, MakeCalculator<TcalcMortgageLoan>},
+     N_("Calculate the price or percentage required for a downpayment as well as the loan details for an affordable house or other financed purchase."), F::A, 0, nullptr},
     {"TcalcRemBal", "RemainBalCalc", "RemainBalCalc", 4, N_("Remaining Balance"),
-     N_("Calculate the remaining balance on a loan at any payment due date. You can use the amortization schedule to calculate the balance due on any date. "), F::A, 0, MakeCalculator<TcalcRemBal>},
+     N_("Calculate the remaining balance on a loan at any payment due date. You can use the amortization schedule to calculate the balance due on any date. "), F::A, 0, nullptr},
 
     {"TcalcAnnuityMatrix", "AnnuityMatrix", "AnnuityMatrix", 5, N_("Annuity Matrix"),
      N_("Quickly calculate and show on one screen possible withdrawal amounts at various interest rates and for a different number of withdrawals. You control the step values. Or create a matrix of the amount required to support various withdrawal amounts. Print a handy reference chart."), F::B, 14, nullptr},

@@ -25,7 +25,7 @@ struct TCalculatorEntry {
     const char* description;  // texts joined as they are shown
     TOpenerForm form;
     int documentKind;  // 0 when no document kind opens it
-    TCalculatorFactory factory;  // nullptr while the calculator is not built
+    TCalculatorFactory factory;  // nullptr while the calculator is not built or not yet registered
 };
 
 struct TCalculatorGroup {
@@ -41,7 +41,7 @@ int CalculatorAt(int group, int item);
 // The entry index opening a document kind (1-26, 28), or -1.
 int CalculatorForKind(int kind);
 int CalculatorByClass(const QString& className);
-// Replaces the factory of a class (tests, and calculators registering themselves).
+// Replaces the factory of a class (RegisterCalculators at start, and tests).
 void SetCalculatorFactory(const char* className, TCalculatorFactory factory);
 TCalculatorFactory CalculatorFactory(int entry);
 

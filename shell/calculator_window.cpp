@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
 
 TCalculatorWindow::TCalculatorWindow(QWidget* owner, QString title, QString key, QString boundsKey, QSize designSize)

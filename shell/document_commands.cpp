@@ -10,7 +10,10 @@
 
 #include "core/common_types_texts.h"
 #include "platform/intl.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
 #include "shell/app_info_xml.h"
 
 using platform::ui::Box;

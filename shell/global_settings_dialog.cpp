@@ -18,8 +18,8 @@
 
 #include "core/common_types.h"
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 

@@ -16,8 +16,10 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
 #include "shell/price_import.h"
 

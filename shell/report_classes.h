@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/cash_schedule.h"
-#include "core/coded_exception.h"
 #include "core/common_classes.h"
 #include "equations/advisor_equations.h"
 #include "equations/loan_equations.h"
 #include "equations/options_equations.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 // A field asked for under a name its record does not have, or as the wrong kind: a fault of the caller.

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "shell/app_info_xml.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
 #include "shell/app_info_xml.h"
 
 namespace {

@@ -31,11 +31,14 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/outlook_bar.h"
-#include "platform/widgets/ui_plumbing.h"
-#include "shell/app_info_xml.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/about_box.h"
+#include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"
@@ -43,7 +46,7 @@
 #include "shell/set_printer_dialog.h"
 #include "shell/skins.h"
 #include "shell/start_date_settings_dialog.h"
-#include "shell/zq_tip_dialog.h"
+#include "shell/zq_tips.h"
 
 namespace {
 

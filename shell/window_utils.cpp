@@ -58,16 +58,3 @@ double ReportColumnWidth(int pointSize)
         return 3.0;
     return 3.25;
 }
-
-std::string ForceExtension(std::string_view fileName, std::string_view ext)
-{
-    size_t slash = fileName.find_last_of('/');
-    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    size_t dot = fileName.find_last_of('.');
-    std::string result(fileName);
-    if (dot != std::string_view::npos && dot >= nameStart)
-        result.resize(dot);
-    result += '.';
-    result += ext;
-    return result;
-}

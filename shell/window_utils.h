@@ -1,4 +1,4 @@
-// Small text helpers the calculator windows share: word splitting, report column widths, file extensions.
+// Small text helpers the calculator windows share: word splitting and report column widths.
 #pragma once
 
 #include <string>
@@ -11,7 +11,3 @@ void SplitTextAtWord(std::string& first, std::string_view text, std::string& res
 
 // Width in inches of a report column for a font of the given point size.
 double ReportColumnWidth(int pointSize);
-
-// The file name with its extension (text after the last dot of the name) replaced by ext, or "." + ext
-// appended when it has none. ext is given without the dot.
-std::string ForceExtension(std::string_view fileName, std::string_view ext);

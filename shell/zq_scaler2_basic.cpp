@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "platform/intl.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
-#include "platform/widgets/ui_plumbing.h"
 
 TzqScalerBasic::TzqScalerBasic(QWidget* window) : QObject(window), window_(window)
 {

@@ -1,7 +1,7 @@
 // The equivalent rate calculator.
 #pragma once
 
-#include "calculators/loans/single_screen_calc.h"
+#include "calculators/single_screen/single_screen_calc.h"
 
 class TcalcEquivalentRate : public TSingleScreenCalc {
 public:

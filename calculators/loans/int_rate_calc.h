@@ -1,7 +1,7 @@
 // The return on investment calculator.
 #pragma once
 
-#include "calculators/loans/single_screen_calc.h"
+#include "calculators/single_screen/single_screen_calc.h"
 
 class TcalcIntRate : public TSingleScreenCalc {
 public:

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 #include "equations/loan_equations.h"
 
 // ---- Balloon payment and savings: one layout ------------------------------------------------

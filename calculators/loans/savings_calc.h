@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculators/loans/single_screen_calc.h"
+#include "calculators/single_screen/single_screen_calc.h"
 
 class TcalcSavings : public TSingleScreenCalc {
 public:

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 #include "platform/types.h"
 
 namespace platform::report {

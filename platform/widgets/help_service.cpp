@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "platform/intl.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 
 namespace platform::ui {
 

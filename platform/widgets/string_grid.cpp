@@ -18,7 +18,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
 
 namespace platform::ui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 
 struct KeyStore : ISSSettings {
     std::map<std::string, double> v;

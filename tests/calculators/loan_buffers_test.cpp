@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/loan_buffers.h"
-#include "tests/calculators/key_store.h"
 #include "platform/text_format.h"
+#include "tests/calculators/key_store.h"
+#include "tests/support/format_settings.h"
 
 namespace {
-class LoanBuffers : public ::testing::Test {
-protected:
-    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
-};
+class LoanBuffers : public UnitedStatesFormatsTest {};
 
 std::size_t FieldIndex(const TSingleScreenBufferBase& b, const std::string& name)
 {

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 #include "platform/text_format.h"
+#include "tests/support/format_settings.h"
 
 namespace {
 
@@ -87,10 +88,7 @@ protected:
     }
 };
 
-class SingleScreenBuffer : public ::testing::Test {
-protected:
-    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
-};
+class SingleScreenBuffer : public UnitedStatesFormatsTest {};
 
 }  // namespace
 

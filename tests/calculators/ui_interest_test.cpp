@@ -14,7 +14,7 @@
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/text_format.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "tests/calculators/window_fixture.h"

@@ -10,19 +10,20 @@
 #include <gtest/gtest.h>
 
 #include "calculators/loans/accel_pmt_calc.h"
+#include "calculators/loans/automobileloan_calc.h"
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
+#include "calculators/loans/mortgage_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
-#include "calculators/loans/mortgage_calc.h"
-#include "calculators/loans/automobileloan_calc.h"
+#include "calculators/registry.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
-#include "shell/tlyra6_main.h"
 #include "shell/ez_num_ed.h"
+#include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace {
@@ -298,6 +299,7 @@ TEST_F(SingleScreenWindow, BadInputIsRefusedAndTheInputsStay)
 // and a click on its Calc button with the start values gives no crash, only the calculator's own words.
 TEST_F(SingleScreenWindow, EachOpensFromTheMainWindow)
 {
+    RegisterCalculators();
     AppInfo->SetBool("Tips", false);
     TfrmTlyraMain main;
     main.show();

@@ -15,19 +15,21 @@
 
 #include "core/common_types.h"
 #include "platform/text_format.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_window.h"
 #include "shell/ez_num_ed.h"
+#include "tests/support/format_settings.h"
 
-class CalculatorWindowTest : public ::testing::Test {
+class CalculatorWindowTest : public UnitedStatesFormatsTest {
 protected:
     // stem: the folder's name before the process id, one per test program.
     explicit CalculatorWindowTest(std::string stem) : stem_(std::move(stem)) {}
 
     void SetUp() override
     {
-        platform::text::setCurrent(platform::text::unitedStates());
+        UnitedStatesFormatsTest::SetUp();
         InitCommonTypes();
         folder = std::filesystem::temp_directory_path() / (stem_ + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
@@ -40,6 +42,7 @@ protected:
         platform::ui::setErrorSink(nullptr);
         AppInfo.reset();
         std::filesystem::remove_all(folder);
+        UnitedStatesFormatsTest::TearDown();
     }
     // A new window of the calculator W as instance `instance`, shown on the screen or not.
     template <class W>

@@ -9,6 +9,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/date_math.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ void MonthlyLoan(TCashInputsList& list, double loan, double payment, int count, 
     AddEvent(list, ckPayment, payment, D(2024, 2, 1), count, paymentUnknown);
 }
 
-int ErrorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ECashScheduleException& e) {
-        return e.Code();
-    }
-    return 0;
-}
+int ErrorCode(const std::function<void()>& f) { return RaisedCode<ECashScheduleException>(f); }
 
 void Calc(TCash_Schedule_Base& engine, TCashInputsList& list, long double rate, bool rateUnknown = false,
          std::uint8_t cmp = 6) {

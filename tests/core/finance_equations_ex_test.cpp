@@ -6,6 +6,7 @@
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "core/finance_equations_ex.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ TCashFlowList Periodic(std::initializer_list<long double> amounts) {
     return flows;
 }
 
-int CodeOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EFinanceException& e) {
-        return e.Code();
-    }
-    return 0;
-}
+int CodeOf(const std::function<void()>& call) { return RaisedCode<EFinanceException>(call); }
 
 // Spreadsheet NPV(10%, -1000, 500, 600) discounts the first flow one period: -45.0789
 TEST(CashFlowAnalysis, NpvMatchesSpreadsheetNpv) {

@@ -8,18 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/finance_equations.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
-int CodeOf(auto&& call)
-{
-    try {
-        call();
-    } catch (const EFinanceException& e) {
-        return e.Code();
-    }
-    return 0;
-}
+int CodeOf(auto&& call) { return RaisedCode<EFinanceException>(call); }
 
 double Dbl(long double v) { return static_cast<double>(v); }
 

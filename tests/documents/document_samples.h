@@ -2,9 +2,9 @@
 // single-precision rates, extended amounts, texts with markup and non-ASCII characters.
 #pragma once
 
-#include "documents/document_records.h"
-#include "platform/text_format.h"
 #include "document_test_support.h"
+#include "documents/business_depreciation_records.h"
+#include "platform/text_format.h"
 
 namespace doctest {
 

@@ -12,6 +12,7 @@
 
 #include "documents/tlyra_xml_classes.h"
 #include "platform/text_format.h"
+#include "tests/support/format_settings.h"
 
 namespace doctest {
 
@@ -68,20 +69,10 @@ inline std::string document(std::initializer_list<std::string> lines)
     return out;
 }
 
-// 15 January 2024 and 30 June 2024 as day numbers (a spreadsheet's DATE(2024,1,15) is 45306).
 // The session's format settings (what the user's locale gave) for the length of a scope.
-class SessionSettings {
-public:
-    explicit SessionSettings(const platform::text::FormatSettings& s) : saved_(platform::text::current())
-    {
-        platform::text::setCurrent(s);
-    }
-    ~SessionSettings() { platform::text::setCurrent(saved_); }
+using SessionSettings = FormatSettingsGuard;
 
-private:
-    platform::text::FormatSettings saved_;
-};
-
+// 15 January 2024 and 30 June 2024 as day numbers (a spreadsheet's DATE(2024,1,15) is 45306).
 inline constexpr double kJan15_2024 = 45306;
 inline constexpr double kJun30_2024 = 45473;
 

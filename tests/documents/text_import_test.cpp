@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document_samples.h"
-#include "documents/Parser.h"
+#include "documents/parser.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/files.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/advisor_equations.h"
-#include "tests/equations/raised_code.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 

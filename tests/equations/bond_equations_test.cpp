@@ -1,25 +1,13 @@
-#include <chrono>
-
 #include <gtest/gtest.h>
 
 #include "equations/bond_equations.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
-TDateTime Date(int y, unsigned m, unsigned d) {
-    using namespace std::chrono;
-    return static_cast<TDateTime>((sys_days{year{y} / month{m} / d} - sys_days{1899y / December / 30}).count());
-}
-
 template <typename F>
-int CodeOf(F&& f) {
-    try {
-        f();
-    } catch (const EFinanceException& e) {
-        return e.Code();
-    }
-    return -1;
-}
+int CodeOf(F&& f) { return RaisedCode<EFinanceException>(f); }
 
 constexpr uint8_t kSemiannual = 10;
 constexpr uint8_t k30360 = 0, kActAct = 3;

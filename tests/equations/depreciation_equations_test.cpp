@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -8,23 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "equations/depreciation_equations.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
-TDateTime Date(int y, unsigned m, unsigned d) {
-    using namespace std::chrono;
-    return static_cast<TDateTime>((sys_days{year{y} / month{m} / d} - sys_days{1899y / December / 30}).count());
-}
-
 template <typename F>
-int CodeOf(F&& f) {
-    try {
-        f();
-    } catch (const EDepreciation& e) {
-        return e.Code();
-    }
-    return -1;
-}
+int CodeOf(F&& f) { return RaisedCode<EDepreciation>(f); }
 
 std::vector<double> Column(const TDepreciationRows& rows, bool basis = false) {
     std::vector<double> v;
@@ -239,13 +228,13 @@ TEST(MacrsSchedule, BadInputGivesItsCode) {
     EXPECT_EQ(set(5, 0, 0, false, false, Date(2024, 1, 1)), 305);
     EXPECT_EQ(set(5, 0, 101, false, false, Date(2024, 1, 1)), 305);
     EXPECT_EQ(set(5, 0, 100, false, true, Date(1997, 5, 8)), 310);
-    EXPECT_EQ(set(5, 0, 100, false, true, Date(1997, 5, 9)), -1);
+    EXPECT_EQ(set(5, 0, 100, false, true, Date(1997, 5, 9)), 0);  // raises none
     EXPECT_EQ(set(5, 1000, 50, false, false, Date(2024, 1, 1)), 313);
     EXPECT_EQ(set(5, 0, 100, true, false, Date(2001, 9, 11)), 314);
-    EXPECT_EQ(set(5, 0, 100, true, false, Date(2001, 9, 12)), -1);
-    EXPECT_EQ(set(5, 20000, 100, false, false, Date(2024, 1, 1)), -1);
+    EXPECT_EQ(set(5, 0, 100, true, false, Date(2001, 9, 12)), 0);  // raises none
+    EXPECT_EQ(set(5, 20000, 100, false, false, Date(2024, 1, 1)), 0);  // raises none
     EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 308);
-    EXPECT_EQ(set(5, -1, 100, false, false, Date(2024, 1, 1)), -1);
+    EXPECT_EQ(set(5, -1, 100, false, false, Date(2024, 1, 1)), 0);  // raises none
     EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 312);
     EXPECT_TRUE(rows.empty());
 }
@@ -311,7 +300,7 @@ TEST(MacrsVehicle, CutOffDateAndMissingOrBrokenLimitsFile) {
     eq.SetInputs(30000, Date(2003, 5, 5), 5, 0, 100, 1, 0, false, false, true, false, rows);
     EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 316);
     eq.SetInputs(30000, Date(2003, 5, 6), 5, 0, 100, 1, 0, false, false, true, false, rows);
-    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), -1);
+    EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 0);  // raises none
     EXPECT_FALSE(rows.empty());
 
     const auto dir = std::filesystem::temp_directory_path() / "tallyra-auto-limits";

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "equations/general_equations.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
 template <typename F>
-int CodeOf(F&& f) {
-    try {
-        f();
-    } catch (const EGeneralBusinessException& e) {
-        return e.Code();
-    }
-    return -1;
-}
+int CodeOf(F&& f) { return RaisedCode<EGeneralBusinessException>(f); }
 
 template <typename F>
 std::string MessageOf(F&& f) {

@@ -1,18 +1,18 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "equations/loan_equations.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
 template <typename F>
-int LoanCodeOf(F&& f) {
-    try {
-        f();
-    } catch (const ELoanException& e) {
-        return e.Code();
-    }
-    return -1;
-}
+int LoanCodeOf(F&& f) { return RaisedCode<ELoanException>(f); }
+// The schedule engine under the loan equations raises its own unit's codes.
+template <typename F>
+int ScheduleCodeOf(F&& f) { return RaisedCode(f); }
 
 TEST(LoanErrors, MessagesKeepTheirLineBreaksAndUnknownCodesTheDefault) {
     EXPECT_EQ(LoanErrorText(426), "Infinite term.\r\nPayment is less than interest.");
@@ -60,31 +60,8 @@ TEST(AffordableHouse, NoMonthsFinancesNothing) {
     EXPECT_EQ(house.ResultSentence, "Available cash is 100.0% of house price.");
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------------------
 // Loans on the schedule engine. Expected figures: a spreadsheet's PMT, RATE, NPER, PV and FV, written
 // out here as their closed forms so the test needs nothing of ours.
-#include <chrono>
-#include <cmath>
-
-namespace {
-
-TDateTime Date(int y, unsigned m, unsigned d) {
-    using namespace std::chrono;
-    return static_cast<TDateTime>((sys_days{year{y} / month{m} / d} - sys_days{1899y / December / 30}).count());
-}
-
-template <typename F>
-int ScheduleCodeOf(F&& f) {
-    try {
-        f();
-    } catch (const ECodedException& e) {
-        return e.Code();
-    }
-    return -1;
-}
-
 double Pmt(double i, int n, double pv) { return pv * i / (1 - std::pow(1 + i, -n)); }
 double Pv(double i, int n, double pmt) { return pmt * (1 - std::pow(1 + i, -n)) / i; }
 double BalanceAfter(double i, int k, double pmt, double pv) {

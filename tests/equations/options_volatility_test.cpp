@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/options_equations.h"
-#include "tests/equations/raised_code.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 

@@ -165,3 +165,10 @@ TEST_F(TempDir, LegacyFileSizeIsBounded)
 }
 
 }  // namespace
+
+TEST(ForceExtension, ReplacesOrAppends)
+{
+    EXPECT_EQ(platform::files::ForceExtension("/tmp/loan.txt", "amz"), "/tmp/loan.amz");
+    EXPECT_EQ(platform::files::ForceExtension("/tmp/loan", "amz"), "/tmp/loan.amz");
+    EXPECT_EQ(platform::files::ForceExtension("/tmp/my.dir/loan", "amz"), "/tmp/my.dir/loan.amz");
+}

@@ -18,8 +18,13 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/window_behaviour.h"
+#include "platform/widgets/year_tabs.h"
 
 using namespace platform::ui;
 

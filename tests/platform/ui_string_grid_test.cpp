@@ -12,8 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/string_grid.h"
-#include "platform/widgets/ui_plumbing.h"
 
 using namespace platform::ui;
 

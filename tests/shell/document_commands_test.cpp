@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
 #include "shell/app_info_xml.h"
 
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
 #include "shell/app_info_xml.h"
 #include "shell/import_frm.h"
 #include "tests/platform/local_http_server.h"

@@ -11,7 +11,7 @@
 #include "core/date_math.h"
 #include "platform/files.h"
 #include "shell/price_import.h"
-#include "tests/equations/raised_code.h"
+#include "tests/support/raised_code.h"
 
 namespace fs = std::filesystem;
 

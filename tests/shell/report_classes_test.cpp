@@ -11,24 +11,20 @@
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 #include "shell/report_classes.h"
+#include "tests/support/format_settings.h"
+#include "tests/support/raised_code.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ReportRecords : public ::testing::Test {
+class ReportRecords : public UnitedStatesFormatsTest {
 protected:
     void SetUp() override
     {
-        saved = platform::text::current();
-        platform::text::setCurrent(platform::text::unitedStates());
+        UnitedStatesFormatsTest::SetUp();
         InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     }
-    void TearDown() override
-    {
-        platform::text::setCurrent(saved);
-    }
-    platform::text::FormatSettings saved;
 };
 
 using Maker = std::function<std::unique_ptr<TReportRecord>()>;
@@ -125,14 +121,7 @@ TEST_F(ReportRecords, FixedAndJoinedAnswers)
 TEST_F(ReportRecords, WrongNameKindOrRangeIsRefused)
 {
     TReportLoanMatrix rec;
-    auto code = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const EReportRecordError& e) {
-            return e.Code();
-        }
-        return 0;
-    };
+    auto code = [](const std::function<void()>& f) { return RaisedCode<EReportRecordError>(f); };
     EXPECT_EQ(code([&] { rec.Text("Amount Of Loan Value"); }), EReportRecordError::kWrongKind);
     EXPECT_EQ(code([&] { rec.SetNumber("Nothing", 1); }), EReportRecordError::kUnknownField);
     EXPECT_EQ(code([&] { rec.SetFlag("Step Value", true); }), EReportRecordError::kWrongKind);

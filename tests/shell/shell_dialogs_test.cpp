@@ -18,10 +18,10 @@
 
 #include "calculators/loans/loan_calc.h"
 #include "core/masks_unit.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
 #include "shell/about_box.h"
+#include "shell/accnt_form.h"
 #include "shell/account_info.h"
-#include "shell/account_info_dialog.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "shell/global_settings_dialog.h"

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"

@@ -1,4 +1,4 @@
-// Word splitting, report column widths and forced extensions.
+// Word splitting and report column widths.
 #include <gtest/gtest.h>
 
 #include "shell/window_utils.h"
@@ -27,11 +27,4 @@ TEST(ReportColumnWidth, StepsByFontSize)
                                             {12, 2.5}, {13, 3.0}, {14, 3.0}, {15, 3.25}, {-3, 3.25}};
     for (auto [size, inches] : cases)
         EXPECT_DOUBLE_EQ(ReportColumnWidth(size), inches) << size;
-}
-
-TEST(ForceExtension, ReplacesOrAppends)
-{
-    EXPECT_EQ(ForceExtension("/tmp/loan.txt", "amz"), "/tmp/loan.amz");
-    EXPECT_EQ(ForceExtension("/tmp/loan", "amz"), "/tmp/loan.amz");
-    EXPECT_EQ(ForceExtension("/tmp/my.dir/loan", "amz"), "/tmp/my.dir/loan.amz");
 }

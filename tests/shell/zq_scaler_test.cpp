@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/string_grid.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "shell/zq_scaler2_basic.h"
-#include "shell/zq_tip_dialog.h"
+#include "shell/zq_tips.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/intl.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
+#include "shell/app_info_settings.h"
 
 // One drop-down choice of a transfer record: the chosen index, its shown text and the items.
 struct TChoiceField {
@@ -64,25 +65,6 @@ struct TSSGlobals {
     double PaperWidth = 8.5;  // inches, "DefaultPaperWidth" of the printer settings
     std::string PrinterFontName = "Courier New";
     int PrinterFontSize = 10;
-};
-
-// What the buffer needs of the settings store: typed reads that take the current value as default,
-// and writes. The shell's store implements it; tests use a map.
-class ISSSettings {
-public:
-    virtual ~ISSSettings() = default;
-    virtual double ReadFloat(const std::string& section, const std::string& key, double def) = 0;
-    virtual int ReadInteger(const std::string& section, const std::string& key, int def) = 0;
-    virtual bool ReadBool(const std::string& section, const std::string& key, bool def) = 0;
-    virtual void WriteFloat(const std::string& section, const std::string& key, double value) = 0;
-    virtual void WriteInteger(const std::string& section, const std::string& key, int value) = 0;
-    virtual void WriteBool(const std::string& section, const std::string& key, bool value) = 0;
-    // Texts (stored dates); a store without texts keeps nothing and answers the default.
-    virtual std::string ReadString(const std::string& /*section*/, const std::string& /*key*/, const std::string& def)
-    {
-        return def;
-    }
-    virtual void WriteString(const std::string& /*section*/, const std::string& /*key*/, const std::string& /*value*/) {}
 };
 
 // Window bounds in pixels, as the settings store keeps them.

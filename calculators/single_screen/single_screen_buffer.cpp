@@ -1,10 +1,10 @@
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 
 #include <cmath>
 #include <ctime>
 
-#include "core/coded_exception.h"
 #include "core/masks_unit.h"
+#include "platform/coded_exception.h"
 #include "platform/text_format.h"
 
 namespace single_screen {

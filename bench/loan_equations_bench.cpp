@@ -1,7 +1,6 @@
-// The loan equation solving each unknown, a full loan matrix and a long MACRS schedule.
+// The loan equation solving each unknown, and a full loan matrix.
 #include <benchmark/benchmark.h>
 
-#include "equations/depreciation_equations.h"
 #include "equations/loan_equations.h"
 
 namespace {
@@ -27,17 +26,5 @@ void LoanMatrix(benchmark::State& state) {
     }
 }
 BENCHMARK(LoanMatrix);
-
-void MacrsFortyYears(benchmark::State& state) {
-    TequMACRSDep macrs(std::string{});
-    TDepreciationRows rows;
-    for (auto _ : state) {
-        macrs.SetInputs(1000000, kLoanDate, 40, 0, 100, TequMACRSDep::MethodStraightLine, TequMACRSDep::MidMonth,
-                        false, false, false, false, rows);
-        macrs.Calculate();
-        benchmark::DoNotOptimize(rows.size());
-    }
-}
-BENCHMARK(MacrsFortyYears);
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include <pugixml.hpp>
 
+#include "documents/business_depreciation_records.h"
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
-#include "documents/document_records.h"
 
 namespace docframe {
 

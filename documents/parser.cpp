@@ -1,4 +1,4 @@
-#include "documents/Parser.h"
+#include "documents/parser.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 #include "core/finance_equations.h"
 #include "core/finance_equations_ex.h"
 #include "equations/loan_equations.h"

@@ -1,4 +1,4 @@
-#include "calculators/loans/single_screen_calc.h"
+#include "calculators/single_screen/single_screen_calc.h"
 
 #include <cmath>
 
@@ -25,15 +25,16 @@
 
 #include "core/common_types.h"
 #include "core/date_math.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/page_writer.h"
-#include "platform/widgets/page_printer.h"
-#include "platform/widgets/ui_plumbing.h"
 #include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
-#include "core/masks_unit.h"
-#include "shell/ez_num_ed.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
 
 namespace {
 
@@ -80,43 +81,6 @@ QString QtDateFormat(const std::string& pattern)
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
 }  // namespace
-
-double TAppInfoSettings::ReadFloat(const std::string& section, const std::string& key, double def)
-{
-    return AppInfo ? AppInfo->ReadFloat(section, key, def) : def;
-}
-int TAppInfoSettings::ReadInteger(const std::string& section, const std::string& key, int def)
-{
-    return AppInfo ? AppInfo->ReadInteger(section, key, def) : def;
-}
-bool TAppInfoSettings::ReadBool(const std::string& section, const std::string& key, bool def)
-{
-    return AppInfo ? AppInfo->ReadBool(section, key, def) : def;
-}
-void TAppInfoSettings::WriteFloat(const std::string& section, const std::string& key, double value)
-{
-    if (AppInfo)
-        AppInfo->WriteFloat(section, key, value);
-}
-void TAppInfoSettings::WriteInteger(const std::string& section, const std::string& key, int value)
-{
-    if (AppInfo)
-        AppInfo->WriteInteger(section, key, value);
-}
-std::string TAppInfoSettings::ReadString(const std::string& section, const std::string& key, const std::string& def)
-{
-    return AppInfo ? AppInfo->ReadString(section, key, def) : def;
-}
-void TAppInfoSettings::WriteString(const std::string& section, const std::string& key, const std::string& value)
-{
-    if (AppInfo)
-        AppInfo->WriteString(section, key, value);
-}
-void TAppInfoSettings::WriteBool(const std::string& section, const std::string& key, bool value)
-{
-    if (AppInfo)
-        AppInfo->WriteBool(section, key, value);
-}
 
 TSSGlobals ReadSSGlobals()
 {

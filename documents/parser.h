@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 class EParserError : public ECodedException {
 public:

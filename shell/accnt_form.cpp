@@ -1,4 +1,4 @@
-#include "shell/account_info_dialog.h"
+#include "shell/accnt_form.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,8 +11,9 @@
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 
 namespace {

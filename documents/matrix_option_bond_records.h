@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/document_records.h"
+#include "documents/business_depreciation_records.h"
 #include "platform/types.h"
 
 // One input page of a matrix calculator: the lump sum, the periodic amount and the table's axes.

@@ -1,5 +1,5 @@
 // The tip of the day.
-#include "shell/zq_tip_dialog.h"
+#include "shell/zq_tips.h"
 
 #include <random>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "calculators/loans/single_screen_buffer.h"
+#include "calculators/single_screen/single_screen_buffer.h"
 #include "shell/calculator_window.h"
 
 class QAction;
@@ -23,19 +23,6 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 class TcoNumEdit;
-
-// The settings store as the buffers see it.
-class TAppInfoSettings : public ISSSettings {
-public:
-    double ReadFloat(const std::string& section, const std::string& key, double def) override;
-    int ReadInteger(const std::string& section, const std::string& key, int def) override;
-    bool ReadBool(const std::string& section, const std::string& key, bool def) override;
-    void WriteFloat(const std::string& section, const std::string& key, double value) override;
-    void WriteInteger(const std::string& section, const std::string& key, int value) override;
-    void WriteBool(const std::string& section, const std::string& key, bool value) override;
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
-};
 
 // The global defaults, the assumed start date and the printer of the settings store.
 TSSGlobals ReadSSGlobals();

@@ -1,7 +1,8 @@
-// The code of the coded exception an action raises, 0 when it raises none.
+// The code of the coded exception an action raises, 0 when it raises none. Exception narrows what is caught,
+// so a raise of another unit's exception still fails the test.
 #pragma once
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 template <class Exception = ECodedException, class Action>
 int RaisedCode(Action&& action) {

@@ -4,30 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/loans/interest_buffers.h"
-#include "tests/calculators/key_store.h"
-#include "core/coded_exception.h"
+#include "calculators/loans/finance_buffers.h"
+#include "platform/coded_exception.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
+#include "tests/calculators/key_store.h"
+#include "tests/support/format_settings.h"
+#include "tests/support/raised_code.h"
 
 namespace {
-class InterestBuffers : public ::testing::Test {
-protected:
-    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
-};
+class InterestBuffers : public UnitedStatesFormatsTest {};
 
 TDateTime Day(int y, int m, int d) { return *platform::text::encodeDate(y, m, d); }
 
 
-int CodeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ECodedException& e) {
-        return e.Code();
-    }
-    return 0;
-}
+int CodeOf(const std::function<void()>& f) { return RaisedCode(f); }
 
 // Picks item `index` of a record's drop-down, with its text, as the window hands a choice over.
 void Choose(TChoiceField& c, int index)

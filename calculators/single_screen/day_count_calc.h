@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "calculators/loans/single_screen_calc.h"
+#include "calculators/single_screen/single_screen_calc.h"
 
 // Buf holds TransferRec.NumDays and the three conversions EndDateFromDays, StartDateFromDays, DaysFromDates.
 template <class Buf>

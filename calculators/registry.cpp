@@ -1,0 +1,40 @@
+// One line per built calculator window; a new calculator adds its header and its row here.
+#include "calculators/registry.h"
+
+#include <utility>
+
+#include "calculators/loans/accel_pmt_calc.h"
+#include "calculators/loans/affd_hse_calc.h"
+#include "calculators/loans/automobileloan_calc.h"
+#include "calculators/loans/balloon_pmt_calc2.h"
+#include "calculators/loans/equrate_calc.h"
+#include "calculators/loans/int_rate_calc.h"
+#include "calculators/loans/interest_calc.h"
+#include "calculators/loans/loan_calc.h"
+#include "calculators/loans/mortgage_calc.h"
+#include "calculators/loans/pv_calc.h"
+#include "calculators/loans/remain_bal_calc.h"
+#include "calculators/loans/savings_calc.h"
+#include "calculators/loans/sec_mortgage_calc.h"
+#include "shell/calculator_registry.h"
+
+void RegisterCalculators()
+{
+    const std::pair<const char*, TCalculatorFactory> factories[] = {
+        {"TcalcInterest", MakeCalculator<TcalcInterest>},
+        {"TcalcEquivalentRate", MakeCalculator<TcalcEquivalentRate>},
+        {"TcalcSavings", MakeCalculator<TcalcSavings>},
+        {"TcalcPVAmount", MakeCalculator<TcalcPVAmount>},
+        {"TcalcIntRate", MakeCalculator<TcalcIntRate>},
+        {"TcalcAccPmt", MakeCalculator<TcalcAccPmt>},
+        {"TcalcAffHse", MakeCalculator<TcalcAffHse>},
+        {"TcalcAutomobileLoan", MakeCalculator<TcalcAutomobileLoan>},
+        {"TcalcBallPmt", MakeCalculator<TcalcBallPmt>},
+        {"TcalcSecMortgage", MakeCalculator<TcalcSecMortgage>},
+        {"TcalcLoan", MakeCalculator<TcalcLoan>},
+        {"TcalcMortgageLoan", MakeCalculator<TcalcMortgageLoan>},
+        {"TcalcRemBal", MakeCalculator<TcalcRemBal>},
+    };
+    for (const auto& [className, factory] : factories)
+        SetCalculatorFactory(className, factory);
+}

@@ -1,0 +1,113 @@
+// An owning list whose items live in blocks of its own arena: the storage the schedule engine's event and row
+// lists are built on.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Raw storage for the items a list makes itself: fixed blocks handed out in order. A schedule makes
+// thousands of rows and events and is rebuilt at every keystroke; one heap object each, freed back to
+// the system after every calculation and faulted in again by the next, cost far more than the
+// arithmetic. Blocks a list lets go are kept for the thread's next list.
+class TItemArena {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    TItemArena() = default;
+    TItemArena(const TItemArena&) = delete;
+    TItemArena& operator=(const TItemArena&) = delete;
+    ~TItemArena();
+    // Memory for one object of at most kBlockSize bytes, aligned to at most 16; valid until Reset.
+    // Inline while the current block has room: every row and event is allocated here.
+    void* Allocate(std::size_t size, std::size_t align) {
+        const std::size_t at = (Used + align - 1) / align * align;
+        if (Blocks.empty() || at + size > kBlockSize) return AllocateInNextBlock(size);
+        Used = at + size;
+        return static_cast<char*>(Blocks[Current]) + at;
+    }
+    // Every allocation is forgotten; the blocks are kept for the next ones.
+    void Reset() {
+        Current = 0;
+        Used = 0;
+    }
+
+private:
+    void* AllocateInNextBlock(std::size_t size);
+
+    std::vector<void*> Blocks;
+    std::size_t Current = 0;  // block being filled
+    std::size_t Used = 0;     // bytes used in it
+};
+
+// An owning list of objects (freeing the list frees its items). Items the list makes itself
+// (Emplace) live in its arena; items made elsewhere (Add, Insert) are adopted and deleted with it.
+// An item's address never changes while it is in the list.
+template <class T>
+class TOwningList {
+public:
+    TOwningList() = default;
+    TOwningList(const TOwningList&) = delete;
+    TOwningList& operator=(const TOwningList&) = delete;
+    ~TOwningList() { Clear(); }
+
+    int Count() const { return static_cast<int>(Entries.size()); }
+    T* operator[](int i) const { return Entries[static_cast<std::size_t>(i)].Item; }
+    T* Last() const { return Entries.back().Item; }
+    T* Add(std::unique_ptr<T> item) { return Insert(Count(), std::move(item)); }
+    T* Insert(int index, std::unique_ptr<T> item) {
+        Entries.insert(Entries.begin() + index, TEntry{item.get(), true});
+        return item.release();
+    }
+    // A new U (T or a class derived from it) made from the arguments in the list's own storage and
+    // appended, or inserted before index.
+    template <class U = T, class... A>
+    U* Emplace(A&&... args) {
+        U* item = Make<U>(std::forward<A>(args)...);
+        Entries.push_back(TEntry{item, false});
+        return item;
+    }
+    template <class U = T, class... A>
+    U* EmplaceAt(int index, A&&... args) {
+        U* item = Make<U>(std::forward<A>(args)...);
+        Entries.insert(Entries.begin() + index, TEntry{item, false});
+        return item;
+    }
+    void Delete(int index) {
+        Destroy(Entries[static_cast<std::size_t>(index)]);
+        Entries.erase(Entries.begin() + index);
+    }
+    void Clear() {
+        for (const TEntry& e : Entries) Destroy(e);
+        Entries.clear();
+        Arena.Reset();
+    }
+    void Reserve(int count) { Entries.reserve(static_cast<std::size_t>(count)); }
+
+protected:
+    struct TEntry {
+        T* Item;
+        bool Adopted;
+    };
+    std::vector<TEntry> Entries;
+
+    // A new U in the arena, not yet in the list.
+    template <class U, class... A>
+    U* Make(A&&... args) {
+        static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>));
+        static_assert(sizeof(U) <= TItemArena::kBlockSize && alignof(U) <= 16);
+        return new (Arena.Allocate(sizeof(U), alignof(U))) U(std::forward<A>(args)...);
+    }
+    static void Destroy(const TEntry& e) {
+        if (e.Adopted)
+            delete e.Item;
+        else
+            e.Item->~T();
+    }
+
+private:
+    TItemArena Arena;
+};

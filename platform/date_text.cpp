@@ -1,0 +1,293 @@
+// Dates as text and back: the day-number calendar, FormatDateTime and StrToDate.
+#include "platform/text_format.h"
+
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "platform/text_format_internal.h"
+
+namespace platform::text {
+
+namespace {
+
+using detail::lower;
+using detail::trimmed;
+
+long daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;  // days since 1970-01-01
+}
+
+constexpr long kUnixToDateTime = 25569;  // 1970-01-01 as a TDateTime
+
+bool validDate(int y, int m, int d)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap);
+}
+
+int currentYear()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(now)};
+    return static_cast<int>(ymd.year());
+}
+
+void checkDate(TDateTime v)
+{
+    if (!std::isfinite(v) || v < -693593.0 || v >= 2958466.0)
+        throw EConvertError(EConvertError::kDate, "Invalid argument to date encode");
+}
+
+}  // namespace
+
+std::optional<TDateTime> encodeDate(int year, int month, int day)
+{
+    if (!validDate(year, month, day))
+        return std::nullopt;
+    return static_cast<TDateTime>(daysFromCivil(year, month, day) + kUnixToDateTime);
+}
+
+CivilDate decodeDate(TDateTime value)
+{
+    checkDate(value);
+    // Before day 0 the date is the whole part towards zero: -1.25 is 29 December 1899, 6:00.
+    long z = static_cast<long>(std::trunc(value)) - kUnixToDateTime + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    return {y, m, d};
+}
+
+std::string formatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& s)
+{
+    checkDate(value);
+    const CivilDate date = decodeDate(value);
+    long ms = std::lround(std::fabs(value - std::trunc(value)) * 86400000.0);
+    if (ms >= 86400000)
+        ms = 86399999;
+    const int hour = static_cast<int>(ms / 3600000), minute = static_cast<int>(ms / 60000 % 60),
+              second = static_cast<int>(ms / 1000 % 60), milli = static_cast<int>(ms % 1000);
+    const long dayNumber = static_cast<long>(std::trunc(value));
+    const int weekday = static_cast<int>(((dayNumber - 1) % 7 + 7) % 7);  // day 0 was a Saturday
+    auto two = [](int v) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%02d", v);
+        return std::string(b);
+    };
+    std::string out;
+    bool lastWasHour = false;
+    std::size_t i = 0;
+    auto run = [&](char c) {
+        std::size_t n = 0;
+        while (i + n < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[i + n])) == c)
+            ++n;
+        return n;
+    };
+    const bool twelveHour = [&] {
+        const std::string lp = lower(pattern);
+        return lp.find("am/pm") != std::string::npos || lp.find("a/p") != std::string::npos ||
+               lp.find("ampm") != std::string::npos;
+    }();
+    const int shownHour = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+    int depth = 0;
+    while (i < pattern.size()) {
+        const char raw = pattern[i];
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        if (raw == '"' || raw == '\'') {
+            const std::size_t end = pattern.find(raw, i + 1);
+            const std::size_t stop = end == std::string_view::npos ? pattern.size() : end;
+            out.append(pattern.substr(i + 1, stop - i - 1));
+            i = stop == pattern.size() ? stop : stop + 1;
+            continue;
+        }
+        if (c == 'a') {
+            const std::string rest = lower(pattern.substr(i, 5));
+            if (rest.rfind("am/pm", 0) == 0) {
+                const bool upper = std::isupper(static_cast<unsigned char>(raw));
+                out += hour < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
+                i += 5;
+            } else if (rest.rfind("a/p", 0) == 0) {
+                const bool upper = std::isupper(static_cast<unsigned char>(raw));
+                out += hour < 12 ? (upper ? "A" : "a") : (upper ? "P" : "p");
+                i += 3;
+            } else if (rest.rfind("ampm", 0) == 0) {
+                out += hour < 12 ? s.timeAMString : s.timePMString;
+                i += 4;
+            } else {
+                out += raw;
+                ++i;
+            }
+            continue;
+        }
+        std::size_t n = 0;
+        switch (c) {
+        case 'c':
+            if (depth++ < 2) {
+                out += formatDateTime(s.shortDateFormat, value, s);
+                if (ms != 0)
+                    out += " " + formatDateTime(s.longTimeFormat, value, s);
+            }
+            ++i;
+            break;
+        case 'd':
+            n = run('d');
+            if (n == 1) out += std::to_string(date.day);
+            else if (n == 2) out += two(date.day);
+            else if (n == 3) out += s.shortDayNames[weekday];
+            else if (n == 4) out += s.longDayNames[weekday];
+            else if (n == 5 && depth++ < 2) out += formatDateTime(s.shortDateFormat, value, s);
+            else if (n >= 6 && depth++ < 2) out += formatDateTime("dddd, mmmm d, yyyy", value, s);
+            i += std::min<std::size_t>(n, 6);
+            break;
+        case 'm':
+            n = run('m');
+            if (lastWasHour && n <= 2) {
+                out += n == 1 ? std::to_string(minute) : two(minute);
+            } else {
+                if (n == 1) out += std::to_string(date.month);
+                else if (n == 2) out += two(date.month);
+                else if (n == 3) out += s.shortMonthNames[date.month - 1];
+                else out += s.longMonthNames[date.month - 1];
+            }
+            i += std::min<std::size_t>(n, 4);
+            lastWasHour = false;
+            break;
+        case 'y':
+            n = run('y');
+            out += n <= 2 ? two(date.year % 100) : std::to_string(date.year);
+            i += n;
+            break;
+        case 'h':
+            n = run('h');
+            out += n == 1 ? std::to_string(shownHour) : two(shownHour);
+            i += std::min<std::size_t>(n, 2);
+            lastWasHour = true;
+            continue;
+        case 'n':
+            n = run('n');
+            out += n == 1 ? std::to_string(minute) : two(minute);
+            i += std::min<std::size_t>(n, 2);
+            break;
+        case 's':
+            n = run('s');
+            out += n == 1 ? std::to_string(second) : two(second);
+            i += std::min<std::size_t>(n, 2);
+            break;
+        case 'z': {
+            n = run('z');
+            char b[8];
+            std::snprintf(b, sizeof b, n >= 3 ? "%03d" : "%d", milli);
+            out += b;
+            i += std::min<std::size_t>(n, 3);
+            break;
+        }
+        case 't':
+            n = run('t');
+            if (depth++ < 2)
+                out += formatDateTime(n == 1 ? "h:nn AMPM" : s.longTimeFormat, value, s);
+            i += std::min<std::size_t>(n, 2);
+            break;
+        case '/':
+            out += s.dateSeparator;
+            ++i;
+            break;
+        case ':':
+            out += s.timeSeparator;
+            ++i;
+            continue;
+        default:
+            out += raw;
+            ++i;
+            continue;  // a literal between "h" and "m" keeps the minutes reading
+        }
+        if (c != 'm')
+            lastWasHour = lastWasHour && (c == 'h');
+    }
+    return out;
+}
+
+std::string formatDateTime(std::string_view pattern, TDateTime value)
+{
+    return formatDateTime(pattern, value, current());
+}
+
+std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& s)
+{
+    // The field order of the short date: the first of d, m, y, then the others as they come.
+    std::string order;
+    for (char c : lower(s.shortDateFormat))
+        if ((c == 'd' || c == 'm' || c == 'y') && order.find(c) == std::string::npos)
+            order += c;
+    if (order.size() != 3)
+        order = "mdy";
+    std::string_view t = trimmed(text);
+    std::vector<std::pair<int, int>> fields;  // value, digit count
+    const std::string sep = s.dateSeparator.empty() ? "/" : s.dateSeparator;
+    while (!t.empty()) {
+        std::size_t n = 0;
+        while (n < t.size() && std::isdigit(static_cast<unsigned char>(t[n])))
+            ++n;
+        if (n == 0 || n > 4)
+            return std::nullopt;
+        int v = 0;
+        std::from_chars(t.data(), t.data() + n, v);
+        fields.emplace_back(v, static_cast<int>(n));
+        t.remove_prefix(n);
+        if (t.empty())
+            break;
+        if (t.substr(0, sep.size()) != sep)
+            return std::nullopt;
+        t.remove_prefix(sep.size());
+        if (t.empty())
+            return std::nullopt;
+    }
+    int day = 0, month = 0, year = 0;
+    if (fields.size() == 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const char f = order[k];
+            (f == 'd' ? day : f == 'm' ? month : year) = fields[k].first;
+        }
+        const int yearDigits = fields[order.find('y')].second;
+        if (yearDigits <= 2) {
+            const int pivot = currentYear() - 50;
+            year += pivot - pivot % 100;
+            if (year < pivot)
+                year += 100;
+        }
+    } else if (fields.size() == 2) {
+        std::string dm;
+        for (char f : order)
+            if (f != 'y')
+                dm += f;
+        day = dm[0] == 'd' ? fields[0].first : fields[1].first;
+        month = dm[0] == 'm' ? fields[0].first : fields[1].first;
+        year = currentYear();
+    } else {
+        return std::nullopt;
+    }
+    return encodeDate(year, month, day);
+}
+
+std::optional<TDateTime> strToDate(std::string_view text)
+{
+    return strToDate(text, current());
+}
+
+}  // namespace platform::text

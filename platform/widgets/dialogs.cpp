@@ -1,0 +1,52 @@
+// Dialogs whose OK can refuse, and the standard open and save dialogs.
+#include "platform/widgets/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include "platform/files.h"
+#include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+
+namespace platform::ui {
+
+void ModalDialog::accept()
+{
+    bool ok = false;
+    guarded(this, [&] {
+        commit();
+        ok = true;
+    });
+    if (ok)
+        QDialog::accept();
+}
+
+QString ExecuteOpenDialog(QWidget* owner, const QString& ext, const QString& typeName, const QString& folder)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({typeName + QStringLiteral(" (*.") + ext + QStringLiteral(")"),
+                           QString::fromUtf8(_("All files")) + QStringLiteral(" (*)")});
+    dialog.setDirectory(folder.isEmpty() ? QApplication::applicationDirPath() : folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString ExecuteSaveDialog(QWidget* owner, const QString& defaultExt, const QString& filter, const QString& folder,
+                          const QString& initialName)
+{
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(QDir(folder).exists() ? folder : QApplication::applicationDirPath());
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QString::fromStdString(files::ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
+}
+
+}  // namespace platform::ui

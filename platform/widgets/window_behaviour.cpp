@@ -1,0 +1,160 @@
+// What every window does alike: hint switches, keys seen first, Enter to the next field, help contexts, "Reset to default size".
+#include "platform/widgets/window_behaviour.h"
+
+#include <utility>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool keepsEnter(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property("keepsEnter").toBool() || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w);
+}
+
+}  // namespace
+
+WindowFilter::WindowFilter(QWidget* window, QEvent::Type type) : QObject(window), type_(type), window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+WindowFilter* WindowFilter::of(QWidget* window, const char* name, QEvent::Type type)
+{
+    auto* filter = window->findChild<WindowFilter*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new WindowFilter(window, type);
+        filter->setObjectName(QString::fromLatin1(name));
+    }
+    return filter;
+}
+
+bool WindowFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != type_ || !fn || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != window_ && !window_->isAncestorOf(widget))
+        return false;
+    bool swallowed = false;
+    guarded(window_, [&] { swallowed = fn(watched, event); });
+    return swallowed;
+}
+
+QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
+{
+    QAction* action = menu->addAction(QString::fromUtf8(_("R&eset to default size")));
+    action->setObjectName(QStringLiteral("mnuResetSize"));
+    QObject::connect(action, &QAction::triggered, window, [window, width, height] {
+        window->showNormal();
+        window->resize(width, height);
+    });
+    return action;
+}
+
+void setHelpContext(QWidget* widget, int context) { widget->setProperty("helpContext", context); }
+
+int helpContextOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        int c = w->property("helpContext").toInt();
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+void setHintSwitch(QWidget* widget, HintKind kind) { widget->setProperty("hintSwitch", int(kind)); }
+
+bool HintSwitches::shows(const QWidget* widget) const
+{
+    HintKind kind = HintKind::Hints;
+    bool found = false;
+    for (const QWidget* w = widget; w && !found; w = w->parentWidget()) {
+        QVariant v = w->property("hintSwitch");
+        if (v.isValid()) {
+            kind = HintKind(v.toInt());
+            found = true;
+        }
+    }
+    if (!found && qobject_cast<const QAbstractButton*>(widget))
+        kind = qobject_cast<const QToolBar*>(widget->parentWidget()) ? HintKind::Toolbar : HintKind::Buttons;
+    switch (kind) {
+    case HintKind::Buttons: return buttonHints;
+    case HintKind::Toolbar: return toolbarHints;
+    case HintKind::Hints: break;
+    }
+    return hints;
+}
+
+void HintSwitches::apply(QWidget* window) const
+{
+    HintSwitches switches = *this;
+    WindowFilter::of(window, "hintSwitches", QEvent::ToolTip)->fn = [switches](QObject* watched, QEvent* event) {
+        return event->type() == QEvent::ToolTip && !switches.shows(static_cast<QWidget*>(watched));
+    };
+}
+
+void KeyPreview::install(QWidget* window, std::function<bool(QKeyEvent&)> fn)
+{
+    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched, QEvent* event) {
+        // A key the focused control leaves travels up its parents: the window sees it once.
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (watched != (focus && window->isAncestorOf(focus) ? focus : window))
+            return false;
+        return fn(*static_cast<QKeyEvent*>(event));
+    };
+}
+
+void KeyPreview::enterMovesToNextField(QWidget* window)
+{
+    WindowFilter::of(window, "enterToNext", QEvent::KeyPress)->fn = [window](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (keepsEnter(widget))
+            return false;
+        const bool field = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+                           qobject_cast<QComboBox*>(widget) || widget->focusPolicy() & Qt::TabFocus;
+        if (!field)
+            return false;
+        // A control with a focus proxy (a spin box and its edit) is reached through the proxy.
+        auto takes = [&](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled() &&
+                   window->isAncestorOf(w);
+        };
+        QWidget* next = widget->nextInFocusChain();
+        while (next != widget && !takes(next))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,60 @@
+// Year tabs over a schedule.
+#include "platform/widgets/year_tabs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "platform/intl.h"
+#include "platform/widgets/window_behaviour.h"
+
+namespace platform::ui {
+
+YearTabs::YearTabs(QWidget* parent) : QTabBar(parent)
+{
+    setObjectName(QStringLiteral("Years"));
+    setExpanding(false);
+    setUsesScrollButtons(true);
+    setDrawBase(false);
+}
+
+void YearTabs::setYears(int first, int last)
+{
+    const QSignalBlocker quiet(this);
+    while (count() > 0)
+        removeTab(count() - 1);
+    firstYear_ = first;
+    addTab(QString::fromUtf8(_("All")));
+    for (int year = first; year <= last; ++year)
+        addTab(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
+    setCurrentIndex(0);
+}
+
+int YearTabs::yearAt(int index) const { return index <= 0 || index >= count() ? 0 : firstYear_ + index - 1; }
+
+bool YearTabs::step(int delta)
+{
+    if (!isVisible() || count() == 0)
+        return false;
+    setCurrentIndex(((currentIndex() + delta) % count() + count()) % count());
+    return true;
+}
+
+void YearTabs::installKeys(QWidget* window)
+{
+    QPointer<YearTabs> self(this);
+    WindowFilter::of(window, "yearTabKeys", QEvent::KeyPress)->fn = [self](QObject* watched, QEvent* event) {
+        if (!self || event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::ControlModifier)
+            return false;
+        if (key->key() == Qt::Key_PageUp)
+            return self->step(-1);
+        if (key->key() == Qt::Key_PageDown)
+            return self->step(1);
+        return false;
+    };
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,27 @@
+// Year tabs over a schedule.
+#pragma once
+
+#include <QTabBar>
+
+namespace platform::ui {
+
+// Year tabs over a schedule: "All", then one tab per year showing its last two digits. Ctrl+PgUp and
+// Ctrl+PgDn step through them (wrapping both ways) while the tabs are visible.
+class YearTabs : public QTabBar {
+    Q_OBJECT
+public:
+    explicit YearTabs(QWidget* parent = nullptr);
+    // Rebuilds the tabs for first..last (none but "All" when last < first) and selects "All".
+    void setYears(int first, int last);
+    // The year of a tab; 0 for "All" or an index outside the tabs.
+    int yearAt(int index) const;
+    // One tab forward (step 1) or back (-1), wrapping; false (and no change) while hidden.
+    bool step(int delta);
+    // Ctrl+PgUp and Ctrl+PgDn anywhere in the window step the tabs.
+    void installKeys(QWidget* window);
+
+private:
+    int firstYear_ = 0;
+};
+
+}  // namespace platform::ui
