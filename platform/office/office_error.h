@@ -1,7 +1,7 @@
 // The error of the office file writers: a cell address that is not one, or a file the library could not write.
 #pragma once
 
-#include "core/coded_exception.h"
+#include "platform/coded_exception.h"
 
 namespace platform::office {
 

@@ -10,7 +10,9 @@
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/office/export_place.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
 
 namespace platform::ui {
 

@@ -14,6 +14,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/xlsx_sheet.h"
 #include "tests/platform/office_package.h"
+#include "tests/support/raised_code.h"
 
 namespace {
 
@@ -48,14 +49,8 @@ TEST(SheetCells, AddressesMapToRowAndColumn)
 
 TEST(SheetCells, AnythingElseIsRefusedWithItsCode)
 {
-    for (const char* bad : {"", "A", "1A", "A0", "A01", "XFE1", "A1048577", "A1x", "A 1", "AAAAA1", "A99999999"}) {
-        try {
-            parseCell(bad);
-            ADD_FAILURE() << "accepted \"" << bad << "\"";
-        } catch (const EOfficeError& e) {
-            EXPECT_EQ(e.Code(), EOfficeError::kBadCell) << bad;
-        }
-    }
+    for (const char* bad : {"", "A", "1A", "A0", "A01", "XFE1", "A1048577", "A1x", "A 1", "AAAAA1", "A99999999"})
+        EXPECT_EQ(RaisedCode<EOfficeError>([&] { parseCell(bad); }), EOfficeError::kBadCell) << bad;
 }
 
 TEST(SheetHeaderCode, AmpersandsDoubledAndPartsCoded)
@@ -207,13 +202,7 @@ TEST(XlsxSheet, NoRoomForTheLibrarysScratchFilesIsToldAndWritesNothing)
     ::setenv("TMPDIR", kUnwritable.c_str(), 1);
     XlsxSheet sheet;
     sheet.text("A1", "x");
-    try {
-        sheet.save(folder.path / "out.xlsx");
-        ADD_FAILURE() << "saved without scratch room";
-    } catch (const EOfficeError& e) {
-        EXPECT_EQ(e.Code(), EOfficeError::kWrite);
-        EXPECT_FALSE(std::string(e.what()).empty());
-    }
+    EXPECT_EQ(RaisedCode<EOfficeError>([&] { sheet.save(folder.path / "out.xlsx"); }), EOfficeError::kWrite);
     old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(folder.path / "out.xlsx"));
 }

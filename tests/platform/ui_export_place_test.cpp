@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/widgets/export_place.h"
-#include "platform/widgets/ui_plumbing.h"
+#include "platform/widgets/error_guard.h"
 
 namespace {
 
