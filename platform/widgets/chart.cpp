@@ -15,11 +15,15 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -532,23 +536,41 @@ void Chart::render(QPainter& painter, const QRectF& target) const
 {
     if (!target.isValid())
         return;
-    // Laid out at screen size and scaled to the device, so a printer page gets the on-screen proportions.
+    // Laid out at the target's size in screen pixels.
     const double scale = std::max(1.0, painter.device()->logicalDpiX() / 96.0);
+    draw(painter, target, (target.size() / scale).toSize());
+}
+
+void Chart::draw(QPainter& painter, const QRectF& target, QSize logical) const
+{
+    // On a device of another resolution than the screen's (printer, PDF) the chart's text would be
+    // measured for one and drawn for the other, so it goes through an image at the device's resolution.
+    logical = logical.expandedTo(QSize(1, 1));
+    const double scale = target.width() / logical.width();
     QChartView view(new QChart);
     view.setFrameShape(QFrame::NoFrame);
     view.setRenderHint(QPainter::Antialiasing);
-    const QSize logical = (target.size() / scale).toSize();
     view.setBackgroundBrush(Qt::white);
     build(*view.chart(), nullptr, logical.width());
     view.resize(logical);
     // The chart lays itself out on posted events; settle it before drawing.
     view.chart()->resize(logical);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    view.QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.restore();
+    if (std::abs(scale - 1.0) < 1e-9) {
+        painter.save();
+        painter.translate(target.topLeft());
+        view.QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.restore();
+        return;
+    }
+    QImage image((QSizeF(logical) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    {
+        QPainter onImage(&image);
+        view.QWidget::render(&onImage, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    painter.drawImage(target, image);
 }
 
 QImage Chart::image(const QSize& size) const
@@ -560,29 +582,53 @@ QImage Chart::image(const QSize& size) const
     return out;
 }
 
+void Chart::renderPage(QPainter& painter) const
+{
+    // Laid out as on screen (800 x 600 when it was never shown) and enlarged to fill the page.
+    const QRectF page(QPointF(0, 0), QSizeF(painter.viewport().size()));
+    const QSize shape = isVisible() && width() > 100 && height() > 100 ? size() : QSize(800, 600);
+    const QSizeF fitted = QSizeF(shape).scaled(page.size(), Qt::KeepAspectRatio);
+    draw(painter, QRectF(page.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), shape);
+}
+
+bool Chart::writePdf(const QString& path) const
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    renderPage(painter);
+    painter.end();
+    QFile check(path);
+    return check.exists() && check.size() > 0;
+}
+
 bool Chart::print(const PrintOptions& options)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!options.pdfFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(options.pdfFile);
-    } else {
-        const QString name = print::choosePrinter(options.printer, QPrinterInfo::availablePrinterNames(),
-                                                  QPrinterInfo::defaultPrinterName());
+    QString pdf = options.pdfFile;
+    QString name;
+    if (pdf.isEmpty()) {
+        name = print::choosePrinter(options.printer, QPrinterInfo::availablePrinterNames(),
+                                    QPrinterInfo::defaultPrinterName());
         if (name.isEmpty()) {
-            const QString path = QFileDialog::getSaveFileName(
-                this, QString::fromUtf8(_("No printer is installed: save as PDF")), QString(),
-                QString::fromUtf8(_("PDF files (*.pdf)")));
-            if (path.isEmpty())
+            pdf = QFileDialog::getSaveFileName(this, QString::fromUtf8(_("No printer is installed: save as PDF")),
+                                               QString(), QString::fromUtf8(_("PDF files (*.pdf)")));
+            if (pdf.isEmpty())
                 return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-        } else {
-            printer.setPrinterName(name);
         }
     }
+    if (!pdf.isEmpty()) {
+        if (writePdf(pdf))
+            return true;
+        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
+                              QString::fromUtf8(_("The PDF file could not be written.")));
+        return false;
+    }
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (options.dialog && options.pdfFile.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat) {
+    if (options.dialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -590,11 +636,7 @@ bool Chart::print(const PrintOptions& options)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // Fitted to the page at the proportions the chart has on screen (4:3 when it was never shown).
-    const QRectF page(QPointF(0, 0), QSizeF(painter.viewport().size()));
-    const QSizeF shape = isVisible() && width() > 0 && height() > 0 ? QSizeF(size()) : QSizeF(4, 3);
-    QSizeF fitted = shape.scaled(page.size(), Qt::KeepAspectRatio);
-    render(painter, QRectF(page.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted));
+    renderPage(painter);
     painter.end();
     return printer.printerState() != QPrinter::Error;
 }

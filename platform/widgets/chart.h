@@ -118,6 +118,9 @@ private:
 
     void changed();
     void ensureBuilt();
+    void draw(QPainter& painter, const QRectF& target, QSize logical) const;
+    void renderPage(QPainter& painter) const;
+    bool writePdf(const QString& path) const;
     void build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx) const;
     XLayout layoutX() const;
     double coordinate(const XLayout& layout, double x) const;

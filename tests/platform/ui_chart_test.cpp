@@ -231,6 +231,8 @@ TEST(Chart, PrintingToAPdfGivesOnePage)
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.pdf");
     ASSERT_TRUE(chart.print({QString(), false, path}));
+    if (const char* folder = std::getenv("TALLYRA_SHOTS"))
+        QFile::copy(path, QString::fromUtf8(folder) + "/chart_print.pdf");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
