@@ -287,6 +287,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     out.reserve(occurrences);
     int i = 0;
     TEntry current{};
+    TCashInputClass* splitting = nullptr;  // made in the arena, not yet in either list
     try {
         for (; i < Count(); ++i) {
             current = Entries[static_cast<std::size_t>(i)];
@@ -303,7 +304,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
             bool civilKnown = false;
             while (current.Item->Count > 1) {
                 TCashInputClass& e = *current.Item;
-                TCashInputClass* n = Make<TCashInputClass>(&e);
+                TCashInputClass* n = splitting = Make<TCashInputClass>(&e);
                 n->Count = static_cast<std::int16_t>(e.Count - 1);
                 if (!e.Unknown && e.Special) {
                     const TSpecialSeriesClass& sp = *e.Special;
@@ -366,11 +367,14 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
                 if (n->Count == 1 && n->SpecialKind == skMonthlySkip && !n->Unknown) ApplyMonthlySkip(*n);
                 out.push_back(current);
                 current = TEntry{n, false};
+                splitting = nullptr;
             }
             out.push_back(current);
         }
     } catch (...) {
-        // A date out of range part way: the list keeps what was split so far and owns every item.
+        // A date out of range part way: the list keeps what was split so far and owns every item; the
+        // occurrence whose date could not be reached is let go.
+        if (splitting) splitting->~TCashInputClass();
         out.push_back(current);
         out.insert(out.end(), Entries.begin() + i + 1, Entries.end());
         Entries = std::move(out);

@@ -1,0 +1,406 @@
+// The cash-flow calculator's input rules: verdicts, conversions, the points and fees figures, the
+// balloon line and the chart points. Outside figures: spreadsheet EFFECT/NOMINAL, PMT and CUMIPMT.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "cashflow/qledger_rules.h"
+#include "core/date_math.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
+
+namespace {
+
+namespace rules = qledger_rules;
+
+TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency = 6) {
+    doc.AppendLine(doc.Rows);
+    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
+    line.KindCode = static_cast<uint8_t>(code);
+    line.Date = line.ScheduledDate = date;
+    line.Amount = amount;
+    line.RefreshAmountText();
+    line.Count = static_cast<int16_t>(count);
+    line.RefreshCountText();
+    line.PmtFreq = static_cast<uint8_t>(frequency);
+    doc.UpdateLineEndDate(doc.LineCount());
+    return line;
+}
+
+// ---- compounding and frequencies ----
+
+// Independent statement of the fit: whole payment periods per compounding period, with the three
+// short compoundings that cannot carry long payment periods.
+bool ExpectedFit(int c, int q) {
+    const int pq = std::array<int, 12>{0, 365, 52, 26, 24, 13, 12, 6, 4, 3, 2, 1}[q];
+    if (c == 2 && (pq == 1 || pq == 2 || pq == 4)) return false;
+    if (c == 3 && (pq == 1 || pq == 2)) return false;
+    if (c == 5 && pq == 1) return false;
+    if (c == 0 || c == 1 || c == 12) return true;
+    const int pc = std::array<int, 12>{0, 365, 52, 26, 24, 13, 12, 6, 4, 3, 2, 1}[c];
+    return pc % pq == 0;
+}
+
+TEST(QLedgerRulesFrequency, FitOverEveryPair) {
+    int refused = 0;
+    for (int c = 0; c <= 12; ++c)
+        for (int q = 1; q <= 11; ++q) {
+            EXPECT_EQ(rules::FrequencyFitsCompounding(c, q), ExpectedFit(c, q)) << c << " " << q;
+            refused += !rules::FrequencyFitsCompounding(c, q);
+        }
+    EXPECT_EQ(refused, 79);
+    EXPECT_FALSE(rules::FrequencyFitsCompounding(6, 0));
+    EXPECT_FALSE(rules::FrequencyFitsCompounding(6, 13));
+
+    const TRuleVerdict monthlyUnderQuarterly = rules::CheckLineFrequency(8, 6);
+    EXPECT_TRUE(monthlyUnderQuarterly.Asks());
+    EXPECT_EQ(monthlyUnderQuarterly.Message, "Would you like to change the current Compounding to Monthly?");
+    EXPECT_TRUE(rules::CheckLineFrequency(6, 8).Accepted());
+    EXPECT_TRUE(rules::CheckLineFrequency(2, 11).Asks());
+}
+
+TEST(QLedgerRulesFrequency, CompoundingChoiceVerdicts) {
+    TbufQLedger doc;
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 8, 8);  // quarterly series
+    EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 2, 8).Refused());  // weekly: 52 is a multiple of 4, still refused
+    doc.GetLine(2)->PmtFreq = 5;
+    EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 2, 8).Accepted());
+    EXPECT_EQ(rules::CheckCompoundingChoice(doc, 0, -1).Message, "Negative interest rates are not allowed with Continuous compounding.");
+    EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 0, 0).Accepted());
+    EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 13, 8).Refused());
+    doc.ComputeMethod = 1;
+    EXPECT_EQ(rules::CheckCompoundingChoice(doc, 1, 8).Message, rules::UsRuleRestrictions());
+    doc.ComputeMethod = 2;
+    doc.CanadianOddDays = 0;
+    EXPECT_EQ(rules::CheckCompoundingChoice(doc, 12, 8).Message, rules::CanadianRestrictions());
+    EXPECT_TRUE(rules::CheckCompoundingChoice(doc, 1, 8).Asks());
+}
+
+TEST(QLedgerRulesFrequency, PropagationAlongTheLines) {
+    TbufQLedger doc;
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 12, 8);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 2, 1), 7, 1);
+    change.RateCompounding = 8;
+    TBufferInputClass& tail = AddLine(doc, 9, Date(2027, 3, 1), 100, 1, 6);
+    TBufferInputClass& open = AddLine(doc, 9, Date(2027, 4, 1), 100, 1, 2);
+    open.Count = -1;  // an Unknown count keeps its own frequency
+    rules::ApplyCompoundingChoice(doc, 6);
+    EXPECT_EQ(doc.DefaultCompounding, 6);
+    EXPECT_EQ(doc.GetLine(2)->CmpFreq, 6);
+    EXPECT_EQ(doc.GetLine(4)->CmpFreq, 8);  // after the rate change its compounding is in force
+    EXPECT_EQ(tail.PmtFreq, 8);               // single lines take the frequency in force
+    EXPECT_EQ(open.PmtFreq, 2);
+    EXPECT_EQ(doc.GetLine(1)->PmtFreq, 6);
+}
+
+// ---- grid cells ----
+
+TEST(QLedgerRulesGrid, AmountDisplayAndCountEntry) {
+    struct Case {
+        const char* text;
+        bool rateChange, wholeDollar;
+        const char* shown;
+    } cases[] = {{"7.5", true, false, "7.5000%"},         {"1234.5", false, false, "$1,234.50"},
+                 {"1,234.5", false, true, "$1,235"},      {"Unknown", false, false, "Unknown"},
+                 {"Interest Only", false, false, "Interest Only"}, {"", true, false, ""},
+                 {"abc", false, false, "abc"}};
+    for (const Case& c : cases) EXPECT_EQ(rules::GridAmountText(c.text, c.rateChange, c.wholeDollar), c.shown) << c.text;
+
+    struct CountCase {
+        const char* text;
+        bool accepted, unknown;
+        int count;
+    } counts[] = {{"12", true, false, 12}, {"Unknown", true, true, -1}, {"32767", true, false, 32767},
+                  {"0", false, false, 0},  {"32768", false, false, 0}, {"-3", false, false, 0},
+                  {"1.5", false, false, 0}, {"", false, false, 0}};
+    for (const CountCase& c : counts) {
+        rules::TCountCell cell;
+        const TRuleVerdict verdict = rules::ReadCountCell(c.text, cell);
+        EXPECT_EQ(verdict.Accepted(), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(cell.Unknown, c.unknown) << c.text;
+            EXPECT_EQ(cell.Count, c.count) << c.text;
+        }
+    }
+}
+
+TEST(QLedgerRulesGrid, DisclosureRowsGroupEqualPayments) {
+    TTransactionsList rows;
+    const long double payments[] = {0, 313.36, 313.36, 313.36, 313.39};
+    for (int i = 0; i < 5; ++i) {
+        TTransactionClass* r = rows.Emplace();
+        r->Date = Date(2026, 1 + i, 1);
+        r->Payment = payments[i];
+    }
+    const std::vector<rules::TAprPaymentRow> groups = rules::AprPaymentRows(rows);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1].Count, 3);
+    EXPECT_EQ(groups[1].WhenDue, "02/01/2026");
+    EXPECT_EQ(groups[2].Count, 1);
+}
+
+TEST(QLedgerRulesGrid, RateChangeNotes) {
+    TbufQLedger doc;
+    doc.DefaultCompounding = 6;
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    struct Case {
+        int method, compounding;
+        const char* note;
+    } cases[] = {{0, 8, "Compound Quarterly"}, {2, 8, "Interval Quarterly"}, {0, 6, ""}, {0, 12, ""}, {0, 13, "kept"}, {0, -1, "kept"}};
+    for (const Case& c : cases) {
+        doc.ComputeMethod = static_cast<uint8_t>(c.method);
+        TBufferInputClass& change = AddLine(doc, 4, Date(2026, 6, 1), 7, 1);
+        change.RateCompounding = c.compounding;
+        change.NoteText = "kept";
+        rules::UpdateRateChangeNotes(doc);
+        EXPECT_EQ(change.NoteText, c.note) << c.compounding;
+    }
+}
+
+// ---- rate box and conversions ----
+
+TEST(QLedgerRulesRate, RateBoxRefusesWhatItCannotCarry) {
+    struct Case {
+        const char* text;
+        bool accepted, unknown;
+        double value;
+    } cases[] = {{"8.5", true, false, 8.5},   {"1,000", true, false, 1000}, {"-1000", true, false, -1000},
+                 {"", true, false, 0},        {"Unknown", true, true, 0},   {"u", true, true, 0},
+                 {"1000.01", false, false, 0}, {"1500", false, false, 0},   {"-1e308", false, false, 0},
+                 {"abc", false, false, 0}};
+    for (const Case& c : cases) {
+        rules::TRateBox box{false, 42};
+        const TRuleVerdict verdict = rules::ReadRateBox(c.text, box);
+        EXPECT_EQ(verdict.Accepted(), c.accepted) << c.text;
+        if (!c.accepted) {
+            EXPECT_EQ(verdict.Message, "Enter a rate between -1000 % and 1000 %.");
+            continue;
+        }
+        EXPECT_EQ(box.Unknown, c.unknown) << c.text;
+        EXPECT_DOUBLE_EQ(box.Value, c.value) << c.text;
+    }
+}
+
+TEST(QLedgerRulesRate, ConversionsAgainstEffectAndNominal) {
+    const rules::TRateBasis monthly = rules::RateBasis(0, 6, 2);
+    EXPECT_NEAR(rules::EffectiveFromNominal(monthly, 12), 12.682503, 5e-7);  // EFFECT(0.12, 12)
+    EXPECT_NEAR(rules::PeriodicFromNominal(monthly, 12), 1.0, 1e-12);
+    EXPECT_NEAR(rules::DailyFromNominal(monthly, 12), 0.03288, 5e-6);
+    EXPECT_NEAR(rules::EffectiveFromNominal(monthly, 8.5), 8.839091, 5e-7);  // EFFECT(0.085, 12)
+    EXPECT_NEAR(rules::NominalFromEffective(monthly, 8.839091), 8.5, 1e-5);  // NOMINAL back
+    EXPECT_NEAR(rules::NominalFromPeriodic(rules::RateBasis(0, 8, 2), 5), 20, 1e-12);
+    // Continuous compounds by the day of the year length: 12.7475 %, not e^0.12 - 1.
+    const rules::TRateBasis continuous = rules::RateBasis(0, 0, 2);
+    EXPECT_FALSE(continuous.PeriodicAllowed);
+    EXPECT_NEAR(rules::EffectiveFromNominal(continuous, 12), 12.747462, 5e-6);
+    EXPECT_EQ(rules::EffectiveFromNominal(rules::RateBasis(1, 6, 2), 12), 0);
+    EXPECT_EQ(rules::EffectiveFromNominal(rules::RateBasis(0, 12, 2), 12), 0);
+
+    const rules::TRateTexts shown = rules::RateDetailTexts(monthly, 12);
+    EXPECT_EQ(shown.Nominal, "12");
+    EXPECT_EQ(shown.Effective, "12.683");
+    EXPECT_EQ(shown.Periodic, "1.00000");
+    EXPECT_EQ(shown.Daily, "0.03288");
+    EXPECT_EQ(rules::RateDetailTexts(rules::RateBasis(1, 6, 2), 12).Effective, "0.000");
+}
+
+// ---- problem checks ----
+
+TEST(QLedgerRulesChecks, UnknownConflicts) {
+    TbufQLedger doc;
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    TBufferInputClass& payments = AddLine(doc, 9, Date(2026, 2, 1), 100, 12);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2027, 1, 1), 7, 1);
+    AddLine(doc, 9, Date(2027, 2, 1), 100, 12);
+    EXPECT_TRUE(rules::UnknownConflict(doc, 3, 2).Accepted());
+    payments.AmountText = kUnknownText;
+    EXPECT_TRUE(rules::UnknownConflict(doc, 3, 4).Accepted());  // several unknown amounts do not conflict
+    EXPECT_EQ(rules::UnknownConflict(doc, 4, 4).Message, rules::OneVariableType());
+    EXPECT_EQ(rules::UnknownConflict(doc, 3, 3).Message, rules::OneVariableType());
+    EXPECT_EQ(rules::RateUnknownConflict(doc).Message, rules::OneVariableType());
+    payments.AmountText = "100";
+    payments.CountText = kUnknownText;
+    EXPECT_EQ(rules::UnknownConflict(doc, 4, 4).Message, "Only one Unknown number is allowed in a problem");
+    change.SpecialKind = 3;
+    EXPECT_EQ(rules::UnknownConflict(doc, 3, 3).Message, "An unknown amount is not allowed with an existing fixed series event. ");
+    doc.RateUnknown = true;
+    EXPECT_EQ(rules::UnknownConflict(doc, 3, 0).Message, rules::OneVariableType());
+}
+
+TEST(QLedgerRulesChecks, MethodRestrictionsAndCalculatePreconditions) {
+    TbufQLedger doc;
+    AddLine(doc, 10, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 11, Date(2026, 2, 1), 100, 12);
+    doc.ComputeMethod = 3;
+    EXPECT_EQ(rules::CheckMethodRestrictions(doc, 1).Message, rules::RuleOf78FirstLine());
+    doc.GetLine(1)->KindCode = 8;
+    doc.GetLine(2)->KindCode = 8;
+    EXPECT_EQ(rules::CheckMethodRestrictions(doc, 2).Message, rules::RuleOf78Restrictions());
+    EXPECT_EQ(rules::CheckLineCount(doc, 1, 2).Message, rules::RuleOf78Restrictions());
+    EXPECT_TRUE(rules::CheckLineCount(doc, 1, 0).Refused());
+    doc.ComputeMethod = 1;
+    doc.GetLine(1)->KindCode = 10;
+    EXPECT_EQ(rules::CheckMethodRestrictions(doc, 1).Message, rules::UsRuleRestrictions());
+    doc.ComputeMethod = 0;
+    EXPECT_TRUE(rules::CheckMethodRestrictions(doc, 1).Accepted());
+    EXPECT_TRUE(rules::CheckMethodRestrictions(doc, 7).Accepted());
+
+    EXPECT_TRUE(rules::CheckBeforeCalculate(doc).Accepted());
+    AddLine(doc, 4, Date(2027, 6, 1), 7, 1);
+    EXPECT_EQ(rules::CheckBeforeCalculate(doc).Message,
+              "A rate change event can not be on the last line in the cash flow when calculating.");
+    doc.GetLine(3)->Date = Date(2026, 6, 1);  // inside the series of line 2
+    EXPECT_TRUE(rules::CheckBeforeCalculate(doc).Asks());
+    EXPECT_EQ(rules::FirstLineOutOfOrder(doc), 2);
+    doc.GetLine(3)->Date = doc.GetLine(2)->EndDate;  // on the last payment's day is in order
+    EXPECT_FALSE(rules::FirstLineOutOfOrder(doc));
+}
+
+TEST(QLedgerRulesSetup, ComputeMethodAndEventNames) {
+    TbufQLedger doc;
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 12);
+    EXPECT_TRUE(rules::CheckComputeMethod(doc, 3).Accepted());
+    doc.GetLine(1)->Count = -1;  // an Unknown number of loans still counts one
+    EXPECT_TRUE(rules::CheckComputeMethod(doc, 3).Accepted());
+    doc.GetLine(1)->Count = 2;
+    EXPECT_EQ(rules::CheckComputeMethod(doc, 3).Message, rules::RuleOf78Restrictions());
+    doc.GetLine(1)->Count = 1;
+    doc.DefaultCompounding = 12;
+    EXPECT_EQ(rules::CheckComputeMethod(doc, 2).Message, rules::CanadianRestrictions());
+    doc.DefaultCompounding = 1;
+    EXPECT_EQ(rules::CheckComputeMethod(doc, 1).Message, rules::UsRuleRestrictions());
+    EXPECT_TRUE(rules::CheckCanadianOddDays(doc, 2, 0).Refused());
+    EXPECT_TRUE(rules::CheckCanadianOddDays(doc, 2, 1).Accepted());
+    EXPECT_TRUE(rules::CheckComputeMethod(doc, 0).Accepted());
+
+    const TEventNames none{};
+    EXPECT_TRUE(rules::CheckEventSetup(false, false, false, none, none).Refused());
+    EXPECT_TRUE(rules::CheckEventSetup(true, true, false, {"Lease", "lease ", "", "", "", ""}, none).Refused());
+    EXPECT_TRUE(rules::CheckEventSetup(true, true, true, {"Lease", "", "", "", "", ""}, {"Lease", "", "", "", "", ""}).Accepted());
+    EXPECT_EQ(rules::YearLengthChoice(3, 2), 3);  // 366 days stays on offer
+    EXPECT_EQ(rules::YearLengthChoice(-1, 3), 3);
+    EXPECT_EQ(rules::FiscalYearEndChoice(5, 12), 6);
+    EXPECT_EQ(rules::FiscalYearEndChoice(-1, 9), 9);
+    EXPECT_EQ(rules::FiscalYearEndChoice(12, 9), 9);
+}
+
+TEST(QLedgerRulesSeries, SpecialSeriesVerdicts) {
+    EXPECT_TRUE(rules::CheckSpecialSeries(1, 0, false, 0, 10).Refused());
+    EXPECT_TRUE(rules::CheckSpecialSeries(2, 100, false, 0, 21).Refused());
+    EXPECT_TRUE(rules::CheckSpecialSeries(2, 0, false, 0, 9).Refused());
+    EXPECT_TRUE(rules::CheckSpecialSeries(2, 0, true, 0, 9).Accepted());
+    EXPECT_TRUE(rules::CheckSpecialSeries(4, 100, false, 0, 9).Asks());
+    EXPECT_TRUE(rules::CheckSpecialSeries(4, 100, false, 1, 9).Accepted());
+    EXPECT_TRUE(rules::CheckSpecialSeries(1, 0, false, 0, 11).Accepted());
+}
+
+// 7.3 % / 365 x 100,000 = 20.00 a day; 15 days: 300.00; 1 point and 500: 98,200.00.
+TEST(QLedgerRulesPoints, FiguresPendingAndTheOkCheck) {
+    rules::TPointsFees f;
+    f.LoanAmount = 100000;
+    f.AnnualRate = 7.3;
+    f.PointsPercent = 1;
+    f.OtherCharges = 500;
+    f.PrepaidDays = 15;
+    rules::ComputePointsFees(f);
+    EXPECT_NEAR(f.DailyInterest, 20.00, 1e-9);
+    EXPECT_NEAR(f.PrepaidInterest, 300.00, 1e-9);
+    EXPECT_NEAR(f.AmountFinanced, 98200.00, 1e-6);
+    EXPECT_TRUE(rules::CheckPointsFeesOk(f).Accepted());
+    rules::SetPointsAmount(f, 2000);
+    EXPECT_NEAR(f.PointsPercent, 2, 1e-12);
+
+    f.PrepaidDays = 0;
+    f.LongInterestPmtMthd = 2;
+    rules::ComputePointsFees(f);
+    EXPECT_TRUE(f.FinancedPending);
+    f.LoanAmount = 0;
+    rules::SetPointsAmount(f, 500);
+    EXPECT_NEAR(f.PointsPercent, 2, 1e-12);
+    EXPECT_EQ(f.PointsAmount, 0);
+
+    rules::TPointsFees small;
+    small.LoanAmount = 1000;
+    small.PointsPercent = 50;
+    small.OtherCharges = 600;  // under the loan alone, over it with the points
+    rules::ComputePointsFees(small);
+    EXPECT_EQ(rules::CheckPointsFeesOk(small).Message, "The points, fees and other charges are more than the initial loan amount.");
+    small.RateUnknown = true;
+    rules::ComputePointsFees(small);
+    EXPECT_TRUE(small.DailyPending);
+}
+
+TEST(QLedgerRulesBalloon, CodeOfTheSchedulesLastPaymentName) {
+    struct Case {
+        std::vector<int> codes;
+        int balloonCode;
+        std::string first, last;
+    } cases[] = {{{8, 9}, 9, "Loan", "Payment"},
+                 {{10, 11}, 11, "Deposit", "Withdrawal"},
+                 {{16, 18}, 18, "C", "D"},
+                 {{12, 13}, 13, "A", "B"},
+                 {{14, 23}, 23, "a", "f"}};
+    for (const Case& c : cases) {
+        TbufQLedger doc;
+        doc.UserLoanPmtStrs = {"A", "B", "C", "D", "E", "F"};
+        doc.UserDepositWithdrawStrs = {"a", "b", "c", "d", "e", "f"};
+        doc.UserLoanPmtEvents = doc.UserDepositWithdrawEvents = true;
+        AddLine(doc, c.codes[0], Date(2026, 1, 1), 1000, 1);
+        AddLine(doc, c.codes[1], Date(2026, 2, 1), 100, 12);
+        const rules::TRoundingNames names = rules::RoundingNames(doc);
+        EXPECT_EQ(names.FirstLoan, c.first);
+        EXPECT_EQ(names.LastPayment, c.last);
+        const int line = rules::CreateBalloonLine(doc, 250.5, Date(2027, 6, 1));
+        EXPECT_EQ(doc.GetLine(line)->KindCode, c.balloonCode);
+        EXPECT_EQ(doc.GetLine(line)->Amount, 250.5);
+        EXPECT_EQ(doc.EventCodeOfNameIndex(doc.GetLine(line)->EventNameIndex), c.balloonCode);
+    }
+}
+
+// ---- charts ----
+
+// The 8 % loan: 11 payments in 2026, 12 in 2027 and 2028, the last in 2029; 2026's interest is
+// -CUMIPMT(8%/12, 36, 10000, 1, 11, 0) = 641.04.
+TEST(QLedgerRulesCharts, YearlyPointsOfTheEightPercentLoan) {
+    TbufQLedger doc;
+    doc.YearLength = 2;
+    doc.SetAnnualRate(8);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
+    ASSERT_TRUE(doc.TryCalculate());
+    const rules::TScheduleCharts charts = rules::BuildScheduleCharts(doc.Transactions, false);
+    ASSERT_TRUE(charts.ByYear);
+    ASSERT_EQ(charts.Payment.size(), 4u);
+    EXPECT_EQ(charts.Payment[0].X, 2026);
+    EXPECT_EQ(charts.Payment[3].X, 2029);
+    EXPECT_NEAR(charts.Payment[0].Y, 3446.96, 0.005);
+    EXPECT_NEAR(charts.Payment[1].Y, 3760.32, 0.005);
+    EXPECT_NEAR(charts.Payment[2].Y, 3760.32, 0.005);
+    EXPECT_NEAR(charts.Interest[0].Y, 641.04, 0.01);
+    EXPECT_NEAR(charts.Interest[0].Y + charts.Principal[0].Y, 3446.96, 0.005);
+    EXPECT_EQ(charts.Advances.size(), 1u);
+    EXPECT_TRUE(charts.Advance.empty() || charts.Advance[0].X == 2026);
+}
+
+TEST(QLedgerRulesCharts, RowPointsWithinTwoYearsAndZeroPayments) {
+    TTransactionsList rows;
+    for (int i = 0; i < 24; ++i) {
+        TTransactionClass* r = rows.Emplace();
+        r->Date = Date(2026, 1, 1) + 30.5 * i;
+        r->Payment = i == 5 ? 0 : 100;
+        r->InterestAccrued = 10;
+        r->Principal = r->Payment - 10;
+    }
+    const rules::TScheduleCharts charts = rules::BuildScheduleCharts(rows, false);
+    EXPECT_FALSE(charts.ByYear);
+    ASSERT_EQ(charts.Payment.size(), 24u);
+    EXPECT_EQ(charts.Payment[23].X, 24);
+    EXPECT_EQ(charts.InterestPercent[5].Y, 0);
+    EXPECT_EQ(charts.InterestPercent[0].Y, 10);
+    EXPECT_TRUE(rules::BuildScheduleCharts(TTransactionsList{}, true).Payment.empty());
+}
+
+}  // namespace
