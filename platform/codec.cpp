@@ -1,5 +1,6 @@
 #include "platform/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -115,6 +116,34 @@ bool isValidUtf8(std::string_view bytes)
         i += len;
     }
     return true;
+}
+
+std::string xmlSafeUtf8(std::string_view text, std::size_t maxChars)
+{
+    std::string out;
+    out.reserve(std::min(text.size(), maxChars));
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size() && chars < maxChars;) {
+        auto [c, len] = decodeAt(text, i);
+        if (len == 0) {
+            c = 0xFFFD;
+            len = 1;
+        }
+        i += len;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        appendUtf8(out, c);
+        ++chars;
+    }
+    return out;
+}
+
+std::size_t utf8Length(std::string_view text)
+{
+    std::size_t n = 0;
+    for (char ch : text)
+        n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
 }
 
 }  // namespace platform::text

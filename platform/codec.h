@@ -13,5 +13,11 @@ std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
+// Text that any XML part can hold: a malformed byte becomes U+FFFD, the control characters XML refuses
+// (all below 32 but tab, line feed and carriage return, and U+FFFE/U+FFFF) are dropped, and the text is
+// cut after maxChars characters, never inside one.
+std::string xmlSafeUtf8(std::string_view text, std::size_t maxChars = std::string_view::npos);
+// The number of characters (code points) of well-formed UTF-8.
+std::size_t utf8Length(std::string_view text);
 
 }  // namespace platform::text

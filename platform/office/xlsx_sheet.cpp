@@ -1,0 +1,117 @@
+#include "platform/office/xlsx_sheet.h"
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include <xlsxwriter.h>
+
+#include "platform/files.h"
+#include "platform/office/office_error.h"
+
+namespace platform::office {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of our own under the system's temporary folder, removed with everything in it at scope exit.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "tallyra-xlsx-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data()))
+            throw EOfficeError(EOfficeError::kWrite, "Cannot create a temporary folder for the workbook.");
+        path_ = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class Workbook {
+public:
+    Workbook(const fs::path& file, const fs::path& scratch) : scratch_(scratch.string())
+    {
+        lxw_workbook_options options{};
+        options.tmpdir = scratch_.data();
+        book_ = workbook_new_opt(file.c_str(), &options);
+        sheet_ = book_ ? workbook_add_worksheet(book_, nullptr) : nullptr;
+        if (!sheet_)
+            fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
+    ~Workbook()
+    {
+        if (book_)
+            workbook_close(book_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    lxw_workbook* book() const { return book_; }
+    lxw_worksheet* sheet() const { return sheet_; }
+    void check(lxw_error error) const
+    {
+        if (error != LXW_NO_ERROR)
+            fail(error);
+    }
+    void close()
+    {
+        const lxw_error error = workbook_close(book_);
+        book_ = nullptr;
+        check(error);
+    }
+
+private:
+    [[noreturn]] static void fail(lxw_error error)
+    {
+        throw EOfficeError(EOfficeError::kWrite, std::string("The workbook could not be written: ") + lxw_strerror(error));
+    }
+    std::string scratch_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+};
+
+}  // namespace
+
+void XlsxSheet::save(const fs::path& target) const
+{
+    TempFolder scratch;
+    const fs::path file = scratch.path() / "sheet.xlsx";
+    {
+        Workbook book(file, scratch.path());
+        lxw_format* wrapOn = workbook_add_format(book.book());
+        format_set_text_wrap(wrapOn);
+        for (const auto& [column, chars] : widths_)
+            book.check(worksheet_set_column(book.sheet(), column, column, chars, nullptr));
+        const std::string header = headerFooterCode(leftHead_, rightHead_);
+        if (!header.empty())
+            book.check(worksheet_set_header(book.sheet(), header.c_str()));
+        const std::string footer = headerFooterCode(leftFoot_, {});
+        if (!footer.empty())
+            book.check(worksheet_set_footer(book.sheet(), footer.c_str()));
+        for (const auto& [key, value] : cells_) {
+            const auto w = wraps_.find(key);
+            lxw_format* format = w != wraps_.end() && w->second ? wrapOn : nullptr;
+            book.check(worksheet_write_string(book.sheet(), key.first, key.second, value.c_str(), format));
+        }
+        // A wrapped cell that holds no text still carries its format.
+        for (const auto& [key, on] : wraps_)
+            if (on && !cells_.count(key))
+                book.check(worksheet_write_blank(book.sheet(), key.first, key.second, wrapOn));
+        book.close();
+    }
+    files::replaceFile(target, files::readFile(file, std::numeric_limits<std::size_t>::max()));
+}
+
+}  // namespace platform::office

@@ -1,0 +1,165 @@
+// The written files as real applications see them: LibreOffice converts a sample workbook and document to
+// PDF, and the PDF's text must hold what was written. Skipped when LibreOffice (soffice) or pdftotext is
+// not installed; with TALLYRA_SHOTS set to a folder the PDFs are kept there to look at.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/office/docx_writer.h"
+#include "platform/office/xlsx_sheet.h"
+#include "tests/platform/office_package.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::office;
+
+std::optional<fs::path> onPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        const fs::path candidate = fs::path(rest.substr(0, colon)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
+    return std::nullopt;
+}
+
+// Runs the program with its arguments (no shell), its output into outFile; false on failure or timeout.
+bool run(const std::vector<std::string>& args, const fs::path& outFile, std::chrono::seconds timeout)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class LibreOffice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        soffice_ = onPath("soffice");
+        pdftotext_ = onPath("pdftotext");
+        if (!soffice_ || !pdftotext_)
+            GTEST_SKIP() << "LibreOffice (soffice) and pdftotext are needed for this check; install the "
+                            "libreoffice and poppler-utils packages to run it.";
+    }
+
+    // The PDF's text, as pdftotext reads it; empty when the conversion failed.
+    std::string pdfText(const fs::path& file)
+    {
+        const fs::path log = folder_.path / "soffice.log";
+        const std::string profile = "-env:UserInstallation=file://" + (folder_.path / "profile").string();
+        if (!run({soffice_->string(), profile, "--headless", "--convert-to", "pdf", "--outdir", folder_.path.string(),
+                  file.string()},
+                 log, std::chrono::seconds(180)))
+            return {};
+        const fs::path pdf = fs::path(file).replace_extension(".pdf");
+        if (const char* shots = std::getenv("TALLYRA_SHOTS")) {
+            std::error_code ec;
+            fs::copy_file(pdf, fs::path(shots) / pdf.filename(), fs::copy_options::overwrite_existing, ec);
+        }
+        const fs::path text = folder_.path / "pdf.txt";
+        if (!run({pdftotext_->string(), "-layout", pdf.string(), "-"}, text, std::chrono::seconds(60)))
+            return {};
+        return office_test::readAll(text);
+    }
+
+    office_test::ScratchFolder folder_;
+    std::optional<fs::path> soffice_, pdftotext_;
+};
+
+TEST_F(LibreOffice, WorkbookConvertsWithItsCellsHeaderAndFooter)
+{
+    XlsxSheet sheet;
+    const double widths[] = {8, 20, 10, 15, 10, 10, 10, 10};
+    for (int c = 0; c < 8; ++c)
+        sheet.columnWidth(char('A' + c), widths[c]);
+    sheet.headerFooter("Smith & Jones Mortgage", "12/15/2026  ", "Prepared for the bank");
+    sheet.text("A1", "Thirty-year loan of Smith & Jones");
+    sheet.wrap("A1", false);
+    sheet.text("A3", "Nominal Annual Rate : 6.000 %");
+    sheet.text("A5", "=SUM(A1)");
+    sheet.text("B7", "Event");
+    sheet.text("C7", "Date");
+    sheet.text("D7", "Amount");
+    for (int r = 8; r < 20; ++r) {
+        sheet.text("A" + std::to_string(r), std::to_string(r - 7));
+        sheet.text("B" + std::to_string(r), "Payment");
+        sheet.text("C" + std::to_string(r), std::to_string(r - 7) + "/1/2027");
+        sheet.text("D" + std::to_string(r), "599.55");
+    }
+    const fs::path file = folder_.path / "sample_sheet.xlsx";
+    sheet.save(file);
+    const std::string text = pdfText(file);
+    ASSERT_FALSE(text.empty()) << "the workbook did not convert";
+    for (const char* expected : {"Thirty-year loan of Smith & Jones", "=SUM(A1)", "Nominal Annual Rate : 6.000 %",
+                                 "599.55", "Smith & Jones Mortgage", "12/15/2026", "Prepared for the bank"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST_F(LibreOffice, DocumentConvertsWithItsHeaderPageNumberAndTables)
+{
+    DocxWriter doc;
+    doc.page(pageWidthForLayout(0), 25, 25);
+    doc.header("12/15/2026  3:15:00 PM  \rSmith & Jones <Mortgage>", true);
+    doc.footer("\rPrepared for the bank");
+    doc.type("Thirty-year loan\rCompound Period : Monthly\rNominal Annual Rate : 6.000 %\r");
+    doc.type("\r\rCASH FLOW DATA\r\r\r");
+    doc.table({{"", "Event", "Date", "Amount", "Number", "Period", "EndDate"},
+               {"1", "Loan", "1/1/2027", "100,000.00", "1"},
+               {"2", "Payment", "2/1/2027", "599.55", "360", "Monthly", "1/1/2057"}},
+              {Alignment::Left, true, 7});
+    doc.type("\r\rAMORTIZATION SCHEDULE - Normal\r\r\r");
+    std::vector<std::vector<std::string>> rows{{"", "Date", "Payment", "Interest", "Principal", "Balance"}};
+    for (int r = 1; r <= 80; ++r)  // long enough for a second page
+        rows.push_back({std::to_string(r), std::to_string(1 + r % 12) + "/1/2027", "599.55", "500.00", "99.55",
+                        std::to_string(100000 - r * 100) + ".00"});
+    doc.table(rows, {Alignment::Right, false, 6});
+    doc.type("\r\r\r\rANNUAL PERCENTAGE RATE\rThe cost of your credit as a yearly rate : \r6.000 %");
+    const fs::path file = folder_.path / "sample_document.docx";
+    doc.save(file);
+    const std::string text = pdfText(file);
+    ASSERT_FALSE(text.empty()) << "the document did not convert";
+    for (const char* expected : {"Smith & Jones <Mortgage>", "12/15/2026", "CASH FLOW DATA", "100,000.00", "1/1/2057",
+                                 "AMORTIZATION SCHEDULE - Normal", "99200.00", "ANNUAL PERCENTAGE RATE",
+                                 "Prepared for the bank"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // Two pages, each numbered in its header.
+    EXPECT_NE(text.find('\f'), std::string::npos);
+    EXPECT_NE(text.find(" 2\n"), std::string::npos) << text;
+}
+
+}  // namespace
