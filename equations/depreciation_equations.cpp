@@ -557,7 +557,7 @@ long double TequMACRSDep::ElectricCarInclusion(std::array<double, 32>& Amounts, 
 
 long double TequMACRSDep::LeaseInclusionAmount(int LeaseYear, long double Value, long double FirstPercent,
                                                long double SecondPercent, float RecoveryPeriod_) const {
-    if (LeaseYear < 0 || LeaseYear > 11) RaiseDepreciationError(312);
+    if (LeaseYear < 0 || LeaseYear > 11) RaiseDepreciationError(315);
     const int c = RecoveryPeriod_ < 7 ? 0 : RecoveryPeriod_ < 10 ? 1 : 2;
     return FirstPercent / 100 * Value * FirstLeasePercents[c][LeaseYear] / 100 +
            SecondPercent / 100 * Value * SecondLeasePercents[c][LeaseYear] / 100;

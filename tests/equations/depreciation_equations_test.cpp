@@ -290,15 +290,28 @@ TEST(MacrsSchedule, AStartDateWithoutACalendarYearGives312) {
                            std::numeric_limits<double>::infinity(), Date(9999, 12, 31) + 1.0}) {
         TequMACRSDep eq{kShippedLimits};
         TDepreciationRows rows;
-        eq.SetInputs(1000, date, 5, 0, 100, 1, 0, false, false, false, false, rows);
-        EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 312) << date;
+        // Refused when handed over or when calculated, never turned into rows.
+        EXPECT_EQ(CodeOf([&] {
+                      eq.SetInputs(1000, date, 5, 0, 100, 1, 0, false, false, false, false, rows);
+                      eq.Calculate();
+                  }),
+                  312)
+            << date;
         EXPECT_TRUE(rows.empty());
         TequStraightLineDep sl;
-        sl.SetInputs(1000, 0, 5, date, 100, rows);
-        EXPECT_EQ(CodeOf([&] { sl.Calculate(); }), 312) << date;
+        EXPECT_EQ(CodeOf([&] {
+                      sl.SetInputs(1000, 0, 5, date, 100, rows);
+                      sl.Calculate();
+                  }),
+                  312)
+            << date;
         TequDecliningBalDep db;
-        db.SetInputs(1000, 0, 5, date, 200, rows);
-        EXPECT_EQ(CodeOf([&] { db.Calculate(); }), 312) << date;
+        EXPECT_EQ(CodeOf([&] {
+                      db.SetInputs(1000, 0, 5, date, 200, rows);
+                      db.Calculate();
+                  }),
+                  312)
+            << date;
     }
     TequSumOfYearsDep syd;
     TDepreciationRows rows;
