@@ -346,6 +346,20 @@ TEST_F(MainWindowTest, ClosingTheMainWindowClosesTheCalculatorsAndHelp)
 TEST_F(MainWindowTest, AnItemWithoutItsWindowSaysItIsNotAvailableYet)
 {
     auto* hint = window->findChild<QLabel*>("lblHint");
+    // A look at the window as the user sees it, when TALLYRA_SHOTS names a folder.
+    if (const char* dir = std::getenv("TALLYRA_SHOTS")) {
+        window->resize(1000, 640);
+        window->ShowGroupHeader(4);
+        window->ShowItemDescription(4, 5);
+        QApplication::processEvents();
+        window->grab().save(QString::fromLocal8Bit(dir) + "/main_window.png");
+        window->findChild<QMenu*>("mnuFinance")->grab().save(QString::fromLocal8Bit(dir) + "/menu_finance.png");
+        platform::ui::HelpService::instance().showContext(8);
+        if (auto* help = platform::ui::HelpService::instance().window()) {
+            QApplication::processEvents();
+            help->grab().save(QString::fromLocal8Bit(dir) + "/help_loan.png");
+        }
+    }
     window->ShowItemDescription(5, 0);  // the annuity matrix: no window of its own yet
     EXPECT_TRUE(hint->text().startsWith("This calculator is not available yet."));
     window->ShowItemDescription(4, 3);  // the balloon payment calculator opens here
