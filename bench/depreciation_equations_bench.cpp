@@ -21,4 +21,29 @@ void MacrsFortyYears(benchmark::State& state) {
 }
 BENCHMARK(MacrsFortyYears);
 
+void BM_Macrs39YearMidMonth(benchmark::State& state)
+{
+    TequMACRSDep eq{std::string()};
+    TDepreciationRows rows;
+    for (auto _ : state) {
+        eq.SetInputs(1000000, kPlacedInService, 39, 0, 100, TequMACRSDep::MethodStraightLine, TequMACRSDep::MidMonth, false,
+                     false, false, false, rows);
+        eq.Calculate();
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_Macrs39YearMidMonth);
+
+void BM_DecliningBalance100Years(benchmark::State& state)
+{
+    TequDecliningBalDep eq;
+    TDepreciationRows rows;
+    for (auto _ : state) {
+        eq.SetInputs(1000000, 1000, 100, kPlacedInService, 200, rows);
+        eq.Calculate();
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_DecliningBalance100Years);
+
 }  // namespace

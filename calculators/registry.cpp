@@ -3,6 +3,10 @@
 
 #include <utility>
 
+#include "calculators/depreciation_business/declining_balance_calc.h"
+#include "calculators/depreciation_business/macrs_calc_v2.h"
+#include "calculators/depreciation_business/straight_line_calc.h"
+#include "calculators/depreciation_business/sum_years_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
@@ -21,6 +25,10 @@
 void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
+        {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
+        {"TcalcMACRS_v2", MakeCalculator<TcalcMACRS_v2>},
+        {"TcalcSLDep", MakeCalculator<TcalcSLDep>},
+        {"TcalcSumOfYears", MakeCalculator<TcalcSumOfYears>},
         {"TcalcInterest", MakeCalculator<TcalcInterest>},
         {"TcalcEquivalentRate", MakeCalculator<TcalcEquivalentRate>},
         {"TcalcSavings", MakeCalculator<TcalcSavings>},

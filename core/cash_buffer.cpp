@@ -260,9 +260,7 @@ void TBufferInputsList::UnrollSeries(int first, int last, bool exactDays) {
             if (!DateMath.Day30Flag) DateMath.SetDay29(day.Day == 29);
             if (!DateMath.Day29Flag) DateMath.SetDay28(day.Day == 28);
         }
-        const bool shortMonthEnd = day.Day == 30 && (day.Month == 4 || day.Month == 6 || day.Month == 9 || day.Month == 11);
-        const bool februaryEnd = day.Month == 2 && ((day.Day == 28 && !date_math::IsLeapYear(day.Year)) || day.Day == 29);
-        DateMath.MonthEndFollowing = day.Day == 31 || (DetectEndOfMonth && (shortMonthEnd || februaryEnd));
+        DateMath.MonthEndFollowing = date_math::FollowsMonthEnds(day, DetectEndOfMonth);
     }
     bool exact = exactDays;
     for (const auto& row : Items) {
@@ -649,12 +647,17 @@ void TCash_Buffer::CalculateExistingFixed() {
     ExpandCashFlows();
 }
 
-void TCash_Buffer::RaiseBufferError(const std::string& message) { throw std::runtime_error(message); }
+void TCash_Buffer::RaiseBufferError(int code) {
+    const char* text = code == ECashBufferException::kNoEvent      ? N_("Error")
+                       : code == ECashBufferException::kExpansion ? N_("Error expanding cash flows.")
+                                                                   : N_("Error in calculation ");
+    throw ECashBufferException(code, _(text));
+}
 
 void TCash_Buffer::SplitFirstOccurrence(int e) {
     TBufferInputClass* source = Rows.At(e);
     const TCashInputClass* event = e < CashInputs.Count() ? CashInputs[e] : nullptr;
-    if (!source || !event) RaiseBufferError(_("Error in calculation "));
+    if (!source || !event) RaiseBufferError(ECashBufferException::kCalculation);
     auto n = TBufferInputsList::CloneRow(*source);
     n->Amount = event->Amount;
     n->Count = 1;
@@ -686,8 +689,8 @@ void TCash_Buffer::ExpandCashFlows() {
         }
     }
 
-    auto eventAt = [&](int k, const char* message) -> const TCashInputClass& {
-        if (k < 0 || k >= eventCount) RaiseBufferError(_(message));
+    auto eventAt = [&](int k, int code) -> const TCashInputClass& {
+        if (k < 0 || k >= eventCount) RaiseBufferError(code);
         return *CashInputs[k];
     };
     auto takeAmount = [](TBufferInputClass& row, double amount) {
@@ -700,7 +703,7 @@ void TCash_Buffer::ExpandCashFlows() {
     const int rowCount = Rows.Count();
     for (int i = 0; i < rowCount; ++i) {
         TBufferInputClass* row = Rows.At(i);
-        if (!row) RaiseBufferError(_("Error in calculation "));
+        if (!row) RaiseBufferError(ECashBufferException::kCalculation);
         TBufferInputClass& r = *row;
         if (r.Count == -1) {
             r.Count = static_cast<int16_t>(SolvedCount);
@@ -709,11 +712,11 @@ void TCash_Buffer::ExpandCashFlows() {
             k += SolvedCount;
         } else {
             k += r.Count;
-            if (r.Count == 1) takeAmount(r, eventAt(k, N_("Error")).Amount);
+            if (r.Count == 1) takeAmount(r, eventAt(k, ECashBufferException::kNoEvent).Amount);
         }
         if (r.Count <= 1) continue;
 
-        if (r.Unknown) takeAmount(r, eventAt(k - r.Count + 1, N_("Error")).Amount);
+        if (r.Unknown) takeAmount(r, eventAt(k - r.Count + 1, ECashBufferException::kNoEvent).Amount);
         double expected = r.Amount;
         int step = 0, skip = 0;
         bool making = true;
@@ -756,7 +759,7 @@ void TCash_Buffer::ExpandCashFlows() {
                     const TDateTime d = AdvanceDate(DateMath, r.PmtFreq, r.Date, j - 1);
                     expected = sp.MonthlySkipAmount;
                     if (!sp.SkipMonths[static_cast<std::size_t>(date_math::Decode(d).Month - 1)]) {
-                        expected = eventAt(k - r.Count + j, N_("Error expanding cash flows.")).Amount;
+                        expected = eventAt(k - r.Count + j, ECashBufferException::kExpansion).Amount;
                         last = expected;
                     }
                     if (j == r.Count) r.Amount = last;
@@ -765,7 +768,7 @@ void TCash_Buffer::ExpandCashFlows() {
                 default: expected = r.Amount; break;
             }
         }
-        const TCashInputClass& lastEvent = eventAt(k, N_("Error expanding cash flows."));
+        const TCashInputClass& lastEvent = eventAt(k, ECashBufferException::kExpansion);
         if (std::fabs(expected - lastEvent.Amount) > 0.01 && RoundingMethod != 0 && RoundingMethod != 4 &&
             RoundingMethod != 5) {
             r.Count = static_cast<int16_t>(r.Count - 1);

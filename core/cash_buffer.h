@@ -16,6 +16,16 @@ inline constexpr const char* kUnknownText = "Unknown";
 inline constexpr const char* kInterestOnlyText = "Interest Only";
 
 // One typed row of a schedule calculator.
+// The buffer's own failures while it expands the solved schedule back into rows: a row or event it
+// expected is missing.
+class ECashBufferException : public ECodedException {
+public:
+    static constexpr int kCalculation = 1;  // "Error in calculation "
+    static constexpr int kNoEvent = 2;      // "Error"
+    static constexpr int kExpansion = 3;    // "Error expanding cash flows."
+    using ECodedException::ECodedException;
+};
+
 class TBufferInputClass {
 public:
     int16_t RowNumber = 0;
@@ -198,7 +208,8 @@ public:
     // The message about the final balance that the rounding method leaves (method 4 an open balance, 5 the
     // change of the last interest); methods above 5 keep the current message.
     static std::string ComposeRoundingMessage(uint8_t method, long double finalBalance, const std::string& current);
-    [[noreturn]] static void RaiseBufferError(const std::string& message);
+    // Raises ECashBufferException with the code and its message.
+    [[noreturn]] static void RaiseBufferError(int code);
 
 private:
     void FillEvent(const TBufferInputClass& row, TCashInputClass& event) const;

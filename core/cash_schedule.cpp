@@ -239,12 +239,6 @@ void TCashInputsList::CopyTo(TCashInputsList* destination) const {
 
 namespace {
 
-bool FollowsMonthEnds(TDateTime date) {
-    const auto d = date_math::Decode(date);
-    if (d.Month == 2) return d.Day == 29 || (d.Day == 28 && !date_math::IsLeapYear(d.Year));
-    return d.Day == 30 && (d.Month == 4 || d.Month == 6 || d.Month == 9 || d.Month == 11);
-}
-
 double ParseAmountText(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
@@ -272,7 +266,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
         DateMath.SetBaseDate(e.Date);
         const int day = DateMath.AnchorDay;  // the day of month of the date
         e.AnchorDay = day;
-        if (e.Count > 1) e.EndOfMonth = day == 31 || (DetectEndOfMonth && FollowsMonthEnds(e.Date));
+        if (e.Count > 1) e.EndOfMonth = date_math::FollowsMonthEnds(date_math::Decode(e.Date), DetectEndOfMonth);
     }
     if (Count() == 0) return;
     const bool lastPeriodic = IsPeriodicCode(Last()->CmpFreq) && Last()->CmpFreq >= 2;

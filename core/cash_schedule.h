@@ -300,6 +300,7 @@ public:
     long double PerDiem = 0;
     long double PointsRate = 0;
     long double PointsAmount = 0;
+    bool PointsOnLoanRow = false;  // the loan row's payment is the points (paid with origination)
     double MinPaymentRate = 0, MinPaymentAmount = 0;
     double PeriodsTotal = 0;
     std::uint8_t SolveKind = 0;  // 0 none, 1 first amount, 2 count, 3 rate, 4 later amount

@@ -332,6 +332,7 @@ void TCash_Schedule_Base::Calculate() {
     // A schedule needs a start and at least one more event; anything less would report nothing as
     // a result.
     if (EventCount() < 2) RaiseCashScheduleError(1046);
+    PointsOnLoanRow = false;
     if (Ev(0).Kind == ckLoan && PointsRate != 0) {
         PointsAmount = Ev(0).Amount * PointsRate;
         if (PointsMethod == 3) Ev(0).Amount += static_cast<double>(PointsAmount);
@@ -345,10 +346,15 @@ void TCash_Schedule_Base::Calculate() {
     }
     if (SolveKind == 0 && EventCount() >= 2 && Ev(1).SpecialKind == skInterestOnly && Rows->Count() >= 2)
         UnknownValue = Row(1).InterestAccrued;
+    // An APR the search cannot find is shown as not available; anything else (out of memory) is no APR
+    // question and goes on up.
     try {
         APR = ComputeAPR(AnnualRate);
         APRAvailable = true;
-    } catch (const std::exception&) {
+    } catch (const ECashScheduleException&) {
+        APR = 0;
+        APRAvailable = false;
+    } catch (const EFinanceException&) {
         APR = 0;
         APRAvailable = false;
     }
@@ -513,6 +519,7 @@ long double TCash_Schedule_Base::PrepareOriginationRow() {
     if (PointsMethod == 1) {
         f.InterestAccrued = PointsAmount;
         f.Payment = f.InterestAccrued;
+        PointsOnLoanRow = true;
     }
     if (FirstPeriodKind == 2 && OddDaysInterestPaid == 1) {
         f.InterestAccrued += odd;

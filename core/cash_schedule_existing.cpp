@@ -31,12 +31,7 @@ void TExisting_Fixed::Setup(TCashInputsList* events, std::uint8_t method, long d
         if (!DateMath.Day30Flag) DateMath.SetDay29(d.Day == 29);
         if (!DateMath.Day29Flag && !DateMath.Day30Flag) DateMath.SetDay28(d.Day == 28);
     }
-    const bool monthEnd = (d.Day == 30 && (d.Month == 4 || d.Month == 6 || d.Month == 9 || d.Month == 11)) ||
-                          (d.Month == 2 && (d.Day == 29 || (d.Day == 28 && !date_math::IsLeapYear(d.Year))));
-    if (d.Day != 31 && DetectEndOfMonth && monthEnd)
-        DateMath.MonthEndFollowing = true;
-    else
-        DateMath.MonthEndFollowing = d.Day == 31;
+    DateMath.MonthEndFollowing = date_math::FollowsMonthEnds(d, DetectEndOfMonth);
 }
 
 void TExisting_Fixed::RunEngine(TCashInputsList* events, bool rateUnknown, long double rate) {

@@ -8,13 +8,13 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/restoring_guard.h"
 
 namespace {
 
-// Shared with the internal rate of return: forward-difference step, tolerance and step cap.
-constexpr long double kRateStep = 0.000009L;
-constexpr long double kRateTolerance = 0.00001L;
-constexpr int kMaxSteps = 200;
+using rate_search::kMaxIterations;
+using rate_search::kSlopeStep;
+using rate_search::kTolerance;
 // Days spanned by one whole period of each frequency code (with month-end and short-month rules).
 constexpr double kOnePeriodDays[12][2] = {{0, 0},     {1, 1},     {7, 7},     {14, 14},   {12, 17},   {28, 28},
                                           {27, 32},   {58, 63},   {88, 93},   {119, 124}, {180, 185}, {364, 367}};
@@ -145,8 +145,7 @@ long double TCash_Schedule_Base::SolveUnknownAmount() {
 long double TCash_Schedule_Base::SolveUnknownRate() {
     LastIndex = EventCount() - 1;
     ComputePeriodicRates();
-    const std::uint8_t savedRounding = RoundingOption;
-    RoundingOption = roOpenBalance;
+    TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
     auto trial = [&](long double rate) {
         ApplyTrialRate(rate);
         CreateTransactionRows();
@@ -156,31 +155,23 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     long double x = 0.1L, x0 = x, f0 = 0, d = 0;
     int s = 0;
     bool found = false;
-    try {
-        do {
-            x0 = x;
-            f0 = trial(x0);
-            d = trial(x0 + kRateStep) - f0;
-            if (d == 0 || !std::isfinite(d)) {
-                // A flat (or broken) balance gives no direction: only a balance already at zero stands.
-                found = std::fabs(f0) < 0.005L;
-                break;
-            }
-            x = x0 - kRateStep * f0 / d;
-            ++s;
-            if (!std::isfinite(x)) break;
-            if (std::fabs(x - x0) < kRateTolerance) found = true;
-        } while (!found && s <= kMaxSteps);
-    } catch (...) {
-        RoundingOption = savedRounding;
-        throw;
-    }
+    do {
+        x0 = x;
+        f0 = trial(x0);
+        d = trial(x0 + kSlopeStep) - f0;
+        if (d == 0 || !std::isfinite(d)) {
+            // A flat (or broken) balance gives no direction: only a balance already at zero stands.
+            found = std::fabs(f0) < 0.005L;
+            break;
+        }
+        x = x0 - kSlopeStep * f0 / d;
+        ++s;
+        if (!std::isfinite(x)) break;
+        if (std::fabs(x - x0) < kTolerance) found = true;
+    } while (!found && s <= kMaxIterations);
     if (found && d == 0) x = x0;
     // A rate below -100 % or above 1000 % a year is no answer to a loan.
-    if (!found || x <= -1.0L || x > 10.0L) {
-        RoundingOption = savedRounding;
-        RaiseCashScheduleError(1020);
-    }
+    if (!found || x <= -1.0L || x > 10.0L) RaiseCashScheduleError(1020);
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         if (e.Unknown) {
@@ -194,7 +185,7 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         RateUnknownAtStart = false;
     }
     if (RateEventSolved) SolvedEventRate = x;
-    RoundingOption = savedRounding;
+    rounding.Restore();
     ComputePeriodicRates();
     return x;
 }
@@ -496,16 +487,11 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
         Ev(k).Count = static_cast<std::int16_t>(m);
         ReExpand(Ev(k).ExactDays);
         CreateTransactionRows();
-        const bool keep = KeepOverpaidRows;
-        KeepOverpaidRows = false;
         const int before = Rows->Count();
-        try {
+        {
+            TRestoringGuard<bool> keepRows(KeepOverpaidRows, false);
             BuildSchedule();
-        } catch (...) {
-            KeepOverpaidRows = keep;
-            throw;
         }
-        KeepOverpaidRows = keep;
         const int after = Rows->Count();
         if ((after < before && isLoan) || (after > before && isPayment)) RaiseCashScheduleError(1060);
         long double b = FinalBalance;
@@ -542,51 +528,44 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
         int c = 1;
         long double previous = 0;
         Inputs->CopyTo(&backup);
-        const std::uint8_t savedRounding = RoundingOption;
-        RoundingOption = roOpenBalance;
+        TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
         auto tooShort = [&](long double bal) {
             return (isPayment && amount > 0 && bal > 0) || (isPayment && amount < 0 && bal < 0) ||
                    (isLoan && amount > 0 && bal < 0) || (isLoan && amount < 0 && bal > 0);
         };
-        try {
-            trial(k, 1);
-            long double b = Rows->Last()->Balance;
-            // Grow the count until the balance turns; doubling first keeps long series from costing
-            // one full schedule per occurrence.
-            int low = 1;
-            while (c < kMaxTrailingCount && tooShort(b)) {
-                low = c;
-                c = std::min(kMaxTrailingCount, c * 2);
-                trial(k, c);
-                b = Rows->Last()->Balance;
-            }
-            if (tooShort(b)) RaiseCashScheduleError(1047);
-            // The first count whose balance is no longer short lies in (low, c].
-            int high = c;
-            while (high - low > 1) {
-                const int mid = (low + high) / 2;
-                trial(k, mid);
-                if (tooShort(Rows->Last()->Balance))
-                    low = mid;
-                else
-                    high = mid;
-            }
-            c = high;
+        trial(k, 1);
+        long double b = Rows->Last()->Balance;
+        // Grow the count until the balance turns; doubling first keeps long series from costing
+        // one full schedule per occurrence.
+        int low = 1;
+        while (c < kMaxTrailingCount && tooShort(b)) {
+            low = c;
+            c = std::min(kMaxTrailingCount, c * 2);
             trial(k, c);
             b = Rows->Last()->Balance;
-            if (c > 1) {
-                trial(k, c - 1);
-                previous = Rows->Last()->Balance;
-            }
-            if (std::fabs(b) < std::fabs(previous) || c == 1)
-                x = c;
-            else
-                x = c - 1;
-        } catch (...) {
-            RoundingOption = savedRounding;
-            throw;
         }
-        RoundingOption = savedRounding;
+        if (tooShort(b)) RaiseCashScheduleError(1047);
+        // The first count whose balance is no longer short lies in (low, c].
+        int high = c;
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            trial(k, mid);
+            if (tooShort(Rows->Last()->Balance))
+                low = mid;
+            else
+                high = mid;
+        }
+        c = high;
+        trial(k, c);
+        b = Rows->Last()->Balance;
+        if (c > 1) {
+            trial(k, c - 1);
+            previous = Rows->Last()->Balance;
+        }
+        if (std::fabs(b) < std::fabs(previous) || c == 1)
+            x = c;
+        else
+            x = c - 1;
     }
     const int count = static_cast<int>(std::trunc(x));
     restore();
@@ -662,7 +641,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         TAPRCashFlowRec f;
         f.Date = r.Date;
         f.Amount = r.Payment - r.Advance;
-        if (i == 0) f.Amount += PointsAmount + PrepaidFinanceCharges;
+        // Points the loan row already charges as its payment count once.
+        if (i == 0) f.Amount += (PointsOnLoanRow ? 0 : PointsAmount) + PrepaidFinanceCharges;
         flows.push_back(f);
         days.push_back(std::floor(f.Date));
         calendar.push_back(FlowDayOf(days.back()));
@@ -796,7 +776,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         everyUnitOnce = f.WholeUnits == unitsBefore + 1 && f.Amount != 0 && f.UnitFraction == 0;
     }
     auto values = [&](long double x) {
-        const long double xh = x + kRateStep;
+        const long double xh = x + kSlopeStep;
         long double v = flows[0].Amount, vh = v;
         const long double r = x / unitsPerYear, rh = xh / unitsPerYear;
         const long double step = 1 / (1 + r), steph = 1 / (1 + rh);
@@ -836,13 +816,13 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         return TTrialValues{v, vh};
     };
     long double x = 0.1L;
-    for (int step = 0; step <= kMaxSteps; ++step) {
+    for (int step = 0; step <= kMaxIterations; ++step) {
         if (x <= -1) x = -0.999L;
         const TTrialValues tv = values(x);
         const long double f0 = tv.At;
         const long double d = tv.Beside - f0;
         if (d == 0 || !std::isfinite(d) || !std::isfinite(f0)) break;
-        const long double next = x - kRateStep * f0 / d;
+        const long double next = x - kSlopeStep * f0 / d;
         if (!std::isfinite(next)) break;
         if (std::fabs(next - x) < kAprTolerance) return next * 100;
         x = next;

@@ -1,13 +1,14 @@
 #include "core/common_classes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "core/cash_schedule.h"
+#include "core/date_math.h"
 #include "core/finance_equations.h"
+#include "platform/calendar.h"
 
 std::string ShortString(const std::string& text, std::size_t max) {
     std::size_t chars = 0;
@@ -57,25 +58,12 @@ TAccountInfo& AccountInfo() {
 
 // ---- TLoanClass ----
 
-namespace {
-
-// Today as a day number (day 0 = 30 December 1899, which is 25569 days before 1 January 1970).
-std::chrono::year_month_day Today() {
-    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
-}
-
-TDateTime DayNumber(std::chrono::year_month_day ymd) {
-    return static_cast<TDateTime>(std::chrono::sys_days{ymd}.time_since_epoch().count() + 25569);
-}
-
-}  // namespace
-
 TLoanClass::TLoanClass() : PayoffRows(std::make_shared<TTransactionsList>()) {
-    using namespace std::chrono;
-    const year_month_day today = Today();
-    const year_month_day first{today.year(), today.month(), day{15}};
-    FirstPaymentDate = DayNumber(first);
-    NextPaymentDate = DayNumber(first + months{1});
+    // The 15th of this month, and of the next.
+    const date_math::TCivilDate today = date_math::Decode(platform::calendar::today());
+    FirstPaymentDate = date_math::Encode(today.Year, today.Month, 15);
+    NextPaymentDate = today.Month == 12 ? date_math::Encode(today.Year + 1, 1, 15)
+                                        : date_math::Encode(today.Year, today.Month + 1, 15);
 }
 
 TLoanClass::TLoanClass(const TLoanClass* source) : TLoanClass() {

@@ -12,37 +12,21 @@ namespace {
 constexpr int kDateOutOfRange = 414;
 using date_math::detail::kEpochShift;
 
-// Days since 1 January 1970 of a proleptic Gregorian date (the era arithmetic keeps it exact).
-long DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+using platform::calendar::daysFromCivil;
 
 using date_math::detail::WholeDay;
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// The length of a month 1-12.
-int MonthLength(int year, int month)
-{
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kLengths[month - 1];
-}
+using platform::calendar::monthLength;
 
 // A day of the month clamped to the month's length (month 1-12 already); day is left clamped.
 TDateTime EncodeClampingDay(int year, int month, int& day)
 {
-    const int length = MonthLength(year, month);
+    const int length = monthLength(year, month);
     if (year < 1 || year > 9999 || day < 1)
         RaiseFinanceError(kDateOutOfRange);
     if (day > length)
         day = length;
-    return static_cast<TDateTime>(DaysFromCivil(year, month, day) + kEpochShift);
+    return static_cast<TDateTime>(daysFromCivil(year, month, day) + kEpochShift);
 }
 
 TDateTime EncodeClamped(int year, int month, int day) { return EncodeClampingDay(year, month, day); }
@@ -90,13 +74,13 @@ TWeekdayPair WeekdayPair(int year, int month, int weekday, int occurrence)
 
 namespace date_math {
 
-bool IsLeapYear(int year) { return IsLeap(year); }
+bool IsLeapYear(int year) { return platform::calendar::isLeapYear(year); }
 
 int DaysInMonth(int year, int month)
 {
     if (month < 1 || month > 12)
         RaiseFinanceError(kDateOutOfRange);
-    return MonthLength(year, month);
+    return monthLength(year, month);
 }
 
 namespace detail {
@@ -107,7 +91,12 @@ TDateTime Encode(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         RaiseFinanceError(kDateOutOfRange);
-    return static_cast<TDateTime>(DaysFromCivil(year, month, day) + kEpochShift);
+    return static_cast<TDateTime>(daysFromCivil(year, month, day) + kEpochShift);
+}
+
+bool FollowsMonthEnds(const TCivilDate& day, bool detectEndOfMonth)
+{
+    return day.Day == 31 || (detectEndOfMonth && day.Day == monthLength(day.Year, day.Month));
 }
 
 int DayOfWeek(TDateTime date)
@@ -217,7 +206,7 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
 TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
 {
     int day = c.Day;
-    int length = MonthLength(c.Year, c.Month);
+    int length = monthLength(c.Year, c.Month);
     if (c.Day == length) {
         if (MonthEndFollowing)
             day = 31;
@@ -232,7 +221,7 @@ TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date
             c.Month = 1;
             ++c.Year;
         }
-        length = MonthLength(c.Year, c.Month);
+        length = monthLength(c.Year, c.Month);
     }
     if (c.Year > 9999 || day < 1)
         RaiseFinanceError(kDateOutOfRange);

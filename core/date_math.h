@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/types.h"
 
 namespace date_math {
@@ -104,7 +105,7 @@ namespace detail {
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.0;
 // Days from 1 January 1970 to day 0 (30 December 1899).
-constexpr long kEpochShift = 25569;
+constexpr long kEpochShift = platform::calendar::kUnixEpochDay;
 
 // The whole day of a date in range; raises 414 for any other.
 inline double WholeDay(TDateTime date) {
@@ -114,26 +115,10 @@ inline double WholeDay(TDateTime date) {
     return day;
 }
 
-// The calendar day of a count of days since 1 January 1970: Neri and Schneider's Euclidean affine
-// form, a few multiplications and shifts on unsigned 32-bit numbers instead of long divisions. The
-// shift by 82 eras keeps every day of the years 1-9999 positive.
+// The calendar day of a count of days since 1 January 1970.
 inline TCivilDate CivilFromDays(long z) {
-    constexpr std::uint32_t kEras = 82;
-    constexpr std::uint32_t kShift = 719468 + 146097 * kEras;
-    const std::uint32_t n = static_cast<std::uint32_t>(z + kShift);
-    const std::uint32_t n1 = 4 * n + 3;
-    const std::uint32_t century = n1 / 146097;
-    const std::uint32_t nc = n1 % 146097 / 4;
-    const std::uint64_t p2 = std::uint64_t{2939745} * (4 * nc + 3);
-    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
-    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2 & 0xffffffffu) / 2939745 / 4;
-    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
-    const std::uint32_t month = n3 >> 16;
-    const std::uint32_t day = (n3 & 0xffffu) / 2141;
-    const bool january = dayOfYear >= 306;  // the computation's year starts on 1 March
-    const int year =
-        static_cast<int>(100 * century + yearOfCentury) - static_cast<int>(400 * kEras) + (january ? 1 : 0);
-    return {year, static_cast<int>(january ? month - 12 : month), static_cast<int>(day + 1)};
+    const platform::calendar::YearMonthDay d = platform::calendar::civilFromDays(z);
+    return {d.year, d.month, d.day};
 }
 }  // namespace detail
 
@@ -158,4 +143,8 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 // 1 = Sunday .. 7 = Saturday, as the original's DayOfWeek.
 int DayOfWeek(TDateTime date);
+// Whether a series whose dates fall on this day keeps to the months' last days: always from the 31st, and
+// from the last day of a shorter month (30 April, 28 February in a common year, 29 February) when
+// end-of-month detection is on.
+bool FollowsMonthEnds(const TCivilDate& day, bool detectEndOfMonth);
 }  // namespace date_math

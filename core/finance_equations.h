@@ -16,6 +16,15 @@ public:
     using ECodedException::ECodedException;
 };
 
+// The rate searches share these, the schedule solver's unknown rate and APR as well as the internal rate of
+// return, so that one rate comes out the same whichever finds it: the forward-difference step of the slope,
+// the change of the estimate that ends a search, and the cap on its steps.
+namespace rate_search {
+inline constexpr long double kSlopeStep = 0.000009L;
+inline constexpr long double kTolerance = 0.00001L;
+inline constexpr int kMaxIterations = 200;
+}  // namespace rate_search
+
 // The message of a finance error code (translated); codes without a text give
 // "Unknown schedule error.".
 std::string FinanceErrorMessage(int code);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr long double kSlopeStep = 0.000009L;  // forward-difference step of the rate searches
-constexpr long double kTolerance = 0.00001L;   // change of the estimate that ends a search
-constexpr int kMaxIterations = 200;
+using rate_search::kMaxIterations;
+using rate_search::kSlopeStep;
+using rate_search::kTolerance;
 constexpr long double kLowestRate = -0.999L;   // keeps (1 + x) positive
 constexpr uint8_t kAnnually = 11;
 constexpr uint8_t kAct360 = 1;

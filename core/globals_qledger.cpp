@@ -17,7 +17,7 @@ TDateTime LastDayOf(int year, int month) {
 }
 
 void CheckMonth(int month) {
-    if (month < 1 || month > 12) throw std::invalid_argument(_("Value is not within required range"));
+    if (month < 1 || month > 12) RaiseRangeError();
 }
 
 template <typename Table>

@@ -12,19 +12,24 @@ thread_local std::size_t tSpareCount = 0;
 thread_local bool tSpareClosed = false;
 
 struct TSpareBlockKeeper {
-    ~TSpareBlockKeeper() {
-        while (tSpareCount > 0) ::operator delete(tSpareBlocks[--tSpareCount]);
+    ~TSpareBlockKeeper()
+    {
+        while (tSpareCount > 0)
+            ::operator delete(tSpareBlocks[--tSpareCount]);
         tSpareClosed = true;
     }
 };
 thread_local TSpareBlockKeeper tSpareKeeper;
 
-void* TakeBlock() {
-    if (tSpareCount > 0) return tSpareBlocks[--tSpareCount];
+void* TakeBlock()
+{
+    if (tSpareCount > 0)
+        return tSpareBlocks[--tSpareCount];
     return ::operator new(TItemArena::kBlockSize);
 }
 
-void GiveBackBlock(void* block) {
+void GiveBackBlock(void* block)
+{
     if (!tSpareClosed && tSpareCount < kMaxSpareBlocks) {
         static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a block
         tSpareBlocks[tSpareCount++] = block;
@@ -35,12 +40,16 @@ void GiveBackBlock(void* block) {
 
 }  // namespace
 
-TItemArena::~TItemArena() {
-    for (void* block : Blocks) GiveBackBlock(block);
+TItemArena::~TItemArena()
+{
+    for (void* block : Blocks)
+        GiveBackBlock(block);
 }
 
-void* TItemArena::AllocateInNextBlock(std::size_t size) {
-    if (!Blocks.empty()) ++Current;
+void* TItemArena::AllocateInNextBlock(std::size_t size)
+{
+    if (!Blocks.empty())
+        ++Current;
     if (Current == Blocks.size()) {
         Blocks.reserve(Blocks.size() + 1);
         Blocks.push_back(TakeBlock());

@@ -23,14 +23,17 @@ public:
     ~TItemArena();
     // Memory for one object of at most kBlockSize bytes, aligned to at most 16; valid until Reset.
     // Inline while the current block has room: every row and event is allocated here.
-    void* Allocate(std::size_t size, std::size_t align) {
+    void* Allocate(std::size_t size, std::size_t align)
+    {
         const std::size_t at = (Used + align - 1) / align * align;
-        if (Blocks.empty() || at + size > kBlockSize) return AllocateInNextBlock(size);
+        if (Blocks.empty() || at + size > kBlockSize)
+            return AllocateInNextBlock(size);
         Used = at + size;
         return static_cast<char*>(Blocks[Current]) + at;
     }
     // Every allocation is forgotten; the blocks are kept for the next ones.
-    void Reset() {
+    void Reset()
+    {
         Current = 0;
         Used = 0;
     }
@@ -58,30 +61,36 @@ public:
     T* operator[](int i) const { return Entries[static_cast<std::size_t>(i)].Item; }
     T* Last() const { return Entries.back().Item; }
     T* Add(std::unique_ptr<T> item) { return Insert(Count(), std::move(item)); }
-    T* Insert(int index, std::unique_ptr<T> item) {
+    T* Insert(int index, std::unique_ptr<T> item)
+    {
         Entries.insert(Entries.begin() + index, TEntry{item.get(), true});
         return item.release();
     }
     // A new U (T or a class derived from it) made from the arguments in the list's own storage and
     // appended, or inserted before index.
     template <class U = T, class... A>
-    U* Emplace(A&&... args) {
+    U* Emplace(A&&... args)
+    {
         U* item = Make<U>(std::forward<A>(args)...);
         Entries.push_back(TEntry{item, false});
         return item;
     }
     template <class U = T, class... A>
-    U* EmplaceAt(int index, A&&... args) {
+    U* EmplaceAt(int index, A&&... args)
+    {
         U* item = Make<U>(std::forward<A>(args)...);
         Entries.insert(Entries.begin() + index, TEntry{item, false});
         return item;
     }
-    void Delete(int index) {
+    void Delete(int index)
+    {
         Destroy(Entries[static_cast<std::size_t>(index)]);
         Entries.erase(Entries.begin() + index);
     }
-    void Clear() {
-        for (const TEntry& e : Entries) Destroy(e);
+    void Clear()
+    {
+        for (const TEntry& e : Entries)
+            Destroy(e);
         Entries.clear();
         Arena.Reset();
     }
@@ -96,12 +105,14 @@ protected:
 
     // A new U in the arena, not yet in the list.
     template <class U, class... A>
-    U* Make(A&&... args) {
+    U* Make(A&&... args)
+    {
         static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>));
         static_assert(sizeof(U) <= TItemArena::kBlockSize && alignof(U) <= 16);
         return new (Arena.Allocate(sizeof(U), alignof(U))) U(std::forward<A>(args)...);
     }
-    static void Destroy(const TEntry& e) {
+    static void Destroy(const TEntry& e)
+    {
         if (e.Adopted)
             delete e.Item;
         else

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/common_classes.h"
+#include "equations/depreciation_equations.h"
+#include "equations/general_equations.h"
 #include "platform/types.h"
 
 struct TIRRFileRec {
@@ -50,14 +52,8 @@ struct TDocumentFileHeader {
     std::uint8_t MinorVersion = 0;
 };
 
-// One year of a depreciation schedule.
-struct TDepreciationData {
-    std::string YearText;  // at most 4 characters
-    long double Depreciation = 0;
-    long double Basis = 0;
-    bool operator==(const TDepreciationData&) const = default;
-};
-using TDepreciationList = std::vector<TDepreciationData>;
+// One year of a depreciation schedule: the rows the equations build are the rows the documents keep.
+using TDepreciationList = TDepreciationRows;
 
 struct TMACRSFileRec {
     TDocumentFileHeader Header;
@@ -125,11 +121,6 @@ struct TcalcPurPwrTransferClass {
     bool operator==(const TcalcPurPwrTransferClass&) const = default;
 };
 
-struct TPurchasePowerRecord {
-    std::int32_t Year = 0;
-    double Rate = 0;
-    bool operator==(const TPurchasePowerRecord&) const = default;
-};
 using TPurchasePowerList = std::vector<TPurchasePowerRecord>;
 
 inline constexpr int kBudgetLineCount = 37;

@@ -1,7 +1,6 @@
 // The lease-versus-purchase analysis: yearly deductions, tax savings and cash flows of buying with a
 // loan and of leasing, over the shorter of the two terms.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numeric>
 
@@ -10,6 +9,7 @@
 #include "equations/advisor_equations.h"
 #include "equations/advisor_equations_internal.h"
 #include "equations/depreciation_equations.h"
+#include "platform/calendar.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ long double Round2(long double x) { return RoundToDecimals(-2, x); }
 template <size_t N>
 long double Sum(const double (&row)[N]) {
     return std::accumulate(row, row + N, 0.0L);
-}
-
-double Today() {
-    using namespace std::chrono;
-    const auto days = floor<std::chrono::days>(system_clock::now()).time_since_epoch().count();
-    return static_cast<double>(days) + 25569;  // 1 January 1970 is day 25569
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ void TadvLeaseBuy::Calculate() {
     const long double f = (BusinessUsePercent / 100.0L) * (TaxRate / 100.0L);
 
     // C. Finance side. Depreciation of the asset's value; a share of no business use still wears out.
-    const double today = Today();
+    const double today = platform::calendar::today();
     const std::int16_t depreciationUse = BusinessUsePercent > 0 ? BusinessUsePercent : std::int16_t{100};
     TequMACRSDep macrs;
     TDepreciationRows schedule;

@@ -40,8 +40,13 @@ struct YMD {
     int year, month, day;
 };
 
+// Day numbers of 1 January 0001 and 31 December 9999: every row's year must have four digits at most.
+constexpr TDateTime kFirstDay = -693593, kLastDay = 2958465;
+
 YMD Decode(TDateTime date) {
     using namespace std::chrono;
+    // A date outside the four-digit years (NaN and infinities included) has no calendar year to show.
+    if (!(date >= kFirstDay && date < kLastDay + 1)) RaiseDepreciationError(312);
     const sys_days day = sys_days(1899y / December / 30) + days(static_cast<long>(std::floor(date)));
     const year_month_day ymd(day);
     return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
@@ -186,8 +191,10 @@ void TequDecliningBalDep::Calculate() {
     add(start.year, d, b);
     for (int k = 2; k <= n; ++k) {
         const long double remaining = Life - (k - 1) + (m - 1) / 12.0L;
-        d = (b - Salvage) / remaining >= (b - Salvage) * rate ? b / remaining : b * rate;
-        if (b - d - Salvage < 0) d = (b - Salvage) / remaining;
+        // As the spreadsheet's VDB: the declining amount on the book value, or straight line of what is
+        // left above salvage over the life still to run when that is more; never below salvage.
+        d = std::max(b * rate, (b - Salvage) / remaining);
+        if (b - d - Salvage < 0) d = b - Salvage;
         b -= d;
         add(start.year + k - 1, d, b);
     }
@@ -336,16 +343,73 @@ namespace {
 
 int RecoveryYears(float period) { return ScheduleYears(period); }
 
-// Straight-line rate of a later year: what is left over the life still to run. The life still to run is
-// the period less the years already taken, so that half-year periods end on time.
-long double StraightLineRate(float period, long double firstFraction, int k) {
-    const long double remaining = period - firstFraction - (k - 1);
-    return remaining <= 1 ? 1.0L : RoundFixed8(1 / remaining, 5);
-}
-
 long double DecliningRate(uint8_t method, float period) { return (1.0L / period) * (method == 0 ? 150 : 200) / 100; }
 
+// The tables print three decimals for mid-month property and for declining balance over 20 years or
+// more, two for the rest.
+int TableDecimals(uint8_t method, uint8_t convention, float period) {
+    if (convention == TequMACRSDep::MidMonth) return 3;
+    return method != TequMACRSDep::MethodStraightLine && period >= 20 ? 3 : 2;
+}
+
+// Half up on the value's decimal text: a share such as 769.5 hundredths must not fall to 769 because its
+// binary value lies just below.
+long long RoundUnits(long double x) {
+    const long double snapped = std::nearbyint(x * 1e6L) / 1e6L;
+    return static_cast<long long>(std::floor(snapped + 0.5L));
+}
+
 }  // namespace
+
+// The percentages are built as the published tables are: each year's share is worked out on what the
+// earlier (rounded) shares left, rounded to the table's decimals, and the last year takes the rest.
+TequMACRSDep::TMacrsTable TequMACRSDep::MacrsTable(uint8_t Method, uint8_t Convention, float Period, int Month) {
+    if (!(Period >= 0.5f) || Period > kMaxLife || Method > MethodStraightLine) RaiseDepreciationError(312);
+    TMacrsTable t;
+    t.decimals = TableDecimals(Method, Convention, Period);
+    long long unit = 1;
+    for (int i = 0; i < t.decimals; ++i) unit *= 10;
+    t.whole = 100 * unit;
+    const int n = RecoveryYears(Period);
+    t.units.assign(n + 1, 0);
+    const long double cf = ConventionFraction(Convention, Month);
+    const bool declining = Method != MethodStraightLine;
+    const long double r = declining ? DecliningRate(Method, Period) : 1.0L / Period;
+    // The 39-year table is built differently: its first year from a rounded month's share and a rounded
+    // half month's share, then the rounded yearly share every year, the last year taking the rest.
+    const bool nonresidential = !declining && Convention == MidMonth && Period == 39.0f;
+    long long first;
+    if (nonresidential) {
+        const long long month = RoundUnits(t.whole * r / 12), half = RoundUnits(t.whole * r / 24);
+        first = half + (12 - std::clamp(Month, 1, 12)) * month;
+    } else {
+        first = RoundUnits(t.whole * r * cf);
+    }
+    long long rest = t.whole - std::clamp(first, 0LL, t.whole);
+    t.units[0] = t.whole - rest;
+    for (int k = 1; k <= n && rest > 0; ++k) {
+        const long double life = Period - cf - (k - 1);  // the life still to run at the start of the year
+        long long share = rest;
+        if (nonresidential && k < n) {
+            share = std::min(rest, RoundUnits(t.whole * r));
+        } else if (k < n && life > 1) {
+            const long double straight = rest / life;
+            share = std::min(rest, RoundUnits(declining ? std::max(rest * r, straight) : straight));
+        }
+        t.units[k] = share;
+        rest -= share;
+    }
+    return t;
+}
+
+std::vector<long double> TequMACRSDep::TablePercentages(uint8_t Method, uint8_t Convention, float Period, int Month) {
+    const TMacrsTable t = MacrsTable(Method, Convention, Period, Month);
+    const long double unit = static_cast<long double>(t.whole) / 100;
+    std::vector<long double> out;
+    out.reserve(t.units.size());
+    for (long long u : t.units) out.push_back(u / unit);
+    return out;
+}
 
 void TequMACRSDep::BuildGeneralSchedule() {
     const YMD placed = Decode(PlacedInService);
@@ -376,34 +440,19 @@ void TequMACRSDep::BuildGeneralSchedule() {
         SpecialAllowance = RoundFixed8(b * 0.3L, 2);
         b -= SpecialAllowance;
     }
-    const long double cf = ConventionFraction(Convention, placed.month);
-    const bool declining = Method != MethodStraightLine;
-    long double r = 0, f = 0, a = 0;
-    if (declining) {
-        r = DecliningRate(Method, RecoveryPeriod);
-        a = b * r * cf;
-    } else {
-        f = RoundFixed8(cf, 3);
-        r = RoundFixed8(1.0L / RecoveryPeriod, 5);
-        a = b * r * f;
-    }
-    AddRow(placed.year, SpecialAllowance + a + BonusDepreciation, b - a);
-    long double prev = b - a;
-    for (int k = 1; k <= n; ++k) {
-        long double amount;
-        if (declining) {
-            if (k < n) {
-                const long double remaining = (1 - cf) + RecoveryPeriod - k;
-                const long double decl = prev * r, straight = prev / remaining;
-                amount = decl > straight ? decl : straight;
-            } else {
-                amount = prev < 1 ? 0 : prev;
-            }
-        } else {
-            amount = std::min(prev * StraightLineRate(RecoveryPeriod, f, k), prev);
-        }
-        prev -= amount;
-        AddRow(placed.year + k, amount, prev);
+    // Each year takes its published share of the basis; the shares add up to exactly 100 %, so the last
+    // year leaves a basis of 0.
+    const TMacrsTable table = MacrsTable(Method, Convention, RecoveryPeriod, placed.month);
+    long long taken = 0;
+    for (int k = 0; k <= n; ++k) {
+        const long double before = b * static_cast<long double>(taken) / table.whole;
+        taken += table.units[k];
+        const long double after = taken == table.whole ? b : b * static_cast<long double>(taken) / table.whole;
+        const long double amount = after - before;
+        if (k == 0)
+            AddRow(placed.year, SpecialAllowance + amount + BonusDepreciation, b - after);
+        else
+            AddRow(placed.year + k, amount, b - after);
     }
 }
 
@@ -428,29 +477,19 @@ void TequMACRSDep::BuildVehicleSchedule() {
                                         : (Qualified ? CarMaxDepreciation : NonQualifiedCarMaxDepreciation);
     const long double c1 = firstTable[row].Limits[0] * use - Section179;
     if (Qualified && use > 0.5) VehicleBonus = static_cast<double>(b * 0.5L * use);
-    const long double cf = ConventionFraction(Convention, placed.month);
+    // Each year is the table's share of the basis left after the bonus (the bonus itself in the first year),
+    // capped by the year's limit; what the caps hold back is recovered after the recovery period.
     const bool declining = Method != MethodStraightLine;
-    long double r = 0, f = 0, a = 0;
-    if (declining) {
-        r = DecliningRate(Method, RecoveryPeriod);
-        a = std::min((b - VehicleBonus) * r * cf + VehicleBonus, c1);
-    } else {
-        f = RoundFixed8(cf, 3);
-        r = RoundFixed8(1.0L / RecoveryPeriod, 3);
-        a = std::min(b * r * f, c1);
-    }
-    a = std::max(a, 0.0L);
+    const long double base = declining ? b - VehicleBonus : b;
+    const TMacrsTable table = MacrsTable(Method, Convention, RecoveryPeriod, placed.month);
+    auto share = [&](int k) { return base * static_cast<long double>(table.units[k]) / table.whole; };
+    long double a = std::clamp(std::min(share(0) + (declining ? VehicleBonus : 0.0), c1), 0.0L, b);
     AddRow(placed.year, a, b - a);
     long double prev = b - a;
     const auto& laterTable = IsElectric ? ElectricCarMaxDepreciation : CarMaxDepreciation;
     for (int k = 1; k <= n; ++k) {
-        long double amount;
-        if (declining)
-            amount = std::max(prev * r, prev / ((1 - cf) + RecoveryPeriod - k));
-        else
-            amount = prev * StraightLineRate(RecoveryPeriod, f, k);
         const int limitYear = std::min(k, 3);  // second, third, fourth and later
-        amount = std::min(amount, laterTable[row].Limits[limitYear] * use);
+        long double amount = std::min(share(k), laterTable[row].Limits[limitYear] * use);
         // Never more than what is left, so the basis cannot turn negative.
         amount = std::clamp(amount, 0.0L, prev);
         prev -= amount;

@@ -24,6 +24,7 @@ struct TDepreciationData {
     std::string YearText;  // the calendar year, at most four characters
     long double Depreciation = 0;
     long double Basis = 0;
+    bool operator==(const TDepreciationData&) const = default;
 };
 using TDepreciationRows = std::vector<TDepreciationData>;
 
@@ -125,6 +126,19 @@ public:
 
     // The fraction of a year's depreciation the first year takes under the convention.
     static long double ConventionFraction(uint8_t Convention, int Month);
+
+    // The yearly shares of a general schedule as the published MACRS percentage tables print them, in
+    // units of the table's last decimal: years 1 to N + 1, adding up to exactly whole (100 %).
+    struct TMacrsTable {
+        int decimals = 2;
+        long long whole = 10000;
+        std::vector<long long> units;
+    };
+    // Raises 312 for a period outside 0.5-100 years or an unknown method.
+    static TMacrsTable MacrsTable(uint8_t Method, uint8_t Convention, float RecoveryPeriod, int Month);
+    // The same shares in percent (Table A-1's 5-year column: 20, 32, 19.2, 11.52, 11.52, 5.76).
+    static std::vector<long double> TablePercentages(uint8_t Method, uint8_t Convention, float RecoveryPeriod,
+                                                     int Month);
 
     long double Cost = 0;
     TDateTime PlacedInService = 0;

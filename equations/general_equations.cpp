@@ -20,10 +20,13 @@ const equations::CodeText kGeneralErrors[] = {
     {608, N_("Either the 'Discount' or the 'Mark-up' percentage\n\nrate must be 0.0. User cannot enter a value for "
              "both.")},
     {609, N_("Rate can't be zero.")},
+    // The permutation calculator's two failures, under codes of our own clear of the table's.
+    {690, N_("Invalid Operation")},
+    {691, N_("Subset Value can not be greater than Universe Value")},
 };
 
-// The two failures of the permutation calculator that carry no code of the table.
-constexpr int kNoCode = 0;
+constexpr int kInvalidOperation = 690;
+constexpr int kSubsetAboveUniverse = 691;
 
 long double Sum(const long double* first, int count) { return std::accumulate(first, first + count, 0.0L); }
 
@@ -127,7 +130,7 @@ namespace {
 // A count whose logarithm leaves the single-precision range has no representable value.
 long double CountFromLog(double lnCount) {
     const double count = std::floor(std::exp(lnCount) + 0.5);
-    if (!std::isfinite(count) || count > FLT_MAX) throw EGeneralBusinessException(kNoCode, _("Invalid Operation"));
+    if (!std::isfinite(count) || count > FLT_MAX) RaiseGeneralBusinessError(kInvalidOperation);
     return count;
 }
 
@@ -151,12 +154,12 @@ void TPerComb::SetInputs(int32_t Subset_, int32_t Universe_) {
 void TPerComb::Calculate() {
     if (Subset == 0 || Universe == 0) RaiseGeneralBusinessError(605);
     if (static_cast<uint32_t>(Subset) > static_cast<uint32_t>(Universe))
-        throw EGeneralBusinessException(kNoCode, _("Subset Value can not be greater than Universe Value"));
+        RaiseGeneralBusinessError(kSubsetAboveUniverse);
     try {
         PermutationCount = Permutations(Universe, Subset);
         CombinationCount = Combinations(Universe, Subset);
     } catch (const EGeneralBusinessException&) {
-        throw EGeneralBusinessException(kNoCode, _("Invalid Operation"));
+        RaiseGeneralBusinessError(kInvalidOperation);
     }
 }
 

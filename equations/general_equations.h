@@ -71,6 +71,7 @@ public:
 struct TPurchasePowerRecord {
     int32_t Year = 0;
     double Rate = 0;
+    bool operator==(const TPurchasePowerRecord&) const = default;
 };
 
 class TequPurPower {

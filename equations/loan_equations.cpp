@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "core/common_types.h"
 #include "core/finance_equations.h"
 #include "equations/equation_errors.h"
+#include "platform/calendar.h"
 #include "platform/intl.h"
 
 namespace {
@@ -31,6 +31,8 @@ const equations::CodeText kLoanErrors[] = {
     {714, N_("No zero values allowed for input.")},
     {715, N_("Date out of sequence.")},
     {716, N_("Rate can't be zero.")},
+    // The buffers' own refusal, under a code of our own clear of the table's.
+    {790, N_("The down payment is larger than the price.")},
 };
 
 }  // namespace
@@ -83,12 +85,7 @@ constexpr int16_t kUnknownCount = -1;
 constexpr uint8_t kNoInterest = 4;
 constexpr uint8_t kExactSimple = 12;
 
-TDateTime Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return date_math::Encode(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
+using platform::calendar::today;
 
 uint8_t SpecialKindOf(uint8_t method) {
     return method == 2 ? skFixedPrincipal : method == 3 ? skInterestOnly : skNone;
@@ -118,7 +115,7 @@ void CheckPaymentCount(int32_t count) {
 
 }  // namespace
 
-TLoanScheduleEquation::TLoanScheduleEquation() : LoanDate(Today()) {}
+TLoanScheduleEquation::TLoanScheduleEquation() : LoanDate(today()) {}
 
 void TLoanScheduleEquation::NewSchedule(uint8_t method) {
     switch (method) {
@@ -487,7 +484,7 @@ void TequRemainingBalance::Calculate(int32_t BalancePeriod_, int32_t NumberOfPay
 }
 
 // ---------------------------------------------------------------------------------------------------------
-TequSecondMortgage::TequSecondMortgage() : StartDate(Today()) {}
+TequSecondMortgage::TequSecondMortgage() : StartDate(today()) {}
 
 void TequSecondMortgage::Calculate(int32_t Term_, long double& FirstPayment, long double& SecondAmount,
                                    long double& TotalPayment, long double& SecondPayment, double SecondRate_,
@@ -510,7 +507,7 @@ void TequSecondMortgage::Calculate(int32_t Term_, long double& FirstPayment, lon
 }
 
 // ---------------------------------------------------------------------------------------------------------
-TequPVAmount::TequPVAmount() : StartDate(Today()) {}
+TequPVAmount::TequPVAmount() : StartDate(today()) {}
 
 void TequPVAmount::CheckInputs() {
     if (std::fabs(FutureAmount) < 0.01L || NumberOfPeriods == 0 || std::fabs(Rate) < 0.0001)
@@ -620,7 +617,7 @@ void TequLoanMatrix::Calculate(int32_t StartTerm, int32_t TermStep_, bool Amount
     }
 }
 
-TequFVMatrix::TequFVMatrix() : StartDate(Today()) {}
+TequFVMatrix::TequFVMatrix() : StartDate(today()) {}
 
 void TequFVMatrix::FindUnknown() {
     UnknownKind = FindMatrixUnknown(FutureAmount, StartTerm, StartRate, Deposit, AmortizationMethod);
@@ -653,7 +650,7 @@ void TequFVMatrix::Calculate(int32_t StartTerm_, int32_t TermStep_, bool SingleD
     }
 }
 
-TequAnnuityMatrix::TequAnnuityMatrix() : StartDate(Today()) {}
+TequAnnuityMatrix::TequAnnuityMatrix() : StartDate(today()) {}
 
 void TequAnnuityMatrix::FindUnknown() {
     UnknownKind = FindMatrixUnknown(PresentValue, StartTerm, StartRate, Withdrawal, AmortizationMethod);

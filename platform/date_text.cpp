@@ -1,12 +1,11 @@
 // Dates as text and back: the day-number calendar, FormatDateTime and StrToDate.
-#include "platform/text_format.h"
-
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/calendar.h"
+#include "platform/text_format.h"
 #include "platform/text_format_internal.h"
 
 namespace platform::text {
@@ -16,33 +15,16 @@ namespace {
 using detail::lower;
 using detail::trimmed;
 
-long daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;  // days since 1970-01-01
-}
-
-constexpr long kUnixToDateTime = 25569;  // 1970-01-01 as a TDateTime
+using calendar::daysFromCivil;
+constexpr long kUnixToDateTime = calendar::kUnixEpochDay;
 
 bool validDate(int y, int m, int d)
 {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
-        return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= kDays[m - 1] + (m == 2 && leap);
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= calendar::monthLength(y, m);
 }
 
-int currentYear()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(now)};
-    return static_cast<int>(ymd.year());
-}
+// The local calendar's year, for the century of two-digit years.
+int currentYear() { return calendar::civilFromDays(static_cast<long>(calendar::today()) - kUnixToDateTime).year; }
 
 void checkDate(TDateTime v)
 {
@@ -63,16 +45,8 @@ CivilDate decodeDate(TDateTime value)
 {
     checkDate(value);
     // Before day 0 the date is the whole part towards zero: -1.25 is 29 December 1899, 6:00.
-    long z = static_cast<long>(std::trunc(value)) - kUnixToDateTime + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
-    return {y, m, d};
+    const calendar::YearMonthDay d = calendar::civilFromDays(static_cast<long>(std::trunc(value)) - kUnixToDateTime);
+    return {d.year, d.month, d.day};
 }
 
 std::string formatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& s)
@@ -148,12 +122,18 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
             break;
         case 'd':
             n = run('d');
-            if (n == 1) out += std::to_string(date.day);
-            else if (n == 2) out += two(date.day);
-            else if (n == 3) out += s.shortDayNames[weekday];
-            else if (n == 4) out += s.longDayNames[weekday];
-            else if (n == 5 && depth++ < 2) out += formatDateTime(s.shortDateFormat, value, s);
-            else if (n >= 6 && depth++ < 2) out += formatDateTime("dddd, mmmm d, yyyy", value, s);
+            if (n == 1)
+                out += std::to_string(date.day);
+            else if (n == 2)
+                out += two(date.day);
+            else if (n == 3)
+                out += s.shortDayNames[weekday];
+            else if (n == 4)
+                out += s.longDayNames[weekday];
+            else if (n == 5 && depth++ < 2)
+                out += formatDateTime(s.shortDateFormat, value, s);
+            else if (n >= 6 && depth++ < 2)
+                out += formatDateTime("dddd, mmmm d, yyyy", value, s);
             i += std::min<std::size_t>(n, 6);
             break;
         case 'm':
@@ -161,10 +141,14 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
             if (lastWasHour && n <= 2) {
                 out += n == 1 ? std::to_string(minute) : two(minute);
             } else {
-                if (n == 1) out += std::to_string(date.month);
-                else if (n == 2) out += two(date.month);
-                else if (n == 3) out += s.shortMonthNames[date.month - 1];
-                else out += s.longMonthNames[date.month - 1];
+                if (n == 1)
+                    out += std::to_string(date.month);
+                else if (n == 2)
+                    out += two(date.month);
+                else if (n == 3)
+                    out += s.shortMonthNames[date.month - 1];
+                else
+                    out += s.longMonthNames[date.month - 1];
             }
             i += std::min<std::size_t>(n, 4);
             lastWasHour = false;
@@ -285,9 +269,6 @@ std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& 
     return encodeDate(year, month, day);
 }
 
-std::optional<TDateTime> strToDate(std::string_view text)
-{
-    return strToDate(text, current());
-}
+std::optional<TDateTime> strToDate(std::string_view text) { return strToDate(text, current()); }
 
 }  // namespace platform::text

@@ -1,6 +1,4 @@
 // The session's format settings: read once from the C library's locale, replaceable by tests.
-#include "platform/text_format.h"
-
 #include <array>
 #include <climits>
 #include <langinfo.h>
@@ -9,13 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/text_format.h"
+
 namespace platform::text {
 
 namespace {
 
 const std::array<std::string, 12> kLongMonths = {"January", "February", "March",     "April",   "May",      "June",
                                                  "July",    "August",   "September", "October", "November", "December"};
-const std::array<std::string, 7> kLongDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const std::array<std::string, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
 
 template <std::size_t N>
 std::array<std::string, N> abbreviated(const std::array<std::string, N>& names)
@@ -31,8 +32,8 @@ struct Territory {
     int country;
 };
 constexpr Territory kTerritories[] = {
-    {"US", 1},  {"CA", 2},  {"NL", 31}, {"BE", 32}, {"FR", 33},   {"ES", 34},   {"IT", 39},   {"CH", 41},
-    {"AT", 43}, {"GB", 44}, {"DK", 45}, {"SE", 46}, {"NO", 47},   {"DE", 49},   {"MX", 52},   {"BR", 55},
+    {"US", 1},  {"CA", 2},  {"NL", 31}, {"BE", 32},  {"FR", 33},  {"ES", 34},  {"IT", 39},  {"CH", 41},
+    {"AT", 43}, {"GB", 44}, {"DK", 45}, {"SE", 46},  {"NO", 47},  {"DE", 49},  {"MX", 52},  {"BR", 55},
     {"AU", 61}, {"NZ", 64}, {"KR", 82}, {"PT", 351}, {"IE", 353}, {"IS", 354}, {"FI", 358}, {"TW", 886},
 };
 

@@ -14,7 +14,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/common_win32.h"
 #include "platform/intl.h"
+#include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/system_info.h"
 
@@ -120,9 +122,9 @@ void TAboutBoxDlg::ReadSystemInfo(TAboutBox& box)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box.ScreenResolution->setText(
             QStringLiteral("%1 x %2").arg(screen->size().width()).arg(screen->size().height()));
-    const char* user = std::getenv("USER");
-    box.UserName->setText(q(user ? user : ""));
-    box.CompanyName->clear();
+    // The account's own name (its full name, else its login), and the organization the settings name.
+    box.UserName->setText(q(GetRegisteredOwner()));
+    box.CompanyName->setText(q(GetRegisteredOrganization(AppInfo ? AppInfo->Text("Organization") : std::string())));
 }
 
 bool TAboutBoxDlg::Execute(QWidget* owner, const QStringList* extra)
@@ -144,7 +146,7 @@ bool TAboutBoxDlg::Execute(QWidget* owner, const QStringList* extra)
     ReadSystemInfo(box);
     char cwd[4096];
     box.FreeDisk->setText(q(FreeDiskText(FreeDiskBytes(getcwd(cwd, sizeof cwd) ? cwd : "."))));
-    box.ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    box.ProgramIcon->setPixmap(ProgramIcon().pixmap(48, 48));
     openBox = &box;
     const bool ok = box.exec() == QDialog::Accepted;
     openBox = nullptr;

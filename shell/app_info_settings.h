@@ -20,7 +20,9 @@ public:
     {
         return def;
     }
-    virtual void WriteString(const std::string& /*section*/, const std::string& /*key*/, const std::string& /*value*/) {}
+    virtual void WriteString(const std::string& /*section*/, const std::string& /*key*/, const std::string& /*value*/)
+    {
+    }
 };
 
 // The program's settings store (AppInfo); while there is none, reads answer the default and writes are

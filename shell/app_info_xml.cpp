@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "cashflow/qledger_file_writer.h"
+#include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -463,13 +463,7 @@ void InitializeSettings()
     LoadAccountFromSettings();
 }
 
-TDateTime TodayDate()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return *platform::text::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
+TDateTime TodayDate() { return platform::calendar::today(); }
 
 TDateTime StartDateOfMethod(int method, TDateTime today)
 {

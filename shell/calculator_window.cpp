@@ -1,6 +1,8 @@
 // The calculator window contract.
 #include "shell/calculator_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -26,14 +28,26 @@ void TCalculatorWindow::InitInstance(const TInstanceArgs& args)
 {
     args_ = args;
     setWindowTitle(title_ + ' ' + QString::number(args_.instance));
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    // Without stored bounds a window opens beside the main window's bar, the second copy a step down and to the
+    // right so that both can be seen.
+    QPoint place = screen.topLeft() + QPoint(40, 40);
+    if (const QWidget* owner = parentWidget(); owner && owner->isVisible())
+        place = owner->frameGeometry().topLeft() + QPoint(200, 40);
+    place += QPoint(30, 30) * (args_.instance - 1);
+    QSize size = designSize_;
     if (args_.restorePositions && AppInfo) {
-        QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1024, 768);
-        TBoundsRect def{x(), y(), designSize_.width(), designSize_.height()};
-        TBoundsRect r = AppInfo->ReadBounds(def, BoundsSection().toStdString(), screen.width(), screen.height());
-        move(r.Left, r.Top);
-        resize(r.Width, r.Height);
+        TBoundsRect def{place.x(), place.y(), designSize_.width(), designSize_.height()};
+        TBoundsRect r = AppInfo->ReadBounds(def, BoundsSection().toStdString(), screen.right() + 1, screen.bottom() + 1);
+        place = {r.Left, r.Top};
+        size = {r.Width, r.Height};
     }
+    resize(size);
+    // The title bar stays on the screen's free area: a window never opens above it or off its edges.
+    place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+    move(place);
     show();
     if (!args_.document.isEmpty())
         platform::ui::guarded(this, [&] { OpenDocument(args_.document); });

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/common_types_texts.h"
+#include "platform/widgets/error_guard.h"
+
 QChar NumEdDecimalSeparator()
 {
     const lconv* lc = std::localeconv();
@@ -483,7 +486,13 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
         if (!decimalMode_) {
             QString shown = format(*edit_, value_, true);
             bool full = !oneDigit && shown.trimmed().size() >= mask.size();
-            if (!full) {
+            if (full) {
+                // A digit that does not fit would leave a different number than the one typed ("1000" as 10):
+                // say so, and keep what the field holds.
+                platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+                return;
+            }
+            {
                 int s = edit.indexOf(sep);
                 if (s < 0)
                     edit = edit == QStringLiteral("0") ? QString(ch) : edit + ch;

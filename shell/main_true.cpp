@@ -12,6 +12,7 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
+#include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/tlyra6_main.h"
 #include "tools/startup_timing.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     platform::intl::initialize(TALLYRA_LOCALEDIR);
     QApplication::setApplicationName(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));
     QApplication::setApplicationDisplayName(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("tallyra"));
 
     try {
         InitializeSettings();

@@ -38,6 +38,7 @@
 #include "platform/widgets/outlook_bar.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/about_box.h"
+#include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/ez_num_ed.h"
@@ -52,37 +53,13 @@ namespace {
 
 QString tr_(const char* text) { return QString::fromUtf8(_(text)); }
 
+// A caption shown in a menu: its "&" is a character, not a mnemonic ("Compound & Simple Interest").
+QString menuText(QString caption) { return caption.replace('&', QStringLiteral("&&")); }
+
+constexpr int kScheduleGroup = 6;
+constexpr int kAdviserGroup = 7;
+
 constexpr QSize kDesignSize(583 + 217, 501 + 59);  // design client area plus room for the bar's captions
-
-// One colour per group, for the drawn item icons.
-const QColor kGroupColours[] = {QColor(0x8e, 0x44, 0xad), QColor(0x27, 0xae, 0x60), QColor(0xe6, 0x7e, 0x22),
-                                QColor(0x29, 0x80, 0xb9), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
-                                QColor(0x2c, 0x3e, 0x50), QColor(0xd3, 0x54, 0x00)};
-
-QIcon itemIcon(int group, const QString& caption, bool enabled)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor colour = enabled ? kGroupColours[group % 8] : QColor(120, 120, 120);
-    QLinearGradient g(0, 0, 0, 32);
-    g.setColorAt(0, colour.lighter(140));
-    g.setColorAt(1, colour);
-    p.setBrush(g);
-    p.setPen(QPen(Qt::white, 1.5));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 7, 7);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(15);
-    p.setFont(f);
-    QString letters;
-    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
-        if (word[0].isLetter() && letters.size() < 2)
-            letters += word[0].toUpper();
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
-}
 
 const char* kGradient = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c)";
 
@@ -156,6 +133,7 @@ void TfrmTlyraMain::FormCreate()
 {
     slots_.resize(CalculatorEntries().size());
     setWindowTitle(tr_("Tallyra!, The Financial Calculator"));
+    setWindowIcon(ProgramIcon());
     buildBar();
     buildMenus();
 
@@ -212,12 +190,12 @@ void TfrmTlyraMain::buildBar()
     const auto entries = CalculatorEntries();
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
         obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
-                           ' ' + tr_(groups[g].caption), itemIcon(g, tr_(groups[g].caption), true));
+                           ' ' + tr_(groups[g].caption), ProgramIconNamed(QString::fromLatin1(groups[g].groupName)));
         for (const TCalculatorEntry& e : entries) {
             if (e.group != g)
                 continue;
             bool built = e.factory != nullptr;
-            int row = obrMain_->addItem(g, tr_(e.caption), itemIcon(g, tr_(e.caption), built), built);
+            int row = obrMain_->addItem(g, tr_(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
             QListWidgetItem* item = obrMain_->list(g)->item(row);
             item->setData(Qt::UserRole, QString::fromLatin1(e.className));
             item->setToolTip(built ? QString() : tr_("This calculator is not available yet."));
@@ -238,6 +216,16 @@ void TfrmTlyraMain::buildBar()
     dcCalcHeader_ = new QLabel(description);
     dcCalcHeader_->setObjectName(QStringLiteral("dcCalcHeader"));
     dcCalcHeader_->setMinimumHeight(44);
+    // The group's picture stands at the header's left, the caption after it.
+    imgCalcHeader_ = new QLabel(dcCalcHeader_);
+    imgCalcHeader_->setObjectName(QStringLiteral("imgCalcHeader"));
+    imgCalcHeader_->setFixedSize(36, 36);
+    imgCalcHeader_->setStyleSheet(QStringLiteral("background: transparent; padding: 0;"));
+    auto* headerLayout = new QHBoxLayout(dcCalcHeader_);
+    headerLayout->setContentsMargins(6, 4, 6, 4);
+    headerLayout->addWidget(imgCalcHeader_);
+    headerLayout->addStretch();
+    dcCalcHeader_->setIndent(48);
     lblHint_ = new QLabel(description);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
     lblHint_->setWordWrap(true);
@@ -323,23 +311,35 @@ void TfrmTlyraMain::buildMenus()
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    // The six calculator groups, then the schedules and the advisers, each a menu of its own.
+    const auto entries = CalculatorEntries();
+    auto addCalculatorItems = [&](QMenu* menu, int group) {
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            if (entries[i].group != group)
+                continue;
+            addCalculatorItem(menu, i);
+            // The classic cash-flow calculator has no bar item; it stands third among the schedules.
+            if (group == kScheduleGroup && menu->actions().size() == 2)
+                if (int classic = CalculatorByClass(QStringLiteral("TcalcQLedger")); classic >= 0)
+                    addCalculatorItem(menu, classic);
+        }
+    };
     QMenu* calculators = menuBar()->addMenu(tr_("&Calculators"));
     calculators->setObjectName(QStringLiteral("mnuCalculators"));
     const auto groups = CalculatorGroups();
-    const auto entries = CalculatorEntries();
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
-        QMenu* sub = calculators->addMenu(tr_(groups[g].caption));
-        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-            bool inGroup = entries[i].group == g || (entries[i].group < 0 && g == 6);
-            if (!inGroup)
-                continue;
-            QAction* a = sub->addAction(tr_(entries[i].caption));
-            a->setEnabled(entries[i].factory != nullptr);
-            connect(a, &QAction::triggered, this, [this, i] {
-                platform::ui::guarded(this, [&] { OpenCalculator(i); });
-            });
-        }
+        if (g == kScheduleGroup || g == kAdviserGroup)
+            continue;
+        QMenu* sub = calculators->addMenu(menuText(tr_(groups[g].caption)));
+        sub->setObjectName(QString::fromLatin1(groups[g].groupName).replace(QLatin1String("obg"), QLatin1String("mnu")));
+        addCalculatorItems(sub, g);
     }
+    QMenu* schedules = menuBar()->addMenu(tr_("Sc&hedules") + QStringLiteral("..."));
+    schedules->setObjectName(QStringLiteral("mnuSchedules"));
+    addCalculatorItems(schedules, kScheduleGroup);
+    QMenu* advisers = menuBar()->addMenu(tr_("&Advisers"));
+    advisers->setObjectName(QStringLiteral("mnuAdvisers"));
+    addCalculatorItems(advisers, kAdviserGroup);
 
     QMenu* prefs = menuBar()->addMenu(tr_("&Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
@@ -348,22 +348,18 @@ void TfrmTlyraMain::buildMenus()
         TfrmGlobalSettings dialog(this);
         dialog.exec();
     });
+    addPreference(prefs, "mnuGradientBackground", "Gradient Background", "ColorBackground");
     addCommand(prefs, "mnuPrinterFont", "Printer Font...", [this] { choosePrinterFont(); });
     addCommand(prefs, "mnuResetOptions", "Reset Options...", [this] { TfrmFileDeleteFormSettings::Execute(this); });
-    prefs->addSeparator();
-    addPreference(prefs, "mnuShowHints", "Show Hints", "ShowHints");
-    addPreference(prefs, "mnuShowButtonHints", "Show Button Hints", "ShowBtnHints");
-    addPreference(prefs, "mnuShowToolbarHints", "Show Toolbar Hints", "ShowToolBarHints");
-    prefs->addSeparator();
-    addPreference(prefs, "mnuSavePositions", "Save Positions", "SaveCalculatorPos");
-    addPreference(prefs, "mnuRestorePositions", "Restore Positions", "RestoreCalcPos");
-    prefs->addSeparator();
-    addPreference(prefs, "mnuGradientBackground", "Gradient Background", "ColorBackground");
-    addPreference(prefs, "mnuShowBar", "Show Bar", "ShowBar");
-    addPreference(prefs, "mnuAlternateReport", "Show alternate color on report", "ShowAlternateColor");
-    addPreference(prefs, "mnuAlternateGrid", "Show alternate color on grid", "ShowAlternatecolorGird");
-    prefs->addSeparator();
     platform::ui::addResetSizeAction(prefs, this, kDesignSize.width(), kDesignSize.height());
+    addPreference(prefs, "mnuRestorePositions", "Restore Positions", "RestoreCalcPos");
+    addPreference(prefs, "mnuSavePositions", "Save Positions", "SaveCalculatorPos");
+    addPreference(prefs, "mnuAlternateGrid", "Show alternate color on grid", "ShowAlternatecolorGird");
+    addPreference(prefs, "mnuAlternateReport", "Show alternate color on report", "ShowAlternateColor");
+    addPreference(prefs, "mnuShowBar", "Show Bar", "ShowBar");
+    addPreference(prefs, "mnuShowButtonHints", "Show Button Hints", "ShowBtnHints");
+    addPreference(prefs, "mnuShowHints", "Show Hints", "ShowHints");
+    addPreference(prefs, "mnuShowToolbarHints", "Show Toolbar Hints", "ShowToolBarHints");
 
     QMenu* skins = menuBar()->addMenu(tr_("&Skins"));
     skins->setObjectName(QStringLiteral("mnuSkins"));
@@ -389,17 +385,12 @@ void TfrmTlyraMain::buildMenus()
 
     QMenu* help = menuBar()->addMenu(tr_("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* contents = help->addAction(tr_("&Contents"));
+    QAction* contents = help->addAction(tr_("&Contents..."));
     contents->setObjectName(QStringLiteral("mnuContents"));
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     connect(contents, &QAction::triggered, this, [] { platform::ui::HelpService::instance().showContents(); });
-    addCommand(help, "mnuTopicSearch", "Topic Search...", [this] {
-        bool ok = false;
-        const QString word = QInputDialog::getText(this, tr_("Topic Search..."), tr_("Keyword:"), QLineEdit::Normal,
-                                                   QString(), &ok);
-        if (ok)
-            platform::ui::HelpService::instance().showKeyword(word);
-    });
+    addCommand(help, "mnuTopicSearch", "Topic Search...",
+               [this] { platform::ui::HelpService::instance().showSearch(this); });
     addCommand(help, "mnuHelpOnHelp", "Help on Help...", [] { platform::ui::HelpService::instance().showContext(98); });
     help->addSeparator();
     addCommand(help, "mnuCorvane", "Corvane Software Home Page...", [] { openSetting("MakerHomePage"); });
@@ -407,11 +398,21 @@ void TfrmTlyraMain::buildMenus()
     addCommand(help, "mnuEmailSupport", "Prepare an e-mail to support...", [this] { emailSupport(); });
     addCommand(help, "mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
     help->addSeparator();
-    QAction* tips = help->addAction(tr_("&Tip of the Day"));
+    QAction* tips = help->addAction(tr_("&Tips..."));
     tips->setObjectName(QStringLiteral("mnuTips"));
     connect(tips, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { runTips(); }); });
     help->addSeparator();
     addCommand(help, "mnuAbout", "About...", [this] { TAboutBoxDlg::RunProgramAbout(this); });
+}
+
+QAction* TfrmTlyraMain::addCalculatorItem(QMenu* menu, int entry)
+{
+    const TCalculatorEntry& e = CalculatorEntries()[entry];
+    QAction* a = menu->addAction(menuText(tr_(e.caption)) + QStringLiteral("..."));
+    a->setObjectName(QStringLiteral("mnu") + QString::fromLatin1(e.className));
+    a->setEnabled(e.factory != nullptr);
+    connect(a, &QAction::triggered, this, [this, entry] { platform::ui::guarded(this, [&] { OpenCalculator(entry); }); });
+    return a;
 }
 
 QAction* TfrmTlyraMain::addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run)
@@ -575,6 +576,7 @@ TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& docum
     }
     platform::ui::BusyCursor busy;
     TCalculatorWindow* window = factory(this);
+    window->setWindowIcon(ProgramIconNamed(QString::fromLatin1(CalculatorEntries()[static_cast<size_t>(entry)].className)));
     pair[static_cast<size_t>(free)] = window;
     bool formA = CalculatorEntries()[static_cast<size_t>(entry)].form == TOpenerForm::A;
     window->InitInstance(currentArgs(free + 1, formA ? QString() : document));
@@ -610,14 +612,24 @@ void TfrmTlyraMain::OpenDataFile()
 void TfrmTlyraMain::ShowItemDescription(int group, int item)
 {
     int entry = CalculatorAt(group, item);
-    lblHint_->setText(entry < 0 ? QString() : tr_(CalculatorEntries()[static_cast<size_t>(entry)].description));
+    if (entry < 0) {
+        lblHint_->clear();
+        return;
+    }
+    QString text = tr_(CalculatorEntries()[static_cast<size_t>(entry)].description);
+    if (!CalculatorFactory(entry))
+        text = tr_("This calculator is not available yet.") + QStringLiteral("\n\n") + text;
+    lblHint_->setText(text);
 }
 
 void TfrmTlyraMain::ShowGroupHeader(int group)
 {
     const auto groups = CalculatorGroups();
-    if (group >= 0 && group < static_cast<int>(groups.size()))
+    if (group >= 0 && group < static_cast<int>(groups.size())) {
         dcCalcHeader_->setText(tr_(groups[static_cast<size_t>(group)].caption));
+        imgCalcHeader_->setPixmap(
+            ProgramIconNamed(QString::fromLatin1(groups[static_cast<size_t>(group)].groupName)).pixmap(32, 32));
+    }
     lblHint_->clear();
 }
 
@@ -659,6 +671,15 @@ void TfrmTlyraMain::FormActivate()
 
 void TfrmTlyraMain::closeEvent(QCloseEvent* event)
 {
+    // The program ends with its main window: every calculator closes first (one that keeps its window open,
+    // for unsaved work, keeps the program running), and help goes with them.
+    for (auto& pair : slots_)
+        for (auto& window : pair)
+            if (window && window->isVisible() && !window->close()) {
+                event->ignore();
+                return;
+            }
+    platform::ui::HelpService::instance().closeAll();
     platform::ui::guarded(this, [&] {
         if (AppInfo) {
             if (AppInfo->Bool("SaveCalculatorPos"))

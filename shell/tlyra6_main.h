@@ -59,6 +59,7 @@ private:
     void FormActivate();
     void buildBar();
     void runTips();
+    QAction* addCalculatorItem(QMenu* menu, int entry);
     QAction* addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run);
     void mnuMainChange();
     void showBar(bool on);
@@ -72,6 +73,7 @@ private:
     TInstanceArgs currentArgs(int number, const QString& document) const;
 
     platform::ui::OutlookBar* obrMain_ = nullptr;
+    QLabel* imgCalcHeader_ = nullptr;
     QLabel* dcCalcHeader_ = nullptr;
     QLabel* lblHint_ = nullptr;
     QWidget* barPanel_ = nullptr;

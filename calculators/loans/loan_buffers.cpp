@@ -446,7 +446,7 @@ TSSField<R> Line(TSSFieldKind kind, const char* name, const char* prompt, long d
 // A down payment beyond the price would leave nothing to finance: the equation would zero it quietly.
 void RefuseDownPaymentAbovePrice()
 {
-    throw ELoanException(0, _("The down payment is larger than the price."));
+    RaiseLoanError(790);
 }
 
 // What both calculators copy back: the solved value by its code, then the loan the equation settled.

@@ -1,18 +1,13 @@
 #include "calculators/single_screen/single_screen_buffer.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "core/masks_unit.h"
+#include "platform/calendar.h"
 #include "platform/coded_exception.h"
 #include "platform/text_format.h"
 
 namespace single_screen {
-
-void RaiseRangeError()
-{
-    throw std::range_error(_("Value is not within required range"));
-}
 
 std::string Label(const std::string& prompt)
 {
@@ -129,13 +124,7 @@ std::optional<TDateTime> ReadStoredDate(const std::string& text)
     return std::floor(*day);
 }
 
-TDateTime Today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return platform::text::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
-}
+TDateTime Today() { return platform::calendar::today(); }
 
 namespace detail {
 

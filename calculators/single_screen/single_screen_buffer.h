@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
@@ -152,7 +153,8 @@ protected:
 };
 
 namespace single_screen {
-[[noreturn]] void RaiseRangeError();
+// A value that the record's field cannot hold raises the one range error (ERangeError).
+using ::RaiseRangeError;
 // The prompt as a label: the first '&' removed.
 std::string Label(const std::string& prompt);
 // One copied and one printed line of a field in its kind's format.

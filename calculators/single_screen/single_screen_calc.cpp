@@ -322,7 +322,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     auto* undo = button("btnUndo", "&Undo");
     auto* help = button("btnHelp", "&Help");
     auto* close = button("btnClose", "Close");
-    close->setShortcut(Qt::Key_Escape);
+    platform::ui::closeOnEscape(this, close);
     for (auto* b : buttons_) {
         const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
         if (id != spec_.ButtonHelp.end())
@@ -687,8 +687,17 @@ void TSingleScreenCalc::btnPrintClick()
         platform::print::QtTextMetrics metrics;
         platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
         buffer_->PrintReport(w);
+        // Without a printer the PDF goes to the documents folder the settings name, under the window's title.
+        QString proposal;
+        if (AppInfo && !AppInfo->Text("DataPath").empty()) {
+            QString title = QString::fromStdString(buffer_->CalculatorTitle()).remove(QChar('&'));
+            for (QChar& c : title)
+                if (c == '/' || c == '\\' || c == ':')
+                    c = ' ';
+            proposal = QString::fromStdString(AppInfo->Text("DataPath")) + '/' + title.simplified();
+        }
         platform::print::printDocument(this, w.document(),
-                                       QString::fromStdString(AppInfo ? AppInfo->Text("DefaultPrinter") : ""));
+                                       QString::fromStdString(AppInfo ? AppInfo->Text("DefaultPrinter") : ""), proposal);
     });
 }
 

@@ -46,7 +46,8 @@ QString ExecuteSaveDialog(QWidget* owner, const QString& defaultExt, const QStri
     dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QString::fromStdString(files::ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
+    return QString::fromStdString(
+        files::ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
 }
 
 }  // namespace platform::ui

@@ -43,10 +43,7 @@ void showErrorText(QWidget* owner, const QString& text)
     QMessageBox::critical(owner, QApplication::applicationName(), shown);
 }
 
-void showError(QWidget* owner, const std::exception& error)
-{
-    showErrorText(owner, QString::fromUtf8(error.what()));
-}
+void showError(QWidget* owner, const std::exception& error) { showErrorText(owner, QString::fromUtf8(error.what())); }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }

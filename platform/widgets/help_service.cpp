@@ -1,19 +1,59 @@
 // Help topics in a small help window.
 #include "platform/widgets/help_service.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "platform/intl.h"
 #include "platform/widgets/window_behaviour.h"
 
 namespace platform::ui {
+
+namespace {
+
+// Moves the help window out of a modal dialog's family when the dialog goes, so it outlives the dialog.
+class ModalWatch : public QObject {
+public:
+    ModalWatch(QWidget* modal, QWidget* help) : QObject(modal), help_(help) { modal->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && help_ && help_->parentWidget() == watched) {
+            const QRect geometry = help_->geometry();
+            const bool visible = help_->isVisible();
+            help_->setParent(nullptr, Qt::Window);
+            help_->setGeometry(geometry);
+            help_->setVisible(visible);
+            watched->setProperty("helpWatched", false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> help_;
+};
+
+}  // namespace
 
 
 HelpService& HelpService::instance()
@@ -61,18 +101,106 @@ QString HelpService::topicFile(int context) const
     return it == contexts_.end() ? QString() : folder_ + '/' + it->second;
 }
 
+int HelpService::topicContextOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        int c = w->property("helpContext").toInt();
+        if (c != 0 && hasTopic(c))
+            return c;
+    }
+    return 0;
+}
+
+std::vector<HelpService::Topic> HelpService::search(const QString& query) const
+{
+    std::vector<Topic> found;
+    const QStringList words = query.simplified().split(' ', Qt::SkipEmptyParts);
+    if (folder_.isEmpty() || words.isEmpty())
+        return found;
+    const QDir dir(folder_);
+    for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString html = QString::fromUtf8(f.read(1 << 20));
+        const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+        const bool all = std::all_of(words.begin(), words.end(),
+                                     [&](const QString& w) { return text.contains(w, Qt::CaseInsensitive); });
+        if (!all)
+            continue;
+        static const QRegularExpression titleTag(QStringLiteral("<title>(.*?)</title>"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const auto m = titleTag.match(html);
+        found.push_back({m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText() : name, name});
+    }
+    std::sort(found.begin(), found.end(), [](const Topic& a, const Topic& b) {
+        return QString::localeAwareCompare(a.title, b.title) < 0;
+    });
+    return found;
+}
+
+void HelpService::showSearch(QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("frmTopicSearch"));
+    dialog.setWindowTitle(QString::fromUtf8(_("Topic Search")));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QString::fromUtf8(_("Type the words to find:")), &dialog));
+    auto* words = new QLineEdit(&dialog);
+    words->setObjectName(QStringLiteral("edtSearch"));
+    layout->addWidget(words);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lstTopics"));
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+    QPushButton* display = buttons->addButton(QString::fromUtf8(_("&Display")), QDialogButtonBox::AcceptRole);
+    display->setObjectName(QStringLiteral("btnDisplay"));
+    layout->addWidget(buttons);
+    auto refill = [this, words, list, display] {
+        list->clear();
+        for (const Topic& t : search(words->text())) {
+            auto* item = new QListWidgetItem(t.title, list);
+            item->setData(Qt::UserRole, t.file);
+        }
+        if (list->count() > 0)
+            list->setCurrentRow(0);
+        display->setEnabled(list->count() > 0);
+    };
+    refill();
+    QObject::connect(words, &QLineEdit::textChanged, &dialog, refill);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.resize(380, 340);
+    if (dialog.exec() == QDialog::Accepted && list->currentItem())
+        show(folder_ + '/' + list->currentItem()->data(Qt::UserRole).toString());
+}
+
 void HelpService::show(const QString& file)
 {
     if (file.isEmpty())
         return;
+    // A modal dialog blocks every window outside it: help asked for from one joins that dialog's window
+    // family, so that it takes input beside it, and stands alone again once the dialog is gone.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (browser_ && modal && browser_->parentWidget() != modal) {
+        const QRect geometry = browser_->geometry();
+        browser_->setParent(modal, Qt::Window);
+        browser_->setGeometry(geometry);
+    }
     if (!browser_) {
-        browser_ = new QTextBrowser;
+        browser_ = new QTextBrowser(modal);
+        browser_->setWindowFlag(Qt::Window);
         browser_->setAttribute(Qt::WA_DeleteOnClose);
         browser_->setObjectName(QStringLiteral("frmHelp"));
         browser_->setWindowTitle(QString::fromUtf8(_("Tallyra! Help")));
         browser_->setOpenLinks(true);
         browser_->setSearchPaths({folder_});
         browser_->resize(560, 520);
+    }
+    if (modal && browser_->parentWidget() == modal && !modal->property("helpWatched").toBool()) {
+        modal->setProperty("helpWatched", true);
+        new ModalWatch(modal, browser_);
     }
     browser_->setSource(QUrl::fromLocalFile(file));
     browser_->show();
@@ -102,7 +230,8 @@ void HelpService::installF1(QWidget* window)
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, [window] {
         QWidget* focus = QApplication::focusWidget();
-        HelpService::instance().showContext(helpContextOf(focus && window->isAncestorOf(focus) ? focus : window));
+        HelpService& help = HelpService::instance();
+        help.showContext(help.topicContextOf(focus && window->isAncestorOf(focus) ? focus : window));
     });
 }
 

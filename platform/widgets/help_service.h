@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,18 @@ public:
     static HelpService& instance();
     // The topic file of a context (0 and unknown contexts give the contents page); empty without help files.
     QString topicFile(int context) const;
+    bool hasTopic(int context) const { return contexts_.count(context) != 0; }
+    // The context of the nearest of the widget and its parents whose context has a topic of its own, so that
+    // F1 on a field without a page of its own lands on its window's page; 0 when none has one.
+    int topicContextOf(const QWidget* widget) const;
+    struct Topic {
+        QString title;
+        QString file;  // the topic's file name in the help folder
+    };
+    // The topics whose text holds every word of the query (without regard to case), in title order.
+    std::vector<Topic> search(const QString& query) const;
+    // The Topic Search window: words typed, the topics holding them listed, one opened.
+    void showSearch(QWidget* owner);
     void showContext(int context);
     void showKeyword(const QString& keyword);
     void showContents();

@@ -51,7 +51,8 @@ QMessageBox::StandardButton ask(QWidget* owner, Box kind, const QString& text, Q
         QPushButton* help = box.addButton(QString::fromUtf8(_("&Help")), QMessageBox::HelpRole);
         // Help opens the topic and keeps the box open.
         help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, &box, [helpContext] { HelpService::instance().showContext(helpContext); });
+        QObject::connect(help, &QPushButton::clicked, &box,
+                         [helpContext] { HelpService::instance().showContext(helpContext); });
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -97,13 +97,14 @@ bool renderToPdf(const PageDocument& doc, const QString& path)
     return check.exists() && check.size() > 0;
 }
 
-bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter)
+bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter, const QString& pdfProposal)
 {
     const QString name = choosePrinter(wantedPrinter, QPrinterInfo::availablePrinterNames(),
                                        QPrinterInfo::defaultPrinterName());
     if (name.isEmpty()) {
         const QString path = QFileDialog::getSaveFileName(
-            parent, QString::fromUtf8(_("No printer is installed: save as PDF")), QString(),
+            parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
+            pdfProposal.isEmpty() ? QString() : pdfProposal + QStringLiteral(".pdf"),
             QString::fromUtf8(_("PDF files (*.pdf)")));
         if (path.isEmpty())
             return false;

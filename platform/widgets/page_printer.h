@@ -28,8 +28,10 @@ void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printe
 // Writes the document as a PDF file; false when the file cannot be written.
 bool renderToPdf(const PageDocument& doc, const QString& path);
 
-// Prints on the wanted printer; with no printer installed it offers to save a PDF instead.
+// Prints on the wanted printer; with no printer installed it offers to save a PDF instead, proposing
+// pdfProposal (a path without ".pdf": the documents folder and the window's title) as its name.
 // Returns false when nothing was printed or saved (cancelled or failed).
-bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter);
+bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter,
+                   const QString& pdfProposal = QString());
 
 }  // namespace platform::print

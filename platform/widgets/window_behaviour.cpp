@@ -1,4 +1,5 @@
-// What every window does alike: hint switches, keys seen first, Enter to the next field, help contexts, "Reset to default size".
+// What every window does alike: hint switches, keys seen first, Enter to the next field, help contexts, "Reset to
+// default size".
 #include "platform/widgets/window_behaviour.h"
 
 #include <utility>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -59,6 +61,22 @@ bool WindowFilter::eventFilter(QObject* watched, QEvent* event)
     bool swallowed = false;
     guarded(window_, [&] { swallowed = fn(watched, event); });
     return swallowed;
+}
+
+void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, closeButton, [closeButton] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+                combo->hidePopup();
+            else
+                popup->close();
+            return;
+        }
+        closeButton->click();
+    });
 }
 
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
@@ -117,7 +135,8 @@ void HintSwitches::apply(QWidget* window) const
 
 void KeyPreview::install(QWidget* window, std::function<bool(QKeyEvent&)> fn)
 {
-    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched, QEvent* event) {
+    WindowFilter::of(window, "keyPreview", QEvent::KeyPress)->fn = [window, fn = std::move(fn)](QObject* watched,
+                                                                                                QEvent* event) {
         // A key the focused control leaves travels up its parents: the window sees it once.
         if (event->type() != QEvent::KeyPress)
             return false;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -51,6 +52,10 @@ private:
     QEvent::Type type_;
     QWidget* window_;
 };
+
+// Esc presses the window's close button, unless a drop-down list or other popup of the window is open: then
+// Esc closes only that popup, and nothing typed is lost.
+void closeOnEscape(QWidget* window, QAbstractButton* closeButton);
 
 // "R&eset to default size" in the given menu: the window returns to width x height.
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height);

@@ -215,7 +215,7 @@ TEST_F(SingleScreenBuffer, SecondInstanceTakesInputsButNotResults)
 TEST_F(SingleScreenBuffer, CountsOutsideTheirFieldAreRefused)
 {
     TestBuffer b;
-    EXPECT_THROW(b.SetValue(2, 40000), std::range_error);
+    EXPECT_THROW(b.SetValue(2, 40000), ERangeError);
     EXPECT_EQ(b.Value(2), 0);
     try {
         b.SetValue(2, -40000);

@@ -351,7 +351,7 @@ TEST(ScheduleBuffer, MissingEventsAreReportedNotRead) {
     buffer.AddInputRow(Row(9, D(2025, 2, 1), 100, 12), true);
     AddEvents(buffer, ckLoan, 1, 10000);
     AddEvents(buffer, ckPayment, 5, 100);
-    EXPECT_THROW(buffer.ExpandCashFlows(), std::runtime_error);
+    EXPECT_THROW(buffer.ExpandCashFlows(), ECashBufferException);
 }
 
 }  // namespace

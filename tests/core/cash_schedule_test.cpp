@@ -941,3 +941,18 @@ TEST(CashScheduleTaxable, TaxOnEachYearsInterestInDecember) {
     }
     EXPECT_NEAR(engine.TotalTax, totalTax, 1e-6);
 }
+
+// Points paid with origination are the loan row's payment; the APR counts them once: 100,000 with one
+// point and 2,000 of fees is 97,000 financed, 12 x RATE(360, -599.55, 97000) = 6.2865 %.
+TEST(CashScheduleAPR, PointsWithOriginationCountOnce) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 100000, D(2007, 4, 1));
+    AddEvent(list, ckPayment, 599.55, D(2007, 5, 1), 360);
+    TCash_Schedule_Normal engine;
+    engine.PointsRate = 0.01L;
+    engine.PointsMethod = 1;
+    engine.PrepaidFinanceCharges = 2000;
+    Calc(engine, list, 0.06);
+    ASSERT_TRUE(engine.APRAvailable);
+    EXPECT_NEAR(static_cast<double>(engine.APR), 6.2865, 0.0005);
+}

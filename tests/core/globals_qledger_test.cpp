@@ -87,8 +87,8 @@ TEST(FiscalPeriods, YearAndQuarterEnds) {
     EXPECT_EQ(FiscalYearEndDate(6, D(2024, 8, 15)), D(2025, 6, 30));
     EXPECT_EQ(FiscalYearEndDate(6, D(2024, 6, 15)), D(2024, 6, 30));
     EXPECT_EQ(FiscalYearEndDate(2, D(2024, 1, 1)), D(2024, 2, 29));
-    EXPECT_THROW(FiscalYearEndDate(13, D(2024, 1, 1)), std::invalid_argument);
-    EXPECT_THROW(FiscalQuarterEndDate(0, D(2024, 1, 1)), std::invalid_argument);
+    EXPECT_THROW(FiscalYearEndDate(13, D(2024, 1, 1)), ERangeError);
+    EXPECT_THROW(FiscalQuarterEndDate(0, D(2024, 1, 1)), ERangeError);
 }
 
 }  // namespace

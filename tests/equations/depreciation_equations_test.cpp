@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <sstream>
 #include <vector>
@@ -77,6 +78,44 @@ TEST(ClassicDepreciation, SchedulesMatchSpreadsheetFunctions) {
     EXPECT_NEAR(rows.back().Basis, 0, 1e-9);
 }
 
+// Expected figures: the spreadsheet's VDB with salvage (Excel and formulajs agree): the switch to straight
+// line counts the salvage, and the last year stops at it.
+TEST(ClassicDepreciation, DecliningBalanceWithSalvageIsTheSpreadsheetsVdb) {
+    TDepreciationRows rows;
+    TequDecliningBalDep db;
+    db.SetInputs(2400, 300, 10, Date(2024, 1, 2), 200, rows);
+    db.Calculate();
+    // VDB(2400, 300, 10, k - 1, k) for k = 1 .. 10
+    ExpectColumn(Column(rows), {480, 384, 307.20, 245.76, 196.608, 157.2864, 125.82912, 100.663296, 80.5306368, 22.1225472},
+                 1e-6, "VDB with salvage");
+    EXPECT_NEAR(Total(rows), 2100, 1e-9);
+    EXPECT_NEAR(rows.back().Basis, 300, 1e-9);
+
+    db.SetInputs(2400, 300, 10, Date(2024, 1, 2), 150, rows);
+    db.Calculate();
+    EXPECT_NEAR(rows[0].Depreciation, 360, 1e-9);  // VDB(2400, 300, 10, 0, 1, 1.5)
+    EXPECT_NEAR(rows[1].Depreciation, 306, 1e-9);  // VDB(2400, 300, 10, 1, 2, 1.5)
+    EXPECT_NEAR(Total(rows), 2100, 1e-9);
+
+    // SLN(30000, 7500, 10) and SYD(30000, 7500, 10, k), full and half business use.
+    TequStraightLineDep sl;
+    TequSumOfYearsDep syd;
+    for (int16_t use : {100, 50}) {
+        const double share = use / 100.0;
+        sl.SetInputs(30000, 7500, 10, Date(2024, 1, 2), use, rows);
+        sl.Calculate();
+        ASSERT_EQ(rows.size(), 10u);
+        for (const auto& r : rows) EXPECT_NEAR(static_cast<double>(r.Depreciation), 2250 * share, 1e-9);
+        EXPECT_NEAR(rows.back().Basis, 7500, 1e-9);  // the basis runs on the full cost
+        syd.SetInputs(30000, 7500, 10, Date(2024, 1, 2), use, rows);
+        syd.Calculate();
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_NEAR(rows[0].Depreciation, 4090.909091 * share, 1e-6);
+        EXPECT_NEAR(rows[9].Depreciation, 409.090909 * share, 1e-6);
+        EXPECT_NEAR(rows.back().Basis, 7500, 1e-9);
+    }
+}
+
 TEST(ClassicDepreciation, HalfYearLifeAndBusinessUse) {
     TDepreciationRows rows;
     TequStraightLineDep sl;
@@ -150,33 +189,121 @@ struct Macrs {
     }
 };
 
-// Expected figures: IRS Publication 946, Appendix A, Tables A-1 (half year), A-2 (mid-quarter, first
-// quarter), A-6 (residential rental, mid-month, January) and A-7a (nonresidential, 39 years, January).
-TEST(MacrsSchedule, ReproducesThePublishedPercentageTables) {
+// Expected figures: IRS Publication 946, Appendix A, as printed: Table A-1 (half year), A-2 to A-5
+// (mid-quarter, placed in the first to fourth quarter), A-8 (straight line, half year).
+TEST(MacrsSchedule, PercentagesAreThePublishedTablesAsPrinted) {
+    enum : uint8_t { DB150 = 0, DB200 = 1, SL = 2, HY = 0, MQ = 1, MM = 2 };
+    struct Case {
+        const char* table;
+        float period;
+        uint8_t method, convention;
+        int month;
+        std::vector<double> percents;
+    } cases[] = {
+        {"A-1 3-year", 3, DB200, HY, 3, {33.33, 44.45, 14.81, 7.41}},
+        {"A-1 5-year", 5, DB200, HY, 3, {20.00, 32.00, 19.20, 11.52, 11.52, 5.76}},
+        {"A-1 7-year", 7, DB200, HY, 3, {14.29, 24.49, 17.49, 12.49, 8.93, 8.92, 8.93, 4.46}},
+        {"A-1 10-year", 10, DB200, HY, 3, {10.00, 18.00, 14.40, 11.52, 9.22, 7.37, 6.55, 6.55, 6.56, 6.55, 3.28}},
+        {"A-1 15-year",
+         15,
+         DB150,
+         HY,
+         3,
+         {5.00, 9.50, 8.55, 7.70, 6.93, 6.23, 5.90, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 2.95}},
+        {"A-1 20-year",
+         20,
+         DB150,
+         HY,
+         3,
+         {3.750, 7.219, 6.677, 6.177, 5.713, 5.285, 4.888, 4.522, 4.462, 4.461, 4.462, 4.461, 4.462, 4.461, 4.462,
+          4.461, 4.462, 4.461, 4.462, 4.461, 2.231}},
+        {"A-2 3-year", 3, DB200, MQ, 2, {58.33, 27.78, 12.35, 1.54}},
+        {"A-2 5-year", 5, DB200, MQ, 2, {35.00, 26.00, 15.60, 11.01, 11.01, 1.38}},
+        {"A-2 7-year", 7, DB200, MQ, 1, {25.00, 21.43, 15.31, 10.93, 8.75, 8.74, 8.75, 1.09}},
+        {"A-3 5-year", 5, DB200, MQ, 5, {25.00, 30.00, 18.00, 11.37, 11.37, 4.26}},
+        {"A-4 5-year", 5, DB200, MQ, 8, {15.00, 34.00, 20.40, 12.24, 11.30, 7.06}},
+        {"A-5 5-year", 5, DB200, MQ, 12, {5.00, 38.00, 22.80, 13.68, 10.94, 9.58}},
+        {"A-8 3-year", 3, SL, HY, 6, {16.67, 33.33, 33.33, 16.67}},
+        {"A-8 5-year", 5, SL, HY, 6, {10, 20, 20, 20, 20, 10}},
+        {"A-8 7-year", 7, SL, HY, 6, {7.14, 14.29, 14.29, 14.28, 14.29, 14.28, 14.29, 7.14}},
+    };
     Macrs m;
-    ExpectColumn(m.Percents(5, 1, 0, Date(2024, 3, 1)), {20.00, 32.00, 19.20, 11.52, 11.52, 5.76}, 0.005, "A-1 5-year");
-    ExpectColumn(m.Percents(7, 1, 0, Date(2024, 3, 1)), {14.29, 24.49, 17.49, 12.49, 8.93, 8.92, 8.93, 4.46}, 0.006,
-                 "A-1 7-year");
-    ExpectColumn(m.Percents(15, 0, 0, Date(2024, 3, 1)),
-                 {5.00, 9.50, 8.55, 7.70, 6.93, 6.23, 5.90, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 2.95}, 0.006,
-                 "A-1 15-year 150 %");
-    ExpectColumn(m.Percents(5, 1, 1, Date(2024, 2, 1)), {35.00, 26.00, 15.60, 11.01, 11.01, 1.38}, 0.006,
-                 "A-2 first quarter");
-    ExpectColumn(m.Percents(5, 2, 0, Date(2024, 3, 1)), {10, 20, 20, 20, 20, 10}, 0.005, "straight line half year");
+    for (const Case& c : cases) {
+        const auto got = TequMACRSDep::TablePercentages(c.method, c.convention, c.period, c.month);
+        ExpectColumn({got.begin(), got.end()}, c.percents, 1e-9, c.table);
+        // A basis of 100 is depreciated by exactly those percentages, and nothing is left.
+        ExpectColumn(m.Percents(c.period, c.method, c.convention, Date(2024, c.month, 10)), c.percents, 1e-9, c.table);
+        EXPECT_EQ(m.rows.back().Basis, 0) << c.table;
+    }
+}
 
-    const auto rental = m.Percents(27.5f, 2, 2, Date(2024, 1, 10));
+// Table A-6 (residential rental, 27.5 years) and A-7a (nonresidential, 39 years), mid-month.
+TEST(MacrsSchedule, MidMonthRealPropertyTables) {
+    const auto rental = TequMACRSDep::TablePercentages(2, 2, 27.5f, 1);
     ASSERT_EQ(rental.size(), 29u);
-    EXPECT_NEAR(rental[0], 3.485, 0.003);
-    for (int year = 2; year <= 27; ++year) EXPECT_NEAR(rental[year - 1], 3.636, 0.003) << "year " << year;
-    EXPECT_NEAR(rental[27], 1.970, 0.01);  // the last half year ends the 27.5 years
-    EXPECT_NEAR(rental[28], 0, 1e-9);
-    EXPECT_NEAR(std::accumulate(rental.begin(), rental.end(), 0.0), 100, 1e-6);
+    EXPECT_NEAR(rental[0], 3.485, 1e-9);  // 11.5 / 12 / 27.5, where the rounded rate and fraction gave 3.483
+    for (int year = 2; year <= 9; ++year) EXPECT_NEAR(rental[year - 1], 3.636, 1e-9) << "year " << year;
+    for (int year = 10; year <= 27; ++year) EXPECT_NEAR(rental[year - 1], 3.6365, 0.00051) << "year " << year;
+    EXPECT_NEAR(rental[27], 1.970, 1e-9);  // the last half year ends the 27.5 years
+    EXPECT_EQ(rental[28], 0);
+    EXPECT_NEAR(TequMACRSDep::TablePercentages(2, 2, 27.5f, 12)[0], 0.152, 1e-9);  // December
+    EXPECT_NEAR(TequMACRSDep::TablePercentages(2, 2, 27.5f, 7)[0], 1.667, 1e-9);   // July
 
-    const auto building = m.Percents(39, 2, 2, Date(2024, 1, 10));
-    EXPECT_NEAR(building[0], 2.461, 0.006);  // the first-year fraction is taken to three decimals (0.958)
-    EXPECT_NEAR(building[1], 2.564, 0.003);
-    EXPECT_NEAR(building[38], 2.564, 0.003);
-    EXPECT_NEAR(building[39], 0.107, 0.003);
+    struct Month {
+        int month;
+        double first, last;
+    } months[] = {{1, 2.461, 0.107}, {2, 2.247, 0.321}, {6, 1.391, 1.177}, {10, 0.535, 2.033}, {12, 0.107, 2.461}};
+    for (const Month& mo : months) {
+        const auto building = TequMACRSDep::TablePercentages(2, 2, 39, mo.month);
+        ASSERT_EQ(building.size(), 40u);
+        EXPECT_NEAR(building[0], mo.first, 1e-9) << mo.month;
+        for (int year = 2; year <= 39; ++year) EXPECT_NEAR(building[year - 1], 2.564, 1e-9) << year;
+        EXPECT_NEAR(building[39], mo.last, 1e-9) << mo.month;
+    }
+}
+
+TEST(MacrsSchedule, EveryTableAddsUpToTheBasis) {
+    for (uint8_t method = 0; method <= 2; ++method)
+        for (uint8_t convention = 0; convention <= 2; ++convention)
+            for (float period : {0.5f, 1.0f, 2.5f, 3.0f, 5.0f, 7.0f, 12.5f, 20.0f, 27.5f, 39.0f, 50.0f, 100.0f})
+                for (int month = 1; month <= 12; ++month) {
+                    const auto t = TequMACRSDep::MacrsTable(method, convention, period, month);
+                    long long sum = 0;
+                    for (long long u : t.units) {
+                        EXPECT_GE(u, 0);
+                        sum += u;
+                    }
+                    EXPECT_EQ(sum, t.whole) << int(method) << " " << int(convention) << " " << period << " " << month;
+                }
+    // Placed in service on 29 February, a large cost and a century of recovery still end at a basis of 0.
+    TequMACRSDep eq{kShippedLimits};
+    TDepreciationRows rows;
+    eq.SetInputs(1e300L, Date(2024, 2, 29), 100, 0, 100, 0, 2, false, false, false, false, rows);
+    eq.Calculate();
+    ASSERT_EQ(rows.size(), 101u);
+    EXPECT_EQ(rows.back().Basis, 0);
+    EXPECT_NEAR(static_cast<double>(Total(rows) / 1e300L), 1, 1e-12);
+}
+
+TEST(MacrsSchedule, AStartDateWithoutACalendarYearGives312) {
+    for (TDateTime date : {std::numeric_limits<double>::quiet_NaN(), 1e308, -1e308,
+                           std::numeric_limits<double>::infinity(), Date(9999, 12, 31) + 1.0}) {
+        TequMACRSDep eq{kShippedLimits};
+        TDepreciationRows rows;
+        eq.SetInputs(1000, date, 5, 0, 100, 1, 0, false, false, false, false, rows);
+        EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 312) << date;
+        EXPECT_TRUE(rows.empty());
+        TequStraightLineDep sl;
+        sl.SetInputs(1000, 0, 5, date, 100, rows);
+        EXPECT_EQ(CodeOf([&] { sl.Calculate(); }), 312) << date;
+        TequDecliningBalDep db;
+        db.SetInputs(1000, 0, 5, date, 200, rows);
+        EXPECT_EQ(CodeOf([&] { db.Calculate(); }), 312) << date;
+    }
+    TequSumOfYearsDep syd;
+    TDepreciationRows rows;
+    syd.SetInputs(1000, 0, 5, Date(9999, 12, 31), 100, rows);
+    EXPECT_EQ(CodeOf([&] { syd.Calculate(); }), 312);  // its later years have five digits
 }
 
 TEST(MacrsSchedule, TotalDepreciationIsTheBusinessCostLessTheDeductionInEveryBand) {
@@ -247,10 +374,12 @@ TEST(MacrsVehicle, LimitsOfTheYearCapEveryYearAndExtendTheSchedule) {
     eq.SetInputs(40000, Date(2012, 3, 1), 5, 0, 100, 1, 0, true, false, true, false, rows);
     eq.Calculate();
     EXPECT_NEAR(eq.VehicleBonus, 20000, 1e-9);
-    // 2012 limits: 11,160, 5,100, 3,050, then 1,875 a year until the cost is spent.
+    // 2012 limits: 11,160, 5,100, 3,050, then 1,875 a year. The sixth year is Table A-1's 5.76 % of the
+    // 20,000 left after the special allowance, below its limit; the rest follows at 1,875 a year.
     const auto amounts = Column(rows);
     ASSERT_GT(amounts.size(), 6u);
-    ExpectColumn({amounts.begin(), amounts.begin() + 6}, {11160, 5100, 3050, 1875, 1875, 1875}, 1e-6, "first six years");
+    ExpectColumn({amounts.begin(), amounts.begin() + 6}, {11160, 5100, 3050, 1875, 1875, 1152}, 1e-6, "first six years");
+    EXPECT_NEAR(amounts[6], 1875, 1e-6);
     EXPECT_TRUE(eq.ExtendedYears);
     EXPECT_NEAR(Total(rows), 40000, 1e-6);
     EXPECT_NEAR(rows.back().Basis, 0, 1e-9);

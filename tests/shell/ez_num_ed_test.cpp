@@ -1,4 +1,6 @@
 // The numeric edit control, driven from the keyboard as a user would.
+#include <string>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -7,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
@@ -107,14 +110,22 @@ TEST_F(NumEdTest, TypingCases)
         {0.0L, false, "123456789", 12345678.0L},  // eight integer digits fill the mask
         {0.0L, false, "-123456789", -1234567.0L},  // seven when negative
     };
+    QStringList refused;
+    platform::ui::setErrorSink([&](const QString& text) { refused << text; });
     for (const Case& c : cases) {
         edit->SetNumericValue(c.start);
         focusEdit();
         if (c.insertFirst)
             QTest::keyClick(edit, Qt::Key_Insert);
+        refused.clear();
         type(c.keys);
         EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), static_cast<double>(c.expect)) << c.keys;
+        // A digit the mask cannot hold is refused aloud, never dropped unseen.
+        const bool overlong = std::string(c.keys).find("123456789") != std::string::npos;
+        EXPECT_EQ(refused.isEmpty(), !overlong) << c.keys;
+        EXPECT_EQ(refused.count("Value is not within required range"), refused.size()) << c.keys;
     }
+    platform::ui::setErrorSink({});
 }
 
 TEST_F(NumEdTest, MinusAtZeroIsShownPending)

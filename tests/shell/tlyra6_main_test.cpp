@@ -11,9 +11,14 @@
 #include <QTest>
 #include <QToolBox>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/help_service.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"
@@ -40,6 +45,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Help topics and icons from the source tree.
+        setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
         folder = fs::temp_directory_path() / ("tallyra-main-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Data");
@@ -255,6 +262,94 @@ TEST_F(MainWindowTest, OpensQuickly)
     // regressions fail here and the figures are read from the output.
     EXPECT_LT(mainMs, 2000);
     EXPECT_LT(calcMs, 500);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsTheGroupsSchedulesAndAdvisersWithTheirCaptions)
+{
+    QStringList bar;
+    for (const QAction* a : window->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "&Calculators", "Sc&hedules...", "&Advisers", "&Preferences", "&Skins",
+                                "&Windows", "&Help"}));
+    auto* calculators = window->findChild<QMenu*>("mnuCalculators");
+    QStringList groups;
+    for (const QAction* a : calculators->actions())
+        groups << a->text();
+    EXPECT_EQ(groups, (QStringList{"Depreciation Calculators", "Finance Calculators", "General Purpose",
+                                   "Investment Calculators", "Loan Calculators", "Matrix Calculators"}));
+    // "&" is shown as itself, not as a mnemonic.
+    EXPECT_EQ(captions(window->findChild<QMenu*>("mnuFinance")).first(), "Compound && Simple Interest...");
+    EXPECT_EQ(captions(window->findChild<QMenu*>("mnuSchedules")),
+              (QStringList{"Amortization...", "Annuity...", "Q-Ledger! Classic...", "Q-Ledger! Wizard...",
+                           "Future Value...", "Present Value (PV) of a Series Schedule...",
+                           "Rental Income Analysis..."}));
+    EXPECT_EQ(captions(window->findChild<QMenu*>("mnuAdvisers")),
+              (QStringList{"Break Even Point...", "Debt Reduction Adviser...", "Goal Planning...", "Lease v. Buy...",
+                           "Loan Comparison...", "Refinance..."}));
+    EXPECT_EQ(captions(window->findChild<QMenu*>("mnuPreferences")),
+              (QStringList{"Assumed Start Date...", "Global Options...", "Gradient Background", "Printer Font...",
+                           "Reset Options...", "R&eset to default size", "Restore Positions", "Save Positions",
+                           "Show alternate color on grid", "Show alternate color on report", "Show Bar",
+                           "Show Button Hints", "Show Hints", "Show Toolbar Hints"}));
+    const QStringList help = captions(window->findChild<QMenu*>("mnuHelp"));
+    ASSERT_EQ(help.size(), 12);
+    EXPECT_EQ(help.mid(0, 3), (QStringList{"&Contents...", "Topic Search...", "Help on Help..."}));
+    EXPECT_EQ(help.mid(8), (QStringList{"-", "&Tips...", "-", "About..."}));
+    // An item opens its calculator.
+    window->findChild<QAction*>("mnuTcalcBallPmt")->trigger();
+    EXPECT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
+}
+
+TEST_F(MainWindowTest, NewWindowsOpenInsideTheFreeAreaAndASecondCopyBesideTheFirst)
+{
+    const int balloon = entry("TcalcBallPmt");
+    window->move(0, 0);
+    TCalculatorWindow* first = window->OpenCalculator(balloon);
+    TCalculatorWindow* second = window->OpenCalculator(balloon);
+    ASSERT_TRUE(first && second);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const TCalculatorWindow* w : {first, second}) {
+        EXPECT_GE(w->frameGeometry().top(), screen.top());
+        EXPECT_GE(w->frameGeometry().left(), screen.left());
+    }
+    EXPECT_NE(first->pos(), second->pos());
+    // Not over the bar: the first copy opens to its right.
+    EXPECT_GE(first->x(), window->findChild<QWidget*>("DCSplitterPanel4")->width() / 2);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesTheCalculatorsAndHelp)
+{
+    TCalculatorWindow* calc = window->OpenCalculator(entry("TcalcBallPmt"));
+    ASSERT_NE(calc, nullptr);
+    QPointer<TCalculatorWindow> watched = calc;
+    platform::ui::HelpService::instance().showContents();
+    ASSERT_NE(platform::ui::HelpService::instance().window(), nullptr);
+    EXPECT_TRUE(window->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_TRUE(!platform::ui::HelpService::instance().window() ||
+                !platform::ui::HelpService::instance().window()->isVisible());
+}
+
+TEST_F(MainWindowTest, AnItemWithoutItsWindowSaysItIsNotAvailableYet)
+{
+    auto* hint = window->findChild<QLabel*>("lblHint");
+    window->ShowItemDescription(5, 0);  // the annuity matrix: no window of its own yet
+    EXPECT_TRUE(hint->text().startsWith("This calculator is not available yet."));
+    window->ShowItemDescription(4, 3);  // the balloon payment calculator opens here
+    EXPECT_FALSE(hint->text().contains("not available"));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "platform/types.h"
 
-inline TDateTime Date(int y, unsigned m, unsigned d) {
+inline TDateTime Date(int y, unsigned m, unsigned d)
+{
     using namespace std::chrono;
     return static_cast<TDateTime>((sys_days{year{y} / month{m} / d} - sys_days{1899y / December / 30}).count());
 }

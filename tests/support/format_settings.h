@@ -24,7 +24,11 @@ private:
 // Each test runs on the United States forms; the settings before are put back after it.
 class UnitedStatesFormatsTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = platform::text::current(); platform::text::setCurrent(platform::text::unitedStates()); }
+    void SetUp() override
+    {
+        saved_ = platform::text::current();
+        platform::text::setCurrent(platform::text::unitedStates());
+    }
     void TearDown() override { platform::text::setCurrent(saved_); }
 
 private:

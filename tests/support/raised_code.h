@@ -5,7 +5,8 @@
 #include "platform/coded_exception.h"
 
 template <class Exception = ECodedException, class Action>
-int RaisedCode(Action&& action) {
+int RaisedCode(Action&& action)
+{
     try {
         action();
     } catch (const Exception& e) {

@@ -1,0 +1,151 @@
+// The models behind the small-business calculators: economic order quantity, purchasing power, mark-up
+// and discount, permutations and combinations. Each keeps its inputs and results, runs its equation, and
+// builds its clipboard text and printed page; the purchasing power also keeps its rate table and documents.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calculators/depreciation_business/depreciation_buffers.h"
+#include "equations/general_equations.h"
+
+class TAppInfoXML;
+
+// ---------------------------------------------------------------------------------------------------------
+struct TEOQValues {
+    long double CostToWrite = 0;
+    float AnnualUnits = 0;
+    long double Price = 0;
+    int32_t UnitLotSize = 0;
+    float Rate = 0;  // percent
+    long double CarryingCost = 0, EOQ = 0, UnitPrice = 0;
+    std::string OrderSentence;
+    bool operator==(const TEOQValues&) const = default;
+};
+
+class TbufEOQ {
+public:
+    static std::string Section() { return "EOQ"; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const TEOQValues& v) { values_ = v; }
+    const TEOQValues& Data() const { return values_; }
+    // Raises 604, 605 or 609 with nothing changed.
+    void Calculate();
+    std::string ClipboardText() const;
+    platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
+    void SaveLastCalc(TAppInfoXML& store) const;
+    void LoadLastCalc(TAppInfoXML& store);
+
+private:
+    std::string title_;
+    TEOQValues values_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+struct TPurPwrValues {
+    double PV = 0;
+    int32_t FirstYear = 1960, LastYear = 1960;
+    double EqualValue = 0, ActualValue = 0;
+    bool operator==(const TPurPwrValues&) const = default;
+};
+
+class TbufPurchasingPower {
+public:
+    static constexpr int32_t kFirstTableYear = 1960, kLastTableYear = 2059;
+    static std::string Section() { return "PurchasingPower"; }
+
+    // The publisher's values: the span 1960 to the year before currentYear, and the built-in rates.
+    explicit TbufPurchasingPower(int32_t currentYear = 2003);
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const TPurPwrValues& v) { values_ = v; }
+    const TPurPwrValues& Data() const { return values_; }
+
+    // One entry per year, 1960 to 2059.
+    const std::vector<TPurchasePowerRecord>& YearRates() const { return rates_; }
+    // The rate of a year in the table; false (and no change) for a year outside it or a rate that is not
+    // a finite percentage above -100.
+    bool SetRate(int32_t year, double rate);
+    // The consumer price index rates built into the program (1960 to 2002; 0 after).
+    void ResetToCPI();
+    // Zero rates for the years of the span only.
+    void ClearRates();
+
+    // Raises 603 for a first year before 1960 and 602 for a span that is reversed or runs past 2059.
+    void Calculate();
+    std::string ClipboardText() const;
+    platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
+
+    // Errors of the writer reach the caller.
+    void SaveFile(const std::string& fileName) const;
+    // The document or an older record; 601 for anything else (nothing changed).
+    void LoadFile(const std::string& fileName);
+
+private:
+    void checkSpan() const;
+
+    std::string title_;
+    TPurPwrValues values_;
+    std::vector<TPurchasePowerRecord> rates_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+struct TMarkupValues {
+    long double NetAmount = 0, DiscountPct = 0, MarkupPct = 0, GrossAmount = 0, Amount = 0;
+    bool operator==(const TMarkupValues&) const = default;
+};
+
+class TbufMarkupDiscount {
+public:
+    static std::string Section() { return "MarkupDiscountCalc"; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const TMarkupValues& v) { values_ = v; }
+    const TMarkupValues& Data() const { return values_; }
+    // Raises 605-608 with nothing changed.
+    void Calculate();
+    std::string ClipboardText() const;
+    platform::print::PageDocument PrintPages() const;
+    void SaveLastCalc(TAppInfoXML& store) const;
+    void LoadLastCalc(TAppInfoXML& store);
+
+private:
+    std::string title_;
+    TMarkupValues values_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+struct TPerCombValues {
+    int32_t Subset = 0, Universe = 0;
+    long double Permutations = 0, Combinations = 0;
+    bool operator==(const TPerCombValues&) const = default;
+};
+
+class TbufPermutationsCombinations {
+public:
+    static constexpr int32_t kMaxSize = 127;
+    static std::string Section() { return "PerComCalc"; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const TPerCombValues& v) { values_ = v; }
+    const TPerCombValues& Data() const { return values_; }
+    // Sizes outside 1-127 are refused ("Value is not within required range"), a subset above the universe
+    // as the equation refuses it. Counts are exact while they have at most 20 digits.
+    void Calculate();
+    // The counts as shown: every digit up to 20 digits, else 15 significant digits.
+    std::string PermutationsText() const { return permutationsText_; }
+    std::string CombinationsText() const { return combinationsText_; }
+    std::string ClipboardText() const;
+    platform::print::PageDocument PrintPages() const;
+    void SaveLastCalc(TAppInfoXML& store) const;
+    void LoadLastCalc(TAppInfoXML& store);
+
+private:
+    std::string title_;
+    TPerCombValues values_;
+    std::string permutationsText_ = "0", combinationsText_ = "0";
+};
+
+// The exact count of ordered (permutations) or unordered (combinations) choices of r out of n, when it has
+// at most 20 digits; false otherwise.
+bool ExactPermutations(int n, int r, unsigned __int128& count);
+bool ExactCombinations(int n, int r, unsigned __int128& count);
+std::string CountText(unsigned __int128 count);

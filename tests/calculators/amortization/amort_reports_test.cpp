@@ -1,0 +1,91 @@
+// The schedule and disclosure reports prepared from the shipped templates.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "calculators/amortization/amort_flex_buffer.h"
+#include "core/date_math.h"
+#include "core/masks_unit.h"
+#include "platform/report/report_export.h"
+#include "platform/report/report_template.h"
+#include "platform/text_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
+
+fs::path Reports() { return fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports"; }
+
+class AmortReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::text::setCurrent(platform::text::unitedStates());
+        InstallMasks(std::make_unique<TMasks>(1, "M/d/yyyy"));
+        TcalcAmortTransferRec r;
+        r.oedPVValue = 100000;
+        r.oedNumPmtsValue = 360;
+        r.oedRateValue = 6;
+        r.oedOrgDateValue = D(2007, 4, 1);
+        r.oedFirstPmtDateValue = D(2007, 5, 1);
+        r.cbxPYRXfer = 5;
+        r.cbxPYRText = "Monthly";
+        r.cbxCmpPYRXfer = 6;
+        buf.SetInputs(r);
+        buf.Calculate();
+        buf.SetTitle("Amortization Schedule");
+    }
+    TbufFlexAmort buf{[] { return D(2007, 4, 1); }};
+};
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(AmortReportsTest, ScheduleByFiscalYearWithTotals)
+{
+    const auto report = buf.PrintSchedule(false, Reports() / "Amort_calc.FR3");
+    ASSERT_GT(report.pageCount(), 5u);
+    const std::string text = platform::report::textOf(report);
+    EXPECT_NE(text.find("Amortization Schedule"), std::string::npos);
+    EXPECT_NE(text.find("05/01/2007"), std::string::npos);
+    EXPECT_EQ(Count(text, "Annual Total:"), 31);  // 2007 to 2037
+    // 2007's totals: -CUMIPMT(0.5 %, 360, 100000, 1, 8) = 3,985.92 of interest in 4,796.40 paid.
+    EXPECT_NE(text.find("$4,796.40"), std::string::npos);
+    EXPECT_NE(text.find("$3,985.92"), std::string::npos);
+    // The loan details stay out unless asked for; the schedule's rows are the document's, unchanged.
+    EXPECT_EQ(text.find("Collateral"), std::string::npos);
+    EXPECT_EQ(buf.RowCount(), 361);
+}
+
+TEST_F(AmortReportsTest, DisclosureTwoPagesWithTheBoxes)
+{
+    buf.AprInfo.Creditor = "First Bank";
+    buf.AprInfo.amtYes = true;
+    auto report = buf.PrintDisclosure(Reports() / "apr_disclosure.FR3");
+    EXPECT_EQ(report.pageCount(), 2u);
+    const std::string text = platform::report::textOf(report);
+    EXPECT_NE(text.find("First Bank"), std::string::npos);
+    EXPECT_NE(text.find("ANNUAL"), std::string::npos);
+    EXPECT_NE(text.find("6.000%"), std::string::npos);
+    EXPECT_NE(text.find("Monthly Beginning 05/01/2007"), std::string::npos);
+    EXPECT_NE(text.find("Itemization of Amount Financed"), std::string::npos);
+    buf.AprInfo.amtYes = false;
+    report = buf.PrintDisclosure(Reports() / "apr_disclosure.FR3");
+    EXPECT_EQ(report.pageCount(), 1u);
+}
+
+TEST_F(AmortReportsTest, MissingTemplateIsTheEnginesError)
+{
+    EXPECT_THROW(buf.PrintSchedule(false, Reports() / "no_such.FR3"), platform::report::EReportError);
+    EXPECT_THROW(buf.PrintDisclosure(Reports() / "no_such.FR3"), platform::report::EReportError);
+    EXPECT_EQ(buf.RowCount(), 361);
+}

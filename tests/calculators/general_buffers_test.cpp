@@ -1,0 +1,259 @@
+// The small-business buffers: economic order quantity, purchasing power, mark-up and discount,
+// permutations and combinations.
+#include "calculators/depreciation_business/general_buffers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/text_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename F>
+int CodeOf(F&& f)
+{
+    try {
+        f();
+    } catch (const ECodedException& e) {
+        return e.Code();
+    }
+    return -1;
+}
+
+template <typename F>
+std::string MessageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+class BusinessBufferTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::text::setCurrent(platform::text::unitedStates()); }
+};
+
+// Expected figures: sqrt(2 x 50 x 10,000 / 1.00) = 1,000 (the textbook EOQ), and C's printf widths.
+TEST_F(BusinessBufferTest, EconomicOrderQuantityAndItsSentence)
+{
+    TbufEOQ buf;
+    buf.SetTitle("Economic Ordering Quantity Calculator");
+    TEOQValues in;
+    in.CostToWrite = 50;
+    in.AnnualUnits = 10000;
+    in.Price = 10;
+    in.UnitLotSize = 1;
+    in.Rate = 10;
+    buf.SetData(in);
+    buf.Calculate();
+    EXPECT_NEAR(static_cast<double>(buf.Data().CarryingCost), 1.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(buf.Data().EOQ), 1000.0, 1e-9);
+    EXPECT_EQ(buf.Data().OrderSentence, "Order 1,000 units.");
+    // The widths as C's printf gives them.
+    EXPECT_EQ(buf.ClipboardText(), "Economic Ordering Quantity Calculator\r\n\r\n"
+                                   "Cost to Write PO?:                            $50.00\r\n"
+                                   "Annual Units Used? (#):                    10,000.00\r\n"
+                                   "Purchase Price?:                              $10.00\r\n"
+                                   "Price is Per # of Units?:                          1\r\n"
+                                   "Annual Interest Rate?:                        10.00%\r\n"
+                                   "Per Unit Carrying Cost:                        $1.00\r\n"
+                                   "Economic Ordering Quantity:                 1,000.00\r\n"
+                                   "Price Per Unit:                               $10.00\r\n"
+                                   "\r\n                      Order 1,000 units.");
+
+    in.Price = 100;
+    in.UnitLotSize = 10;
+    buf.SetData(in);
+    buf.Calculate();
+    EXPECT_NEAR(static_cast<double>(buf.Data().EOQ), 1000.0, 1e-9);
+    EXPECT_EQ(buf.Data().OrderSentence, "Order 100 lots of 10 units.");
+
+    const TEOQValues before = buf.Data();
+    TEOQValues bad = in;
+    bad.UnitLotSize = 0;
+    buf.SetData(bad);
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 604);
+    bad = in;
+    bad.Rate = 0;
+    buf.SetData(bad);
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 609);
+    bad = in;
+    bad.Price = 0;
+    buf.SetData(bad);
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 605);  // no division by a zero carrying cost
+    EXPECT_EQ(buf.Data(), bad);
+    (void)before;
+}
+
+// Expected figures: 1,000 x 1.034 x 1.016 x 1.024 = 1,075.76 and 1,000 x 0.966 x 0.984 x 0.976 = 927.73.
+TEST_F(BusinessBufferTest, PurchasingPowerOverTheBuiltInRates)
+{
+    TbufPurchasingPower buf(2024);
+    EXPECT_EQ(buf.Data().LastYear, 2023);
+    ASSERT_EQ(buf.YearRates().size(), 100u);
+    EXPECT_EQ(buf.YearRates().back().Year, 2059);
+    buf.SetData({1000, 2000, 2002, 0, 0});
+    buf.Calculate();
+    EXPECT_NEAR(buf.Data().EqualValue, 1075.76, 0.005);
+    EXPECT_NEAR(buf.Data().ActualValue, 927.73, 0.005);
+
+    buf.SetTitle("Purchasing Power Calculator");
+    const std::string text = buf.ClipboardText();
+    EXPECT_NE(text.find("2001                                           1.6\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1999 "), std::string::npos);
+    EXPECT_EQ(text.find("2003 "), std::string::npos);
+    EXPECT_NE(text.find("Value Equal to Initial Amount:           $1,075.76\r\n"), std::string::npos) << text;
+
+    // Clearing touches the span only, also at the end of the table.
+    buf.SetData({1000, 2058, 2059, 0, 0});
+    buf.SetRate(2057, 2.0);
+    buf.SetRate(2058, 3.0);
+    buf.ClearRates();
+    EXPECT_EQ(buf.YearRates()[98].Rate, 0);
+    EXPECT_EQ(buf.YearRates()[97].Rate, 2.0);
+
+    EXPECT_FALSE(buf.SetRate(2060, 1));
+    EXPECT_FALSE(buf.SetRate(2000, std::numeric_limits<double>::quiet_NaN()));
+    struct Span {
+        int first, last, code;
+    } spans[] = {{1959, 2000, 603}, {2001, 2000, 602}, {2050, 2060, 602}};
+    for (const Span& s : spans) {
+        buf.SetData({1000, s.first, s.last, 0, 0});
+        EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), s.code) << s.first;
+    }
+}
+
+TEST_F(BusinessBufferTest, PurchasingPowerDocumentsRefuseWhatTheTableCannotHold)
+{
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-purpwr-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    TbufPurchasingPower buf(2024);
+    buf.SetData({1000, 2000, 2002, 0, 0});
+    buf.SetRate(2001, 5.5);
+    buf.Calculate();
+    buf.SaveFile((folder / "a.pwr").string());
+    TbufPurchasingPower back(2024);
+    back.LoadFile((folder / "a.pwr").string());
+    EXPECT_NEAR(back.Data().EqualValue, buf.Data().EqualValue, 1e-9);
+    EXPECT_EQ(back.Data().FirstYear, 2000);
+    ASSERT_EQ(back.YearRates().size(), buf.YearRates().size());
+    for (std::size_t i = 0; i < buf.YearRates().size(); ++i) {
+        EXPECT_EQ(back.YearRates()[i].Year, buf.YearRates()[i].Year);
+        EXPECT_NEAR(back.YearRates()[i].Rate, buf.YearRates()[i].Rate, 1e-12);  // 15 digits in the file
+    }
+
+    // 10,000 rate entries: refused, nothing changed.
+    std::ifstream in(folder / "a.pwr");
+    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const auto at = xml.find("</PurchasePowersRecs>");
+    ASSERT_NE(at, std::string::npos);
+    std::string extra;
+    for (int i = 0; i < 10000; ++i)
+        extra += "<PurchasePowersRec><Year>2100</Year><Rate>1</Rate></PurchasePowersRec>";
+    xml.insert(at, extra);
+    std::ofstream(folder / "big.pwr") << xml;
+    TbufPurchasingPower other(2024);
+    EXPECT_EQ(CodeOf([&] { other.LoadFile((folder / "big.pwr").string()); }), 601);
+    EXPECT_EQ(other.Data().LastYear, 2023);
+    fs::remove_all(folder);
+}
+
+TEST_F(BusinessBufferTest, MarkupAndDiscount)
+{
+    struct Case {
+        TMarkupValues in;
+        long double net, markup, amount, discount, gross;
+    } cases[] = {
+        {{80, 0, 25, 0, 0}, 80, 25, 20, 20, 100},
+        {{0, 20, 0, 100, 0}, 80, 25, 20, 20, 100},
+        {{80, 0, 0, 100, 0}, 80, 25, 20, 20, 100},
+        {{80, 0, 0, 0, 20}, 80, 25, 20, 20, 100},
+    };
+    for (const Case& c : cases) {
+        TbufMarkupDiscount buf;
+        buf.SetData(c.in);
+        buf.Calculate();
+        const TMarkupValues& v = buf.Data();
+        EXPECT_NEAR(static_cast<double>(v.NetAmount), static_cast<double>(c.net), 1e-4);
+        EXPECT_NEAR(static_cast<double>(v.MarkupPct), static_cast<double>(c.markup), 1e-4);
+        EXPECT_NEAR(static_cast<double>(v.Amount), static_cast<double>(c.amount), 1e-4);
+        EXPECT_NEAR(static_cast<double>(v.DiscountPct), static_cast<double>(c.discount), 1e-4);
+        EXPECT_NEAR(static_cast<double>(v.GrossAmount), static_cast<double>(c.gross), 1e-4);
+    }
+    TbufMarkupDiscount buf;
+    buf.SetTitle("Mark-up and Discount Calculator");
+    buf.SetData({80, 0, 25, 0, 0});
+    buf.Calculate();
+    // The widths as C's printf gives them.
+    EXPECT_EQ(buf.ClipboardText(), "Mark-up and Discount Calculator\r\n\r\n"
+                                   "Net Amount?:                              $80.00\r\n"
+                                   "Mark-up Percentage?:                    25.0000%\r\n"
+                                   "Amount Added/Subtracted?:                 $20.00\r\n"
+                                   "Discount Percentage?:                   20.0000%\r\n"
+                                   "Gross Amount?:                           $100.00\r\n");
+    buf.SetData({80, 10, 25, 0, 0});
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 608);
+    buf.SetData({80, 0, 0, 0, 0});
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 607);
+    buf.SetData({80, 0, 0, 100, 20});
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 606);
+    buf.SetData({std::numeric_limits<long double>::quiet_NaN(), 0, 25, 0, 0});
+    EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 605);
+}
+
+// Expected figures: the spreadsheet's PERMUT and COMBIN.
+TEST_F(BusinessBufferTest, PermutationsAndCombinationsAreExact)
+{
+    struct Case {
+        int n, r;
+        const char* permut;
+        const char* combin;
+    } cases[] = {
+        {10, 10, "3628800", "1"},
+        {5, 3, "60", "10"},
+        {20, 20, "2432902008176640000", "1"},
+        {52, 5, "311875200", "2598960"},
+        {127, 1, "127", "127"},
+        {60, 30, "3.13700184745716E49", "118264581564861424"},
+    };
+    for (const Case& c : cases) {
+        TbufPermutationsCombinations buf;
+        buf.SetData({c.r, c.n, 0, 0});
+        buf.Calculate();
+        EXPECT_EQ(buf.PermutationsText(), c.permut) << c.n << " " << c.r;
+        EXPECT_EQ(buf.CombinationsText(), c.combin) << c.n << " " << c.r;
+    }
+    TbufPermutationsCombinations buf;
+    buf.SetTitle("Permutations and Combinations Calculator");
+    buf.SetData({20, 20, 0, 0});
+    buf.Calculate();
+    EXPECT_EQ(buf.ClipboardText(), "Permutations and Combinations Calculator\r\n\r\n"
+                                   "Elements in Subset?:                          20\r\n"
+                                   "From Universe of all Elements?:               20\r\n"
+                                   "Number of Combinations:                        1\r\n"
+                                   "Number of Permutations:         2432902008176640000\r\n");
+
+    struct Bad {
+        int r, n;
+        const char* message;
+    } bad[] = {{0, 5, "Value can not be zero."},
+               {1, 128, "Value is not within required range"},
+               {-56, 100, "Value is not within required range"},
+               {6, 5, "Subset Value can not be greater than Universe Value"}};
+    for (const Bad& b : bad) {
+        TbufPermutationsCombinations one;
+        one.SetData({b.r, b.n, 0, 0});
+        EXPECT_EQ(MessageOf([&] { one.Calculate(); }), b.message) << b.n;
+        EXPECT_EQ(one.Data().Permutations, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The classic depreciation windows driven as a user would: Calc, the schedule's label grid after a resize,
+// a business use above 100, save, reopen, the recent list, a drop, a second window.
+#include <iostream>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include "calculators/depreciation_business/declining_balance_calc.h"
+#include "calculators/depreciation_business/macrs_calc_v2.h"
+#include "calculators/depreciation_business/straight_line_calc.h"
+#include "calculators/registry.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
+#include "shell/document_commands.h"
+#include "window_fixture.h"
+
+namespace {
+
+class DepreciationWindowTest : public CalculatorWindowTest {
+protected:
+    DepreciationWindowTest() : CalculatorWindowTest("tallyra-depwin-") {}
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        saved = AppDataPath;
+        AppDataPath = folder;
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    }
+    void TearDown() override
+    {
+        TDocumentCommands::setDialogAnswer(nullptr);
+        AppDataPath = saved;
+        CalculatorWindowTest::TearDown();
+    }
+    static void type(QWidget* w, const char* name, long double v)
+    {
+        TcoNumEdit* e = edit(w, name);
+        ASSERT_NE(e, nullptr) << name;
+        e->SetNumericValue(v);
+    }
+    static void fill(QWidget* w)
+    {
+        w->findChild<QLineEdit*>("oedAsset")->setText("Building");
+        type(w, "oedBookValue", 100000);
+        type(w, "oedSalvageValue", 0);
+        type(w, "oedRecoveryPeriod", 39);
+        if (edit(w, "oedBusinessUsePct"))
+            type(w, "oedBusinessUsePct", 100);
+        w->findChild<QDateEdit*>("oedDateInService")->setDate(QDate(2024, 7, 1));
+    }
+    std::filesystem::path saved;
+    QString dialogAnswer;
+};
+
+TEST_F(DepreciationWindowTest, CalcShowsTheScheduleInTwoColumnsWhenItDoesNotFitOne)
+{
+    auto* w = openWindow<TcalcSLDep>(1, true);
+    fill(w);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->DisplayLabels().size(), 40u);  // July start: 39 years and a last half year
+    EXPECT_EQ(w->DisplayLabels().front().caption->text(), "2024");
+    EXPECT_EQ(w->DisplayLabels().front().value->text(), "$1,282.05");  // 100,000 / 39 / 2
+    const int leftX = w->DisplayLabels()[0].caption->x();
+    const bool twoColumns = w->DisplayLabels()[1].caption->x() != leftX;
+    shot(w, "sld_default.png");
+
+    // Taller: one column holds every row again; the triples are rebuilt, not lost.
+    w->resize(560, 1400);
+    QApplication::processEvents();
+    ASSERT_EQ(w->DisplayLabels().size(), 40u);
+    EXPECT_EQ(w->DisplayLabels()[1].caption->x(), w->DisplayLabels()[0].caption->x());
+    EXPECT_TRUE(twoColumns);
+    shot(w, "sld_tall.png");
+
+    // An input change takes the schedule away: it no longer belongs to the inputs.
+    type(w, "oedBookValue", 200000);
+    EXPECT_TRUE(w->DisplayLabels().empty());
+    w->close();
+}
+
+TEST_F(DepreciationWindowTest, BusinessUseAbove100BecomesAllOfIt)
+{
+    auto* w = openWindow<TcalcSLDep>(1, true);
+    fill(w);
+    type(w, "oedBusinessUsePct", 150);
+    EXPECT_EQ(edit(w, "oedBusinessUsePct")->NumericValue(), 100);
+    click(w, "btnCalc");
+    EXPECT_EQ(w->Buffer().Data().Percent, 100);
+    w->close();
+}
+
+TEST_F(DepreciationWindowTest, SaveReopenRecentListDropAndASecondWindow)
+{
+    auto* w = openWindow<TcalcSLDep>(1, true);
+    fill(w);
+    click(w, "btnCalc");
+    const std::string path = (folder / "Data" / "Building.sld").string();
+    dialogAnswer = QString::fromStdString(path);
+    click(w, "btnSave");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(w->windowTitle().endsWith("- [Building.sld]"));
+    auto* recent = w->findChild<QAction*>("mniFile1");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isVisible());
+
+    // A second window starts from the first one's calculation and opens the document by a drop.
+    auto* second = openWindow<TcalcSLDep>(2, true);
+    EXPECT_EQ(second->findChild<QLineEdit*>("oedAsset")->text(), "Building");
+    second->findChild<QLineEdit*>("oedAsset")->setText("Other");
+    type(second, "oedBookValue", 5);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &drop);
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(second->findChild<QLineEdit*>("oedAsset")->text(), "Building");
+    EXPECT_EQ(edit(second, "oedBookValue")->NumericValue(), 100000);
+    EXPECT_EQ(second->DisplayLabels().size(), 40u);  // the schedule of the document's inputs
+
+    // Reopened from the first window's recent list after a change.
+    type(w, "oedBookValue", 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    recent->trigger();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(edit(w, "oedBookValue")->NumericValue(), 100000);
+    second->close();
+    w->close();
+}
+
+TEST_F(DepreciationWindowTest, DecliningBalanceWindowCalculates)
+{
+    auto* w = openWindow<TcalcDecBal>(1, true);
+    type(w, "oedBookValue", 2400);
+    type(w, "oedSalvageValue", 300);
+    type(w, "oedRecoveryPeriod", 10);
+    type(w, "oedAccelPct", 200);
+    w->findChild<QDateEdit*>("oedDateInService")->setDate(QDate(2024, 1, 2));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->DisplayLabels().size(), 10u);
+    EXPECT_EQ(w->DisplayLabels()[6].value->text(), "$125.83");  // VDB(2400, 300, 10, 6, 7)
+    shot(w, "dec_default.png");
+    w->close();
+}
+
+// Expected figures: Table A-1's 3-year column on 1,000, and the 2010 section 179 rules on 600,000.
+TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument)
+{
+    auto* w = openWindow<TcalcMACRS_v2>(1, true);
+    w->findChild<QLineEdit*>("oedAsset")->setText("Press");
+    type(w, "oedBusinessUse", 150);
+    EXPECT_EQ(edit(w, "oedBusinessUse")->NumericValue(), 100);
+    type(w, "oedBookValue", 1000);
+    type(w, "oedRecoveryPeriod", 3);
+    w->findChild<QDateEdit*>("oedPlacedIntoService")->setDate(QDate(2024, 3, 10));
+    w->findChild<QComboBox*>("cbxDepreciationMethod")->setCurrentIndex(1);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->DisplayLabels().size(), 4u);
+    EXPECT_EQ(w->DisplayLabels()[0].value->text(), "$333.30");
+    EXPECT_EQ(w->DisplayLabels()[1].value->text(), "$444.50");
+    shot(w, "mac_default.png");
+
+    type(w, "oedAssetCost", 600000);
+    click(w, "btnCalc179");
+    EXPECT_EQ(edit(w, "oedSection179")->NumericValue(), 500000);
+    EXPECT_EQ(edit(w, "oedBonusDep")->NumericValue(), 50000);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedNormalDep")->NumericValue()), 10000, 1e-6);
+    EXPECT_NEAR(static_cast<double>(edit(w, "oedSavings")->NumericValue()), 196000, 1e-6);
+    EXPECT_EQ(w->DisplayLabels().size(), 4u);  // the calculator page keeps its schedule
+
+    const std::string path = (folder / "Data" / "Press.mac").string();
+    dialogAnswer = QString::fromStdString(path);
+    click(w, "btnSave");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    type(w, "oedBookValue", 5);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QAction*>("mniFile1")->trigger();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(edit(w, "oedBookValue")->NumericValue(), 1000);
+    EXPECT_EQ(w->DisplayLabels().size(), 4u);
+    w->resize(800, 700);
+    QApplication::processEvents();
+    shot(w, "mac_resized.png");
+    w->close();
+}
+
+TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
+{
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->show();
+    for (const char* cls : {"TcalcSLDep", "TcalcSumOfYears", "TcalcDecBal", "TcalcMACRS_v2"}) {
+        const int entry = CalculatorByClass(cls);
+        ASSERT_NE(CalculatorFactory(entry), nullptr) << cls;
+        TCalculatorWindow* first = main->OpenCalculator(entry);
+        TCalculatorWindow* second = main->OpenCalculator(entry);
+        ASSERT_TRUE(first && second) << cls;
+        EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
+        EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
+        EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+        // Calc with 40 label triples laid out, timed.
+        QElapsedTimer timer;
+        if (auto* sl = dynamic_cast<TcalcClassicDep*>(first)) {
+            fill(sl);
+            if (auto* pct = edit(sl, "oedAccelPct"))
+                pct->SetNumericValue(200);
+            timer.start();
+            sl->btnCalcClick();
+            EXPECT_FALSE(sl->DisplayLabels().empty()) << cls;
+        } else {
+            timer.start();
+        }
+        const qint64 ms = timer.elapsed();
+        std::cout << cls << " Calc with its label grid: " << ms << " ms\n";
+        first->close();
+        second->close();
+    }
+    delete main;
+}
+
+}  // namespace
