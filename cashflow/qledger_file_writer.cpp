@@ -102,7 +102,11 @@ void TQLedgerFileReadWrite::WriteHeader()
     put(r, "DateFormat", "0");
     put(r, "DateSeparator", docfields::fixedForm().dateSeparator.substr(0, 1));
     put(r, "DecimalPlaces", intText(docfields::fixedForm().currencyDecimals));
-    put(r, "CFMLabel", trimControls(LabelText));
+    // The serializer ends every line with CR LF itself; a CR LF handed through would come out CR CR LF.
+    std::string label = trimControls(LabelText);
+    for (std::size_t at = label.find("\r\n"); at != std::string::npos; at = label.find("\r\n", at))
+        label.erase(at, 1);
+    put(r, "CFMLabel", label);
     static constexpr int kMethodCodes[4] = {0, 2, 3, 1};  // Normal, U.S. Rule, Canadian, Rule of 78
     if (ComputeMethod < 4)
         put(r, "ComputeMethod", intText(kMethodCodes[ComputeMethod]));

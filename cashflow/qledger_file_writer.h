@@ -18,6 +18,9 @@
 class EQLedgerFileError : public ECodedException {
 public:
     static constexpr int kLayout = 1;
+    static constexpr int kBadFormat = 2;     // not a schedule file we can read, or a value out of its range
+    static constexpr int kNewerVersion = 3;  // a version none of the layouts knows
+    static constexpr int kNotSchedule = 4;   // well-formed XML of another kind
     using ECodedException::ECodedException;
 };
 

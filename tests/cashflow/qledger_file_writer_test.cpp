@@ -69,7 +69,8 @@ TEST_F(WriterTest, EmptyScheduleHasHeaderNamesOptionsAndTenFonts)
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QLedgerCfm>\r\n\t<Q-LedgerVersion>1.00.1", 0),
               0u);
     EXPECT_EQ(at("Q-LedgerVersion"), "1.00.1");
-    EXPECT_EQ(at("CFMLabel"), "Car loan\r\nsecond line");  // outer blanks and breaks go, inner ones stay
+    // Outer blanks and breaks go, inner ones stay, one CR LF each in the file.
+    EXPECT_NE(text.find("<CFMLabel>Car loan\r\nsecond line</CFMLabel>"), std::string::npos);
     EXPECT_EQ(at("NominalAnnualRate"), "0.085000000000000");  // the file format's own example
     EXPECT_EQ(at("YearLength"), "365");
     EXPECT_EQ(at("DefaultSecondEventDateSameAsFirst"), "False");
