@@ -582,10 +582,12 @@ void TSingleScreenBuffer<Rec>::LoadLastCalc(ISSSettings& s)
         if (f.Kind == TSSFieldKind::Amount || f.Kind == TSSFieldKind::Rate) {
             single_screen::detail::Set(next, f, s.ReadFloat(Section(), f.Key, static_cast<double>(current)));
         } else if (f.Kind == TSSFieldKind::Date) {
-            // An unreadable date (the short date format changed) fails the whole read.
-            const std::string today = single_screen::StoredDate(single_screen::Today());
-            const std::string text = s.ReadString(Section(), f.Key, today);
-            const auto day = single_screen::ReadStoredDate(text.empty() ? today : text);
+            // An unreadable date (the short date format changed) fails the whole read. A date never stored
+            // keeps the record's own start value (a span's end a day after its start), else today.
+            const std::string start = single_screen::StoredDate(current != 0 ? static_cast<TDateTime>(current)
+                                                                              : single_screen::Today());
+            const std::string text = s.ReadString(Section(), f.Key, start);
+            const auto day = single_screen::ReadStoredDate(text.empty() ? start : text);
             if (!day)
                 single_screen::RaiseRangeError();
             single_screen::detail::Set(next, f, *day);

@@ -155,6 +155,19 @@ TEST_F(InterestBuffers, InterestKeepsDatesAndItsOwnOptionKeys)
     EXPECT_EQ(bad.TransferRec.EndDate, before);
 }
 
+// A first start has nothing stored: present value and return on investment start on today and tomorrow,
+// so that the first Calc has a span of one day, not a reversed or empty one.
+TEST_F(InterestBuffers, FirstStartDatesAreTodayAndTomorrow)
+{
+    KeyStore empty;
+    TbufPVAmount pv;
+    pv.LoadLastCalc(empty);
+    EXPECT_EQ(pv.TransferRec.FVDate, pv.TransferRec.PVDate + 1);
+    TbufROI roi;
+    roi.LoadLastCalc(empty);
+    EXPECT_EQ(roi.TransferRec.EndDate, roi.TransferRec.StartDate + 1);
+}
+
 // A spreadsheet's EFFECT(0.12, n) and the continuous e^0.12 - 1.
 TEST_F(InterestBuffers, EquivalentRatesMatchTheSpreadsheet)
 {
