@@ -111,31 +111,40 @@ int HelpService::topicContextOf(const QWidget* widget) const
     return 0;
 }
 
-std::vector<HelpService::Topic> HelpService::search(const QString& query) const
+const std::vector<HelpService::TopicText>& HelpService::topicTexts() const
 {
-    std::vector<Topic> found;
-    const QStringList words = query.simplified().split(' ', Qt::SkipEmptyParts);
-    if (folder_.isEmpty() || words.isEmpty())
-        return found;
+    if (topicTextsRead_ || folder_.isEmpty())
+        return topicTexts_;
+    topicTextsRead_ = true;
+    static const QRegularExpression titleTag(QStringLiteral("<title>(.*?)</title>"),
+                                             QRegularExpression::CaseInsensitiveOption);
     const QDir dir(folder_);
     for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString html = QString::fromUtf8(f.read(1 << 20));
-        const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
-        const bool all = std::all_of(words.begin(), words.end(),
-                                     [&](const QString& w) { return text.contains(w, Qt::CaseInsensitive); });
-        if (!all)
-            continue;
-        static const QRegularExpression titleTag(QStringLiteral("<title>(.*?)</title>"),
-                                                 QRegularExpression::CaseInsensitiveOption);
         const auto m = titleTag.match(html);
-        found.push_back({m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText() : name, name});
+        topicTexts_.push_back({{m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText() : name, name},
+                               QTextDocumentFragment::fromHtml(html).toPlainText()});
     }
-    std::sort(found.begin(), found.end(), [](const Topic& a, const Topic& b) {
-        return QString::localeAwareCompare(a.title, b.title) < 0;
+    std::sort(topicTexts_.begin(), topicTexts_.end(), [](const TopicText& a, const TopicText& b) {
+        return QString::localeAwareCompare(a.topic.title, b.topic.title) < 0;
     });
+    return topicTexts_;
+}
+
+std::vector<HelpService::Topic> HelpService::search(const QString& query) const
+{
+    std::vector<Topic> found;
+    const QStringList words = query.simplified().split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return found;
+    for (const TopicText& t : topicTexts()) {
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString& w) { return t.text.contains(w, Qt::CaseInsensitive); }))
+            found.push_back(t.topic);
+    }
     return found;
 }
 

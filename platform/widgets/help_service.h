@@ -40,8 +40,16 @@ public:
 private:
     HelpService();
     void show(const QString& file);
+    struct TopicText {
+        Topic topic;
+        QString text;  // the topic's words, without its markup
+    };
+    // The topics' texts, read once at the first search: the search window asks again on every keystroke.
+    const std::vector<TopicText>& topicTexts() const;
     QString folder_;
     std::map<int, QString> contexts_;
+    mutable std::vector<TopicText> topicTexts_;
+    mutable bool topicTextsRead_ = false;
     QPointer<QTextBrowser> browser_;
 };
 
