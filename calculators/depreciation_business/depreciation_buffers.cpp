@@ -330,32 +330,30 @@ bool TbufClassicDep::LoadFile(const std::string& fileName)
     TDepreciationRows rows;
     TClassicDepInputs read;
     bool ok = false, xml = false;
+    // The document first, else the older record of the same method; the percent is read from what was read.
+    auto take = [&](auto& x, bool fromDocument, auto readRecord, auto percentOf) {
+        xml = fromDocument;
+        if (xml || readRecord(fileName, x)) {
+            read = InputsOf(x, percentOf(x));
+            ok = true;
+        }
+    };
+    const auto businessUse = [](const auto& x) { return x.BusinessUse; };
     switch (method_) {
     case TClassicMethod::StraightLine: {
         TcalcSlDepTransferClass x;
-        xml = files.LoadStraightLine(fileName, x, rows);
-        if (xml || LoadStraightLineRecordFile(fileName, x)) {
-            read = InputsOf(x, x.BusinessUse);
-            ok = true;
-        }
+        take(x, files.LoadStraightLine(fileName, x, rows), LoadStraightLineRecordFile, businessUse);
         break;
     }
     case TClassicMethod::SumOfYears: {
         TcalcSumofYearsTransferClass x;
-        xml = files.LoadSumOfYears(fileName, x, rows);
-        if (xml || LoadSumOfYearsRecordFile(fileName, x)) {
-            read = InputsOf(x, x.BusinessUse);
-            ok = true;
-        }
+        take(x, files.LoadSumOfYears(fileName, x, rows), LoadSumOfYearsRecordFile, businessUse);
         break;
     }
     case TClassicMethod::DecliningBalance: {
         TcalcDecBalTransferClass x;
-        xml = files.LoadDeclineBalance(fileName, x, rows);
-        if (xml || LoadDeclineBalanceRecordFile(fileName, x)) {
-            read = InputsOf(x, x.AccelPct);
-            ok = true;
-        }
+        take(x, files.LoadDeclineBalance(fileName, x, rows), LoadDeclineBalanceRecordFile,
+             [](const auto& d) { return d.AccelPct; });
         break;
     }
     }
