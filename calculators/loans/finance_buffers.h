@@ -16,6 +16,11 @@ void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGl
 
 // ---- Compound and simple interest -------------------------------------------------------------
 
+// The positions of the interest calculator's fields, in line order.
+namespace interest_fields {
+enum InterestField : std::size_t { iPV, iNumDays, iRate, iStart, iEnd, iCmp, iYear, iInterest, iFV, iAPY, iDaily };
+}
+
 struct TcalcInterestTransferClass : TSingleScreenTransferRec {
     long double PV = 0;
     int32_t NumDays = 0;
@@ -95,6 +100,10 @@ protected:
 };
 
 // ---- Present value of an amount ----------------------------------------------------------------
+
+namespace pv_fields {
+enum PVField : std::size_t { pFV, pNumDays, pStart, pEnd, pRate, pCmp, pYear, pPV, pYears };
+}
 
 struct TcalcPreValAmtTransferClass : TSingleScreenTransferRec {
     double FV = 0;
