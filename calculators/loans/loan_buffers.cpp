@@ -536,7 +536,7 @@ void StoreLoanResults(R& r, const E& eq, SolvedRateIn unit)
     case ukPayment: r.Pmt = eq.Payment; break;
     default: break;
     }
-    r.Interest = static_cast<float>(eq.TotalInterest);
+    r.Interest = eq.TotalInterest;
     r.LoanAmount = eq.LoanAmount;
 }
 
@@ -606,7 +606,8 @@ void TbufMortgageLoan::Calculate()
     StoreLoanResults(next, Equation, SolvedRateIn::Fraction);
     next.Price = Equation.Price;
     next.DownPaymentPercentage = Equation.DownPercent * 100.0L;
-    next.TotalPrincipalInterest = Equation.LoanAmount + next.Interest;
+    // The total of the schedule's own figures, to the cent: a 32-bit interest would lose it.
+    next.TotalPrincipalInterest = Equation.LoanAmount + Equation.TotalInterest;
     next.DownPayment = Equation.DownPayment;
     r = std::move(next);
     solvedCode_ = Equation.UnknownKind;

@@ -234,8 +234,8 @@ struct TcalcAutomobileLoanTransferRec : TSingleScreenTransferRec {
     long double LoanAmount = 0;
     int32_t NumPeriods = 0;
     long double Pmt = 0;
-    float Interest = 0;  // result
-    float Rate = 0;      // percent
+    long double Interest = 0;  // result, the schedule's interest to the cent
+    float Rate = 0;            // percent
     long double TotalPrincipalInterest = 0;  // result
     long double DownPaymentPercentage = 0;   // result, percent to one decimal
     TChoiceField PYR;
@@ -267,8 +267,8 @@ struct TcalcMortgageLoanTransferRec : TSingleScreenTransferRec {
     long double LoanAmount = 0;
     int32_t NumPeriods = 0;
     long double Pmt = 0;
-    float Interest = 0;  // result
-    float Rate = 0;      // percent
+    long double Interest = 0;  // result, the schedule's interest to the cent
+    float Rate = 0;            // percent
     long double TotalPrincipalInterest = 0;  // result
     long double DownPayment = 0;             // result: price less loan amount
     TChoiceField PYR;

@@ -65,6 +65,19 @@ void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
     }
 }
 
+// One format of the display masks into both formats of an edit.
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
+{
+    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        f->SetDecimals(r.Decimals);
+        f->SetDigits(r.Digits);
+        f->SetLeftInfo(QString::fromStdString(r.LeftInfo));
+        f->SetRightInfo(QString::fromStdString(r.RightInfo));
+        f->SetSpaces(r.Spaces);
+        f->SetUseThousandSeparator(r.UseThousandSeparator);
+    }
+}
+
 // Day 0 of TDateTime.
 const QDate kDayZero(1899, 12, 30);
 
@@ -131,6 +144,8 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     setCentralWidget(pages_);
     BuildCalculatorPage(calcPage);
     BuildOptionsPage(optPage);
+    if (Masks().CountryCode() != TMasks::UnitedStates)
+        ApplyNumberFormats();
     connect(pages_, &QTabWidget::currentChanged, this, &TSingleScreenCalc::PageControl1Change);
 
     status_ = new QLabel;
@@ -414,6 +429,30 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
         connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
 }
 
+void TSingleScreenCalc::ApplyNumberFormats()
+{
+    const TMasks& masks = Masks();
+    const TSSCountryFormats& which = spec_.CountryFormats;
+    TNumberFormatRec percent = masks.PercentFormat;
+    if (which.RateDecimals >= 0)
+        percent.Decimals = which.RateDecimals;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        TcoNumEdit* edit = fields_[i].edit;
+        if (!edit)
+            continue;
+        const TSSFieldInfo info = buffer_->Field(i);
+        if (info.Kind == TSSFieldKind::Amount && !info.Plain)
+            CopyNumberFormat(*edit, masks.CurrencyFormat);
+        else if (info.Kind == TSSFieldKind::Rate && which.Rates && (!info.Plain || which.RateDecimals >= 0))
+            CopyNumberFormat(*edit, percent);
+        else if (info.Kind == TSSFieldKind::Count && which.Counts)
+            CopyNumberFormat(*edit, masks.CountFormat);
+    }
+    if (which.DefaultRates)
+        for (auto& [label, edit] : defaultRates_)
+            CopyNumberFormat(*edit, percent);
+}
+
 void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
@@ -673,6 +712,7 @@ void TSingleScreenCalc::btnCalcClick()
         FormToBuffer();
         buffer_->Calculate();
         BufferToForm();
+        ResultsShown();
         LastCalcRec()[buffer_->Section()] = buffer_.get();
         calculated_ = 1;
         ShowSolvedMarker();
