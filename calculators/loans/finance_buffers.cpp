@@ -514,6 +514,10 @@ void TbufROI::Calculate()
     auto& r = TransferRec;
     TequROI eq;
     eq.SetInputs(std::floor(r.EndDate), std::floor(r.StartDate), r.AmtRet, r.AmtInv);
+    // One amount below zero and the other above loses more than was put in: no annual rate exists, and
+    // the amount is what to mend.
+    if ((r.AmtInv < 0) != (r.AmtRet < 0))
+        RaiseFinanceError(425);
     eq.Calculate();
     // Opposite signs leave no real annual rate: report it rather than show a NaN.
     if (!std::isfinite(eq.AnnualizedReturn) || !std::isfinite(eq.Ratio))

@@ -158,8 +158,9 @@ class TbufROI : public TSingleScreenBuffer<TcalcIntRateTransferClass> {
 public:
     TbufROI();
     // Raises 411 "Ending date is earlier than starting date." unless the end is after the start, 405
-    // "PV or Amount can't be zero." for an amount of 0; an annualized return without a real value raises
-    // 414. Nothing is written then.
+    // "PV or Amount can't be zero." for an amount of 0, 425 "Amount less than zero." when one amount is
+    // negative and the other positive; an annualized return too large to hold raises 414. Nothing is
+    // written then.
     void Calculate() override;
     void InitTransferRec() override;
     void LocalDefaults() override {}

@@ -385,6 +385,16 @@ void TbufRemainingBalance::Calculate()
 {
     auto& r = TransferRec;
     const auto t = TermsOf(r, Globals());
+    // The payment is always the unknown here, so a missing input is named rather than counted as a second
+    // unknown.
+    if (std::fabs(r.PV) < 0.01L)
+        RaiseFinanceError(405);
+    if (r.NumPmts == 0)
+        RaiseFinanceError(404);
+    if (std::fabs(r.Rate) < 0.0001 && t.Method != amNoInterest)
+        RaiseFinanceError(407);
+    if (r.BalAfter < 1)
+        RaiseFinanceError(414);
     Equation.Calculate(r.BalAfter, r.NumPmts, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq, t.PmtFreq,
                        t.RatePercent, r.PV);
     r.FV = Equation.RemainingBalance;

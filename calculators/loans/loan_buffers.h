@@ -185,8 +185,9 @@ struct TcalcRemBalTransferRec : TSingleScreenTransferRec {
 class TbufRemainingBalance : public TSingleScreenBuffer<TcalcRemBalTransferRec> {
 public:
     TbufRemainingBalance();
-    // Raises 1045 (a second value missing besides the payment), 1049, finance 401 (balance period not
-    // before the last payment) and the engine's errors, changing nothing.
+    // Raises finance 405 (no loan amount), 404 (no periods), 407 (no rate but on a No Interest loan), 414
+    // (a balance period below 1), 401 (balance period not before the last payment), schedule 1049 and the
+    // engine's errors, changing nothing.
     void Calculate() override;
 
 protected:

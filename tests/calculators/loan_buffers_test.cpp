@@ -224,21 +224,29 @@ TEST_F(LoanBuffers, RemainingBalanceRefusalsChangeNothing)
 {
     struct Refusal {
         const char* what;
-        int16_t balAfter;
+        long double pv;
+        int16_t numPmts, balAfter;
         int amortIndex;
         float rate;
         const char* message;
     };
+    // The payment is no input here: a missing value is named, not counted as a second unknown.
     const Refusal refusals[] = {
-        {"balance period 0 is a second unknown", 0, 0, 6, "Too many unknowns. Enter only one zero value."},
-        {"balance after the last payment", 360, 0, 6, "Total periods must be greater than remaining balance period"},
-        {"a rate with no interest", 12, 4, 6, "No interest loans must have the annual interest rate set to 0.0"},
+        {"no loan amount", 0, 360, 12, 0, 6, "PV or Amount can't be zero."},
+        {"no periods", 100000, 0, 12, 0, 6, "'Term' can't be zero.\n\r\n\r'Total Periods' can't be zero."},
+        {"no rate", 100000, 360, 12, 0, 0, "Rate can't be zero."},
+        {"balance period 0", 100000, 360, 0, 0, 6,
+         "Invalid period. Out of range error.\r\nRequested period does not exist."},
+        {"balance after the last payment", 100000, 360, 360, 0, 6,
+         "Total periods must be greater than remaining balance period"},
+        {"a rate with no interest", 100000, 360, 12, 4, 6,
+         "No interest loans must have the annual interest rate set to 0.0"},
     };
     for (const auto& c : refusals) {
         TbufRemainingBalance b;
         auto& r = b.TransferRec;
-        r.PV = 100000;
-        r.NumPmts = 360;
+        r.PV = c.pv;
+        r.NumPmts = c.numPmts;
         r.Rate = c.rate;
         r.BalAfter = c.balAfter;
         r.AmortMthd.Index = c.amortIndex;
