@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "calculators/single_screen/date_field.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
@@ -232,7 +233,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         c.label->setObjectName(Q("l" + info.Name));
         QWidget* input = nullptr;
         if (info.Kind == TSSFieldKind::Date) {
-            c.date = new QDateEdit;
+            c.date = new TDateField;
             c.date->setObjectName(Q(spec_.EditPrefix + info.Name));
             c.date->setCalendarPopup(true);
             c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
