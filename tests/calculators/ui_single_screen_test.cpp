@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
+#include "calculators/loans/int_rate_calc.h"
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/mortgage_calc.h"
@@ -21,6 +24,7 @@
 #include "core/common_types.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
@@ -166,6 +170,51 @@ TEST_F(SingleScreenWindow, CountryFormatsReachTheEdits)
         }
     }
     for (auto* w : {static_cast<QWidget*>(mortgage), static_cast<QWidget*>(balloon), static_cast<QWidget*>(us)})
+        w->close();
+}
+
+// The Help button of each window opens that calculator's own topic, not the contents. With
+// TALLYRA_SCREENSHOTS set, each window after a Calc and its topic are saved to look at.
+TEST_F(SingleScreenWindow, HelpButtonsOpenEachCalculatorsOwnTopic)
+{
+    setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
+    auto& help = platform::ui::HelpService::instance();
+    if (!help.hasTopic(5250))
+        GTEST_SKIP() << "the help topics were read before the resource folder was set";
+
+    auto* mortgage = open<TcalcMortgageLoan>(1);
+    edit(mortgage, "oedPrice")->SetNumericValue(250000);
+    edit(mortgage, "oedDownPaymentPercentage")->SetNumericValue(20);
+    edit(mortgage, "oedNumPeriods")->SetNumericValue(360);
+    edit(mortgage, "oedRate")->SetNumericValue(6.5);
+    auto* savings = open<TcalcSavings>(1);
+    edit(savings, "pedPV")->SetNumericValue(40000);
+    edit(savings, "pedRate")->SetNumericValue(5);
+    edit(savings, "pedPeriodDue")->SetNumericValue(120);
+    edit(savings, "pedFV")->SetNumericValue(50000);
+    auto* roi = open<TcalcIntRate>(1);
+    edit(roi, "oedAmtInv")->SetNumericValue(1000);
+    edit(roi, "oedAmtRet")->SetNumericValue(1500);
+    roi->findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2020, 1, 1));
+    roi->findChild<QDateEdit*>("oedEndDate")->setDate(QDate(2025, 1, 1));
+
+    const std::pair<QWidget*, const char*> windows[] = {
+        {mortgage, "mortgage_loan.html"}, {savings, "savings.html"}, {roi, "return_on_investment.html"}};
+    for (const auto& [w, topic] : windows) {
+        SCOPED_TRACE(topic);
+        w->show();
+        click(w, "btnCalc");
+        click(w, "btnHelp");
+        QApplication::processEvents();
+        ASSERT_NE(help.window(), nullptr);
+        EXPECT_TRUE(help.window()->source().toString().endsWith(topic)) << help.window()->source().toString().toStdString();
+        const QString stem = QString::fromLatin1(topic).section('.', 0, 0);
+        shot(w, (stem + "_window.png").toLatin1().constData());
+        shot(help.window()->window(), (stem + "_help.png").toLatin1().constData());
+    }
+    EXPECT_NEAR(static_cast<double>(edit(mortgage, "oedTotalPrincipalInterest")->NumericValue()), 455085.82, 0.005);
+    help.closeAll();
+    for (auto* w : {static_cast<QWidget*>(mortgage), static_cast<QWidget*>(savings), static_cast<QWidget*>(roi)})
         w->close();
 }
 
