@@ -28,6 +28,19 @@ std::unique_ptr<TReportBufferInputClass> CopyReportLine(const TReportBufferInput
     return copy;
 }
 
+std::vector<std::unique_ptr<TReportBufferInputClass>> CopyReportLines(TbufQLedger& doc, const std::string& amountFormat) {
+    const std::string money = doc.MoneyFormat;
+    doc.MoneyFormat = amountFormat;
+    doc.BuildReportLines();
+    doc.MoneyFormat = money;
+    std::vector<std::unique_ptr<TReportBufferInputClass>> copies;
+    copies.reserve(doc.ReportLines.size());
+    for (const auto& line : doc.ReportLines) copies.push_back(CopyReportLine(*line));
+    return copies;
+}
+
+std::string ReportAmountFormat(const TbufQLedger& doc) { return doc.WholeDollar ? "###,###,##0" : "###,###,##0.00"; }
+
 namespace {
 
 void SetSize(TReportFontRec& font, int points) {

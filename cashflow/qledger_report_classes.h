@@ -42,6 +42,11 @@ public:
 
 // A copy of one event line with its report texts (the model's own, independent of the document).
 std::unique_ptr<TReportBufferInputClass> CopyReportLine(const TReportBufferInputClass& line);
+// The document's report lines rebuilt with amounts in amountFormat, copied; the document keeps its own
+// amount format.
+std::vector<std::unique_ptr<TReportBufferInputClass>> CopyReportLines(TbufQLedger& doc, const std::string& amountFormat);
+// "###,###,##0" when the document shows whole dollars, else "###,###,##0.00".
+std::string ReportAmountFormat(const TbufQLedger& doc);
 
 class TAmortScheduleReportClass {
 public:
