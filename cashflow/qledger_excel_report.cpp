@@ -28,94 +28,12 @@ std::string Trimmed(const std::string& s) {
 
 bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || code == 15; }
 
-// 1st to 4th quarter of a month in the fiscal year ending with yearEnd; 0 for no month.
-int QuarterOf(int month, int yearEnd) {
-    if (month < 1 || month > 12) return 0;
-    return (((month - yearEnd - 1) % 12 + 12) % 12) / 3 + 1;
-}
-
 }  // namespace
-
-void TExcelReport::CopyFrom(TbufQLedger& doc, TDateTime now) {
-    Now = now;
-    DateFormat = Masks().DateFormat(true);
-    AmountFormat = ReportAmountFormat(doc);
-    doc.Transactions.CopyTo(&Rows);
-    AnnualRate = doc.AnnualRate;
-    EffectiveAnnualRate = doc.EffectiveRate;
-    PeriodicRate = doc.CompoundingPeriodRate;
-    DailyRate = doc.DailyRate;
-    CompoundingIndex = doc.Compounding;
-    UserLoanPmtStrs = doc.UserLoanPmtStrs;
-    UserDepositWithdrawStrs = doc.UserDepositWithdrawStrs;
-    CompoundingNames = doc.GetCompoundingNames();
-    LabelText = doc.GetLabelText();
-    DisplayDate = doc.DisplayDate;
-    DisplayTime = doc.DisplayTime;
-    DisplayLabel = doc.DisplayLabel;
-    DisplayCompound = doc.DisplayCompound;
-    TotalsOnly = doc.TotalsOnly;
-    QtrTotals = doc.QtrTotals;
-    YearTotals = doc.YearTotals;
-    GrandTotals = doc.GrandTotals;
-    APRInfo = doc.APRInfo;
-    CombineColumns = doc.CombineColumns;
-    RoundingMessage = doc.RoundingMessageLocation;
-    CashFlowPosition = doc.CashFlowPosition;
-    IncludeNominalRate = doc.IncludeNominalRate;
-    IncludeEffectiveRate = doc.IncludeEffectiveRate;
-    IncludePeriodicRate = doc.IncludePeriodicRate;
-    IncludeDailyRate = doc.IncludeDailyRate;
-    IncludeRateChanges = doc.IncludeRateChanges;
-    FiscalYearEnd = doc.FiscalYearEnd >= 1 && doc.FiscalYearEnd <= 12 ? doc.FiscalYearEnd : 12;
-    ShowHeader = doc.ShowHeader;
-    ShowFooter = doc.ShowFooter;
-    HeaderText = doc.HeaderText;
-    FooterText = doc.FooterText;
-    ReportRange = doc.ReportRange;
-    ReportStartDate = doc.ReportStartDate;
-    ReportEndDate = doc.ReportEndDate;
-    RoundingNote = doc.RoundingMessage;
-    ComputeMethod = doc.ComputeMethod;
-    YearLength = doc.YearLength;
-    CanadianBasis = doc.CanadianBasis;
-    CanadianOddDays = doc.CanadianOddDays;
-    doc.SetupReportColumns();
-    ReportColumnTitles = doc.ReportColumnTitles;
-    BalanceColumnTitle = doc.BalanceColumnTitle;
-    ColumnLayout = doc.ColumnLayout;
-    ReportKind = doc.ReportKind ? doc.ReportKind : 1;
-    LineCopies = CopyReportLines(doc, AmountFormat);
-    // The document's one set of disclosure figures: points and charges are already in them.
-    TotalOfPayments = static_cast<double>(doc.Disclosure.TotalOfPayments);
-    FinanceCharge = static_cast<double>(doc.Disclosure.FinanceCharge);
-    AmountFinanced = static_cast<double>(doc.Disclosure.AmountFinanced);
-    Apr = doc.APR;
-}
 
 void TExcelReport::BeginReport() {
     sheetRow_ = 0;
     quarter_ = year_ = grand_ = {};
-    if (!ReportRange) return;
-    const double first = std::floor(ReportStartDate), last = std::floor(ReportEndDate);
-    TTransactionsList kept;
-    for (int i = 0; i < Rows.Count(); ++i) {
-        const double day = std::floor(Rows[i]->Date);
-        if (day >= first && day <= last) kept.Emplace<TTransactionClass>(Rows[i]);
-    }
-    kept.CopyTo(&Rows);
-}
-
-std::string TExcelReport::Amount(long double value) const { return text::formatFloat(AmountFormat, value); }
-
-std::string TExcelReport::CompoundingText(bool exactDays, int code) const {
-    if (exactDays) return _("Exact Days");
-    return code >= 0 && code < static_cast<int>(CompoundingNames.size()) ? CompoundingNames[static_cast<std::size_t>(code)]
-                                                                          : std::string();
-}
-
-std::string TExcelReport::CompoundingWord() const {
-    return ComputeMethod == 1 ? _("Rate Period") : ComputeMethod == 2 ? _("Interval") : _("Compounding");
+    ApplyReportRange();
 }
 
 void TExcelReport::Put(int column, int row, const std::string& value) { sheet_->text(Cell(column, row), value); }
@@ -292,13 +210,7 @@ void TExcelReport::WriteAmortizationTable() {
     const int count = Rows.Count();
     for (int index = 1; index <= count;) {
         const TTransactionClass& t = *Rows[index - 1];
-        const TReportBufferInputClass* line =
-            t.InputRow >= 1 && t.InputRow <= static_cast<int>(LineCopies.size())
-                ? LineCopies[static_cast<std::size_t>(t.InputRow - 1)].get()
-                : nullptr;
-        if (!line)
-            TbufQLedger::RaiseError(text::format("List index out of bounds (%d)", {t.InputRow - 1}),
-                                    EQLedgerError::kEventsOutOfSync);
+        const TReportBufferInputClass* line = &LineOf(t);
         std::string name;
         EventCodeToName(line->KindCode, UserDepositWithdrawStrs, UserLoanPmtStrs, name);
         const std::string dateText = text::formatDateTime(DateFormat, t.Date);
@@ -386,10 +298,8 @@ void TExcelReport::WriteAmortizationTable() {
         const bool closes = t.Kind != ckRateChange || rateChangeRun == 2;
         if (QtrTotals && (quarterEnds || passed) && closes) {
             ++r;
-            static const char* const kQuarters[] = {N_("1st Q Totals"), N_("2nd Q Totals"), N_("3rd Q Totals"),
-                                                    N_("4th Q Totals")};
-            const int q = QuarterOf(monthOfRow, FiscalYearEnd);
-            WriteTotalRow(r, q ? std::string(_(kQuarters[q - 1])) + " : " : std::string(), quarter_, t);
+            const int q = FiscalQuarterOfMonth(monthOfRow, FiscalYearEnd);
+            WriteTotalRow(r, q ? FiscalQuarterCaption(q) + " : " : std::string(), quarter_, t);
             ++r;
         }
         if (YearTotals && (yearEnds || passed) && closes) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cashflow/qledger_report_classes.h"
 #include "core/date_math.h"
 #include "core/globals_qledger.h"
 #include "documents/document_fields.h"
@@ -79,15 +80,7 @@ void TXMLExport::CopyFrom(TbufQLedger& doc) {
 }
 
 xml::Document TXMLExport::Build() {
-    if (ReportRange) {
-        const double first = std::floor(ReportStartDate), last = std::floor(ReportEndDate);
-        TTransactionsList kept;
-        for (int i = 0; i < Rows.Count(); ++i) {
-            const double day = std::floor(Rows[i]->Date);
-            if (day >= first && day <= last) kept.Emplace<TTransactionClass>(Rows[i]);
-        }
-        kept.CopyTo(&Rows);
-    }
+    if (ReportRange) FilterRowsToRange(Rows, ReportStartDate, ReportEndDate);
     PeriodSums quarter, year, grand;
     const bool accrual = ColumnLayout >= 6;
     const bool debt = FirstLineKind == 1 || FirstLineKind == 3;
