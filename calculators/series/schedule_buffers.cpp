@@ -252,6 +252,7 @@ void TSeriesScheduleBuffer::RunEngine(TCash_Schedule_Base& engine, double ratePe
     engine.YearLength = DaysInYearValue;
     engine.Calculate();
     engine.GetTransactions(&out);
+    if (out.Count() == 0) RaiseCashScheduleError(1046);
 }
 
 void TSeriesScheduleBuffer::RatesToPercent(TTransactionsList& lines) const
@@ -417,6 +418,9 @@ void TbufFV::SetEngineOptions()
 void TbufFV::Finish(std::unique_ptr<TTransactionsList> lines)
 {
     RatesToPercent(*lines);
+    // The engine fills the net future value from the second row on; the opening line's is its balance.
+    auto& opening = *static_cast<TTaxTransactionClass*>((*lines)[0]);
+    opening.InflatedBalance = static_cast<double>(opening.Balance) + opening.InflationLoss;
     ReplaceLines(std::move(lines));
     const auto& last = *static_cast<const TTaxTransactionClass*>(Lines->Last());
     Rec.oedFVValue = last.Balance;

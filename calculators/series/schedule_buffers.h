@@ -22,6 +22,12 @@
 #include "platform/types.h"
 
 class TAppInfoXML;
+class TAccountInfo;
+
+// A caption as a label of copied and printed text: its first "&" (the accelerator mark) taken out.
+std::string SeriesLabel(const std::string& caption);
+// The "Prepared For:" block of the schedule copies; labelWidth is the left column's width.
+std::string PreparedForBlock(const TAccountInfo& account, int labelWidth);
 
 // One drop-down choice of an options record: its index, its text and its items.
 struct TSeriesChoice {
@@ -170,6 +176,10 @@ public:
     // recalculates next. No list raises 1003.
     void ApplyCashFlowRates(const std::vector<TCashFlowRateClass>* list);
     TTaxTransactionClass* TaxLineAt(int position) const { return static_cast<TTaxTransactionClass*>(LineAt(position)); }
+    // The clipboard texts (CR LF lines) of the inputs page and of the schedule page; preparer is the
+    // "Preparer" setting.
+    std::string CopyText() const;
+    std::string ScheduleCopyText(const TAccountInfo& account, const std::string& preparer) const;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
@@ -179,6 +189,7 @@ protected:
     std::unique_ptr<TTransactionsList> NewList() const override { return std::make_unique<TTaxTransactionsList>(); }
 
 private:
+    std::string Items(bool schedule) const;
     void InitCaptions();
     void InitOptions();
     void SetEngineOptions();
@@ -214,6 +225,8 @@ public:
     void SetAllRates(double ratePercent) override;
     void ApplyCashFlowRates(const std::vector<TCashFlowRateClass>* list);
     TTaxTransactionClass* TaxLineAt(int position) const { return static_cast<TTaxTransactionClass*>(LineAt(position)); }
+    std::string CopyText() const;
+    std::string ScheduleCopyText() const;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
@@ -225,6 +238,7 @@ protected:
     long double EditedAmount(const TTransactionClass& line) const override;
 
 private:
+    std::string Items(bool schedule) const;
     void PostProcess(TTransactionsList& lines) const;
     void SetEngineOptions();
     void WriteResults();
@@ -263,6 +277,9 @@ public:
     static long double LinePresentValue(const TTransactionClass& line) { return line.NetChange; }
     // The sum of the lines' present values through position (1-based).
     long double RunningPresentValue(int position) const;
+    std::string CopyText() const;
+    // Each row shows its own line's present value and the running sum of them through it.
+    std::string ScheduleCopyText(const TAccountInfo& account) const;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
