@@ -120,6 +120,27 @@ public:
     void SetTitle(const std::string& title) { Title = title; }
     virtual void Recalculate() = 0;
 
+    // ---- documents and settings ----
+    std::string Section;  // the settings section: "FutureValue", "Annuity", "PVofASeries"
+    std::array<std::string, 4> RecentFiles;  // full paths, the newest first; empty = no entry
+    // Writes the document (the record as the last calculation or load left it, and the lines); the
+    // writer's errors pass on.
+    virtual void SaveFile(const std::string& fileName) const = 0;
+    // Reads a document of this calculator (XML, else the older record file). True when one was read;
+    // only then do the record and the lines change.
+    virtual bool LoadFile(const std::string& fileName) = 0;
+    virtual void SaveLastCalc(TAppInfoXML& store) const = 0;
+    virtual void SaveOptions(TAppInfoXML& store) const = 0;
+    // Each key read with the current value as its default: a missing key leaves the option.
+    virtual void LoadOptions(TAppInfoXML& store) = 0;
+    void LoadRecentFiles(TAppInfoXML& store);
+    // position 1-4; writes the key only when the entry changes.
+    void SetRecentFileName(int position, const std::string& name, TAppInfoXML& store);
+    // A document not yet listed (and not the autosave one) becomes entry 1, the others move down.
+    void UpdateRecentFiles(const std::string& name, const std::string& autosaveName, TAppInfoXML& store);
+    void SaveStartFlags(TAppInfoXML& store, const TSeriesStartOptions& flags) const;
+    void LoadStartFlags(TAppInfoXML& store, TSeriesStartOptions& flags) const;
+
 protected:
     std::unique_ptr<TTransactionsList> Lines;
 
@@ -180,6 +201,11 @@ public:
     // "Preparer" setting.
     std::string CopyText() const;
     std::string ScheduleCopyText(const TAccountInfo& account, const std::string& preparer) const;
+    void SaveFile(const std::string& fileName) const override;
+    bool LoadFile(const std::string& fileName) override;
+    void SaveLastCalc(TAppInfoXML& store) const override;
+    void SaveOptions(TAppInfoXML& store) const override;
+    void LoadOptions(TAppInfoXML& store) override;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
@@ -227,6 +253,11 @@ public:
     TTaxTransactionClass* TaxLineAt(int position) const { return static_cast<TTaxTransactionClass*>(LineAt(position)); }
     std::string CopyText() const;
     std::string ScheduleCopyText() const;
+    void SaveFile(const std::string& fileName) const override;
+    bool LoadFile(const std::string& fileName) override;
+    void SaveLastCalc(TAppInfoXML& store) const override;
+    void SaveOptions(TAppInfoXML& store) const override;
+    void LoadOptions(TAppInfoXML& store) override;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
@@ -280,6 +311,11 @@ public:
     std::string CopyText() const;
     // Each row shows its own line's present value and the running sum of them through it.
     std::string ScheduleCopyText(const TAccountInfo& account) const;
+    void SaveFile(const std::string& fileName) const override;
+    bool LoadFile(const std::string& fileName) override;
+    void SaveLastCalc(TAppInfoXML& store) const override;
+    void SaveOptions(TAppInfoXML& store) const override;
+    void LoadOptions(TAppInfoXML& store) override;
 
 protected:
     std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
