@@ -19,10 +19,19 @@
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
 #include "documents/schedule_records.h"
+#include "platform/page_writer.h"
 #include "platform/types.h"
 
 class TAppInfoXML;
 class TAccountInfo;
+
+// What the one-page summary takes from the "Printer" settings.
+struct TSeriesPrintSettings {
+    std::string FontName = "Courier New";
+    double FontSize = 10;
+    double PaperWidth = 8.5;  // "DefaultPaperWidth", inches
+    const platform::print::TextMetrics* Metrics = nullptr;  // null: a monospace stand-in
+};
 
 // A caption as a label of copied and printed text: its first "&" (the accelerator mark) taken out.
 std::string SeriesLabel(const std::string& caption);
@@ -201,6 +210,8 @@ public:
     // "Preparer" setting.
     std::string CopyText() const;
     std::string ScheduleCopyText(const TAccountInfo& account, const std::string& preparer) const;
+    // The one-page summary of the inputs and results, for the printer.
+    platform::print::PageDocument SummaryPage(const TSeriesPrintSettings& settings) const;
     void SaveFile(const std::string& fileName) const override;
     bool LoadFile(const std::string& fileName) override;
     void SaveLastCalc(TAppInfoXML& store) const override;
@@ -253,6 +264,8 @@ public:
     TTaxTransactionClass* TaxLineAt(int position) const { return static_cast<TTaxTransactionClass*>(LineAt(position)); }
     std::string CopyText() const;
     std::string ScheduleCopyText() const;
+    // The one-page summary of the inputs and results, for the printer.
+    platform::print::PageDocument SummaryPage(const TSeriesPrintSettings& settings) const;
     void SaveFile(const std::string& fileName) const override;
     bool LoadFile(const std::string& fileName) override;
     void SaveLastCalc(TAppInfoXML& store) const override;
@@ -311,6 +324,8 @@ public:
     std::string CopyText() const;
     // Each row shows its own line's present value and the running sum of them through it.
     std::string ScheduleCopyText(const TAccountInfo& account) const;
+    // The one-page summary of the inputs and results, for the printer.
+    platform::print::PageDocument SummaryPage(const TSeriesPrintSettings& settings) const;
     void SaveFile(const std::string& fileName) const override;
     bool LoadFile(const std::string& fileName) override;
     void SaveLastCalc(TAppInfoXML& store) const override;

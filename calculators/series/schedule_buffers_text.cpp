@@ -216,3 +216,121 @@ std::string TbufPVSeries::ScheduleCopyText(const TAccountInfo& account) const
            _("** PV of accumulated deposits through period N.") + "\r\n\r\n";
     return out;
 }
+
+// ---- the one-page summaries ----
+
+namespace {
+
+namespace print = platform::print;
+
+std::string SystemDate(TDateTime date)
+{
+    if (!std::isfinite(date)) return {};
+    return platform::text::formatDateTime(platform::text::current().shortDateFormat, std::floor(date));
+}
+
+// A page with the font and the bold title centred across the paper at 1.5 inches, two lines down.
+print::PageWriter SummaryWriter(const TSeriesPrintSettings& ps, const std::string& title, double left, double right,
+                                double bottom)
+{
+    static const print::MonospaceMetrics monospace;
+    print::PageSetup setup;
+    setup.paperW = ps.PaperWidth;
+    setup.left = left;
+    setup.right = right;
+    setup.top = 0.5;
+    setup.bottom = bottom;
+    setup.lpi = 6;
+    print::PageWriter w(setup, ps.Metrics ? *ps.Metrics : monospace);
+    w.font(ps.FontName, ps.FontSize);
+    w.setY(1.5);
+    w.bold(true);
+    w.centre(title, ps.PaperWidth / 2);
+    w.bold(false);
+    w.newLine(2);
+    return w;
+}
+
+// Two label/value pairs on one line: labels left at l1 and l2, values right-aligned ending at v1 and v2.
+void Pairs(print::PageWriter& w, double l1, double v1, double l2, double v2, const std::string& a,
+           const std::string& av, const std::string& b, const std::string& bv)
+{
+    w.left(a, l1);
+    w.right(av, v1);
+    w.left(b, l2);
+    w.right(bv, v2);
+    w.newLine();
+}
+
+}  // namespace
+
+print::PageDocument TbufFV::SummaryPage(const TSeriesPrintSettings& ps) const
+{
+    auto w = SummaryWriter(ps, Title, 0.3, 0, 1.0);
+    const auto L = [this](int i) { return SeriesLabel(Captions[static_cast<std::size_t>(i)]); };
+    const auto& r = Rec;
+    auto line = [&](int a, const std::string& av, int b, const std::string& bv) {
+        Pairs(w, 0.5, 3.75, 4.5, 7.75, L(a), av, L(b), bv);
+    };
+    line(fvcPV, format("%m", {r.oedPVValue}), fvcNumPmts, format("%d", {static_cast<int>(r.oedNumPmtsValue)}));
+    line(fvcDeposit, format("%m", {r.oedDepositValue}), fvcRate, format("%3.4n%1s", {r.oedRateValue, "%"}));
+    line(fvcStartingDate, SystemDate(r.oedStartingDateValue), fvcStartingDay, r.oedStartingDayValue);
+    line(fvcPYR, r.cbxPYRText, fvcCmpPYR, r.cbxCmpPYRText);
+    line(fvcDaysInYear, r.cbxDaysInYearText, fvcPmtMthd, r.cbxPmtMthdText);
+    line(fvcMarginalTax, format("%n%s", {r.oedMarginalTaxRateValue, "%"}), fvcInflation,
+         format("%n%s", {r.oedInflationRateValue, "%"}));
+    w.newLine();
+    line(fvcFV, format("%m", {r.oedFVValue}), fvcInvested, format("%m", {r.oedPrincipalValue}));
+    line(fvcInterest, format("%m", {r.oedGainValue}), fvcTaxesPaid, format("%m", {r.oedTaxesPaidValue}));
+    line(fvcInflationLoss, format("%m", {r.oedInflationLossValue}), fvcNetFV, format("%m", {r.oedRealFVValue}));
+    line(fvcEndingDate, SystemDate(r.oedEndingDateValue), fvcYears, format("%n", {r.oedTermValue}));
+    return w.document();
+}
+
+print::PageDocument TbufAnnuity::SummaryPage(const TSeriesPrintSettings& ps) const
+{
+    auto w = SummaryWriter(ps, Title, 0.75, 0.75, 0.5);
+    const auto L = [this](int i) { return SeriesLabel(Captions[static_cast<std::size_t>(i)]); };
+    const auto S = [this](int i) { return Captions[static_cast<std::size_t>(i)]; };
+    const auto& r = Rec;
+    auto line = [&](const std::string& a, const std::string& av, const std::string& b, const std::string& bv) {
+        Pairs(w, 0.75, 3.75, 4.5, 7.9, a, av, b, bv);
+    };
+    line(L(acPV), format("%m", {r.oedPVValue}), L(acWithdrawal), format("%m", {r.oedWithdrawalValue}));
+    line(L(acStartingDate), DisplayDate(r.oedStartingDateValue), L(acRate),
+         Trim(format("%15.4n%1s", {r.oedRateValue, "%"})));
+    line(L(acPYR), r.cbxPYRText, L(acCmpPYR), r.cbxCmpPYRText);
+    line(L(acDaysInYear), r.cbxDaysInYearText, L(acPmtMthd), r.cbxPmtMthdText);
+    line(L(acInflation), Trim(format("%15.4n%1s", {r.oedInflationRateValue, "%"})), L(acMarginalTax),
+         Trim(format("%15.4n%1s", {r.oedTaxRateValue, "%"})));
+    w.newLine();
+    line(S(acNetCashFlow), format("%m", {r.oedTotalPIValue}), S(acInterest), format("%m", {r.oedTotIntValue}));
+    line(_("After Tax Withdrawal:"), format("%m", {r.oedTotalAfterTaxWithdrawalValue}), S(acNumCashFlows),
+         format("%n", {r.oedTotPmtsValue}));
+    line(S(acYears), format("%n", {r.oedTermValue}), S(acEndingDate), DisplayDate(r.oedEndingDateValue));
+    return w.document();
+}
+
+print::PageDocument TbufPVSeries::SummaryPage(const TSeriesPrintSettings& ps) const
+{
+    auto w = SummaryWriter(ps, Title, 0.15, 0, 1.0);
+    const auto L = [this](int i) { return SeriesLabel(Captions[static_cast<std::size_t>(i)]); };
+    const auto& r = Rec;
+    const double centre = ps.PaperWidth / 2;
+    auto line = [&](const std::string& text) {
+        w.centre(text, centre);
+        w.newLine();
+    };
+    line(format("%-30s %16.2m", {L(pcAmount), r.oedCashFlowAmountValue}));
+    line(format("%-30s %16s", {L(pcStartingDate), DisplayDate(r.oedStartDateValue, false)}));
+    line(format("%-30s %16d", {L(pcNumPmts), static_cast<int>(r.oedNumPmtsValue)}));
+    line(format("%-30s %16s", {L(pcPYR), r.cbxPYRText}));
+    line(format("%-30s %16s", {L(pcCmpPYR), r.cbxCmpPYRText}));
+    line(format("%-30s %16s", {L(pcDaysInYear), r.cbxDaysInYearText}));
+    line(format("%-29s %15.4f%1s", {L(pcRate), r.oedRateValue, "%"}));
+    w.newLine();
+    line(format("%-30s %16.2m", {L(pcPV), r.oedPVValue}));
+    line(format("%-30s %16.2m", {L(pcTotalCashFlows), r.oedTotCFValue}));
+    line(format("%-30s %16n", {L(pcYears), r.oedTotalYearsValue}));
+    return w.document();
+}

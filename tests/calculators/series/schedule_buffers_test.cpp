@@ -7,27 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "calculators/series/schedule_buffers.h"
+#include "tests/calculators/series/series_examples.h"
 #include "core/date_math.h"
 #include "tests/support/raised_code.h"
 
+using namespace series_examples;
+
 namespace {
 
-TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 double V(long double v) { return static_cast<double>(v); }
 
-TcalcFVTransferRec FVExample(int method = 0, double pv = 1000, double deposit = 100, int periods = 12, float rate = 6)
-{
-    TcalcFVTransferRec r;
-    r.oedPVValue = pv;
-    r.oedDepositValue = deposit;
-    r.oedNumPmtsValue = static_cast<std::int16_t>(periods);
-    r.oedRateValue = rate;
-    r.oedStartingDateValue = D(2024, 1, 15);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    r.cbxPmtMthdXfer = method;
-    return r;
-}
 
 void RunFV(TbufFV& b, const TcalcFVTransferRec& r)
 {
@@ -234,19 +223,6 @@ TEST(SeriesFV, AdjustedRatesOverSomeLinesOnly)
 
 // ---- annuity ----
 
-TcalcAnnuityTransferRec AnnuityExample(double flow = -1000, float inflation = 0, float tax = 0)
-{
-    TcalcAnnuityTransferRec r;
-    r.oedPVValue = 100000;
-    r.oedWithdrawalValue = flow;
-    r.oedRateValue = 6;
-    r.oedStartingDateValue = D(2024, 1, 1);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    r.oedInflationRateValue = inflation;
-    r.oedTaxRateValue = tax;
-    return r;
-}
 
 // NPER(0.5 %, -1000, 100000) = 138.98: 138 withdrawals of 1,000 and a last one of what is left.
 TEST(SeriesAnnuity, WithdrawalsMatchNPER)
@@ -346,17 +322,6 @@ TEST(SeriesAnnuity, SmallerWithdrawalIsSolvedAgainForTheTerm)
 
 // ---- present value of a series ----
 
-TcalcPVSeriesTransferRec PVExample(double amount = 1000, int periods = 12, float rate = 12)
-{
-    TcalcPVSeriesTransferRec r;
-    r.oedCashFlowAmountValue = amount;
-    r.oedNumPmtsValue = static_cast<std::int16_t>(periods);
-    r.oedRateValue = rate;
-    r.oedStartDateValue = D(2024, 1, 1);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    return r;
-}
 
 // PV(1 %, 12, -1000) = 11,255.08; each line's own PV is 1000 / 1.01^k and they add up to it.
 TEST(SeriesPV, MatchesSpreadsheetPV)

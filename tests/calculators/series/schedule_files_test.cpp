@@ -7,14 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "calculators/series/schedule_buffers.h"
+#include "tests/calculators/series/series_examples.h"
 #include "core/date_math.h"
 #include "shell/app_info_xml.h"
 
 namespace fs = std::filesystem;
 
+using namespace series_examples;
+
 namespace {
 
-TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
 class SeriesFiles : public ::testing::Test {
 protected:
@@ -32,15 +34,7 @@ protected:
 TEST_F(SeriesFiles, EachKindSavesAndOpens)
 {
     TbufFV fv;
-    TcalcFVTransferRec r;
-    r.oedPVValue = 1000;
-    r.oedDepositValue = 100;
-    r.oedNumPmtsValue = 12;
-    r.oedRateValue = 6;
-    r.oedStartingDateValue = D(2024, 1, 15);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    fv.SetTransferRec(r);
+    fv.SetTransferRec(FVExample());
     fv.Calculate();
     fv.SaveFile(path("a.fv"));
     TbufFV fv2;
@@ -51,14 +45,7 @@ TEST_F(SeriesFiles, EachKindSavesAndOpens)
     EXPECT_NEAR(static_cast<double>(fv2.LineAt(13)->Balance), 2295.23, 0.005);
 
     TbufAnnuity annuity;
-    TcalcAnnuityTransferRec a;
-    a.oedPVValue = 100000;
-    a.oedWithdrawalValue = -1000;
-    a.oedRateValue = 6;
-    a.oedStartingDateValue = D(2024, 1, 1);
-    a.cbxPYRXfer = 5;
-    a.cbxCmpPYRXfer = 6;
-    annuity.SetTransferRec(a);
+    annuity.SetTransferRec(AnnuityExample());
     annuity.Calculate();
     annuity.SaveFile(path("a.aty"));
     TbufAnnuity annuity2;
@@ -67,14 +54,7 @@ TEST_F(SeriesFiles, EachKindSavesAndOpens)
     EXPECT_EQ(annuity2.LineCount(), 140);
 
     TbufPVSeries pv;
-    TcalcPVSeriesTransferRec p;
-    p.oedCashFlowAmountValue = 1000;
-    p.oedNumPmtsValue = 12;
-    p.oedRateValue = 12;
-    p.oedStartDateValue = D(2024, 1, 1);
-    p.cbxPYRXfer = 5;
-    p.cbxCmpPYRXfer = 6;
-    pv.SetTransferRec(p);
+    pv.SetTransferRec(PVExample());
     pv.Calculate();
     pv.SaveFile(path("a.pvs"));
     TbufPVSeries pv2;

@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "calculators/series/schedule_buffers.h"
+#include "tests/calculators/series/series_examples.h"
 #include "core/common_classes.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
 
+using namespace series_examples;
+
 namespace {
 
-TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 std::string L(const std::string& s, std::size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
 std::string R(const std::string& s, std::size_t w) { return s.size() >= w ? s : std::string(w - s.size(), ' ') + s; }
 // A label/value item: label left in w, a blank, the value right in v.
@@ -31,18 +33,6 @@ protected:
     }
 };
 
-TcalcFVTransferRec FVExample()
-{
-    TcalcFVTransferRec r;
-    r.oedPVValue = 1000;
-    r.oedDepositValue = 100;
-    r.oedNumPmtsValue = 12;
-    r.oedRateValue = 6;
-    r.oedStartingDateValue = D(2024, 1, 15);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    return r;
-}
 
 // Future value: FV(0.5 %, 12, -100, -1000) = 2,295.23.
 std::string FVItems()
@@ -115,17 +105,6 @@ TEST_F(SeriesText, PreparedForBlockOfAnEmptyAccount)
               I("Prepared For:", 19, "", 25) + "\r\n" + std::string(19, ' ') + " " + std::string(25, ' ') + "\r\n");
 }
 
-TcalcAnnuityTransferRec AnnuityExample()
-{
-    TcalcAnnuityTransferRec r;
-    r.oedPVValue = 100000;
-    r.oedWithdrawalValue = -1000;
-    r.oedRateValue = 6;
-    r.oedStartingDateValue = D(2024, 1, 1);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    return r;
-}
 
 // NPER(0.5 %, -1000, 100000) = 138.98: 139 withdrawals, 38,975.73 of interest.
 TEST_F(SeriesText, AnnuityInputsCopyWithAnOverlongLabel)
@@ -176,17 +155,6 @@ TEST_F(SeriesText, AnnuityScheduleCopy)
     EXPECT_NE(text.find(last), std::string::npos);
 }
 
-TcalcPVSeriesTransferRec PVExample()
-{
-    TcalcPVSeriesTransferRec r;
-    r.oedCashFlowAmountValue = 1000;
-    r.oedNumPmtsValue = 12;
-    r.oedRateValue = 12;
-    r.oedStartDateValue = D(2024, 1, 1);
-    r.cbxPYRXfer = 5;
-    r.cbxCmpPYRXfer = 6;
-    return r;
-}
 
 // PV(1 %, 12, -1000) = 11,255.08.
 TEST_F(SeriesText, PresentValueInputsCopy)
@@ -240,6 +208,38 @@ TEST_F(SeriesText, PresentValueScheduleCopyShowsEachLinesOwnValue)
                              "\r\n\r\n* PV of N period's deposit after N periods.\r\n\r\n"
                              "** PV of accumulated deposits through period N.\r\n\r\n";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+}  // namespace
+
+namespace {
+
+// The printed summary: the bold title centred, labels at 0.5 and 4.5 inches, values ending at 3.75 and
+// 7.75 inches (monospace stand-in: 0.6 em a character).
+TEST_F(SeriesText, FutureValueSummaryPage)
+{
+    TbufFV b;
+    b.SetTitle("Future Value (FV) Schedule 1");
+    b.SetTransferRec(FVExample());
+    b.Calculate();
+    const auto doc = b.SummaryPage(TSeriesPrintSettings{});
+    const auto texts = doc.textsOn(1);
+    ASSERT_EQ(texts.size(), 1u + 10 * 4);
+    EXPECT_EQ(texts[0]->text, "Future Value (FV) Schedule 1");
+    EXPECT_TRUE(texts[0]->font.bold);
+    const double em = 10.0 / 72 * 0.6;
+    EXPECT_NEAR(texts[0]->x, 8.5 / 2 - texts[0]->text.size() * em / 2, 1e-9);
+    EXPECT_EQ(texts[1]->text, "Present Value?:");
+    EXPECT_NEAR(texts[1]->x, 0.5, 1e-9);
+    EXPECT_EQ(texts[2]->text, "$1,000.00");
+    EXPECT_NEAR(texts[2]->x + 9 * em, 3.75, 1e-9);
+    EXPECT_EQ(texts[3]->text, "Total Periods? (#):");
+    EXPECT_NEAR(texts[3]->x, 4.5, 1e-9);
+    EXPECT_EQ(texts[4]->text, "12");
+    EXPECT_EQ(texts[25]->text, "Future Value:");
+    EXPECT_EQ(texts[26]->text, "$2,295.23");
+    EXPECT_GT(texts[25]->y - texts[21]->y, 1.9 / 6);  // a blank line between inputs and results
+    EXPECT_EQ(texts[40]->text, "1.00");
 }
 
 }  // namespace
