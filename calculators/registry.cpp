@@ -12,6 +12,7 @@
 #include "calculators/investment/fixed_income_zero_coupon_calc.h"
 #include "calculators/investment/irr_calc.h"
 #include "calculators/investment/netpv_calc.h"
+#include "calculators/investment/options_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
@@ -52,6 +53,8 @@ void RegisterCalculators()
         {"TcalcFixedIncomeUSTBill", MakeCalculator<TcalcFixedIncomeUSTBill>},
         {"TcalcIRR", MakeCalculator<TcalcIRR>},
         {"TcalcNetPV", MakeCalculator<TcalcNetPV>},
+        {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
+        {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);

@@ -24,6 +24,7 @@
 #include "calculators/investment/irr_cash_flow_dlg.h"
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
+#include "calculators/investment/options_calc.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
@@ -51,6 +52,7 @@ protected:
         TcalcCashFlowsBase::setFileAnswer(nullptr);
         TirrCashFlowDlg::setAnswer(nullptr);
         TfrmIrrSettings::setAnswer(nullptr);
+        TCalcOptionsBase::setImportAnswer(nullptr);
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TCalculatorWindow*>(w))
@@ -347,6 +349,75 @@ TEST_F(InvestmentWindowTest, InsertCashFlowAddsARunOfEqualFlowsAfterTheRows)
     EXPECT_EQ(w->Grid().cell(5, 1), "04/15/2024");
     EXPECT_EQ(w->Grid().cell(5, 2), "Rent");
     EXPECT_EQ(w->Grid().cell(4, 3), "250.00");
+}
+
+// Black-Scholes at S = K = 100, a year, 5 %, 20 %: call 10.450584, put 5.573526 (QuantLib).
+TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    type(w, "oedStockPrice", 100);
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    type(w, "oedDayToExpire", 365);  // the expiration follows the days
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedExpDate")->date(), QDate(2026, 1, 2));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(w->Buffer().Call.Price, 10.450584, 5e-5);
+    EXPECT_NEAR(w->Buffer().Put.Price, 5.573526, 5e-5);
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedCallPrice")->text(), "10.451");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), "5.574");
+    EXPECT_GT(w->Grid().rowCount(), 2);
+    shot(w, "european_calc.png");
+
+    // Another input and leaving the field: the results are stale and go.
+    w->findChild<QWidget*>("oedStrikePrice")->setFocus();
+    type(w, "oedStrikePrice", 105);
+    w->findChild<QWidget*>("oedStockPrice")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Buffer().Call.Price, 0);
+
+    // The Volatility menu's import puts its figure into the volatility.
+    TCalcOptionsBase::setImportAnswer([] { return std::optional<double>(22.0656); });
+    w->findChild<QAction*>("mnuCalcHistoricalVolatility")->trigger();
+    EXPECT_NEAR(value(w, "oedVolatility"), 22.0656, 1e-9);
+}
+
+TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndReopensItsDocument)
+{
+    auto* w = openWindow<TCalcOptionsAmerican>(1, true);
+    type(w, "oedStockPrice", 100);
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    date(w, "oedExpDate", QDate(2026, 1, 2));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(w->Buffer().Put.Price, 6.085, 5e-4);  // 150 steps; QuantLib's tree gives 6.0852
+    shot(w, "american_calc.png");
+
+    // Any file but our own document is a table of daily prices.
+    QMimeData prices;
+    prices.setUrls({QUrl::fromLocalFile(TALLYRA_TEST_DATA "/options/prices.csv")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedVolatility"), 0.0168 * 15.874507866387544 * 100, 1e-6);
+
+    type(w, "oedVolatility", 20);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "put.aop").string());
+    click(w, "btnSave");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    auto* second = openWindow<TCalcOptionsAmerican>(2, true);
+    platform::ui::guarded(second, [&] { second->Documents().OpenNamedFile(dialogAnswer); });
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(second, "oedStrikePrice"), 100, 1e-9);
+    EXPECT_NEAR(second->Buffer().Put.Price, 6.085, 5e-4);  // calculated on opening
+    EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
 }
 
 }  // namespace
