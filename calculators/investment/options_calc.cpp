@@ -116,6 +116,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     auto* outer = new QVBoxLayout(inputsPage);
     auto* top = new QHBoxLayout;
     auto* inputs = new QFormLayout;
+    inputs->setVerticalSpacing(2);
     auto label = [&](const char* name, const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text);
         l->setObjectName(QString::fromLatin1(name));
@@ -248,7 +249,9 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
             grid->addWidget(e, i + 1, side + 1);
         }
     }
-    top->addWidget(resultsBox, 1);
+    grid->setRowStretch(9, 1);
+    grid->setVerticalSpacing(2);
+    top->addWidget(resultsBox, 1, Qt::AlignTop);
     outer->addLayout(top);
     analysisCaption_ = new QLabel;
     analysisCaption_->setObjectName(QStringLiteral("Label21"));
@@ -262,6 +265,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     grid_->setShape(2, 3, 1, 0);
     grid_->setColumnFractions({1.0 / 3, 1.0 / 3, 1.0 / 3});
     grid_->setFocusPolicy(Qt::NoFocus);
+    grid_->setMinimumHeight(120);
     outer->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
