@@ -7,6 +7,12 @@
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
 #include "calculators/depreciation_business/sum_years_calc.h"
+#include "calculators/investment/fixed_income_US_T_Bill_calc.h"
+#include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
+#include "calculators/investment/fixed_income_zero_coupon_calc.h"
+#include "calculators/investment/irr_calc.h"
+#include "calculators/investment/netpv_calc.h"
+#include "calculators/investment/options_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
@@ -42,6 +48,13 @@ void RegisterCalculators()
         {"TcalcLoan", MakeCalculator<TcalcLoan>},
         {"TcalcMortgageLoan", MakeCalculator<TcalcMortgageLoan>},
         {"TcalcRemBal", MakeCalculator<TcalcRemBal>},
+        {"TcalcFixedIncomeZeroDiscountCoupon", MakeCalculator<TcalcFixedIncomeZeroDiscountCoupon>},
+        {"TcalcFixedIncomeInterestAtMaturity", MakeCalculator<TcalcFixedIncomeInterestAtMaturity>},
+        {"TcalcFixedIncomeUSTBill", MakeCalculator<TcalcFixedIncomeUSTBill>},
+        {"TcalcIRR", MakeCalculator<TcalcIRR>},
+        {"TcalcNetPV", MakeCalculator<TcalcNetPV>},
+        {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
+        {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);
