@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
@@ -25,6 +26,7 @@
 void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
+        {"TcalcAmort", MakeCalculator<TcalcAmort>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcMACRS_v2", MakeCalculator<TcalcMACRS_v2>},
         {"TcalcSLDep", MakeCalculator<TcalcSLDep>},
