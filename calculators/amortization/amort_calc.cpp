@@ -163,7 +163,10 @@ TcalcAmort::TcalcAmort(QWidget* owner)
         RecalculatedDisplay(true);
         return true;
     };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
+    // Last.amo lives with the documents, in the data folder.
+    const std::string folder = !DocumentsFolder.empty() ? DocumentsFolder.string()
+                               : AppDataPath.empty()     ? std::string(".")
+                                                         : AppDataPath.string();
     documents_ = new TDocumentCommands(this, title_, {"amo", "AMORT (*.amo)", kSection}, std::move(hooks), folder,
                                        AppInfo.get());
     BuildMenus();
@@ -402,13 +405,15 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
 {
     const auto& o = buffer_->Options;
     auto* v = new QVBoxLayout(page);
-    for (std::size_t i = 0; i < o.Notes.size(); ++i) {
-        auto* note = new QLabel(Q(o.Notes[i]), page);
-        note->setObjectName(QStringLiteral("lblNote%1").arg(i + 1));
-        note->setStyleSheet(QStringLiteral("color: purple"));
-        note->setWordWrap(true);
-        v->addWidget(note);
-    }
+    // The three note lines read as one paragraph, wrapped to the page.
+    QStringList notes;
+    for (const std::string& n : o.Notes)
+        notes << Q(n);
+    auto* note = new QLabel(notes.join(QChar(' ')), page);
+    note->setObjectName(QStringLiteral("lblNotes"));
+    note->setStyleSheet(QStringLiteral("color: purple"));
+    note->setWordWrap(true);
+    v->addWidget(note);
     auto* when = new QGroupBox(T(N_(" &When calculator opens use : ")), page);
     when->setObjectName(QStringLiteral("gbxWhenOpens"));
     rbLastCalc_ = new QRadioButton(T(N_("Last entered calculation")), when);
@@ -463,15 +468,17 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     lp->setBuddy(oedDefaultPoints_);
     g->addWidget(lr, 0, 0);
     g->addWidget(oedDefaultRate_, 0, 1);
-    g->addWidget(lp, 0, 2);
-    g->addWidget(oedDefaultPoints_, 0, 3);
+    g->addWidget(lp, 1, 0);
+    g->addWidget(oedDefaultPoints_, 1, 1);
     for (int i = 0; i < 9; ++i) {
         defaultLists_[static_cast<std::size_t>(i)] = NewList(gbxLocal_, lists[i].name);
         auto* l = new QLabel(T(lists[i].caption), gbxLocal_);
         l->setBuddy(defaultLists_[static_cast<std::size_t>(i)]);
-        g->addWidget(l, 1 + i / 2, (i % 2) * 2);
-        g->addWidget(defaultLists_[static_cast<std::size_t>(i)], 1 + i / 2, (i % 2) * 2 + 1);
+        g->addWidget(l, 2 + i, 0);
+        g->addWidget(defaultLists_[static_cast<std::size_t>(i)], 2 + i, 1);
     }
+    g->setVerticalSpacing(3);
+    g->setColumnStretch(2, 1);
     platform::ui::setHelpContext(defaultLists_[6], 115);
     v->addWidget(gbxLocal_);
     v->addStretch();

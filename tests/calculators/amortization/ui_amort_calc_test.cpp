@@ -33,15 +33,15 @@ protected:
     void SetUp() override
     {
         CalculatorWindowTest::SetUp();
-        saved = AppDataPath;
-        AppDataPath = folder / "Data";
+        saved = DocumentsFolder;
+        DocumentsFolder = folder / "Data";
         TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
         TDocumentCommands::setDialogAnswer(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
-        AppDataPath = saved;
+        DocumentsFolder = saved;
         CalculatorWindowTest::TearDown();
     }
     std::unique_ptr<TcalcAmort> open(int instance = 1)
