@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_balloon_form.h"
+#include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/amort_set_form.h"
@@ -357,7 +358,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     on("btnCopy", [this] { btnCopyClick(); });
     on("btnReset", [this] { btnResetClick(); });
     on("btnUndo", [this] { btnUndoClick(); });
-    on("btnChart", [this] { platform::ui::showErrorText(this, T(N_("The charts are not available yet."))); });
+    on("btnChart", [this] { mnuChartsClick(); });
     on("btnHelp", [] { platform::ui::HelpService::instance().showContext(110); });
     on("btnClose", [this] { close(); });
     platform::ui::setHelpContext(findChild<QToolButton*>("btnCopy"), 27);
@@ -579,6 +580,10 @@ void TcalcAmort::BuildMenus()
     action(reports, "mnuAPRDisclosure", T(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
     action(reports, "mnuSchedule", T(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
 
+    QAction* charts = bar->addAction(T(N_("Charts")));
+    charts->setObjectName(QStringLiteral("mnuCharts"));
+    connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
+
     QAction* help = bar->addAction(T(N_("&Help")));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this,
@@ -718,7 +723,7 @@ void TcalcAmort::SetCalculated(bool on)
             b->setEnabled(on);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCalc")))
         b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule"})
+    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(on);
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
@@ -890,6 +895,15 @@ void TcalcAmort::mnuAPRDisclosureClick()
         return buffer_->PrintDisclosure();
     }();
     platform::report::previewModal(this, std::move(report), T(N_("APR Disclosure")), T(N_("APR Disclosure")));
+}
+
+void TcalcAmort::mnuChartsClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
+    TfrmCharts dialog(this);
+    dialog.Execute(buffer_->ScheduleRows(), PeriodsPerYearTable[code], Args().showButtonHints);
 }
 
 void TcalcAmort::mnuLoanSettingsClick()

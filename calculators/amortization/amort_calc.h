@@ -57,6 +57,7 @@ public:
     void mnuAPRDetailClick();
     void mnuAPRDisclosureClick();
     void mnuLoanSettingsClick();
+    void mnuChartsClick();
     void mnuBalloonClick();
     void mnuOneTimeFeesClick();
     void mnuIntOnlyClick();

@@ -18,7 +18,9 @@
 #include <QToolButton>
 
 #include "calculators/amortization/amort_calc.h"
+#include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/apr_detail_form.h"
+#include "platform/widgets/chart.h"
 #include "calculators/registry.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
@@ -356,6 +358,27 @@ TEST_F(AmortWindowTest, OptionsSurviveARestartAndLocalDefaultsStartMonthly)
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
     EXPECT_EQ(w->findChild<QComboBox*>("cbxPYR")->currentText(), "Monthly");
     EXPECT_EQ(edit(w.get(), "oedRate")->NumericValue(), 7.25L);
+}
+
+TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    ASSERT_EQ(w->Buffer().RowCount(), 361);
+    TfrmCharts charts(w.get());
+    charts.Plot(w->Buffer().ScheduleRows(), 12);
+    platform::chart::Chart& amount = charts.ChartAt(0);
+    // Lines 12, 24, ..., 360: thirty years, each its last payment line.
+    EXPECT_EQ(amount.pointCount(0), 30);
+    EXPECT_EQ(amount.range(platform::chart::Chart::Axis::Bottom), std::make_pair(1.0, 30.0));
+    EXPECT_EQ(charts.ChartAt(2).pointCount(2), 30);
+    // The percent chart starts at the loan line, which has no payment: a gap, then the thirty years.
+    EXPECT_EQ(charts.ChartAt(1).pointCount(0), 31);
+    EXPECT_EQ(charts.ChartAt(1).range(platform::chart::Chart::Axis::Bottom), std::make_pair(0.0, 30.0));
+    charts.show();
+    QApplication::processEvents();
+    shot(&charts, "amort_charts.png");
 }
 
 TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
