@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
@@ -35,6 +36,7 @@
 void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
+        {"TcalcAmort", MakeCalculator<TcalcAmort>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},
