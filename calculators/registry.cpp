@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calculators/depreciation_business/declining_balance_calc.h"
+#include "cashflow/qledger_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
 #include "calculators/depreciation_business/sum_years_calc.h"
@@ -42,6 +43,7 @@ void RegisterCalculators()
         {"TcalcLoan", MakeCalculator<TcalcLoan>},
         {"TcalcMortgageLoan", MakeCalculator<TcalcMortgageLoan>},
         {"TcalcRemBal", MakeCalculator<TcalcRemBal>},
+        {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);
