@@ -415,7 +415,8 @@ void TcalcQLedger::buildMenus()
     mniRestore_ = command(compute, "mniRestore", Tr(N_("Restore Un&knowns")), QKeySequence(Qt::CTRL | Qt::Key_K),
                           [this] { RestoreUnknownsCommand(); });
     mniRestore_->setStatusTip(Tr(N_("Restore the previous unknown values")));
-    mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), later);
+    mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
+    mniBalance_->setStatusTip(Tr(N_("Calculate a balance at aby point in the cash flow")));
     mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), later);
     mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), later);
     mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", Tr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {

@@ -85,6 +85,9 @@ public:
     // ---- calculation and the input page ----
     bool CalculateUnknowns();
     void CalculateCommand();
+    // The balance window on the computed schedule (Balance does not calculate again); a balloon it creates
+    // shows in the grid.
+    void BalanceCommand();
     void StoreLabelAndRate();
     void ShowDocument();
     void ApplyCompounding();

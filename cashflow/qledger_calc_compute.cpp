@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "core/globals_qledger.h"
@@ -67,6 +68,18 @@ void TcalcQLedger::CalculateCommand()
     RefreshGrid();
     calculated_ = true;
     modified_ = true;
+}
+
+void TcalcQLedger::BalanceCommand()
+{
+    TfrmBalanceDlg dialog(this);
+    dialog.SetDocument(document_.get());
+    dialog.exec();
+    if (dialog.BalloonCreated()) {
+        UpdateGridAfterEdit();
+        RefreshGrid();
+        setModified();
+    }
 }
 
 void TcalcQLedger::StoreLabelAndRate()

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
 #include "platform/widgets/message_box.h"
@@ -126,6 +129,10 @@ TEST_F(QLedgerWindowTest, PaymentSolvedRestoredThenRateSolved)
     EXPECT_EQ(shown(w, 2, colAmount), "$313.36");
     EXPECT_EQ(w->Grid()->cell(2, colEndDate), "01/01/2029");
     EXPECT_TRUE(w->Calculated());
+    shot(w, "qledger_input.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_input_wide.png");
     // -FV(8%/12, 12, -313.36, 10000) = 6,928.69: the balance right after payment 12.
     TbufQLedger& doc = w->Document();
     const TDateTime payment12 = doc.GetLine(2)->Date + 334;  // 1 Jan 2027
@@ -277,6 +284,40 @@ TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
     EXPECT_EQ(w->Document().LineCount(), 2);
     EXPECT_TRUE(w->Modified());
     EXPECT_FALSE(w->HasFileName());
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    TfrmBalanceDlg dialog;
+    dialog.SetDocument(&w->Document());
+    dialog.show();
+    dialog.findChild<QDateEdit*>("dtpBalanceDate")->setDate(QDate(2027, 1, 1));
+    dialog.findChild<QPushButton*>("btnCalculate")->click();
+    // -FV(8%/12, 12, -313.36, 10000) = 6,928.69, and Balance does not calculate the schedule again.
+    EXPECT_NEAR(static_cast<double>(dialog.findChild<TcoNumEdit*>("edtBalance")->NumericValue()), 6928.69, 0.015);
+    EXPECT_TRUE(dialog.findChild<TcoNumEdit*>("edtPrincipalAmt")->isVisible());
+    auto* balloon = dialog.findChild<QPushButton*>("btnBalloon");
+    ASSERT_TRUE(balloon->isEnabled());
+    balloon->click();
+    EXPECT_TRUE(dialog.BalloonCreated());
+    EXPECT_EQ(w->Document().LineCount(), 3);
+    EXPECT_NEAR(w->Document().GetLine(3)->Amount, dialog.Balance(), 1e-9);
+    // Both unknown: the one-unknown message and nothing else.
+    TfrmBalanceDlg both;
+    both.SetDocument(&w->Document());
+    both.show();
+    QTest::keyClick(both.findChild<QDateEdit*>("dtpBalanceDate"), Qt::Key_U);
+    both.findChild<QPushButton*>("btnCalculate")->click();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Only one unknown is allowed in the balance window.");
     delete w;
 }
 
