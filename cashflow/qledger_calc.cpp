@@ -291,15 +291,6 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
     layout->addWidget(lblSchedule_, 1);
 }
 
-void TcalcQLedger::buildChartsPage(QWidget* page)
-{
-    auto* layout = new QVBoxLayout(page);
-    lblCharts_ = new QLabel(Tr(N_("The charts are not available yet.")));
-    lblCharts_->setObjectName(QStringLiteral("pgCharts"));
-    lblCharts_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lblCharts_, 1);
-}
-
 QAction* TcalcQLedger::command(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
                                std::function<void()> fn)
 {

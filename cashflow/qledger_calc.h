@@ -35,6 +35,9 @@ class TcoNumEdit;
 namespace platform::ui {
 class StringGrid;
 }
+namespace platform::chart {
+class Chart;
+}
 
 class TQLedgerGridHooks;
 
@@ -98,6 +101,9 @@ public:
     void EnableForPage(int page);
     void ShowColumnHelp(int column);
     void ShowComputeSettings();
+    // The charts page: filled from the computed schedule, emptied when the page is left.
+    void FillCharts();
+    void ClearCharts();
 
     // ---- the grid ----
     void RefreshGrid();
@@ -211,7 +217,10 @@ private:
     std::vector<QLabel*> statusPanels_;
     QWidget* scheduleMessage_ = nullptr;
     QLabel* lblSchedule_ = nullptr;
-    QLabel* lblCharts_ = nullptr;
+    QTabWidget* pgCharts_ = nullptr;
+    platform::chart::Chart* chtPIAllocation_ = nullptr;
+    platform::chart::Chart* chtPIAllocationPct_ = nullptr;
+    platform::chart::Chart* chtRunningTotals_ = nullptr;
     // menu items by their names
     QPointer<QAction> mniUndo_, mniCut_, mniCopy_, mniPaste_, mniInsertLine_, mniDeleteLine_, mniExpand_,
         mniSort_, mniSelectAll_, mniCalculate_, mniRestore_, mniBalance_, mniTotals_, mniRounding_,

@@ -195,6 +195,18 @@ void TcalcQLedger::pageChanging(int to)
             RefreshGrid();
         }
     }
+    if (from == 2 && to != 2)
+        ClearCharts();
+    if (to == 2) {
+        if (document_->Transactions.Count() == 0) {
+            pgcInputs_->blockSignals(true);
+            pgcInputs_->setCurrentIndex(0);
+            pgcInputs_->blockSignals(false);
+            to = 0;
+        } else {
+            FillCharts();
+        }
+    }
     if (to == 0)
         RefreshGrid();
     pgcInputs_->setProperty("page", to);

@@ -241,10 +241,11 @@ bool TcalcQLedger::SaveCommand()
         return SaveOrSaveAs();
     if (modified_ && !resultsCurrent_) {
         if (platform::ui::ask(this, platform::ui::Box::Confirmation,
-                              Tr(N_("Calculated results need to be updated.\r\n\r\nCalculate? ")),
+                              Tr(N_("Calculated results need to be updated.")) + QStringLiteral("\r\n\r\n") + Tr(N_("Calculate? ")),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             platform::ui::ask(this, platform::ui::Box::Warning,
-                              Tr(N_("You must calculate the results before saving.\r\n\r\nYour inputs are not saved.")));
+                              Tr(N_("You must calculate the results before saving.")) + QStringLiteral("\r\n\r\n") +
+                                  Tr(N_("Your inputs are not saved.")));
             return false;
         }
         CalculateCommand();

@@ -722,7 +722,8 @@ void TcalcQLedger::DeleteLineCommand()
 {
     TbufQLedger& doc = *document_;
     const std::vector<int> lines = SelectedLines();
-    if (lines.empty())
+    // A one-line schedule keeps its line.
+    if (lines.empty() || doc.LineCount() <= 1)
         return;
     keepUndo(Tr(N_("Undo Delete")));
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
@@ -753,6 +754,8 @@ void TcalcQLedger::ExpandCommand()
 
 void TcalcQLedger::SortCommand()
 {
+    // Sort works on single occurrences: the lines are expanded first, and Undo goes back to those.
+    document_->ExpandLines();
     keepUndo(Tr(N_("Undo Sort")));
     document_->SortLines();
     UpdateGridAfterEdit();
@@ -787,7 +790,8 @@ void TcalcQLedger::CutCommand()
 void TcalcQLedger::PasteCommand()
 {
     TbufQLedger& doc = *document_;
-    const int r = std::clamp(sgInputs_->currentRowIndex(), 1, std::max(1, doc.LineCount()));
+    // The copies go below the current row.
+    const int r = doc.LineCount() == 0 ? 1 : std::clamp(sgInputs_->currentRowIndex() + 1, 1, doc.LineCount() + 1);
     const int saved = doc.SavedLines.Count();
     keepUndo(Tr(N_("Undo Paste")));
     pasting_ = true;

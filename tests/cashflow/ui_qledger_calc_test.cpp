@@ -20,6 +20,7 @@
 #include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "platform/widgets/chart.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/ez_num_ed.h"
@@ -222,9 +223,7 @@ TEST_F(QLedgerWindowTest, UndoAndRedoAreInverse)
     EXPECT_EQ(w->Document().GetLine(1)->KindCode, 8);
     EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
 
-    // Expand the payments into 36 lines, sort merges them back, Undo gives the expanded lines again.
-    trigger(w, "mniExpand");
-    ASSERT_EQ(lines(), 37);
+    // The toolbar's Sort expands the 36 payments and merges them back; Undo gives the expanded lines.
     w->findChild<QToolButton*>("btnSort")->click();
     EXPECT_EQ(lines(), 2);
     trigger(w, "mniUndo");
@@ -318,6 +317,31 @@ TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
     both.findChild<QPushButton*>("btnCalculate")->click();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.back(), "Only one unknown is allowed in the balance window.");
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
+{
+    TcalcQLedger* w = open();
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    pages->setCurrentIndex(2);  // one line: nothing to calculate, back to the input page
+    EXPECT_EQ(pages->currentIndex(), 0);
+    typeEightPercentLoan(w, "Unknown", "8");
+    pages->setCurrentIndex(2);  // leaving the input page calculates
+    ASSERT_EQ(pages->currentIndex(), 2);
+    auto* amount = w->findChild<platform::chart::Chart*>("chtPIAllocation");
+    const int interest = amount->series("Series1");
+    // Payments from February 2026 to January 2029: one point a calendar year, 2026 to 2029.
+    ASSERT_EQ(amount->pointCount(interest), 4);
+    EXPECT_EQ(amount->seriesTitle(interest), "Interest");
+    QTest::qWait(100);
+    shot(w, "qledger_charts.png");
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(amount->pointCount(interest), 0);
     delete w;
 }
 
