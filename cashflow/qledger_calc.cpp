@@ -408,7 +408,7 @@ void TcalcQLedger::buildMenus()
     mniRestore_->setStatusTip(Tr(N_("Restore the previous unknown values")));
     mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
     mniBalance_->setStatusTip(Tr(N_("Calculate a balance at aby point in the cash flow")));
-    mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), later);
+    mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TotalsCommand(); });
     mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), later);
     mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", Tr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {
         const int page = pgcInputs_->currentIndex();

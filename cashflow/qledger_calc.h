@@ -91,6 +91,8 @@ public:
     // The balance window on the computed schedule (Balance does not calculate again); a balloon it creates
     // shows in the grid.
     void BalanceCommand();
+    // The totals window; the schedule is calculated first.
+    void TotalsCommand();
     void StoreLabelAndRate();
     void ShowDocument();
     void ApplyCompounding();

@@ -12,6 +12,7 @@
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_balance_dlg.h"
+#include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "core/globals_qledger.h"
@@ -80,6 +81,30 @@ void TcalcQLedger::BalanceCommand()
         RefreshGrid();
         setModified();
     }
+}
+
+void TcalcQLedger::TotalsCommand()
+{
+    if (!CalculateUnknowns())
+        return;
+    TbufQLedger& doc = *document_;
+    doc.SetupReportColumns();
+    doc.BuildReportLines();
+    TfrmTotals dialog(this);
+    dialog.SetTransactions(&doc.Transactions);
+    std::vector<int> codes;
+    for (const auto& line : doc.ReportLines)
+        codes.push_back(line->KindCode);
+    dialog.SetLineCodes(std::move(codes));
+    dialog.SetColumnLayout(doc.ColumnLayout);
+    dialog.SetReportKind(doc.ReportKind);
+    std::array<std::string, 12> names;
+    for (std::size_t i = 0; i < 6; ++i) {
+        names[i] = doc.UserLoanPmtStrs[i];
+        names[i + 6] = doc.UserDepositWithdrawStrs[i];
+    }
+    dialog.SetUserNames(names);
+    dialog.exec();
 }
 
 void TcalcQLedger::StoreLabelAndRate()

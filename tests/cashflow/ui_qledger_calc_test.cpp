@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QResizeEvent>
@@ -19,6 +20,7 @@
 
 #include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/message_box.h"
@@ -303,6 +305,7 @@ TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
     // -FV(8%/12, 12, -313.36, 10000) = 6,928.69, and Balance does not calculate the schedule again.
     EXPECT_NEAR(static_cast<double>(dialog.findChild<TcoNumEdit*>("edtBalance")->NumericValue()), 6928.69, 0.015);
     EXPECT_TRUE(dialog.findChild<TcoNumEdit*>("edtPrincipalAmt")->isVisible());
+    shot(&dialog, "qledger_balance.png");
     auto* balloon = dialog.findChild<QPushButton*>("btnBalloon");
     ASSERT_TRUE(balloon->isEnabled());
     balloon->click();
@@ -342,6 +345,38 @@ TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
     shot(w, "qledger_charts.png");
     pages->setCurrentIndex(0);
     EXPECT_EQ(amount->pointCount(interest), 0);
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, TotalsOfALoanAndPaymentSchedule)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    TbufQLedger& doc = w->Document();
+    doc.SetupReportColumns();
+    doc.BuildReportLines();
+    TfrmTotals dialog;
+    dialog.SetTransactions(&doc.Transactions);
+    dialog.SetLineCodes({8, 9});
+    dialog.SetColumnLayout(doc.ColumnLayout);
+    dialog.SetReportKind(doc.ReportKind);
+    dialog.show();
+    auto value = [&](const char* name) { return static_cast<double>(dialog.findChild<TcoNumEdit*>(name)->NumericValue()); };
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbLoanTotal")->title(), " Loan ");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbPmtTotal")->title(), " Payment ");
+    EXPECT_TRUE(dialog.findChild<QGroupBox*>("gbInterest")->isVisible());
+    for (const char* hidden : {"gbIntPaid", "gbPrinPaid", "gbLoan1", "gbPmt1"})
+        EXPECT_FALSE(dialog.findChild<QGroupBox*>(hidden)->isVisible()) << hidden;
+    shot(&dialog, "qledger_totals.png");
+    EXPECT_NEAR(value("edtTotalLoan"), 10000, 0.005);
+    // 36 x PMT(8%/12, 36, -10000) - 10000 = 1,281.09 (the last payment takes up the rounding).
+    EXPECT_NEAR(value("edtInterest"), 1281.09, 0.05);
+    EXPECT_NEAR(value("edtTotalPmt"), value("edtTotalLoan") + value("edtInterest"), 0.01);
     delete w;
 }
 
