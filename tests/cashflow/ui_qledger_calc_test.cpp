@@ -25,7 +25,9 @@
 #include "platform/widgets/chart.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
+#include "shell/calculator_registry.h"
 #include "shell/ez_num_ed.h"
+#include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace {
@@ -378,6 +380,58 @@ TEST_F(QLedgerWindowTest, TotalsOfALoanAndPaymentSchedule)
     EXPECT_NEAR(value("edtInterest"), 1281.09, 0.05);
     EXPECT_NEAR(value("edtTotalPmt"), value("edtTotalLoan") + value("edtInterest"), 0.01);
     delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Do you want to save the changes?");
+    // The close stored the autosave and the bounds all the same, and the window kept its (lack of a) name.
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+    EXPECT_FALSE(w->HasFileName());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    EXPECT_TRUE(w->isVisible());
+    // A one-line schedule closes without a question.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniNew");
+    ASSERT_EQ(w->Document().LineCount(), 1);
+    messages.clear();
+    w->EnterCell(1, colAmount, "500");
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(QLedgerWindowTest, MainWindowOpensTwoAtMostAndHandsOverADocumentTitled)
+{
+    AppInfo->SetBool("Tips", false);
+    SetCalculatorFactory("TcalcQLedger", &MakeCalculator<TcalcQLedger>);
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TcalcQLedger");
+    auto* first = dynamic_cast<TcalcQLedger*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    typeEightPercentLoan(first, "313.36", "8");
+    trigger(first, "mniCalc");
+    const fs::path file = folder / "Data" / "two.qj1";
+    first->WriteScheduleFile(file.string(), 1);
+    auto* second = dynamic_cast<TcalcQLedger*>(main->OpenCalculator(entry, QString::fromStdString(file.string())));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->HasFileName());
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Classic  - [two.qj1]");
+    EXPECT_EQ(second->Document().LineCount(), 2);
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete main;
+    SetCalculatorFactory("TcalcQLedger", nullptr);
 }
 
 }  // namespace
