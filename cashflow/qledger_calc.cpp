@@ -232,6 +232,7 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     layout->addWidget(sgInputs_, 1);
     layout->addWidget(memHelp_);
 
+    connect(btnLabel_, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { EditLabel(-1); }); });
     connect(edtLabel_, &QLineEdit::textEdited, this,
             [this](const QString& text) { platform::ui::guarded(this, [&] { labelChanged(text); }); });
     connect(cbCompounding_, qOverload<int>(&QComboBox::activated), this,
@@ -409,7 +410,7 @@ void TcalcQLedger::buildMenus()
     mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
     mniBalance_->setStatusTip(Tr(N_("Calculate a balance at aby point in the cash flow")));
     mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TotalsCommand(); });
-    mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), later);
+    mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { RoundingCommand(); });
     mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", Tr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {
         const int page = pgcInputs_->currentIndex();
         if (page == 0)

@@ -93,6 +93,10 @@ public:
     void BalanceCommand();
     // The totals window; the schedule is calculated first.
     void TotalsCommand();
+    void RoundingCommand();
+    // The label window over the whole label, the caret at caret (-1: the end).
+    void EditLabel(int caret);
+    void ShowMultipleLoanWarning();
     void StoreLabelAndRate();
     void ShowDocument();
     void ApplyCompounding();

@@ -12,6 +12,9 @@
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_balance_dlg.h"
+#include "cashflow/qledger_label_dlg.h"
+#include "cashflow/qledger_loan_dlg.h"
+#include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
@@ -105,6 +108,39 @@ void TcalcQLedger::TotalsCommand()
     }
     dialog.SetUserNames(names);
     dialog.exec();
+}
+
+void TcalcQLedger::RoundingCommand()
+{
+    TbufQLedger& doc = *document_;
+    const qledger_rules::TRoundingNames names = qledger_rules::RoundingNames(doc);
+    TfrmRoundingDlg dialog(this);
+    dialog.FirstLoanName = Q(names.FirstLoan);
+    dialog.LastPaymentName = Q(names.LastPayment);
+    dialog.BalloonName = Q(names.Balloon);
+    dialog.LastRoundingAmount = static_cast<double>(doc.FinalBalance);
+    dialog.RoundingChoice = doc.RoundingMethod;
+    if (dialog.exec() == QDialog::Accepted)
+        doc.RoundingMethod = static_cast<std::uint8_t>(dialog.RoundingChoice);
+}
+
+void TcalcQLedger::ShowMultipleLoanWarning()
+{
+    TfrmLoanlDlg dialog(this);
+    dialog.exec();
+    document_->MultipleLoanWarning = !dialog.DisableMessage;
+}
+
+void TcalcQLedger::EditLabel(int caret)
+{
+    TfrmLabelDlg dialog(this);
+    dialog.SetText(memLabel_->toPlainText(), caret);
+    if (dialog.exec() == QDialog::Accepted) {
+        memLabel_->setPlainText(dialog.Text());
+        edtLabel_->setText(dialog.Text().section(QChar('\n'), 0, 0));
+        modified_ = true;
+    }
+    edtLabel_->setFocus();
 }
 
 void TcalcQLedger::StoreLabelAndRate()
@@ -297,5 +333,8 @@ void TcalcQLedger::labelChanged(const QString& text)
     lines[0] = text;
     memLabel_->setPlainText(lines.join(QChar('\n')));
     modified_ = true;
+    // A label too long for the box continues in the label window.
+    if (memLabel_->toPlainText().size() >= 65)
+        EditLabel(edtLabel_->cursorPosition());
     setUndoCaption(Tr(N_("&Undo")), false);
 }

@@ -346,6 +346,9 @@ void TQLedgerGridHooks::validateCount(int line, TBufferInputClass& l, const QStr
     }
     l.Count = static_cast<int16_t>(cell.Count);
     l.RefreshCountText();
+    // A count on the loan of line 1 is most likely meant for the payments: say so, unless turned off.
+    if (l.Count > 1 && line == 1 && l.KindCode == 8 && doc.MultipleLoanWarning && !lineOf(2))
+        w_.ShowMultipleLoanWarning();
     l.Unknown = (Contains(l.AmountText, kUnknownText) || Contains(l.CountText, kUnknownText)) ? -1 : 0;
     if (l.Count == 1) {
         l.EndDate = 0;

@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -20,6 +23,9 @@
 
 #include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_label_dlg.h"
+#include "cashflow/qledger_loan_dlg.h"
+#include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "platform/widgets/chart.h"
@@ -432,6 +438,54 @@ TEST_F(QLedgerWindowTest, MainWindowOpensTwoAtMostAndHandsOverADocumentTitled)
     platform::ui::setAskAnswer(QMessageBox::No);
     delete main;
     SetCalculatorFactory("TcalcQLedger", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, RoundingLabelAndMultipleLoanWindows)
+{
+    {  // A target of a specific line (from a file) shows Last; OK stores Last. No rounding yet: the unknown text.
+        TfrmRoundingDlg dialog;
+        dialog.RoundingChoice = 3;
+        dialog.LastPaymentName = "Payment";
+        dialog.BalloonName = "Withdrawal";
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("rgRoundingItem0")->isChecked());
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("rgRoundingItem0")->text(), "&Last Payment");
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("rgRoundingItem2")->text(), "&Balloon (create an additional Withdrawal)");
+        EXPECT_EQ(dialog.findChild<QLabel*>("lRoundingMessage")->text(), "The rounding amount is unknown. Click calculate.");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RoundingChoice, 0);
+    }
+    {  // Open Balance and Ignore stand for codes 4 and 5.
+        TfrmRoundingDlg dialog;
+        dialog.RoundingChoice = 5;
+        dialog.LastRoundingAmount = 0.456;
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("rgRoundingItem4")->isChecked());
+        EXPECT_EQ(dialog.findChild<QLabel*>("lRoundingMessage")->text(), "The last known rounding amount is 0.46");
+        dialog.findChild<QRadioButton*>("rgRoundingItem3")->setChecked(true);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RoundingChoice, 4);
+    }
+    {  // A label longer than the typing limit is kept whole.
+        TfrmLabelDlg dialog;
+        const QString label(10000, 'x');
+        dialog.SetText(label);
+        EXPECT_EQ(dialog.Text(), label);
+        TfrmLabelDlg typed;
+        typed.SetText(QString(999, 'y'));
+        QTest::keyClicks(typed.findChild<QPlainTextEdit*>("memLabel"), "zzz");
+        EXPECT_EQ(typed.Text().size(), 1000);
+    }
+    {
+        TfrmLoanlDlg dialog;
+        dialog.findChild<QCheckBox*>("cbxDisableMsg")->setChecked(true);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_TRUE(dialog.DisableMessage);
+    }
 }
 
 }  // namespace
