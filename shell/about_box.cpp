@@ -16,12 +16,14 @@
 
 #include "core/common_win32.h"
 #include "platform/intl.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/system_info.h"
 
+using platform::ui::q;
+
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 QLabel* named(const char* name, QWidget* parent)
 {
     auto* l = new QLabel(parent);

@@ -13,11 +13,12 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::q;
 QString q(TAccntFormText key) { return q(AccntFormText(key)); }
 // The phone edits show the United States form; an edit left empty holds only the mask's dashes.
 QString editText(const QLineEdit* e)

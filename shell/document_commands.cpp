@@ -14,10 +14,12 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 
 using platform::ui::Box;
 using platform::ui::BusyCursor;
+using platform::ui::q;
 
 namespace {
 
@@ -26,8 +28,6 @@ std::function<QString(bool, const QString&)>& dialogAnswer()
     static std::function<QString(bool, const QString&)> answer;
     return answer;
 }
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString dataFolder()
 {

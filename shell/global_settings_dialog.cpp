@@ -20,15 +20,16 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+
+using platform::ui::q;
 
 namespace {
 
 using Kind = TfrmGlobalSettings::Kind;
 using Field = TfrmGlobalSettings::Field;
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<std::string> texts(std::initializer_list<const char*> items)
 {

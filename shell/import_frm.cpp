@@ -25,13 +25,14 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 #include "shell/price_import.h"
 
-namespace {
+using platform::ui::q;
+using platform::ui::qtr;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString tr_(const char* text) { return QString::fromUtf8(_(text)); }
+namespace {
 
 int settingInt(const char* key, int low, int high, int def)
 {
@@ -81,7 +82,7 @@ private:
 
 QLabel* introLabel(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(tr_(text), parent);
+    auto* label = new QLabel(qtr(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont font(QStringLiteral("Arial"));
     font.setItalic(true);
@@ -252,16 +253,16 @@ TfrmImport::~TfrmImport()
 
 void TfrmImport::SetCaptions()
 {
-    btnCalc_->setText(tr_("&Calc"));
-    btnSave_->setText(tr_("&Save"));
-    btnClose_->setText(tr_("Close"));
-    btnBrowse_->setText(tr_("&Browse..."));
-    btnHelp_->setText(tr_("&Help"));
+    btnCalc_->setText(qtr("&Calc"));
+    btnSave_->setText(qtr("&Save"));
+    btnClose_->setText(qtr("Close"));
+    btnBrowse_->setText(qtr("&Browse..."));
+    btnHelp_->setText(qtr("&Help"));
     const QString domain = QuoteTableUrl({}).host();
-    lStockName_->setText(tr_("Retrieve historical prices from") + QLatin1Char(' ') +
-                         (domain.isEmpty() ? tr_("the quote service") : domain) + QLatin1Char(' ') + tr_("for:"));
-    lCSVFile_->setText(tr_("Select a file to calculate volatility from saved data:"));
-    setWindowTitle(tr_("Calculate volatility"));
+    lStockName_->setText(qtr("Retrieve historical prices from") + QLatin1Char(' ') +
+                         (domain.isEmpty() ? qtr("the quote service") : domain) + QLatin1Char(' ') + qtr("for:"));
+    lCSVFile_->setText(qtr("Select a file to calculate volatility from saved data:"));
+    setWindowTitle(qtr("Calculate volatility"));
 }
 
 void TfrmImport::rbRetrieveFromTickoraClick()
@@ -303,7 +304,7 @@ void TfrmImport::btnBrowseClick()
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr_("Data files") + QStringLiteral(" (*.csv)"));
+    dialog.setNameFilter(qtr("Data files") + QStringLiteral(" (*.csv)"));
     if (!folder.isEmpty() && QDir(folder).exists())
         dialog.setDirectory(folder);
     dialog.selectFile(QFileInfo(edCSVFile_->text().trimmed()).fileName());
@@ -369,7 +370,7 @@ void TfrmImport::SaveDownloadedPrices()
         DownloadPrices(lines);
         const QString proposed = edStockName_->text().trimmed() + QStringLiteral(".csv");
         const QString file = platform::ui::ExecuteSaveDialog(this, QStringLiteral("csv"),
-                                                             tr_("Tallyra!Quotes") + QStringLiteral(" (*.csv)"),
+                                                             qtr("Tallyra!Quotes") + QStringLiteral(" (*.csv)"),
                                                              AppInfo ? q(AppInfo->Text("DataPath")) : QString(), proposed);
         if (file.isEmpty())
             return;

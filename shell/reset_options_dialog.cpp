@@ -9,11 +9,10 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/program_reset.h"
 
-namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
+using platform::ui::q;
 
 TfrmFileDeleteFormSettings::TfrmFileDeleteFormSettings(QWidget* parent) : QDialog(parent)
 {

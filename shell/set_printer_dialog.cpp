@@ -12,10 +12,12 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 
+using platform::ui::q;
+
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 const char* const kPdf = N_("Print to PDF");
 }  // namespace
 

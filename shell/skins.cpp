@@ -18,10 +18,12 @@
 
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 
+using platform::ui::q;
+
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 QString stored(const char* key) { return AppInfo ? QString::fromStdString(AppInfo->Text(key)) : QString(); }
 QString storedSkinPath() { return ResolveSkinFolder(stored("SkinPath")) + stored("SkinName"); }
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }

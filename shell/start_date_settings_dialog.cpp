@@ -15,11 +15,13 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
+
+using platform::ui::q;
 
 namespace {
 const QDate kDayZero(1899, 12, 30);
-QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QDate DateOfDay(TDateTime day) { return kDayZero.addDays(static_cast<qint64>(std::floor(day))); }

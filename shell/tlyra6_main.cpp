@@ -36,6 +36,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/outlook_bar.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/about_box.h"
 #include "shell/app_icons.h"
@@ -49,9 +50,9 @@
 #include "shell/start_date_settings_dialog.h"
 #include "shell/zq_tips.h"
 
-namespace {
+using platform::ui::qtr;
 
-QString tr_(const char* text) { return QString::fromUtf8(_(text)); }
+namespace {
 
 // A caption shown in a menu: its "&" is a character, not a mnemonic ("Compound & Simple Interest").
 QString menuText(QString caption) { return caption.replace('&', QStringLiteral("&&")); }
@@ -132,12 +133,12 @@ TfrmTlyraMain::~TfrmTlyraMain()
 void TfrmTlyraMain::FormCreate()
 {
     slots_.resize(CalculatorEntries().size());
-    setWindowTitle(tr_("Tallyra!, The Financial Calculator"));
+    setWindowTitle(qtr("Tallyra!, The Financial Calculator"));
     setWindowIcon(ProgramIcon());
     buildBar();
     buildMenus();
 
-    statusPanels_[0] = new QLabel(tr_(" Tallyra! v.6.1b  09/04/2011"));
+    statusPanels_[0] = new QLabel(qtr(" Tallyra! v.6.1b  09/04/2011"));
     statusPanels_[1] = new QLabel;
     statusPanels_[2] = new QLabel;
     for (int i = 0; i < 3; ++i) {
@@ -190,15 +191,15 @@ void TfrmTlyraMain::buildBar()
     const auto entries = CalculatorEntries();
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
         obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
-                           ' ' + tr_(groups[g].caption), ProgramIconNamed(QString::fromLatin1(groups[g].groupName)));
+                           ' ' + qtr(groups[g].caption), ProgramIconNamed(QString::fromLatin1(groups[g].groupName)));
         for (const TCalculatorEntry& e : entries) {
             if (e.group != g)
                 continue;
             bool built = e.factory != nullptr;
-            int row = obrMain_->addItem(g, tr_(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
+            int row = obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
             QListWidgetItem* item = obrMain_->list(g)->item(row);
             item->setData(Qt::UserRole, QString::fromLatin1(e.className));
-            item->setToolTip(built ? QString() : tr_("This calculator is not available yet."));
+            item->setToolTip(built ? QString() : qtr("This calculator is not available yet."));
         }
     }
     connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
@@ -234,7 +235,7 @@ void TfrmTlyraMain::buildBar()
     welcome->setObjectName(QStringLiteral("lblWelcome"));
     welcome->setWordWrap(true);
     welcome->setAlignment(Qt::AlignCenter);
-    welcome->setText(tr_("Choose a calculator from the bar on the left.\nPoint at one to read what it does."));
+    welcome->setText(qtr("Choose a calculator from the bar on the left.\nPoint at one to read what it does."));
     welcome->setStyleSheet(QStringLiteral("QLabel { font: italic 13px 'Arial'; padding: 16px; }"));
     dLayout->addWidget(dcCalcHeader_);
     dLayout->addWidget(lblHint_, 1);
@@ -283,7 +284,7 @@ void TfrmTlyraMain::ApplySkinColors()
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
 {
-    QAction* action = menu->addAction(tr_(caption));
+    QAction* action = menu->addAction(qtr(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     action->setChecked(!AppInfo || AppInfo->Bool(key));
@@ -304,10 +305,10 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
 void TfrmTlyraMain::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("mnuMain"));
-    QMenu* file = menuBar()->addMenu(tr_("&File"));
+    QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addCommand(file, "mnuPrinterSetup", "Printer setup...", [this] { TfrmSetPrinter::Execute(this); });
-    QAction* exit = file->addAction(tr_("E&xit"));
+    QAction* exit = file->addAction(qtr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
@@ -324,24 +325,24 @@ void TfrmTlyraMain::buildMenus()
                     addCalculatorItem(menu, classic);
         }
     };
-    QMenu* calculators = menuBar()->addMenu(tr_("&Calculators"));
+    QMenu* calculators = menuBar()->addMenu(qtr("&Calculators"));
     calculators->setObjectName(QStringLiteral("mnuCalculators"));
     const auto groups = CalculatorGroups();
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
         if (g == kScheduleGroup || g == kAdviserGroup)
             continue;
-        QMenu* sub = calculators->addMenu(menuText(tr_(groups[g].caption)));
+        QMenu* sub = calculators->addMenu(menuText(qtr(groups[g].caption)));
         sub->setObjectName(QString::fromLatin1(groups[g].groupName).replace(QLatin1String("obg"), QLatin1String("mnu")));
         addCalculatorItems(sub, g);
     }
-    QMenu* schedules = menuBar()->addMenu(tr_("Sc&hedules") + QStringLiteral("..."));
+    QMenu* schedules = menuBar()->addMenu(qtr("Sc&hedules") + QStringLiteral("..."));
     schedules->setObjectName(QStringLiteral("mnuSchedules"));
     addCalculatorItems(schedules, kScheduleGroup);
-    QMenu* advisers = menuBar()->addMenu(tr_("&Advisers"));
+    QMenu* advisers = menuBar()->addMenu(qtr("&Advisers"));
     advisers->setObjectName(QStringLiteral("mnuAdvisers"));
     addCalculatorItems(advisers, kAdviserGroup);
 
-    QMenu* prefs = menuBar()->addMenu(tr_("&Preferences"));
+    QMenu* prefs = menuBar()->addMenu(qtr("&Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
     addCommand(prefs, "mnuAssumedStartDate", "Assumed Start Date...", [this] { TfrmStartDateSettings::Execute(this); });
     addCommand(prefs, "mnuGlobalOptions", "Global Options...", [this] {
@@ -361,7 +362,7 @@ void TfrmTlyraMain::buildMenus()
     addPreference(prefs, "mnuShowHints", "Show Hints", "ShowHints");
     addPreference(prefs, "mnuShowToolbarHints", "Show Toolbar Hints", "ShowToolBarHints");
 
-    QMenu* skins = menuBar()->addMenu(tr_("&Skins"));
+    QMenu* skins = menuBar()->addMenu(qtr("&Skins"));
     skins->setObjectName(QStringLiteral("mnuSkins"));
     addCommand(skins, "mnuSelectSkin", "Select Skins...", [this] {
         TfrmSkin dialog(this);
@@ -378,14 +379,14 @@ void TfrmTlyraMain::buildMenus()
     mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
     ApplySkinColors();
 
-    mnuWindows_ = menuBar()->addMenu(tr_("&Windows"));
+    mnuWindows_ = menuBar()->addMenu(qtr("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));
     mnuWindows_->setEnabled(false);
     mnuWindows_->installEventFilter(this);
 
-    QMenu* help = menuBar()->addMenu(tr_("&Help"));
+    QMenu* help = menuBar()->addMenu(qtr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* contents = help->addAction(tr_("&Contents..."));
+    QAction* contents = help->addAction(qtr("&Contents..."));
     contents->setObjectName(QStringLiteral("mnuContents"));
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     connect(contents, &QAction::triggered, this, [] { platform::ui::HelpService::instance().showContents(); });
@@ -398,7 +399,7 @@ void TfrmTlyraMain::buildMenus()
     addCommand(help, "mnuEmailSupport", "Prepare an e-mail to support...", [this] { emailSupport(); });
     addCommand(help, "mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
     help->addSeparator();
-    QAction* tips = help->addAction(tr_("&Tips..."));
+    QAction* tips = help->addAction(qtr("&Tips..."));
     tips->setObjectName(QStringLiteral("mnuTips"));
     connect(tips, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { runTips(); }); });
     help->addSeparator();
@@ -408,7 +409,7 @@ void TfrmTlyraMain::buildMenus()
 QAction* TfrmTlyraMain::addCalculatorItem(QMenu* menu, int entry)
 {
     const TCalculatorEntry& e = CalculatorEntries()[entry];
-    QAction* a = menu->addAction(menuText(tr_(e.caption)) + QStringLiteral("..."));
+    QAction* a = menu->addAction(menuText(qtr(e.caption)) + QStringLiteral("..."));
     a->setObjectName(QStringLiteral("mnu") + QString::fromLatin1(e.className));
     a->setEnabled(e.factory != nullptr);
     connect(a, &QAction::triggered, this, [this, entry] { platform::ui::guarded(this, [&] { OpenCalculator(entry); }); });
@@ -417,7 +418,7 @@ QAction* TfrmTlyraMain::addCalculatorItem(QMenu* menu, int entry)
 
 QAction* TfrmTlyraMain::addCommand(QMenu* menu, const char* name, const char* caption, std::function<void()> run)
 {
-    QAction* action = menu->addAction(tr_(caption));
+    QAction* action = menu->addAction(qtr(caption));
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, run] { platform::ui::guarded(this, run); });
     return action;
@@ -486,31 +487,31 @@ void TfrmTlyraMain::emailSupport()
     const QString support = AppInfo ? QString::fromStdString(AppInfo->Text("SupportEmail")) : QString();
     const QString crlf = QStringLiteral("\r\n");
     const QString question =
-        tr_("This will open your default email program and start") + crlf +
-        tr_("an email to our support group. You'll enter your") + crlf +
-        tr_("question or comment, review the email and send.") + crlf + crlf +
-        tr_("This will probably not work for \"AOL\" users and") + crlf +
-        tr_("other Web based email programs such as Hotmail.") + crlf + crlf + tr_("Continue?");
-    if (QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(question),
+        qtr("This will open your default email program and start") + crlf +
+        qtr("an email to our support group. You'll enter your") + crlf +
+        qtr("question or comment, review the email and send.") + crlf + crlf +
+        qtr("This will probably not work for \"AOL\" users and") + crlf +
+        qtr("other Web based email programs such as Hotmail.") + crlf + crlf + qtr("Continue?");
+    if (QMessageBox::information(this, qtr("Tallyra!"), platform::ui::normaliseBreaks(question),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        const QString body = tr_("Tallyra!") + QStringLiteral(" 6.1b") + crlf + crlf +
-                             tr_("Please enter your question below.") + crlf + crlf +
-                             tr_("Where possible, please give a specific example.") + crlf + crlf +
-                             tr_("Tip: copy a calculator's results and paste them into this e-mail.") + crlf;
-        QDesktopServices::openUrl(MailLink(support, tr_("Support Question: ") + tr_("Tallyra!"), body));
+        const QString body = qtr("Tallyra!") + QStringLiteral(" 6.1b") + crlf + crlf +
+                             qtr("Please enter your question below.") + crlf + crlf +
+                             qtr("Where possible, please give a specific example.") + crlf + crlf +
+                             qtr("Tip: copy a calculator's results and paste them into this e-mail.") + crlf;
+        QDesktopServices::openUrl(MailLink(support, qtr("Support Question: ") + qtr("Tallyra!"), body));
         return;
     }
     const QString cr = QStringLiteral("\r");
     const QString text =
-        tr_("If you are using \"AOL\" or a Web based") + crlf + tr_("email program and you want to send an e-mail to us,") +
-        crlf + tr_("please send it to:") + cr + cr + support + cr + cr +
-        tr_("Please don't forget to tell us the name of the program") + crlf +
-        tr_("and the version you are running. Note: we publish 3 programs") + crlf +
-        tr_("that have an amortization schedule! We have to know which") + crlf + tr_("program you are asking about :-)") +
-        crlf + crlf + tr_("Please also state your question clearly.") + crlf + crlf +
-        tr_("FYI: if you are writing about this program, it is called:") + cr + cr + tr_("Tallyra!") +
-        QStringLiteral("  ") + tr_("Version") + QStringLiteral(": 6.1b") + cr;
-    QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(text));
+        qtr("If you are using \"AOL\" or a Web based") + crlf + qtr("email program and you want to send an e-mail to us,") +
+        crlf + qtr("please send it to:") + cr + cr + support + cr + cr +
+        qtr("Please don't forget to tell us the name of the program") + crlf +
+        qtr("and the version you are running. Note: we publish 3 programs") + crlf +
+        qtr("that have an amortization schedule! We have to know which") + crlf + qtr("program you are asking about :-)") +
+        crlf + crlf + qtr("Please also state your question clearly.") + crlf + crlf +
+        qtr("FYI: if you are writing about this program, it is called:") + cr + cr + qtr("Tallyra!") +
+        QStringLiteral("  ") + qtr("Version") + QStringLiteral(": 6.1b") + cr;
+    QMessageBox::information(this, qtr("Tallyra!"), platform::ui::normaliseBreaks(text));
 }
 
 void TfrmTlyraMain::whatsNew()
@@ -520,21 +521,21 @@ void TfrmTlyraMain::whatsNew()
     const QString crlf = QStringLiteral("\r\n");
     const QString cr2 = QStringLiteral("\r\r");
     const QString text =
-        tr_("Your e-mail program will be opened") + crlf + tr_("with an address to an autoresponder.") + crlf +
-        tr_("If you send the message, you'll soon") + crlf + tr_("have a reply back which will provide") + crlf +
-        tr_("the latest information about ") + tr_("Tallyra!") + QStringLiteral(".") + cr2 +
-        tr_("Just click on your [Send] button.") + crlf + tr_("Try it. It's a great way to stay up-to-date.") + crlf +
-        crlf + tr_("Please do not include a message!") + crlf + tr_("We can't read them when they are") + crlf +
-        tr_("sent to this address. Use this") + crlf + tr_("support email address instead:") + cr2 + support + cr2 +
-        tr_("If you use AOL or a Web based e-mail program,") + crlf +
-        tr_("then your email program will not automatically start.") + crlf +
-        tr_("Please simply send an e-mail to this address:") + cr2 + responder + cr2;
-    if (QMessageBox::information(this, tr_("Tallyra!"), platform::ui::normaliseBreaks(text),
+        qtr("Your e-mail program will be opened") + crlf + qtr("with an address to an autoresponder.") + crlf +
+        qtr("If you send the message, you'll soon") + crlf + qtr("have a reply back which will provide") + crlf +
+        qtr("the latest information about ") + qtr("Tallyra!") + QStringLiteral(".") + cr2 +
+        qtr("Just click on your [Send] button.") + crlf + qtr("Try it. It's a great way to stay up-to-date.") + crlf +
+        crlf + qtr("Please do not include a message!") + crlf + qtr("We can't read them when they are") + crlf +
+        qtr("sent to this address. Use this") + crlf + qtr("support email address instead:") + cr2 + support + cr2 +
+        qtr("If you use AOL or a Web based e-mail program,") + crlf +
+        qtr("then your email program will not automatically start.") + crlf +
+        qtr("Please simply send an e-mail to this address:") + cr2 + responder + cr2;
+    if (QMessageBox::information(this, qtr("Tallyra!"), platform::ui::normaliseBreaks(text),
                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    const QString body = tr_("Please do not add a message.") + crlf +
-                         tr_("An up-to-date What's New sheet comes back to you by e-mail in a few minutes.");
-    QDesktopServices::openUrl(MailLink(responder, tr_("Tallyra!") + QStringLiteral(": What's New?"), body));
+    const QString body = qtr("Please do not add a message.") + crlf +
+                         qtr("An up-to-date What's New sheet comes back to you by e-mail in a few minutes.");
+    QDesktopServices::openUrl(MailLink(responder, qtr("Tallyra!") + QStringLiteral(": What's New?"), body));
 }
 
 void TfrmTlyraMain::runTips()
@@ -570,7 +571,7 @@ TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& docum
     auto& pair = slots_[static_cast<size_t>(entry)];
     int free = !pair[0] ? 0 : !pair[1] ? 1 : -1;
     if (free < 0) {
-        platform::ui::ask(this, platform::ui::Box::Information, tr_("Maximum number of this calculator displayed."),
+        platform::ui::ask(this, platform::ui::Box::Information, qtr("Maximum number of this calculator displayed."),
                           QMessageBox::Ok);
         return nullptr;
     }
@@ -605,8 +606,8 @@ void TfrmTlyraMain::OpenDataFile()
     });
     if (!opened)
         platform::ui::showErrorText(
-            this, tr_("Data file was created with an unsupported version.") + QStringLiteral("\r\r") +
-                      tr_("Or unrecognized file type."));
+            this, qtr("Data file was created with an unsupported version.") + QStringLiteral("\r\r") +
+                      qtr("Or unrecognized file type."));
 }
 
 void TfrmTlyraMain::ShowItemDescription(int group, int item)
@@ -616,9 +617,9 @@ void TfrmTlyraMain::ShowItemDescription(int group, int item)
         lblHint_->clear();
         return;
     }
-    QString text = tr_(CalculatorEntries()[static_cast<size_t>(entry)].description);
+    QString text = qtr(CalculatorEntries()[static_cast<size_t>(entry)].description);
     if (!CalculatorFactory(entry))
-        text = tr_("This calculator is not available yet.") + QStringLiteral("\n\n") + text;
+        text = qtr("This calculator is not available yet.") + QStringLiteral("\n\n") + text;
     lblHint_->setText(text);
 }
 
@@ -626,7 +627,7 @@ void TfrmTlyraMain::ShowGroupHeader(int group)
 {
     const auto groups = CalculatorGroups();
     if (group >= 0 && group < static_cast<int>(groups.size())) {
-        dcCalcHeader_->setText(tr_(groups[static_cast<size_t>(group)].caption));
+        dcCalcHeader_->setText(qtr(groups[static_cast<size_t>(group)].caption));
         imgCalcHeader_->setPixmap(
             ProgramIconNamed(QString::fromLatin1(groups[static_cast<size_t>(group)].groupName)).pixmap(32, 32));
     }

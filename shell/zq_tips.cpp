@@ -11,10 +11,11 @@
 
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
+
+using platform::ui::qtr;
 
 namespace {
-
-QString tr_(const char* text) { return QString::fromUtf8(_(text)); }
 
 void (*gExecuteHook)(TZQTipDialogFm&) = nullptr;
 
@@ -50,12 +51,12 @@ const char* const kTips[] = {
 TZQTipDialogFm::TZQTipDialogFm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TZQTipDialogFm"));
-    setWindowTitle(tr_("Tip of the Day"));
+    setWindowTitle(qtr("Tip of the Day"));
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnlTip"));
     panel->setStyleSheet(QStringLiteral("#pnlTip { background: #fffef2; border: 1px solid #c8c2a0; }"));
     auto* panelLayout = new QVBoxLayout(panel);
-    lTipTitle = new QLabel(tr_("Did you know..."), panel);
+    lTipTitle = new QLabel(qtr("Did you know..."), panel);
     lTipTitle->setObjectName(QStringLiteral("lTipTitle"));
     lTipTitle->setStyleSheet(QStringLiteral("font: bold 15px;"));
     lTip = new QLabel(panel);
@@ -66,15 +67,15 @@ TZQTipDialogFm::TZQTipDialogFm(QWidget* parent) : QDialog(parent)
     panelLayout->addWidget(lTipTitle);
     panelLayout->addWidget(lTip, 1);
 
-    btnClose = new QPushButton(tr_("&Close"), this);
+    btnClose = new QPushButton(qtr("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnNextTip = new QPushButton(tr_("&Next Tip"), this);
+    btnNextTip = new QPushButton(qtr("&Next Tip"), this);
     btnNextTip->setObjectName(QStringLiteral("btnNextTip"));
-    btnMoreTips = new QPushButton(tr_("&More Tips..."), this);
+    btnMoreTips = new QPushButton(qtr("&More Tips..."), this);
     btnMoreTips->setObjectName(QStringLiteral("btnMoreTips"));
-    btnHelp = new QPushButton(tr_("&Help"), this);
+    btnHelp = new QPushButton(qtr("&Help"), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    cbxShowTips = new QCheckBox(tr_("&Show Tips at Startup"), this);
+    cbxShowTips = new QCheckBox(qtr("&Show Tips at Startup"), this);
     cbxShowTips->setObjectName(QStringLiteral("cbxShowTips"));
 
     auto* buttons = new QVBoxLayout;

@@ -32,14 +32,15 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 
-namespace {
+using platform::ui::q;
+using platform::ui::qtr;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(const char* s) { return QString::fromUtf8(_(s)); }
+namespace {
 
 // The design formats of the numeric edits, the same while editing and on display.
 void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
@@ -72,7 +73,7 @@ const QDate kDayZero(1899, 12, 30);
 // separators only, which Qt reads alike; a lower-case month ("mm") is the same month to us.
 QString QtDateFormat(const std::string& pattern)
 {
-    QString f = Q(pattern);
+    QString f = q(pattern);
     f.replace('m', 'M');
     return f;
 }
@@ -126,8 +127,8 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     calcPage->setObjectName("pgCalculator");
     auto* optPage = new QWidget;
     optPage->setObjectName("pgOptions");
-    pages_->addTab(calcPage, T("Calculator"));
-    pages_->addTab(optPage, T("Options"));
+    pages_->addTab(calcPage, qtr("Calculator"));
+    pages_->addTab(optPage, qtr("Options"));
     setCentralWidget(pages_);
     BuildCalculatorPage(calcPage);
     BuildOptionsPage(optPage);
@@ -145,7 +146,7 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
 
     // The reset-size command lives in the window's context menu: these windows have no menu bar.
-    auto* reset = new QAction(T("R&eset to default size"), this);
+    auto* reset = new QAction(qtr("R&eset to default size"), this);
     reset->setObjectName("mnuResetToDefaultSize");
     connect(reset, &QAction::triggered, this, &TSingleScreenCalc::ResetToDefaultSize);
     addAction(reset);
@@ -207,18 +208,18 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         }
         if (info.Kind == TSSFieldKind::Text) {
             c.text = new QLabel;
-            c.text->setObjectName(Q("l" + info.Name));
+            c.text->setObjectName(q("l" + info.Name));
             c.text->setAlignment(Qt::AlignCenter);
             c.text->setWordWrap(true);
             grid->addWidget(c.text, row++, 0, 1, 3);
             continue;
         }
         c.label = new QLabel;
-        c.label->setObjectName(Q("l" + info.Name));
+        c.label->setObjectName(q("l" + info.Name));
         QWidget* input = nullptr;
         if (info.Kind == TSSFieldKind::Date) {
             c.date = new QDateEdit;
-            c.date->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.date->setObjectName(q(spec_.EditPrefix + info.Name));
             c.date->setCalendarPopup(true);
             c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
             c.date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
@@ -232,7 +233,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             input = c.date;
             if (!info.WeekdayBox.empty()) {
                 c.weekday = new QLineEdit;
-                c.weekday->setObjectName(Q(info.WeekdayBox));
+                c.weekday->setObjectName(q(info.WeekdayBox));
                 c.weekday->setReadOnly(true);
                 c.weekday->setFocusPolicy(Qt::NoFocus);
                 c.weekday->setFocusProxy(c.date);  // a click on the weekday goes to its date
@@ -240,17 +241,17 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
                 int widest = 0;
                 for (int d = 0; d < 7; ++d)
                     widest = std::max(widest, c.weekday->fontMetrics().horizontalAdvance(
-                                                  Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(d)))));
+                                                  q(TcalcDateMathEx::DayName(static_cast<TDateTime>(d)))));
                 c.weekday->setFixedWidth(widest + 10);  // the text and the box's own margins
             }
         } else if (info.Kind == TSSFieldKind::Choice) {
             c.combo = new QComboBox;
-            c.combo->setObjectName(Q("cbx" + info.Name));
+            c.combo->setObjectName(q("cbx" + info.Name));
             connect(c.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TSingleScreenCalc::InputChange);
             input = c.combo;
         } else {
             c.edit = new TcoNumEdit;
-            c.edit->setObjectName(Q(spec_.EditPrefix + info.Name));
+            c.edit->setObjectName(q(spec_.EditPrefix + info.Name));
             c.edit->setFont(editFont);
             ApplyFieldFormat(*c.edit, info.Kind);
             for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
@@ -293,7 +294,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         grid->addWidget(input, row, 1);
         if (info.SolvedCode) {
             c.marker = new QLabel("*");
-            c.marker->setObjectName(Q("lAsterisk" + info.Name));
+            c.marker->setObjectName(q("lAsterisk" + info.Name));
             c.marker->setFont(markerFont);
             c.marker->setFixedWidth(14);
             c.marker->hide();
@@ -309,7 +310,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
 
     auto* side = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(T(caption));
+        auto* b = new QPushButton(qtr(caption));
         b->setObjectName(name);
         buttons_.push_back(b);
         return b;
@@ -383,8 +384,8 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     // One labelled row of the local defaults.
     auto addRow = [&](const std::string& labelName, QWidget* control, const std::string& controlName, int help) {
         auto* label = new QLabel;
-        label->setObjectName(Q(labelName));
-        control->setObjectName(Q(controlName));
+        label->setObjectName(q(labelName));
+        control->setObjectName(q(controlName));
         if (help)
             platform::ui::setHelpContext(control, help);
         label->setBuddy(control);
@@ -442,9 +443,9 @@ void TSingleScreenCalc::showEvent(QShowEvent* e)
             {"btnUndo", "Undo changes since last calculation."}};
         for (auto* b : buttons_) {
             const std::string name = b->objectName().toStdString();
-            QString hint = T(hints.at(name));
+            QString hint = qtr(hints.at(name));
             if (name == "btnPrint" && !spec_.PrintHint.empty())
-                hint = T(spec_.PrintHint.c_str());
+                hint = qtr(spec_.PrintHint.c_str());
             b->setToolTip(showButtonHints ? hint : QString());
         }
         for (auto& c : fields_)
@@ -545,7 +546,7 @@ void TSingleScreenCalc::ShowField(std::size_t i)
         if (c.combo)
             c.combo->setCurrentIndex(buffer_->Choice(i).Index);
         else if (c.text)
-            c.text->setText(Q(buffer_->TextValue(i)));
+            c.text->setText(q(buffer_->TextValue(i)));
         else if (c.date)
             c.date->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(buffer_->Value(i)))));
         else
@@ -558,15 +559,15 @@ void TSingleScreenCalc::ShowWeekday(std::size_t i)
 {
     auto& c = fields_.at(i);
     if (c.weekday && c.date)
-        c.weekday->setText(Q(TcalcDateMathEx::DayName(static_cast<TDateTime>(kDayZero.daysTo(c.date->date())))));
+        c.weekday->setText(q(TcalcDateMathEx::DayName(static_cast<TDateTime>(kDayZero.daysTo(c.date->date())))));
 }
 
 void TSingleScreenCalc::UpdateStatus()
 {
     if (!spec_.ShowLoanDate || buffer_->LoanDatePrompt().empty())
         return;
-    status_->setText(" " + Q(buffer_->LoanDatePrompt()) + " " +
-                     Q(platform::text::formatDateTime(platform::text::current().shortDateFormat,
+    status_->setText(" " + q(buffer_->LoanDatePrompt()) + " " +
+                     q(platform::text::formatDateTime(platform::text::current().shortDateFormat,
                                                       buffer_->Globals().AssumedStartDate)));
 }
 
@@ -577,33 +578,33 @@ void TSingleScreenCalc::SetupPrompts()
             auto& c = fields_[i];
             const TSSFieldInfo info = buffer_->Field(i);
             if (c.label)
-                c.label->setText(Q(info.Prompt));
+                c.label->setText(q(info.Prompt));
             if (c.combo) {
                 c.combo->clear();
                 for (const auto& item : buffer_->Choice(i).List)
-                    c.combo->addItem(Q(item));
+                    c.combo->addItem(q(item));
                 c.combo->setCurrentIndex(buffer_->Choice(i).Index);
             }
         }
     });
-    helpText_->setText(Q(buffer_->HelpTextPrompt()));
+    helpText_->setText(q(buffer_->HelpTextPrompt()));
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
-        defaultRates_[k].first->setText(Q(buffer_->DefaultRates[k].Prompt));
+        defaultRates_[k].first->setText(q(buffer_->DefaultRates[k].Prompt));
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k) {
         const auto& d = buffer_->DefaultChoices[k];
-        defaultCombos_[k].first->setText(Q(d.Prompt));
+        defaultCombos_[k].first->setText(q(d.Prompt));
         defaultCombos_[k].second->clear();
         for (const auto& item : d.List)
-            defaultCombos_[k].second->addItem(Q(item));
+            defaultCombos_[k].second->addItem(q(item));
     }
-    rbLastCalc_->setText(T("Last entered calculation"));
-    rbDefaults_->setText(T("Defaults"));
-    rbLocal_->setText(T("Local"));
-    rbGlobal_->setText(T("Global"));
-    rbPublisher_->setText(T("Publisher's"));
-    gbxOpenUses_->setTitle(" " + T("When Calculator Opens use:") + " ");
-    gbxDefaults_->setTitle(" " + T("Defaults are:") + " ");
-    gbxLocalDefaults_->setTitle(" " + T("Local Defaults") + " ");
+    rbLastCalc_->setText(qtr("Last entered calculation"));
+    rbDefaults_->setText(qtr("Defaults"));
+    rbLocal_->setText(qtr("Local"));
+    rbGlobal_->setText(qtr("Global"));
+    rbPublisher_->setText(qtr("Publisher's"));
+    gbxOpenUses_->setTitle(" " + qtr("When Calculator Opens use:") + " ");
+    gbxDefaults_->setTitle(" " + qtr("Defaults are:") + " ");
+    gbxLocalDefaults_->setTitle(" " + qtr("Local Defaults") + " ");
 }
 
 void TSingleScreenCalc::SaveOptionsPage()
@@ -706,7 +707,7 @@ void TSingleScreenCalc::btnCopyClick()
     platform::ui::guarded(this, [&] {
         FormToBuffer();
         QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(Q(buffer_->ClipboardText()));
+        QApplication::clipboard()->setText(q(buffer_->ClipboardText()));
     });
 }
 

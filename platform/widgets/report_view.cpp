@@ -34,13 +34,15 @@
 #include "platform/report/report_export.h"
 #include "platform/text_format.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 
 namespace platform::report {
+
+using ui::q;
 
 namespace {
 
 QColor qColor(Color c) { return QColor::fromRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 [[noreturn]] void exportFailed(const QString& path, const QString& why)
 {
@@ -56,7 +58,7 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
     QRectF plot = box.adjusted(30, 24, -10, -24);
     if (!chart.title.empty()) {
         p.setFont(qFont(Font{.name = "Arial", .size = 9, .bold = true}, p.device()->logicalDpiY()));
-        p.drawText(QRectF(box.left(), box.top() + 2, box.width(), 20), Qt::AlignHCenter | Qt::AlignTop, qs(chart.title));
+        p.drawText(QRectF(box.left(), box.top() + 2, box.width(), 20), Qt::AlignHCenter | Qt::AlignTop, q(chart.title));
     }
     double top = 0, bottom = 0;
     size_t points = 0;
@@ -93,7 +95,7 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
             if (si == 0) {
                 p.setPen(Qt::black);
                 p.drawText(QRectF(plot.left() + slot * static_cast<double>(i), plot.bottom() + 2, slot, 20),
-                           Qt::AlignHCenter | Qt::AlignTop, qs(s.points[i].first));
+                           Qt::AlignHCenter | Qt::AlignTop, q(s.points[i].first));
             }
         }
     }
@@ -275,7 +277,7 @@ void render(const PreparedReport& report, QPagedPaintDevice& device, int from, i
 
 QFont qFont(const Font& font, double deviceDpi)
 {
-    QFont f(qs(print::substituteFont(font.name)));
+    QFont f(q(print::substituteFont(font.name)));
     // In report units a point is 96/72 of a unit; the device gives a point deviceDpi/72 of them.
     f.setPointSizeF(std::max(0.5, font.size * kUnitsPerInch / std::max(1.0, deviceDpi)));
     f.setBold(font.bold);
