@@ -26,6 +26,7 @@
 #include "cashflow/qledger_file_reader.h"
 #include "cashflow/qledger_rules.h"
 #include "core/globals_qledger.h"
+#include "cashflow/qledger_schedule_report.h"
 #include "platform/report/report_template.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
@@ -71,15 +72,16 @@ TcalcQLedger::TcalcQLedger(QWidget* owner)
 
     // A template missing from the reports folder keeps the window usable: the schedule page, printing and the
     // preview stay off and the message names the file.
-    for (const char* name : {"qledger_classic_preview.FR3", "qledger_classic_schedule.FR3"}) {
+    for (auto [name, slot] : {std::pair{kClassicPreviewTemplate, &previewTemplate_}, std::pair{kClassicScheduleTemplate, &scheduleTemplate_}}) {
         try {
-            (void)platform::report::Template::loadResource(name);
+            *slot = std::make_unique<platform::report::Template>(platform::report::Template::loadResource(name));
         } catch (const std::exception& e) {
             if (!templatesMissing_)
                 templateProblem_ = QString::fromUtf8(e.what());
             templatesMissing_ = true;
         }
     }
+    reportModel_ = std::make_unique<TAmortScheduleReportClass>();
 
     document_->NewSchedule();
     document_->WizardMode = false;
@@ -251,47 +253,6 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     };
 }
 
-void TcalcQLedger::buildSchedulePage(QWidget* page)
-{
-    auto* layout = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    button("btnPrintSchedule", Tr(N_("&Print")))->setToolTip(Tr(N_("Report layout options.")));
-    button("btnSetup", Tr(N_("&Setup")) + QStringLiteral("..."))->setToolTip(Tr(N_("Report layout options.")));
-    button("btnHeader", Tr(N_("&Header/Footer")) + QStringLiteral("..."))->setToolTip(Tr(N_("Enter custom headers or footers.")));
-    button("btnFonts", Tr(N_("&Fonts")) + QStringLiteral("..."));
-    button("btnTotals", Tr(N_("&Totals")));
-    button("btnExcel", Tr(N_("To &Excel")));
-    button("btnWord", Tr(N_("To &Word")));
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    button("btnFirst", QStringLiteral("|<"))->setToolTip(Tr(N_("First Year or All")));
-    button("btnPrev", QStringLiteral("<"))->setToolTip(Tr(N_("Goto Prior Year [Ctrl][PgUp]")));
-    auto* pageNo = new QLineEdit;
-    pageNo->setObjectName(QStringLiteral("edtPageNo"));
-    pageNo->setFixedWidth(48);
-    buttons->addWidget(pageNo);
-    button("btnNext", QStringLiteral(">"))->setToolTip(Tr(N_("Goto Next Year [Ctrl][PgDn]")));
-    button("btnLast", QStringLiteral(">|"))->setToolTip(Tr(N_("Goto Last Year")));
-    buttons->addStretch(1);
-    for (QPushButton* b : page->findChildren<QPushButton*>())
-        b->setEnabled(false);
-    layout->addLayout(buttons);
-    lblSchedule_ = new QLabel;
-    lblSchedule_->setObjectName(QStringLiteral("frxPreview"));
-    lblSchedule_->setAlignment(Qt::AlignCenter);
-    lblSchedule_->setFrameShape(QFrame::StyledPanel);
-    lblSchedule_->setText(templatesMissing_ ? templateProblem_ : Tr(N_("The schedule report is not available yet.")));
-    layout->addWidget(lblSchedule_, 1);
-}
-
 QAction* TcalcQLedger::command(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
                                std::function<void()> fn)
 {
@@ -324,11 +285,11 @@ void TcalcQLedger::buildMenus()
     command(file, "mniSaveAs", Tr(N_("Save &As")) + dots, {}, [this] { SaveDocumentAs(); })
         ->setStatusTip(Tr(N_("Save the active schedule with a new name")));
     file->addSeparator();
-    mniPrintPreview_ = command(file, "mniPrintPreview", Tr(N_("Print Preview")), {}, later);
+    mniPrintPreview_ = command(file, "mniPrintPreview", Tr(N_("Print Preview")), {}, [this] { PrintPreview(); });
     mniPrintPreview_->setStatusTip(Tr(N_("Display full pages")));
-    mniPrint_ = command(file, "mniPrint", Tr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), later);
+    mniPrint_ = command(file, "mniPrint", Tr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
     mniAPRDisclosure_ = command(file, "mniAPRDisclosure", Tr(N_("APR Disclosure")), {}, later);
-    mniPrintChart_ = command(file, "mniPrintChart", Tr(N_("Print Chart")), {}, later);
+    mniPrintChart_ = command(file, "mniPrintChart", Tr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
     mniExportSchedule_ = command(file, "mniExportSchedule", Tr(N_("Export Schedule")) + dots, {}, later);
     mniExportSchedule_->setStatusTip(Tr(N_("Export the amortization schedule to a text file")));
     recentSeparator_ = file->addSeparator();
@@ -418,7 +379,7 @@ void TcalcQLedger::buildMenus()
         else if (page == 1)
             pgcInputs_->setCurrentIndex(0);
     });
-    mniAPRDetail_ = command(compute, "mniAPRDetail", Tr(N_("APR Detail")) + dots, {}, later);
+    mniAPRDetail_ = command(compute, "mniAPRDetail", Tr(N_("APR Detail")) + dots, {}, [this] { AprDetailCommand(); });
     mniPointsMenu_ = command(compute, "mniPointsMenu", Tr(N_("&Points and Fees")) + dots, {}, later);
     mniSeriesMenu_ = command(compute, "mniSeriesMenu", Tr(N_("&Special Series")) + dots, {}, later);
     mniPointsMenu_->setEnabled(false);

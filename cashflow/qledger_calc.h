@@ -38,6 +38,12 @@ class StringGrid;
 namespace platform::chart {
 class Chart;
 }
+namespace platform::report {
+class PreparedReport;
+class ReportPane;
+class Template;
+}
+class TAmortScheduleReportClass;
 
 class TQLedgerGridHooks;
 
@@ -94,6 +100,15 @@ public:
     // The totals window; the schedule is calculated first.
     void TotalsCommand();
     void RoundingCommand();
+    // ---- the schedule page and output ----
+    void ShowSchedule();
+    void PrintSchedule();
+    void PrintPreview();
+    void AprDetailCommand();
+    void PrintChartCommand();
+    // The rate box reads Unknown or a line holds an unknown amount or number.
+    bool HasUnknown() const;
+    platform::report::ReportPane* SchedulePane() const { return frxPreview_; }
     // The label window over the whole label, the caret at caret (-1: the end).
     void EditLabel(int caret);
     void ShowMultipleLoanWarning();
@@ -172,10 +187,17 @@ private:
     void redoCommand();
     void setRowCount();
     QString dateFormatQt() const;
+    // Asks question when an unknown is left; Yes calculates. True when the command may go on.
+    bool askToCalculate(const QString& question);
+    platform::report::PreparedReport prepareReport(platform::report::Template& report);
+    void goToPage(int page);
+    void updatePageButtons();
 
     std::unique_ptr<TbufQLedger> document_;
     std::unique_ptr<TXMLReadWrite> reader_;
     std::unique_ptr<TQLedgerGridHooks> hooks_;
+    std::unique_ptr<platform::report::Template> scheduleTemplate_, previewTemplate_;
+    std::unique_ptr<TAmortScheduleReportClass> reportModel_;
     TQLedgerSettingsStore store_;
 
     // file state
@@ -221,8 +243,9 @@ private:
     QToolBar* tlbMainMenu_ = nullptr;
     QStatusBar* stbQledger_ = nullptr;
     std::vector<QLabel*> statusPanels_;
-    QWidget* scheduleMessage_ = nullptr;
-    QLabel* lblSchedule_ = nullptr;
+    platform::report::ReportPane* frxPreview_ = nullptr;
+    QLineEdit* edtPageNo_ = nullptr;
+    QPushButton *btnFirst_ = nullptr, *btnPrev_ = nullptr, *btnNext_ = nullptr, *btnLast_ = nullptr;
     QTabWidget* pgCharts_ = nullptr;
     platform::chart::Chart* chtPIAllocation_ = nullptr;
     platform::chart::Chart* chtPIAllocationPct_ = nullptr;

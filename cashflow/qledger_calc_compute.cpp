@@ -76,6 +76,9 @@ void TcalcQLedger::CalculateCommand()
 
 void TcalcQLedger::BalanceCommand()
 {
+    // Balance works on the schedule as last calculated; it calculates only to solve an unknown left.
+    if (!askToCalculate(Tr(N_("You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?"))))
+        return;
     TfrmBalanceDlg dialog(this);
     dialog.SetDocument(document_.get());
     dialog.exec();
@@ -88,8 +91,12 @@ void TcalcQLedger::BalanceCommand()
 
 void TcalcQLedger::TotalsCommand()
 {
-    if (!CalculateUnknowns())
+    if (HasUnknown()) {
+        if (!askToCalculate(Tr(N_("You must calculate for unknown values before getting the Totals.  Would you like to calculate for unknowns now?"))))
+            return;
+    } else if (!CalculateUnknowns()) {
         return;
+    }
     TbufQLedger& doc = *document_;
     doc.SetupReportColumns();
     doc.BuildReportLines();
@@ -213,8 +220,8 @@ void TcalcQLedger::EnableForPage(int page)
         mniSeriesMenu_->setEnabled(false);
     }
     mniPrintChart_->setEnabled(page == 2);
-    mniPrint_->setEnabled(!templatesMissing_);
-    mniPrintPreview_->setEnabled(!templatesMissing_);
+    mniPrint_->setEnabled(previewTemplate_ != nullptr);
+    mniPrintPreview_->setEnabled(previewTemplate_ != nullptr);
     dropUndo();
     mniCashFlowOrAmort_->setText(QStringLiteral("&") + (input ? Tr(N_("Amortization Schedule")) : Tr(N_("Cash Flow Data"))));
 }
@@ -247,7 +254,9 @@ void TcalcQLedger::pageChanging(int to)
     if (from == 0 && to != 0) {
         bool allowed = false;
         platform::ui::guarded(this, [&] { allowed = CalculateUnknowns(); });
-        if (!allowed || (to == 1 && templatesMissing_)) {
+        if (allowed && to == 1 && !scheduleTemplate_)
+            platform::ui::showErrorText(this, templateProblem_);
+        if (!allowed || (to == 1 && !scheduleTemplate_)) {
             pgcInputs_->blockSignals(true);
             pgcInputs_->setCurrentIndex(0);
             pgcInputs_->blockSignals(false);
@@ -268,6 +277,8 @@ void TcalcQLedger::pageChanging(int to)
             FillCharts();
         }
     }
+    if (to == 1)
+        ShowSchedule();
     if (to == 0)
         RefreshGrid();
     pgcInputs_->setProperty("page", to);

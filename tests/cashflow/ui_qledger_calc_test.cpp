@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -28,8 +29,10 @@
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
+#include "platform/files.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/calculator_registry.h"
 #include "shell/ez_num_ed.h"
@@ -44,6 +47,15 @@ namespace fs = std::filesystem;
 class QLedgerWindowTest : public CalculatorWindowTest {
 protected:
     QLedgerWindowTest() : CalculatorWindowTest("tallyra_qledger_ui_") {}
+    void SetUp() override
+    {
+        // The report templates are found beside the program: the test program gets the source tree's.
+        const fs::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!fs::exists(reports, ec))
+            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        CalculatorWindowTest::SetUp();
+    }
     void TearDown() override
     {
         TcalcQLedger::setDialogAnswer(nullptr);
@@ -486,6 +498,45 @@ TEST_F(QLedgerWindowTest, RoundingLabelAndMultipleLoanWindows)
         dialog.findChild<QPushButton*>("btnOk")->click();
         EXPECT_TRUE(dialog.DisableMessage);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    // An unknown left: No to the question opens nothing.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniBalance");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?");
+    EXPECT_FALSE(w->Calculated());
+
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    messages.clear();
+    pages->setCurrentIndex(1);
+    ASSERT_EQ(pages->currentIndex(), 1) << messages.join("\n").toStdString();
+    auto* pane = w->SchedulePane();
+    ASSERT_GE(pane->pageCount(), 1);
+    EXPECT_EQ(pane->page(), 1);
+    QApplication::processEvents();
+    shot(w, "qledger_schedule.png");
+    auto* pageBox = w->findChild<QLineEdit*>("edtPageNo");
+    pageBox->setText("99");
+    emit pageBox->editingFinished();
+    EXPECT_EQ(pane->page(), pane->pageCount());
+    EXPECT_EQ(pageBox->text().toInt(), pane->pageCount());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnNext")->isEnabled());
+
+    messages.clear();
+    trigger(w, "mniAPRDetail");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("APR not calculated.")) << messages[0].toStdString();
+    EXPECT_FALSE(w->findChild<QAction*>("mniPrintChart")->isEnabled());  // a chart page command
+    delete w;
 }
 
 }  // namespace
