@@ -6,6 +6,7 @@
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
+#include "cashflow/qledger_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/mark_up_discount_calc.h"
 #include "calculators/depreciation_business/per_comb_calc.h"
@@ -65,6 +66,7 @@ void RegisterCalculators()
         {"TcalcNetPV", MakeCalculator<TcalcNetPV>},
         {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
         {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
+        {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);
