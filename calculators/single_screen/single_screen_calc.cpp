@@ -107,6 +107,9 @@ TSSGlobals ReadSSGlobals()
     g.Rate = static_cast<float>(AppInfo->Float("RateText"));
     g.FirstRate = static_cast<float>(AppInfo->Float("FIRText"));
     g.SecondRate = static_cast<float>(AppInfo->Float("SIRText"));
+    g.PurchasePrice = AppInfo->Float("PPText");
+    g.PriceUnits = AppInfo->Int("PIPUText");
+    g.PV = AppInfo->Float("PVText");
     g.PYRIndex = AppInfo->Int("PYRText");
     g.CmpPYRIndex = AppInfo->Int("CmpPYRText");
     g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
@@ -278,6 +281,8 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
                 if (info.Decimals >= 0)
                     f->SetDecimals(info.Decimals);
+                if (info.Digits > 0)
+                    f->SetDigits(info.Digits);
                 if (info.Plain) {
                     f->SetLeftInfo("");
                     f->SetRightInfo("");
@@ -417,7 +422,7 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     };
     for (const auto& d : buffer_->DefaultRates) {
         auto* edit = new TcoNumEdit;
-        ApplyFieldFormat(*edit, TSSFieldKind::Rate);
+        ApplyFieldFormat(*edit, d.Kind);
         defaultRates_.emplace_back(addRow("l" + d.Name, edit, spec_.EditPrefix + d.Name, d.HelpContext), edit);
     }
     for (const auto& d : buffer_->DefaultChoices) {
@@ -664,7 +669,9 @@ void TSingleScreenCalc::SaveOptionsPage()
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
-        buffer_->DefaultRates[k].Value = static_cast<float>(defaultRates_[k].second->NumericValue());
+        buffer_->DefaultRates[k].Value = buffer_->DefaultRates[k].Kind == TSSFieldKind::Rate
+                                             ? static_cast<float>(defaultRates_[k].second->NumericValue())
+                                             : static_cast<double>(defaultRates_[k].second->NumericValue());
     buffer_->SaveOptions(settings_);
 }
 
