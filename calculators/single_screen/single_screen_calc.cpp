@@ -704,7 +704,7 @@ void TSingleScreenCalc::ShowSolvedMarker()
         auto* m = fields_[i].marker;
         if (!m)
             continue;
-        const bool solved = buffer_->SolvedCode() != 0 && (buffer_->SolvedCode() & 0x7F) == buffer_->Field(i).SolvedCode;
+        const bool solved = buffer_->SolvedCode() != 0 && buffer_->SolvedCode() == buffer_->Field(i).SolvedCode;
         m->setVisible(solved);
         QPalette p = m->palette();
         p.setColor(QPalette::WindowText, kMarkerColors[calculated_ ? 1 : 0]);
