@@ -4,6 +4,7 @@
 // schedule's own rows; the column layout against the worked example of the classic layout (a one-line
 // "Loan" title on a 740-unit band).
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -11,8 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cashflow/qledger_excel_report.h"
 #include "cashflow/qledger_report_classes.h"
 #include "cashflow/qledger_schedule_report.h"
+#include "cashflow/qledger_word_report.h"
+#include "platform/office/sheet_sink.h"
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
 #include "tests/support/civil_date.h"
@@ -406,4 +410,61 @@ TEST(ScheduleReport, PreparedFromADocumentWithItsTotals) {
     const report::PreparedReport twice =
         RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
     EXPECT_TRUE(once == twice);
+}
+
+// 10,000 at 8 % for 36 months (PMT(8%/12, 36, -10000) = 313.36) with 1 % points and 500 other charges:
+// the report, the sheet and the document show one set of disclosure figures, financed + finance charge =
+// total of payments, and a ranged report or export leaves the document's rows as they were.
+TEST(ScheduleReport, OneSetOfDisclosureFiguresEverywhere) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    TBufferInputClass& loan = AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    loan.SetNoteText("Points and Fees");
+    doc.PointsPercent = 1;
+    doc.OtherCharges = 500;
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
+    doc.APRInfo = true;
+    doc.CalculateDocument();
+    doc.ReportRange = true;
+    doc.ReportStartDate = Date(2026, 6, 1);
+    doc.ReportEndDate = Date(2026, 12, 31);
+    const int rows = doc.Transactions.Count();
+
+    auto number = [](const std::string& text) {
+        std::string digits;
+        for (char c : text)
+            if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') digits += c;
+        return std::stod(digits);
+    };
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    auto variable = [&](const char* name) { return number(std::get<std::string>(*ScheduleReportVariable(m, name, 0, 0))); };
+    const double charge = variable("FinanceCharge"), financed = variable("AmountFinanced"), total = variable("DateOfPayments");
+    EXPECT_DOUBLE_EQ(financed, 9400.00);
+    EXPECT_NEAR(financed + charge, total, 0.005);
+
+    TExcelReport sheet;
+    sheet.CopyFrom(doc, 0);
+    sheet.BeginReport();
+    platform::office::RecordedSheet cells;
+    sheet.WriteWorkbook(cells);
+    TWordReport word;
+    word.CopyFrom(doc, 0);
+    word.BeginReport();
+    word.WriteDocument();
+    std::string typed;
+    for (const auto& block : word.Document().blocks())
+        if (const auto* p = std::get_if<platform::office::DocxWriter::Paragraph>(&block)) typed += p->text + "\n";
+    for (const auto& [title, value] : {std::pair{"FINANCE CHARGE", charge}, std::pair{"Amount Financed", financed},
+                                       std::pair{"Total of Payments", total}}) {
+        std::string inSheet;
+        for (const auto& [key, text] : cells.cells())
+            if (text == title) inSheet = cells.at("A" + std::to_string(key.first + 2));
+        EXPECT_DOUBLE_EQ(number(inSheet.substr(inSheet.rfind('$'))), value) << title;
+        const auto at = typed.find(std::string(title) + "\n");
+        ASSERT_NE(at, std::string::npos) << title;
+        const auto amount = typed.find('$', at);
+        EXPECT_DOUBLE_EQ(number(typed.substr(amount, typed.find('\n', amount) - amount)), value) << title;
+    }
+    EXPECT_EQ(doc.Transactions.Count(), rows);
 }
