@@ -108,7 +108,7 @@ void BM_ScheduleXmlExport10950(benchmark::State& state) {
     for (auto _ : state) {
         TXMLExport exporter;
         exporter.CopyFrom(doc);
-        benchmark::DoNotOptimize(exporter.Build().serialize().size());
+        benchmark::DoNotOptimize(exporter.Build().size());
     }
 }
 BENCHMARK(BM_ScheduleXmlExport10950)->Unit(benchmark::kMillisecond);

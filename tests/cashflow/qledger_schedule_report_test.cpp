@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -467,4 +469,28 @@ TEST(ScheduleReport, OneSetOfDisclosureFiguresEverywhere) {
         EXPECT_DOUBLE_EQ(number(typed.substr(amount, typed.find('\n', amount) - amount)), value) << title;
     }
     EXPECT_EQ(doc.Transactions.Count(), rows);
+}
+
+// The amount texts' shortcut writes what the number formatter writes, for both masks and both kinds of
+// separators: random amounts of every size, halves of a cent, values a hair either side of them.
+TEST(ScheduleReportAmounts, ShortcutAgreesWithTheFormatter) {
+    const platform::text::FormatSettings saved = platform::text::current();
+    std::mt19937_64 random(20261215);
+    std::vector<long double> values = {0, 1, -1, 0.005L, 0.004999L, 1.005L, 2.675L, 1234.565L, 999999.995L, 0.125L,
+                                       1e12L, 999999999999.99L, -1234.56L, 1234.56L, 9.995L, 99.995L, 1e-9L};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-3, 12.5)(random));
+        long double v = std::uniform_real_distribution<double>(0, 1)(random) * magnitude;
+        if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005L * (i % 2 ? 1 : -1);  // near half cents
+        if (i % 7 == 0) v = -v;
+        values.push_back(v);
+    }
+    for (const auto& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        platform::text::setCurrent(settings);
+        for (const char* mask : {"###,###,##0.00", "###,###,##0"}) {
+            const TAmountText amounts(mask);
+            for (long double v : values) ASSERT_EQ(amounts(v), platform::text::formatFloat(mask, v)) << mask << " " << static_cast<double>(v);
+        }
+    }
+    platform::text::setCurrent(saved);
 }
