@@ -19,6 +19,7 @@
 
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_summary_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
 #include "calculators/registry.h"
@@ -379,6 +380,41 @@ TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
     charts.show();
     QApplication::processEvents();
     shot(&charts, "amort_charts.png");
+}
+
+TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    // An extra 100 beside each of the first twelve payments.
+    TbufFlexAmort& loan = w->Buffer();
+    for (int i = 0; i < 12; ++i) {
+        loan.InsertRow(2 * i + 3, loan.ScheduleRows()[2 * i + 1]);
+        TTransactionClass& extra = *loan.ScheduleRows()[2 * i + 2];
+        extra.Payment = 100;
+        extra.IsExtraPmt = 1;
+    }
+    w->ReCalc();
+    bool shown = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* d = qobject_cast<TfrmAmortSum*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        edit(d, "oedPeriod")->SetNumericValue(12);
+        edit(d, "oedDiscountRate")->SetNumericValue(6);
+        d->findChild<QPushButton*>("btnCalc")->click();
+        // FV(0.5 %, 12, -100) = 1,233.56
+        EXPECT_EQ(edit(d, "oedFVExtraPmts")->DisplayedText(), "$1,233.56");
+        EXPECT_EQ(edit(d, "oedTotalExtraPmts")->DisplayedText(), "$1,200.00");
+        shot(d, "amort_summary.png");
+        d->findChild<QPushButton*>("btnClose")->click();
+    });
+    w->findChild<QAction*>("mnuSummary")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(AppInfo->ReadInteger("AmortSum", "PeriodText", 0), 12);
+    EXPECT_NEAR(AppInfo->ReadFloat("AmortSum", "DiscountRateText", 0), 0.06, 1e-6);
 }
 
 TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
