@@ -28,6 +28,7 @@
 #include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/amort_set_form.h"
 #include "calculators/amortization/amort_summary_form.h"
+#include "calculators/amortization/amort_trans_detail_form.h"
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
@@ -1160,8 +1161,28 @@ bool TcalcAmort::key(QKeyEvent& event)
 
 void TcalcAmort::doubleClicked(int, int)
 {
-    if (!AllTabSelected() && Editable())
+    if (AllTabSelected())
+        mnuPeriodDetailClick();
+    else if (Editable())
         platform::ui::ask(this, Box::Information, qtr(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+}
+
+void TcalcAmort::mnuPeriodDetailClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    const int line = std::clamp(firstShownLine_ + sgTrans_->currentRowIndex() - 1, 0, buffer_->RowCount() - 1);
+    const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
+    int rateChangeLine = -1;
+    if (!ShowPeriodDetails(this, buffer_->ScheduleRows(), line, PeriodsPerYearTable[code],
+                           buffer_->NeitherNoInterestNorRule78, buffer_->NotRule78, &rateChangeLine))
+        return;
+    // Only a rate changed in this opening names the line to re-solve from.
+    buffer_->EditedRow = rateChangeLine;
+    documents_->MarkModified();
+    ReCalc();
+    scheduleEdited_ = false;
+    sgTrans_->setFocus();
 }
 
 void TcalcAmort::GridPopup(const QPoint& at)
@@ -1182,7 +1203,7 @@ void TcalcAmort::GridPopup(const QPoint& at)
     item("mnuEditPayment", N_("Edit Payment"), [this] { sgTrans_->setCurrentCell(sgTrans_->currentRowIndex(), cPayment); });
     item("mnuDeleteRow", N_("Delete Row"), [this] { btnDeleteClick(); });
     item("mnuInsertRow", N_("Insert Row"), [this] { btnInsertClick(); });
-    item("mnuPeriodDetail", N_("Open Period Detail..."), [] {})->setEnabled(false);
+    item("mnuPeriodDetail", N_("Open Period Detail..."), [this] { mnuPeriodDetailClick(); });
     menu.exec(sgTrans_->viewport()->mapToGlobal(at));
 }
 

@@ -58,6 +58,7 @@ public:
     void mnuAPRDisclosureClick();
     void mnuLoanSettingsClick();
     void mnuChartsClick();
+    void mnuPeriodDetailClick();
     void mnuBalloonClick();
     void mnuOneTimeFeesClick();
     void mnuIntOnlyClick();
