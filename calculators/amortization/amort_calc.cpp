@@ -24,6 +24,7 @@
 
 #include "calculators/amortization/amort_balloon_form.h"
 #include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_details_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/amort_set_form.h"
@@ -351,10 +352,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     on("btnCalc", [this] { btnCalcClick(); });
     on("btnInsert", [this] { btnInsertClick(); });
     on("btnDelete", [this] { btnDeleteClick(); });
-    on("btnSave", [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
+    on("btnSave", [this] { SaveClick(); });
     on("btnOpen", [this] { documents_->OpenWithDialog(); });
     on("btnPrint", [this] { btnPrintClick(); });
     on("btnCopy", [this] { btnCopyClick(); });
@@ -517,10 +515,7 @@ void TcalcAmort::BuildMenus()
     QMenu* file = bar->addMenu(qtr(N_("File")));
     file->setObjectName(QStringLiteral("mnuFile"));
     action(file, "mnuOpen", qtr(N_("&Open...")), QKeySequence(Qt::CTRL | Qt::Key_O), 117, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", qtr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
+    action(file, "mnuSave", qtr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] { SaveClick(); });
     action(file, "mnuSaveAs", qtr(N_("Save &As...")), {}, 117, [this] {
         GetInputs();
         documents_->SaveAs();
@@ -860,12 +855,31 @@ void TcalcAmort::btnCopyClick()
     platform::ui::Clipboard::setText(buffer_->ClipboardText());
 }
 
+bool TcalcAmort::AskLoanDetails()
+{
+    TfrmAmortDetails dialog(this);
+    dialog.SetAccountInfo(&buffer_->GetAccountInfo());
+    dialog.SetLoanRec(&buffer_->GetLoanRec());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TcalcAmort::SaveClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    GetInputs();
+    if (AskLoanDetails())
+        documents_->MarkModified();
+    documents_->SaveCommand();
+}
+
 void TcalcAmort::btnPrintClick()
 {
     if (!buffer_->HasRows())
         return;
     GetInputs();
-    buffer_->PrintLoanDetails = false;
+    // The loan details print only when the user gave them.
+    buffer_->PrintLoanDetails = AskLoanDetails();
     platform::report::PreparedReport report = [&] {
         platform::ui::BusyCursor busy;
         return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));

@@ -58,6 +58,8 @@ public:
     void mnuAPRDisclosureClick();
     void mnuLoanSettingsClick();
     void mnuChartsClick();
+    void SaveClick();
+    bool AskLoanDetails();
     void mnuPeriodDetailClick();
     void mnuBalloonClick();
     void mnuOneTimeFeesClick();
