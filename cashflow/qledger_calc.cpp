@@ -1,0 +1,571 @@
+// The cash-flow window's frame: its pages, menus, toolbar and status bar, the view commands, the start-up
+// document and what a close stores.
+#include "cashflow/qledger_calc.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "cashflow/qledger_calc_grid.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_file_reader.h"
+#include "cashflow/qledger_rules.h"
+#include "core/globals_qledger.h"
+#include "cashflow/qledger_schedule_report.h"
+#include "platform/report/report_template.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+using namespace qledger_ui;
+
+namespace {
+constexpr const char* kSection = "QLedgerNWMain";
+// A value no setting holds: what a missing key reads as.
+constexpr const char* kMissing = "\x01";
+}  // namespace
+
+std::optional<std::string> TQLedgerSettingsStore::Read(const std::string& section, const std::string& key)
+{
+    if (!AppInfo)
+        return std::nullopt;
+    std::string value = AppInfo->ReadString(section, key, kMissing);
+    if (value == kMissing)
+        return std::nullopt;
+    return value;
+}
+
+void TQLedgerSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (AppInfo)
+        AppInfo->WriteString(section, key, value);
+}
+
+TcalcQLedger::TcalcQLedger(QWidget* owner)
+    : TCalculatorWindow(owner, Tr(N_("Q-Ledger! Classic")), QString::fromLatin1(kSection), QString::fromLatin1(kSection),
+                        QSize(kDefaultWidth, kDefaultHeight)),
+      document_(std::make_unique<TbufQLedger>()), reader_(std::make_unique<TXMLReadWrite>())
+{
+    setObjectName(QStringLiteral("TcalcQLedger"));
+    hooks_ = std::make_unique<TQLedgerGridHooks>(*this);
+    platform::ui::setHelpContext(this, kHelpContext);
+
+    // A template missing from the reports folder keeps the window usable: the schedule page, printing and the
+    // preview stay off and the message names the file.
+    for (auto [name, slot] : {std::pair{kClassicPreviewTemplate, &previewTemplate_}, std::pair{kClassicScheduleTemplate, &scheduleTemplate_}}) {
+        try {
+            *slot = std::make_unique<platform::report::Template>(platform::report::Template::loadResource(name));
+        } catch (const std::exception& e) {
+            if (!templatesMissing_)
+                templateProblem_ = QString::fromUtf8(e.what());
+            templatesMissing_ = true;
+        }
+    }
+    reportModel_ = std::make_unique<TAmortScheduleReportClass>();
+
+    document_->NewSchedule();
+    document_->WizardMode = false;
+    document_->SettingsSection = kSection;
+    if (AppInfo)
+        document_->DefaultDirectory = AppDataPath.string();
+
+    pgcInputs_ = new QTabWidget;
+    pgcInputs_->setObjectName(QStringLiteral("pgcInputs"));
+    auto* input = new QWidget;
+    input->setObjectName(QStringLiteral("tbsCashFlowData"));
+    auto* schedule = new QWidget;
+    schedule->setObjectName(QStringLiteral("tbsAmortiSch"));
+    auto* charts = new QWidget;
+    charts->setObjectName(QStringLiteral("tbsChart"));
+    pgcInputs_->addTab(input, QStringLiteral(" ") + Tr(N_("Cash Flow &Data")));
+    pgcInputs_->addTab(schedule, QStringLiteral(" ") + Tr(N_("A&mortization Schedule")));
+    pgcInputs_->addTab(charts, QString(20, ' ') + Tr(N_("Cha&rts")) + QString(20, ' '));
+    pgcInputs_->setTabToolTip(0, Tr(N_("Input page...")));
+    pgcInputs_->setTabToolTip(2, Tr(N_("Charts...")));
+    buildInputPage(input);
+    buildSchedulePage(schedule);
+    buildChartsPage(charts);
+    connect(pgcInputs_, &QTabWidget::currentChanged, this,
+            [this](int to) { platform::ui::guarded(this, [&] { pageChanging(to); }); });
+
+    pnlComputeSettings_ = new QLabel;
+    pnlComputeSettings_->setObjectName(QStringLiteral("pnlComputeSettings"));
+    pnlComputeSettings_->setFrameShape(QFrame::StyledPanel);
+    pnlComputeSettings_->setMinimumHeight(22);
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 2);
+    column->addWidget(pgcInputs_, 1);
+    column->addWidget(pnlComputeSettings_);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildToolbar();
+
+    stbQledger_ = new QStatusBar;
+    stbQledger_->setObjectName(QStringLiteral("stbQledger"));
+    stbQledger_->setToolTip(Tr(N_("Status bar.")));
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(i == 0 ? Tr(N_("Ready")) : QString());
+        panel->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
+        stbQledger_->addWidget(panel, i == 3 ? 1 : 0);
+        statusPanels_.push_back(panel);
+    }
+    setStatusBar(stbQledger_);
+
+    ResetInputs(true);
+    if (AppInfo)
+        AppInfo->WriteInteger(kSection, "RunTimes", AppInfo->ReadInteger(kSection, "RunTimes", 0) + 1);
+    modified_ = false;
+    resultsCurrent_ = true;
+
+    platform::ui::FileDrop::install(this, [this](const QString& path) {
+        if (modified_ && !askToSave(true))
+            return;
+        LoadScheduleFile(path);
+    });
+}
+
+TcalcQLedger::~TcalcQLedger()
+{
+    // The grid calls its hooks until it goes: it must go first.
+    delete sgInputs_;
+    sgInputs_ = nullptr;
+}
+
+void TcalcQLedger::buildInputPage(QWidget* page)
+{
+    auto* top = new QGridLayout;
+    auto* lblLabel = new QLabel(Tr(N_("&Label?:")));
+    lblLabel->setObjectName(QStringLiteral("lblLabel"));
+    edtLabel_ = new QLineEdit;
+    edtLabel_->setObjectName(QStringLiteral("edtLabel"));
+    edtLabel_->setToolTip(Tr(N_("Label for amortizaation schedule.")));
+    lblLabel->setBuddy(edtLabel_);
+    memLabel_ = new QPlainTextEdit(page);
+    memLabel_->setObjectName(QStringLiteral("memLabel"));
+    memLabel_->hide();
+    btnLabel_ = new QPushButton(QStringLiteral(">>"));
+    btnLabel_->setObjectName(QStringLiteral("btnLabel"));
+    btnLabel_->setToolTip(Tr(N_("Click to see all text.")));
+    btnLabel_->setFixedWidth(32);
+    lblCompounding_ = new QLabel;
+    lblCompounding_->setObjectName(QStringLiteral("lblCompounding"));
+    cbCompounding_ = new QComboBox;
+    cbCompounding_->setObjectName(QStringLiteral("cbCompounding"));
+    cbCompounding_->setToolTip(Tr(N_("Compounding or interval frequency")));
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    cbCompounding_->setFont(fixed);
+    lblCompounding_->setBuddy(cbCompounding_);
+    auto* lblNominalRate = new QLabel(Tr(N_("&Annual Rate?:")));
+    lblNominalRate->setObjectName(QStringLiteral("lblNominalRate"));
+    lblNominalRate->setToolTip(Tr(N_("Nominal Annual Rate")));
+    edtNominalRate_ = new TcoNumEdit;
+    edtNominalRate_->setObjectName(QStringLiteral("edtNominalRate"));
+    edtNominalRate_->AllowUnKnown = true;
+    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&edtNominalRate_->EditFormat()),
+                             static_cast<TEzEditFormat*>(&edtNominalRate_->DisplayFormat())}) {
+        f->SetDigits(3);
+        f->SetDecimals(4);
+        f->SetRightInfo(QStringLiteral("%"));
+    }
+    lblNominalRate->setBuddy(edtNominalRate_);
+    btnRate_ = new QPushButton(QStringLiteral(">>"));
+    btnRate_->setObjectName(QStringLiteral("btnRate"));
+    btnRate_->setToolTip(Tr(N_("Click to see rate details.")));
+    btnRate_->setFixedWidth(32);
+    top->addWidget(lblLabel, 0, 0);
+    top->addWidget(edtLabel_, 0, 1);
+    top->addWidget(btnLabel_, 0, 2);
+    top->addWidget(lblCompounding_, 0, 3);
+    top->addWidget(cbCompounding_, 0, 4);
+    top->addWidget(lblNominalRate, 0, 5);
+    top->addWidget(edtNominalRate_, 0, 6);
+    top->addWidget(btnRate_, 0, 7);
+    top->setColumnStretch(1, 1);
+
+    sgInputs_ = new platform::ui::StringGrid(nullptr, hooks_.get());
+    sgInputs_->setObjectName(QStringLiteral("sgInputs"));
+    sgInputs_->setShape(31, kColumns, 1, 1);
+    QFont cells(QStringLiteral("Courier New"));
+    cells.setStyleHint(QFont::TypeWriter);
+    QFont titles(QStringLiteral("Arial"));
+    sgInputs_->setFonts(cells, titles);
+    sgInputs_->setBodyRowHeight(22);
+    sgInputs_->setColumnFractions({0.04, 0.15, 0.12, 0.15, 0.10, 0.17, 0.12, 0.15}, 22);
+    platform::ui::GridOptions options;
+    options.enterMovesNext = true;
+    options.tabCellToCell = true;
+    options.rangeSelect = false;
+    sgInputs_->setOptions(options);
+    sgInputs_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    memHelp_ = new QPlainTextEdit;
+    memHelp_->setObjectName(QStringLiteral("memHelp"));
+    memHelp_->setReadOnly(true);
+    memHelp_->setToolTip(Tr(N_("Helpful tips and notes.")));
+    memHelp_->setMaximumHeight(64);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addWidget(sgInputs_, 1);
+    layout->addWidget(memHelp_);
+
+    connect(btnLabel_, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { EditLabel(-1); }); });
+    connect(edtLabel_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { platform::ui::guarded(this, [&] { labelChanged(text); }); });
+    connect(cbCompounding_, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { platform::ui::guarded(this, [&] { compoundingChosen(index); }); });
+    connect(edtNominalRate_, &TEzNumEd::EditChange, this,
+            [this] { platform::ui::guarded(this, [&] { rateBoxLeft(); }); });
+    // The help box follows the field being entered.
+    platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent*) {
+        if (o == edtLabel_)
+            memHelp_->setPlainText(Tr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
+        else if (o == cbCompounding_) {
+            previousCompoundingIndex_ = cbCompounding_->currentIndex();
+            memHelp_->setPlainText(Tr(N_("This field determines how often compounding occurs.  This period is usually the same as the payment frequency.  In cases with irregular activity, compounding may me more frequent than the payment period.  To change the default setting, choose Input Setup from the Setup menu.")));
+        }
+        return false;
+    };
+}
+
+QAction* TcalcQLedger::command(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
+                               std::function<void()> fn)
+{
+    QAction* a = menu ? menu->addAction(caption) : new QAction(caption, this);
+    if (!menu)
+        addAction(a);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty())
+        a->setShortcut(keys);
+    connect(a, &QAction::triggered, this, [this, fn = std::move(fn)] { platform::ui::guarded(this, fn); });
+    return a;
+}
+
+void TcalcQLedger::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mnuMain"));
+    auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const QString dots = QStringLiteral("...");
+    auto later = [] {};
+
+    QMenu* file = menu("mniFile", Tr(N_("&File")));
+    command(file, "mniNew", Tr(N_("&New")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
+    command(file, "mniOpen", Tr(N_("&Open")) + dots, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(); });
+    command(file, "mniSave", Tr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
+    command(file, "mniSaveAs", Tr(N_("Save &As")) + dots, {}, [this] { SaveDocumentAs(); })
+        ->setStatusTip(Tr(N_("Save the active schedule with a new name")));
+    file->addSeparator();
+    mniPrintPreview_ = command(file, "mniPrintPreview", Tr(N_("Print Preview")), {}, [this] { PrintPreview(); });
+    mniPrintPreview_->setStatusTip(Tr(N_("Display full pages")));
+    mniPrint_ = command(file, "mniPrint", Tr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
+    mniAPRDisclosure_ = command(file, "mniAPRDisclosure", Tr(N_("APR Disclosure")), {}, later);
+    mniPrintChart_ = command(file, "mniPrintChart", Tr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
+    mniExportSchedule_ = command(file, "mniExportSchedule", Tr(N_("Export Schedule")) + dots, {}, later);
+    mniExportSchedule_->setStatusTip(Tr(N_("Export the amortization schedule to a text file")));
+    recentSeparator_ = file->addSeparator();
+    for (int i = 1; i <= 4; ++i) {
+        QAction* item = command(file, QStringLiteral("mniFile%1").arg(i).toLatin1().constData(), QString(), {}, [this, i] {
+            const std::string name = document_->RecentFileNames[static_cast<std::size_t>(i - 1)];
+            if (modified_ && !askToSave(true))
+                return;
+            if (!name.empty())
+                LoadScheduleFile(Q(name));
+        });
+        recentItems_.push_back(item);
+    }
+    file->addSeparator();
+    command(file, "mniExit", Tr(N_("E&xit")), {}, [this] { close(); });
+
+    mniEdit_ = menu("mniEdit", Tr(N_("&Edit")));
+    QMenu* edit = mniEdit_;
+    mniUndo_ = command(edit, "mniUndo", Tr(N_("&Undo")), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoCommand(); });
+    mniUndo_->setStatusTip(Tr(N_("Undo the last action")));
+    mniUndo_->setEnabled(false);
+    command(edit, "mniRedo", Tr(N_("&Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoCommand(); })->setEnabled(false);
+    edit->addSeparator();
+    mniCut_ = command(edit, "mniCut", Tr(N_("Cu&t")), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { CutCommand(); });
+    mniCut_->setStatusTip(Tr(N_("Cut the selection and put it on the Clipboard")));
+    mniCopy_ = command(edit, "mniCopy", Tr(N_("Cop&y")), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
+    mniCopy_->setStatusTip(Tr(N_("Copy the selection and put it on the Clipboard")));
+    mniPaste_ = command(edit, "mniPaste", Tr(N_("&Paste")), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(); });
+    mniPaste_->setStatusTip(Tr(N_("Insert Clipboard contents")));
+    edit->addSeparator();
+    mniInsertLine_ = command(edit, "mniInsertLine", Tr(N_("&Insert Line")), QKeySequence(Qt::CTRL | Qt::Key_I),
+                             [this] { InsertLineCommand(); });
+    mniDeleteLine_ = command(edit, "mniDeleteline", Tr(N_("&Delete Line")), QKeySequence(Qt::CTRL | Qt::Key_D),
+                             [this] { DeleteLineCommand(); });
+    mniExpand_ = command(edit, "mniExpand", Tr(N_("&Expand")), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExpandCommand(); });
+    mniSort_ = command(edit, "mniSort", Tr(N_("Sort")), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SortCommand(); });
+    edit->addSeparator();
+    mniSelectAll_ = command(edit, "mniSelectAll", Tr(N_("Select &All")), QKeySequence(Qt::CTRL | Qt::Key_A),
+                            [this] { SelectAllLines(); });
+    mniSelectAll_->setStatusTip(Tr(N_("Select all the events")));
+
+    QMenu* preferences = menu("mnuPreferences", Tr(N_("Preferences")));
+    platform::ui::addResetSizeAction(preferences, this, kDefaultWidth, kDefaultHeight)
+        ->setObjectName(QStringLiteral("mnuResettodefaultsize"));
+
+    QMenu* view = menu("mniView", Tr(N_("&View")));
+    auto check = [&](const char* name, const QString& caption, const QString& tip, std::function<void(bool)> fn) {
+        QAction* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(true);
+        a->setStatusTip(tip);
+        connect(a, &QAction::toggled, this, [this, fn = std::move(fn)](bool on) { platform::ui::guarded(this, [&] { fn(on); }); });
+        return a;
+    };
+    mniToolbar_ = check("mniToolbar", Tr(N_("&Toolbar")), Tr(N_("Show or hide the toolbar")), [this](bool on) {
+        tlbMainMenu_->setVisible(on);
+    });
+    mniStatusBar_ = check("mniStatusBar", Tr(N_("&Status Bar")), Tr(N_("Show or hide the statusbar")), [this](bool on) {
+        stbQledger_->setVisible(on);
+    });
+    mniComputeSettings_ = check("mniComputeSettings", Tr(N_("&Compute Settings")), Tr(N_("Show or hide the Amortization settings")),
+                                [this](bool on) {
+                                                                pnlComputeSettings_->setVisible(on);
+                                });
+    mniHelpBox_ = check("mniHelpBox", Tr(N_("&Help Box")), Tr(N_("Show or hide the help box")), [this](bool on) {
+        memHelp_->setVisible(on);
+    });
+    mniAlternateRowColors_ = check("mniAlternateRowColors", Tr(N_("&Alternate Row Colors")),
+                                   Tr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool on) {
+                                                                      sgInputs_->setBanding(on, palette().color(QPalette::Button));
+                                   });
+
+    QMenu* compute = menu("mniCompute", Tr(N_("&Compute")));
+    mniCalculate_ = command(compute, "mniCalculate", Tr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
+    mniRestore_ = command(compute, "mniRestore", Tr(N_("Restore Un&knowns")), QKeySequence(Qt::CTRL | Qt::Key_K),
+                          [this] { RestoreUnknownsCommand(); });
+    mniRestore_->setStatusTip(Tr(N_("Restore the previous unknown values")));
+    mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
+    mniBalance_->setStatusTip(Tr(N_("Calculate a balance at aby point in the cash flow")));
+    mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TotalsCommand(); });
+    mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { RoundingCommand(); });
+    mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", Tr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {
+        const int page = pgcInputs_->currentIndex();
+        if (page == 0)
+            pgcInputs_->setCurrentIndex(1);
+        else if (page == 1)
+            pgcInputs_->setCurrentIndex(0);
+    });
+    mniAPRDetail_ = command(compute, "mniAPRDetail", Tr(N_("APR Detail")) + dots, {}, [this] { AprDetailCommand(); });
+    mniPointsMenu_ = command(compute, "mniPointsMenu", Tr(N_("&Points and Fees")) + dots, {}, later);
+    mniSeriesMenu_ = command(compute, "mniSeriesMenu", Tr(N_("&Special Series")) + dots, {}, later);
+    mniPointsMenu_->setEnabled(false);
+    mniSeriesMenu_->setEnabled(false);
+
+    QMenu* settings = menu("mniSetup", Tr(N_("&Settings")));
+    command(settings, "mniInputSetup", Tr(N_("&Input Setup")), QKeySequence(Qt::Key_F5), later);
+    command(settings, "mniComputeSetup", Tr(N_("&Compute Setup")), QKeySequence(Qt::Key_F6), later);
+    command(settings, "mniReportSetup", Tr(N_("&Report Setup")), QKeySequence(Qt::Key_F7), later);
+    command(settings, "mniEventNames", Tr(N_("Event Names...")), QKeySequence(Qt::Key_F8), later);
+    settings->addSeparator();
+    mniSaveLast_ = settings->addAction(Tr(N_("Automatically Save Last")));
+    mniSaveLast_->setObjectName(QStringLiteral("mniSaveLast"));
+    mniSaveLast_->setCheckable(true);
+    mniLoadLast_ = settings->addAction(Tr(N_("Automatically Load Last")));
+    mniLoadLast_->setObjectName(QStringLiteral("mniLoadLast"));
+    mniLoadLast_->setCheckable(true);
+
+    QMenu* help = menu("mniHelp", Tr(N_("&Help")));
+    command(help, "mniContents", Tr(N_("Contents...")), {}, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
+
+    // Keys without a menu item of their own.
+    command(nullptr, "mniCalc", Tr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
+    command(nullptr, "mniRowDialogKey", QString(), QKeySequence(Qt::Key_F2), later);
+
+    // The grid's popup menu.
+    pmInput_ = new QMenu(this);
+    pmInput_->setObjectName(QStringLiteral("pmInput"));
+    auto popup = [&](const char* name, const QString& caption, std::function<void()> fn) {
+        QAction* a = pmInput_->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, fn = std::move(fn)] { platform::ui::guarded(this, fn); });
+        return a;
+    };
+    popup("mniCut1", Tr(N_("Cut")), [this] { CutCommand(); });
+    popup("mniCopy1", Tr(N_("Copy")), [this] { CopyCommand(); });
+    popup("mniPaste1", Tr(N_("Paste")), [this] { PasteCommand(); });
+    pmInput_->addSeparator();
+    popup("mniInsertLine1", Tr(N_("Insert Line")), [this] { InsertLineCommand(); });
+    popup("mniDeleteLine1", Tr(N_("Delete Line")), [this] { DeleteLineCommand(); });
+    popup("mniExpand1", Tr(N_("Expand")), [this] { ExpandCommand(); });
+    popup("mniSort1", Tr(N_("Sort")), [this] { SortCommand(); });
+    pmInput_->addSeparator();
+    mniRowDialog_ = popup("mniRowDialog", Tr(N_("None")), later);
+    pmInput_->addSeparator();
+    popup("mniEventNames1", Tr(N_("Event Names...")), later);
+
+    connect(bar, &QMenuBar::hovered, this, [this] {
+        const int page = pgcInputs_->currentIndex();
+        mniEdit_->setEnabled(page == 0);
+        mniAPRDetail_->setEnabled(page == 1);
+        mniAPRDisclosure_->setEnabled(page == 1 && document_->APRInfo);
+    });
+}
+
+void TcalcQLedger::buildToolbar()
+{
+    tlbMainMenu_ = addToolBar(Tr(N_("Toolbar")));
+    tlbMainMenu_->setObjectName(QStringLiteral("tlbMainMenu"));
+    tlbMainMenu_->setMovable(false);
+    tlbMainMenu_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto tool = [&](const char* name, const QString& caption, const QString& hint, const char* menuItem) {
+        auto* source = findChild<QAction*>(QString::fromLatin1(menuItem));
+        QAction* a = tlbMainMenu_->addAction(caption);
+        a->setToolTip(hint);
+        if (source)
+            connect(a, &QAction::triggered, source, &QAction::trigger);
+        if (QWidget* w = tlbMainMenu_->widgetForAction(a))
+            w->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+        return a;
+    };
+    tool("btnNew", Tr(N_("&New")), Tr(N_("Clear and create new cash flow")), "mniNew");
+    tool("btnOpen", Tr(N_("&Open")), Tr(N_("Open a cash flow file")), "mniOpen");
+    tool("btnSave", Tr(N_("&Save")), Tr(N_("Save cash flow to a file...")), "mniSave");
+    tool("btnPrint", Tr(N_("&Print")), Tr(N_("Print a cash flow schedule...")), "mniPrint");
+    tlbMainMenu_->addSeparator();
+    tool("btnInsert", Tr(N_("Insert")), Tr(N_("Insert a new cash flow line")), "mniInsertLine");
+    tool("btnDelete", Tr(N_("&Delete")), Tr(N_("Delete current cash flow line")), "mniDeleteline");
+    tool("btnExpand", Tr(N_("Expand")), Tr(N_("Expand cash flows")), "mniExpand");
+    tool("btnSort", Tr(N_("Sort")), Tr(N_("Sort cash flows by event date")), "mniSort");
+    tlbMainMenu_->addSeparator();
+    tool("btnCalculate", Tr(N_("Calculate")), Tr(N_("Solve for unknowns")), "mniCalculate");
+    tool("btnRounding", Tr(N_("Round")), Tr(N_("Select a rounding option")), "mniRounding");
+    tool("btnHelp", Tr(N_("Help")), Tr(N_("Additional help...")), "mniContents");
+}
+
+void TcalcQLedger::applyViewSettings()
+{
+    const TbufQLedger& d = *document_;
+    const bool flags[] = {d.ViewToolBar, d.ViewStatusBar, d.ViewComputeSettings, d.ViewHelp, d.ViewAlternateRowColor};
+    QAction* items[] = {mniToolbar_, mniStatusBar_, mniComputeSettings_, mniHelpBox_, mniAlternateRowColors_};
+    for (int i = 0; i < 5; ++i) {
+        items[i]->setChecked(!flags[i]);  // a toggle each way runs the item's effect whatever it showed
+        items[i]->setChecked(flags[i]);
+    }
+    mniSaveLast_->setChecked(d.SaveLast);
+    mniLoadLast_->setChecked(d.LoadLast);
+    refreshRecentItems();
+}
+
+void TcalcQLedger::layoutStatusPanels()
+{
+    const int width = stbQledger_->width() * 85 / 434;
+    for (int i = 0; i < 3; ++i)
+        statusPanels_[static_cast<std::size_t>(i)]->setFixedWidth(width);
+}
+
+void TcalcQLedger::resizeEvent(QResizeEvent* event)
+{
+    TCalculatorWindow::resizeEvent(event);
+    if (stbQledger_)
+        layoutStatusPanels();
+}
+
+void TcalcQLedger::InitInstance(const TInstanceArgs& args)
+{
+    // Each window keeps its own autosave file, so that two open windows never overwrite each other's.
+    const std::string autosaveName = args.instance == 2 ? "Last2.qj1" : "Last.qj1";
+    autosavePath_ = AppInfo ? (AppInfo->FileName().parent_path() / autosaveName).string() : std::string();
+    TInstanceArgs shown = args;
+    shown.document.clear();
+    TCalculatorWindow::InitInstance(shown);
+    applyViewSettings();
+    layoutStatusPanels();
+    pgcInputs_->setCurrentIndex(0);
+    edtLabel_->setFocus();
+    hasFileName_ = false;
+    if (document_->LineCount() == 0)
+        AppendGridLine();
+    modified_ = false;
+    dropUndo();
+    startFileName_ = S(args.document);
+    if (!args.document.isEmpty()) {
+        // A document handed over (the main window's Open, a file on the command line) opens titled.
+        LoadScheduleFile(args.document);
+    } else if (document_->LoadLast && !autosavePath_.empty() && std::filesystem::exists(autosavePath_)) {
+        if (LoadScheduleFile(Q(autosavePath_))) {
+            fileName_.clear();
+            hasFileName_ = false;
+            setWindowTitle(Tr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
+        }
+    }
+    setRowCount();
+    RefreshGrid();
+}
+
+
+void TcalcQLedger::closeEvent(QCloseEvent* event)
+{
+    bool goOn = true;
+    // Unsaved work of two lines or more is asked about, named or not; the autosave document is its own copy.
+    const bool autosave = !fileName_.empty() && std::filesystem::path(fileName_).filename() == std::filesystem::path(autosavePath_).filename();
+    if (modified_ && document_->LineCount() >= 2 && !autosave) {
+        auto answer = platform::ui::ask(this, platform::ui::Box::Confirmation, Tr(N_("Do you want to save the changes?")),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            goOn = false;
+        else if (answer == QMessageBox::Yes) {
+            bool saved = false;
+            platform::ui::guarded(this, [&] { saved = SaveCommand(); });
+            goOn = saved && !modified_;
+        }
+    }
+    platform::ui::guarded(this, [&] { saveOnClose(); });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TcalcQLedger::saveOnClose()
+{
+    if (mniSaveLast_->isChecked() && !autosavePath_.empty() && std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path())) {
+        platform::ui::BusyCursor busy;
+        // The autosave goes to its own path: the window's file name and caption stay as they are.
+        platform::ui::guarded(this, [&] { WriteScheduleFile(autosavePath_, 1); });
+    }
+    if (AppInfo)
+        AppInfo->WriteBounds({x(), y(), width(), height()}, BoundsSection().toStdString());
+    document_->SetViewToolBar(store_, mniToolbar_->isChecked());
+    document_->SetViewStatusBar(store_, mniStatusBar_->isChecked());
+    document_->SetViewComputeSettings(store_, mniComputeSettings_->isChecked());
+    document_->SetViewAlternateRowColor(store_, mniAlternateRowColors_->isChecked());
+    document_->SetViewHelp(store_, mniHelpBox_->isChecked());
+    document_->SetSaveLast(store_, mniSaveLast_->isChecked());
+    document_->SetLoadLast(store_, mniLoadLast_->isChecked());
+}

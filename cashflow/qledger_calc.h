@@ -1,0 +1,263 @@
+// The classic cash-flow calculator window: the label, compounding and rate boxes over the event grid, the
+// schedule and charts pages, and the menus, toolbar and status bar around them. The document
+// (TbufQLedger) holds every line and setting and the rules (qledger_rules) decide every input; the window
+// shows their answers and hands the user's choices back.
+//
+// The window's code is split by subject: qledger_calc.cpp (frame, menus, view, close), qledger_calc_grid.cpp
+// (the event grid and its row commands), qledger_calc_files.cpp (the file commands) and
+// qledger_calc_compute.cpp (Calculate, the rate and compounding boxes, the pages).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+
+#include "cashflow/qledger_buffer.h"
+#include "shell/calculator_window.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+class TXMLReadWrite;
+class TcoNumEdit;
+namespace platform::ui {
+class StringGrid;
+}
+namespace platform::chart {
+class Chart;
+}
+namespace platform::report {
+class PreparedReport;
+class ReportPane;
+class Template;
+}
+class TAmortScheduleReportClass;
+
+class TQLedgerGridHooks;
+
+// The document's settings reach the program's settings store through this adapter.
+class TQLedgerSettingsStore : public IQLedgerSettings {
+public:
+    std::optional<std::string> Read(const std::string& section, const std::string& key) override;
+    void Write(const std::string& section, const std::string& key, const std::string& value) override;
+};
+
+class TcalcQLedger : public TCalculatorWindow {
+    Q_OBJECT
+public:
+    explicit TcalcQLedger(QWidget* owner = nullptr);
+    ~TcalcQLedger() override;
+
+    void InitInstance(const TInstanceArgs& args) override;
+
+    // ---- what tests and the wizard read ----
+    TbufQLedger& Document() { return *document_; }
+    const std::string& FileName() const { return fileName_; }
+    bool HasFileName() const { return hasFileName_; }
+    bool Modified() const { return modified_; }
+    bool ResultsCurrent() const { return resultsCurrent_; }
+    bool Calculated() const { return calculated_; }
+    double AnnualRateValue() const { return annualRateValue_; }
+    const std::string& AutosavePath() const { return autosavePath_; }
+    platform::ui::StringGrid* Grid() const { return sgInputs_; }
+
+    // ---- file commands ----
+    void NewDocument();
+    void ResetInputs(bool loadSettings);
+    // Opens a schedule file into the window; a failure is reported and leaves the window as it was.
+    bool LoadScheduleFile(const QString& name);
+    // Writes the document to path in layout 1 (native) or 2 (TValue); the window's own file state is
+    // not touched.
+    void WriteScheduleFile(const std::string& path, int layout);
+    bool SaveCommand();
+    bool SaveOrSaveAs();
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    void OpenCommand();
+    void NewCommand();
+    bool IsTValueCompatible() const;
+    void UpdateRecentFiles(const std::string& name);
+    void RestoreUnknownsCommand();
+
+    // ---- calculation and the input page ----
+    bool CalculateUnknowns();
+    void CalculateCommand();
+    // The balance window on the computed schedule (Balance does not calculate again); a balloon it creates
+    // shows in the grid.
+    void BalanceCommand();
+    // The totals window; the schedule is calculated first.
+    void TotalsCommand();
+    void RoundingCommand();
+    // ---- the schedule page and output ----
+    void ShowSchedule();
+    void PrintSchedule();
+    void PrintPreview();
+    void AprDetailCommand();
+    void PrintChartCommand();
+    // The rate box reads Unknown or a line holds an unknown amount or number.
+    bool HasUnknown() const;
+    platform::report::ReportPane* SchedulePane() const { return frxPreview_; }
+    // The label window over the whole label, the caret at caret (-1: the end).
+    void EditLabel(int caret);
+    void ShowMultipleLoanWarning();
+    void StoreLabelAndRate();
+    void ShowDocument();
+    void ApplyCompounding();
+    void ApplyFrequencies();
+    void UpdateCompoundingLabel();
+    void SetWholeDollar(bool on);
+    void EnableLineMenus();
+    void EnableForPage(int page);
+    void ShowColumnHelp(int column);
+    void ShowComputeSettings();
+    // The charts page: filled from the computed schedule, emptied when the page is left.
+    void FillCharts();
+    void ClearCharts();
+
+    // ---- the grid ----
+    void RefreshGrid();
+    void UpdateGridAfterEdit();
+    void AppendGridLine();
+    void InsertLineCommand();
+    void DeleteLineCommand();
+    void ExpandCommand();
+    void SortCommand();
+    void CopyCommand();
+    void CutCommand();
+    void PasteCommand();
+    void UndoCommand();
+    void SelectAllLines();
+    // What committing an editor does: the cell's text validated into the line (a refusal is shown and the
+    // line kept), then the grid refreshed. Tests type through it.
+    void EnterCell(int line, int column, const QString& text);
+    // The lines (1-based) selected in the grid, in order; with none, the current row's line.
+    std::vector<int> SelectedLines() const;
+
+    // The file dialogs' answers in tests: given whether it is a save and the proposed name, the chosen
+    // path (empty for Cancel) and the filter index (1 or 2) chosen.
+    struct DialogAnswer {
+        QString path;
+        int filter = 1;
+    };
+    static void setDialogAnswer(std::function<DialogAnswer(bool save, const QString& proposed)> answer);
+
+protected:
+    void OpenDocument(const QString& path) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TQLedgerGridHooks;
+    void buildInputPage(QWidget* page);
+    void buildSchedulePage(QWidget* page);
+    void buildChartsPage(QWidget* page);
+    void buildMenus();
+    void buildToolbar();
+    QAction* command(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
+                     std::function<void()> fn);
+    void applyViewSettings();
+    void layoutStatusPanels();
+    void saveOnClose();
+    bool askToSave(bool warning);
+    void setCaptionForFile();
+    void refreshRecentItems();
+    void readScheduleFile(const std::string& name);
+    void pageChanging(int to);
+    void compoundingChosen(int index);
+    void rateBoxLeft();
+    void rateBoxUnknownKey();
+    void labelChanged(const QString& text);
+    void setModified();
+    // The undo snapshot: the lines before a row command, and the caption of the command it undoes.
+    void keepUndo(const QString& caption);
+    void dropUndo();
+    void setUndoCaption(const QString& caption, bool enabled);
+    void redoCommand();
+    void setRowCount();
+    QString dateFormatQt() const;
+    // Asks question when an unknown is left; Yes calculates. True when the command may go on.
+    bool askToCalculate(const QString& question);
+    platform::report::PreparedReport prepareReport(platform::report::Template& report);
+    void goToPage(int page);
+    void updatePageButtons();
+
+    std::unique_ptr<TbufQLedger> document_;
+    std::unique_ptr<TXMLReadWrite> reader_;
+    std::unique_ptr<TQLedgerGridHooks> hooks_;
+    std::unique_ptr<platform::report::Template> scheduleTemplate_, previewTemplate_;
+    std::unique_ptr<TAmortScheduleReportClass> reportModel_;
+    TQLedgerSettingsStore store_;
+
+    // file state
+    std::string fileName_;
+    bool hasFileName_ = false;
+    std::string startFileName_;
+    std::string autosavePath_;
+    // edit state
+    bool modified_ = false;
+    bool resultsCurrent_ = true;
+    bool calculated_ = false;
+    double annualRateValue_ = 0;
+    QString rateTextBeforeCalc_;
+    int previousCompoundingIndex_ = 6;
+    bool dateChecking_ = true;
+    bool pasting_ = false;
+    bool allSelected_ = false;
+    int selectionAnchor_ = -1;
+    int lastSelectedRow_ = -1;
+    bool inRateChangeDialog_ = false;
+    std::string moneyMask_ = "$###,###,##0.00";
+    // Undo: the lines before the last row command, and after its undo the lines it removed (for redo).
+    TBufferInputsList undoLines_, redoLines_;
+    bool undoAvailable_ = false, redoAvailable_ = false;
+    QString undoCaption_;
+    // The range of lines a paste or insert added, for an undo that removes exactly those lines.
+    int addedFirst_ = 0, addedCount_ = 0;
+    bool templatesMissing_ = false;
+    QString templateProblem_;
+
+    // controls
+    QTabWidget* pgcInputs_ = nullptr;
+    QLineEdit* edtLabel_ = nullptr;
+    QPlainTextEdit* memLabel_ = nullptr;
+    QPushButton* btnLabel_ = nullptr;
+    QComboBox* cbCompounding_ = nullptr;
+    QLabel* lblCompounding_ = nullptr;
+    TcoNumEdit* edtNominalRate_ = nullptr;
+    QPushButton* btnRate_ = nullptr;
+    QPlainTextEdit* memHelp_ = nullptr;
+    platform::ui::StringGrid* sgInputs_ = nullptr;
+    QLabel* pnlComputeSettings_ = nullptr;
+    QToolBar* tlbMainMenu_ = nullptr;
+    QStatusBar* stbQledger_ = nullptr;
+    std::vector<QLabel*> statusPanels_;
+    platform::report::ReportPane* frxPreview_ = nullptr;
+    QLineEdit* edtPageNo_ = nullptr;
+    QPushButton *btnFirst_ = nullptr, *btnPrev_ = nullptr, *btnNext_ = nullptr, *btnLast_ = nullptr;
+    QTabWidget* pgCharts_ = nullptr;
+    platform::chart::Chart* chtPIAllocation_ = nullptr;
+    platform::chart::Chart* chtPIAllocationPct_ = nullptr;
+    platform::chart::Chart* chtRunningTotals_ = nullptr;
+    // menu items by their names
+    QPointer<QAction> mniUndo_, mniCut_, mniCopy_, mniPaste_, mniInsertLine_, mniDeleteLine_, mniExpand_,
+        mniSort_, mniSelectAll_, mniCalculate_, mniRestore_, mniBalance_, mniTotals_, mniRounding_,
+        mniCashFlowOrAmort_, mniAPRDetail_, mniPointsMenu_, mniSeriesMenu_, mniAPRDisclosure_, mniPrintChart_,
+        mniPrint_, mniPrintPreview_, mniExportSchedule_, mniToolbar_, mniStatusBar_, mniComputeSettings_,
+        mniHelpBox_, mniAlternateRowColors_, mniSaveLast_, mniLoadLast_, mniRowDialog_;
+    QMenu* mniEdit_ = nullptr;
+    std::vector<QPointer<QAction>> recentItems_;
+    QPointer<QAction> recentSeparator_;
+    QMenu* pmInput_ = nullptr;
+};

@@ -1,0 +1,138 @@
+// The cash-flow window's charts page: three charts of the computed schedule, by row for schedules of up
+// to two calendar years and by year otherwise, from the points the rules build.
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_rules.h"
+#include "platform/widgets/chart.h"
+
+using namespace qledger_ui;
+using platform::chart::Chart;
+
+namespace {
+
+struct SeriesDef {
+    const char* name;
+    Chart::Kind kind;
+    Qt::GlobalColor colour;
+    bool marks;
+};
+
+// Each chart's series in its drawing order.
+constexpr SeriesDef kAmount[] = {{"Series11", Chart::Kind::Bar, Qt::blue, true},
+                                 {"Series2", Chart::Kind::Bar, Qt::green, false},
+                                 {"Series3", Chart::Kind::Line, Qt::yellow, false},
+                                 {"Series1", Chart::Kind::Bar, Qt::red, false}};
+constexpr SeriesDef kPercent[] = {{"Series8", Chart::Kind::Line, Qt::yellow, false},
+                                  {"Series4", Chart::Kind::Line, Qt::red, false},
+                                  {"Series5", Chart::Kind::Line, Qt::green, false}};
+constexpr SeriesDef kRunning[] = {{"Series9", Chart::Kind::Line, Qt::yellow, false},
+                                  {"Series6", Chart::Kind::Bar, Qt::red, false},
+                                  {"Series7", Chart::Kind::Bar, Qt::green, false},
+                                  {"Series10", Chart::Kind::Bar, Qt::blue, true}};
+
+template <std::size_t N>
+Chart* MakeChart(const char* name, const SeriesDef (&defs)[N])
+{
+    auto* chart = new Chart;
+    chart->setObjectName(QString::fromLatin1(name));
+    for (const SeriesDef& d : defs)
+        chart->addSeries(QString::fromLatin1(d.name), QString(), d.kind, QColor(d.colour), d.marks);
+    chart->setLabelFormat(Chart::Axis::Bottom, QStringLiteral("####"));
+    return chart;
+}
+
+void Fill(Chart* chart, const char* series, const std::vector<qledger_rules::TChartPoint>& points)
+{
+    const int index = chart->series(QString::fromLatin1(series));
+    for (const auto& p : points)
+        chart->addPoint(index, p.X, p.Y);
+}
+
+void Title(Chart* chart, const char* series, const char* title)
+{
+    chart->setSeriesTitle(chart->series(QString::fromLatin1(series)), Tr(title));
+}
+
+}  // namespace
+
+void TcalcQLedger::buildChartsPage(QWidget* page)
+{
+    pgCharts_ = new QTabWidget;
+    pgCharts_->setObjectName(QStringLiteral("pgCharts"));
+    chtPIAllocation_ = MakeChart("chtPIAllocation", kAmount);
+    chtPIAllocationPct_ = MakeChart("chtPIAllocationPct", kPercent);
+    chtRunningTotals_ = MakeChart("chtRunningTotals", kRunning);
+    pgCharts_->addTab(chtPIAllocation_, Tr(N_("Allocation by Amount")));
+    pgCharts_->addTab(chtPIAllocationPct_, Tr(N_("Allocation by Percent")));
+    pgCharts_->addTab(chtRunningTotals_, Tr(N_("Running Totals")));
+    pgCharts_->widget(0)->setProperty("tab", QStringLiteral("tbsAmout"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(pgCharts_);
+}
+
+void TcalcQLedger::ClearCharts()
+{
+    for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_})
+        c->clearAll();
+}
+
+void TcalcQLedger::FillCharts()
+{
+    ClearCharts();
+    const TbufQLedger& doc = *document_;
+    const bool investment = doc.IsInvestment;
+    if (investment) {
+        chtPIAllocation_->setTitle({Tr(N_("Change in Deposits, Withdrawals, Interest and Balance"))});
+        chtPIAllocationPct_->setTitle({Tr(N_("Deposits and Withdrawals as a Percentage of the Balance"))});
+        chtRunningTotals_->setTitle({Tr(N_("Cumulative Totals for Deposits, Withdrawals and Interest, Plus Current Balance"))});
+        Title(chtPIAllocation_, "Series1", N_("Interest"));
+        Title(chtPIAllocation_, "Series2", N_("Deposits"));
+        Title(chtPIAllocation_, "Series3", N_("Balance"));
+        Title(chtPIAllocation_, "Series11", N_("Withdrawals"));
+        Title(chtPIAllocationPct_, "Series4", N_("Withdrawals"));
+        Title(chtPIAllocationPct_, "Series5", N_("Deposits"));
+        Title(chtPIAllocationPct_, "Series8", N_("Balance"));
+        Title(chtRunningTotals_, "Series6", N_("Cumulative Interest"));
+        Title(chtRunningTotals_, "Series7", N_("Cumulative Deposits"));
+        Title(chtRunningTotals_, "Series9", N_("Balance"));
+        Title(chtRunningTotals_, "Series10", N_("Cumulative Withdrawals"));
+    } else {
+        chtPIAllocation_->setTitle({Tr(N_("Amount of Payment Allocated to Principal & Interest Per Year"))});
+        chtPIAllocationPct_->setTitle({Tr(N_("Interest & Principal as a Percentage of the Payment"))});
+        chtRunningTotals_->setTitle({Tr(N_("Cumulative Payment Allocation of Principal & Interest Since Loan Origination"))});
+        Title(chtPIAllocation_, "Series1", N_("Interest"));
+        Title(chtPIAllocation_, "Series2", N_("Principal"));
+        Title(chtPIAllocation_, "Series3", N_("Payment"));
+        Title(chtPIAllocation_, "Series11", N_("Advance"));
+        Title(chtPIAllocationPct_, "Series4", N_("Interest"));
+        Title(chtPIAllocationPct_, "Series5", N_("Principal"));
+        Title(chtPIAllocationPct_, "Series8", N_("Payment"));
+        Title(chtRunningTotals_, "Series6", N_("Interest"));
+        Title(chtRunningTotals_, "Series7", N_("Principal"));
+        Title(chtRunningTotals_, "Series9", N_("Payment"));
+        Title(chtRunningTotals_, "Series10", N_("Advances"));
+    }
+    for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_}) {
+        c->setAxisTitle(Chart::Axis::Bottom, Tr(N_("Year")));
+        c->setAxisTitle(Chart::Axis::Left, c == chtPIAllocationPct_ ? Tr(N_("Percentage")) : Tr(N_("Amount")));
+    }
+    // Investment running totals are lines, a debt's bars.
+    for (const char* name : {"Series6", "Series7", "Series10"})
+        chtRunningTotals_->setKind(chtRunningTotals_->series(QString::fromLatin1(name)),
+                                   investment ? Chart::Kind::Line : Chart::Kind::Bar);
+    const qledger_rules::TScheduleCharts points = qledger_rules::BuildScheduleCharts(doc.Transactions, investment);
+    Fill(chtPIAllocation_, "Series1", points.Interest);
+    Fill(chtPIAllocation_, "Series2", points.Principal);
+    Fill(chtPIAllocation_, "Series3", points.Payment);
+    Fill(chtPIAllocation_, "Series11", points.Advance);
+    Fill(chtPIAllocationPct_, "Series4", points.InterestPercent);
+    Fill(chtPIAllocationPct_, "Series5", points.PrincipalPercent);
+    Fill(chtPIAllocationPct_, "Series8", points.PaymentPercent);
+    Fill(chtRunningTotals_, "Series6", points.CumulativeInterest);
+    Fill(chtRunningTotals_, "Series7", points.CumulativePrincipal);
+    Fill(chtRunningTotals_, "Series9", points.CumulativePayments);
+    Fill(chtRunningTotals_, "Series10", points.Advances);
+}

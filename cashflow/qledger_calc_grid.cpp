@@ -1,0 +1,823 @@
+// The event grid of the cash-flow window and its row commands with their one-level undo.
+#include "cashflow/qledger_calc_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_rules.h"
+#include "core/cash_schedule.h"
+#include "core/common_win32.h"
+#include "core/masks_unit.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
+#include "shell/ez_num_ed.h"
+
+using namespace qledger_ui;
+using platform::ui::CellEditor;
+using platform::ui::CellLook;
+using platform::ui::Verdict;
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+constexpr const char* kRateChangeName = "Rate Change";
+constexpr int kMaxGridRows = 1614;
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool IsSeries(const TBufferInputClass& l) { return l.Count >= 2 || l.Count == -1; }
+QString WithoutGrouping(QString text) { return text.remove(NumEdThousandSeparator()); }
+
+// The amount editor, calculator-style: "U" asks the rules before it shows "Unknown", "-" is refused while the
+// schedule compounds continuously.
+class AmountKeys : public QObject {
+public:
+    AmountKeys(TcalcQLedger& window, int line) : QObject(nullptr), w_(window), line_(line) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        bool swallow = false;
+        platform::ui::guarded(qobject_cast<QWidget*>(o), [&] {
+            if (t == QStringLiteral("u") || t == QStringLiteral("U")) {
+                swallow = true;
+                qledger_rules::UnknownConflict(w_.Document(), 3, line_).RaiseIfRefused();
+                swallow = false;
+            } else if (t == QStringLiteral("-")) {
+                swallow = true;
+                qledger_rules::CheckNegativeRateKey(w_.Document()).RaiseIfRefused();
+                swallow = false;
+            }
+        });
+        return swallow;
+    }
+
+private:
+    TcalcQLedger& w_;
+    int line_;
+};
+
+}  // namespace
+
+TQLedgerGridHooks::TQLedgerGridHooks(TcalcQLedger& window) : w_(window) {}
+TQLedgerGridHooks::~TQLedgerGridHooks() = default;
+
+TBufferInputClass* TQLedgerGridHooks::lineOf(int r) const
+{
+    return r >= 1 && r <= w_.document_->LineCount() ? w_.document_->GetLine(r) : nullptr;
+}
+
+void TQLedgerGridHooks::takeEditLine(int line)
+{
+    const TBufferInputClass* l = lineOf(line);
+    if (!l)
+        return;
+    editLine_ = std::make_unique<TBufferInputClass>(l);
+    editLineNo_ = line;
+}
+
+QString TQLedgerGridHooks::shown(int r, int c, const QString& stored)
+{
+    const TBufferInputClass* l = lineOf(r);
+    if (!l || c != colAmount)
+        return stored;
+    return Q(qledger_rules::GridAmountText(S(WithoutGrouping(stored)), l->KindCode == 4, w_.document_->WholeDollar));
+}
+
+Qt::Alignment TQLedgerGridHooks::align(int r, int c)
+{
+    if (r == 0)
+        return Qt::AlignCenter;
+    const TBufferInputClass* l = lineOf(r);
+    if (!l)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    switch (c) {
+    case colLine:
+    case colDate:
+        return Qt::AlignCenter;
+    case colAmount:
+        return (l->KindCode == 4 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    case colPeriods:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+CellLook TQLedgerGridHooks::look(int r, int c)
+{
+    CellLook look;
+    const TBufferInputClass* l = lineOf(r);
+    if (!l)
+        return look;
+    if (w_.sgInputs_->marked(r)) {
+        look.back = w_.palette().color(QPalette::Highlight);
+        look.text = w_.palette().color(QPalette::HighlightedText);
+    } else if (c == colAmount && l->KindCode == 4) {
+        look.text = QColor(Qt::red);
+    }
+    return look;
+}
+
+bool TQLedgerGridHooks::clickable(int r, int c)
+{
+    const int lines = w_.document_->LineCount();
+    if (r > lines + 1)
+        return false;
+    if (c == colFrequency || c == colEndDate) {
+        const TBufferInputClass* l = lineOf(r);
+        return l && IsSeries(*l);
+    }
+    return true;
+}
+
+bool TQLedgerGridHooks::editable(int r, int c)
+{
+    takeEditLine(r);
+    const TBufferInputClass* l = lineOf(r);
+    if (!l)
+        return false;
+    if (c == colAmount && l->AmountText == "Interest Only")
+        return false;
+    if (c >= colEvent && c <= colPeriods)
+        return true;
+    return c == colFrequency && IsSeries(*l);
+}
+
+CellEditor TQLedgerGridHooks::editor(int r, int c)
+{
+    TbufQLedger& doc = *w_.document_;
+    const TBufferInputClass* l = lineOf(r);
+    auto list = [](const std::vector<std::string>& names) {
+        CellEditor e(CellEditor::List);
+        for (const std::string& n : names)
+            e.items << Q(n);
+        return e;
+    };
+    switch (c) {
+    case colEvent:
+        if (r == 1)
+            return list(doc.LineCount() == 1 ? doc.GetEventNames() : doc.GetKindEventNames());
+        return list(doc.GetLaterEventNames());
+    case colFrequency:
+        return list(doc.GetFrequencyNames());
+    case colDate: {
+        CellEditor e(CellEditor::Date);
+        e.dateFormat = w_.dateFormatQt();
+        return e;
+    }
+    case colAmount:
+    case colPeriods: {
+        const bool amount = c == colAmount;
+        const bool rate = amount && l && l->KindCode == 4;
+        const int decimals = !amount ? 0 : rate ? 4 : doc.WholeDollar ? 0 : 2;
+        CellEditor e(CellEditor::Hosted);
+        e.make = [this, amount, decimals, r](QWidget* parent) -> QWidget* {
+            auto* edit = new TcoNumEdit(parent);
+            edit->AllowUnKnown = true;
+            edit->AcceptNegatives = amount;
+            for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&edit->EditFormat()),
+                                     static_cast<TEzEditFormat*>(&edit->DisplayFormat())}) {
+                f->SetDigits(amount ? 9 : 5);
+                f->SetDecimals(decimals);
+                f->SetUseThousandSeparator(amount);
+            }
+            if (amount) {
+                auto* keys = new AmountKeys(w_, r);
+                keys->setParent(edit);
+                edit->installEventFilter(keys);
+            }
+            return edit;
+        };
+        e.load = [](QWidget* editor, const QString& text) {
+            auto* edit = static_cast<TcoNumEdit*>(editor);
+            const QString plain = WithoutGrouping(text);
+            if (plain.contains(QLatin1String("Unknown")))
+                edit->SetUnKnownValue(QStringLiteral("Unknown"));
+            else
+                edit->SetNumericValue(ParseDisplayedNumber(S(plain)));
+        };
+        e.store = [](QWidget* editor) { return static_cast<TcoNumEdit*>(editor)->GetFormattedText(); };
+        e.editorKeys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+        return e;
+    }
+    default:
+        return {};
+    }
+}
+
+void TQLedgerGridHooks::editStarting(int r, int c)
+{
+    if (c == colEvent && lineOf(r))
+        w_.ApplyCompounding();
+}
+
+void TQLedgerGridHooks::restoreDates(TBufferInputClass& l)
+{
+    if (!editLine_)
+        return;
+    l.Date = editLine_->Date;
+    l.DateText = editLine_->DateText;
+    l.EndDate = editLine_->EndDate;
+    l.EndDateText = editLine_->EndDateText;
+}
+
+Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
+{
+    TbufQLedger& doc = *w_.document_;
+    TBufferInputClass* l = lineOf(r);
+    if (!l || c < colEvent || c > colFrequency)
+        return Verdict::Accept;
+    if (!editLine_ || editLineNo_ != r)
+        takeEditLine(r);
+    switch (c) {
+    case colEvent: {
+        const CellEditor e = editor(r, c);
+        const int index = static_cast<int>(e.items.indexOf(text));
+        if (index < 0)
+            return Verdict::Refuse;
+        if (text == Tr(kRateChangeName) && doc.ComputeMethod == 3) {
+            l->EventNameIndex = editLine_->EventNameIndex;
+            TbufQLedger::RaiseError(qledger_rules::RuleOf78Restrictions());
+        }
+        l->EventNameIndex = index;
+        doc.UpdateLineEventCode(r);
+        if (const TRuleVerdict v = qledger_rules::CheckMethodRestrictions(doc, r); v.Refused()) {
+            l->EventNameIndex = editLine_->EventNameIndex;
+            doc.UpdateLineEventCode(r);
+            TbufQLedger::RaiseError(v.Message);
+        }
+        if (l->KindCode != 4 && !IsSeries(*l)) {
+            l->Count = 1;
+            l->CountText = "1";
+        }
+        w_.ApplyCompounding();
+        break;
+    }
+    case colDate: {
+        const QDate d = QDate::fromString(text, w_.dateFormatQt());
+        if (!d.isValid())
+            return Verdict::Refuse;
+        l->Date = static_cast<double>(kDayZero.daysTo(d));
+        l->AnchorDay = d.day();
+        if (r == 1)
+            l->ScheduledDate = l->Date;
+        validateDate(r, *l);
+        break;
+    }
+    case colAmount: {
+        const QString plain = WithoutGrouping(text);
+        if (plain.contains(QLatin1String("Unknown"))) {
+            qledger_rules::UnknownConflict(doc, 3, r).RaiseIfRefused();
+            l->Amount = 0;
+            l->AmountText = kUnknownText;
+            l->Unknown = -1;
+        } else {
+            const std::optional<double> v = platform::text::strToFloat(S(plain));
+            if (!v || !std::isfinite(*v) || std::fabs(*v) > 999999999.99)
+                TbufQLedger::RaiseError(_("Enter an amount of at most 999,999,999.99."));
+            l->Amount = *v;
+            l->SetAmountText(S(text).substr(0, 15));
+            l->Unknown = (Contains(l->AmountText, kUnknownText) || Contains(l->CountText, kUnknownText)) ? -1 : 0;
+        }
+        break;
+    }
+    case colPeriods:
+        validateCount(r, *l, text);
+        break;
+    case colFrequency:
+        validateFrequency(r, *l, text);
+        break;
+    default:
+        break;
+    }
+    return Verdict::Accept;
+}
+
+void TQLedgerGridHooks::validateDate(int line, TBufferInputClass& l)
+{
+    TbufQLedger& doc = *w_.document_;
+    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
+        const bool letThrough = !w_.pasting_ &&
+            platform::ui::ask(&w_, platform::ui::Box::Plain, Tr(N_("Dates out of sequence. Temporarily suspend date checking?")),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        if (!letThrough) {
+            restoreDates(l);
+            throw platform::ui::SilentAbort();
+        }
+        w_.dateChecking_ = false;
+    }
+    l.RefreshDateText();
+    if (l.Count > 1 || l.Count == -1)
+        doc.UpdateLineEndDate(line);
+}
+
+void TQLedgerGridHooks::validateCount(int line, TBufferInputClass& l, const QString& text)
+{
+    TbufQLedger& doc = *w_.document_;
+    if (text.contains(QLatin1String("Unknown"))) {
+        qledger_rules::UnknownConflict(doc, 4, line).RaiseIfRefused();
+        l.CountText = kUnknownText;
+        l.Count = -1;
+        l.EndDate = 0;
+        l.EndDateText = "Pending";
+        l.Unknown = -1;
+        l.FrequencyIndex = l.PmtFreq - 1;
+        return;
+    }
+    qledger_rules::TCountCell cell;
+    qledger_rules::ReadCountCell(S(WithoutGrouping(text)), cell).RaiseIfRefused();
+    if (const TRuleVerdict v = qledger_rules::CheckLineCount(doc, line, cell.Count); v.Refused()) {
+        l.Count = 1;
+        l.CountText = "1";
+        TbufQLedger::RaiseError(v.Message);
+    }
+    l.Count = static_cast<int16_t>(cell.Count);
+    l.RefreshCountText();
+    // A count on the loan of line 1 is most likely meant for the payments: say so, unless turned off.
+    if (l.Count > 1 && line == 1 && l.KindCode == 8 && doc.MultipleLoanWarning && !lineOf(2))
+        w_.ShowMultipleLoanWarning();
+    l.Unknown = (Contains(l.AmountText, kUnknownText) || Contains(l.CountText, kUnknownText)) ? -1 : 0;
+    if (l.Count == 1) {
+        l.EndDate = 0;
+        l.EndDateText.clear();
+        return;
+    }
+    doc.UpdateLineEndDate(line);
+    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
+        if (platform::ui::ask(&w_, platform::ui::Box::Plain, Tr(N_("Dates out of sequence. Temporarily suspend date checking?")),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+            w_.dateChecking_ = false;
+        } else {
+            l.Count = 1;
+            l.CountText = "1";
+            l.EndDate = 0;
+            l.EndDateText.clear();
+            w_.RefreshGrid();
+            throw platform::ui::SilentAbort();
+        }
+    }
+}
+
+void TQLedgerGridHooks::validateFrequency(int line, TBufferInputClass& l, const QString& text)
+{
+    TbufQLedger& doc = *w_.document_;
+    const std::vector<std::string>& names = doc.GetFrequencyNames();
+    auto it = std::find(names.begin(), names.end(), S(text));
+    if (it == names.end())
+        return;
+    const int index = static_cast<int>(it - names.begin());
+    l.FrequencyIndex = index;
+    l.PmtFreq = static_cast<std::uint8_t>(index + 1);
+    const TRuleVerdict v = qledger_rules::CheckLineFrequency(doc.DefaultCompounding, l.PmtFreq);
+    if (v.Asks()) {
+        if (platform::ui::ask(&w_, platform::ui::Box::Confirmation, Q(v.Message), QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes) {
+            doc.DefaultFrequency = l.PmtFreq;
+            w_.compoundingChosen(l.PmtFreq);
+        } else {
+            l.PmtFreq = doc.DefaultFrequency;
+            l.FrequencyIndex = doc.DefaultFrequency - 1;
+        }
+    }
+    if (IsSeries(l))
+        doc.UpdateLineEndDate(line);
+}
+
+void TQLedgerGridHooks::cellChanged(int, int)
+{
+    w_.ApplyFrequencies();
+    w_.UpdateGridAfterEdit();
+    w_.setModified();
+    w_.RefreshGrid();
+}
+
+bool TQLedgerGridHooks::cellChanging(int, int, int toRow, int toCol)
+{
+    w_.ShowColumnHelp(toCol);
+    TbufQLedger& doc = *w_.document_;
+    const TBufferInputClass* l = lineOf(toRow);
+    if (l) {
+        const bool loan = TbufQLedger::IsLoanCode(l->KindCode);
+        const bool points = toRow == 1 && loan;
+        const bool series = toRow == 1 ? !loan : (l->KindCode != 4 && !loan);
+        w_.mniPointsMenu_->setEnabled(points);
+        w_.mniSeriesMenu_->setEnabled(series);
+        w_.mniRowDialog_->setText(points ? w_.mniPointsMenu_->text() : series ? w_.mniSeriesMenu_->text() : Tr(N_("Rate Change...")));
+    } else if (toRow == 1 && doc.LineCount() == 0) {
+        w_.AppendGridLine();
+    }
+    return true;
+}
+
+void TQLedgerGridHooks::rowChanging(int, int toRow)
+{
+    TbufQLedger& doc = *w_.document_;
+    if (toRow == doc.LineCount() + 1 && toRow >= 1)
+        w_.AppendGridLine();
+    const TBufferInputClass* first = doc.GetLine(1);
+    w_.sgInputs_->setCell(0, colNote, toRow == 1 && first && first->KindCode == 8 ? Tr(N_("Points & Fees..."))
+                                                                                     : Tr(N_("Special Series...")));
+}
+
+bool TQLedgerGridHooks::key(QKeyEvent& event)
+{
+    TbufQLedger& doc = *w_.document_;
+    const int r = w_.sgInputs_->currentRowIndex(), c = w_.sgInputs_->currentColIndex();
+    const int lines = doc.LineCount();
+    if (r > lines + 1)
+        return true;
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (r == lines && event.key() == Qt::Key_Down)
+        return true;
+    if (ctrl) {
+        int nr = r, nc = c;
+        switch (event.key()) {
+        case Qt::Key_Left: nc = std::max<int>(colEvent, c - 1); break;
+        case Qt::Key_Right: nc = std::min<int>(colNote, c + 1); break;
+        case Qt::Key_Up: nr = std::max(1, r - 1); break;
+        case Qt::Key_Down: nr = std::min(lines, r + 1); break;
+        default: return false;
+        }
+        w_.sgInputs_->setCurrentCell(nr, nc);
+        return true;
+    }
+    if (event.key() == Qt::Key_Delete) {
+        w_.DeleteLineCommand();
+        return true;
+    }
+    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Backtab ||
+         event.key() == Qt::Key_Tab) && shift && r == 1 && c == colEvent) {
+        w_.edtNominalRate_->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool TQLedgerGridHooks::mouse(QMouseEvent& event, int r, int c)
+{
+    TbufQLedger& doc = *w_.document_;
+    if (event.type() != QEvent::MouseButtonPress || r < 1 || r > doc.LineCount())
+        return false;
+    auto* grid = w_.sgInputs_;
+    const bool left = event.button() == Qt::LeftButton, right = event.button() == Qt::RightButton;
+    const bool shiftKey = event.modifiers() & Qt::ShiftModifier;
+    const bool rowClick = (left && c == colLine) || right;
+    auto clear = [&] {
+        for (int i = 1; i <= doc.LineCount(); ++i)
+            grid->markRow(i, false);
+        w_.allSelected_ = false;
+    };
+    const bool alreadySelected = grid->marked(r);
+    if ((left && c != colLine) || (left && !shiftKey && !(event.modifiers() & Qt::ControlModifier)) ||
+        (right && !alreadySelected))
+        clear();
+    if (rowClick && !(right && alreadySelected)) {
+        // Shift extends the selection from its anchor row to the clicked row.
+        if (shiftKey && w_.selectionAnchor_ >= 1) {
+            const auto [a, b] = std::minmax(w_.selectionAnchor_, r);
+            for (int i = a; i <= b; ++i)
+                grid->markRow(i, true);
+        } else {
+            grid->markRow(r, true);
+            w_.selectionAnchor_ = r;
+        }
+        w_.lastSelectedRow_ = r;
+        grid->setCurrentCell(r, c == colLine ? colEvent : c);
+    }
+    if (right) {
+        w_.pmInput_->popup(event.globalPosition().toPoint());
+        return true;
+    }
+    return c == colLine;
+}
+
+// ---- the window's grid operations ----
+
+QString TcalcQLedger::dateFormatQt() const
+{
+    QString f = Q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
+    f.replace('m', 'M');
+    return f;
+}
+
+void TcalcQLedger::setRowCount()
+{
+    const int lines = document_->LineCount();
+    sgInputs_->setRowCount(std::min(kMaxGridRows, std::max(30, lines + 10)) + 1);
+}
+
+void TcalcQLedger::RefreshGrid()
+{
+    TbufQLedger& doc = *document_;
+    const int lines = doc.LineCount();
+    if (sgInputs_->rowCount() < lines + 2)
+        setRowCount();
+    sgInputs_->setRow(0, {QStringLiteral("#"), Tr(N_("Events")), Tr(N_("Date")), Tr(N_("Amount")),
+                          QStringLiteral("# ") + Tr(N_("Periods")), Tr(N_("Frequency")), Tr(N_("End Date")),
+                          sgInputs_->cell(0, colNote).isEmpty() ? Tr(N_("Special Series...")) : sgInputs_->cell(0, colNote)});
+    const std::vector<std::string>& frequencies = doc.GetFrequencyNames();
+    for (int i = 1; i <= lines; ++i) {
+        TBufferInputClass& l = *doc.GetLine(i);
+        const int nameIndex = doc.NameIndexOfEventCode(l.KindCode);
+        const std::vector<std::string>& names =
+            i == 1 ? (lines == 1 ? doc.GetEventNames() : doc.GetKindEventNames()) : doc.GetLaterEventNames();
+        QString event = nameIndex >= 0 && nameIndex < static_cast<int>(names.size()) ? Q(names[static_cast<std::size_t>(nameIndex)]) : QString();
+        QString amount;
+        if (Contains(l.AmountText, kUnknownText) || l.AmountText == "Interest Only")
+            amount = Q(l.AmountText);
+        else
+            amount = Q(platform::text::formatFloat(l.KindCode == 4 ? "#,##0.00##" : "0.00", l.Amount));
+        QString count, frequency, end;
+        if (l.KindCode != 4) {
+            count = Q(l.CountText);
+            if (l.CountText == kUnknownText)
+                l.Count = -1;
+        }
+        if (l.KindCode != 4 && IsSeries(l)) {
+            l.FrequencyIndex = l.PmtFreq - 1;
+            if (l.FrequencyIndex >= 0 && l.FrequencyIndex < static_cast<int>(frequencies.size()))
+                frequency = Q(frequencies[static_cast<std::size_t>(l.FrequencyIndex)]);
+            if (!l.EndDateText.empty() && l.EndDateText != "Pending" && l.EndDate != 0) {
+                end = Q(platform::text::formatDateTime(Masks().DateFormat(true), l.EndDate));
+            } else {
+                l.EndDateText = "Pending";
+                l.EndDate = 0;
+                end = QStringLiteral("Pending");
+            }
+        }
+        sgInputs_->setRow(i, {Q(l.RowNumberText), event, Q(platform::text::formatDateTime(Masks().DateFormat(true), l.Date)),
+                              amount, count, frequency, end, Q(l.NoteText)});
+        sgInputs_->markRow(i, false);
+    }
+    for (int r = lines + 1; r < sgInputs_->rowCount(); ++r) {
+        sgInputs_->setRow(r, QStringList(kColumns, QString()));
+        sgInputs_->markRow(r, false);
+    }
+    sgInputs_->setBanding(document_->ViewAlternateRowColor, palette().color(QPalette::Button));
+    allSelected_ = false;
+    sgInputs_->refresh();
+}
+
+void TcalcQLedger::UpdateGridAfterEdit()
+{
+    qledger_rules::UpdateRateChangeNotes(*document_);
+    const int lines = document_->LineCount();
+    if (lines + 5 >= sgInputs_->rowCount() - 1) {
+        if (lines + 5 >= kMaxGridRows)
+            RaiseCashScheduleError(1054);
+        setRowCount();
+    }
+    EnableLineMenus();
+    sgInputs_->refresh();
+}
+
+void TcalcQLedger::AppendGridLine()
+{
+    TbufQLedger& doc = *document_;
+    if (doc.LineCount() == 1 && !qledger_rules::CheckMethodRestrictions(doc, 1).Accepted())
+        qledger_rules::CheckMethodRestrictions(doc, 1).RaiseIfRefused();
+    const int line = doc.AppendLine(doc.Rows);
+    if (line == 1)
+        doc.GetEventNames();
+    if (line == 2) {
+        doc.GetLaterEventNames();
+        doc.GetKindEventNames();
+        doc.ReindexFirstLineEvent();
+    }
+    doc.UpdateLineEventCode(line);
+    ApplyCompounding();
+    UpdateGridAfterEdit();
+    // Undo of an insert removes exactly the line it added.
+    keepUndo(Tr(N_("Undo Insert")));
+    addedFirst_ = line;
+    addedCount_ = 1;
+    RefreshGrid();
+    sgInputs_->setCurrentCell(line, colEvent);
+    setModified();
+}
+
+void TcalcQLedger::EnterCell(int line, int column, const QString& text)
+{
+    platform::ui::guarded(this, [&] {
+        sgInputs_->setCurrentCell(line, column);
+        if (!hooks_->editable(line, column))
+            return;
+        QString typed = text;
+        if (hooks_->validate(line, column, typed) != Verdict::Accept)
+            return;
+        sgInputs_->setCell(line, column, typed);
+        hooks_->cellChanged(line, column);
+    });
+}
+
+std::vector<int> TcalcQLedger::SelectedLines() const
+{
+    std::vector<int> out;
+    for (int i = 1; i <= document_->LineCount(); ++i)
+        if (sgInputs_->marked(i))
+            out.push_back(i);
+    if (out.empty()) {
+        const int r = sgInputs_->currentRowIndex();
+        if (r >= 1 && r <= document_->LineCount())
+            out.push_back(r);
+    }
+    return out;
+}
+
+void TcalcQLedger::keepUndo(const QString& caption)
+{
+    document_->Rows.CopyTo(&undoLines_);
+    undoAvailable_ = true;
+    redoAvailable_ = false;
+    addedFirst_ = addedCount_ = 0;
+    setUndoCaption(caption, true);
+}
+
+void TcalcQLedger::dropUndo()
+{
+    undoAvailable_ = redoAvailable_ = false;
+    addedFirst_ = addedCount_ = 0;
+    setUndoCaption(Tr(N_("&Undo")), false);
+}
+
+void TcalcQLedger::setUndoCaption(const QString& caption, bool enabled)
+{
+    undoCaption_ = caption;
+    if (!mniUndo_)
+        return;
+    mniUndo_->setText(caption.startsWith('&') ? caption : QStringLiteral("&") + caption);
+    mniUndo_->setEnabled(enabled);
+    if (auto* redo = findChild<QAction*>(QStringLiteral("mniRedo")))
+        redo->setEnabled(redoAvailable_);
+}
+
+void TcalcQLedger::UndoCommand()
+{
+    if (!undoAvailable_)
+        return;
+    TbufQLedger& doc = *document_;
+    // The lines as they are now come back with Redo.
+    doc.Rows.CopyTo(&redoLines_);
+    if (addedCount_ > 0) {
+        // A paste or an insert: exactly the lines it added go, wherever the selection is now.
+        for (int i = 0; i < addedCount_ && addedFirst_ <= doc.LineCount(); ++i)
+            doc.DeleteLine(addedFirst_);
+        doc.Rows.Renumber();
+    } else {
+        doc.ReplaceLines(&undoLines_);
+    }
+    undoAvailable_ = false;
+    redoAvailable_ = true;
+    setUndoCaption(Tr(N_("&Undo")), false);
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::redoCommand()
+{
+    if (!redoAvailable_)
+        return;
+    document_->Rows.CopyTo(&undoLines_);
+    document_->ReplaceLines(&redoLines_);
+    redoAvailable_ = false;
+    undoAvailable_ = true;
+    addedFirst_ = addedCount_ = 0;
+    setUndoCaption(undoCaption_.isEmpty() ? Tr(N_("&Undo")) : undoCaption_, true);
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::InsertLineCommand()
+{
+    TbufQLedger& doc = *document_;
+    const int r = std::clamp(sgInputs_->currentRowIndex(), 1, doc.LineCount() + 1);
+    keepUndo(Tr(N_("Undo Insert")));
+    doc.InsertLine(r, doc.GetLine(r));
+    if (r == 1)
+        doc.GetLine(1)->KindCode = 8;
+    doc.UpdateLineEventCode(r);
+    addedFirst_ = r;
+    addedCount_ = 1;
+    ApplyCompounding();
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    sgInputs_->setCurrentCell(r, colEvent);
+    setModified();
+}
+
+void TcalcQLedger::DeleteLineCommand()
+{
+    TbufQLedger& doc = *document_;
+    const std::vector<int> lines = SelectedLines();
+    // A one-line schedule keeps its line.
+    if (lines.empty() || doc.LineCount() <= 1)
+        return;
+    keepUndo(Tr(N_("Undo Delete")));
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        doc.DeleteLine(*it);
+    doc.Rows.Renumber();
+    if (doc.LineCount() >= 2) {
+        doc.GetLaterEventNames();
+        doc.GetKindEventNames();
+    }
+    ApplyCompounding();
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::ExpandCommand()
+{
+    keepUndo(Tr(N_("Undo Expand")));
+    const std::vector<int> lines = SelectedLines();
+    if (lines.size() > 1 || allSelected_)
+        document_->ExpandLines(lines.front(), lines.back());
+    else
+        document_->ExpandLines();
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::SortCommand()
+{
+    // Sort works on single occurrences: the lines are expanded first, and Undo goes back to those.
+    document_->ExpandLines();
+    keepUndo(Tr(N_("Undo Sort")));
+    document_->SortLines();
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::CopyCommand()
+{
+    TbufQLedger& doc = *document_;
+    bool rows = false;
+    for (int i = 1; i <= doc.LineCount(); ++i)
+        rows = rows || sgInputs_->marked(i);
+    if (!rows) {
+        // No line selected: the current date, amount or count cell goes to the clipboard.
+        const std::string text = doc.CopyCellText(sgInputs_->currentRowIndex(), sgInputs_->currentColIndex());
+        if (!text.empty())
+            platform::ui::Clipboard::setText(text);
+        return;
+    }
+    doc.ClearSavedLines();
+    for (int i : SelectedLines())
+        doc.SaveLine(i);
+}
+
+void TcalcQLedger::CutCommand()
+{
+    CopyCommand();
+    DeleteLineCommand();
+}
+
+void TcalcQLedger::PasteCommand()
+{
+    TbufQLedger& doc = *document_;
+    // The copies go below the current row.
+    const int r = doc.LineCount() == 0 ? 1 : std::clamp(sgInputs_->currentRowIndex() + 1, 1, doc.LineCount() + 1);
+    const int saved = doc.SavedLines.Count();
+    keepUndo(Tr(N_("Undo Paste")));
+    pasting_ = true;
+    try {
+        doc.PasteLines(r, sgInputs_->currentColIndex(), saved == 0 ? platform::ui::Clipboard::text() : std::string());
+    } catch (...) {
+        pasting_ = false;
+        throw;
+    }
+    pasting_ = false;
+    if (saved > 0) {
+        addedFirst_ = r;
+        addedCount_ = saved;
+    }
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    setModified();
+}
+
+void TcalcQLedger::SelectAllLines()
+{
+    for (int i = 1; i <= document_->LineCount(); ++i)
+        sgInputs_->markRow(i, true);
+    allSelected_ = true;
+    sgInputs_->setFocus();
+}

@@ -1,0 +1,45 @@
+// The event grid's answers: what each cell shows, how it aligns and colours, which cells edit with which
+// editor, and what an accepted edit writes into the document's line. Every verdict comes from the
+// document and its rules.
+#pragma once
+
+#include <memory>
+
+#include "platform/widgets/string_grid.h"
+
+class TcalcQLedger;
+class TBufferInputClass;
+
+class TQLedgerGridHooks : public platform::ui::GridHooks {
+public:
+    explicit TQLedgerGridHooks(TcalcQLedger& window);
+    ~TQLedgerGridHooks() override;
+
+    QString shown(int r, int c, const QString& stored) override;
+    Qt::Alignment align(int r, int c) override;
+    platform::ui::CellLook look(int r, int c) override;
+    bool clickable(int r, int c) override;
+    bool editable(int r, int c) override;
+    platform::ui::CellEditor editor(int r, int c) override;
+    void editStarting(int r, int c) override;
+    platform::ui::Verdict validate(int r, int c, QString& text) override;
+    void cellChanged(int r, int c) override;
+    bool cellChanging(int fromRow, int fromCol, int toRow, int toCol) override;
+    void rowChanging(int fromRow, int toRow) override;
+    bool key(QKeyEvent& event) override;
+    bool mouse(QMouseEvent& event, int r, int c) override;
+
+    // The line as it was when its edit began: what a refused edit goes back to.
+    void takeEditLine(int line);
+
+private:
+    // The line of grid row r, or null past the lines.
+    TBufferInputClass* lineOf(int r) const;
+    void validateDate(int line, TBufferInputClass& l);
+    void validateCount(int line, TBufferInputClass& l, const QString& text);
+    void validateFrequency(int line, TBufferInputClass& l, const QString& text);
+    void restoreDates(TBufferInputClass& l);
+    TcalcQLedger& w_;
+    std::unique_ptr<TBufferInputClass> editLine_;
+    int editLineNo_ = 0;
+};

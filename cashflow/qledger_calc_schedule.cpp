@@ -1,0 +1,186 @@
+// The cash-flow window's schedule page and output commands: the classic report in the pane with its page
+// navigation, Print, Print Preview, Totals, Balance, APR Detail and Print Chart, each asking to calculate
+// first where an unknown is left.
+#include <algorithm>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "calculators/amortization/apr_detail_form.h"
+#include "calculators/amortization/apr_detail_values.h"
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_schedule_report.h"
+#include "platform/calendar.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/report_view.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+using namespace qledger_ui;
+
+void TcalcQLedger::buildSchedulePage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption, std::function<void()> fn) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        if (fn)
+            connect(b, &QPushButton::clicked, this, [this, fn = std::move(fn)] { platform::ui::guarded(this, fn); });
+        else
+            b->setEnabled(false);
+        return b;
+    };
+    button("btnPrintSchedule", Tr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(Tr(N_("Report layout options.")));
+    button("btnSetup", Tr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Report layout options.")));
+    button("btnHeader", Tr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Enter custom headers or footers.")));
+    button("btnFonts", Tr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
+    button("btnTotals", Tr(N_("&Totals")), [this] { TotalsCommand(); });
+    button("btnExcel", Tr(N_("To &Excel")), nullptr);
+    button("btnWord", Tr(N_("To &Word")), nullptr);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnFirst_ = button("btnFirst", QStringLiteral("|<"), [this] { goToPage(1); });
+    btnFirst_->setToolTip(Tr(N_("First Year or All")));
+    btnPrev_ = button("btnPrev", QStringLiteral("<"), [this] { goToPage(frxPreview_->page() - 1); });
+    btnPrev_->setToolTip(Tr(N_("Goto Prior Year [Ctrl][PgUp]")));
+    edtPageNo_ = new QLineEdit;
+    edtPageNo_->setObjectName(QStringLiteral("edtPageNo"));
+    edtPageNo_->setFixedWidth(48);
+    edtPageNo_->setAlignment(Qt::AlignRight);
+    edtPageNo_->setMaxLength(3);
+    edtPageNo_->setInputMask(QStringLiteral("000"));
+    buttons->addWidget(edtPageNo_);
+    connect(edtPageNo_, &QLineEdit::editingFinished, this, [this] {
+        platform::ui::guarded(this, [&] {
+            const int wanted = edtPageNo_->text().trimmed().toInt();
+            // 0 is no page: the page shown stays.
+            if (wanted > 0)
+                goToPage(wanted);
+            else
+                updatePageButtons();
+        });
+    });
+    btnNext_ = button("btnNext", QStringLiteral(">"), [this] { goToPage(frxPreview_->page() + 1); });
+    btnNext_->setToolTip(Tr(N_("Goto Next Year [Ctrl][PgDn]")));
+    btnLast_ = button("btnLast", QStringLiteral(">|"), [this] { goToPage(frxPreview_->pageCount()); });
+    btnLast_->setToolTip(Tr(N_("Goto Last Year")));
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    frxPreview_ = new platform::report::ReportPane;
+    frxPreview_->setObjectName(QStringLiteral("frxPreview"));
+    connect(frxPreview_, &platform::report::ReportPane::pageChanged, this, [this](int) { updatePageButtons(); });
+    layout->addWidget(frxPreview_, 1);
+    updatePageButtons();
+}
+
+void TcalcQLedger::goToPage(int page)
+{
+    const int count = std::max(1, frxPreview_->pageCount());
+    frxPreview_->setPage(std::clamp(page, 1, count));
+    updatePageButtons();
+}
+
+void TcalcQLedger::updatePageButtons()
+{
+    const int page = frxPreview_->page(), count = frxPreview_->pageCount();
+    edtPageNo_->setText(QString::number(page));
+    btnNext_->setEnabled(count > page);
+    btnLast_->setEnabled(count > page);
+    btnPrev_->setEnabled(page > 1);
+    btnFirst_->setEnabled(page > 1);
+}
+
+bool TcalcQLedger::HasUnknown() const
+{
+    return edtNominalRate_->GetFormattedText().contains(QLatin1String("Unknown")) ||
+           qledger_rules::UnknownConflict(*document_, 3, 0).Refused() ||
+           qledger_rules::UnknownConflict(*document_, 4, 0).Refused();
+}
+
+bool TcalcQLedger::askToCalculate(const QString& question)
+{
+    if (!HasUnknown())
+        return true;
+    if (platform::ui::ask(this, platform::ui::Box::Confirmation, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    CalculateCommand();
+    return !HasUnknown();
+}
+
+platform::report::PreparedReport TcalcQLedger::prepareReport(platform::report::Template& report)
+{
+    platform::ui::BusyCursor busy;
+    return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::today(),
+                             platform::text::current());
+}
+
+void TcalcQLedger::ShowSchedule()
+{
+    if (!scheduleTemplate_)
+        return;
+    frxPreview_->setReport(prepareReport(*scheduleTemplate_));
+    goToPage(1);
+    frxPreview_->setFocus();
+}
+
+void TcalcQLedger::PrintSchedule()
+{
+    if (!previewTemplate_ || !CalculateUnknowns())
+        return;
+    platform::report::PrintOptions options;
+    if (AppInfo)
+        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+    platform::report::printReport(this, prepareReport(*previewTemplate_), options);
+}
+
+void TcalcQLedger::PrintPreview()
+{
+    if (!previewTemplate_ || !CalculateUnknowns())
+        return;
+    platform::report::PrintOptions options;
+    if (AppInfo)
+        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+    platform::report::previewModal(this, prepareReport(*previewTemplate_), windowTitle(),
+                                   memLabel_->toPlainText().left(50), options);
+}
+
+void TcalcQLedger::AprDetailCommand()
+{
+    if (!document_->APRInfo) {
+        platform::ui::ask(this, platform::ui::Box::Information,
+                          Tr(N_("APR not calculated.")) + QStringLiteral("\r\r") + Tr(N_("On 'Report Setup' [F7], turn on APR Information")));
+        return;
+    }
+    TAprDetailValues values;
+    const TAprDetail detail = document_->GetAprDetail();
+    std::copy(detail.begin(), detail.end(), values.Values.begin());
+    TfrmAPRDetail dialog(this);
+    dialog.Execute(values);
+}
+
+void TcalcQLedger::PrintChartCommand()
+{
+    if (pgcInputs_->currentIndex() != 2) {
+        platform::ui::ask(this, platform::ui::Box::Information, Tr(N_("Please select a chart before printing.")));
+        return;
+    }
+    platform::chart::Chart* charts[] = {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_};
+    platform::chart::PrintOptions options;
+    if (AppInfo)
+        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+    charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
+}

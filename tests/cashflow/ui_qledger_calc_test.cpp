@@ -1,0 +1,542 @@
+// The classic cash-flow window driven as a user would, offscreen: its frame, typing a schedule into the
+// grid, Calculate and Restore Unknowns, the row commands and their undo, and the file commands.
+// Outside figures: spreadsheet PMT, RATE and FV.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "cashflow/qledger_balance_dlg.h"
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_label_dlg.h"
+#include "cashflow/qledger_loan_dlg.h"
+#include "cashflow/qledger_round_dlg.h"
+#include "cashflow/qledger_totals_dlg.h"
+#include "cashflow/qledger_calc_support.h"
+#include "platform/files.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/report_view.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/calculator_registry.h"
+#include "shell/ez_num_ed.h"
+#include "shell/tlyra6_main.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace {
+
+using namespace qledger_ui;
+namespace fs = std::filesystem;
+
+class QLedgerWindowTest : public CalculatorWindowTest {
+protected:
+    QLedgerWindowTest() : CalculatorWindowTest("tallyra_qledger_ui_") {}
+    void SetUp() override
+    {
+        // The report templates are found beside the program: the test program gets the source tree's.
+        const fs::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!fs::exists(reports, ec))
+            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        CalculatorWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TcalcQLedger::setDialogAnswer(nullptr);
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        CalculatorWindowTest::TearDown();
+    }
+    TcalcQLedger* open(int instance = 1)
+    {
+        auto* w = openWindow<TcalcQLedger>(instance, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        return w;
+    }
+    static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
+    static QString shown(TcalcQLedger* w, int r, int c, int role = Qt::DisplayRole)
+    {
+        auto* grid = w->Grid();
+        return grid->model()->index(r - grid->fixedRows(), c).data(role).toString();
+    }
+    static void typeRate(TcalcQLedger* w, const char* keys)
+    {
+        auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
+        rate->setFocus();
+        QTest::keyClicks(rate, keys);
+    }
+    // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at the rate typed.
+    static void typeEightPercentLoan(TcalcQLedger* w, const char* payment, const char* rate)
+    {
+        w->EnterCell(1, colDate, "01/01/2026");
+        w->EnterCell(1, colAmount, "10,000.00");
+        w->Grid()->setCurrentCell(2, colEvent);  // the first empty row makes a line
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, "02/01/2026");
+        w->EnterCell(2, colAmount, payment);
+        w->EnterCell(2, colPeriods, "36");
+        typeRate(w, rate);
+    }
+};
+
+TEST_F(QLedgerWindowTest, FrameMenusPagesAndDefaultSize)
+{
+    TcalcQLedger* w = open();
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->count(), 3);
+    for (const char* name : {"btnNew", "btnOpen", "btnSave", "btnPrint", "btnInsert", "btnDelete", "btnExpand", "btnSort",
+                             "btnCalculate", "btnRounding", "btnHelp"})
+        EXPECT_NE(w->findChild<QToolButton*>(name), nullptr) << name;
+    for (const char* name : {"mniNew", "mniOpen", "mniSave", "mniSaveAs", "mniUndo", "mniInsertLine", "mniDeleteline",
+                             "mniRestore", "mniCalc", "mnuResettodefaultsize", "mniSaveLast", "mniLoadLast"})
+        EXPECT_NE(w->findChild<QAction*>(name), nullptr) << name;
+    EXPECT_EQ(w->findChild<QAction*>("mniCalc")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    w->resize(1000, 700);
+    trigger(w, "mnuResettodefaultsize");
+    EXPECT_EQ(w->size(), QSize(868, 595));
+    // A status bar 868 wide gets panels of 868 x 85 / 434 = 170.
+    w->statusBar()->setFixedWidth(868);
+    QResizeEvent resize(w->size(), w->size());
+    QApplication::sendEvent(w, &resize);
+    EXPECT_EQ(w->findChild<QLabel*>("stbPanel1")->width(), 170);
+    EXPECT_EQ(AppInfo->ReadInteger("QLedgerNWMain", "RunTimes", 0), 1);
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, CloseWritesBoundsEvenWithSavePositionsOffAndTheSecondWindowItsOwnAutosave)
+{
+    auto* w = new TcalcQLedger;
+    TInstanceArgs args;
+    args.instance = 2;
+    args.savePositions = false;
+    w->InitInstance(args);
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    w->move(50, 60);
+    w->resize(900, 620);
+    EXPECT_EQ(fs::path(w->AutosavePath()).filename(), "Last2.qj1");
+    w->close();
+    QApplication::processEvents();
+    TBoundsRect none{-1, -1, -1, -1};
+    TBoundsRect r = AppInfo->ReadBounds(none, "QLedgerNWMain2", 4000, 4000);
+    EXPECT_EQ(r.Width, 900);
+    EXPECT_EQ(r.Height, 620);
+    EXPECT_TRUE(fs::exists(folder / "Last2.qj1"));
+    EXPECT_FALSE(fs::exists(folder / "Last.qj1"));
+}
+
+TEST_F(QLedgerWindowTest, PaymentSolvedRestoredThenRateSolved)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    // PMT(8%/12, 36, -10000) = 313.3637
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 0.005);
+    EXPECT_EQ(shown(w, 2, colAmount), "$313.36");
+    EXPECT_EQ(w->Grid()->cell(2, colEndDate), "01/01/2029");
+    EXPECT_TRUE(w->Calculated());
+    shot(w, "qledger_input.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_input_wide.png");
+    // -FV(8%/12, 12, -313.36, 10000) = 6,928.69: the balance right after payment 12.
+    TbufQLedger& doc = w->Document();
+    const TDateTime payment12 = doc.GetLine(2)->Date + 334;  // 1 Jan 2027
+    doc.ComputeBalance(payment12, true);
+    EXPECT_NEAR(static_cast<double>(doc.BalanceAtDate), 6928.69, 0.015);
+
+    trigger(w, "mniRestore");
+    EXPECT_EQ(w->Grid()->cell(2, colAmount), "Unknown");
+
+    // 12 x RATE(36, -313.36, 10000) = 7.99921 %
+    w->EnterCell(2, colAmount, "313.36");
+    typeRate(w, "U");
+    EXPECT_TRUE(w->Document().RateUnknown);
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(w->AnnualRateValue(), 7.99921, 0.00005);
+    EXPECT_EQ(w->findChild<TcoNumEdit*>("edtNominalRate")->GetFormattedText(), "7.9992");
+    // After the rate solve the balance is the spreadsheet's FV at the solved rate.
+    doc.ComputeBalance(payment12, true);
+    const double i = w->AnnualRateValue() / 1200, grown = std::pow(1 + i, 12);
+    EXPECT_NEAR(static_cast<double>(doc.BalanceAtDate), 10000 * grown - 313.36 * (grown - 1) / i, 0.015);
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, GridShowsRatesAndMoneyAndRefusesASecondUnknownNumber)
+{
+    TcalcQLedger* w = open();
+    w->EnterCell(1, colAmount, "1234.5");
+    EXPECT_EQ(shown(w, 1, colAmount), "$1,234.50");
+    w->Document().WholeDollar = true;
+    EXPECT_EQ(shown(w, 1, colAmount), "$1,235");
+    w->Document().WholeDollar = false;
+
+    w->Grid()->setCurrentCell(2, colEvent);
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    EXPECT_EQ(w->findChild<QAction*>("mniUndo")->text(), "&Undo Insert");
+    w->EnterCell(2, colEvent, "Rate Change");
+    EXPECT_EQ(w->Document().GetLine(2)->KindCode, 4);
+    w->EnterCell(2, colAmount, "7.5");
+    EXPECT_EQ(shown(w, 2, colAmount), "7.5000%");
+    EXPECT_EQ(w->Grid()->model()->index(1, colAmount).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(w->Grid()->model()->index(1, colAmount).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Payment");
+    w->EnterCell(3, colPeriods, "Unknown");
+    EXPECT_EQ(w->Grid()->cell(3, colEndDate), "Pending");
+    w->Grid()->setCurrentCell(4, colEvent);
+    w->EnterCell(4, colEvent, "Payment");
+    w->EnterCell(4, colPeriods, "Unknown");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Only one Unknown number is allowed in a problem");
+    EXPECT_EQ(w->Document().GetLine(4)->CountText, "1");
+    // A single occurrence shows neither frequency nor end date, and its frequency cell does not edit.
+    EXPECT_EQ(w->Grid()->cell(4, colFrequency), "");
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, UndoAndRedoAreInverse)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    auto lines = [&] { return w->Document().LineCount(); };
+    ASSERT_EQ(lines(), 2);
+
+    w->Grid()->setCurrentCell(2, colEvent);
+    trigger(w, "mniDeleteline");
+    EXPECT_EQ(lines(), 1);
+    trigger(w, "mniUndo");
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    trigger(w, "mniRedo");
+    EXPECT_EQ(lines(), 1);
+    trigger(w, "mniUndo");
+    ASSERT_EQ(lines(), 2);
+
+    // Copy line 2, paste it in front of line 1, move the current row away: Undo removes the pasted line only.
+    w->Grid()->markRow(2, true);
+    trigger(w, "mniCopy");
+    w->Grid()->markRow(2, false);
+    w->Grid()->setCurrentCell(1, colEvent);
+    trigger(w, "mniPaste");
+    ASSERT_EQ(lines(), 3);
+    w->Grid()->setCurrentCell(3, colDate);
+    trigger(w, "mniUndo");
+    ASSERT_EQ(lines(), 2);
+    EXPECT_EQ(w->Document().GetLine(1)->KindCode, 8);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+
+    // The toolbar's Sort expands the 36 payments and merges them back; Undo gives the expanded lines.
+    w->findChild<QToolButton*>("btnSort")->click();
+    EXPECT_EQ(lines(), 2);
+    trigger(w, "mniUndo");
+    EXPECT_EQ(lines(), 37);
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, SaveAsReopenAndTheAutosaveLeavesTheFileName)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    const fs::path target = folder / "Data" / "loan";
+    TcalcQLedger::setDialogAnswer([&](bool save, const QString&) {
+        return TcalcQLedger::DialogAnswer{save ? QString::fromStdString(target.string()) : QString(), 1};
+    });
+    trigger(w, "mniSave");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(fs::exists(folder / "Data" / "loan.QJ1"));
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic  - [loan.QJ1]");
+    EXPECT_FALSE(w->Modified());
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+
+    // Reopened from the main window: titled, the solved payment read back.
+    auto* again = new TcalcQLedger;
+    TInstanceArgs args;
+    args.document = QString::fromStdString((folder / "Data" / "loan.QJ1").string());
+    again->InitInstance(args);
+    EXPECT_TRUE(again->HasFileName());
+    ASSERT_EQ(again->Document().LineCount(), 2);
+    EXPECT_NEAR(again->Document().GetLine(2)->Amount, 313.36, 0.005);
+    delete again;
+
+    // With Load Last the autosave opens untitled.
+    AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
+    auto* last = new TcalcQLedger;
+    last->InitInstance(TInstanceArgs{});
+    EXPECT_FALSE(last->HasFileName());
+    EXPECT_EQ(last->Document().LineCount(), 2);
+    delete last;
+}
+
+TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    const fs::path bad = folder / "bad.qj1";
+    std::ofstream(bad) << "<NotASchedule/>";
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(bad.string()), 1}; });
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniOpen");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.back().startsWith("Error in loading ")) << messages.back().toStdString();
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    EXPECT_TRUE(w->Modified());
+    EXPECT_FALSE(w->HasFileName());
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    TfrmBalanceDlg dialog;
+    dialog.SetDocument(&w->Document());
+    dialog.show();
+    dialog.findChild<QDateEdit*>("dtpBalanceDate")->setDate(QDate(2027, 1, 1));
+    dialog.findChild<QPushButton*>("btnCalculate")->click();
+    // -FV(8%/12, 12, -313.36, 10000) = 6,928.69, and Balance does not calculate the schedule again.
+    EXPECT_NEAR(static_cast<double>(dialog.findChild<TcoNumEdit*>("edtBalance")->NumericValue()), 6928.69, 0.015);
+    EXPECT_TRUE(dialog.findChild<TcoNumEdit*>("edtPrincipalAmt")->isVisible());
+    shot(&dialog, "qledger_balance.png");
+    auto* balloon = dialog.findChild<QPushButton*>("btnBalloon");
+    ASSERT_TRUE(balloon->isEnabled());
+    balloon->click();
+    EXPECT_TRUE(dialog.BalloonCreated());
+    EXPECT_EQ(w->Document().LineCount(), 3);
+    EXPECT_NEAR(w->Document().GetLine(3)->Amount, dialog.Balance(), 1e-9);
+    // Both unknown: the one-unknown message and nothing else.
+    TfrmBalanceDlg both;
+    both.SetDocument(&w->Document());
+    both.show();
+    QTest::keyClick(both.findChild<QDateEdit*>("dtpBalanceDate"), Qt::Key_U);
+    both.findChild<QPushButton*>("btnCalculate")->click();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Only one unknown is allowed in the balance window.");
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
+{
+    TcalcQLedger* w = open();
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    pages->setCurrentIndex(2);  // one line: nothing to calculate, back to the input page
+    EXPECT_EQ(pages->currentIndex(), 0);
+    typeEightPercentLoan(w, "Unknown", "8");
+    pages->setCurrentIndex(2);  // leaving the input page calculates
+    ASSERT_EQ(pages->currentIndex(), 2);
+    auto* amount = w->findChild<platform::chart::Chart*>("chtPIAllocation");
+    const int interest = amount->series("Series1");
+    // Payments from February 2026 to January 2029: one point a calendar year, 2026 to 2029.
+    ASSERT_EQ(amount->pointCount(interest), 4);
+    EXPECT_EQ(amount->seriesTitle(interest), "Interest");
+    QTest::qWait(100);
+    shot(w, "qledger_charts.png");
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(amount->pointCount(interest), 0);
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, TotalsOfALoanAndPaymentSchedule)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    TbufQLedger& doc = w->Document();
+    doc.SetupReportColumns();
+    doc.BuildReportLines();
+    TfrmTotals dialog;
+    dialog.SetTransactions(&doc.Transactions);
+    dialog.SetLineCodes({8, 9});
+    dialog.SetColumnLayout(doc.ColumnLayout);
+    dialog.SetReportKind(doc.ReportKind);
+    dialog.show();
+    auto value = [&](const char* name) { return static_cast<double>(dialog.findChild<TcoNumEdit*>(name)->NumericValue()); };
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbLoanTotal")->title(), " Loan ");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("gbPmtTotal")->title(), " Payment ");
+    EXPECT_TRUE(dialog.findChild<QGroupBox*>("gbInterest")->isVisible());
+    for (const char* hidden : {"gbIntPaid", "gbPrinPaid", "gbLoan1", "gbPmt1"})
+        EXPECT_FALSE(dialog.findChild<QGroupBox*>(hidden)->isVisible()) << hidden;
+    shot(&dialog, "qledger_totals.png");
+    EXPECT_NEAR(value("edtTotalLoan"), 10000, 0.005);
+    // 36 x PMT(8%/12, 36, -10000) - 10000 = 1,281.09 (the last payment takes up the rounding).
+    EXPECT_NEAR(value("edtInterest"), 1281.09, 0.05);
+    EXPECT_NEAR(value("edtTotalPmt"), value("edtTotalLoan") + value("edtInterest"), 0.01);
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Do you want to save the changes?");
+    // The close stored the autosave and the bounds all the same, and the window kept its (lack of a) name.
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+    EXPECT_FALSE(w->HasFileName());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    EXPECT_TRUE(w->isVisible());
+    // A one-line schedule closes without a question.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniNew");
+    ASSERT_EQ(w->Document().LineCount(), 1);
+    messages.clear();
+    w->EnterCell(1, colAmount, "500");
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(QLedgerWindowTest, MainWindowOpensTwoAtMostAndHandsOverADocumentTitled)
+{
+    AppInfo->SetBool("Tips", false);
+    SetCalculatorFactory("TcalcQLedger", &MakeCalculator<TcalcQLedger>);
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TcalcQLedger");
+    auto* first = dynamic_cast<TcalcQLedger*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    typeEightPercentLoan(first, "313.36", "8");
+    trigger(first, "mniCalc");
+    const fs::path file = folder / "Data" / "two.qj1";
+    first->WriteScheduleFile(file.string(), 1);
+    auto* second = dynamic_cast<TcalcQLedger*>(main->OpenCalculator(entry, QString::fromStdString(file.string())));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->HasFileName());
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Classic  - [two.qj1]");
+    EXPECT_EQ(second->Document().LineCount(), 2);
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete main;
+    SetCalculatorFactory("TcalcQLedger", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, RoundingLabelAndMultipleLoanWindows)
+{
+    {  // A target of a specific line (from a file) shows Last; OK stores Last. No rounding yet: the unknown text.
+        TfrmRoundingDlg dialog;
+        dialog.RoundingChoice = 3;
+        dialog.LastPaymentName = "Payment";
+        dialog.BalloonName = "Withdrawal";
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("rgRoundingItem0")->isChecked());
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("rgRoundingItem0")->text(), "&Last Payment");
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("rgRoundingItem2")->text(), "&Balloon (create an additional Withdrawal)");
+        EXPECT_EQ(dialog.findChild<QLabel*>("lRoundingMessage")->text(), "The rounding amount is unknown. Click calculate.");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RoundingChoice, 0);
+    }
+    {  // Open Balance and Ignore stand for codes 4 and 5.
+        TfrmRoundingDlg dialog;
+        dialog.RoundingChoice = 5;
+        dialog.LastRoundingAmount = 0.456;
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("rgRoundingItem4")->isChecked());
+        EXPECT_EQ(dialog.findChild<QLabel*>("lRoundingMessage")->text(), "The last known rounding amount is 0.46");
+        dialog.findChild<QRadioButton*>("rgRoundingItem3")->setChecked(true);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RoundingChoice, 4);
+    }
+    {  // A label longer than the typing limit is kept whole.
+        TfrmLabelDlg dialog;
+        const QString label(10000, 'x');
+        dialog.SetText(label);
+        EXPECT_EQ(dialog.Text(), label);
+        TfrmLabelDlg typed;
+        typed.SetText(QString(999, 'y'));
+        QTest::keyClicks(typed.findChild<QPlainTextEdit*>("memLabel"), "zzz");
+        EXPECT_EQ(typed.Text().size(), 1000);
+    }
+    {
+        TfrmLoanlDlg dialog;
+        dialog.findChild<QCheckBox*>("cbxDisableMsg")->setChecked(true);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_TRUE(dialog.DisableMessage);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    // An unknown left: No to the question opens nothing.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniBalance");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?");
+    EXPECT_FALSE(w->Calculated());
+
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    messages.clear();
+    pages->setCurrentIndex(1);
+    ASSERT_EQ(pages->currentIndex(), 1) << messages.join("\n").toStdString();
+    auto* pane = w->SchedulePane();
+    ASSERT_GE(pane->pageCount(), 1);
+    EXPECT_EQ(pane->page(), 1);
+    QApplication::processEvents();
+    shot(w, "qledger_schedule.png");
+    auto* pageBox = w->findChild<QLineEdit*>("edtPageNo");
+    pageBox->setText("99");
+    emit pageBox->editingFinished();
+    EXPECT_EQ(pane->page(), pane->pageCount());
+    EXPECT_EQ(pageBox->text().toInt(), pane->pageCount());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnNext")->isEnabled());
+
+    messages.clear();
+    trigger(w, "mniAPRDetail");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("APR not calculated.")) << messages[0].toStdString();
+    EXPECT_FALSE(w->findChild<QAction*>("mniPrintChart")->isEnabled());  // a chart page command
+    delete w;
+}
+
+}  // namespace
