@@ -32,6 +32,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -40,16 +41,17 @@
 
 namespace {
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 namespace text = platform::text;
 namespace ui = platform::ui;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
-QString Tr(const char* s) { return QString::fromUtf8(_(s)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 std::string DateText(TDateTime d) { return text::formatDateTime(Masks().DateFormat(true), d, text::current()); }
 std::string AmountText(long double a) { return text::format("%.2n", {a}, text::current()); }
-QString QtDateFormat() { return Q(Masks().DateFormat(true)).replace('m', 'M'); }
+QString QtDateFormat() { return q(Masks().DateFormat(true)).replace('m', 'M'); }
 
 std::function<QString(bool, const QString&)>& FileAnswer()
 {
@@ -60,7 +62,7 @@ std::function<QString(bool, const QString&)>& FileAnswer()
 QString DataFolder()
 {
     if (AppInfo && !AppInfo->Text("DataPath").empty())
-        return Q(AppInfo->Text("DataPath"));
+        return q(AppInfo->Text("DataPath"));
     return AppDataPath.empty() ? QStringLiteral(".") : QString::fromStdString((AppDataPath / "Data").string());
 }
 
@@ -115,12 +117,12 @@ public:
         } else if (c == 3) {
             // The amount as shown, its thousands separators dropped.
             QString plain = textIn.trimmed();
-            plain.remove(Q(text::current().thousandSeparator));
+            plain.remove(q(text::current().thousandSeparator));
             const auto v = text::strToFloat(plain.isEmpty() ? std::string("0") : plain.toStdString(), text::current());
             if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e12)
                 return ui::Verdict::Refuse;
             row.Amount = *v;
-            textIn = Q(AmountText(row.Amount));
+            textIn = q(AmountText(row.Amount));
         }
         w_.documents_->MarkModified();
         return ui::Verdict::Accept;
@@ -129,7 +131,7 @@ public:
     {
         // Moving into an empty amount below a filled one takes the amount above.
         if (toCol == 3 && w_.copyPrior_->isChecked() && w_.rows_.CopyFromPriorRow(toRow - 1))
-            w_.grid_->setCell(toRow, 3, Q(AmountText(w_.rows_.Rows[static_cast<std::size_t>(toRow - 1)].Amount)));
+            w_.grid_->setCell(toRow, 3, q(AmountText(w_.rows_.Rows[static_cast<std::size_t>(toRow - 1)].Amount)));
         return true;
     }
 
@@ -193,7 +195,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     for (const TFixedIncomeField& f : fields_) {
         QWidget* w = MakeInvestmentControl(f);
         controls_[f.name] = w;
-        auto* l = new QLabel(f.prompt ? Q(*f.prompt) : QString());
+        auto* l = new QLabel(f.prompt ? q(*f.prompt) : QString());
         l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + (f.name[0] == 'd' ? 2 : 3))));
         l->setBuddy(w);
         int& row = f.readOnly ? resultRow : inputRow;
@@ -238,7 +240,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     int which = 0;
     for (const char* name : {"Insert", "Delete", "ClearRow"}) {
-        auto* a = new QAction(Tr(which == 0 ? "Insert" : which == 1 ? "Delete" : "Clear Row"), grid_);
+        auto* a = new QAction(qtr(which == 0 ? "Insert" : which == 1 ? "Delete" : "Clear Row"), grid_);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, which] { ui::guarded(this, [&] { RowCommand(which); }); });
         grid_->addAction(a);
@@ -310,10 +312,10 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
-        cbxDefaultPYR_->addItem(Q(_(n.c_str())));
+        cbxDefaultPYR_->addItem(q(_(n.c_str())));
     cbxDefaultPYR_->setMaxVisibleItems(cbxDefaultPYR_->count());
     ui::setHelpContext(cbxDefaultPYR_, 16);
-    auto* pyrLabel = new QLabel(Q(buffer_.OptionsRec.PYRLabel));
+    auto* pyrLabel = new QLabel(q(buffer_.OptionsRec.PYRLabel));
     pyrLabel->setObjectName(QStringLiteral("lDefaultPYR"));
     pyrLabel->setBuddy(cbxDefaultPYR_);
     local->addRow(pyrLabel, cbxDefaultPYR_);
@@ -325,7 +327,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         rate.decimals = 4;
         oedDefaultRate_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(rate));
         ui::setHelpContext(oedDefaultRate_, 84);
-        auto* l = new QLabel(Q(buffer_.OptionsRec.DiscountRateLabel));
+        auto* l = new QLabel(q(buffer_.OptionsRec.DiscountRateLabel));
         l->setObjectName(QStringLiteral("lDefaultRate"));
         l->setBuddy(oedDefaultRate_);
         local->addRow(l, oedDefaultRate_);
@@ -363,7 +365,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     };
     const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
     documents_ = new TDocumentCommands(this, windowTitle(),
-                                       {texts_.ext, (texts_.description + QStringLiteral(" (*.") + Q(texts_.ext) + ')').toStdString(),
+                                       {texts_.ext, (texts_.description + QStringLiteral(" (*.") + q(texts_.ext) + ')').toStdString(),
                                         texts_.section.toStdString()},
                                        std::move(hooks), folder, AppInfo.get());
     auto action = [&](auto* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
@@ -373,32 +375,32 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         connect(a, &QAction::triggered, this, [this, fn] { ui::guarded(this, fn); });
         return a;
     };
-    QMenu* file = menuBar()->addMenu(Tr("File"));
+    QMenu* file = menuBar()->addMenu(qtr("File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] {
         buffer_.ImportMode = 0;
         documents_->OpenWithDialog();
     });
-    action(file, "mnuFileImport", Tr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
+    action(file, "mnuFileImport", qtr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
     action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
         FormToTransferRec();
         documents_->SaveCommand();
     });
-    action(file, "mniSaveAs", Tr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
-    action(file, "FileExport1", Tr("File Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExportClick(); });
+    action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
+    action(file, "FileExport1", qtr("File Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExportClick(); });
     action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
     file->addSeparator();
     action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { this->close(); });
-    QMenu* prefs = menuBar()->addMenu(Tr("Preferences"));
+    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
     action(prefs, "mnuSettings", texts_.settingsItem, QKeySequence(), [this] { mnuSettingsClick(); });
-    action(prefs, "mnuInsertCashFlow", Tr("Insert Cash Flow..."), QKeySequence(), [this] { mnuInsertCashFlowClick(); });
-    copyPrior_ = action(prefs, "mnuIfcellis0CopyValueFromPriorCell", Tr("If cell is 0, copy value from prior cell?"),
+    action(prefs, "mnuInsertCashFlow", qtr("Insert Cash Flow..."), QKeySequence(), [this] { mnuInsertCashFlowClick(); });
+    copyPrior_ = action(prefs, "mnuIfcellis0CopyValueFromPriorCell", qtr("If cell is 0, copy value from prior cell?"),
                         QKeySequence(), [this] { ControlsToOptions(); });
     copyPrior_->setCheckable(true);
     ui::addResetSizeAction(prefs, this, 648, 578)->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
-    tabSetting_ = action(prefs, "mnuTabSetting", Tr("Tab key moves cell to cell in grid..."), QKeySequence(), [this] {
+    tabSetting_ = action(prefs, "mnuTabSetting", qtr("Tab key moves cell to cell in grid..."), QKeySequence(), [this] {
         ui::GridOptions o;
         o.showSelection = false;
         o.rangeSelect = true;
@@ -409,13 +411,13 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     });
     tabSetting_->setCheckable(true);
     tabSetting_->setChecked(go.tabCellToCell);
-    exactDay_ = action(prefs, "mnuUseExactdayCalculationmethod", Tr("Use exact day calculation method?"), QKeySequence(),
+    exactDay_ = action(prefs, "mnuUseExactdayCalculationmethod", qtr("Use exact day calculation method?"), QKeySequence(),
                        [this] {
                            ApplyExactDayMode();
                            ControlsToOptions();
                        });
     exactDay_->setCheckable(true);
-    action(menuBar(), "mnuClearcashflows", Tr("Clear cash flows..."), QKeySequence(), [this] { mnuClearcashflowsClick(); });
+    action(menuBar(), "mnuClearcashflows", qtr("Clear cash flows..."), QKeySequence(), [this] { mnuClearcashflowsClick(); });
     action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
     documents_->InstallDrop();
     ui::setHelpContext(this, texts_.help);
@@ -493,14 +495,14 @@ void TcalcCashFlowsBase::ShowRows()
 {
     const int n = static_cast<int>(rows_.Rows.size());
     grid_->setRowCount(std::max(n, 1) + 1);
-    grid_->setRow(0, {QStringLiteral("#"), Tr("Date"), QStringLiteral("Description"), Tr("Amount")});
+    grid_->setRow(0, {QStringLiteral("#"), qtr("Date"), QStringLiteral("Description"), qtr("Amount")});
     for (int k = 1; k <= std::max(n, 1); ++k) {
         if (k > n || k > rows_.PreviousRowCount) {
             grid_->setRow(k, {QString(), QString(), QString(), QString()});
             continue;
         }
         const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
-        grid_->setRow(k, {QString::number(row.Number), Q(DateText(row.Date)), Q(row.Description), Q(AmountText(row.Amount))});
+        grid_->setRow(k, {QString::number(row.Number), q(DateText(row.Date)), q(row.Description), q(AmountText(row.Amount))});
     }
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
@@ -644,7 +646,7 @@ void TcalcCashFlowsBase::ConfirmStartDateChange()
         ShowRows();
     } else if (InitialDate() != lastConfirmedStartDate_) {
         lastConfirmedStartDate_ = InitialDate();
-        if (ui::ask(this, ui::Box::Confirmation, Tr("Reset all future dates based on new date entered?"),
+        if (ui::ask(this, ui::Box::Confirmation, qtr("Reset all future dates based on new date entered?"),
                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
             ShowRows();
@@ -658,7 +660,7 @@ bool TcalcCashFlowsBase::CheckDateOrder()
 {
     if (CashFlowRows::InDateOrder(buffer_))
         return true;
-    if (ui::ask(this, ui::Box::Plain, Tr("Dates are out of order. Would you like to sort the cash flows before calculating?"),
+    if (ui::ask(this, ui::Box::Plain, qtr("Dates are out of order. Would you like to sort the cash flows before calculating?"),
                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
     buffer_.SortCashFlows();
@@ -683,8 +685,8 @@ void TcalcCashFlowsBase::btnCalcClick()
     }
     if (!buffer_.HasNegativeFlow)
         ui::ask(this, ui::Box::Information,
-                Tr("Note: no negative cash flows (investments) found.") + QStringLiteral("\n\n") +
-                    Tr("Therefore, 'Periodic Cash Flow' is being set to negative."),
+                qtr("Note: no negative cash flows (investments) found.") + QStringLiteral("\n\n") +
+                    qtr("Therefore, 'Periodic Cash Flow' is being set to negative."),
                 QMessageBox::Ok);
     TransferRecToForm();
     LastCalc()[texts_.section] = this;
@@ -703,7 +705,7 @@ void TcalcCashFlowsBase::btnPrintClick()
         fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
     }
     PrintReportText(w, CopyText(), fontName, fontSize);
-    platform::print::printDocument(this, w.document(), AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    platform::print::printDocument(this, w.document(), AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
 void TcalcCashFlowsBase::btnCopyClick()
@@ -736,14 +738,14 @@ void TcalcCashFlowsBase::ResetAll()
 
 void TcalcCashFlowsBase::btnResetClick()
 {
-    if (ui::ask(this, ui::Box::Warning, Tr("Do you want to clear all values and reset the dates?"),
+    if (ui::ask(this, ui::Box::Warning, qtr("Do you want to clear all values and reset the dates?"),
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         ResetAll();
 }
 
 void TcalcCashFlowsBase::mnuClearcashflowsClick()
 {
-    if (ui::ask(this, ui::Box::Warning, Tr("This will reset cash flows to '0'.") + QStringLiteral("\n\n") + Tr("Continue?"),
+    if (ui::ask(this, ui::Box::Warning, qtr("This will reset cash flows to '0'.") + QStringLiteral("\n\n") + qtr("Continue?"),
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         ResetAll();
 }
@@ -822,7 +824,7 @@ void TcalcCashFlowsBase::mnuFileImportClick()
     const bool ok = LoadDocument(path.toStdString());
     buffer_.ImportMode = 0;
     if (!ok) {
-        ui::showErrorText(this, Q(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer_.LastError));
+        ui::showErrorText(this, q(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer_.LastError));
         return;
     }
     TransferRecToForm();
@@ -842,7 +844,7 @@ void TcalcCashFlowsBase::FileExportClick()
         return;
     FormToTransferRec();
     if (!buffer_.ExportToCSV(path.toStdString()))
-        ui::showErrorText(this, Q(buffer_.LastError));
+        ui::showErrorText(this, q(buffer_.LastError));
 }
 
 void TcalcCashFlowsBase::closeEvent(QCloseEvent* e)

@@ -28,20 +28,23 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 const QDate kDayZero(1899, 12, 30);
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 QString Prompt(const std::string& prompt, bool dropQuestion)
 {
-    QString p = Q(prompt);
+    QString p = q(prompt);
     if (dropQuestion)
         p.remove(QChar('?'));
     return p;
@@ -72,7 +75,7 @@ QDateEdit* DateEdit(const QString& name)
     d->setObjectName(name);
     d->setCalendarPopup(true);
     d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-    d->setDisplayFormat(Q(Masks().DateFormat(true)).replace('m', 'M'));
+    d->setDisplayFormat(q(Masks().DateFormat(true)).replace('m', 'M'));
     return d;
 }
 
@@ -213,10 +216,10 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
 
     // The quantity line.
     auto* unitsRow = new QHBoxLayout;
-    auto* before = new QLabel(units_.before ? Q(*units_.before) : QString());
+    auto* before = new QLabel(units_.before ? q(*units_.before) : QString());
     before->setObjectName(QStringLiteral("lPVSummary"));
     QWidget* quantity = makeControl(units_.quantity);
-    auto* after = new QLabel(units_.units ? Q(*units_.units) : QString());
+    auto* after = new QLabel(units_.units ? q(*units_.units) : QString());
     after->setObjectName(QStringLiteral("lUnits"));
     QWidget* total = makeControl(units_.total);
     unitsRow->addWidget(before);
@@ -609,7 +612,7 @@ void TcalcFixedIncomeBase::btnPrintClick()
         fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
     }
     PrintReportText(w, ReportText(), fontName, fontSize);
-    platform::print::printDocument(this, w.document(), AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    platform::print::printDocument(this, w.document(), AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
 void TcalcFixedIncomeBase::btnCopyClick()

@@ -5,7 +5,9 @@
 
 #include "calculators/investment/investment_texts.h"
 #include "documents/tlyra_xml_classes.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/report/report_run.h"
 #include "shell/app_info_xml.h"
 
 namespace {
@@ -377,4 +379,101 @@ std::string TbufPricing_European_options::ClipboardText(const text::FormatSettin
 
 std::string TbufPricing_American_options::ClipboardText(const text::FormatSettings& f, text::FormatOptions o) const {
     return InputLines(f, o, true) + ResultLines(f, o, true);
+}
+
+// ---- printed report ----
+
+std::optional<platform::report::Value> TbufPricing_European_options::GetReportValue(
+    std::string_view name, std::size_t record, const text::FormatSettings& f) const {
+    using platform::report::sameName;
+    const TcalcOptionsTransferClass& t = TransferRec;
+    const bool american = IsAmerican();
+    const bool tree = american || t.PricingMthd == 1;
+    auto P = [&](int slot) { return WithoutAmpersand(Prompts[static_cast<size_t>(slot)]); };
+    auto is = [&](const char* n) { return sameName(name, n); };
+    auto date = [&](TDateTime d) {
+        return std::isfinite(d) ? text::formatDateTime(NormaliseDateFormat(f.shortDateFormat, false), d, f) : std::string();
+    };
+    auto amount = [&](double v) { return text::format("%14.2m", {v}, f); };
+    auto rate = [&](double v) { return text::format("%13.4n%1s", {v, "%"}, f); };
+    auto result = [&](double v) { return text::format("%14.3n", {v}, f); };
+    struct Slot { const char* name; int slot; };
+    for (const Slot& s : {Slot{"StrikePriceText", 0}, {"StockPriceText", 1}, {"TradeDateText", 12},
+                          {"DaysToExpirationText", 2}, {"OptionType", 5}, {"AnalysisByText", 6}, {"MeasureText", 7},
+                          {"VolatilityText", 3}, {"InterestText", 4}, {"ExpiryDateText", 11}, {"DaysToExDivText", 8},
+                          {"DivAmtText", 10}, {"Price", 18}, {"Delta", 19}, {"Gamma", 20}, {"Theta", 21},
+                          {"Vega", 22}, {"Rho", 23}, {"Elasticity", 24}, {"Position", 25}})
+        if (is(s.name)) return P(s.slot);
+    if (is("DivAmtValue")) return static_cast<double>(t.ExAmt);
+    if (!american && is("PricingMthdText")) return P(13);
+    if (!american && is("PricingMthdValue")) return ChoiceText(PricingMethodNames(), t.PricingMthd);
+    if (is("NoTreeStepText")) return tree ? P(14) : std::string();
+    if (is("NoTreeStepValue")) return tree ? platform::report::Value(static_cast<long long>(t.TreeSteps)) : std::string();
+    if (is("StrikePriceValue")) return amount(static_cast<double>(t.StrikePrice));
+    if (is("StockPriceValue")) return amount(static_cast<double>(t.StockPrice));
+    if (is("VolatilityValue")) return rate(t.Velocity);
+    if (is("InterestValue")) return rate(t.Interest);
+    if (is("TradeDateValue")) return date(t.TradeDate);
+    if (is("ExpiryDateValue")) return date(t.ExpiryDate);
+    if (is("DaysToExDivValue")) return date(t.ExDividendDate);
+    if (is("DaysToExpirationValue") || is("DaysToExValue")) return static_cast<long long>(t.DaysToExpire);
+    if (is("OptionTypeValue")) return ChoiceText(OptionTypeNames(), t.OptionType);
+    if (is("AnalysisByValue")) return ChoiceText(AnalyseByNames(), t.AnalyseBy);
+    if (is("MeasureValue")) return ChoiceText(MeasureNames(), t.MeasureBy);
+    if (is("Option Pricing(American Options)")) return Title;
+    if (is("Snapshot") || is("Calls") || is("Puts")) return std::string(_(std::string(name).c_str()));
+    struct Side { const char* name; double TOptionSideResults::*field; };
+    for (const Side& s : {Side{"Price", &TOptionSideResults::Price}, {"Delta", &TOptionSideResults::Delta},
+                          {"Gamma", &TOptionSideResults::Gamma}, {"Theta", &TOptionSideResults::Theta},
+                          {"Vega", &TOptionSideResults::Vega}, {"Rho", &TOptionSideResults::Rho},
+                          {"Elasticity", &TOptionSideResults::Elasticity}}) {
+        if (is((std::string("Calls") + s.name).c_str())) return result(Call.*s.field);
+        if (is((std::string("Puts") + s.name).c_str())) return result(Put.*s.field);
+    }
+    if (is("CallsPosition")) return Trimmed(Call.Position);
+    if (is("PutsPosition")) return Trimmed(Put.Position);
+    if (is("Probability") || is("CallsProbability") || is("PutsProbability")) return std::string();
+    // The analysis of the chosen input, named as the choice (the old page named the stock price whatever
+    // was analysed).
+    if (is("Option Analysis page")) return ChoiceText(AnalyseByNames(), t.AnalyseBy) + " " + _("Analysis");
+    const TAnalysisClass* caption = GetAnalysisRow(1);
+    if (is("FieldOneCap")) return caption ? CellText(caption->FieldOne, f) : std::string();
+    if (is("FieldTwoCap")) return caption ? CellText(caption->FieldTwo, f) : std::string();
+    if (is("FieldThreeCap")) return caption ? CellText(caption->FieldThree, f) : std::string();
+    const std::string today = date(std::floor(TodayDate()));
+    if (is("Prepared on")) return std::string(_("Prepared On:")) + " " + today;
+    if (is("Page Caption")) return std::string(_("Page:"));
+    const std::string preparer = Settings ? Settings->ReadString("CommonProperties", "Preparer", "") : std::string();
+    if (is("Prepared By1")) return std::string(_("Prepared By:")) + "  " + preparer;
+    if (is("Prepared For1")) return std::string(_("Prepared For:")) + "  ";
+    if (american && is("Prepared By")) return std::string(_("Prepared By:"));
+    if (american && is("Prepared For")) return std::string(_("Prepared For:"));
+    const bool one = is("FieldOne"), two = is("FieldTwo"), three = is("FieldThree");
+    if (one || two || three) {
+        const TAnalysisClass* row = GetAnalysisRow(static_cast<int>(record) + 1);
+        if (!row) return std::string();
+        const TAnalysisCell& cell = one ? row->FieldOne : two ? row->FieldTwo : row->FieldThree;
+        if (record == 0) return CellText(cell, f);
+        if (const auto* s = std::get_if<std::string>(&cell))
+            if (one && s->find('%') != std::string::npos) return *s;
+        return result(CellNumber(cell));
+    }
+    return std::nullopt;
+}
+
+platform::report::PreparedReport TbufPricing_European_options::PrintReport(
+    const std::optional<std::filesystem::path>& templateFile) const {
+    namespace rpt = platform::report;
+    const char* resource = IsAmerican() ? "Amercan.FR3" : "Europian_options.FR3";
+    rpt::Template t = templateFile ? rpt::Template::load(*templateFile) : rpt::Template::loadResource(resource);
+    // "memo108" shows only with the alternate colour switched on.
+    const bool shade = Settings && Settings->ReadBool("CommonProperties", "ShowAlternateColor", false);
+    t.forEachObject([&](rpt::Object& o) {
+        if (rpt::sameName(o.name, "memo108")) o.visible = shade;
+    });
+    rpt::ReportRun run(t, text::current());
+    std::vector<std::vector<rpt::Value>> rows(Analysis.size(), std::vector<rpt::Value>(3, std::string()));
+    run.addDataset(rpt::Dataset::fromRows("StringDS", {"One", "Two", "Three"}, std::move(rows)), "MasterData1");
+    run.onVariable([&](std::string_view name) { return GetReportValue(name, run.currentRecord("StringDS"), text::current()); });
+    return run.prepare();
 }

@@ -5,11 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 
 #include "calculators/investment/recent_files.h"
 #include "documents/matrix_option_bond_records.h"
 #include "equations/options_equations.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/report_template.h"
 #include "platform/text_format.h"
 
 class TAppInfoXML;
@@ -59,6 +64,14 @@ public:
     void SaveOptions(const std::string& Sec) const;
     void LoadOptions(const std::string& Sec);
 
+    // The printed report laid out from the calculator's template (the resource unless a file is given):
+    // the inputs and results as its variables, the analysis rows as the dataset "StringDS" of "MasterData1".
+    platform::report::PreparedReport PrintReport(const std::optional<std::filesystem::path>& templateFile = {}) const;
+    // The template's variables, named without regard to case; record: the dataset's current row.
+    std::optional<platform::report::Value> GetReportValue(std::string_view name, std::size_t record,
+                                                          const platform::text::FormatSettings& f) const;
+    virtual bool IsAmerican() const { return false; }
+
     TDateTime ExpiryFromDays();
     TDateTime TradeFromDays();
     std::int32_t DaysToExpiry();
@@ -85,6 +98,7 @@ public:
     void Calculate() override;
     bool SaveToFile(const std::string& FileName) override;
     bool LoadFromFile(const std::string& FileName) override;
+    bool IsAmerican() const override { return true; }
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const override;
 };

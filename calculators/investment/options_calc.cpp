@@ -32,6 +32,8 @@
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -41,11 +43,12 @@
 
 namespace {
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 namespace ui = platform::ui;
 const QDate kDayZero(1899, 12, 30);
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
-QString Tr(const char* s) { return QString::fromUtf8(_(s)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 std::function<std::optional<double>()>& ImportAnswer()
 {
@@ -91,7 +94,7 @@ void TCalcOptionsBase::setImportAnswer(std::function<std::optional<double>()> an
 TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     : TCalculatorWindow(owner,
                         QString::fromUtf8(american ? _("American Option Pricing") : _("European Option Pricing")) + ' ' +
-                            Tr("Calculator"),
+                            qtr("Calculator"),
                         american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing"),
                         american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing"),
                         QSize(800, 582)),
@@ -151,30 +154,30 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         auto* c = new QComboBox;
         c->setObjectName(QString::fromLatin1(name));
         for (const auto& i : items)
-            c->addItem(Q(_(i.c_str())));
+            c->addItem(q(_(i.c_str())));
         c->setMaxVisibleItems(c->count());
         combos_[name] = c;
         return c;
     };
     using K = TFixedIncomeField::Kind;
-    label("lStockPrice", Q(P[1]), numEdit("oedStockPrice", K::Amount, 9, 2));
-    label("lStrikePrice", Q(P[0]), numEdit("oedStrikePrice", K::Amount, 9, 2));
+    label("lStockPrice", q(P[1]), numEdit("oedStockPrice", K::Amount, 9, 2));
+    label("lStrikePrice", q(P[0]), numEdit("oedStrikePrice", K::Amount, 9, 2));
     if (!american)
-        label("lDayToExpire", Q(P[2]), numEdit("oedDayToExpire", K::Count, 5, 0));
-    label("lVolatility", Q(P[3]), numEdit("oedVolatility", K::Rate, 3, 4));
-    label("lInterest", Q(P[4]), numEdit("oedInterest", K::Rate, 3, 4));
-    label("lStartDate", Q(P[12]), dateEdit("oedTradeDate"));
-    label("lEndDate", Q(P[11]), dateEdit("oedExpDate"));
-    label("lExDividendDate", Tr("Ex-dividend Date?:"), dateEdit("oedExDividendDate"));
-    label("lDividendAmt", american ? Tr("Dividend Amo&unt?:") : Q(P[10]), numEdit("oedExAmt", K::Amount, 5, 2));
-    label("lOptionMthd", Q(P[5]), combo("cbxOptionMthd", TbufPricing_European_options::OptionTypeNames()));
-    label("lAnalysisMthd", Q(P[6]), combo("cbxAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
-    label("lMeasureMthd", Q(P[7]), combo("cbxMeasureMthd", TbufPricing_European_options::MeasureNames()));
+        label("lDayToExpire", q(P[2]), numEdit("oedDayToExpire", K::Count, 5, 0));
+    label("lVolatility", q(P[3]), numEdit("oedVolatility", K::Rate, 3, 4));
+    label("lInterest", q(P[4]), numEdit("oedInterest", K::Rate, 3, 4));
+    label("lStartDate", q(P[12]), dateEdit("oedTradeDate"));
+    label("lEndDate", q(P[11]), dateEdit("oedExpDate"));
+    label("lExDividendDate", qtr("Ex-dividend Date?:"), dateEdit("oedExDividendDate"));
+    label("lDividendAmt", american ? qtr("Dividend Amo&unt?:") : q(P[10]), numEdit("oedExAmt", K::Amount, 5, 2));
+    label("lOptionMthd", q(P[5]), combo("cbxOptionMthd", TbufPricing_European_options::OptionTypeNames()));
+    label("lAnalysisMthd", q(P[6]), combo("cbxAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
+    label("lMeasureMthd", q(P[7]), combo("cbxMeasureMthd", TbufPricing_European_options::MeasureNames()));
     if (!american)
-        label("lPricingMthd", Q(P[13]), combo("cbxPricingMthd", TbufPricing_European_options::PricingMethodNames()));
+        label("lPricingMthd", q(P[13]), combo("cbxPricingMthd", TbufPricing_European_options::PricingMethodNames()));
     auto* steps = numEdit("oedSteps", K::Count, 5, 0);
     steps->AcceptNegatives = false;
-    label("lSteps", Q(P[14]), steps);
+    label("lSteps", q(P[14]), steps);
     for (auto& [name, c] : combos_) {
         const std::string key = name;
         connect(c, &QComboBox::currentIndexChanged, this, [this, key] {
@@ -183,7 +186,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
             if (key == "cbxPricingMthd")
                 for (QWidget* w : {static_cast<QWidget*>(edits_["oedSteps"]), findChild<QWidget*>("lSteps")})
                     w->setEnabled(combos_["cbxPricingMthd"]->currentIndex() != 0);
-            analysisCaption_->setText(combos_["cbxAnalysisMthd"]->currentText() + ' ' + Tr("Analysis"));
+            analysisCaption_->setText(combos_["cbxAnalysisMthd"]->currentText() + ' ' + qtr("Analysis"));
             InputChanged(true);
         });
     }
@@ -227,7 +230,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     resultsBox->setObjectName(QStringLiteral("gbxResults"));
     auto* grid = new QGridLayout(resultsBox);
     auto head = [&](const char* name, const std::string& text, int r, int c) {
-        auto* l = new QLabel(Q(text));
+        auto* l = new QLabel(q(text));
         l->setObjectName(QString::fromLatin1(name));
         grid->addWidget(l, r, c, c == 0 ? Qt::AlignLeft : Qt::AlignCenter);
     };
@@ -241,7 +244,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         for (int side = 0; side < 2; ++side) {
             auto* e = new QLineEdit;
             const std::string name = std::string(side == 0 ? "oedCall" : "oedPut") + rows[i];
-            e->setObjectName(Q(name));
+            e->setObjectName(q(name));
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
             e->setAlignment(Qt::AlignRight);
@@ -322,11 +325,11 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
     gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
     auto* local = new QFormLayout(gbxLocalDefaults_);
-    local->addRow(Q(P[5]), combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()));
-    local->addRow(Q(P[6]), combo("cbxDefaultAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
-    local->addRow(Q(P[7]), combo("cbxDefaultMeasureMthd", TbufPricing_European_options::MeasureNames()));
-    local->addRow(Q(P[3]), numEdit("oedDefaultVolatility", K::Rate, 3, 4));
-    local->addRow(Q(P[4]), numEdit("oedDefaultInterest", K::Rate, 3, 4));
+    local->addRow(q(P[5]), combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()));
+    local->addRow(q(P[6]), combo("cbxDefaultAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
+    local->addRow(q(P[7]), combo("cbxDefaultMeasureMthd", TbufPricing_European_options::MeasureNames()));
+    local->addRow(q(P[3]), numEdit("oedDefaultVolatility", K::Rate, 3, 4));
+    local->addRow(q(P[4]), numEdit("oedDefaultInterest", K::Rate, 3, 4));
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -373,14 +376,14 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         connect(a, &QAction::triggered, this, [this, fn] { ui::guarded(this, fn); });
         return a;
     };
-    QMenu* file = menuBar()->addMenu(Tr("File"));
+    QMenu* file = menuBar()->addMenu(qtr("File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
     action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
         WindowToBuffer();
         documents_->SaveCommand();
     });
-    action(file, "mniSaveAs", Tr("Save &As..."), QKeySequence(), [this] {
+    action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] {
         WindowToBuffer();
         documents_->SaveAs();
     });
@@ -388,11 +391,11 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
     file->addSeparator();
     action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { this->close(); });
-    QMenu* prefs = menuBar()->addMenu(Tr("Preferences"));
+    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
     ui::addResetSizeAction(prefs, this, 800, 582)->setObjectName(QStringLiteral("mnuResettodefaultsize"));
-    QMenu* volatility = menuBar()->addMenu(Tr("Volatility"));
+    QMenu* volatility = menuBar()->addMenu(qtr("Volatility"));
     volatility->setObjectName(QStringLiteral("mnuVolatility"));
-    action(volatility, "mnuCalcHistoricalVolatility", Tr("Calc Historical Volatility..."), QKeySequence(),
+    action(volatility, "mnuCalcHistoricalVolatility", qtr("Calc Historical Volatility..."), QKeySequence(),
            [this] { mnuCalcHistoricalVolatilityClick(); });
     action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
     ui::FileDrop::install(this, [this](const QString& path) { ui::guarded(this, [&] { DroppedFile(path); }); });
@@ -507,10 +510,10 @@ void TCalcOptionsBase::BufferToWindow()
         const double values[] = {r.Price, r.Delta, r.Gamma, r.Theta, r.Vega, r.Rho, r.Elasticity};
         const std::string prefix = side == 0 ? "oedCall" : "oedPut";
         for (int i = 0; i < 7; ++i)
-            results_[prefix + rows[i]]->setText(Q(platform::text::format("%.3n", {values[i]})));
-        results_[prefix + "Position"]->setText(Q(r.Position));
+            results_[prefix + rows[i]]->setText(q(platform::text::format("%.3n", {values[i]})));
+        results_[prefix + "Position"]->setText(q(r.Position));
     }
-    analysisCaption_->setText(combos_["cbxAnalysisMthd"]->currentText() + ' ' + Tr("Analysis"));
+    analysisCaption_->setText(combos_["cbxAnalysisMthd"]->currentText() + ' ' + qtr("Analysis"));
     FillGrid();
     stale_ = false;
     quiet_ = false;
@@ -525,10 +528,10 @@ void TCalcOptionsBase::FillGrid()
         const TAnalysisClass* row = buffer_->GetAnalysisRow(i + 1);
         if (!row)
             continue;
-        QString first = Q(CellText(row->FieldOne));
+        QString first = q(CellText(row->FieldOne));
         if (const auto* s = std::get_if<std::string>(&row->FieldOne))
-            first = Q(*s);
-        grid_->setRow(i, {first, Q(CellText(row->FieldTwo)), Q(CellText(row->FieldThree))});
+            first = q(*s);
+        grid_->setRow(i, {first, q(CellText(row->FieldTwo)), q(CellText(row->FieldThree))});
     }
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
@@ -618,16 +621,10 @@ void TCalcOptionsBase::btnPrintClick()
 {
     WindowToBuffer();
     buffer_->Title = windowTitle().toStdString();
-    platform::print::QtTextMetrics metrics;
-    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
-    std::string fontName = "Courier New";
-    int fontSize = 10;
-    if (AppInfo) {
-        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
-        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
-    }
-    PrintReportText(w, buffer_->ClipboardText(platform::text::current()), fontName, fontSize);
-    platform::print::printDocument(this, w.document(), AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    platform::report::PrintOptions print;
+    if (AppInfo)
+        print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    platform::report::previewModal(this, buffer_->PrintReport(), windowTitle(), windowTitle(), print);
 }
 
 void TCalcOptionsBase::btnCopyClick()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/investment/option_buffers.h"
+#include "platform/report/report_export.h"
 #include "tests/calculators/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
@@ -147,3 +148,35 @@ TEST_F(OptionBuffers, ClipboardTextNamesTheChosenAnalysis) {
 }
 
 }  // namespace
+
+// The printed report: the call and put prices of the textbook inputs, the chosen analysis named, its
+// captions and one row a record of the dataset, every variable name in any case.
+TEST_F(OptionBuffers, ReportShowsResultsAndAnalysisRows) {
+    const std::filesystem::path reports =
+        std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports";
+    TbufPricing_European_options european(Date(2024, 1, 2));
+    european.Settings = store_.get();
+    TextbookInputs(european);
+    european.TransferRec.AnalyseBy = 1;  // volatility
+    european.Calculate();
+    const auto f = platform::text::current();
+    EXPECT_EQ(std::get<std::string>(*european.GetReportValue("callsprice", 0, f)), "        10.451");
+    EXPECT_FALSE(european.GetReportValue("NoSuchVariable", 0, f));
+    EXPECT_EQ(std::get<std::string>(*european.GetReportValue("NoTreeStepText", 0, f)), "");  // Black-Scholes
+    const std::string text = platform::report::textOf(european.PrintReport(reports / "Europian_options.FR3"));
+    EXPECT_NE(text.find("10.451"), std::string::npos) << text;
+    EXPECT_NE(text.find("5.574"), std::string::npos);
+    EXPECT_NE(text.find("Volatility Analysis"), std::string::npos);  // the chosen input, not the stock price
+    const TAnalysisClass* captions = european.GetAnalysisRow(1);
+    ASSERT_NE(captions, nullptr);
+    EXPECT_NE(text.find(std::get<std::string>(captions->FieldOne)), std::string::npos);
+    EXPECT_NE(text.find("%"), std::string::npos);  // a rate analysis keeps its "%" texts
+
+    TbufPricing_American_options american(Date(2024, 1, 2));
+    american.Settings = store_.get();
+    TextbookInputs(american);
+    american.Calculate();
+    const std::string put = platform::report::textOf(american.PrintReport(reports / "Amercan.FR3"));
+    EXPECT_NE(put.find("6.085"), std::string::npos) << put;
+    EXPECT_NE(put.find("150"), std::string::npos);  // the tree's steps always shown
+}

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "calculators/investment/options_calc.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
 #include "window_fixture.h"
@@ -370,6 +372,14 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), "5.574");
     EXPECT_GT(w->Grid().rowCount(), 2);
     shot(w, "european_calc.png");
+    // The report as a PDF: the call price and the analysis rows are on its page.
+    const auto report = w->Buffer().PrintReport(std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() /
+                                                "resources" / "reports" / "Europian_options.FR3");
+    const QString pdf = QString::fromStdString((folder / "european.pdf").string());
+    platform::report::exportPdf(report, pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::report::exportImages(report, QString::fromUtf8(dir) + "/european_report.png", 80);
 
     // Another input and leaving the field: the results are stale and go.
     w->findChild<QWidget*>("oedStrikePrice")->setFocus();
