@@ -5,13 +5,13 @@
 
 #include "core/common_types.h"
 #include "core/finance_equations.h"
-#include "equations/equation_errors.h"
+#include "core/text_catalogue.h"
 #include "platform/calendar.h"
 #include "platform/intl.h"
 
 namespace {
 
-const equations::CodeText kLoanErrors[] = {
+const text_catalogue::Entry kLoanErrors[] = {
     {426, N_("Infinite term.\nPayment is less than interest.")},
     {701, N_("Rate exceeds 100%.")},
     {702, N_("Rate less than '0.00'.\nPayment for term does not cover principal.\nIncrease payment, lengthen term "
@@ -38,7 +38,7 @@ const equations::CodeText kLoanErrors[] = {
 }  // namespace
 
 std::string LoanErrorText(int Code) {
-    return equations::ErrorText(kLoanErrors, Code, N_("Unknown loan equation error."));
+    return text_catalogue::Message(kLoanErrors, Code, N_("Unknown loan equation error."));
 }
 
 void RaiseLoanError(int Code) { throw ELoanException(Code, LoanErrorText(Code)); }
