@@ -12,11 +12,9 @@
 #include "equations/depreciation_equations.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
+#include "shell/window_utils.h"
 
 class TAppInfoXML;
-
-// The width of a report column for a font size (the shell's report column rule).
-double DepColumnWidth(int pointSize);
 
 // Where the printed pages go: the font, the paper width and the metrics that measure text.
 struct TDepPrintSettings {
@@ -44,16 +42,7 @@ platform::print::PageDocument DepReport(const TDepPrintSettings& ps, const std::
     setup.bottom = margins;
     setup.lpi = 6.0;
     print::PageWriter w(setup, ps.Metrics ? *ps.Metrics : monospace);
-    w.font(ps.FontName, ps.FontSize);
-    const double width = DepColumnWidth(ps.FontSize) * widthScale;
-    w.clearTabs();
-    w.tab(4.25 - width, print::Justify::Left, width);
-    w.tab(std::nullopt, print::Justify::Right, width);
-    w.setY(top);
-    w.bold(true);
-    w.centre(title, 4.25);
-    w.bold(false);
-    w.newLine(2);
+    BeginPage(w, title, ps.FontName, ps.FontSize, ReportColumnWidth(ps.FontSize) * widthScale, top);
     auto line = [&w](const std::string& text) {
         w.tabbed(text);
         w.newLine();
