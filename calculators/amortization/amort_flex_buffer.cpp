@@ -574,16 +574,13 @@ void TbufFlexAmort::TakeTotalsFromRows()
     APRAvailable = engine_ && engine_->APRAvailable;
 }
 
-void TbufFlexAmort::BuildLoanInputs()
+TCashInputClass* TbufFlexAmort::AddLoanEvent(double amount, double rate, int& counter)
 {
-    int counter = 0;
-    const double amount = Inputs.oedPVValue, rate = Inputs.oedRateValue, payment = Inputs.oedPmtValue;
-    const std::int32_t periods = Inputs.oedNumPmtsValue;
-    SetAnnualRate(Method == amNoInterest ? 0.0 : rate);
     TCashInputClass* loan = CashInputs.AddNew();
     loan->Count = 1;
     loan->Unknown = IsZero(amount) ? -1 : 0;
     if (loan->Unknown) ++counter;
+    // The rate is open only when the amount is given; a loan without interest has no rate to solve.
     if (Method != amNoInterest) {
         if (counter == 0) {
             rateUnknown_ = IsZero(rate);
@@ -598,6 +595,16 @@ void TbufFlexAmort::BuildLoanInputs()
     loan->Amount = amount;
     loan->Date = Inputs.oedOrgDateValue;
     loan->InputRow = 0;
+    return loan;
+}
+
+void TbufFlexAmort::BuildLoanInputs()
+{
+    int counter = 0;
+    const double amount = Inputs.oedPVValue, rate = Inputs.oedRateValue, payment = Inputs.oedPmtValue;
+    const std::int32_t periods = Inputs.oedNumPmtsValue;
+    SetAnnualRate(Method == amNoInterest ? 0.0 : rate);
+    TCashInputClass* loan = AddLoanEvent(amount, rate, counter);
 
     TCashInputClass* pay = CashInputs.Emplace(loan);
     pay->Unknown = 0;
@@ -705,24 +712,7 @@ void TbufFlexAmort::BuildInterestOnlyInputs()
     const double amount = Inputs.oedPVValue, rate = Inputs.oedRateValue, payment = Inputs.oedPmtValue;
     const std::int32_t periods = Inputs.oedNumPmtsValue;
     SetAnnualRate(rate);
-    TCashInputClass* loan = CashInputs.AddNew();
-    loan->Count = 1;
-    loan->Unknown = IsZero(amount) ? -1 : 0;
-    if (loan->Unknown) ++counter;
-    if (Method != amNoInterest) {
-        if (counter == 0) {
-            rateUnknown_ = IsZero(rate);
-            if (rateUnknown_) ++counter;
-        } else if (IsZero(rate)) {
-            RaiseCashScheduleError(1045);
-        }
-    }
-    loan->Kind = ckLoan;
-    loan->PmtFreq = PaymentCode;
-    loan->CmpFreq = CompoundingCode;
-    loan->Amount = amount;
-    loan->Date = Inputs.oedOrgDateValue;
-    loan->InputRow = 0;
+    AddLoanEvent(amount, rate, counter);
 
     TCashInputClass* io = CashInputs.AddNew();
     io->Count = static_cast<std::int16_t>(IntOnlyPeriods);

@@ -229,6 +229,8 @@ public:
 
 private:
     std::unique_ptr<TCash_Schedule_Base> CreateEngine() const;
+    // The loan event of a plain or interest-only loan; an open amount or rate adds to counter.
+    TCashInputClass* AddLoanEvent(double amount, double rate, int& counter);
     void BuildLoanInputs();
     void BuildBalloonInputs();
     void BuildInterestOnlyInputs();

@@ -1,0 +1,123 @@
+#include "calculators/amortization/amort_ui_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+
+namespace amort_ui {
+
+namespace {
+const QDate kDayZero(1899, 12, 30);
+
+void Apply(TEzEditFormat& f, const TNumberFormatRec& r)
+{
+    f.SetDigits(r.Digits);
+    f.SetDecimals(r.Decimals);
+    f.SetUseThousandSeparator(r.UseThousandSeparator);
+    f.SetLeftInfo(Q(r.LeftInfo));
+    f.SetRightInfo(Q(r.RightInfo));
+    f.SetSpaces(r.Spaces);
+}
+
+TNumberFormatRec Design(NumKind kind)
+{
+    switch (kind) {
+    case NumKind::Amount: return {.Decimals = 2, .Digits = 11, .LeftInfo = kCurrencySymbolMark, .RightInfo = {},
+                                  .Spaces = 0, .UseThousandSeparator = true};
+    case NumKind::Percent: return {.Decimals = 4, .Digits = 3, .LeftInfo = {}, .RightInfo = "%", .Spaces = 0,
+                                   .UseThousandSeparator = false};
+    case NumKind::Count: return {.Decimals = 0, .Digits = 6, .LeftInfo = {}, .RightInfo = {}, .Spaces = 0,
+                                 .UseThousandSeparator = false};
+    case NumKind::Fraction: break;
+    }
+    return {.Decimals = 4, .Digits = 6, .LeftInfo = {}, .RightInfo = {}, .Spaces = 0, .UseThousandSeparator = false};
+}
+}  // namespace
+
+QString T(const char* text) { return QString::fromUtf8(_(text)); }
+
+QDate ToQDate(TDateTime day)
+{
+    if (!std::isfinite(day) || day < -693593 || day > 2958465)
+        return kDayZero;
+    return kDayZero.addDays(static_cast<qint64>(std::floor(day)));
+}
+
+TDateTime ToDateTime(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
+
+QString DisplayDateFormat()
+{
+    // The program's patterns use "yyyy", "MM"/"M", "dd"/"d" and separators, which Qt reads alike; a lower-case
+    // month is the same month to us.
+    QString f = Q(Masks().DateFormat(true));
+    f.replace('m', 'M');
+    return f;
+}
+
+QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(DisplayDateFormat());
+    d->setCalendarPopup(true);
+    d->setMinimumDate(QDate(1753, 1, 1));
+    d->setDate(ToQDate(day));
+    return d;
+}
+
+void ApplyNumKind(TcoNumEdit& edit, NumKind kind)
+{
+    TNumberFormatRec r = Design(kind);
+    if (!Masks().IsUnitedStates()) {
+        const TMasks& m = Masks();
+        r = kind == NumKind::Amount ? m.CurrencyFormat : kind == NumKind::Percent ? m.PercentFormat : m.NumberFormat;
+        if (kind == NumKind::Count)
+            r.Decimals = 0;
+    }
+    Apply(edit.EditFormat(), r);
+    Apply(edit.DisplayFormat(), r);
+}
+
+TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind)
+{
+    auto* e = new TcoNumEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    ApplyNumKind(*e, kind);
+    return e;
+}
+
+void RestoreBounds(QWidget& dialog, std::string_view section)
+{
+    if (!AppInfo)
+        return;
+    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const TBoundsRect def{dialog.x(), dialog.y(), dialog.width(), dialog.height()};
+    TBoundsRect r = AppInfo->ReadBounds(def, section, area.right() + 1, area.bottom() + 1);
+    if (r == def)
+        return;  // nothing stored: the dialog keeps its design size and opens over its owner
+    // A stored size the screen cannot hold, or one below what the controls need, gives way to the nearest.
+    const QSize least = dialog.minimumSizeHint().expandedTo(dialog.minimumSize());
+    const int w = std::clamp(r.Width, std::min(least.width(), area.width()), std::max(area.width(), 1));
+    const int h = std::clamp(r.Height, std::min(least.height(), area.height()), std::max(area.height(), 1));
+    dialog.resize(w, h);
+    dialog.move(std::clamp(r.Left, area.left(), std::max(area.left(), area.right() + 1 - w)),
+                std::clamp(r.Top, area.top(), std::max(area.top(), area.bottom() + 1 - h)));
+}
+
+void StoreBounds(const QWidget& dialog, std::string_view section)
+{
+    if (AppInfo)
+        AppInfo->WriteBounds({dialog.x(), dialog.y(), dialog.width(), dialog.height()}, section);
+}
+
+}  // namespace amort_ui

@@ -1,0 +1,46 @@
+// What the amortization window and its dialogs build alike: texts, day-number dates on date pickers, the
+// numeric edits in their kinds of number, and dialog bounds kept in the settings store.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QDate>
+#include <QString>
+
+#include "platform/types.h"
+
+class QDateEdit;
+class QWidget;
+class TcoNumEdit;
+
+namespace amort_ui {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+// A catalogue text, translated.
+QString T(const char* text);
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+// Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
+QDate ToQDate(TDateTime day);
+TDateTime ToDateTime(const QDate& date);
+
+// The display date pattern of the masks in Qt's letters.
+QString DisplayDateFormat();
+// A date picker with the display date format, named, holding the day given.
+QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day = 0);
+
+// The kinds of number the numeric edits hold: money with 2 decimals, a rate in percent with 4, a whole
+// count, a fraction with 4 decimals.
+enum class NumKind { Amount, Percent, Count, Fraction };
+// The design format of the kind, the same while editing and on display; outside the United States the
+// masks' amount, percent or number format in its place.
+void ApplyNumKind(TcoNumEdit& edit, NumKind kind);
+TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind);
+
+// The dialog's bounds from the settings section, with its current bounds as default and kept on the
+// screen; and written back.
+void RestoreBounds(QWidget& dialog, std::string_view section);
+void StoreBounds(const QWidget& dialog, std::string_view section);
+
+}  // namespace amort_ui

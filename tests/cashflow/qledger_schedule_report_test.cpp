@@ -1,0 +1,409 @@
+// The printable cash-flow schedule: the report model's rows, captions and totals, the classic template's
+// configuration (column layout, visibility, fonts, margins), the template's variables and datasets, and a
+// whole report prepared from a document. Amounts are checked against sums worked by hand from the
+// schedule's own rows; the column layout against the worked example of the classic layout (a one-line
+// "Loan" title on a 740-unit band).
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cashflow/qledger_report_classes.h"
+#include "cashflow/qledger_schedule_report.h"
+#include "platform/report/report_run.h"
+#include "platform/report/report_template.h"
+#include "tests/support/civil_date.h"
+
+namespace report = platform::report;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count) {
+    doc.AppendLine(doc.Rows);
+    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
+    line.KindCode = static_cast<uint8_t>(code);
+    line.Date = line.ScheduledDate = date;
+    line.RefreshDateText();
+    line.Amount = amount;
+    line.RefreshAmountText();
+    line.Count = static_cast<int16_t>(count);
+    line.RefreshCountText();
+    line.PmtFreq = 6;
+    line.FrequencyIndex = 5;
+    doc.UpdateLineEndDate(doc.LineCount());
+    return line;
+}
+
+void Prepare(TbufQLedger& doc, double ratePercent) {
+    doc.YearLength = 2;
+    doc.ComputeMethod = 0;
+    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
+    doc.SetAnnualRate(ratePercent);
+}
+
+// Loan 1,000 on 1 January 2026, payments of 100 on 1 February, March and April, a rate change to
+// 8.25 % (monthly) on 15 April, payments of 100 on 1 May and 1 June.
+void RateChangeSchedule(TbufQLedger& doc) {
+    Prepare(doc, 8);
+    AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 100, 3);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2026, 4, 15), 8.25, 1);
+    change.RateCompounding = 6;
+    AddLine(doc, 9, Date(2026, 5, 1), 100, 2);
+    doc.CalculateDocument();
+}
+
+report::Template Classic(const char* name = kClassicScheduleTemplate) {
+    return report::Template::load(std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" /
+                                  "reports" / name);
+}
+
+std::vector<std::string> Column(const TAmortScheduleReportClass& m, std::string TScheduleClass::*field) {
+    std::vector<std::string> out;
+    for (const auto& row : m.Lines) out.push_back((*row).*field);
+    return out;
+}
+
+// A model with the given layout and first title and no rows: what the template configuration reads.
+void LayoutOnly(TAmortScheduleReportClass& m, int layout, const std::string& firstTitle = "Loan") {
+    m.LayoutCode = static_cast<uint8_t>(layout);
+    m.EventColumnTitles = {firstTitle, "Payment", "Fee", "Escrow", "Refund", "Draw"};
+    m.BalanceChangeTitle = "Principal";
+    m.BuildReport();
+}
+
+// Everything configuration may change, as one comparable text.
+std::string Snapshot(const report::Template& t) {
+    std::ostringstream out;
+    t.forEachObject([&](report::Object& o) {
+        out << o.name << ' ' << o.visible << ' ' << o.left << ' ' << o.top << ' ' << o.width;
+        if (auto* m = dynamic_cast<report::Memo*>(&o))
+            out << " [" << m->text << "] " << static_cast<int>(m->halign) << ' ' << m->font.name << ' ' << m->font.size
+                << ' ' << m->font.bold;
+        if (auto* b = dynamic_cast<report::Band*>(&o)) out << ' ' << b->keepTogether << ' ' << b->startNewPage;
+        out << '\n';
+    });
+    const report::Page& p = t.page(0);
+    out << p.leftMm << ' ' << p.rightMm << ' ' << p.topMm << ' ' << p.bottomMm;
+    return out.str();
+}
+
+std::string AllText(const report::PreparedReport& r) {
+    std::string s;
+    for (const auto& page : r.pages)
+        for (const auto& item : page.items)
+            if (item.kind == report::PreparedItem::Kind::Text) s += item.text + "\n";
+    return s;
+}
+
+}  // namespace
+
+// ---- the model ----
+
+TEST(ScheduleReportModel, RateChangeRowsNumberingAndTotals) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    doc.QtrTotals = true;
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    EXPECT_THAT(Column(m, &TScheduleClass::dAmortNo), ElementsAre("Loan", "1", "2", "3", "Rate", "", "4", "5"));
+    EXPECT_EQ(m.Lines[5]->dRateChangeStr, "Rate : 8.250 %    Compounding : Monthly");
+    // One advance: the event column is the payments' alone.
+    EXPECT_EQ(m.EventColumnTitles[0], "Payment");
+    EXPECT_TRUE(m.Lines[4]->dType[0].empty());  // the first rate row shows no event amounts
+    EXPECT_FALSE(m.Lines[4]->dTotal.empty());   // but its balance
+    // The 1 March payment closes January to March.
+    EXPECT_EQ(m.Lines[2]->dQtrNo, "1st Q Totals : ");
+    EXPECT_EQ(m.Lines[2]->dQtrN, 1);
+    EXPECT_EQ(m.Lines[2]->dTypeQtr[0], "200.00");
+    EXPECT_EQ(m.Lines.back()->dGrandNo, "Grand  Totals");
+    EXPECT_EQ(m.Lines.back()->dYrNo, "2026 Totals : ");  // the last row closes its year mid-year
+    EXPECT_EQ(m.ScheduleTitle.rfind("AMORTIZATION SCHEDULE - ", 0), 0u);
+    EXPECT_EQ(m.NominalRateLabel, "Nominal Annual Rate.....  :   ");
+    EXPECT_EQ(m.DailyRateLabel, "Daily Rate:......................  :   ");
+
+    // Grand totals are the sums of the rows' amounts rounded to cents.
+    long double interest = 0, payments = 0;
+    for (int i = 0; i < doc.Transactions.Count(); ++i) {
+        interest += std::round(doc.Transactions[i]->InterestAccrued * 100) / 100;
+        payments += std::round(doc.Transactions[i]->Payment * 100) / 100;
+    }
+    EXPECT_EQ(m.Lines.back()->dInterestGrand, platform::text::formatFloat("###,###,##0.00", interest));
+    EXPECT_EQ(m.Lines.back()->dTypeGrand[0], platform::text::formatFloat("###,###,##0.00", payments));
+
+    doc.IncludeRateChanges = false;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    EXPECT_THAT(Column(m, &TScheduleClass::dAmortNo), ElementsAre("Loan", "1", "2", "3", "4", "5"));
+}
+
+TEST(ScheduleReportModel, FiscalQuartersAndYears) {
+    struct Case {
+        int yearEnd;
+        int month;  // of the payment that closes a quarter
+        const char* caption;
+        int year;
+    };
+    // A year ending in June: September closes the first quarter, June the fourth and the year.
+    const Case cases[] = {{12, 3, "1st Q Totals : ", 0}, {6, 9, "1st Q Totals : ", 0}, {6, 6, "4th Q Totals : ", 2026},
+                          {12, 8, "", 0}};
+    for (const Case& c : cases) {
+        TbufQLedger doc;
+        Prepare(doc, 8);
+        AddLine(doc, 8, Date(2025, 12, 15), 5000, 1);
+        AddLine(doc, 9, Date(2026, 1, 31), 100, 12);
+        doc.CalculateDocument();
+        doc.FiscalYearEnd = c.yearEnd;
+        doc.QtrTotals = true;
+        TAmortScheduleReportClass m;
+        PrepareScheduleReport(doc, m, 8, Date(2025, 12, 15));
+        ASSERT_EQ(m.Lines.size(), 13u);
+        const TScheduleClass* row = m.Lines[static_cast<std::size_t>(c.month)].get();  // row k: the payment of month k
+        ASSERT_TRUE(row) << c.yearEnd << "/" << c.month;
+        EXPECT_EQ(row->dQtrNo, c.caption) << c.yearEnd << "/" << c.month;
+        if (c.year) {
+            EXPECT_EQ(row->dYrNo, std::to_string(c.year) + " Totals : ");
+        }
+    }
+}
+
+TEST(ScheduleReportModel, RangeFiltersTheModelsCopyAndTheDocumentKeepsItsRows) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    const int rows = doc.Transactions.Count();
+    doc.ReportRange = true;
+    doc.ReportStartDate = Date(2026, 3, 1);
+    doc.ReportEndDate = Date(2026, 4, 1);
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    EXPECT_THAT(Column(m, &TScheduleClass::dAmortDate), ElementsAre("03/01/2026", "04/01/2026"));
+    EXPECT_EQ(doc.Transactions.Count(), rows);
+
+    // A range ending on the rate change, rate rows left out: the grand totals go to the last row printed.
+    doc.ReportEndDate = Date(2026, 4, 15);
+    doc.IncludeRateChanges = false;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    ASSERT_FALSE(m.Lines.empty());
+    EXPECT_EQ(m.Lines.back()->dAmortDate, "04/01/2026");
+    EXPECT_EQ(m.Lines.back()->dGrandNo, "Grand  Totals");
+    EXPECT_EQ(m.Lines.back()->dTypeGrand[0], "200.00");
+}
+
+TEST(ScheduleReportModel, FontsByLayoutAndSmallFontsFixed) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    doc.BodyFont.Size = 20;
+    doc.BodyFont.Bold = true;
+    doc.HeaderFont.Size = 4;
+    doc.HeaderFont.Bold = true;
+    doc.LabelFont.Size = 5;
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    ASSERT_LE(m.LayoutCode, 1);
+    EXPECT_EQ(m.BodyFont.Size, 16);  // capped
+    EXPECT_TRUE(m.BodyFont.Bold);
+    EXPECT_EQ(m.HeaderFont.Size, 11);  // too small to read: 11 points, regular
+    EXPECT_FALSE(m.HeaderFont.Bold);
+    EXPECT_EQ(m.LabelFont.Size, 5);
+    EXPECT_EQ(doc.BodyFont.Size, 20);  // the document's own fonts are left alone
+
+    m.LayoutCode = 9;
+    m.BuildReport();
+    for (const TReportFontRec* f : {&m.HeaderFont, &m.FooterFont, &m.LabelFont, &m.TitlesFont, &m.BodyFont, &m.TotalsFont}) {
+        EXPECT_EQ(f->Size, 8);
+        EXPECT_FALSE(f->Bold);
+    }
+}
+
+TEST(ScheduleReportModel, WholeDollarsAndAMissingEventLine) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    doc.WholeDollar = true;
+    const std::string money = doc.MoneyFormat;
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    EXPECT_EQ(m.Lines[1]->dType[0], "100");
+    EXPECT_EQ(std::get<std::string>(CashFlowLineValue(m, "Amount1", 0)), "1,000");
+    EXPECT_EQ(doc.MoneyFormat, money);
+
+    m.ReportLinesCopy.pop_back();  // the last transactions' line is gone
+    try {
+        m.BuildReport();
+        FAIL();
+    } catch (const EQLedgerError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("List index out of bounds (3)"));
+    }
+    EXPECT_EQ(m.Lines.size(), 6u);  // the rows before it stay
+}
+
+// ---- the template's configuration ----
+
+TEST(ScheduleReportTemplate, ClassicLayoutZeroWithALoanTitle) {
+    report::Template t = Classic();
+    TAmortScheduleReportClass m;
+    LayoutOnly(m, 0);
+    ConfigureScheduleReport(t, m);
+    EXPECT_EQ(m.ColumnWidths[3], 11);  // 4 characters + 2 + 5
+    std::vector<double> widths, gaps;
+    const report::Object* previous = nullptr;
+    for (const char* name : {"Memo21", "Memo45", "Memo98", "Memo48", "Memo47", "Memo60"}) {
+        const report::Object* o = t.find(name);
+        widths.push_back(o->width);
+        if (previous) gaps.push_back(o->left - previous->left - previous->width);
+        previous = o;
+    }
+    EXPECT_THAT(widths, ElementsAre(101, 121, 132, 121, 121, 121));
+    EXPECT_THAT(gaps, ElementsAre(5, 3, 3, 3, 3));
+    EXPECT_EQ(t.memo("Memo98")->text, "Loan");
+    // Rows and totals follow their titles.
+    EXPECT_EQ(t.find("Memo99")->left, t.find("Memo98")->left);
+    EXPECT_EQ(t.find("Memo97")->width, 132);
+    EXPECT_EQ(t.find("Memo63")->left, t.find("Memo48")->left);
+    EXPECT_EQ(t.find("Memo82")->left, t.find("Memo11")->left + 20);
+    // Margins are inches.
+    EXPECT_DOUBLE_EQ(t.page(0).leftMm, 12.7);
+    EXPECT_FALSE(t.memo("Memo107")->visible);
+    EXPECT_FALSE(t.memo("Memo120")->visible);
+}
+
+TEST(ScheduleReportTemplate, ConfiguringTwiceEqualsOnce) {
+    for (int layout : {0, 1, 5, 6, 7, 9, 11, 12}) {
+        for (const char* file : {kClassicScheduleTemplate, kClassicPreviewTemplate}) {
+            report::Template once = Classic(file), twice = Classic(file);
+            TAmortScheduleReportClass m;
+            m.TotalsOnly = layout == 7;
+            m.QtrTotals = true;
+            m.CashFlowPosition = layout % 3;
+            LayoutOnly(m, layout);
+            ConfigureScheduleReport(once, m);
+            ConfigureScheduleReport(twice, m);
+            ConfigureScheduleReport(twice, m);
+            EXPECT_EQ(Snapshot(once), Snapshot(twice)) << "layout " << layout << " " << file;
+        }
+    }
+}
+
+TEST(ScheduleReportTemplate, AccrualLayoutsFontsAndVisibility) {
+    report::Template t = Classic();
+    TAmortScheduleReportClass m;
+    LayoutOnly(m, 7);
+    ConfigureScheduleReport(t, m);
+    EXPECT_EQ(m.ColumnWidths[4], 14);  // "[Type2]": 7 characters + 2 + 5
+    EXPECT_TRUE(t.memo("Memo107")->visible);
+    EXPECT_FALSE(t.memo("Memo40")->visible);
+    EXPECT_TRUE(t.memo("Memo140")->visible);
+    EXPECT_TRUE(t.line("Line7")->visible);
+    // Ten columns share the band; their gaps may run past it, never past the half-inch right margin.
+    EXPECT_LE(t.find("Memo60")->left + t.find("Memo60")->width, 740 + 48);
+
+    report::Template small = Classic();
+    LayoutOnly(m, 9);
+    m.BodyFont.Bold = true;
+    ConfigureScheduleReport(small, m);
+    EXPECT_EQ(small.memo("Memo99")->font.size, 8);
+    EXPECT_FALSE(small.memo("Memo99")->font.bold);
+    EXPECT_EQ(small.memo("Memo65")->font, Classic().memo("Memo65")->font);  // the disclosure box keeps its own
+
+    // Position 2: no cash-flow listing; totals only without totals: no schedule either.
+    report::Template bare = Classic();
+    m.CashFlowPosition = 2;
+    m.TotalsOnly = true;
+    m.QtrTotals = m.YearTotals = m.GrandTotals = false;
+    LayoutOnly(m, 0);
+    ConfigureScheduleReport(bare, m);
+    EXPECT_FALSE(bare.band("MasterData1")->visible);
+    EXPECT_FALSE(bare.band("MasterData2")->visible);
+    EXPECT_FALSE(bare.band("GroupHeader2")->visible);
+}
+
+TEST(ScheduleReportTemplate, AnObjectOfAnotherKindStopsTheConfiguration) {
+    report::Template t = report::Template::parse(R"(<report><page name="Page1">
+        <band name="PageHeader1" kind="pageHeader" height="20"><memo name="MasterData2" width="10" height="10"/></band>
+      </page></report>)", "odd.FR3");
+    TAmortScheduleReportClass m;
+    LayoutOnly(m, 0);
+    try {
+        ConfigureScheduleReport(t, m);
+        FAIL();
+    } catch (const report::EReportError& e) {
+        EXPECT_EQ(e.Code(), report::EReportError::kType);
+    }
+}
+
+// ---- variables and datasets ----
+
+TEST(ScheduleReportVariables, NamesRatesAndTheClock) {
+    TAmortScheduleReportClass m;
+    m.LabelText = "My schedule";
+    m.NominalRate = 8.25;
+    m.APR = 8.25;
+    LayoutOnly(m, 0);
+    const TDateTime now = Date(2026, 1, 5) + (14 * 3600 + 3 * 60 + 4) / 86400.0;
+    auto text = [&](std::string_view name) {
+        auto v = ScheduleReportVariable(m, name, 0, now);
+        return v ? std::get<std::string>(*v) : std::string("<none>");
+    };
+    for (const char* name : {"Schedule", "schedule", "SCHEDULE"}) EXPECT_EQ(text(name), "My schedule");
+    EXPECT_EQ(text("Nominal Annual Rate Value"), "8.2500%");
+    EXPECT_EQ(text("APR"), "8.250 %");
+    EXPECT_EQ(text("Type1"), "Loan");
+    EXPECT_EQ(text("Grand"), "Grand Total");
+    EXPECT_EQ(text("dType4Y"), "<none>");
+    struct Clock {
+        bool date, time;
+        const char* expected;
+    };
+    for (const Clock& c : {Clock{true, true, "01/05/2026 02:03:04 PM"}, Clock{true, false, "01/05/2026"},
+                           Clock{false, true, "02:03:04 PM"}, Clock{false, false, ""}}) {
+        m.DisplayDate = c.date;
+        m.DisplayTime = c.time;
+        EXPECT_EQ(text("DateAndTime"), c.expected);
+    }
+}
+
+TEST(ScheduleReportVariables, CashFlowLinesAndRows) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    auto field = [&](std::string_view name, size_t record) { return CashFlowLineValue(m, name, record); };
+    EXPECT_EQ(std::get<std::string>(field("Event1", 0)), "Loan");
+    EXPECT_EQ(std::get<long long>(field("Number1", 1)), 3);
+    EXPECT_EQ(std::get<std::string>(field("Period1", 1)), "Monthly");
+    EXPECT_EQ(std::get<std::string>(field("EndDate1", 1)), "04/01/2026");
+    EXPECT_EQ(std::get<std::string>(field("Amount1", 2)), "");  // a rate change
+    EXPECT_EQ(std::get<std::string>(field("Period1", 2)), "");
+    EXPECT_THAT(std::get<std::string>(*ScheduleReportVariable(m, "test", 2, 0)), HasSubstr("8.250 %"));
+    EXPECT_EQ(std::get<std::string>(ScheduleRowValue(m, "DAMORTNO", 1)), "1");
+    EXPECT_EQ(std::get<std::string>(ScheduleRowValue(m, "dPrnPaidGrand", m.Lines.size() - 1)),
+              m.Lines.back()->dPrinPaidGrand);
+    EXPECT_TRUE(std::holds_alternative<long long>(ScheduleRowValue(m, "dYrN", 0)));
+}
+
+// ---- the whole report ----
+
+TEST(ScheduleReport, PreparedFromADocumentWithItsTotals) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    doc.QtrTotals = true;
+    doc.SetLabelText("Shop loan");
+    doc.HeaderText = "Our bank";
+    report::Template t = Classic();
+    TAmortScheduleReportClass m;
+    const TDateTime now = Date(2026, 1, 5);
+    const report::PreparedReport once =
+        RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
+    const std::string all = AllText(once);
+    for (const char* expected : {"Shop loan", "Our bank", "CASH FLOW DATA", "1st Q Totals : ", "2026 Totals : ",
+                                 "Grand Total", "Rate : 8.250 %    Compounding : Monthly", "Page:1"})
+        EXPECT_THAT(all, HasSubstr(expected));
+    // The totals row of the quarter prints once, after the March row.
+    EXPECT_EQ(all.find("1st Q Totals"), all.rfind("1st Q Totals"));
+    const report::PreparedReport twice =
+        RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
+    EXPECT_TRUE(once == twice);
+}
