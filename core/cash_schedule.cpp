@@ -6,17 +6,13 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/text_catalogue.h"
 #include "platform/intl.h"
 
 namespace {
 
-struct TCodeText {
-    int Code;
-    const char* Text;
-};
-
 // Fixed (untranslated) texts: 1072-1074.
-constexpr TCodeText kMessages[] = {
+const text_catalogue::Entry kMessages[] = {
         {1001, N_("Both rate and PV (amount of loan) can't be unknown.")},
         {1002, N_("Both rate and payment amount can't be unknown.")},
         {1003, N_("Memory not allocated for schedule.")},
@@ -95,19 +91,11 @@ constexpr TCodeText kMessages[] = {
 bool IsFixedText(int code) { return code >= 1072 && code <= 1074; }
 
 // The catalogue keeps plain line feeds; the messages carry carriage return and line feed.
-std::string WithCrLf(const char* text) {
-    std::string out;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '\n') out += '\r';
-        out += *c;
-    }
-    return out;
-}
+using text_catalogue::WithCrLf;
 
 std::string Lookup(int code) {
-    for (const auto& m : kMessages)
-        if (m.Code == code) return WithCrLf(IsFixedText(code) ? m.Text : _(m.Text));
-    return {};
+    const text_catalogue::Entry* m = text_catalogue::Find(kMessages, code);
+    return m ? WithCrLf(IsFixedText(code) ? m->text : _(m->text)) : std::string();
 }
 
 // Second pieces of the composed messages, kept apart in the catalogue.

@@ -391,6 +391,9 @@ protected:
     // RoundToDecimals to Decimals.
     long double Round(long double v) const { return RoundToDecimals(-Decimals, v); }
     bool AnySpecial() const;
+    // The last step of ComputePeriodicRates, whatever the method's rates: the per-diem of the event before
+    // the first payment and the odd days' interest it gives.
+    void SetOddDaysInterest();
     // Value at the first event of the signed flows (only the unknown ones, sign reversed, when
     // unknownOnly); odd days of periodic intervals discount simply unless compoundOddDays.
     long double DiscountWalk(bool unknownOnly, bool compoundOddDays);

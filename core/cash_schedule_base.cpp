@@ -251,6 +251,10 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
         e.PeriodicRate = periodic;
         e.DailyRate = daily;
     }
+    SetOddDaysInterest();
+}
+
+void TCash_Schedule_Base::SetOddDaysInterest() {
     if (FirstPmtIndex > 0) {
         const TCashInputClass& E = Ev(FirstPmtIndex - 1);
         PerDiem = Round(E.DailyRate * E.Amount);

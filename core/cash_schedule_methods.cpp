@@ -641,11 +641,7 @@ void TCash_Schedule_Canadian::ComputePeriodicRates() {
         e.PeriodicRate = periodic;
         e.DailyRate = daily;
     }
-    if (FirstPmtIndex > 0) {
-        const TCashInputClass& E = Ev(FirstPmtIndex - 1);
-        PerDiem = Round(E.DailyRate * E.Amount);
-        OddDaysInterest = HeldOddDays * PerDiem;
-    }
+    SetOddDaysInterest();
 }
 
 void TCash_Schedule_Canadian::ApplyTrialRate(long double x) {

@@ -622,75 +622,90 @@ std::int32_t TCash_Schedule_Base::MinimumPaymentTerm() {
 
 // ---- annual percentage rate ----
 
-long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
-    const long double kAprTolerance = 0.000009L;
-    const long double kNoFraction = 1.0L / 365;
-    if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
-    // The thread's flow table is kept from one schedule to the next, as the rows' storage is.
-    static thread_local std::vector<TAPRCashFlowRec> flows;
-    static thread_local std::vector<double> days;  // the whole day of each flow
-    static thread_local std::vector<date_math::TCivilDate> calendar;
-    flows.clear();
-    days.clear();
-    calendar.clear();
-    flows.reserve(static_cast<std::size_t>(Rows->Count()));
-    days.reserve(static_cast<std::size_t>(Rows->Count()));
-    calendar.reserve(static_cast<std::size_t>(Rows->Count()));
-    for (int i = 0; i < Rows->Count(); ++i) {
-        const TTransactionClass& r = Row(i);
+namespace {
+
+constexpr long double kAprTolerance = 0.000009L;
+// A part of a period below one day is no fraction.
+constexpr long double kNoFraction = 1.0L / 365;
+
+// The flows the APR values, with each flow's whole day and calendar day beside it.
+struct TAprFlows {
+    std::vector<TAPRCashFlowRec> flows;
+    std::vector<double> days;
+    std::vector<date_math::TCivilDate> calendar;
+
+    int Count() const { return static_cast<int>(flows.size()); }
+    double Day(int i) const { return days[static_cast<std::size_t>(i)]; }
+    const date_math::TCivilDate& Calendar(int i) const { return calendar[static_cast<std::size_t>(i)]; }
+};
+
+// One flow a row: its payment less its advance, the first row also carrying the finance charges paid at
+// the start. The thread's table is kept from one schedule to the next, as the rows' storage is.
+TAprFlows& BuildAprFlows(const TTransactionsList& rows, long double firstRowCharges) {
+    static thread_local TAprFlows t;
+    t.flows.clear();
+    t.days.clear();
+    t.calendar.clear();
+    const auto n = static_cast<std::size_t>(rows.Count());
+    t.flows.reserve(n);
+    t.days.reserve(n);
+    t.calendar.reserve(n);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TTransactionClass& r = *rows[i];
         TAPRCashFlowRec f;
         f.Date = r.Date;
         f.Amount = r.Payment - r.Advance;
-        // Points the loan row already charges as its payment count once.
-        if (i == 0) f.Amount += (PointsOnLoanRow ? 0 : PointsAmount) + PrepaidFinanceCharges;
-        flows.push_back(f);
-        days.push_back(std::floor(f.Date));
-        calendar.push_back(FlowDayOf(days.back()));
+        if (i == 0) f.Amount += firstRowCharges;
+        t.flows.push_back(f);
+        t.days.push_back(std::floor(f.Date));
+        t.calendar.push_back(FlowDayOf(t.days.back()));
     }
-    const int count = static_cast<int>(flows.size());
+    return t;
+}
+
+// The unit period: the first frequency code at which more than half the neighbouring flows lie one whole
+// period apart, else the code with the most such pairs, else the code nearest the flows' mean spacing.
+int ChooseUnitPeriod(const TAprFlows& t, TcalcDateMathEx& dateMath) {
+    const int count = t.Count();
+    const std::vector<TAPRCashFlowRec>& flows = t.flows;
+    if (count <= 1) return 1;
+    int best = 0, bestCount = 0;
+    for (int c = 2; c <= 11; ++c) {
+        int hits = 0;
+        for (int i = 0; i + 1 < count; ++i) {
+            // One whole calendar period with no odd days spans a known range of days: pairs
+            // outside it cannot count, and skipping them keeps long schedules fast.
+            const double span = t.Day(i + 1) - t.Day(i);
+            if (span < kOnePeriodDays[c][0] || span > kOnePeriodDays[c][1]) continue;
+            if (OnePeriodApart(t.Calendar(i), t.Calendar(i + 1), c)) {
+                ++hits;
+                continue;
+            }
+            dateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
+            const long double fp = dateMath.FractionalPeriods;
+            const long double whole = FloorOf(fp);
+            if (whole == 1 && fp - whole < kNoFraction) ++hits;
+        }
+        if (hits > count / 2) return c;
+        if (hits > bestCount) {
+            best = c;
+            bestCount = hits;
+        }
+    }
+    if (bestCount > 0) return best;
+    long double sum = 0;
+    for (int i = 0; i + 1 < count; ++i) sum += std::floor(flows[i + 1].Date) - std::floor(flows[i].Date);
+    const long double dd = std::trunc(sum / (count - 1));
+    return dd < 4 ? 1 : dd <= 10 ? 2 : dd <= 14 ? 3 : dd <= 15 ? 4 : dd <= 28 ? 5 : dd <= 45 ? 6
+           : dd <= 75 ? 7 : dd <= 135 ? 8 : dd <= 272 ? 10 : 11;
+}
+
+// Each flow's whole unit periods and fraction of one from the first flow; returns the unit periods a year.
+// Two flows are one term of whole years and a fraction, or of one unit a fraction of a year long.
+long double PlaceOnUnitPeriod(TAprFlows& t, int unit, TcalcDateMathEx& dateMath) {
+    const int count = t.Count();
+    std::vector<TAPRCashFlowRec>& flows = t.flows;
     const TDateTime s = flows[0].Date;
-
-    // The unit period.
-    int unit = 1;
-    if (count > 1) {
-        int best = 0, bestCount = 0;
-        bool chosen = false;
-        for (int c = 2; c <= 11 && !chosen; ++c) {
-            int hits = 0;
-            for (int i = 0; i + 1 < count; ++i) {
-                // One whole calendar period with no odd days spans a known range of days: pairs
-                // outside it cannot count, and skipping them keeps long schedules fast.
-                const double span = days[static_cast<std::size_t>(i) + 1] - days[static_cast<std::size_t>(i)];
-                if (span < kOnePeriodDays[c][0] || span > kOnePeriodDays[c][1]) continue;
-                if (OnePeriodApart(calendar[static_cast<std::size_t>(i)], calendar[static_cast<std::size_t>(i) + 1], c)) {
-                    ++hits;
-                    continue;
-                }
-                DateMath.PeriodsBetween(static_cast<std::uint8_t>(c), flows[i].Date, flows[i + 1].Date);
-                const long double fp = DateMath.FractionalPeriods;
-                const long double whole = FloorOf(fp);
-                if (whole == 1 && fp - whole < kNoFraction) ++hits;
-            }
-            if (hits > count / 2) {
-                unit = c;
-                chosen = true;
-            } else if (hits > bestCount) {
-                best = c;
-                bestCount = hits;
-            }
-        }
-        if (!chosen && bestCount > 0) {
-            unit = best;
-        } else if (!chosen) {
-            long double sum = 0;
-            for (int i = 0; i + 1 < count; ++i) sum += std::floor(flows[i + 1].Date) - std::floor(flows[i].Date);
-            const long double dd = std::trunc(sum / (count - 1));
-            unit = dd < 4 ? 1 : dd <= 10 ? 2 : dd <= 14 ? 3 : dd <= 15 ? 4 : dd <= 28 ? 5 : dd <= 45 ? 6
-                   : dd <= 75 ? 7 : dd <= 135 ? 8 : dd <= 272 ? 10 : 11;
-        }
-    }
-
-    // Unit periods of each flow.
     long double unitsPerYear = PeriodsPerYearTable[static_cast<std::size_t>(unit)];
     if (count >= 3) {
         bool regularBefore = false;  // the last fully counted flow had no fraction of a unit
@@ -705,22 +720,23 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
             // more whole unit: counting back from it passes through the previous flow.
             const TAPRCashFlowRec& before = flows[static_cast<std::size_t>(i - 1)];
             if (i > 1 && before.UnitFraction == 0 && before.WholeUnits >= 1 &&
-                (OnePeriodApart(calendar[static_cast<std::size_t>(i) - 1], calendar[static_cast<std::size_t>(i)], unit) ||
-                 std::floor(DateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == days[static_cast<std::size_t>(i) - 1]) &&
+                (OnePeriodApart(t.Calendar(i - 1), t.Calendar(i), unit) ||
+                 std::floor(dateMath.PrevDate(static_cast<std::uint8_t>(unit), f.Date)) == t.Day(i - 1)) &&
                 regularBefore) {
                 f.WholeUnits = before.WholeUnits + 1;
                 f.UnitFraction = 0;
                 continue;
             }
-            DateMath.PeriodsBetween(static_cast<std::uint8_t>(unit), s, f.Date);
-            long double nn = DateMath.FractionalPeriods;
+            dateMath.PeriodsBetween(static_cast<std::uint8_t>(unit), s, f.Date);
+            long double nn = dateMath.FractionalPeriods;
             regularBefore = nn - std::floor(nn) <= kNoFraction;
             if (nn - std::floor(nn) > kNoFraction) {
                 if (unit == 6) {
-                    f.UnitFraction = DateMath.OddDays / 30.0;
+                    f.UnitFraction = dateMath.OddDays / 30.0;
                 } else if (unit == 4 || unit == 7 || unit == 8 || unit == 9 || unit == 10) {
-                    DateMath.PeriodsBetween(6, s, f.Date);
-                    nn = (30.0L * DateMath.WholePeriods + DateMath.OddDays) / DaysPerPeriodTable[static_cast<std::size_t>(unit)];
+                    dateMath.PeriodsBetween(6, s, f.Date);
+                    nn = (30.0L * dateMath.WholePeriods + dateMath.OddDays) /
+                         DaysPerPeriodTable[static_cast<std::size_t>(unit)];
                     f.UnitFraction = static_cast<double>(nn - std::floor(nn));
                 } else if (unit == 2 || unit == 3 || unit == 5) {
                     nn = (std::floor(f.Date) - std::floor(s)) / DaysPerPeriodTable[static_cast<std::size_t>(unit)];
@@ -731,7 +747,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         }
     } else if (count == 2) {
         TAPRCashFlowRec& p = flows[1];
-        p.WholeUnits = DateMath.PeriodsBetween(11, s, p.Date);
+        p.WholeUnits = dateMath.PeriodsBetween(11, s, p.Date);
         const auto sameDay = [](TDateTime a, TDateTime b) {
             return date_math::Decode(a).Day == date_math::Decode(b).Day ||
                    (TcalcDateMathEx::IsLastDayOfMonth(a) && TcalcDateMathEx::IsLastDayOfMonth(b));
@@ -739,8 +755,8 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         if (p.WholeUnits >= 1) {
             const TDateTime d = TcalcDateMathEx::AddYears(-static_cast<int>(p.WholeUnits), p.Date);
             if (sameDay(d, s)) {
-                DateMath.PeriodsBetween(6, s, d);
-                p.UnitFraction = static_cast<double>(DateMath.FractionalPeriods / 12);
+                dateMath.PeriodsBetween(6, s, d);
+                p.UnitFraction = static_cast<double>(dateMath.FractionalPeriods / 12);
             } else {
                 p.UnitFraction = (std::floor(d) - std::floor(s)) / 365.0;
             }
@@ -748,7 +764,7 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         } else {
             p.WholeUnits = 1;
             if (sameDay(p.Date, s)) {
-                const int months = DateMath.PeriodsBetween(6, s, p.Date);
+                const int months = dateMath.PeriodsBetween(6, s, p.Date);
                 if (months < 1) RaiseCashScheduleError(1017);
                 p.UnitsPerYear = 12.0 / months;
             } else {
@@ -760,7 +776,13 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
         unitsPerYear = p.UnitsPerYear;
     }
     if (unitsPerYear <= 0) RaiseCashScheduleError(1017);
+    return unitsPerYear;
+}
 
+// The annual rate, in percent, at which the flows placed on their unit periods are worth nothing; 1020
+// when the search finds none.
+long double SolveApr(const std::vector<TAPRCashFlowRec>& flows, long double unitsPerYear) {
+    const int count = static_cast<int>(flows.size());
     // Both trial rates of a step are valued in one pass over the flows; each keeps its own running
     // discount, so the figures are those of two separate passes.
     struct TTrialValues {
@@ -829,4 +851,14 @@ long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
     }
     // No rate was found: the caller shows the APR as not available.
     RaiseCashScheduleError(1020);
+}
+
+}  // namespace
+
+long double TCash_Schedule_Base::ComputeAPR(long double /*annualRate*/) {
+    if (!Rows || Rows->Count() == 0) RaiseCashScheduleError(1017);
+    // Points the loan row already charges as its payment count once.
+    TAprFlows& flows = BuildAprFlows(*Rows, (PointsOnLoanRow ? 0 : PointsAmount) + PrepaidFinanceCharges);
+    const int unit = ChooseUnitPeriod(flows, DateMath);
+    return SolveApr(flows.flows, PlaceOnUnitPeriod(flows, unit, DateMath));
 }

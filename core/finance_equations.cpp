@@ -8,6 +8,7 @@
 #include <limits>
 #include <locale.h>
 
+#include "core/text_catalogue.h"
 #include "platform/finite.h"
 #include "platform/intl.h"
 
@@ -19,12 +20,7 @@ constexpr int kOutOfRange = 414;
 // translated at run time by their exact text but not extracted into the template.
 #define CR_TEXT(text) text
 
-struct TFinanceMessage {
-    int Code;
-    const char* Text;
-};
-
-const TFinanceMessage kFinanceMessages[] = {
+const text_catalogue::Entry kFinanceMessages[] = {
     {401, N_("Total periods must be greater than remaining balance period")},
     {402, ""},
     {403, ""},
@@ -188,10 +184,10 @@ TDecimalText DecimalOf(long double value, int significant)
 
 std::string FinanceErrorMessage(int code)
 {
-    for (const TFinanceMessage& message : kFinanceMessages)
-        if (message.Code == code)
-            return *message.Text == '\0' ? std::string() : std::string(_(message.Text));
-    return _(kUnknownScheduleError);
+    // These texts keep their carriage returns as written: they are looked up, not made CR LF.
+    const text_catalogue::Entry* message = text_catalogue::Find(kFinanceMessages, code);
+    if (!message) return _(kUnknownScheduleError);
+    return *message->text == '\0' ? std::string() : std::string(_(message->text));
 }
 
 void RaiseFinanceError(int code) { throw EFinanceException(code, FinanceErrorMessage(code)); }

@@ -1,16 +1,12 @@
 #include "equations/advisor_equations.h"
 
+#include "core/text_catalogue.h"
 #include "platform/intl.h"
 
 namespace {
 
-struct TAdvisorMessage {
-    int Code;
-    const char* Text;
-};
-
 // The messages that are one text; codes 103, 104, 109 and 126 are composed in AdvisorErrorMessage.
-constexpr TAdvisorMessage kAdvisorMessages[] = {
+const text_catalogue::Entry kAdvisorMessages[] = {
     {101, N_("'Date of Sale' must be later than 'Closing Date.'")},
     {102, N_("Purchase and Lease frequency must be equal.")},
     {105, N_("Purchase price can't be zero.")},
@@ -69,9 +65,7 @@ std::string AdvisorErrorMessage(int Code) {
         default:
             break;
     }
-    for (const TAdvisorMessage& m : kAdvisorMessages)
-        if (m.Code == Code) return _(m.Text);
-    return _("Unknown 'Adviser' error.");
+    return text_catalogue::Message(kAdvisorMessages, Code, N_("Unknown 'Adviser' error."));
 }
 
 void RaiseAdvisorError(int Code) {

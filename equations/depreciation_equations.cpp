@@ -13,13 +13,13 @@
 #include <pugixml.hpp>
 
 #include "core/date_math.h"
-#include "equations/equation_errors.h"
+#include "core/text_catalogue.h"
 #include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
 
-const equations::CodeText kDepreciationErrors[] = {
+const text_catalogue::Entry kDepreciationErrors[] = {
     {301, N_("Too many zero values.")},
     {302, N_("Salvage value must be less than book value.")},
     {303, N_("Depreciation is not calculated.")},
@@ -125,7 +125,7 @@ void CheckRows(TDepreciationRows& rows) {
 }  // namespace
 
 std::string DepreciationErrorText(int Code) {
-    std::string text = equations::ErrorText(kDepreciationErrors, Code, N_("Unknown schedule error."));
+    std::string text = text_catalogue::Message(kDepreciationErrors, Code, N_("Unknown schedule error."));
     // The dates and the file name are not translated.
     if (Code == 310) text += "08/05/97";
     if (Code == 314) text += "09/12/01";

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numeric>
 
-#include "equations/equation_errors.h"
+#include "core/text_catalogue.h"
 #include "platform/intl.h"
 
 namespace {
 
-const equations::CodeText kGeneralErrors[] = {
+const text_catalogue::Entry kGeneralErrors[] = {
     {601, N_("Data file was created with an unsupported version.\nOr this is an unrecognized file type.")},
     {602, N_("Period sequence error.\nMake sure start period is before last period.")},
     {603, N_("Start period too early.\n1960 is earliest allowable year.")},
@@ -33,7 +33,7 @@ long double Sum(const long double* first, int count) { return std::accumulate(fi
 }  // namespace
 
 std::string GeneralBusinessErrorText(int Code) {
-    return equations::ErrorText(kGeneralErrors, Code, N_("Unknown general equation error."));
+    return text_catalogue::Message(kGeneralErrors, Code, N_("Unknown general equation error."));
 }
 
 void RaiseGeneralBusinessError(int Code) { throw EGeneralBusinessException(Code, GeneralBusinessErrorText(Code)); }

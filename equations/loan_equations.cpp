@@ -5,13 +5,13 @@
 
 #include "core/common_types.h"
 #include "core/finance_equations.h"
-#include "equations/equation_errors.h"
+#include "core/text_catalogue.h"
 #include "platform/calendar.h"
 #include "platform/intl.h"
 
 namespace {
 
-const equations::CodeText kLoanErrors[] = {
+const text_catalogue::Entry kLoanErrors[] = {
     {426, N_("Infinite term.\nPayment is less than interest.")},
     {701, N_("Rate exceeds 100%.")},
     {702, N_("Rate less than '0.00'.\nPayment for term does not cover principal.\nIncrease payment, lengthen term "
@@ -38,7 +38,7 @@ const equations::CodeText kLoanErrors[] = {
 }  // namespace
 
 std::string LoanErrorText(int Code) {
-    return equations::ErrorText(kLoanErrors, Code, N_("Unknown loan equation error."));
+    return text_catalogue::Message(kLoanErrors, Code, N_("Unknown loan equation error."));
 }
 
 void RaiseLoanError(int Code) { throw ELoanException(Code, LoanErrorText(Code)); }
@@ -173,19 +173,35 @@ void TequLoan::CalculateOnDate(int32_t NumberOfPayments_, uint8_t PmtFreq_, int3
               LoanAmount_);
 }
 
-uint8_t TequLoan::FindUnknown() {
+uint8_t TSolvedLoan::FindLoanUnknown(bool noneMeansPayment) {
     const int missing = CountMissing(LoanAmount, NumberOfPayments, Rate, Payment, AmortizationMethod, UnknownKind);
     if (missing > 1) RaiseCashScheduleError(1045);
+    if (missing == 0 && noneMeansPayment) {
+        UnknownKind = 4;
+        Payment = 0;
+    }
     // Nothing missing solves the field solved last again; before any, the schedule runs on the given values.
     CheckMethod(UnknownKind, AmortizationMethod, Rate);
     return UnknownKind;
 }
 
-void TequLoan::BuildEvents() {
+void TSolvedLoan::SolveLoan(long double rateFactor) {
+    NewSchedule(AmortizationMethod);
+    Schedule->RoundingOption = roOpenBalance;  // a rounding remainder stays as a final balance
     AddLoanAndPayments(PmtFreq, CmpFreq, AmortizationMethod, LoanAmount, UnknownKind == 1,
                        UnknownKind == 2 ? -1 : NumberOfPayments, Payment, UnknownKind == 4, FirstPaymentAtLoanDate);
     Run(UnknownKind == 3, Rate, CmpFreq);
+    switch (UnknownKind) {
+        case 1: LoanAmount = Schedule->UnknownValue; break;
+        case 2: NumberOfPayments = Schedule->TotalPeriods; break;
+        case 3: Rate = static_cast<double>(Schedule->GetRate() * rateFactor); break;
+        case 4: Payment = Schedule->UnknownValue; break;
+        default: break;
+    }
+    TotalInterest = Schedule->TotalInterest;
 }
+
+uint8_t TequLoan::FindUnknown() { return FindLoanUnknown(false); }
 
 void TequLoan::Calculate(int32_t NumberOfPayments_, uint8_t PmtFreq_, uint8_t AmortizationMethod_,
                          bool FirstPaymentAtLoanDate_, uint8_t CmpFreq_, double Rate_, long double Payment_,
@@ -195,58 +211,17 @@ void TequLoan::Calculate(int32_t NumberOfPayments_, uint8_t PmtFreq_, uint8_t Am
     LoanAmount = LoanAmount_;
     CheckPaymentCount(NumberOfPayments);
     FindUnknown();
-    NewSchedule(AmortizationMethod);
-    Schedule->RoundingOption = roOpenBalance;  // a rounding remainder stays as a final balance
-    BuildEvents();
-    switch (UnknownKind) {
-        case 1: LoanAmount = Schedule->UnknownValue; break;
-        case 2: NumberOfPayments = Schedule->TotalPeriods; break;
-        case 3: Rate = static_cast<double>(Schedule->GetRate() * 100); break;
-        case 4: Payment = Schedule->UnknownValue; break;
-        default: break;
-    }
-    TotalInterest = Schedule->TotalInterest;
+    SolveLoan(100);
     Finish();
 }
 
 // ---------------------------------------------------------------------------------------------------------
-namespace {
-
-// The price side of the two down-payment equations: store the solved value of the unknown.
-template <typename Equation>
-void StoreSolved(Equation& eq, const TCash_Schedule_Base& schedule, long double rateFactor) {
-    switch (eq.UnknownKind) {
-        case 1: eq.LoanAmount = schedule.UnknownValue; break;
-        case 2: eq.NumberOfPayments = schedule.TotalPeriods; break;
-        case 3: eq.Rate = static_cast<double>(schedule.GetRate() * rateFactor); break;
-        case 4: eq.Payment = schedule.UnknownValue; break;
-        default: break;
-    }
-    eq.TotalInterest = schedule.TotalInterest;
-}
-
-// With nothing missing the down-payment equations solve the payment.
-template <typename Equation>
-uint8_t FindDownPaymentUnknown(Equation& eq) {
-    const int missing =
-        CountMissing(eq.LoanAmount, eq.NumberOfPayments, eq.Rate, eq.Payment, eq.AmortizationMethod, eq.UnknownKind);
-    if (missing > 1) RaiseCashScheduleError(1045);
-    if (missing == 0) {
-        eq.UnknownKind = 4;
-        eq.Payment = 0;
-    }
-    CheckMethod(eq.UnknownKind, eq.AmortizationMethod, eq.Rate);
-    return eq.UnknownKind;
-}
-
-}  // namespace
-
 uint8_t TequLoanLessDownPayment::FindUnknown() {
     if (Price > 0 && DownPayment > 0) {
         LoanAmount = Price - DownPayment;
         if (LoanAmount < 0) DownPayment = LoanAmount = 0;
     }
-    return FindDownPaymentUnknown(*this);
+    return FindLoanUnknown(true);
 }
 
 void TequLoanLessDownPayment::Calculate(int32_t NumberOfPayments_, uint8_t PmtFreq_, int32_t YearLength_,
@@ -259,12 +234,7 @@ void TequLoanLessDownPayment::Calculate(int32_t NumberOfPayments_, uint8_t PmtFr
     Rate = Rate_, Payment = Payment_, LoanAmount = LoanAmount_, DownPayment = DownPayment_, Price = Price_;
     CheckPaymentCount(NumberOfPayments);
     FindUnknown();
-    NewSchedule(AmortizationMethod);
-    Schedule->RoundingOption = roOpenBalance;
-    AddLoanAndPayments(PmtFreq, CmpFreq, AmortizationMethod, LoanAmount, UnknownKind == 1,
-                       UnknownKind == 2 ? -1 : NumberOfPayments, Payment, UnknownKind == 4, FirstPaymentAtLoanDate);
-    Run(UnknownKind == 3, Rate, CmpFreq);
-    StoreSolved(*this, *Schedule, 100);
+    SolveLoan(100);
     constexpr long double tolerance = 0.01L;
     if (std::fabs(Price) < tolerance && DownPayment > tolerance) Price = LoanAmount + DownPayment;
     if (std::fabs(DownPayment) < tolerance && Price > tolerance) DownPayment = Price - LoanAmount;
@@ -278,7 +248,7 @@ uint8_t TequLoanLessPctDown::FindUnknown() {
         LoanAmount = Price - Price * DownPercent;
         if (LoanAmount < 0) DownPercent = 0, LoanAmount = 0;
     }
-    return FindDownPaymentUnknown(*this);
+    return FindLoanUnknown(true);
 }
 
 void TequLoanLessPctDown::Calculate(int32_t NumberOfPayments_, uint8_t PmtFreq_, int32_t YearLength_,
@@ -290,12 +260,7 @@ void TequLoanLessPctDown::Calculate(int32_t NumberOfPayments_, uint8_t PmtFreq_,
     Rate = Rate_, Payment = Payment_, LoanAmount = LoanAmount_, DownPercent = DownPercent_, Price = Price_;
     CheckPaymentCount(NumberOfPayments);
     FindUnknown();
-    NewSchedule(AmortizationMethod);
-    Schedule->RoundingOption = roOpenBalance;
-    AddLoanAndPayments(PmtFreq, CmpFreq, AmortizationMethod, LoanAmount, UnknownKind == 1,
-                       UnknownKind == 2 ? -1 : NumberOfPayments, Payment, UnknownKind == 4, FirstPaymentAtLoanDate);
-    Run(UnknownKind == 3, Rate, CmpFreq);
-    StoreSolved(*this, *Schedule, 1);
+    SolveLoan(1);
     // A 100 % down payment leaves no loan to find the price from.
     if (std::fabs(Price) < 0.01 && DownPercent > 0.0001 && DownPercent < 1)
         Price = static_cast<double>(LoanAmount / (1 - DownPercent));

@@ -81,7 +81,31 @@ protected:
     void Finish();
 };
 
-class TequLoan : public TLoanScheduleEquation {
+// A loan of an amount, a number of payments, a rate and a payment, one of them solved: what the loan
+// equation and the two down-payment equations share.
+class TSolvedLoan : public TLoanScheduleEquation {
+public:
+    long double LoanAmount = 0;
+    int32_t NumberOfPayments = 0;
+    double Rate = 0;
+    long double Payment = 0;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
+    bool FirstPaymentAtLoanDate = false;
+    uint8_t AmortizationMethod = 0;
+    long double TotalInterest = 0;
+    uint8_t UnknownKind = 0;
+
+protected:
+    // The unknown among the loan's values; with none missing, the payment when noneMeansPayment, else the
+    // kind solved last time (none on a first calculation). Raises 1045 for more than one missing and the
+    // method's refusals.
+    uint8_t FindLoanUnknown(bool noneMeansPayment);
+    // Solves the loan's schedule for UnknownKind and stores the solved value (a solved rate times
+    // rateFactor) and the total interest.
+    void SolveLoan(long double rateFactor);
+};
+
+class TequLoan : public TSolvedLoan {
 public:
     // As Calculate, first storing the loan date and the year length in days.
     void CalculateOnDate(int32_t NumberOfPayments, uint8_t PmtFreq, int32_t YearLength, TDateTime LoanDate,
@@ -94,27 +118,15 @@ public:
     void Calculate(int32_t NumberOfPayments, uint8_t PmtFreq, uint8_t AmortizationMethod, bool FirstPaymentAtLoanDate,
                    uint8_t CmpFreq, double Rate, long double Payment, long double LoanAmount);
     uint8_t FindUnknown();
-    void BuildEvents();
 
     long double GetTotalInterest() const { return TotalInterest; }
     int32_t GetNumberOfPayments() const { return NumberOfPayments; }
     long double GetPayment() const { return Payment; }
     long double GetLoanAmount() const { return LoanAmount; }
-
-    long double LoanAmount = 0;
-    int32_t NumberOfPayments = 0;
-    double Rate = 0;
-    long double Payment = 0;
-    uint8_t PmtFreq = fcMonthly;
-    uint8_t CmpFreq = fcMonthly;
-    bool FirstPaymentAtLoanDate = false;
-    uint8_t AmortizationMethod = 0;
-    long double TotalInterest = 0;
-    uint8_t UnknownKind = 0;
 };
 
 // A price less a down-payment amount.
-class TequLoanLessDownPayment : public TLoanScheduleEquation {
+class TequLoanLessDownPayment : public TSolvedLoan {
 public:
     // Rate a fraction. A price and a down payment give the loan amount; with nothing missing the payment
     // is solved. Fills in the price or the down payment from the other, the total of payments and the
@@ -126,21 +138,12 @@ public:
 
     long double Price = 0;
     long double DownPayment = 0;
-    long double LoanAmount = 0;
-    int32_t NumberOfPayments = 0;
-    double Rate = 0;
-    long double Payment = 0;
-    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
-    bool FirstPaymentAtLoanDate = false;
-    uint8_t AmortizationMethod = 0;
-    long double TotalInterest = 0;
     long double TotalOfPayments = 0;
     long double DownPaymentPercent = 0;
-    uint8_t UnknownKind = 0;
 };
 
 // A price less a down-payment percentage (a fraction: 0.2 = 20 %).
-class TequLoanLessPctDown : public TLoanScheduleEquation {
+class TequLoanLessPctDown : public TSolvedLoan {
 public:
     // As TequLoanLessDownPayment::Calculate; a solved rate stays a fraction.
     void Calculate(int32_t NumberOfPayments, uint8_t PmtFreq, int32_t YearLength, TDateTime LoanDate,
@@ -151,16 +154,7 @@ public:
     long double DownPayment = 0;
     double Price = 0;
     double DownPercent = 0;
-    long double LoanAmount = 0;
-    int32_t NumberOfPayments = 0;
-    double Rate = 0;
-    long double Payment = 0;
-    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
-    bool FirstPaymentAtLoanDate = false;
-    uint8_t AmortizationMethod = 0;
-    long double TotalInterest = 0;
     long double TotalOfPayments = 0;
-    uint8_t UnknownKind = 0;
 };
 
 // A loan whose payment number BalloonPeriod is a balloon: one of loan amount, rate, payment, balloon

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/text_catalogue.h"
 #include "equations/equations_text.h"
 #include "platform/finite.h"
 #include "platform/intl.h"
@@ -15,35 +16,29 @@ using equations_text::FixedText;
 using equations_text::GeneralText;
 
 // A message of two lines is kept as two texts for translation and joined with CR LF when raised.
-struct TOptionsMessage {
-    int Code;
-    const char* Text;
-    const char* SecondLine;
-};
-
-constexpr TOptionsMessage kOptionsMessages[] = {
+const text_catalogue::Entry kOptionsMessages[] = {
     {1001, N_("No zero value allowed for Stock Price,"),
      N_("Strike Price, Interest, Volatility and No. Tree Steps.")},
     {1002, N_("No zero value allowed for Stock Price,"), N_("Strike Price, Interest and Volatility")},
-    {1003, N_("'Days to Ex-dividend' can not be zero"), nullptr},
-    {1004, N_("Memory not allocated"), nullptr},
-    {1005, N_("Unrecognized file Format."), nullptr},
-    {1006, N_("The file you are trying to import is empty."), nullptr},
-    {1007, N_("Invalid Number of columns in the source file"), nullptr},
-    {1009, N_("Security not found."), nullptr},
-    {1010, N_("File save error."), nullptr},
-    {1011, N_("Volatility Calculation error."), nullptr},
-    {1012, N_("File does not exists"), nullptr},
-    {1013, N_("File not selected!"), nullptr},
-    {1014, N_("Secutiry's Name can't be empty."), nullptr},
-    {1015, N_("Dividend date can't be greater than expiry date."), nullptr},
-    {1016, N_("Dividend date can't be less than trade date."), nullptr},
-    {1017, N_("Expiry date can't be earlier than trade date."), nullptr},
-    {1018, N_("Too many tree steps: the tree allows at most 5000."), nullptr},
+    {1003, N_("'Days to Ex-dividend' can not be zero")},
+    {1004, N_("Memory not allocated")},
+    {1005, N_("Unrecognized file Format.")},
+    {1006, N_("The file you are trying to import is empty.")},
+    {1007, N_("Invalid Number of columns in the source file")},
+    {1009, N_("Security not found.")},
+    {1010, N_("File save error.")},
+    {1011, N_("Volatility Calculation error.")},
+    {1012, N_("File does not exists")},
+    {1013, N_("File not selected!")},
+    {1014, N_("Secutiry's Name can't be empty.")},
+    {1015, N_("Dividend date can't be greater than expiry date.")},
+    {1016, N_("Dividend date can't be less than trade date.")},
+    {1017, N_("Expiry date can't be earlier than trade date.")},
+    {1018, N_("Too many tree steps: the tree allows at most 5000.")},
     {1019, N_("The tree needs at least two steps before the ex-dividend date to compute the Greeks."),
      N_("Increase the number of tree steps.")},
     {1020, N_("The ex-dividend date leaves no tree step before expiry."), N_("Increase the number of tree steps.")},
-    {1025, N_("An input is not a valid number, or the inputs give no price."), nullptr},
+    {1025, N_("An input is not a valid number, or the inputs give no price.")},
 };
 constexpr const char* kUnknownOptionsError = N_("Unknown Option's equation error.");
 
@@ -109,11 +104,7 @@ void CopyRows(const TAnalysisList& own, TAnalysisList* dest) {
 }  // namespace
 
 std::string OptionsErrorMessage(int Code) {
-    for (const TOptionsMessage& m : kOptionsMessages)
-        if (m.Code == Code)
-            return m.SecondLine == nullptr ? std::string(_(m.Text))
-                                           : std::string(_(m.Text)) + "\r\n" + _(m.SecondLine);
-    return _(kUnknownOptionsError);
+    return text_catalogue::Message(kOptionsMessages, Code, kUnknownOptionsError);
 }
 
 void RaiseOptionsError(int Code) {

@@ -1,5 +1,6 @@
 #include "shell/accnt_form.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,15 +92,14 @@ TfrmAccountInfo::TfrmAccountInfo(QWidget* parent)
     help->setObjectName(QStringLiteral("btnHelp"));
     platform::ui::setHelpContext(help, 24);
     platform::ui::setHelpContext(ok, 348);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(reset);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(reset, QDialogButtonBox::ResetRole);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(help, QDialogButtonBox::HelpRole);
     layout_ = new QVBoxLayout(this);
     layout_->addWidget(details_);
-    layout_->addLayout(buttons);
+    layout_->addWidget(buttons);
     resize(558, 255);
 
     connect(ok, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { btnOKClick(); }); });

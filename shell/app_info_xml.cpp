@@ -477,15 +477,11 @@ void TAppInfoXML::SetFloat(std::string_view key, double value) { SetText(key, Se
 
 void InitializeSettings()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base = (xdg && *xdg) ? fs::path(xdg) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") /
-                                                        ".local/share";
-    AppDataPath = base / "Corvane Software" / "Tallyra!";
+    AppDataPath = platform::files::appDataFolder();
     DocumentsFolder = AppDataPath / "Data";
-    std::error_code ec;
-    fs::create_directories(DocumentsFolder, ec);
-    if (!fs::is_directory(AppDataPath, ec)) {
+    if (AppDataPath.empty()) {
         // No per-user folder: fall back to the current folder, as the original fell back to its own.
+        std::error_code ec;
         AppDataPath = fs::current_path(ec);
         DocumentsFolder = AppDataPath;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -182,15 +183,14 @@ TfrmGlobalSettings::TfrmGlobalSettings(QWidget* parent) : QDialog(parent), field
     auto* btnOK = new QPushButton(q(_("OK")), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPublisher_);
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
-    buttons->addWidget(btnHelp);
-    buttons->addWidget(btnOK);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnPublisher_, QDialogButtonBox::ResetRole);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnClose, QDialogButtonBox::RejectRole);
+    buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
     auto* main = new QVBoxLayout(this);
     main->addWidget(pages);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnPublisher_, &QPushButton::clicked, this, [this] { btnPublisherClick(); });

@@ -1,8 +1,8 @@
 #include "shell/set_printer_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinterInfo>
@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/dialog_buttons.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
@@ -44,21 +45,10 @@ TfrmSetPrinter::TfrmSetPrinter(QWidget* parent) : QDialog(parent)
     grid->addWidget(AppPrinter_, 1, 1);
     grid->addWidget(lstbxPrinters_, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    auto* ok = new QPushButton(q(_("OK")), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(q(_("Cancel")), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* help = new QPushButton(q(_("&Help")), this);
-    help->setObjectName(QStringLiteral("btnHelp"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    const auto [buttons, ok, cancel, help] = platform::ui::OkCancelHelp(this, q(_("OK")), q(_("Cancel")), q(_("&Help")));
     auto* main = new QVBoxLayout(this);
     main->addWidget(box);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
     resize(420, 300);
     connect(ok, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { btnOKClick(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

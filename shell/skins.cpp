@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/dialog_buttons.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
@@ -154,22 +155,11 @@ TfrmSkin::TfrmSkin(QWidget* parent) : QDialog(parent)
     v->addWidget(cbxSkinSelection_);
     v->addWidget(lSelectedSkin_);
     v->addWidget(imgPreview_, 0, Qt::AlignHCenter);
-    auto* ok = new QPushButton(q(_("OK")), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(q(_("Cancel")), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* help = new QPushButton(q(_("&Help")), this);
-    help->setObjectName(QStringLiteral("btnHelp"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    const auto [buttons, ok, cancel, help] = platform::ui::OkCancelHelp(this, q(_("OK")), q(_("Cancel")), q(_("&Help")));
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(menu);
     main->addWidget(box);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     ListSkins(ResolveSkinFolder(QStringLiteral("./skins/")));

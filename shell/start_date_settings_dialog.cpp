@@ -4,9 +4,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,14 +67,13 @@ TfrmStartDateSettings::TfrmStartDateSettings(QWidget* parent)
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
     btnHelp_ = new QPushButton(this);
     btnHelp_->setObjectName(QStringLiteral("btnHelp"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnClose_);
-    buttons->addWidget(btnCancel_);
-    buttons->addWidget(btnHelp_);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnClose_, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel_, QDialogButtonBox::RejectRole);
+    buttons->addButton(btnHelp_, QDialogButtonBox::HelpRole);
     auto* main = new QVBoxLayout(this);
     main->addWidget(box);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(rbAssumedStartDate_, &QRadioButton::toggled, this, [this] { rbAssumedStartDateClick(); });

@@ -58,3 +58,18 @@ double ReportColumnWidth(int pointSize)
         return 3.0;
     return 3.25;
 }
+
+void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName, int fontSize,
+               double columnWidth, double top, double middle)
+{
+    using platform::print::Justify;
+    w.font(fontName, fontSize);
+    w.clearTabs();
+    w.tab(middle - columnWidth, Justify::Left, columnWidth, 0.02);
+    w.tab(std::nullopt, Justify::Right, columnWidth, 0.02);
+    w.setY(top);
+    w.bold(true);
+    w.centre(title, middle);
+    w.bold(false);
+    w.newLine(2);
+}

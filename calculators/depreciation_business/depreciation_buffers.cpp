@@ -55,8 +55,6 @@ std::string CaptionText(std::string caption)
     return caption;
 }
 
-double DepColumnWidth(int pointSize) { return ReportColumnWidth(pointSize); }
-
 std::string DepreciationScheduleText(const TDepreciationRows& rows)
 {
     std::string out = fmt::format("%-10s %16s %16s\r\n\r\n", {Tr(kYear), Tr(kDepreciation), Tr(kAdjustedBasis)});

@@ -12,11 +12,9 @@
 #include "equations/depreciation_equations.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
+#include "shell/window_utils.h"
 
 class TAppInfoXML;
-
-// The width of a report column for a font size (the shell's report column rule).
-double DepColumnWidth(int pointSize);
 
 // Where the printed pages go: the font, the paper width and the metrics that measure text.
 struct TDepPrintSettings {
@@ -36,17 +34,7 @@ template <class Body>
 void DepReportOn(platform::print::PageWriter& w, const std::string& fontName, int fontSize, const std::string& title,
                  double top, double widthScale, Body body)
 {
-    namespace print = platform::print;
-    w.font(fontName, fontSize);
-    const double width = DepColumnWidth(fontSize) * widthScale;
-    w.clearTabs();
-    w.tab(4.25 - width, print::Justify::Left, width);
-    w.tab(std::nullopt, print::Justify::Right, width);
-    w.setY(top);
-    w.bold(true);
-    w.centre(title, 4.25);
-    w.bold(false);
-    w.newLine(2);
+    BeginPage(w, title, fontName, fontSize, ReportColumnWidth(fontSize) * widthScale, top);
     auto line = [&w](const std::string& text) {
         w.tabbed(text);
         w.newLine();

@@ -12,6 +12,7 @@
 #include "platform/intl.h"
 #include "calculators/single_screen/single_screen_buffer.h"
 #include "shell/app_info_xml.h"
+#include "shell/window_utils.h"
 
 namespace {
 
@@ -453,8 +454,7 @@ void PrintReportText(platform::print::PageWriter& w, const std::string& reportTe
         at = end + 1;
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    single_screen::BeginPage(w, lines.empty() ? std::string() : lines.front(), fontName, fontSize,
-                             single_screen::ColumnWidth(fontSize));
+    BeginPage(w, lines.empty() ? std::string() : lines.front(), fontName, fontSize, ReportColumnWidth(fontSize));
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto gap = line.find("  ");

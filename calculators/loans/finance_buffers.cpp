@@ -39,18 +39,8 @@ void Line(platform::print::PageWriter& w, const std::string& text)
 namespace interest_page {
 void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGlobals& g)
 {
-    using platform::print::Justify;
-    const double width = single_screen::ColumnWidth(g.PrinterFontSize);
-    const double middle = (g.PaperWidth > 0 ? g.PaperWidth : 8.5) / 2;
-    w.font(g.PrinterFontName, g.PrinterFontSize);
-    w.clearTabs();
-    w.tab(middle - width, Justify::Left, width, 0.02);
-    w.tab(std::nullopt, Justify::Right, width, 0.02);
-    w.setY(1.5);
-    w.bold(true);
-    w.centre(title, middle);
-    w.bold(false);
-    w.newLine(2);
+    BeginPage(w, title, g.PrinterFontName, g.PrinterFontSize, ReportColumnWidth(g.PrinterFontSize), 1.5,
+              (g.PaperWidth > 0 ? g.PaperWidth : 8.5) / 2);
 }
 }  // namespace interest_page
 

@@ -78,30 +78,6 @@ std::string PrintLine(TSSFieldKind kind, int labelWidth, const char* pattern, co
     return Line(kind, pattern ? pattern : UsualPattern(kind, labelWidth, true), label, value, text);
 }
 
-double ColumnWidth(int pointSize)
-{
-    if (pointSize >= 1 && pointSize <= 8) return 1.5;
-    if (pointSize >= 9 && pointSize <= 10) return 2.0;
-    if (pointSize >= 11 && pointSize <= 12) return 2.5;
-    if (pointSize >= 13 && pointSize <= 14) return 3.0;
-    return 3.25;
-}
-
-void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName, int fontSize,
-               double columnWidth)
-{
-    using platform::print::Justify;
-    w.font(fontName, fontSize);
-    w.clearTabs();
-    w.tab(4.25 - columnWidth, Justify::Left, columnWidth, 0.02);
-    w.tab(std::nullopt, Justify::Right, columnWidth, 0.02);
-    w.setY(1.5);
-    w.bold(true);
-    w.centre(title, 4.25);
-    w.bold(false);
-    w.newLine(2);
-}
-
 std::string DisplayDate(TDateTime date)
 {
     if (!std::isfinite(date) || date < -693593 || date > 2958465)

@@ -20,6 +20,7 @@
 #include "platform/page_writer.h"
 #include "platform/types.h"
 #include "shell/app_info_settings.h"
+#include "shell/window_utils.h"
 
 // One drop-down choice of a transfer record: the chosen index, its shown text and the items.
 struct TChoiceField {
@@ -169,11 +170,6 @@ std::string CopyLine(TSSFieldKind kind, int labelWidth, const char* pattern, con
                      long double value, const std::string& text);
 std::string PrintLine(TSSFieldKind kind, int labelWidth, const char* pattern, const std::string& label,
                       long double value, const std::string& text);
-// The page frame: two columns of width W either side of 4.25 in, the title centred in bold at 1.5 in.
-void BeginPage(platform::print::PageWriter& w, const std::string& title, const std::string& fontName,
-               int fontSize, double columnWidth);
-// Inches of a report column for a font size.
-double ColumnWidth(int pointSize);
 // A day number in the display date format; the stored short date text and back (empty when unreadable).
 std::string DisplayDate(TDateTime date);
 std::string StoredDate(TDateTime date);
@@ -472,8 +468,7 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::BeginReport(platform::print::PageWriter& w) const
 {
     const int size = Spec().ColumnFontSize ? Spec().ColumnFontSize : Globals().PrinterFontSize;
-    single_screen::BeginPage(w, Title(), Globals().PrinterFontName, Globals().PrinterFontSize,
-                             single_screen::ColumnWidth(size));
+    BeginPage(w, Title(), Globals().PrinterFontName, Globals().PrinterFontSize, ReportColumnWidth(size));
 }
 
 template <class Rec>

@@ -81,6 +81,14 @@ std::pair<std::uint32_t, std::uint16_t> parseCell(std::string_view cell)
     return {row - 1, static_cast<std::uint16_t>(column - 1)};
 }
 
+std::string cellName(std::uint32_t row, std::uint16_t column)
+{
+    std::string letters;
+    for (std::uint32_t n = column + 1u; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters + std::to_string(row + 1u);
+}
+
 std::string headerFooterCode(std::string_view left, std::string_view right)
 {
     std::string leftCode = doubledAmpersands(text::xmlSafeUtf8(left));

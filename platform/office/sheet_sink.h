@@ -27,6 +27,8 @@ public:
 
 // Zero-based row and column of an A1 address. Raises EOfficeError (kBadCell) when it is not one.
 std::pair<std::uint32_t, std::uint16_t> parseCell(std::string_view cell);
+// The A1 address of a zero-based row and column: "A1" for (0, 0).
+std::string cellName(std::uint32_t row, std::uint16_t column);
 
 // The spreadsheet's header or footer code ("&L...&R...") for two parts: "&" doubled so the user's text never
 // becomes a field code, and the whole cut to the 255 characters the spreadsheet accepts, the right part (the

@@ -41,12 +41,12 @@ private:
 
 class Workbook {
 public:
-    Workbook(const fs::path& file, const fs::path& scratch) : scratch_(scratch.string())
+    Workbook(const fs::path& file, const fs::path& scratch, const std::string& sheetName) : scratch_(scratch.string())
     {
         lxw_workbook_options options{};
         options.tmpdir = scratch_.data();
         book_ = workbook_new_opt(file.c_str(), &options);
-        sheet_ = book_ ? workbook_add_worksheet(book_, nullptr) : nullptr;
+        sheet_ = book_ ? workbook_add_worksheet(book_, sheetName.empty() ? nullptr : sheetName.c_str()) : nullptr;
         if (!sheet_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
     }
@@ -89,7 +89,7 @@ void XlsxSheet::save(const fs::path& target) const
     TempFolder scratch;
     const fs::path file = scratch.path() / "sheet.xlsx";
     {
-        Workbook book(file, scratch.path());
+        Workbook book(file, scratch.path(), sheetName_);
         lxw_format* wrapOn = workbook_add_format(book.book());
         format_set_text_wrap(wrapOn);
         for (const auto& [column, chars] : widths_)

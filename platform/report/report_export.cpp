@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <random>
 #include <sstream>
 
 #include <pugixml.hpp>
-#include <xlsxwriter.h>
 
 #include "platform/files.h"
 #include "platform/intl.h"
+#include "platform/office/xlsx_sheet.h"
 #include "platform/text_format.h"
 
 namespace platform::report {
@@ -311,41 +311,23 @@ void exportRtf(const PreparedReport& report, const std::filesystem::path& file)
 
 void exportXlsx(const PreparedReport& report, const std::filesystem::path& file)
 {
-    auto fail = [&](const std::string& why) {
-        throw EReportError(EReportError::kExport,
-                           text::format(_("The report could not be exported to %s: %s"), {file.string(), why}));
-    };
-    std::random_device random;
-    const auto temp = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(random()) + ".tmp");
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    lxw_workbook* book = workbook_new_opt(temp.string().c_str(), &options);
-    if (!book)
-        fail(_("the file cannot be created"));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Report");
+    office::XlsxSheet sheet("Report");
     size_t columns = 0;
-    lxw_row_t row = 0;
+    std::uint32_t row = 0;
     for (const auto& page : gridOf(report, columns))
         for (const auto& line : page) {
-            for (const auto& cell : line) {
-                const std::string t = oneLine(cell.item->text);
-                // Every value goes in as text: a report cell that starts with "=" is never a formula.
-                worksheet_write_string(sheet, row, static_cast<lxw_col_t>(std::min<size_t>(cell.column, 16383)), t.c_str(), nullptr);
-            }
+            // Every value goes in as text: a report cell that starts with "=" is never a formula.
+            for (const auto& cell : line)
+                sheet.text(office::cellName(row, static_cast<std::uint16_t>(std::min<size_t>(cell.column, 16383))),
+                           oneLine(cell.item->text));
             if (row < 1048575)
                 ++row;
         }
-    lxw_error result = workbook_close(book);
-    std::error_code ec;
-    if (result != LXW_NO_ERROR) {
-        std::filesystem::remove(temp, ec);
-        fail(lxw_strerror(result));
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        std::filesystem::remove(temp, ec);
-        fail(why);
+    try {
+        sheet.save(file);
+    } catch (const ECodedException& e) {
+        throw EReportError(EReportError::kExport,
+                           text::format(_("The report could not be exported to %s: %s"), {file.string(), e.what()}));
     }
 }
 

@@ -16,12 +16,9 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -612,20 +609,11 @@ bool Chart::print(const PrintOptions& options)
     if (pdf.isEmpty()) {
         name = print::choosePrinter(options.printer, QPrinterInfo::availablePrinterNames(),
                                     QPrinterInfo::defaultPrinterName());
-        if (name.isEmpty()) {
-            pdf = QFileDialog::getSaveFileName(this, QString::fromUtf8(_("No printer is installed: save as PDF")),
-                                               QString(), QString::fromUtf8(_("PDF files (*.pdf)")));
-            if (pdf.isEmpty())
-                return false;
-        }
+        if (name.isEmpty())
+            return print::savePdfInstead(this, QString(), [this](const QString& path) { return writePdf(path); });
     }
-    if (!pdf.isEmpty()) {
-        if (writePdf(pdf))
-            return true;
-        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                              QString::fromUtf8(_("The PDF file could not be written.")));
-        return false;
-    }
+    if (!pdf.isEmpty())
+        return print::writePdfOrSay(this, pdf, [this](const QString& path) { return writePdf(path); });
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (options.dialog) {

@@ -101,24 +101,29 @@ bool renderToPdf(const PageDocument& doc, const QString& path)
     return check.exists() && check.size() > 0;
 }
 
+bool writePdfOrSay(QWidget* parent, const QString& path, const std::function<bool(const QString&)>& write)
+{
+    if (write(path))
+        return true;
+    QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
+                          QString::fromUtf8(_("The PDF file could not be written.")));
+    return false;
+}
+
+bool savePdfInstead(QWidget* parent, const QString& proposal, const std::function<bool(const QString&)>& write)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
+                                                      proposal, QString::fromUtf8(_("PDF files (*.pdf)")));
+    return !path.isEmpty() && writePdfOrSay(parent, path, write);
+}
+
 bool printDocument(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter, const QString& pdfProposal)
 {
     const QString name = choosePrinter(wantedPrinter, QPrinterInfo::availablePrinterNames(),
                                        QPrinterInfo::defaultPrinterName());
-    if (name.isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(
-            parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
-            pdfProposal.isEmpty() ? QString() : pdfProposal + QStringLiteral(".pdf"),
-            QString::fromUtf8(_("PDF files (*.pdf)")));
-        if (path.isEmpty())
-            return false;
-        if (!renderToPdf(doc, path)) {
-            QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
-                                  QString::fromUtf8(_("The PDF file could not be written.")));
-            return false;
-        }
-        return true;
-    }
+    if (name.isEmpty())
+        return savePdfInstead(parent, pdfProposal.isEmpty() ? QString() : pdfProposal + QStringLiteral(".pdf"),
+                              [&doc](const QString& path) { return renderToPdf(doc, path); });
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     render(doc, printer, &printer);
     return printer.printerState() != QPrinter::Error;
@@ -148,14 +153,7 @@ bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where
     case Destination::File: {
         const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("Save as PDF")), suggestedFile,
                                                           QString::fromUtf8(_("PDF files (*.pdf)")));
-        if (path.isEmpty())
-            return false;
-        if (!renderToPdf(doc, path)) {
-            QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
-                                  QString::fromUtf8(_("The PDF file could not be written.")));
-            return false;
-        }
-        return true;
+        return !path.isEmpty() && writePdfOrSay(parent, path, [&doc](const QString& p) { return renderToPdf(doc, p); });
     }
     }
     return false;

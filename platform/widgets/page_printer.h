@@ -1,6 +1,8 @@
 // Sends a recorded page description to a printer, a PDF file or a preview.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,12 @@ void render(const PageDocument& doc, QPagedPaintDevice& device, QPrinter* printe
 
 // Writes the document as a PDF file; false when the file cannot be written.
 bool renderToPdf(const PageDocument& doc, const QString& path);
+
+// Writes a PDF through write (given the file's path); when it could not be written, says so and returns false.
+bool writePdfOrSay(QWidget* parent, const QString& path, const std::function<bool(const QString&)>& write);
+// With no printer installed: asks where to save a PDF instead (proposing proposal, a file name or empty) and
+// writes it there through write. False when cancelled or not written.
+bool savePdfInstead(QWidget* parent, const QString& proposal, const std::function<bool(const QString&)>& write);
 
 // Shows the document in a modal print preview painted by the same routine as printing; its Print button
 // prints on the wanted printer.

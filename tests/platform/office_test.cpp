@@ -47,6 +47,20 @@ TEST(SheetCells, AddressesMapToRowAndColumn)
     }
 }
 
+// Spreadsheet column names: Z is the 26th column, AA the 27th, ZZ the 702nd, AAA the 703rd, XFD the last.
+TEST(SheetCells, NamesAreTheAddressesOfRowAndColumn)
+{
+    const struct { unsigned row, column; const char* cell; } cases[] = {
+        {0, 0, "A1"}, {8, 25, "Z9"}, {9, 26, "AA10"}, {0, 701, "ZZ1"}, {0, 702, "AAA1"}, {1048575, 16383, "XFD1048576"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellName(c.row, static_cast<std::uint16_t>(c.column)), c.cell);
+        const auto [row, column] = parseCell(cellName(c.row, static_cast<std::uint16_t>(c.column)));
+        EXPECT_EQ(row, c.row) << c.cell;
+        EXPECT_EQ(column, c.column) << c.cell;
+    }
+}
+
 TEST(SheetCells, AnythingElseIsRefusedWithItsCode)
 {
     for (const char* bad : {"", "A", "1A", "A0", "A01", "XFE1", "A1048577", "A1x", "A 1", "AAAAA1", "A99999999"})
