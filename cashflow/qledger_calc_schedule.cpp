@@ -42,21 +42,21 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
             b->setEnabled(false);
         return b;
     };
-    button("btnPrintSchedule", Tr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(Tr(N_("Report layout options.")));
-    button("btnSetup", Tr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Report layout options.")));
-    button("btnHeader", Tr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Enter custom headers or footers.")));
-    button("btnFonts", Tr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
-    button("btnTotals", Tr(N_("&Totals")), [this] { TotalsCommand(); });
-    button("btnExcel", Tr(N_("To &Excel")), nullptr);
-    button("btnWord", Tr(N_("To &Word")), nullptr);
+    button("btnPrintSchedule", qtr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(qtr(N_("Report layout options.")));
+    button("btnSetup", qtr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Report layout options.")));
+    button("btnHeader", qtr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Enter custom headers or footers.")));
+    button("btnFonts", qtr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
+    button("btnTotals", qtr(N_("&Totals")), [this] { TotalsCommand(); });
+    button("btnExcel", qtr(N_("To &Excel")), nullptr);
+    button("btnWord", qtr(N_("To &Word")), nullptr);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnFirst_ = button("btnFirst", QStringLiteral("|<"), [this] { goToPage(1); });
-    btnFirst_->setToolTip(Tr(N_("First Year or All")));
+    btnFirst_->setToolTip(qtr(N_("First Year or All")));
     btnPrev_ = button("btnPrev", QStringLiteral("<"), [this] { goToPage(frxPreview_->page() - 1); });
-    btnPrev_->setToolTip(Tr(N_("Goto Prior Year [Ctrl][PgUp]")));
+    btnPrev_->setToolTip(qtr(N_("Goto Prior Year [Ctrl][PgUp]")));
     edtPageNo_ = new QLineEdit;
     edtPageNo_->setObjectName(QStringLiteral("edtPageNo"));
     edtPageNo_->setFixedWidth(48);
@@ -75,9 +75,9 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
         });
     });
     btnNext_ = button("btnNext", QStringLiteral(">"), [this] { goToPage(frxPreview_->page() + 1); });
-    btnNext_->setToolTip(Tr(N_("Goto Next Year [Ctrl][PgDn]")));
+    btnNext_->setToolTip(qtr(N_("Goto Next Year [Ctrl][PgDn]")));
     btnLast_ = button("btnLast", QStringLiteral(">|"), [this] { goToPage(frxPreview_->pageCount()); });
-    btnLast_->setToolTip(Tr(N_("Goto Last Year")));
+    btnLast_->setToolTip(qtr(N_("Goto Last Year")));
     buttons->addStretch(1);
     layout->addLayout(buttons);
     frxPreview_ = new platform::report::ReportPane;
@@ -143,7 +143,7 @@ void TcalcQLedger::PrintSchedule()
         return;
     platform::report::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     platform::report::printReport(this, prepareReport(*previewTemplate_), options);
 }
 
@@ -153,7 +153,7 @@ void TcalcQLedger::PrintPreview()
         return;
     platform::report::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     platform::report::previewModal(this, prepareReport(*previewTemplate_), windowTitle(),
                                    memLabel_->toPlainText().left(50), options);
 }
@@ -162,7 +162,7 @@ void TcalcQLedger::AprDetailCommand()
 {
     if (!document_->APRInfo) {
         platform::ui::ask(this, platform::ui::Box::Information,
-                          Tr(N_("APR not calculated.")) + QStringLiteral("\r\r") + Tr(N_("On 'Report Setup' [F7], turn on APR Information")));
+                          qtr(N_("APR not calculated.")) + QStringLiteral("\r\r") + qtr(N_("On 'Report Setup' [F7], turn on APR Information")));
         return;
     }
     TAprDetailValues values;
@@ -175,12 +175,12 @@ void TcalcQLedger::AprDetailCommand()
 void TcalcQLedger::PrintChartCommand()
 {
     if (pgcInputs_->currentIndex() != 2) {
-        platform::ui::ask(this, platform::ui::Box::Information, Tr(N_("Please select a chart before printing.")));
+        platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("Please select a chart before printing.")));
         return;
     }
     platform::chart::Chart* charts[] = {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_};
     platform::chart::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
 }
