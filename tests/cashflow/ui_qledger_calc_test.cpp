@@ -540,3 +540,27 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, BadInputKeepsTheLines)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    messages.clear();
+    w->EnterCell(2, colAmount, "abc");
+    w->EnterCell(2, colPeriods, "0");
+    w->EnterCell(2, colPeriods, "40000");
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    // A folder dropped or opened is no schedule: said so, the lines as they were.
+    messages.clear();
+    EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(folder.string())));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    delete w;
+}
+
+}  // namespace
