@@ -3,11 +3,22 @@
 
 #include <utility>
 
+#include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
+#include "calculators/depreciation_business/eoq_calc.h"
 #include "cashflow/qledger_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
+#include "calculators/depreciation_business/mark_up_discount_calc.h"
+#include "calculators/depreciation_business/per_comb_calc.h"
+#include "calculators/depreciation_business/pur_pwr_calc2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
 #include "calculators/depreciation_business/sum_years_calc.h"
+#include "calculators/investment/fixed_income_US_T_Bill_calc.h"
+#include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
+#include "calculators/investment/fixed_income_zero_coupon_calc.h"
+#include "calculators/investment/irr_calc.h"
+#include "calculators/investment/netpv_calc.h"
+#include "calculators/investment/options_calc.h"
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/affd_hse_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
@@ -26,7 +37,12 @@
 void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
+        {"TcalcAmort", MakeCalculator<TcalcAmort>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
+        {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
+        {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},
+        {"TcalcPerComb", MakeCalculator<TcalcPerComb>},
+        {"TcalcPurPwr", MakeCalculator<TcalcPurPwr>},
         {"TcalcMACRS_v2", MakeCalculator<TcalcMACRS_v2>},
         {"TcalcSLDep", MakeCalculator<TcalcSLDep>},
         {"TcalcSumOfYears", MakeCalculator<TcalcSumOfYears>},
@@ -43,6 +59,13 @@ void RegisterCalculators()
         {"TcalcLoan", MakeCalculator<TcalcLoan>},
         {"TcalcMortgageLoan", MakeCalculator<TcalcMortgageLoan>},
         {"TcalcRemBal", MakeCalculator<TcalcRemBal>},
+        {"TcalcFixedIncomeZeroDiscountCoupon", MakeCalculator<TcalcFixedIncomeZeroDiscountCoupon>},
+        {"TcalcFixedIncomeInterestAtMaturity", MakeCalculator<TcalcFixedIncomeInterestAtMaturity>},
+        {"TcalcFixedIncomeUSTBill", MakeCalculator<TcalcFixedIncomeUSTBill>},
+        {"TcalcIRR", MakeCalculator<TcalcIRR>},
+        {"TcalcNetPV", MakeCalculator<TcalcNetPV>},
+        {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
+        {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
         {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
     };
     for (const auto& [className, factory] : factories)

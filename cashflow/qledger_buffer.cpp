@@ -1119,6 +1119,10 @@ void TbufQLedger::SaveToFile(TQLedgerFileReadWrite& w, const std::filesystem::pa
     w.RoundingTarget = RoundingMethod;
     w.Compounding = DefaultCompounding;
     w.PmtFrequency = DefaultFrequency;
+    // The default event by its code; an index the list does not hold keeps the loan, a code the reader takes.
+    GetEventNames();
+    const int defaultEvent = EventCodeOfListIndex(EventIndex) & 0x7F;
+    w.DefaultEventType = defaultEvent >= 8 && defaultEvent <= 23 ? defaultEvent : 8;
     w.RateUnknown = RateUnknown;
     w.AnnualRate = AnnualRate;
     w.CompoundIndex = static_cast<int8_t>(CompoundIndex);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/date_math.h"
+#include "core/masks_unit.h"
 #include "core/finance_equations.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -27,6 +28,19 @@ std::unique_ptr<TReportBufferInputClass> CopyReportLine(const TReportBufferInput
     copy->DetailText = line.DetailText;
     return copy;
 }
+
+std::vector<std::unique_ptr<TReportBufferInputClass>> CopyReportLines(TbufQLedger& doc, const std::string& amountFormat) {
+    const std::string money = doc.MoneyFormat;
+    doc.MoneyFormat = amountFormat;
+    doc.BuildReportLines();
+    doc.MoneyFormat = money;
+    std::vector<std::unique_ptr<TReportBufferInputClass>> copies;
+    copies.reserve(doc.ReportLines.size());
+    for (const auto& line : doc.ReportLines) copies.push_back(CopyReportLine(*line));
+    return copies;
+}
+
+std::string ReportAmountFormat(const TbufQLedger& doc) { return doc.WholeDollar ? "###,###,##0" : "###,###,##0.00"; }
 
 namespace {
 
@@ -91,20 +105,7 @@ void TAmortScheduleReportClass::SetupColumnTitles() {
 }
 
 void TAmortScheduleReportClass::ApplyReportRange() {
-    if (!ReportRange) return;
-    const double first = std::floor(ReportStartDate), last = std::floor(ReportEndDate);
-    auto outside = [&](const TTransactionClass* t) {
-        const double day = std::floor(t->Date);
-        return day < first || day > last;
-    };
-    bool any = false;
-    for (int i = 0; i < Transactions.Count() && !any; ++i) any = outside(Transactions[i]);
-    if (!any) return;
-    // One pass into a fresh list: deleting one by one from the front would be quadratic on long schedules.
-    TTransactionsList kept;
-    for (int i = 0; i < Transactions.Count(); ++i)
-        if (!outside(Transactions[i])) kept.Emplace<TTransactionClass>(Transactions[i]);
-    kept.CopyTo(&Transactions);
+    if (ReportRange) FilterRowsToRange(Transactions, ReportStartDate, ReportEndDate);
 }
 
 void TAmortScheduleReportClass::BeginBuild() {
@@ -176,11 +177,9 @@ void TAmortScheduleReportClass::Accumulate(int slot, long double amount) {
 }
 
 void TAmortScheduleReportClass::CloseQuarter(TScheduleClass& row, const TTransactionClass& t) {
-    const int a = ((periodMonth_ - FiscalYearEnd - 1) % 12 + 12) % 12 + 1;
-    static const char* const kCaptions[] = {N_("1st Q Totals"), N_("2nd Q Totals"), N_("3rd Q Totals"), N_("4th Q Totals")};
-    const int q = (a - 1) / 3;
-    row.dQtrNo = std::string(_(kCaptions[q])) + " : ";
-    row.dQtrN = q + 1;
+    const int q = FiscalQuarterOfMonth(periodMonth_, FiscalYearEnd);
+    row.dQtrNo = FiscalQuarterCaption(q) + " : ";
+    row.dQtrN = q;
     for (std::size_t k = 0; k < 6; ++k) row.dTypeQtr[k] = Amount(qtr_[k]);
     if (LayoutCode <= 5) {
         row.dInterestQtr = Amount(qtr_[kInterest]);
@@ -368,4 +367,111 @@ void TAmortScheduleReportClass::AddScheduleLine(bool accumulate) {
         }
     }
     if (append) Lines.push_back(std::move(owned));
+}
+
+void TScheduleExportInputs::CopyFrom(TbufQLedger& doc, TDateTime now) {
+    Now = now;
+    DateFormat = Masks().DateFormat(true);
+    AmountFormat = ReportAmountFormat(doc);
+    doc.Transactions.CopyTo(&Rows);
+    AnnualRate = doc.AnnualRate;
+    EffectiveAnnualRate = doc.EffectiveRate;
+    PeriodicRate = doc.CompoundingPeriodRate;
+    DailyRate = doc.DailyRate;
+    CompoundingIndex = doc.Compounding;
+    UserLoanPmtStrs = doc.UserLoanPmtStrs;
+    UserDepositWithdrawStrs = doc.UserDepositWithdrawStrs;
+    CompoundingNames = doc.GetCompoundingNames();
+    LabelText = doc.GetLabelText();
+    DisplayDate = doc.DisplayDate;
+    DisplayTime = doc.DisplayTime;
+    DisplayLabel = doc.DisplayLabel;
+    DisplayCompound = doc.DisplayCompound;
+    TotalsOnly = doc.TotalsOnly;
+    QtrTotals = doc.QtrTotals;
+    YearTotals = doc.YearTotals;
+    GrandTotals = doc.GrandTotals;
+    APRInfo = doc.APRInfo;
+    CombineColumns = doc.CombineColumns;
+    RoundingMessage = doc.RoundingMessageLocation;
+    CashFlowPosition = doc.CashFlowPosition;
+    IncludeNominalRate = doc.IncludeNominalRate;
+    IncludeEffectiveRate = doc.IncludeEffectiveRate;
+    IncludePeriodicRate = doc.IncludePeriodicRate;
+    IncludeDailyRate = doc.IncludeDailyRate;
+    IncludeRateChanges = doc.IncludeRateChanges;
+    FiscalYearEnd = doc.FiscalYearEnd >= 1 && doc.FiscalYearEnd <= 12 ? doc.FiscalYearEnd : 12;
+    ShowHeader = doc.ShowHeader;
+    ShowFooter = doc.ShowFooter;
+    HeaderText = doc.HeaderText;
+    FooterText = doc.FooterText;
+    ReportRange = doc.ReportRange;
+    ReportStartDate = doc.ReportStartDate;
+    ReportEndDate = doc.ReportEndDate;
+    RoundingNote = doc.RoundingMessage;
+    ComputeMethod = doc.ComputeMethod;
+    YearLength = doc.YearLength;
+    CanadianBasis = doc.CanadianBasis;
+    CanadianOddDays = doc.CanadianOddDays;
+    doc.SetupReportColumns();
+    ReportColumnTitles = doc.ReportColumnTitles;
+    BalanceColumnTitle = doc.BalanceColumnTitle;
+    ColumnLayout = doc.ColumnLayout;
+    ReportKind = doc.ReportKind ? doc.ReportKind : 1;
+    LineCopies = CopyReportLines(doc, AmountFormat);
+    // The document's one set of disclosure figures: points and charges are already in them.
+    TotalOfPayments = static_cast<double>(doc.Disclosure.TotalOfPayments);
+    FinanceCharge = static_cast<double>(doc.Disclosure.FinanceCharge);
+    AmountFinanced = static_cast<double>(doc.Disclosure.AmountFinanced);
+    Apr = doc.APR;
+}
+
+
+std::string TScheduleExportInputs::Amount(long double value) const { return text::formatFloat(AmountFormat, value); }
+
+std::string TScheduleExportInputs::CompoundingText(bool exactDays, int code) const {
+    if (exactDays) return _("Exact Days");
+    return code >= 0 && code < static_cast<int>(CompoundingNames.size()) ? CompoundingNames[static_cast<std::size_t>(code)]
+                                                                          : std::string();
+}
+
+std::string TScheduleExportInputs::CompoundingWord() const {
+    return ComputeMethod == 1 ? _("Rate Period") : ComputeMethod == 2 ? _("Interval") : _("Compounding");
+}
+
+void FilterRowsToRange(TTransactionsList& rows, TDateTime start, TDateTime end) {
+    const double first = std::floor(start), last = std::floor(end);
+    auto inside = [&](const TTransactionClass* t) {
+        const double day = std::floor(t->Date);
+        return day >= first && day <= last;
+    };
+    bool all = true;
+    for (int i = 0; i < rows.Count() && all; ++i) all = inside(rows[i]);
+    if (all) return;
+    // One pass into a fresh list: deleting one by one from the front would be quadratic on long schedules.
+    TTransactionsList kept;
+    for (int i = 0; i < rows.Count(); ++i)
+        if (inside(rows[i])) kept.Emplace<TTransactionClass>(rows[i]);
+    kept.CopyTo(&rows);
+}
+
+void TScheduleExportInputs::ApplyReportRange() {
+    if (ReportRange) FilterRowsToRange(Rows, ReportStartDate, ReportEndDate);
+}
+
+const TReportBufferInputClass& TScheduleExportInputs::LineOf(const TTransactionClass& row) const {
+    if (row.InputRow < 1 || row.InputRow > static_cast<int>(LineCopies.size()))
+        TbufQLedger::RaiseError(text::format("List index out of bounds (%d)", {row.InputRow - 1}),
+                                EQLedgerError::kEventsOutOfSync);
+    return *LineCopies[static_cast<std::size_t>(row.InputRow - 1)];
+}
+
+int FiscalQuarterOfMonth(int month, int yearEnd) {
+    if (month < 1 || month > 12) return 0;
+    return (((month - yearEnd - 1) % 12 + 12) % 12) / 3 + 1;
+}
+
+std::string FiscalQuarterCaption(int quarter) {
+    static const char* const kCaptions[] = {N_("1st Q Totals"), N_("2nd Q Totals"), N_("3rd Q Totals"), N_("4th Q Totals")};
+    return quarter >= 1 && quarter <= 4 ? _(kCaptions[quarter - 1]) : std::string();
 }

@@ -42,6 +42,62 @@ public:
 
 // A copy of one event line with its report texts (the model's own, independent of the document).
 std::unique_ptr<TReportBufferInputClass> CopyReportLine(const TReportBufferInputClass& line);
+// The document's report lines rebuilt with amounts in amountFormat, copied; the document keeps its own
+// amount format.
+std::vector<std::unique_ptr<TReportBufferInputClass>> CopyReportLines(TbufQLedger& doc, const std::string& amountFormat);
+// "###,###,##0" when the document shows whole dollars, else "###,###,##0.00".
+std::string ReportAmountFormat(const TbufQLedger& doc);
+
+// What the spreadsheet and word-processor exports take from a calculated document: their own copies of
+// the rows and report lines, the settings, masks, column set-up and disclosure figures.
+struct TScheduleExportInputs {
+    TTransactionsList Rows;
+    std::vector<std::unique_ptr<TReportBufferInputClass>> LineCopies;
+    double AnnualRate = 0, EffectiveAnnualRate = 0, PeriodicRate = 0, DailyRate = 0;  // percent
+    std::uint8_t CompoundingIndex = 6;
+    TEventNames UserLoanPmtStrs{}, UserDepositWithdrawStrs{};
+    std::vector<std::string> CompoundingNames;
+    std::string LabelText;
+    bool DisplayDate = false, DisplayTime = false, DisplayLabel = false, DisplayCompound = false;
+    bool TotalsOnly = false, QtrTotals = false, YearTotals = false, GrandTotals = false, APRInfo = false;
+    bool CombineColumns = false, IncludeNominalRate = false, IncludeEffectiveRate = false;
+    bool IncludePeriodicRate = false, IncludeDailyRate = false, IncludeRateChanges = true;
+    bool ShowHeader = false, ShowFooter = false, ReportRange = false;
+    int RoundingMessage = 0, CashFlowPosition = 0, FiscalYearEnd = 12;
+    std::string HeaderText, FooterText;
+    TDateTime ReportStartDate = 0, ReportEndDate = 0;
+    std::string RoundingNote;
+    double TotalOfPayments = 0, FinanceCharge = 0, AmountFinanced = 0, Apr = 0;  // Apr in percent
+    std::array<std::string, 6> ReportColumnTitles;
+    std::string BalanceColumnTitle;
+    std::uint8_t ColumnLayout = 0, ReportKind = 1;
+    std::string AmountFormat = "###,###,##0.00";
+    std::string DateFormat = "MM/dd/yyyy";
+    std::uint8_t ComputeMethod = 0, YearLength = 2, CanadianBasis = 10, CanadianOddDays = 0;
+    TDateTime Now = 0;  // the clock of the page header
+
+    // Everything above from a calculated document; its schedule is left as it was (its report lines and
+    // columns are rebuilt, its amount format kept). The disclosure figures are the document's one set:
+    // points and charges are already in them.
+    void CopyFrom(TbufQLedger& doc, TDateTime now);
+    // Drops the copied rows outside an active report range (both ends kept).
+    void ApplyReportRange();
+    // The text of an amount in AmountFormat.
+    std::string Amount(long double value) const;
+    // "Exact Days", else the compounding's name.
+    std::string CompoundingText(bool exactDays, int code) const;
+    // "Compounding", "Rate Period" or "Interval" by the compute method.
+    std::string CompoundingWord() const;
+    // The event line a row came from; raises when the row names none.
+    const TReportBufferInputClass& LineOf(const TTransactionClass& row) const;
+};
+
+// Keeps the rows dated from start to end, both days included.
+void FilterRowsToRange(TTransactionsList& rows, TDateTime start, TDateTime end);
+// 1st to 4th quarter of a month in the fiscal year ending with month yearEnd; 0 for no month.
+int FiscalQuarterOfMonth(int month, int yearEnd);
+// "1st Q Totals" to "4th Q Totals" for quarter 1-4; empty for another.
+std::string FiscalQuarterCaption(int quarter);
 
 class TAmortScheduleReportClass {
 public:

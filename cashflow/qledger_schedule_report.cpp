@@ -23,7 +23,7 @@ void PrepareScheduleReport(TbufQLedger& doc, TAmortScheduleReportClass& m, doubl
                            TDateTime today) {
     doc.DefaultReportRange(today);
     m.ZeroIntTable();
-    m.AmountFormat = doc.WholeDollar ? "###,###,##0" : "###,###,##0.00";
+    m.AmountFormat = ReportAmountFormat(doc);
     m.DateFormat = Masks().DateFormat(true);
     doc.Transactions.CopyTo(&m.Transactions);
     m.NominalRate = displayedNominalRate;
@@ -88,14 +88,7 @@ void PrepareScheduleReport(TbufQLedger& doc, TAmortScheduleReportClass& m, doubl
     m.BalanceChangeTitle = doc.BalanceColumnTitle;
     m.LayoutCode = doc.ColumnLayout;
     m.CashFlowKind = doc.ReportKind ? doc.ReportKind : 1;
-    // The report lines show amounts in the report's format; the document keeps its own.
-    const std::string money = doc.MoneyFormat;
-    doc.MoneyFormat = m.AmountFormat;
-    doc.BuildReportLines();
-    doc.MoneyFormat = money;
-    m.ReportLinesCopy.clear();
-    m.ReportLinesCopy.reserve(doc.ReportLines.size());
-    for (const auto& line : doc.ReportLines) m.ReportLinesCopy.push_back(CopyReportLine(*line));
+    m.ReportLinesCopy = CopyReportLines(doc, m.AmountFormat);
     m.APR = doc.APR;
     m.FinanceCharge = doc.Disclosure.FinanceCharge;
     m.AmountFinanced = doc.Disclosure.AmountFinanced;

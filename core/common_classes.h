@@ -248,8 +248,6 @@ struct TPVStreamHeader : TCalculatorXMLHeader {};
 // the fields its inputs, options and results need; a new record starts with every field zero or empty.
 // Records that a document stores are declared with their documents (documents/*_records.h), and
 // the single-screen calculators' records with their buffers (calculators/loans/): one declaration each.
-struct TcalcAnnuityOptionsTransferRec {};
-struct TcalcPVSeriesOptionsTransferRec {};
 struct TcalcFVMatrixOptionsTransferRec {};
 struct TcalcMACRS_179TransferClass {};
 struct TcalcMACRSOptionsTransferClass {};

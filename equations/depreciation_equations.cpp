@@ -1,5 +1,7 @@
 #include "equations/depreciation_equations.h"
 
+#include <array>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -383,6 +385,19 @@ long long RoundUnits(long double x) {
     return static_cast<long long>(std::floor(snapped + 0.5L));
 }
 
+// A column the publication prints otherwise than its own rule gives: 7-year property placed in service in the
+// second quarter starts at 17.85 % where the rounded rule gives 17.86 %, its later years following the unrounded
+// first year, and its last year taking the rest (3.34 %).
+struct TPrintedColumn {
+    uint8_t method, convention;
+    float period;
+    int quarter;  // 1-4
+    std::array<long long, 8> units;
+};
+constexpr TPrintedColumn kPrintedColumns[] = {
+    {TequMACRSDep::Method200DB, TequMACRSDep::MidQuarter, 7.0f, 2, {1785, 2347, 1676, 1197, 887, 887, 887, 334}},
+};
+
 }  // namespace
 
 // The percentages are built as the published tables are: each year's share is worked out on what the
@@ -423,6 +438,13 @@ TequMACRSDep::TMacrsTable TequMACRSDep::MacrsTable(uint8_t Method, uint8_t Conve
         t.units[k] = share;
         rest -= share;
     }
+    if (Convention == MidQuarter && Month >= 1 && Month <= 12)
+        for (const TPrintedColumn& c : kPrintedColumns)
+            if (c.method == Method && c.period == Period && c.quarter == (Month - 1) / 3 + 1 &&
+                t.units.size() >= c.units.size()) {
+                std::copy(c.units.begin(), c.units.end(), t.units.begin());
+                std::fill(t.units.begin() + static_cast<long>(c.units.size()), t.units.end(), 0LL);
+            }
     return t;
 }
 

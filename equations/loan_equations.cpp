@@ -176,8 +176,7 @@ void TequLoan::CalculateOnDate(int32_t NumberOfPayments_, uint8_t PmtFreq_, int3
 uint8_t TequLoan::FindUnknown() {
     const int missing = CountMissing(LoanAmount, NumberOfPayments, Rate, Payment, AmortizationMethod, UnknownKind);
     if (missing > 1) RaiseCashScheduleError(1045);
-    // Nothing missing on a first calculation leaves nothing to solve.
-    if (UnknownKind == 0) RaiseFinanceError(418);
+    // Nothing missing solves the field solved last again; before any, the schedule runs on the given values.
     CheckMethod(UnknownKind, AmortizationMethod, Rate);
     return UnknownKind;
 }
@@ -317,7 +316,7 @@ uint8_t TequBalloonPmt::FindUnknown() {
     if (std::fabs(Payment) < 0.01L) ++missing, UnknownKind = 4;
     if (HasBalloon && BalloonAmount < 0.01L) ++missing, UnknownKind = 10;
     if (missing > 1) RaiseCashScheduleError(1045);
-    if (missing == 0 && HasBalloon) RaiseFinanceError(418);
+    // Nothing missing leaves code 0: the schedule runs on the given values for its interest.
     if (UnknownKind == 3 && (AmortizationMethod == 2 || AmortizationMethod == 3)) RaiseCashScheduleError(1048);
     if (AmortizationMethod == kNoInterest && std::fabs(Rate) > 0.0001) RaiseCashScheduleError(1049);
     return UnknownKind;

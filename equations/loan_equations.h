@@ -87,9 +87,10 @@ public:
     void CalculateOnDate(int32_t NumberOfPayments, uint8_t PmtFreq, int32_t YearLength, TDateTime LoanDate,
                          uint8_t AmortizationMethod, bool FirstPaymentAtLoanDate, uint8_t CmpFreq, double Rate,
                          long double Payment, long double LoanAmount);
-    // Rate a fraction. Solves the value left at zero (with none, the one solved last time) and stores
-    // every result; a solved rate comes back in percent. Raises schedule errors 1045, 1048, 1049 and the
-    // engine's, 708 for a negative number of payments, finance 418 when a first calculation has no zero.
+    // Rate a fraction. Solves the value left at zero (with none, the one solved last time, and on a first
+    // calculation nothing: the interest of the given loan) and stores every result; a solved rate comes
+    // back in percent. Raises schedule errors 1045, 1048, 1049 and the engine's, 708 for a negative number
+    // of payments.
     void Calculate(int32_t NumberOfPayments, uint8_t PmtFreq, uint8_t AmortizationMethod, bool FirstPaymentAtLoanDate,
                    uint8_t CmpFreq, double Rate, long double Payment, long double LoanAmount);
     uint8_t FindUnknown();
@@ -166,8 +167,9 @@ public:
 // amount or balloon period is left at zero. Always on the normal schedule.
 class TequBalloonPmt : public TLoanScheduleEquation {
 public:
-    // Rate a fraction (a solved rate too). Raises 1045, 1048, 1049, 1052 (neither a balloon amount nor a
-    // balloon period), finance 418 (nothing left at zero) and the engine's.
+    // Rate a fraction (a solved rate too). With nothing left at zero the code is 0 and only the interest
+    // is worked out. Raises 1045, 1048, 1049, 1052 (neither a balloon amount nor a balloon period) and the
+    // engine's.
     void Calculate(int32_t BalloonPeriod, uint8_t PmtFreq, int32_t YearLength, TDateTime LoanDate,
                    uint8_t AmortizationMethod, bool FirstPaymentAtLoanDate, uint8_t CmpFreq, long double BalloonAmount,
                    long double Payment, double Rate, long double LoanAmount);

@@ -236,7 +236,6 @@ void TfrmTlyraMain::buildBar()
     welcome->setWordWrap(true);
     welcome->setAlignment(Qt::AlignCenter);
     welcome->setText(qtr("Choose a calculator from the bar on the left.\nPoint at one to read what it does."));
-    welcome->setStyleSheet(QStringLiteral("QLabel { font: italic 13px 'Arial'; padding: 16px; }"));
     dLayout->addWidget(dcCalcHeader_);
     dLayout->addWidget(lblHint_, 1);
     dLayout->addWidget(welcome);
@@ -280,6 +279,12 @@ void TfrmTlyraMain::ApplySkinColors()
                                                   " #pnlDescription QLabel { color: %2; }")
                                        .arg(panel.name(), textOn(panel)));
     lblHint_->setStyleSheet(QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }").arg(panel.name()));
+    // The welcome line under the description takes the same background: a sheet of its own would
+    // otherwise leave it in the window's colour.
+    if (auto* welcome = pnlDescription_->findChild<QLabel*>(QStringLiteral("lblWelcome")))
+        welcome->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px 'Arial'; padding: 16px; }")
+                .arg(panel.name(), textOn(panel)));
 }
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)

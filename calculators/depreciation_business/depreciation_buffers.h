@@ -29,23 +29,16 @@ struct TDepPrintSettings {
 // A caption as copied and printed: its first "&" taken out.
 std::string CaptionText(std::string caption);
 
-// The first lines of every page these calculators print: the font, a label column ending and a value column
-// starting at 4.25 - w inches (w the font's column width times widthScale), the bold title centred at `top`
-// inches, two lines down. body(writer, line) writes the rest; line prints one tabbed line.
+// The first lines of every page these calculators print, on a writer: the font, a label column ending and a
+// value column starting at 4.25 - w inches (w the font's column width times widthScale), the bold title centred at
+// `top` inches, two lines down. body(writer, line) writes the rest; line prints one tabbed line.
 template <class Body>
-platform::print::PageDocument DepReport(const TDepPrintSettings& ps, const std::string& title, double top,
-                                        double margins, double widthScale, Body body)
+void DepReportOn(platform::print::PageWriter& w, const std::string& fontName, int fontSize, const std::string& title,
+                 double top, double widthScale, Body body)
 {
     namespace print = platform::print;
-    static const print::MonospaceMetrics monospace;
-    print::PageSetup setup;
-    setup.paperW = ps.PaperWidth > 0 ? ps.PaperWidth : 8.5;
-    setup.top = margins;
-    setup.bottom = margins;
-    setup.lpi = 6.0;
-    print::PageWriter w(setup, ps.Metrics ? *ps.Metrics : monospace);
-    w.font(ps.FontName, ps.FontSize);
-    const double width = DepColumnWidth(ps.FontSize) * widthScale;
+    w.font(fontName, fontSize);
+    const double width = DepColumnWidth(fontSize) * widthScale;
     w.clearTabs();
     w.tab(4.25 - width, print::Justify::Left, width);
     w.tab(std::nullopt, print::Justify::Right, width);
@@ -59,7 +52,32 @@ platform::print::PageDocument DepReport(const TDepPrintSettings& ps, const std::
         w.newLine();
     };
     body(w, line);
+}
+
+// Pages of their own for write(writer), with the margins given.
+template <class Write>
+platform::print::PageDocument DepPages(const TDepPrintSettings& ps, double margins, Write write)
+{
+    namespace print = platform::print;
+    static const print::MonospaceMetrics monospace;
+    print::PageSetup setup;
+    setup.paperW = ps.PaperWidth > 0 ? ps.PaperWidth : 8.5;
+    setup.top = margins;
+    setup.bottom = margins;
+    setup.lpi = 6.0;
+    print::PageWriter w(setup, ps.Metrics ? *ps.Metrics : monospace);
+    write(w);
     return w.document();
+}
+
+// The page frame and body on pages of their own.
+template <class Body>
+platform::print::PageDocument DepReport(const TDepPrintSettings& ps, const std::string& title, double top,
+                                        double margins, double widthScale, Body body)
+{
+    return DepPages(ps, margins, [&](platform::print::PageWriter& w) {
+        DepReportOn(w, ps.FontName, ps.FontSize, title, top, widthScale, body);
+    });
 }
 
 // The schedule as printed: two groups of columns above 36 rows, 37 lines a page at most, the headings again on every

@@ -93,8 +93,13 @@ std::string TbufEOQ::ClipboardText() const
 
 print::PageDocument TbufEOQ::PrintPages(const TDepPrintSettings& ps) const
 {
+    return DepPages(ps, 0, [&](print::PageWriter& w) { WriteReport(w, ps.FontName, ps.FontSize); });
+}
+
+void TbufEOQ::WriteReport(print::PageWriter& writer, const std::string& fontName, int fontSize) const
+{
     const TEOQValues& v = values_;
-    return DepReport(ps, title_, 1.5, 0, 1.0, [&](print::PageWriter& w, auto&& line) {
+    DepReportOn(writer, fontName, fontSize, title_, 1.5, 1.0, [&](print::PageWriter& w, auto&& line) {
         line(fmt::format("\t%-35s\t%16.2m", {EOQPrompt(0), v.CostToWrite}));
         line(fmt::format("\t%-35s\t%16.2n", {EOQPrompt(1), static_cast<long double>(v.AnnualUnits)}));
         line(fmt::format("\t%-35s\t%16.2m", {EOQPrompt(2), v.Price}));
@@ -182,6 +187,50 @@ void TbufPurchasingPower::ClearRates()
         rates_[static_cast<std::size_t>(year - kFirstTableYear)].Rate = 0;
 }
 
+void TbufPurchasingPower::InitTransferRec(int32_t currentYear)
+{
+    values_ = {};
+    values_.FirstYear = kFirstTableYear;
+    values_.LastYear = std::clamp(currentYear - 1, kFirstTableYear, kLastTableYear);
+}
+
+void TbufPurchasingPower::LocalDefaults()
+{
+    values_.FirstYear = options_.DefaultFirstYear;
+    values_.LastYear = options_.DefaultLastYear;
+}
+
+void TbufPurchasingPower::SaveOptions(TAppInfoXML& store) const
+{
+    const std::string sec = Section();
+    store.WriteBool(sec, "DefaultLastenteredcalculation", options_.LastCalc);
+    store.WriteBool(sec, "DefaultDefaults", options_.Defaults);
+    store.WriteBool(sec, "DefaultLocal", options_.Local);
+    store.WriteBool(sec, "DefaultGlobal", options_.Global);
+    store.WriteBool(sec, "DefaultPublishers", options_.Publisher);
+    store.WriteInteger(sec, "DefaultDefaultFirstYearText", options_.DefaultFirstYear);
+    store.WriteInteger(sec, "DefaultDefaultLastYearText", options_.DefaultLastYear);
+}
+
+void TbufPurchasingPower::LoadOptions(TAppInfoXML& store)
+{
+    const std::string sec = Section();
+    TPurPwrOptions o = options_;
+    o.LastCalc = store.ReadBool(sec, "DefaultLastenteredcalculation", o.LastCalc);
+    o.Defaults = store.ReadBool(sec, "DefaultDefaults", o.Defaults);
+    o.Local = store.ReadBool(sec, "DefaultLocal", o.Local);
+    o.Global = store.ReadBool(sec, "DefaultGlobal", o.Global);
+    o.Publisher = store.ReadBool(sec, "DefaultPublishers", o.Publisher);
+    // A stored year outside the table is not taken.
+    for (auto [key, year] : {std::pair{"DefaultDefaultFirstYearText", &o.DefaultFirstYear},
+                             std::pair{"DefaultDefaultLastYearText", &o.DefaultLastYear}}) {
+        const int v = store.ReadInteger(sec, key, *year);
+        if (v == 0 || (v >= kFirstTableYear && v <= kLastTableYear))
+            *year = static_cast<int16_t>(v);
+    }
+    options_ = o;
+}
+
 void TbufPurchasingPower::checkSpan() const
 {
     if (values_.FirstYear < kFirstTableYear)
@@ -236,8 +285,13 @@ std::string TbufPurchasingPower::ClipboardText() const
 
 print::PageDocument TbufPurchasingPower::PrintPages(const TDepPrintSettings& ps) const
 {
+    return DepPages(ps, 0, [&](print::PageWriter& w) { WriteReport(w, ps.FontName, ps.FontSize); });
+}
+
+void TbufPurchasingPower::WriteReport(print::PageWriter& writer, const std::string& fontName, int fontSize) const
+{
     const TPurPwrValues& v = values_;
-    return DepReport(ps, title_, 1.0, 0, 1.0, [&](print::PageWriter& w, auto&& line) {
+    DepReportOn(writer, fontName, fontSize, title_, 1.0, 1.0, [&](print::PageWriter& w, auto&& line) {
         line(fmt::format("\t%-24s\t%16.2m", {PurPwrPrompt(0), static_cast<long double>(v.PV)}));
         line(fmt::format("\t%-24s\t%16d", {PurPwrPrompt(1), static_cast<long long>(v.FirstYear)}));
         line(fmt::format("\t%-24s\t%16d", {PurPwrPrompt(2), static_cast<long long>(v.LastYear)}));
@@ -362,8 +416,14 @@ std::string TbufMarkupDiscount::ClipboardText() const
 
 print::PageDocument TbufMarkupDiscount::PrintPages() const
 {
+    return DepPages(FixedFont(), 0, [&](print::PageWriter& w) { WriteReport(w); });
+}
+
+void TbufMarkupDiscount::WriteReport(print::PageWriter& writer) const
+{
     const TMarkupValues& v = values_;
-    return DepReport(FixedFont(), title_, 1.5, 0, 1.0, [&](print::PageWriter&, auto&& line) {
+    const TDepPrintSettings font = FixedFont();
+    DepReportOn(writer, font.FontName, font.FontSize, title_, 1.5, 1.0, [&](print::PageWriter&, auto&& line) {
         line(fmt::format("\t%-31s\t%16m", {Label(Tr(kMarkupPrompts[0])), v.NetAmount}));
         line(fmt::format("\t%-31s\t%15.4f%1s", {Label(Tr(kMarkupPrompts[1])), v.MarkupPct, "%"}));
         line(fmt::format("\t%-31s\t%16m", {Label(Tr(kMarkupPrompts[2])), v.Amount}));
@@ -509,7 +569,13 @@ std::string TbufPermutationsCombinations::ClipboardText() const
 
 print::PageDocument TbufPermutationsCombinations::PrintPages() const
 {
-    return DepReport(FixedFont(), title_, 1.5, 0, 1.0, [&](print::PageWriter& w, auto&& line) {
+    return DepPages(FixedFont(), 0, [&](print::PageWriter& w) { WriteReport(w); });
+}
+
+void TbufPermutationsCombinations::WriteReport(print::PageWriter& writer) const
+{
+    const TDepPrintSettings font = FixedFont();
+    DepReportOn(writer, font.FontName, font.FontSize, title_, 1.5, 1.0, [&](print::PageWriter& w, auto&& line) {
         line(fmt::format("\t%-31s\t%16d", {Label(Tr(kPerCombPrompts[0])), static_cast<long long>(values_.Subset)}));
         line(fmt::format("\t%-31s\t%16d", {Label(Tr(kPerCombPrompts[1])), static_cast<long long>(values_.Universe)}));
         w.newLine();

@@ -34,6 +34,8 @@ public:
     void Calculate();
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
+    // The page on a writer of the window's.
+    void WriteReport(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
     void SaveLastCalc(TAppInfoXML& store) const;
     void LoadLastCalc(TAppInfoXML& store);
 
@@ -48,6 +50,13 @@ struct TPurPwrValues {
     int32_t FirstYear = 1960, LastYear = 1960;
     double EqualValue = 0, ActualValue = 0;
     bool operator==(const TPurPwrValues&) const = default;
+};
+
+// How a new window starts, and the local default span.
+struct TPurPwrOptions {
+    bool LastCalc = true, Defaults = false, Local = false, Global = false, Publisher = true;
+    int16_t DefaultFirstYear = 0, DefaultLastYear = 0;
+    bool operator==(const TPurPwrOptions&) const = default;
 };
 
 class TbufPurchasingPower {
@@ -71,10 +80,22 @@ public:
     // Zero rates for the years of the span only.
     void ClearRates();
 
+    // The publisher's inputs: no amount, 1960 to the year before currentYear, no results (the rates stay).
+    void InitTransferRec(int32_t currentYear);
+    void SetOptions(const TPurPwrOptions& o) { options_ = o; }
+    const TPurPwrOptions& Options() const { return options_; }
+    void InitOptionsRec() { options_ = {}; }
+    // The span of the local defaults, or the amount of the common values.
+    void LocalDefaults();
+    void GlobalDefaults(double initialAmount) { values_.PV = initialAmount; }
+    void SaveOptions(TAppInfoXML& store) const;
+    void LoadOptions(TAppInfoXML& store);
+
     // Raises 603 for a first year before 1960 and 602 for a span that is reversed or runs past 2059.
     void Calculate();
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
+    void WriteReport(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
 
     // Errors of the writer reach the caller.
     void SaveFile(const std::string& fileName) const;
@@ -86,6 +107,7 @@ private:
 
     std::string title_;
     TPurPwrValues values_;
+    TPurPwrOptions options_;
     std::vector<TPurchasePowerRecord> rates_;
 };
 
@@ -105,6 +127,7 @@ public:
     void Calculate();
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages() const;
+    void WriteReport(platform::print::PageWriter& w) const;
     void SaveLastCalc(TAppInfoXML& store) const;
     void LoadLastCalc(TAppInfoXML& store);
 
@@ -135,6 +158,7 @@ public:
     std::string CombinationsText() const { return combinationsText_; }
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages() const;
+    void WriteReport(platform::print::PageWriter& w) const;
     void SaveLastCalc(TAppInfoXML& store) const;
     void LoadLastCalc(TAppInfoXML& store);
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -14,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -22,14 +20,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculators/depreciation_business/straight_line_calc.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
-#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -39,34 +36,55 @@
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
+const QSize kDefaultSize(560, 640);
+// The Help buttons' topics: the calculator, its 179 page, and the options page.
+constexpr int kHelpCalculator = 303, kHelp179 = 6930, kHelpOptions = 301;
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString T(TCommonText key) { return Q(CommonText(key)); }
 
 // The inputs of the MACRS window that calculated last; a window opening meanwhile starts from them.
 const TMacrsInputs* gLastMacrs = nullptr;
 
+QComboBox* NamedCombo(const char* name, const TNameArray& items)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    for (const std::string& n : items)
+        c->addItem(Q(n));
+    return c;
+}
+
+QCheckBox* NamedCheck(const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(_(caption)));
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
 }  // namespace
 
 TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
-    : TCalculatorWindow(owner, QString::fromUtf8(_("MACRS Depreciation Calculator")), QStringLiteral("MACRS"),
-                        QStringLiteral("MACRS"), QSize(560, 640)),
-      buffer_(std::make_unique<TbufMACRS>())
+    : TDepreciationWindowOf(owner, QString::fromUtf8(_("MACRS Depreciation Calculator")), QStringLiteral("MACRS"),
+                            kDefaultSize)
 {
+    buffer_ = std::make_unique<TbufMACRS>();
     setObjectName(QStringLiteral("TcalcMACRS_v2"));
     buffer_->InitTransferRec(TodayDate());
     if (AppInfo)
         buffer_->LoadOptions(*AppInfo);
 
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
-    auto row = [&](TbufMACRS::Prompt p, const char* label, QWidget* field) {
+    auto row = [&](TbufMACRS::Prompt p, const char* label, QWidget* field, int help) {
         auto* l = new QLabel(Q(TbufMACRS::PromptText(p)));
         l->setObjectName(QString::fromLatin1(label));
         l->setBuddy(field);
         form->addRow(l, field);
+        platform::ui::setHelpContext(field, help);
     };
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
@@ -80,82 +98,68 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     oedPlacedIntoService_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     oedRecoveryPeriod_ = DepNumEdit("oedRecoveryPeriod", 3, 1, false);
     oedDeduction179_ = DepNumEdit("oedDeduction179", 9, 2, true);
-    cbxDepreciationMethod_ = new QComboBox;
-    cbxDepreciationMethod_->setObjectName(QStringLiteral("cbxDepreciationMethod"));
-    for (const std::string& n : LeaseDepreciationMethodNames)
-        cbxDepreciationMethod_->addItem(Q(n));
-    cbxIRSConvention_ = new QComboBox;
-    cbxIRSConvention_->setObjectName(QStringLiteral("cbxIRSConvention"));
-    for (const std::string& n : MacrsConventionNames)
-        cbxIRSConvention_->addItem(Q(n));
-    row(TbufMACRS::AssetPrompt, "lAsset", oedAsset_);
-    row(TbufMACRS::BusinessUsePrompt, "lBusinessUse", oedBusinessUse_);
-    row(TbufMACRS::BookValuePrompt, "lBookValue", oedBookValue_);
-    row(TbufMACRS::DatePrompt, "lPlacedIntoService", oedPlacedIntoService_);
-    row(TbufMACRS::RecoveryPrompt, "lRecoveryPeriod", oedRecoveryPeriod_);
-    row(TbufMACRS::DeductionPrompt, "lDeduction179", oedDeduction179_);
-    row(TbufMACRS::MethodPrompt, "lDepreciationMethod", cbxDepreciationMethod_);
-    row(TbufMACRS::ConventionPrompt, "lIRSConvention", cbxIRSConvention_);
+    cbxDepreciationMethod_ = NamedCombo("cbxDepreciationMethod", LeaseDepreciationMethodNames);
+    cbxIRSConvention_ = NamedCombo("cbxIRSConvention", MacrsConventionNames);
+    row(TbufMACRS::AssetPrompt, "lAsset", oedAsset_, 138);
+    row(TbufMACRS::BusinessUsePrompt, "lBusinessUse", oedBusinessUse_, 194);
+    row(TbufMACRS::BookValuePrompt, "lBookValue", oedBookValue_, 236);
+    row(TbufMACRS::DatePrompt, "lPlacedIntoService", oedPlacedIntoService_, 245);
+    row(TbufMACRS::RecoveryPrompt, "lRecoveryPeriod", oedRecoveryPeriod_, 239);
+    row(TbufMACRS::DeductionPrompt, "lDeduction179", oedDeduction179_, 293);
+    row(TbufMACRS::MethodPrompt, "lDepreciationMethod", cbxDepreciationMethod_, 193);
+    row(TbufMACRS::ConventionPrompt, "lIRSConvention", cbxIRSConvention_, 253);
     auto* flags = new QGridLayout;
-    auto check = [&](const char* name, const char* caption, int r, int c) {
-        auto* box = new QCheckBox(QString::fromUtf8(_(caption)));
-        box->setObjectName(QString::fromLatin1(name));
-        flags->addWidget(box, r, c);
-        connect(box, &QCheckBox::toggled, this, [this] { InputChanged(); });
-        return box;
-    };
-    chkQualified_ = check("chkQualified", N_("&Qualified or Liberty Zone Property"), 0, 0);
-    chkListed_ = check("chkListed", N_("&Listed Property"), 0, 1);
-    chkAuto_ = check("chkAuto", N_("Passenger Au&tomobile"), 1, 0);
-    chkElectricAuto_ = check("chkElectricAuto", N_("&Electric Passenger Automobile"), 1, 1);
+    chkQualified_ = NamedCheck("chkQualified", N_("&Qualified or Liberty Zone Property"));
+    chkListed_ = NamedCheck("chkListed", N_("&Listed Property"));
+    chkAuto_ = NamedCheck("chkAuto", N_("Passenger Au&tomobile"));
+    chkElectricAuto_ = NamedCheck("chkElectricAuto", N_("&Electric Passenger Automobile"));
+    flags->addWidget(chkQualified_, 0, 0);
+    flags->addWidget(chkListed_, 0, 1);
+    flags->addWidget(chkAuto_, 1, 0);
+    flags->addWidget(chkElectricAuto_, 1, 1);
+    platform::ui::setHelpContext(chkQualified_, 550);
+    platform::ui::setHelpContext(chkListed_, 141);
+    platform::ui::setHelpContext(chkAuto_, 148);
+    platform::ui::setHelpContext(chkElectricAuto_, 148);
+    // An electric automobile is an automobile: the second box follows the first.
+    connect(chkAuto_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            chkElectricAuto_->setChecked(false);
+        chkElectricAuto_->setEnabled(on);
+    });
+    chkElectricAuto_->setEnabled(false);
 
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    rows_ = new QWidget;
-    scroll_->setWidget(rows_);
     lQualifiedAmount_ = new QLabel;
     lQualifiedAmount_->setObjectName(QStringLiteral("lQualifiedAmount"));
     lQualifiedAmount_->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](QHBoxLayout* box, const char* name, const QString& caption, const QString& hint, auto fn) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, [&] { fn(); }); });
-        box->addWidget(b);
+    auto button = [&](QHBoxLayout* box, const char* name, TCommonText caption, TCommonText hint, int help,
+                      std::function<void()> fn) {
+        return AddButton(box, name, T(caption), T(hint), help, std::move(fn));
     };
-    button(buttons, "btnCalc", T(TCommonText::Calc), T(TCommonText::HintCalc), [this] { btnCalcClick(); });
-    button(buttons, "btnPrint", T(TCommonText::Print), T(TCommonText::HintPrint), [this] { btnPrintClick(); });
-    button(buttons, "btnCopy", T(TCommonText::Copy), T(TCommonText::HintCopy), [this] { btnCopyClick(); });
-    button(buttons, "btnSave", T(TCommonText::Save), T(TCommonText::HintSave), [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
-    button(buttons, "btnOpen", T(TCommonText::Open), T(TCommonText::HintLoad), [this] { documents_->OpenWithDialog(); });
-    button(buttons, "btnReset", T(TCommonText::Reset), T(TCommonText::HintReset), [this] { btnResetClick(); });
-    button(buttons, "btnClose", T(TCommonText::Close), T(TCommonText::HintClose), [this] { close(); });
+    button(buttons, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button(buttons, "btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button(buttons, "btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    QPushButton* save = button(buttons, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
+    QPushButton* open = button(buttons, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
+    button(buttons, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button(buttons, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
+           [] { platform::ui::HelpService::instance().showContext(kHelpCalculator); });
+    button(buttons, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     auto* calcLayout = new QVBoxLayout(calc);
     calcLayout->addLayout(form);
     calcLayout->addLayout(flags);
-    auto* headings = new QHBoxLayout;
-    for (auto [name, text] : {std::pair{"lYear1", N_("Year")}, std::pair{"lAmount1", N_("Depreciation")},
-                              std::pair{"lBasis1", N_("Adjusted Basis")}}) {
-        auto* l = new QLabel(QString::fromUtf8(_(text)));
-        l->setObjectName(QString::fromLatin1(name));
-        l->setAlignment(Qt::AlignCenter);
-        headings->addWidget(l);
-    }
-    calcLayout->addLayout(headings);
-    calcLayout->addWidget(scroll_, 1);
+    calcLayout->addWidget(HeadingRow());
+    calcLayout->addWidget(ScheduleBox(), 1);
     calcLayout->addWidget(lQualifiedAmount_);
     calcLayout->addLayout(buttons);
-    pages->addTab(calc, T(TCommonText::OptCalculator));
+    pages_->addTab(calc, T(TCommonText::OptCalculator));
 
     // The 179 page: four inputs, six results.
     auto* page179 = new QWidget;
     page179->setObjectName(QStringLiteral("pg179"));
+    platform::ui::setHelpContext(page179, kHelp179);
     auto* form179 = new QFormLayout;
     struct Field {
         const char* name;
@@ -182,75 +186,70 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
         edits179_.push_back(e);
     }
     auto* buttons179 = new QHBoxLayout;
-    button(buttons179, "btnCalc179", T(TCommonText::Calc), T(TCommonText::HintCalc), [this] { btnCalc179Click(); });
-    button(buttons179, "btnPrint179", T(TCommonText::Print), T(TCommonText::HintPrint), [this] { btnPrint179Click(); });
-    button(buttons179, "btnCopy179", T(TCommonText::Copy), T(TCommonText::HintCopy), [this] { btnCopy179Click(); });
+    button(buttons179, "btnCalc179", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalc179Click(); });
+    button(buttons179, "btnPrint179", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrint179Click(); });
+    button(buttons179, "btnCopy179", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopy179Click(); });
+    button(buttons179, "btnHelp2", TCommonText::Help, TCommonText::HintHelp, 24,
+           [] { platform::ui::HelpService::instance().showContext(kHelp179); });
     auto* layout179 = new QVBoxLayout(page179);
     layout179->addLayout(form179);
     layout179->addStretch(1);
     layout179->addLayout(buttons179);
-    pages->addTab(page179, QString::fromUtf8(_("179 Deduction")));
+    pages_->addTab(page179, QString::fromUtf8(_("179 Deduction")));
 
+    // Options: how a new window starts, and the local defaults it may start from.
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
-    auto* opens = new QGroupBox(QStringLiteral(" %1 ").arg(T(TCommonText::OptWhenOpens)), options);
-    opens->setObjectName(QStringLiteral("gbxOpenUses"));
-    auto* opensLayout = new QVBoxLayout(opens);
-    rbLastCalc_ = new QRadioButton(T(TCommonText::OptLastCalc));
-    rbLastCalc_->setObjectName(QStringLiteral("rbLastCalc"));
-    rbDefaults_ = new QRadioButton(T(TCommonText::OptDefaults));
-    rbDefaults_->setObjectName(QStringLiteral("rbDefaults"));
-    opensLayout->addWidget(rbLastCalc_);
-    opensLayout->addWidget(rbDefaults_);
+    platform::ui::setHelpContext(options, kHelpOptions);
+    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    auto* localLayout = new QFormLayout(gbxLocalDefaults_);
+    pedDefaultBusinessUsePct_ = DepNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
+    cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
+    auto* lDefaultBusinessUsePct = new QLabel(QString::fromUtf8(_("Bus&iness Use?:")));
+    lDefaultBusinessUsePct->setObjectName(QStringLiteral("lDefaultBusinessUsePct"));
+    lDefaultBusinessUsePct->setBuddy(pedDefaultBusinessUsePct_);
+    localLayout->addRow(lDefaultBusinessUsePct, pedDefaultBusinessUsePct_);
+    localLayout->addRow(Q(TbufMACRS::PromptText(TbufMACRS::MethodPrompt)), cbxDefaultDepreciationMthd_);
+    localLayout->addRow(Q(TbufMACRS::PromptText(TbufMACRS::ConventionPrompt)), cbxDefaultIRSConvention_);
+    cbDefaultQualified_ = NamedCheck("cbDefaultQualified", N_("Qualified or Liberty Zone Property?:"));
+    cbDefaultListed_ = NamedCheck("cbDefaultListed", N_("Listed?:"));
+    cbDefaultAuto_ = NamedCheck("cbDefaultAuto", N_("PassengerAutomobile?"));
+    cbDefaultElectricAuto_ = NamedCheck("cbDefaultElectricAuto", N_("Electric Passenger Automobile?:"));
+    for (QCheckBox* box : {cbDefaultQualified_, cbDefaultListed_, cbDefaultAuto_, cbDefaultElectricAuto_}) {
+        localLayout->addRow(box);
+        platform::ui::setHelpContext(box, 148);
+    }
+    platform::ui::setHelpContext(pedDefaultBusinessUsePct_, 194);
+    platform::ui::setHelpContext(cbxDefaultDepreciationMthd_, 193);
+    platform::ui::setHelpContext(cbxDefaultIRSConvention_, 253);
+    connect(pedDefaultBusinessUsePct_, &TEzNumEd::OnChange, this, [this] {
+        if (pedDefaultBusinessUsePct_->NumericValue() > 100)
+            pedDefaultBusinessUsePct_->SetNumericValue(100);
+    });
     auto* optLayout = new QVBoxLayout(options);
-    optLayout->addWidget(opens);
+    optLayout->addWidget(choices_.Opens);
+    optLayout->addWidget(choices_.DefaultsGroup);
+    optLayout->addWidget(gbxLocalDefaults_);
     optLayout->addStretch(1);
-    (buffer_->Options().LastEnteredCalculation ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    pages->addTab(options, T(TCommonText::OptOptions));
-    setCentralWidget(pages);
+    pages_->addTab(options, T(TCommonText::OptOptions));
+    // Leaving the Options page keeps its choices; arriving shows them as stored.
+    OnOptionsPage(
+        this, pages_, options, [this] { LoadOptionsPage(); }, [this] { SaveOptionsPage(); });
+    LoadOptionsPage();
+    setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { GetInputs(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveFile(path); };
-    hooks.load = [this](const std::string& path) {
-        buffer_->LoadFile(path);
-        ShowInputs();
-        ShowSchedule();
-        return true;
-    };
-    hooks.assetText = [this] { return oedAsset_->text().toStdString(); };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, windowTitle(), {"mac", _("MACRS (*.mac)"), "MACRS"}, std::move(hooks),
-                                       folder, AppInfo.get());
-    QMenu* file = menuBar()->addMenu(QString::fromUtf8(_("&File")));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    auto action = [&](const char* name, const QString& caption, QKeySequence key, auto fn) {
-        QAction* a = file->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
-    };
-    action("mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
-    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
-    action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file);
-    file->addSeparator();
-    action("mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
-    platform::ui::addResetSizeAction(menuBar()->addMenu(QString::fromUtf8(_("Preference&s"))), this, 560, 640);
-    documents_->InstallDrop();
-    platform::ui::setHelpContext(this, 305);
+    InstallDocuments("mac", _("MACRS (*.mac)"), "MACRS", kDefaultSize, save, open);
+    platform::ui::setHelpContext(this, kHelpCalculator);
 
     for (TcoNumEdit* e : {oedBusinessUse_, oedBookValue_, oedRecoveryPeriod_, oedDeduction179_})
-        connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-    connect(oedAsset_, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-    connect(oedPlacedIntoService_, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
-    for (QComboBox* c : {cbxDepreciationMethod_, cbxIRSConvention_})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+        WatchInput(e);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{oedAsset_, oedPlacedIntoService_, cbxDepreciationMethod_, cbxIRSConvention_,
+                                         chkQualified_, chkListed_, chkAuto_, chkElectricAuto_})
+        WatchInput(w);
     ShowInputs();
     Show179();
 }
@@ -263,25 +262,80 @@ TcalcMACRS_v2::~TcalcMACRS_v2()
 
 void TcalcMACRS_v2::InitInstance(const TInstanceArgs& args)
 {
-    if (gLastMacrs) {
-        buffer_->SetData(*gLastMacrs);
-    } else if (buffer_->Options().LastEnteredCalculation && AppInfo) {
-        buffer_->LoadLastCalc(*AppInfo);
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
-    }
-    ShowInputs();
-    TCalculatorWindow::InitInstance(args);
-    documents_->State().SetModified(false);
+    ApplyStartValues();
+    TDepreciationWindow::InitInstance(args);
+    Documents().State().SetModified(false);
 }
 
-void TcalcMACRS_v2::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+void TcalcMACRS_v2::ApplyStartValues()
+{
+    const TMacrsOptions& o = buffer_->Options();
+    if (gLastMacrs) {
+        buffer_->SetData(*gLastMacrs);
+    } else if (o.LastEnteredCalculation && AppInfo) {
+        buffer_->LoadLastCalc(*AppInfo);
+        Documents().State().LoadRecent();
+        Documents().RefreshRecentItems();
+    } else if (o.Defaults && o.Local) {
+        buffer_->LocalDefaults();
+    } else if (o.Defaults && o.Global && AppInfo) {
+        const int method = AppInfo->ReadInteger("CommonProperties", "MACRSDeprecionMthdText", 1);
+        const int use = AppInfo->ReadInteger("CommonProperties", "MACRSBusinessUsePctText", 0);
+        const int convention = AppInfo->ReadInteger("CommonProperties", "MACRSIRSConventionText", 0);
+        buffer_->GlobalDefaults(std::clamp(method, 0, 2), static_cast<int16_t>(std::clamp(use, 0, 100)),
+                                std::clamp(convention, 0, 2));
+    }
+    ShowInputs();
+}
+
+void TcalcMACRS_v2::LoadOptionsPage()
+{
+    if (AppInfo)
+        buffer_->LoadOptions(*AppInfo);
+    const TMacrsOptions& o = buffer_->Options();
+    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
+    pedDefaultBusinessUsePct_->SetNumericValue(o.DefaultBusinessUsePct);
+    cbxDefaultDepreciationMthd_->setCurrentIndex(std::clamp(o.DefaultDepreciationMethod, 0, 2));
+    cbxDefaultIRSConvention_->setCurrentIndex(std::clamp(o.DefaultIRSConvention, 0, 2));
+    cbDefaultQualified_->setChecked(o.DefaultQualified);
+    cbDefaultListed_->setChecked(o.DefaultListed);
+    cbDefaultAuto_->setChecked(o.DefaultAuto);
+    cbDefaultElectricAuto_->setChecked(o.DefaultElectricAuto);
+    EnableOptionControls();
+}
+
+void TcalcMACRS_v2::SaveOptionsPage()
+{
+    TMacrsOptions o = buffer_->Options();
+    const TOpeningChoices::Flags f = choices_.Read();
+    o.LastEnteredCalculation = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publishers = f.Publisher;
+    o.DefaultBusinessUsePct = WholePercent(pedDefaultBusinessUsePct_->NumericValue());
+    o.DefaultDepreciationMethod = cbxDefaultDepreciationMthd_->currentIndex();
+    o.DefaultIRSConvention = cbxDefaultIRSConvention_->currentIndex();
+    o.DefaultQualified = cbDefaultQualified_->isChecked();
+    o.DefaultListed = cbDefaultListed_->isChecked();
+    o.DefaultAuto = cbDefaultAuto_->isChecked();
+    o.DefaultElectricAuto = cbDefaultElectricAuto_->isChecked();
+    buffer_->SetOptions(o);
+    if (AppInfo)
+        buffer_->SaveOptions(*AppInfo);
+}
+
+void TcalcMACRS_v2::EnableOptionControls()
+{
+    if (choices_.Defaults && gbxLocalDefaults_)
+        choices_.Enable(gbxLocalDefaults_);
+}
 
 void TcalcMACRS_v2::GetInputs()
 {
     TMacrsInputs in = buffer_->Data();
     in.Asset = oedAsset_->text().toStdString();
-    in.BusinessUse = static_cast<int16_t>(std::clamp(std::trunc(oedBusinessUse_->NumericValue()), -32768.0L, 32767.0L));
+    in.BusinessUse = WholePercent(oedBusinessUse_->NumericValue());
     in.BookValue = oedBookValue_->NumericValue();
     in.PlacedIntoService = kDayZero.daysTo(oedPlacedIntoService_->date());
     in.RecoveryPeriodYrs = static_cast<float>(oedRecoveryPeriod_->NumericValue());
@@ -311,39 +365,36 @@ void TcalcMACRS_v2::ShowInputs()
     chkQualified_->setChecked(in.Qualified);
     chkListed_->setChecked(in.Listed);
     chkAuto_->setChecked(in.IsAuto);
-    chkElectricAuto_->setChecked(in.IsElectricAuto);
+    chkElectricAuto_->setChecked(in.IsAuto && in.IsElectricAuto);
     showing_ = false;
 }
 
 void TcalcMACRS_v2::ClearSchedule()
 {
-    ClearDepreciationSchedule(*rows_, labels_);
-    lQualifiedAmount_->clear();
+    TDepreciationWindow::ClearSchedule();
+    if (lQualifiedAmount_)
+        lQualifiedAmount_->clear();
 }
 
-void TcalcMACRS_v2::ShowSchedule()
+int TcalcMACRS_v2::ShowSchedule()
 {
-    ClearSchedule();
-    if (!buffer_->Calculated())
-        return;
-    ShowDepreciationSchedule(*scroll_, *rows_, buffer_->Schedule(), labels_);
+    const int columns = TDepreciationWindow::ShowSchedule();
+    if (columns == 0)
+        return 0;
     lQualifiedAmount_->setText(Q(buffer_->QualifiedAmountText()));
     // The section 179 deduction the phase-out leaves, when it cut the request.
     if (buffer_->Section179Reduction() != 0)
-        statusBar()->showMessage(Q(platform::text::format(_("Allowed section 179 deduction: %m"),
-                                                          {buffer_->AllowedSection179()})));
+        statusBar()->showMessage(
+            Q(platform::text::format(_("Allowed section 179 deduction: %m"), {buffer_->AllowedSection179()})));
     else
         statusBar()->clearMessage();
+    return columns;
 }
 
-void TcalcMACRS_v2::InputChanged()
+void TcalcMACRS_v2::KeepInputsInBounds()
 {
-    if (showing_)
-        return;
     if (oedBusinessUse_->NumericValue() > 100)
         oedBusinessUse_->SetNumericValue(100);
-    ClearSchedule();
-    documents_->MarkModified();
 }
 
 void TcalcMACRS_v2::btnCalcClick()
@@ -355,27 +406,12 @@ void TcalcMACRS_v2::btnCalcClick()
     gLastMacrs = &buffer_->Data();
 }
 
-void TcalcMACRS_v2::btnCopyClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    platform::ui::Clipboard::setText(buffer_->ClipboardText());
-}
-
-void TcalcMACRS_v2::btnPrintClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
-}
-
 void TcalcMACRS_v2::btnResetClick()
 {
     buffer_->InitTransferRec(TodayDate());
     ShowInputs();
     ClearSchedule();
-    documents_->State().Reset();
+    Documents().State().Reset();
 }
 
 void TcalcMACRS_v2::Get179()
@@ -417,32 +453,12 @@ void TcalcMACRS_v2::btnPrint179Click()
     PrintDepPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
 }
 
-void TcalcMACRS_v2::resizeEvent(QResizeEvent* event)
+void TcalcMACRS_v2::StoreOnClose()
 {
-    TCalculatorWindow::resizeEvent(event);
-    platform::ui::guarded(this, [this] { ShowSchedule(); });
-}
-
-void TcalcMACRS_v2::closeEvent(QCloseEvent* event)
-{
-    bool close = true;
-    platform::ui::guarded(this, [&] {
-        close = documents_->QueryClose();
-        if (!close)
-            return;
-        TMacrsOptions o = buffer_->Options();
-        o.LastEnteredCalculation = rbLastCalc_->isChecked();
-        o.Defaults = rbDefaults_->isChecked();
-        buffer_->SetOptions(o);
-        if (AppInfo) {
-            buffer_->SaveOptions(*AppInfo);
-            if (o.LastEnteredCalculation)
-                buffer_->SaveLastCalc(*AppInfo);
-        }
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TCalculatorWindow::closeEvent(event);
+    // New windows follow their options again once this one is closed.
+    if (gLastMacrs == &buffer_->Data())
+        gLastMacrs = nullptr;
+    SaveOptionsPage();
+    if (AppInfo && buffer_->Options().LastEnteredCalculation)
+        buffer_->SaveLastCalc(*AppInfo);
 }

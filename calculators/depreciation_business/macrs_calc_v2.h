@@ -1,59 +1,53 @@
 // The MACRS window: the asset's inputs and its schedule on the Calculator page, the section 179 benefits on
-// the 179 Deduction page, the start-up choices on the Options page, documents through the File menu.
+// the 179 Deduction page, the start-up choices and local defaults on the Options page, documents through
+// the File menu.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "calculators/depreciation_business/depreciation_buffers.h"
-#include "shell/calculator_window.h"
-#include "shell/window_utils_widgets.h"
+#include "calculators/depreciation_business/depreciation_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
-class QScrollArea;
+class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 
-class TcalcMACRS_v2 : public TCalculatorWindow {
+class TcalcMACRS_v2 : public TDepreciationWindowOf<TbufMACRS> {
     Q_OBJECT
 public:
     explicit TcalcMACRS_v2(QWidget* owner = nullptr);
     ~TcalcMACRS_v2() override;
 
     void InitInstance(const TInstanceArgs& args) override;
-    TbufMACRS& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
-    const std::vector<TDisplayLabelRec>& DisplayLabels() const { return labels_; }
 
     void btnCalcClick();
-    void btnCopyClick();
-    void btnPrintClick();
     void btnResetClick();
     void btnCalc179Click();
     void btnCopy179Click();
     void btnPrint179Click();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void GetInputs() override;
+    void ShowInputs() override;
+    int ShowSchedule() override;
+    void ClearSchedule() override;
+    void KeepInputsInBounds() override;
+    void StoreOnClose() override;
 
 private:
-    void GetInputs();
-    void ShowInputs();
-    void ShowSchedule();
-    void ClearSchedule();
-    void InputChanged();
     void Get179();
     void Show179();
+    void ApplyStartValues();
+    // The option controls from the buffer's options, and back.
+    void LoadOptionsPage();
+    void SaveOptionsPage();
+    void EnableOptionControls();
 
-    std::unique_ptr<TbufMACRS> buffer_;
-    TDocumentCommands* documents_ = nullptr;
+    QTabWidget* pages_ = nullptr;
     QLineEdit* oedAsset_ = nullptr;
     TcoNumEdit *oedBusinessUse_ = nullptr, *oedBookValue_ = nullptr, *oedRecoveryPeriod_ = nullptr,
                *oedDeduction179_ = nullptr;
@@ -61,10 +55,11 @@ private:
     QComboBox *cbxDepreciationMethod_ = nullptr, *cbxIRSConvention_ = nullptr;
     QCheckBox *chkQualified_ = nullptr, *chkListed_ = nullptr, *chkAuto_ = nullptr, *chkElectricAuto_ = nullptr;
     QLabel* lQualifiedAmount_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* rows_ = nullptr;
-    std::vector<TDisplayLabelRec> labels_;
     std::vector<TcoNumEdit*> edits179_;  // business use, tax bracket, cost, recovery, then the six results
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr;
-    bool showing_ = false;
+    TOpeningChoices choices_;
+    QGroupBox* gbxLocalDefaults_ = nullptr;
+    TcoNumEdit* pedDefaultBusinessUsePct_ = nullptr;
+    QComboBox *cbxDefaultDepreciationMthd_ = nullptr, *cbxDefaultIRSConvention_ = nullptr;
+    QCheckBox *cbDefaultQualified_ = nullptr, *cbDefaultListed_ = nullptr, *cbDefaultAuto_ = nullptr,
+              *cbDefaultElectricAuto_ = nullptr;
 };

@@ -60,77 +60,11 @@ const TClassicDepInputs* gLastCalc[3] = {nullptr, nullptr, nullptr};
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------------
-TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
-{
-    auto* e = new TcoNumEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-        f->SetDigits(digits);
-        f->SetDecimals(decimals);
-        f->SetUseThousandSeparator(money);
-        if (money)
-            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
-        if (!right.isEmpty())
-            f->SetRightInfo(right);
-    }
-    e->AcceptNegatives = false;
-    return e;
-}
-
-int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
-                             std::vector<TDisplayLabelRec>& labels)
-{
-    constexpr int kRowHeight = 18;
-    const int width = std::max(200, scroll.viewport()->width());
-    const int count = static_cast<int>(rows.size());
-    // Two columns when one would need to scroll and the window is wide enough for two.
-    const bool two = count * (kRowHeight + 3) + 3 > scroll.viewport()->height() && width >= 440;
-    int columns = two ? 2 : 1;
-    rowsBox.resize(width, (count + columns - 1) / columns * (kRowHeight + 3) + 3);
-    const int columnWidth = std::min(width - 8, two ? width / 2 - 8 : 400);
-    const int first = 44, second = (columnWidth - first) / 2, third = columnWidth - first - second - 4;
-    BuildDisplayLabelGrid(rowsBox, count, kRowHeight, columns, &labels, columnWidth, third, second, first);
-    for (std::size_t i = 0; i < labels.size() && i < rows.size(); ++i) {
-        labels[i].caption->setText(QString::fromStdString(rows[i].YearText));
-        labels[i].value->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Depreciation})));
-        labels[i].value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        labels[i].note->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Basis})));
-        labels[i].note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return columns;
-}
-
-void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels)
-{
-    labels.clear();
-    for (QWidget* child : rowsBox.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete child;
-    rowsBox.update();
-}
-
-TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics)
-{
-    TDepPrintSettings ps;
-    ps.Metrics = &metrics;
-    if (AppInfo) {
-        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
-        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
-    }
-    return ps;
-}
-
-void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
-{
-    platform::print::printDocument(owner, doc,
-                                   AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
-}
-
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
-    : TCalculatorWindow(owner, QString::fromUtf8(_(TextsOf(method).title)),
-                        Q(TbufClassicDep(method).Section()), Q(TbufClassicDep(method).Section()), QSize(520, 560)),
-      buffer_(std::make_unique<TbufClassicDep>(method))
+    : TDepreciationWindowOf(owner, QString::fromUtf8(_(TextsOf(method).title)), Q(TbufClassicDep(method).Section()),
+                            QSize(520, 560))
 {
+    buffer_ = std::make_unique<TbufClassicDep>(method);
     const TKindTexts texts = TextsOf(method);
     const bool declining = method == TClassicMethod::DecliningBalance;
     setObjectName(method == TClassicMethod::StraightLine ? QStringLiteral("TcalcSLDep")
@@ -170,52 +104,23 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     prompt(TbufClassicDep::PercentPrompt, declining ? "lAccelPct" : "lBusinessUsePct", oedPercent_);
     prompt(TbufClassicDep::DatePrompt, "lDateInService", oedDateInService_);
 
-    auto* headings = new QHBoxLayout;
-    for (int g = 1; g <= 2; ++g)
-        for (const char* h : {"Year", "Depreciation", "Adjusted Basis"}) {
-            auto* l = new QLabel(QString::fromUtf8(_(h)));
-            l->setObjectName(QStringLiteral("l%1%2")
-                                 .arg(QString::fromLatin1(h[0] == 'Y' ? "Year" : h[0] == 'D' ? "Amount" : "Basis"))
-                                 .arg(g));
-            l->setAlignment(h[0] == 'Y' ? Qt::AlignLeft : Qt::AlignRight);
-            headings->addWidget(l);
-        }
-    scroll_ = new QScrollArea;
-    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    rows_ = new QWidget;
-    rows_->setObjectName(QStringLiteral("ScheduleRows"));
-    scroll_->setWidget(rows_);
-
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption, const QString& hint, int help, auto slot) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        platform::ui::setHelpContext(b, help);
-        connect(b, &QPushButton::clicked, this, [this, slot] { platform::ui::guarded(this, [&] { (this->*slot)(); }); });
-        buttons->addWidget(b);
-        return b;
+    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, std::function<void()> fn) {
+        return AddButton(buttons, name, T(caption), T(hint), help, std::move(fn));
     };
-    button("btnCalc", T(TCommonText::Calc), T(TCommonText::HintCalc), 118, &TcalcClassicDep::btnCalcClick);
-    button("btnPrint", T(TCommonText::Print), T(TCommonText::HintPrint), 26, &TcalcClassicDep::btnPrintClick);
-    button("btnCopy", T(TCommonText::Copy), T(TCommonText::HintCopy), 27, &TcalcClassicDep::btnCopyClick);
-    QPushButton* save = button("btnSave", T(TCommonText::Save), T(TCommonText::HintSave), 388, &TcalcClassicDep::btnUndoClick);
-    QPushButton* open = button("btnOpen", T(TCommonText::Open), T(TCommonText::HintLoad), 358, &TcalcClassicDep::btnUndoClick);
-    button("btnReset", T(TCommonText::Reset), T(TCommonText::HintReset), 19, &TcalcClassicDep::btnResetClick);
-    button("btnUndo", T(TCommonText::Undo), T(TCommonText::HintUndo), 28, &TcalcClassicDep::btnUndoClick);
-    auto* btnClose = new QPushButton(T(TCommonText::Close));
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setToolTip(T(TCommonText::HintClose));
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(btnClose);
-    save->disconnect();
-    open->disconnect();
+    button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    QPushButton* save = button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
+    QPushButton* open = button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
+    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
+    button("btnClose", TCommonText::Close, TCommonText::HintClose, 0, [this] { close(); });
 
     auto* calcLayout = new QVBoxLayout(calc);
     calcLayout->addLayout(form);
-    calcLayout->addLayout(headings);
-    calcLayout->addWidget(scroll_, 1);
+    calcLayout->addWidget(HeadingRow());
+    calcLayout->addWidget(ScheduleBox(), 1);
     calcLayout->addLayout(buttons);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
 
@@ -223,87 +128,24 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    auto* opens = new QGroupBox(QStringLiteral(" %1 ").arg(T(TCommonText::OptWhenOpens)));
-    opens->setObjectName(QStringLiteral("gbxOpenUses"));
-    auto* opensLayout = new QVBoxLayout(opens);
-    rbLastCalc_ = new QRadioButton(T(TCommonText::OptLastCalc));
-    rbLastCalc_->setObjectName(QStringLiteral("rbLastCalc"));
-    rbDefaults_ = new QRadioButton(T(TCommonText::OptDefaults));
-    rbDefaults_->setObjectName(QStringLiteral("rbDefaults"));
-    opensLayout->addWidget(rbLastCalc_);
-    opensLayout->addWidget(rbDefaults_);
-    auto* defaults = new QGroupBox(QStringLiteral(" %1 ").arg(T(TCommonText::OptDefaultsAre)));
-    defaults->setObjectName(QStringLiteral("gbxDefaults"));
-    auto* defaultsLayout = new QVBoxLayout(defaults);
-    rbLocal_ = new QRadioButton(T(TCommonText::OptLocal));
-    rbLocal_->setObjectName(QStringLiteral("rbLocal"));
-    rbGlobal_ = new QRadioButton(T(TCommonText::OptGlobal));
-    rbGlobal_->setObjectName(QStringLiteral("rbGlobal"));
-    rbPublisher_ = new QRadioButton(T(TCommonText::OptPublishers));
-    rbPublisher_->setObjectName(QStringLiteral("rbPublisher"));
-    for (QRadioButton* rb : {rbLocal_, rbGlobal_, rbPublisher_})
-        defaultsLayout->addWidget(rb);
-    auto* local = new QGroupBox(QStringLiteral(" %1 ").arg(T(TCommonText::OptLocalDefaults)));
-    local->setObjectName(QStringLiteral("gbxLocalDefaults"));
+    choices_ = TOpeningChoices::Build(this, [] {});
+    auto* local = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
     auto* localLayout = new QFormLayout(local);
     oedDefaultPercent_ = DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false,
                                  QStringLiteral("%"));
     localLayout->addRow(Q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
-    opt->addWidget(opens);
-    opt->addWidget(defaults);
+    opt->addWidget(choices_.Opens);
+    opt->addWidget(choices_.DefaultsGroup);
     opt->addWidget(local);
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     const TClassicDepOptions& o = buffer_->Options();
-    (o.LastEnteredCalculation ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
     oedDefaultPercent_->SetNumericValue(o.DefaultPercent);
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    // The document commands and the File menu.
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { GetInputs(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveFile(path); };
-    hooks.load = [this](const std::string& path) {
-        buffer_->LoadFile(path);
-        ShowInputs();
-        ShowSchedule();
-        return true;
-    };
-    hooks.assetText = [this] { return oedAsset_->text().toStdString(); };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, windowTitle(), {buffer_->Extension(), _(texts.description), buffer_->Section()},
-                                       std::move(hooks), folder, AppInfo.get());
-    QMenu* file = menuBar()->addMenu(QString::fromUtf8(_("&File")));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    auto action = [&](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
-        return a;
-    };
-    action(file, "mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
-    action(file, "mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
-    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file);
-    file->addSeparator();
-    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
-    QMenu* prefs = menuBar()->addMenu(QString::fromUtf8(_("Preference&s")));
-    platform::ui::addResetSizeAction(prefs, this, 520, 560);
-    documents_->InstallDrop();
-    connect(save, &QPushButton::clicked, this, [this] {
-        platform::ui::guarded(this, [this] {
-            GetInputs();
-            documents_->SaveCommand();
-        });
-    });
-    connect(open, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [this] { documents_->OpenWithDialog(); }); });
+    InstallDocuments(buffer_->Extension(), _(texts.description), buffer_->Section(), QSize(520, 560), save, open);
 
     platform::ui::setHelpContext(this, texts.help);
     platform::ui::setHelpContext(oedAsset_, 138);
@@ -314,9 +156,9 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     platform::ui::setHelpContext(oedDateInService_, 245);
 
     for (TcoNumEdit* e : {oedBookValue_, oedSalvageValue_, oedRecoveryPeriod_, oedPercent_})
-        connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-    connect(oedAsset_, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-    connect(oedDateInService_, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
+        WatchInput(e);
+    WatchInput(oedAsset_);
+    WatchInput(oedDateInService_);
     ShowInputs();
 }
 
@@ -331,7 +173,7 @@ void TcalcClassicDep::InitInstance(const TInstanceArgs& args)
 {
     ApplyStartValues();
     TCalculatorWindow::InitInstance(args);
-    documents_->State().SetModified(false);
+    Documents().State().SetModified(false);
 }
 
 void TcalcClassicDep::ApplyStartValues()
@@ -342,8 +184,8 @@ void TcalcClassicDep::ApplyStartValues()
         buffer_->SetData(*gLastCalc[m]);
     } else if (o.LastEnteredCalculation && AppInfo) {
         buffer_->LoadLastCalc(*AppInfo);
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
+        Documents().State().LoadRecent();
+        Documents().RefreshRecentItems();
     } else if (o.Defaults && o.Local) {
         buffer_->LocalDefaults();
     } else if (o.Defaults && o.Global && AppInfo) {
@@ -355,8 +197,6 @@ void TcalcClassicDep::ApplyStartValues()
     ShowInputs();
 }
 
-void TcalcClassicDep::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
 void TcalcClassicDep::GetInputs()
 {
     TClassicDepInputs in;
@@ -365,7 +205,7 @@ void TcalcClassicDep::GetInputs()
     in.SalvageValue = oedSalvageValue_->NumericValue();
     in.RecoveryPeriod = static_cast<float>(oedRecoveryPeriod_->NumericValue());
     // Whole percent, the fraction dropped.
-    in.Percent = static_cast<int16_t>(std::clamp(std::trunc(oedPercent_->NumericValue()), -32768.0L, 32767.0L));
+    in.Percent = WholePercent(oedPercent_->NumericValue());
     in.DateInService = kDayZero.daysTo(oedDateInService_->date());
     buffer_->SetData(in);
 }
@@ -384,31 +224,13 @@ void TcalcClassicDep::ShowInputs()
     showing_ = false;
 }
 
-void TcalcClassicDep::ClearSchedule() { ClearDepreciationSchedule(*rows_, labels_); }
-
-void TcalcClassicDep::ShowSchedule()
+void TcalcClassicDep::KeepInputsInBounds()
 {
-    ClearSchedule();
-    if (!buffer_->Calculated())
-        return;
-    const int columns = ShowDepreciationSchedule(*scroll_, *rows_, buffer_->Schedule(), labels_);
-    for (int g = 1; g <= 2; ++g)
-        for (const char* n : {"lYear%1", "lAmount%1", "lBasis%1"})
-            if (auto* l = findChild<QLabel*>(QString::fromLatin1(n).arg(g)))
-                l->setVisible(g == 1 || columns == 2);
-}
-
-void TcalcClassicDep::InputChanged()
-{
-    if (showing_)
-        return;
     // Business use is a share of the asset's use: never more than all of it.
     if (buffer_->Method() != TClassicMethod::DecliningBalance && oedPercent_->NumericValue() > 100) {
         oedPercent_->SetNumericValue(100);
         statusBar()->showMessage(QString::fromUtf8(_("Business use is at most 100%.")), 4000);
     }
-    ClearSchedule();
-    documents_->MarkModified();
 }
 
 void TcalcClassicDep::btnCalcClick()
@@ -420,62 +242,34 @@ void TcalcClassicDep::btnCalcClick()
     gLastCalc[static_cast<int>(buffer_->Method())] = &buffer_->Data();
 }
 
-void TcalcClassicDep::btnCopyClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    platform::ui::Clipboard::setText(buffer_->ClipboardText());
-}
-
-void TcalcClassicDep::btnPrintClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
-}
-
 void TcalcClassicDep::btnResetClick()
 {
     buffer_->InitTransferRec(TodayDate());
     ShowInputs();
     ClearSchedule();
-    documents_->State().Reset();
-    setWindowTitle(windowTitle());
+    Documents().State().Reset();
 }
 
 void TcalcClassicDep::btnUndoClick() { ShowInputs(); }
 
-void TcalcClassicDep::resizeEvent(QResizeEvent* event)
+void TcalcClassicDep::StoreOnClose()
 {
-    TCalculatorWindow::resizeEvent(event);
-    platform::ui::guarded(this, [this] { ShowSchedule(); });
-}
-
-void TcalcClassicDep::closeEvent(QCloseEvent* event)
-{
-    bool close = true;
-    platform::ui::guarded(this, [&] {
-        close = documents_->QueryClose();
-        if (!close)
-            return;
-        TClassicDepOptions o = buffer_->Options();
-        o.LastEnteredCalculation = rbLastCalc_->isChecked();
-        o.Defaults = rbDefaults_->isChecked();
-        o.Local = rbLocal_->isChecked();
-        o.Global = rbGlobal_->isChecked();
-        o.Publishers = rbPublisher_->isChecked();
-        o.DefaultPercent = static_cast<int16_t>(std::clamp(std::trunc(oedDefaultPercent_->NumericValue()), -32768.0L, 32767.0L));
-        buffer_->SetOptions(o);
-        if (AppInfo) {
-            buffer_->SaveOptions(*AppInfo);
-            if (o.LastEnteredCalculation)
-                buffer_->SaveLastCalc(*AppInfo);
-        }
-    });
-    if (!close) {
-        event->ignore();
-        return;
+    // New windows follow their options again once this one is closed.
+    const int m = static_cast<int>(buffer_->Method());
+    if (gLastCalc[m] == &buffer_->Data())
+        gLastCalc[m] = nullptr;
+    TClassicDepOptions o = buffer_->Options();
+    const TOpeningChoices::Flags f = choices_.Read();
+    o.LastEnteredCalculation = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publishers = f.Publisher;
+    o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
+    buffer_->SetOptions(o);
+    if (AppInfo) {
+        buffer_->SaveOptions(*AppInfo);
+        if (o.LastEnteredCalculation)
+            buffer_->SaveLastCalc(*AppInfo);
     }
-    TCalculatorWindow::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "core/common_types.h"
@@ -481,4 +482,70 @@ TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage,
     l.Spacing = (pageWidth - l.SideAllowance - l.Columns * kBlockWidth) / (l.Columns + 1);
     for (int c = 0; c < l.Columns; ++c) l.BlockX.push_back(c * (l.Spacing + kBlockWidth) + l.Spacing - kBlockShift);
     return l;
+}
+
+// ---- comma-separated export ----
+
+namespace {
+// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+std::string PlainAmount(long double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2Lf", std::isfinite(v) ? v : 0.0L);
+    return b;
+}
+std::string TrimText(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+    return s.substr(a, b - a);
+}
+}  // namespace
+
+bool TbufCashFlowsBase::WriteCSV(const std::string& FileName, double initialAmount, TDateTime start, int count,
+                                 const std::vector<std::pair<std::string, std::string>>& summary) {
+    LastError.clear();
+    const std::string pattern = Masks().DateFormat(true);
+    auto date = [&](TDateTime d) { return std::isfinite(d) ? text::formatDateTime(pattern, d, text::current()) : std::string(); };
+    std::string out = CsvField(date(start)) + "," + CsvField(_("Initial Investment")) + "," + PlainAmount(initialAmount) + "\r\n";
+    const int n = std::min(count, GetCashFlowCount() - 1);
+    for (int i = 1; i <= n; ++i) {
+        const TCashFlowClass& f = CashFlows[static_cast<std::size_t>(i)];
+        out += CsvField(date(f.Date)) + "," + CsvField(TrimText(f.Description)) + "," + PlainAmount(f.Amount) + "\r\n";
+    }
+    if (n >= 1)
+        for (const auto& [label, value] : summary)
+            out += CsvField(date(CashFlows[static_cast<std::size_t>(n)].Date)) + "," + CsvField(TrimText(label)) + "," +
+                   CsvField(value) + "\r\n";
+    std::FILE* file = std::fopen(FileName.c_str(), "wb");
+    bool ok = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) LastError = _("The file could not be written.");
+    return ok;
+}
+
+bool TbufIRR::ExportToCSV(const std::string& FileName) {
+    const TcalcIRRTransferClass& t = TransferRec;
+    return WriteCSV(FileName, t.PVValue, t.StartDateValue, t.NumPmtsValue,
+                    {{t.IRRLabel, PlainAmount(t.IRRValue) + "%"},
+                     {t.TotalInvestedLabel, PlainAmount(t.TotalInvestedValue)},
+                     {t.TotalReturnLabel, PlainAmount(t.TotalReturnValue)},
+                     {t.NetReturnLabel, PlainAmount(t.NetReturnValue)}});
+}
+
+bool TbufNPV::ExportToCSV(const std::string& FileName) {
+    const TcalcNetPVTransferClass& t = TransferRec;
+    return WriteCSV(FileName, t.PVValue, t.StartDateValue, t.NumPmtsValue,
+                    {{t.NetPVLabel, PlainAmount(t.NetPVValue)},
+                     {t.TotalInvestedLabel, PlainAmount(t.TotalInvestedValue)},
+                     {t.TotalReturnLabel, PlainAmount(t.TotalReturnValue)},
+                     {t.NetReturnLabel, PlainAmount(t.NetReturnValue)}});
 }

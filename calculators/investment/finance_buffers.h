@@ -95,6 +95,12 @@ public:
 
     void SetTitle(const std::string& T) { Title = T; }
     std::string FrequencyName() const;
+    virtual ~TbufCashFlowsBase() = default;
+    // The flows and results as comma-separated lines (quoted where a field needs it, amounts with "." in
+    // every locale); false with LastError when the file cannot be written.
+    virtual bool ExportToCSV(const std::string& FileName) = 0;
+    virtual void SaveOptions(const std::string& Section) = 0;
+    virtual void LoadOptions(const std::string& Section) = 0;
 
 
 protected:
@@ -106,6 +112,10 @@ protected:
     void LoadFlags(const std::string& section, const std::string& prefix);
     // The flows a reader returned, when they agree with the count the document states.
     bool FlowsAgree(const TCashFlowList& read, std::int32_t count);
+    // The export: the initial line, flows 1..count, then (after at least one flow) the summary lines, each
+    // a label and its value text, dated as the last flow written.
+    bool WriteCSV(const std::string& FileName, double initialAmount, TDateTime start, int count,
+                  const std::vector<std::pair<std::string, std::string>>& summary);
 };
 
 class TbufIRR : public TbufCashFlowsBase {
@@ -130,6 +140,7 @@ public:
     // The clipboard text (CR LF lines).
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
+    bool ExportToCSV(const std::string& FileName) override;
 
 private:
     long double Solve(long double guessPercent);
@@ -152,6 +163,7 @@ public:
     bool LoadFromFile(const std::string& FileName);
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
+    bool ExportToCSV(const std::string& FileName) override;
 };
 
 // Where the printed page puts the cash-flow table of N entries (entry 0 and the flows 1..N-1): one

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/finance_equations_ex.h"
+#include "platform/page_writer.h"
 #include "platform/text_format.h"
 #include "platform/types.h"
 
@@ -161,3 +162,8 @@ public:
 TDateTime YearLater(TDateTime date);
 // A weekend date moved to the Monday after it.
 TDateTime OffWeekend(TDateTime date);
+
+// The printed page of a copy text: its first line as the title, centred in bold, each "label  value" line
+// in the two columns meeting at the page's centre, other lines centred.
+void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
+                     int fontSize);

@@ -5,6 +5,7 @@
 
 TcalcAccPmt::TcalcAccPmt(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufAcceleratedPmt>(),
-                        {.HelpContext = 32, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]")})
+                        {.HelpContext = 32, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
+                         .CountryFormats = {.DefaultRates = false, .Counts = true}})
 {
 }

@@ -6,6 +6,6 @@
 TcalcAffHse::TcalcAffHse(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufAffHse>(),
                         {.HelpContext = 214, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
-                         .ShowLoanDate = false})
+                         .ShowLoanDate = false, .CountryFormats = {.DefaultRates = false, .Counts = true}})
 {
 }

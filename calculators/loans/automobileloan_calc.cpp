@@ -6,6 +6,6 @@
 TcalcAutomobileLoan::TcalcAutomobileLoan(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufAutomobileLoan>(),
                         {.DefaultHeight = 578, .MinHeight = 500, .HelpContext = 5230, .EditPrefix = "oed",
-                         .PrintHint = N_("Print schedule [Ctrl][P]")})
+                         .PrintHint = N_("Print schedule [Ctrl][P]"), .CountryFormats = {.Counts = true}})
 {
 }

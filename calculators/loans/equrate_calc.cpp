@@ -5,6 +5,6 @@
 TcalcEquivalentRate::TcalcEquivalentRate(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufEquivalentRate>(),
                         {.DefaultWidth = 406, .DefaultHeight = 546, .HelpContext = 298, .EditPrefix = "oed",
-                         .ShowLoanDate = false})
+                         .ShowLoanDate = false, .CountryFormats = {.RateDecimals = 5}})
 {
 }

@@ -56,9 +56,7 @@ void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGl
 
 // ---- Compound and simple interest -------------------------------------------------------------
 
-namespace {
-enum InterestField : std::size_t { iPV, iNumDays, iRate, iStart, iEnd, iCmp, iYear, iInterest, iFV, iAPY, iDaily };
-}
+using namespace interest_fields;
 
 TbufInterest::TbufInterest() { Init(); }
 
@@ -74,8 +72,8 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
         b.Add({K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate}, "lStartDateText", 5, 41).WeekdayBox =
             "StartDay";
         b.Add({K::Date, "EndDate", N_("End Da&te?:"), &R::EndDate}, "lEndDateText", 7, 42).WeekdayBox = "EndDay";
-        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 8, 13, CompoundItems, 6,
-                 TSSGlobalChoice::CmpPYR);
+        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 8, 13, CompoundItems,
+                 fcMonthly, TSSGlobalChoice::CmpPYR);
         auto& year = b.Choice({K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear}, "lDaysPerYear", 9,
                               6070, YearLengthItems, 0, TSSGlobalChoice::YearLength);
         year.DefaultKey = "DefaultlDefaultlDaysPerYearText";
@@ -85,7 +83,7 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
         b.Result({K::Rate, "APY", N_("Annual Percentage Yield (APY):"), &R::APY});
         b.Result({K::Rate, "DailyRate", N_("Daily Periodic Rate:"), &R::DailyRate}).Decimals = 6;
         auto& s = b.Spec;
-        s.DefaultRates = {{iRate}};
+        s.DefaultRates = {{.Field = iRate}};
         s.DefaultChoiceFields = {iCmp, iYear};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
@@ -242,8 +240,8 @@ const TSSSpec<TcalcEquRateTransferClass>& TbufEquivalentRate::Spec() const
         b.Add({K::Rate, "NominalRate", N_("&Nominal Annual Rate?:"), &R::NominalRate}, "lNominalRateText", 1, 385);
         b.Add({K::Rate, "EffectiveRate", N_("E&ffective Annual Rate?:"), &R::EffectiveRate}, "lEffectiveRateText", 2,
               386);
-        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 3, 13, CompoundItems, 6,
-                 TSSGlobalChoice::CmpPYR);
+        b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", 3, 13, CompoundItems,
+                 fcMonthly, TSSGlobalChoice::CmpPYR);
         b.Choice({K::Choice, "DaysInYear", N_("D&ays In Year?:"), &R::DaysInYear}, "KlDaysInYearText", 4, 6070,
                  YearLengthItems, 0, TSSGlobalChoice::YearLength);
         b.Result({K::Rate, "ThisDailyRate", N_("Daily Rate:"), &R::DailyRate});
@@ -258,8 +256,7 @@ const TSSSpec<TcalcEquRateTransferClass>& TbufEquivalentRate::Spec() const
             s.Fields[i].Decimals = 5;
         for (std::size_t i = eDaily; i < s.Fields.size(); ++i)
             s.Fields[i].Plain = true;
-        s.DefaultRates = {{eNominal, "DefaultRate", N_("&Nominal Annual Rate?:"), "DefaultlDefaultRateText",
-                           TSSGlobalRate::Rate, 257}};
+        s.DefaultRates = {{.Field = eNominal, .Prompt = N_("&Nominal Annual Rate?:"), .HelpContext = 257}};
         s.DefaultChoiceFields = {eCmp, eYear};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = N_("Enter either effective or nominal rate. Zero for unknown.");
@@ -353,7 +350,7 @@ void TbufEquivalentRate::PrintReport(platform::print::PageWriter& w) const
 // ---- Present value of an amount ----------------------------------------------------------------
 
 namespace {
-enum PVField : std::size_t { pFV, pNumDays, pStart, pEnd, pRate, pCmp, pYear, pPV, pYears };
+using namespace pv_fields;
 }
 
 TbufPVAmount::TbufPVAmount() { Init(); }
@@ -371,13 +368,13 @@ const TSSSpec<TcalcPreValAmtTransferClass>& TbufPVAmount::Spec() const
         b.Add({K::Date, "EndDate", N_("Future Value Date?:"), &R::FVDate}, "lEndDateText", 4, 42);
         b.Add({K::Rate, "Rate", N_("Annual Discount &Rate?:"), &R::Rate}, "lRateText", 5, 81);
         b.Choice({K::Choice, "CmpPYR", N_("Compounding Frequency?:"), &R::CmpPYR}, "lCmpPYRText", 6, 13, CompoundItems,
-                 6, TSSGlobalChoice::CmpPYR);
+                 fcMonthly, TSSGlobalChoice::CmpPYR);
         b.Choice({K::Choice, "DaysPerYear", N_("Days In Year?:"), &R::DaysPerYear}, "lDaysPerYear", 7, 6070,
                  YearLengthItems, 0, TSSGlobalChoice::None);
         b.Result({K::Amount, "PVA", N_("Present Value:"), &R::PV}, 220);
         b.Result({K::Amount, "NumYears", N_("Total Years:"), &R::TotalYears}).Plain = true;
         auto& s = b.Spec;
-        s.DefaultRates = {{pRate, "DefaultRate", N_("Annual Discount &Rate?:")}};
+        s.DefaultRates = {{.Field = pRate, .Prompt = N_("Annual Discount &Rate?:")}};
         s.DefaultChoiceFields = {pCmp};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = N_("Enter either dates or number of days.");
@@ -517,6 +514,10 @@ void TbufROI::Calculate()
     auto& r = TransferRec;
     TequROI eq;
     eq.SetInputs(std::floor(r.EndDate), std::floor(r.StartDate), r.AmtRet, r.AmtInv);
+    // One amount below zero and the other above loses more than was put in: no annual rate exists, and
+    // the amount is what to mend.
+    if ((r.AmtInv < 0) != (r.AmtRet < 0))
+        RaiseFinanceError(425);
     eq.Calculate();
     // Opposite signs leave no real annual rate: report it rather than show a NaN.
     if (!std::isfinite(eq.AnnualizedReturn) || !std::isfinite(eq.Ratio))

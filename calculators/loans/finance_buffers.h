@@ -16,6 +16,11 @@ void Begin(platform::print::PageWriter& w, const std::string& title, const TSSGl
 
 // ---- Compound and simple interest -------------------------------------------------------------
 
+// The positions of the interest calculator's fields, in line order.
+namespace interest_fields {
+enum InterestField : std::size_t { iPV, iNumDays, iRate, iStart, iEnd, iCmp, iYear, iInterest, iFV, iAPY, iDaily };
+}
+
 struct TcalcInterestTransferClass : TSingleScreenTransferRec {
     long double PV = 0;
     int32_t NumDays = 0;
@@ -96,6 +101,10 @@ protected:
 
 // ---- Present value of an amount ----------------------------------------------------------------
 
+namespace pv_fields {
+enum PVField : std::size_t { pFV, pNumDays, pStart, pEnd, pRate, pCmp, pYear, pPV, pYears };
+}
+
 struct TcalcPreValAmtTransferClass : TSingleScreenTransferRec {
     double FV = 0;
     int32_t NumDays = 1;
@@ -149,8 +158,9 @@ class TbufROI : public TSingleScreenBuffer<TcalcIntRateTransferClass> {
 public:
     TbufROI();
     // Raises 411 "Ending date is earlier than starting date." unless the end is after the start, 405
-    // "PV or Amount can't be zero." for an amount of 0; an annualized return without a real value raises
-    // 414. Nothing is written then.
+    // "PV or Amount can't be zero." for an amount of 0, 425 "Amount less than zero." when one amount is
+    // negative and the other positive; an annualized return too large to hold raises 414. Nothing is
+    // written then.
     void Calculate() override;
     void InitTransferRec() override;
     void LocalDefaults() override {}

@@ -5,6 +5,7 @@
 TcalcIntRate::TcalcIntRate(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufROI>(),
                         {.DefaultWidth = 406, .DefaultHeight = 467, .HelpContext = 218, .EditPrefix = "oed",
-                         .ShowLoanDate = false, .InputWidth = 120})
+                         .ShowLoanDate = false, .InputWidth = 120,
+                         .CountryFormats = {.Rates = false, .DefaultRates = false}})
 {
 }

@@ -1,10 +1,9 @@
 #include "calculators/loans/interest_calc.h"
 
-// The day count and the two dates are fields 1, 3 and 4 of the table.
 TcalcInterest::TcalcInterest(QWidget* owner)
     : TDayCountCalc(owner,
                     {.DefaultWidth = 406, .DefaultHeight = 546, .HelpContext = 50, .EditPrefix = "oed",
-                     .ShowLoanDate = false},
-                    1, 3, 4)
+                     .ShowLoanDate = false, .CountryFormats = {.Rates = false, .DefaultRates = false}},
+                    interest_fields::iNumDays, interest_fields::iStart, interest_fields::iEnd)
 {
 }

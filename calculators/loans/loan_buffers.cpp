@@ -8,6 +8,13 @@
 
 // ---- Affordable house ------------------------------------------------------------------------
 
+namespace {
+enum AffHseField : std::size_t {
+    ahAnnualIncome, ahCashAvailable, ahRate, ahNumPmts, ahEstTaxIns, ahEstMaintenance, ahPercentIncome, ahPV,
+    ahAffordableAmount, ahResult
+};
+}
+
 TbufAffHse::TbufAffHse() { Init(); }
 
 const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
@@ -39,7 +46,8 @@ const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
         auto& s = b.Spec;
         for (auto& f : s.Fields)
             f.LabelWidth = 38;
-        s.DefaultRates = {{2, "DefaultAnnualRate", N_("Annual &Rate?:"), "Defaultl0DefaultRateText"}};
+        s.DefaultRates = {
+            {.Field = ahRate, .Name = "DefaultAnnualRate", .Prompt = N_("Annual &Rate?:"), .Key = "Defaultl0DefaultRateText"}};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
@@ -51,8 +59,10 @@ const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
 void TbufAffHse::Calculate()
 {
     auto& r = TransferRec;
-    Equation.SetInputs(r.NumPmts, static_cast<int32_t>(r.PercentIncome), 0, r.EstMaintenance, r.EstTaxIns, r.Rate,
-                       r.CashAvailable, r.AnnualIncome);
+    const double ratePercent = r.Rate;  // the equation takes the rate in percent
+    const int32_t secondPercent = 0;    // the calculator finances no second loan
+    Equation.SetInputs(r.NumPmts, static_cast<int32_t>(r.PercentIncome), secondPercent, r.EstMaintenance,
+                       r.EstTaxIns, ratePercent, r.CashAvailable, r.AnnualIncome);
     Equation.Calculate();
     r.PV = static_cast<double>(Equation.LoanAmount);
     r.AffordableAmount = static_cast<double>(Equation.HousePrice);
@@ -68,11 +78,16 @@ std::vector<std::string> CompoundFrequencyItems() { return CompoundFrequencyName
 std::vector<std::string> PaymentTimingItems() { return PaymentTimingNames; }
 std::vector<std::string> DepositTimingItems() { return PeriodEndStartNames; }
 
+enum BalloonField : std::size_t { bPV, bRate, bPeriodDue, bPmt, bFV, bPYR, bCmpPYR, bPmtMthd, bInterest };
+
+// What the balloon and savings calculators word and number differently on one layout.
 struct BalloonPrompts {
     const char *PV, *Rate, *PeriodDue, *Pmt, *FV, *PYR, *CmpPYR, *PmtMthd, *Interest;
-    int PVCode, RateCode, PeriodDueCode, PmtCode, FVCode;
+    TLoanUnknown PVCode, RateCode, PeriodDueCode, PmtCode, FVCode;  // solved codes; ukNone: never solved
     std::vector<std::string> (*TimingItems)();
-    int Help[8];  // PV, Rate, PeriodDue, Pmt, FV, PYR, CmpPYR, PmtMthd
+    struct {
+        int PV, Rate, PeriodDue, Pmt, FV, PYR, CmpPYR, PmtMthd;
+    } Help;
 };
 
 // The balloon calculator's fields, keys and formats, which the savings calculator shares.
@@ -81,22 +96,23 @@ TSSSpec<R> BalloonLayout(const char* section, const char* title, const BalloonPr
 {
     using K = TSSFieldKind;
     TSSSpecBuilder<R> b(section, title);
-    b.Add({K::Amount, "PV", p.PV, &R::PV, p.PVCode}, "lPVText", 1, p.Help[0]);
-    b.Add({K::Rate, "Rate", p.Rate, &R::Rate, p.RateCode}, "lRateText", 2, p.Help[1]);
-    b.Add({K::Count, "PeriodDue", p.PeriodDue, &R::PeriodDue, p.PeriodDueCode}, "BalloonDueatPaymentNo", 3, p.Help[2])
+    b.Add({K::Amount, "PV", p.PV, &R::PV, p.PVCode}, "lPVText", 1, p.Help.PV);
+    b.Add({K::Rate, "Rate", p.Rate, &R::Rate, p.RateCode}, "lRateText", 2, p.Help.Rate);
+    b.Add({K::Count, "PeriodDue", p.PeriodDue, &R::PeriodDue, p.PeriodDueCode}, "BalloonDueatPaymentNo", 3,
+          p.Help.PeriodDue)
         .LabelWidth = 28;
-    b.Add({K::Amount, "Pmt", p.Pmt, &R::Pmt, p.PmtCode}, "PeriodicPayment", 7, p.Help[3]);
-    b.Add({K::Amount, "FV", p.FV, &R::FV, p.FVCode}, "FinalBalloonPayment", 8, p.Help[4]);
-    b.Choice({K::Choice, "PYR", p.PYR, &R::PYR}, "lPYRText", 4, p.Help[5], &PaymentFrequencyItems, 5,
-             TSSGlobalChoice::PYR);
-    b.Choice({K::Choice, "CmpPYR", p.CmpPYR, &R::CmpPYR}, "lCmpPYRText", 5, p.Help[6], &CompoundFrequencyItems, 6,
-             TSSGlobalChoice::CmpPYR);
-    b.Choice({K::Choice, "PmtMthd", p.PmtMthd, &R::PmtMthd}, "lPmtMthdText", 6, p.Help[7], p.TimingItems, 0,
-             TSSGlobalChoice::PmtMthd);
+    b.Add({K::Amount, "Pmt", p.Pmt, &R::Pmt, p.PmtCode}, "PeriodicPayment", 7, p.Help.Pmt);
+    b.Add({K::Amount, "FV", p.FV, &R::FV, p.FVCode}, "FinalBalloonPayment", 8, p.Help.FV);
+    b.Choice({K::Choice, "PYR", p.PYR, &R::PYR}, "lPYRText", 4, p.Help.PYR, &PaymentFrequencyItems,
+             PaymentIndexOf(fcMonthly), TSSGlobalChoice::PYR);
+    b.Choice({K::Choice, "CmpPYR", p.CmpPYR, &R::CmpPYR}, "lCmpPYRText", 5, p.Help.CmpPYR, &CompoundFrequencyItems,
+             fcMonthly, TSSGlobalChoice::CmpPYR);
+    b.Choice({K::Choice, "PmtMthd", p.PmtMthd, &R::PmtMthd}, "lPmtMthdText", 6, p.Help.PmtMthd, p.TimingItems,
+             ptArrears, TSSGlobalChoice::PmtMthd);
     b.Result({K::Amount, "Interest", p.Interest, &R::Interest});
     auto& s = b.Spec;
-    s.DefaultRates = {{1}};
-    s.DefaultChoiceFields = {5, 6, 7};
+    s.DefaultRates = {{.Field = bRate}};
+    s.DefaultChoiceFields = {bPYR, bCmpPYR, bPmtMthd};
     s.ColumnFontSize = 9;  // these two reports keep 2-inch columns whatever the font
     return s;
 }
@@ -110,14 +126,26 @@ const TSSSpec<TcalcSavingsTransferRec>& TbufSavings::Spec() const
     static const TSSSpec<TcalcSavingsTransferRec> spec = [] {
         auto s = BalloonLayout<TcalcSavingsTransferRec>(
             "Savings", N_("Savings Calculator"),
-            BalloonPrompts{N_("&Savings on Hand (can be 0)?:"), N_("Annual Interest &Rate or ROI?:"),
-                           N_("Number of Periods to Save? (#):"), N_("Per&iodic Savings/-Withdrawal Amount?:"),
-                           N_("Your Goal Amount (FV)?:"), N_("Savings Frequency?:"), N_("Compounding Frequency?:"),
-                           N_("Deposits Made When?:"), N_("Total Interest Earned:"), 0, 3, 2, 4, 10,
-                           &DepositTimingItems, {6850, 81, 328, 6870, 6890, 16, 13, 25}});
+            BalloonPrompts{.PV = N_("&Savings on Hand (can be 0)?:"),
+                           .Rate = N_("Annual Interest &Rate or ROI?:"),
+                           .PeriodDue = N_("Number of Periods to Save? (#):"),
+                           .Pmt = N_("Per&iodic Savings/-Withdrawal Amount?:"),
+                           .FV = N_("Your Goal Amount (FV)?:"),
+                           .PYR = N_("Savings Frequency?:"),
+                           .CmpPYR = N_("Compounding Frequency?:"),
+                           .PmtMthd = N_("Deposits Made When?:"),
+                           .Interest = N_("Total Interest Earned:"),
+                           .PVCode = ukNone,  // the savings on hand are never solved
+                           .RateCode = ukRate,
+                           .PeriodDueCode = ukNumPayments,
+                           .PmtCode = ukPayment,
+                           .FVCode = ukBalloonAmount,
+                           .TimingItems = &DepositTimingItems,
+                           .Help = {.PV = 6850, .Rate = 81, .PeriodDue = 328, .Pmt = 6870, .FV = 6890, .PYR = 16,
+                                    .CmpPYR = 13, .PmtMthd = 25}});
         s.LoanDatePrompt = N_("The assumed start date is:");
         s.DefaultRates[0].HelpContext = 271;
-        s.Fields[7].DefaultHelpContext = 6910;  // the deposit timing's default
+        s.Fields[bPmtMthd].DefaultHelpContext = 6910;  // the deposit timing's default
         return s;
     }();
     return spec;
@@ -129,9 +157,9 @@ void TbufSavings::Calculate()
     auto zero = [](long double v) { return std::fabs(v) < 0.01L; };
 
     int zeros = 0;
-    solvedCode_ = 0;
-    const std::pair<bool, int> tests[] = {
-        {zero(r.Rate), 3}, {r.PeriodDue == 0, 2}, {zero(r.Pmt), 4}, {zero(r.FV), 10}};
+    solvedCode_ = ukNone;
+    const std::pair<bool, TLoanUnknown> tests[] = {
+        {zero(r.Rate), ukRate}, {r.PeriodDue == 0, ukNumPayments}, {zero(r.Pmt), ukPayment}, {zero(r.FV), ukBalloonAmount}};
     for (auto [isZero, code] : tests)
         if (isZero) {
             ++zeros;
@@ -139,29 +167,31 @@ void TbufSavings::Calculate()
         }
     if (zeros == 2 && zero(r.FV) && r.PV > 0) {
         // A goal of 0 with savings on hand is a real goal: draw the savings down to nothing.
-        solvedCode_ = zero(r.Pmt) ? 4 : (r.PeriodDue == 0 ? 2 : 3);
+        solvedCode_ = zero(r.Pmt) ? ukPayment : (r.PeriodDue == 0 ? ukNumPayments : ukRate);
     } else if (zeros >= 2) {
         RaiseLoanError(705);
     } else if (zeros == 0) {
         RaiseFinanceError(418);
     }
 
-    const int payCode = r.PYR.Index + 1;  // payment index 0-10 is frequency code 1-11
-    const int cmpCode = r.CmpPYR.Index;
-    const int M = TableEntry(PeriodsPerYearTable, payCode);
+    const auto t = TermsOf(r, Globals());
+    const int M = TableEntry(PeriodsPerYearTable, t.PmtFreq);
     // Compounding periods a year: -1 continuous, 0 exact/simple.
-    const int N = cmpCode == fcContinuous ? -1 : (cmpCode == fcExactSimple ? 0 : TableEntry(PeriodsPerYearTable, cmpCode));
-    if ((solvedCode_ == 2 || solvedCode_ == 3) && (N <= 0 || M != N))
+    const int N = t.CmpFreq == fcContinuous   ? -1
+                  : t.CmpFreq == fcExactSimple ? 0
+                                               : TableEntry(PeriodsPerYearTable, t.CmpFreq);
+    if ((solvedCode_ == ukNumPayments || solvedCode_ == ukRate) && (N <= 0 || M != N))
         RaiseFinanceError(436);
     if (M <= 0)
         single_screen::RaiseRangeError();
 
     TequFinancial fin;
+    // The periodic rate as a fraction, from the typed percent.
     const long double i = TequRate::NominalToEffective(M, N, r.Rate / 100.0L) / M;
     const int timing = r.PmtMthd.Index;
     TcalcSavingsTransferRec next = r;
     switch (solvedCode_) {
-    case 2: {
+    case ukNumPayments: {
         const std::int32_t n = fin.NumberOfPeriods(timing, r.FV, r.PV, r.Pmt, i);
         if (n < 0) {
             r.PeriodDue = 0;
@@ -172,11 +202,11 @@ void TbufSavings::Calculate()
         next.PeriodDue = static_cast<int16_t>(n);
         break;
     }
-    case 3:
+    case ukRate:  // the series' periodic fraction back to an annual percent
         next.Rate = static_cast<float>(fin.RateOfSeries(r.PeriodDue, timing, 0.1L, r.FV, r.Pmt, r.PV) * M * 100);
         break;
-    case 4: next.Pmt = static_cast<double>(fin.PaymentOfSeries(r.PeriodDue, timing, r.FV, r.PV, i)); break;
-    case 10: next.FV = static_cast<double>(fin.FutureValueOfSeries(r.PeriodDue, timing, i, r.Pmt, r.PV)); break;
+    case ukPayment: next.Pmt = static_cast<double>(fin.PaymentOfSeries(r.PeriodDue, timing, r.FV, r.PV, i)); break;
+    case ukBalloonAmount: next.FV = static_cast<double>(fin.FutureValueOfSeries(r.PeriodDue, timing, i, r.Pmt, r.PV)); break;
     }
     next.Interest = next.FV - next.PV - next.PeriodDue * next.Pmt;
     r = std::move(next);
@@ -190,10 +220,23 @@ const TSSSpec<TcalcBallPmtTransferRec>& TbufBalloonPmt::Spec() const
 {
     static const TSSSpec<TcalcBallPmtTransferRec> spec = BalloonLayout<TcalcBallPmtTransferRec>(
         "BalloonPayment", N_("Balloon Payment Calculator"),
-        BalloonPrompts{N_("&Amount of Loan?:"), N_("Annual &Rate?:"), N_("Ball&oon Due at Period? (#):"),
-                       N_("Per&iodic Payment?:"), N_("Final &Balloon Payment?:"), N_("Payme&nt Period?:"),
-                       N_("Compounding Perio&d?:"), N_("Payment &Method?:"), N_("Total Interest Paid:"), 1, 3, 9, 4,
-                       10, &PaymentTimingItems, {6, 81, 328, 271, 86, 16, 13, 25}});
+        BalloonPrompts{.PV = N_("&Amount of Loan?:"),
+                       .Rate = N_("Annual &Rate?:"),
+                       .PeriodDue = N_("Ball&oon Due at Period? (#):"),
+                       .Pmt = N_("Per&iodic Payment?:"),
+                       .FV = N_("Final &Balloon Payment?:"),
+                       .PYR = N_("Payme&nt Period?:"),
+                       .CmpPYR = N_("Compounding Perio&d?:"),
+                       .PmtMthd = N_("Payment &Method?:"),
+                       .Interest = N_("Total Interest Paid:"),
+                       .PVCode = ukLoanAmount,
+                       .RateCode = ukRate,
+                       .PeriodDueCode = ukBalloonPeriod,
+                       .PmtCode = ukPayment,
+                       .FVCode = ukBalloonAmount,
+                       .TimingItems = &PaymentTimingItems,
+                       .Help = {.PV = 6, .Rate = 81, .PeriodDue = 328, .Pmt = 271, .FV = 86, .PYR = 16, .CmpPYR = 13,
+                                .PmtMthd = 25}});
     return spec;
 }
 
@@ -201,19 +244,19 @@ void TbufBalloonPmt::Calculate()
 {
     auto& r = TransferRec;
     TequBalloonPmt eq;
-    // The balloon calculator always amortizes by the normal method.
-    eq.Calculate(r.PeriodDue, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear, Globals().AssumedStartDate,
-                 0, r.PmtMthd.Index == 1, static_cast<uint8_t>(r.CmpPYR.Index), r.FV, r.Pmt, r.Rate / 100.0, r.PV);
+    const auto t = TermsOf(r, Globals());  // the normal method, which the balloon calculator always uses
+    eq.Calculate(r.PeriodDue, t.PmtFreq, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq, r.FV, r.Pmt,
+                 t.RateFraction, r.PV);
     TcalcBallPmtTransferRec next = r;
-    switch (eq.UnknownKind & 0x7F) {
-    case 1: next.PV = static_cast<double>(eq.LoanAmount); break;
-    case 3: next.Rate = static_cast<float>(eq.Rate * 100); break;
-    case 4: next.Pmt = static_cast<double>(eq.Payment); break;
-    case 9:
+    switch (eq.UnknownKind) {
+    case ukLoanAmount: next.PV = static_cast<double>(eq.LoanAmount); break;
+    case ukRate: next.Rate = static_cast<float>(eq.Rate * 100); break;  // solved as a fraction
+    case ukPayment: next.Pmt = static_cast<double>(eq.Payment); break;
+    case ukBalloonPeriod:
         single_screen::detail::CheckRange(eq.BalloonPeriod, INT16_MIN, INT16_MAX);
         next.PeriodDue = static_cast<int16_t>(eq.BalloonPeriod);
         break;
-    case 10: next.FV = static_cast<double>(eq.BalloonAmount); break;
+    case ukBalloonAmount: next.FV = static_cast<double>(eq.BalloonAmount); break;
     default: break;
     }
     next.Interest = static_cast<double>(eq.TotalInterest);
@@ -232,26 +275,36 @@ void AddLoanChoices(TSSSpecBuilder<R>& b, int firstOrder)
 {
     using K = TSSFieldKind;
     b.Choice({K::Choice, "PYR", N_("Payme&nt Period?:"), &R::PYR}, "lPYRText", firstOrder, 16, &PaymentFrequencyItems,
-             5, TSSGlobalChoice::PYR);
+             PaymentIndexOf(fcMonthly), TSSGlobalChoice::PYR);
     b.Choice({K::Choice, "CmpPYR", N_("Compounding Perio&d?:"), &R::CmpPYR}, "lCmpPYRText", firstOrder + 1, 13,
-             &CompoundFrequencyItems, 6, TSSGlobalChoice::CmpPYR);
+             &CompoundFrequencyItems, fcMonthly, TSSGlobalChoice::CmpPYR);
     b.Choice({K::Choice, "PmtMthd", N_("Payment &Method?:"), &R::PmtMthd}, "lPmtMthdText", firstOrder + 2, 25,
-             &PaymentTimingItems, 0, TSSGlobalChoice::PmtMthd);
+             &PaymentTimingItems, ptArrears, TSSGlobalChoice::PmtMthd);
     b.Choice({K::Choice, "AmortMthd", N_("Amorti&zing Method?:"), &R::AmortMthd}, "lAmortMthdText", firstOrder + 3, 12,
-             &AmortizationItems, 0, TSSGlobalChoice::AmortMthd);
+             &AmortizationItems, amNormal, TSSGlobalChoice::AmortMthd);
 }
 
 // The loan amount, total periods and rate that open the loan calculators, keys 1-3; solved: whether the
-// calculator solves for them (codes 1-3).
+// calculator solves for them.
+enum LoanTermsField : std::size_t { tPV, tNumPmts, tRate, tNext };
+
 template <class R>
 void AddLoanTerms(TSSSpecBuilder<R>& b, bool solved)
 {
     using K = TSSFieldKind;
-    b.Add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV, solved ? 1 : 0}, "lPVText", 1, 6);
-    b.Add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, solved ? 2 : 0}, "lNumPmtsText", 2, 97);
-    b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, solved ? 3 : 0}, "lRateText", 3, 81);
-    b.Spec.DefaultRates = {{2}};
+    auto code = [solved](TLoanUnknown u) { return solved ? u : ukNone; };
+    b.Add({K::Amount, "PV", N_("&Amount of Loan?:"), &R::PV, code(ukLoanAmount)}, "lPVText", 1, 6);
+    b.Add({K::Count, "NumPmts", N_("&Total Periods? (#):"), &R::NumPmts, code(ukNumPayments)}, "lNumPmtsText", 2, 97);
+    b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate, code(ukRate)}, "lRateText", 3, 81);
+    b.Spec.DefaultRates = {{.Field = tRate}};
 }
+
+// The positions of the three calculators that open with the loan terms.
+enum LoanField : std::size_t { lnPmt = tNext, lnPYR, lnCmpPYR, lnPmtMthd, lnAmortMthd, lnInterest };
+enum RemBalField : std::size_t { rbBalAfter = tNext, rbPYR, rbCmpPYR, rbPmtMthd, rbAmortMthd, rbFV, rbPmt };
+enum AccPmtField : std::size_t {
+    apIncAfter = tNext, apExtraPd, apPYR, apCmpPYR, apPmtMthd, apAmortMthd, apNewNumPmts, apIntSaved
+};
 
 // The opening lines of the calculators nothing is solved in, which ask for no unknown.
 template <class R>
@@ -273,10 +326,10 @@ const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
     static const TSSSpec<R> spec = [] {
         TSSSpecBuilder<R> b("LoanCalc", N_("Loan Calculator"));
         AddLoanTerms(b, true);
-        b.Add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, 4}, "PeriodicPayment", 4, 11);
+        b.Add({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt, ukPayment}, "PeriodicPayment", 4, 11);
         AddLoanChoices(b, 5);
         b.Result({K::Amount, "Interest", N_("Interest For Term:"), &R::Interest});
-        b.Spec.DefaultChoiceFields = {4, 5, 6, 7};
+        b.Spec.DefaultChoiceFields = {lnPYR, lnCmpPYR, lnPmtMthd, lnAmortMthd};
         b.Spec.CopyResults = true;
         return b.Spec;
     }();
@@ -286,18 +339,18 @@ const TSSSpec<TcalcLoanTransferRec>& TbufLoan::Spec() const
 void TbufLoan::Calculate()
 {
     auto& r = TransferRec;
-    Equation.CalculateOnDate(r.NumPmts, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
-                             Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
-                             static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.PV);
+    const auto t = TermsOf(r, Globals());
+    Equation.CalculateOnDate(r.NumPmts, t.PmtFreq, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq,
+                             t.RateFraction, r.Pmt, r.PV);
     TcalcLoanTransferRec next = r;
-    switch (Equation.UnknownKind & 0x7F) {
-    case 1: next.PV = Equation.GetLoanAmount(); break;
-    case 2:
+    switch (Equation.UnknownKind) {
+    case ukLoanAmount: next.PV = Equation.GetLoanAmount(); break;
+    case ukNumPayments:
         single_screen::detail::CheckRange(Equation.GetNumberOfPayments(), INT16_MIN, INT16_MAX);
         next.NumPmts = static_cast<int16_t>(Equation.GetNumberOfPayments());
         break;
-    case 3: next.Rate = static_cast<float>(Equation.Rate); break;  // the loan equation answers in percent
-    case 4: next.Pmt = Equation.GetPayment(); break;
+    case ukRate: next.Rate = static_cast<float>(Equation.Rate); break;  // the loan equation answers in percent
+    case ukPayment: next.Pmt = Equation.GetPayment(); break;
     default: break;
     }
     next.Interest = Equation.GetTotalInterest();
@@ -320,7 +373,7 @@ const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
         AddLoanChoices(b, 5);
         b.Result({K::Amount, "FV", N_("Remaining Balance:"), &R::FV});
         b.Result({K::Amount, "Pmt", N_("Per&iodic Payment?:"), &R::Pmt});
-        b.Spec.DefaultChoiceFields = {4, 5, 6, 7};
+        b.Spec.DefaultChoiceFields = {rbPYR, rbCmpPYR, rbPmtMthd, rbAmortMthd};
         b.Spec.LoanDatePrompt = "";
         b.Spec.CopyResults = true;
         return b.Spec;
@@ -331,14 +384,28 @@ const TSSSpec<TcalcRemBalTransferRec>& TbufRemainingBalance::Spec() const
 void TbufRemainingBalance::Calculate()
 {
     auto& r = TransferRec;
-    Equation.Calculate(r.BalAfter, r.NumPmts, Globals().DaysInYear, Globals().AssumedStartDate,
-                       static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
-                       static_cast<uint8_t>(r.CmpPYR.Index), static_cast<uint8_t>(r.PYR.Index + 1), r.Rate, r.PV);
+    const auto t = TermsOf(r, Globals());
+    // The payment is always the unknown here, so a missing input is named rather than counted as a second
+    // unknown.
+    if (std::fabs(r.PV) < 0.01L)
+        RaiseFinanceError(405);
+    if (r.NumPmts == 0)
+        RaiseFinanceError(404);
+    if (std::fabs(r.Rate) < 0.0001 && t.Method != amNoInterest)
+        RaiseFinanceError(407);
+    if (r.BalAfter < 1)
+        RaiseFinanceError(414);
+    Equation.Calculate(r.BalAfter, r.NumPmts, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq, t.PmtFreq,
+                       t.RatePercent, r.PV);
     r.FV = Equation.RemainingBalance;
     r.Pmt = Equation.Payment;
 }
 
 // ---- Bridge loan -----------------------------------------------------------------------------
+
+namespace {
+enum SecMorField : std::size_t { smPP, smCA, smFM, smFT, smFIR, smSIR, smFP, smSP, smBP, smSM };
+}
 
 TbufSecondMortgage::TbufSecondMortgage() { Init(); }
 
@@ -367,11 +434,19 @@ const TSSSpec<TcalcSecMorTransferRec>& TbufSecondMortgage::Spec() const
             f.PrintFormat = amount ? "\t%-35s\t%16.2m" : rate ? "\t%-35s\t%15.4n%1s" : "\t%-35s\t%16d";
         }
         // The window shows the first rate above the term, which the copied lines put first.
-        s.ScreenOrder = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
-        s.DefaultRates = {
-            {4, "DefaultFIR", N_("First &Interest Rate?:"), "DefaultlDefaultFIRText", TSSGlobalRate::FirstRate, 248},
-            {5, "DefaultSIR", N_("&Second Interest Rate?:"), "DefaultlDefaultSIRText", TSSGlobalRate::SecondRate,
-             250}};
+        s.ScreenOrder = {smPP, smCA, smFM, smFIR, smFT, smSIR, smFP, smSP, smBP, smSM};
+        s.DefaultRates = {{.Field = smFIR,
+                           .Name = "DefaultFIR",
+                           .Prompt = N_("First &Interest Rate?:"),
+                           .Key = "DefaultlDefaultFIRText",
+                           .Global = TSSGlobalRate::FirstRate,
+                           .HelpContext = 248},
+                          {.Field = smSIR,
+                           .Name = "DefaultSIR",
+                           .Prompt = N_("&Second Interest Rate?:"),
+                           .Key = "DefaultlDefaultSIRText",
+                           .Global = TSSGlobalRate::SecondRate,
+                           .HelpContext = 250}};
         s.LoanDatePrompt = "";
         s.HelpTextPrompt = "";
         s.CopyResults = true;
@@ -384,7 +459,8 @@ void TbufSecondMortgage::Calculate()
 {
     auto& r = TransferRec;
     long double fp = r.FP, sm = r.SM, bp = r.BP, sp = r.SP;
-    Equation.Calculate(r.FT, fp, sm, bp, sp, r.SIR, r.FIR, r.FM, r.CA, r.PP);
+    const double secondPercent = r.SIR, firstPercent = r.FIR;  // the equation takes both rates in percent
+    Equation.Calculate(r.FT, fp, sm, bp, sp, secondPercent, firstPercent, r.FM, r.CA, r.PP);
     r.FP = fp;
     r.SM = sm;
     r.BP = bp;
@@ -394,6 +470,14 @@ void TbufSecondMortgage::Calculate()
 // ---- Automobile and mortgage loans -----------------------------------------------------------
 
 namespace {
+
+// Both calculators' positions: the price and the down payment as the user gives it (the automobile's
+// amount, the mortgage's percentage), the loan terms, the choices, the totals and the down payment's other
+// form, a result.
+enum PriceLessDownField : std::size_t {
+    pdPrice, pdDown, pdLoanAmount, pdNumPeriods, pdRate, pdPmt, pdPYR, pdCmpPYR, pdPmtMthd, pdAmortMthd, pdInterest,
+    pdTotal, pdLast
+};
 
 // Both calculators' lines: price and down payment (amount or percentage, in either order), the loan
 // terms, the four choices and the totals. The 27-character total label keeps its amount in the column.
@@ -425,8 +509,8 @@ TSSSpec<R> PriceLessDownLayout(const char* section, const char* title,
             f.CopyFormat = "%-24s %15.4n%1s\r\n";
             f.PrintFormat = "\t%-24s\t%15.4n%1s";
         }
-    s.DefaultRates = {{4}};
-    s.DefaultChoiceFields = {6, 7, 8, 9};
+    s.DefaultRates = {{.Field = pdRate}};
+    s.DefaultChoiceFields = {pdPYR, pdCmpPYR, pdPmtMthd, pdAmortMthd};
     s.CopyResults = true;
     return s;
 }
@@ -449,17 +533,20 @@ void RefuseDownPaymentAbovePrice()
     RaiseLoanError(790);
 }
 
+// How an equation gives a solved rate back.
+enum class SolvedRateIn { Percent, Fraction };
+
 // What both calculators copy back: the solved value by its code, then the loan the equation settled.
 template <class R, class E>
-void StoreLoanResults(R& r, const E& eq, long double rateScale)
+void StoreLoanResults(R& r, const E& eq, SolvedRateIn unit)
 {
-    switch (eq.UnknownKind & 0x7F) {
-    case 2: r.NumPeriods = eq.NumberOfPayments; break;
-    case 3: r.Rate = static_cast<float>(eq.Rate * rateScale); break;
-    case 4: r.Pmt = eq.Payment; break;
+    switch (eq.UnknownKind) {
+    case ukNumPayments: r.NumPeriods = eq.NumberOfPayments; break;
+    case ukRate: r.Rate = static_cast<float>(eq.Rate * (unit == SolvedRateIn::Fraction ? 100 : 1)); break;
+    case ukPayment: r.Pmt = eq.Payment; break;
     default: break;
     }
-    r.Interest = static_cast<float>(eq.TotalInterest);
+    r.Interest = eq.TotalInterest;
     r.LoanAmount = eq.LoanAmount;
 }
 
@@ -486,12 +573,11 @@ void TbufAutomobileLoan::Calculate()
     auto& r = TransferRec;
     if (r.CarPrice > 0 && r.DownPayment > r.CarPrice)
         RefuseDownPaymentAbovePrice();
-    Equation.Calculate(r.NumPeriods, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
-                       Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
-                       static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.LoanAmount, r.DownPayment,
-                       r.CarPrice);
+    const auto t = TermsOf(r, Globals());
+    Equation.Calculate(r.NumPeriods, t.PmtFreq, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq,
+                       t.RateFraction, r.Pmt, r.LoanAmount, r.DownPayment, r.CarPrice);
     TcalcAutomobileLoanTransferRec next = r;
-    StoreLoanResults(next, Equation, 1);  // this equation answers a rate in percent
+    StoreLoanResults(next, Equation, SolvedRateIn::Percent);
     next.DownPayment = Equation.DownPayment;
     next.CarPrice = Equation.Price;
     next.TotalPrincipalInterest = Equation.LoanAmount + Equation.TotalInterest;
@@ -522,15 +608,16 @@ void TbufMortgageLoan::Calculate()
     auto& r = TransferRec;
     if (r.Price > 0 && r.DownPaymentPercentage > 100)
         RefuseDownPaymentAbovePrice();
-    Equation.Calculate(r.NumPeriods, static_cast<uint8_t>(r.PYR.Index + 1), Globals().DaysInYear,
-                       Globals().AssumedStartDate, static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
-                       static_cast<uint8_t>(r.CmpPYR.Index), r.Rate / 100.0, r.Pmt, r.LoanAmount,
-                       static_cast<double>(r.DownPaymentPercentage / 100), static_cast<double>(r.Price));
+    const auto t = TermsOf(r, Globals());
+    const auto downFraction = static_cast<double>(r.DownPaymentPercentage / 100);  // the equation takes a fraction
+    Equation.Calculate(r.NumPeriods, t.PmtFreq, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq,
+                       t.RateFraction, r.Pmt, r.LoanAmount, downFraction, static_cast<double>(r.Price));
     TcalcMortgageLoanTransferRec next = r;
-    StoreLoanResults(next, Equation, 100);  // this one answers a fraction
+    StoreLoanResults(next, Equation, SolvedRateIn::Fraction);
     next.Price = Equation.Price;
     next.DownPaymentPercentage = Equation.DownPercent * 100.0L;
-    next.TotalPrincipalInterest = Equation.LoanAmount + next.Interest;
+    // The total of the schedule's own figures, to the cent: a 32-bit interest would lose it.
+    next.TotalPrincipalInterest = Equation.LoanAmount + Equation.TotalInterest;
     next.DownPayment = Equation.DownPayment;
     r = std::move(next);
     solvedCode_ = Equation.UnknownKind;
@@ -552,7 +639,7 @@ const TSSSpec<TcalcAccPmtTransferRec>& TbufAcceleratedPmt::Spec() const
         AddLoanChoices(b, 6);
         b.Result({K::Count, "NewNumPmts", N_("Periods To Pay Off:"), &R::NewNumPmts});
         b.Result({K::Amount, "IntSaved", N_("Total Interest Saved:"), &R::IntSaved});
-        b.Spec.DefaultChoiceFields = {5, 6, 7, 8};
+        b.Spec.DefaultChoiceFields = {apPYR, apCmpPYR, apPmtMthd, apAmortMthd};
         return b.Spec;
     }();
     return spec;
@@ -561,10 +648,9 @@ const TSSSpec<TcalcAccPmtTransferRec>& TbufAcceleratedPmt::Spec() const
 void TbufAcceleratedPmt::Calculate()
 {
     auto& r = TransferRec;
-    Equation.Calculate(r.NumPmts, r.IncAfter, Globals().DaysInYear, Globals().AssumedStartDate,
-                       static_cast<uint8_t>(r.AmortMthd.Index), r.PmtMthd.Index == 1,
-                       static_cast<uint8_t>(r.CmpPYR.Index), static_cast<uint8_t>(r.PYR.Index + 1), r.ExtraPd, r.Rate,
-                       r.PV);
+    const auto t = TermsOf(r, Globals());
+    Equation.Calculate(r.NumPmts, r.IncAfter, t.YearLength, t.LoanDate, t.Method, t.InAdvance, t.CmpFreq, t.PmtFreq,
+                       r.ExtraPd, t.RatePercent, r.PV);
     single_screen::detail::CheckRange(Equation.NewNumberOfPayments, INT16_MIN, INT16_MAX);
     r.NewNumPmts = static_cast<int16_t>(Equation.NewNumberOfPayments);
     r.IntSaved = Equation.InterestSaved;

@@ -5,7 +5,66 @@
 #include <string>
 
 #include "calculators/single_screen/single_screen_buffer.h"
+#include "core/common_types.h"
 #include "equations/loan_equations.h"
+
+// The field a loan equation solved, as it reports it: the buffer's solved code and the window's marker.
+enum TLoanUnknown : uint8_t {
+    ukNone = 0,  // nothing was left at 0
+    ukLoanAmount = 1,
+    ukNumPayments = 2,
+    ukRate = 3,
+    ukPayment = 4,
+    ukBalloonPeriod = 9,
+    ukBalloonAmount = 10,
+};
+
+// Amortization methods, the index of the amortizing-method choice.
+enum TAmortMethod : uint8_t {
+    amNormal = 0,
+    amCanadian = 1,
+    amFixedPrincipal = 2,
+    amInterestOnly = 3,
+    amNoInterest = 4,
+    amRuleOf78 = 5,
+};
+
+// The timing choice: payments (or deposits) at the end of each period or at its start.
+enum TPaymentTiming : int { ptArrears = 0, ptAdvance = 1 };
+
+// The payment-frequency choice lists Daily .. Annually: its index is the frequency code less one.
+constexpr int PaymentIndexOf(TFrequencyCode code) { return code - 1; }
+constexpr uint8_t PaymentCodeOf(int index) { return static_cast<uint8_t>(index + 1); }
+
+// What every loan calculator's record hands its equation besides its amounts, in the equation's terms.
+struct TLoanTerms {
+    uint8_t PmtFreq;       // frequency code 1-11
+    uint8_t CmpFreq;       // compounding code 0-12
+    uint8_t Method;        // TAmortMethod; the balloon calculator always amortizes normally
+    bool InAdvance;        // the first payment falls on the loan date
+    int32_t YearLength;    // days
+    TDateTime LoanDate;    // the assumed start date
+    double RatePercent;    // the annual rate as typed
+    double RateFraction;   // the same rate over 100
+};
+
+// The choices, the rate and the settings of a record with PYR, CmpPYR, PmtMthd and a percent Rate
+// (AmortMthd when it has one).
+template <class R>
+TLoanTerms TermsOf(const R& r, const TSSGlobals& g)
+{
+    uint8_t method = amNormal;
+    if constexpr (requires { r.AmortMthd; })
+        method = static_cast<uint8_t>(r.AmortMthd.Index);
+    return TLoanTerms{.PmtFreq = PaymentCodeOf(r.PYR.Index),
+                      .CmpFreq = static_cast<uint8_t>(r.CmpPYR.Index),
+                      .Method = method,
+                      .InAdvance = r.PmtMthd.Index == ptAdvance,
+                      .YearLength = g.DaysInYear,
+                      .LoanDate = g.AssumedStartDate,
+                      .RatePercent = r.Rate,
+                      .RateFraction = r.Rate / 100.0};
+}
 
 // ---- Balloon payment and savings: one layout ------------------------------------------------
 
@@ -126,8 +185,9 @@ struct TcalcRemBalTransferRec : TSingleScreenTransferRec {
 class TbufRemainingBalance : public TSingleScreenBuffer<TcalcRemBalTransferRec> {
 public:
     TbufRemainingBalance();
-    // Raises 1045 (a second value missing besides the payment), 1049, finance 401 (balance period not
-    // before the last payment) and the engine's errors, changing nothing.
+    // Raises finance 405 (no loan amount), 404 (no periods), 407 (no rate but on a No Interest loan), 414
+    // (a balance period below 1), 401 (balance period not before the last payment), schedule 1049 and the
+    // engine's errors, changing nothing.
     void Calculate() override;
 
 protected:
@@ -175,8 +235,8 @@ struct TcalcAutomobileLoanTransferRec : TSingleScreenTransferRec {
     long double LoanAmount = 0;
     int32_t NumPeriods = 0;
     long double Pmt = 0;
-    float Interest = 0;  // result
-    float Rate = 0;      // percent
+    long double Interest = 0;  // result, the schedule's interest to the cent
+    float Rate = 0;            // percent
     long double TotalPrincipalInterest = 0;  // result
     long double DownPaymentPercentage = 0;   // result, percent to one decimal
     TChoiceField PYR;
@@ -208,8 +268,8 @@ struct TcalcMortgageLoanTransferRec : TSingleScreenTransferRec {
     long double LoanAmount = 0;
     int32_t NumPeriods = 0;
     long double Pmt = 0;
-    float Interest = 0;  // result
-    float Rate = 0;      // percent
+    long double Interest = 0;  // result, the schedule's interest to the cent
+    float Rate = 0;            // percent
     long double TotalPrincipalInterest = 0;  // result
     long double DownPayment = 0;             // result: price less loan amount
     TChoiceField PYR;

@@ -6,6 +6,6 @@
 TcalcLoan::TcalcLoan(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufLoan>(),
                         {.HelpContext = 8, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
-                         .ShowLoanDate = true})
+                         .ShowLoanDate = true, .CountryFormats = {.Counts = true}})
 {
 }

@@ -6,6 +6,6 @@
 TcalcMortgageLoan::TcalcMortgageLoan(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufMortgageLoan>(),
                         {.DefaultHeight = 578, .MinHeight = 500, .HelpContext = 5250, .EditPrefix = "oed",
-                         .PrintHint = N_("Print schedule [Ctrl][P]")})
+                         .PrintHint = N_("Print schedule [Ctrl][P]"), .CountryFormats = {.Counts = true}})
 {
 }

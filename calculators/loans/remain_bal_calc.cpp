@@ -6,6 +6,6 @@
 TcalcRemBal::TcalcRemBal(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufRemainingBalance>(),
                         {.HelpContext = 91, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
-                         .ShowLoanDate = false})
+                         .ShowLoanDate = false, .CountryFormats = {.Counts = true}})
 {
 }

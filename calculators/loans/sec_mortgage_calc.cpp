@@ -6,7 +6,7 @@
 TcalcSecMortgage::TcalcSecMortgage(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(),
                         {.HelpContext = 251, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
-                         .ShowLoanDate = false})
+                         .ShowLoanDate = false, .CountryFormats = {.Counts = true}})
 {
 }
 

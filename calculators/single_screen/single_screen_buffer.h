@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -49,6 +50,7 @@ struct TSSFieldInfo {
     int Decimals = -1;   // shown decimals where they differ from the kind's usual ones
     bool Plain = false;  // shown without currency sign or "%"
     std::string WeekdayBox;  // a date's read-only weekday box beside it ("StartDay"); empty: none
+    int Digits = -1;     // whole digits the edit holds where they differ from the kind's usual ones
 };
 
 // Values the buffer takes from the settings store: the global defaults and the printer.
@@ -56,6 +58,9 @@ struct TSSGlobals {
     float Rate = 0;       // percent
     float FirstRate = 0;  // percent, the first mortgage's rate
     float SecondRate = 0; // percent, the second mortgage's rate
+    double PurchasePrice = 0;  // the price and the units it is for
+    int PriceUnits = 0;
+    double PV = 0;             // the amount
     int PYRIndex = 5;
     int CmpPYRIndex = 6;
     int PmtMthdIndex = 0;
@@ -130,8 +135,9 @@ public:
     struct DefaultRateValue {
         std::string Name;    // control stem: "DefaultRate" gives lDefaultRate and its edit
         std::string Prompt;  // translated
-        float Value = 0;     // percent
+        double Value = 0;    // percent for a rate, else the amount or count
         int HelpContext = 0;
+        TSSFieldKind Kind = TSSFieldKind::Rate;
     };
     std::vector<DefaultRateValue> DefaultRates;  // in key order
     struct DefaultChoice {
@@ -191,6 +197,9 @@ struct TSSDefaultRate {
     const char* Key = "DefaultlDefaultRateText";   // options key
     TSSGlobalRate Global = TSSGlobalRate::Rate;    // the global default that GlobalDefaults takes
     int HelpContext = 81;
+    // Local defaults of other kinds: an amount (stored as a float) or a count (stored as an integer).
+    TSSFieldKind Kind = TSSFieldKind::Rate;
+    double Publisher = 0;  // the publisher's local default
 };
 
 template <class Rec>
@@ -220,6 +229,7 @@ struct TSSField {
     bool Plain = false;  // the window shows no currency sign or "%"
     int DefaultHelpContext = 0;      // help of a choice's default control; 0: HelpContext
     const char* WeekdayBox = nullptr;  // a date's weekday box beside it, by control name
+    int Digits = -1;     // the window's whole digits where they differ from the kind's usual ones
 };
 
 template <class Rec>
@@ -399,7 +409,7 @@ TSSFieldInfo TSingleScreenBuffer<Rec>::Field(std::size_t i) const
 {
     const auto& f = F(i);
     return TSSFieldInfo{f.Kind,     f.Name,  TransferRec.Prompts.at(i), f.SolvedCode, f.Result, f.HelpContext,
-                        f.Decimals, f.Plain, f.WeekdayBox ? f.WeekdayBox : ""};
+                        f.Decimals, f.Plain, f.WeekdayBox ? f.WeekdayBox : "", f.Digits};
 }
 
 template <class Rec>
@@ -503,7 +513,7 @@ void TSingleScreenBuffer<Rec>::InitOptionsRec()
     Flags = OptionFlags{};
     DefaultRates.clear();
     for (const auto& r : spec.DefaultRates)
-        DefaultRates.push_back({r.Name, _(r.Prompt), 0, r.HelpContext});
+        DefaultRates.push_back({r.Name, _(r.Prompt), r.Publisher, r.HelpContext, r.Kind});
     DefaultChoices.clear();
     for (int fi : spec.DefaultChoiceFields) {
         const auto& f = F(static_cast<std::size_t>(fi));
@@ -610,8 +620,13 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
 {
     const std::string sec = Section();
-    for (std::size_t k = 0; k < DefaultRates.size(); ++k)
-        s.WriteFloat(sec, Spec().DefaultRates.at(k).Key, DefaultRates[k].Value);
+    for (std::size_t k = 0; k < DefaultRates.size(); ++k) {
+        const char* key = Spec().DefaultRates.at(k).Key;
+        if (DefaultRates[k].Kind == TSSFieldKind::Count)
+            s.WriteInteger(sec, key, static_cast<int>(DefaultRates[k].Value));
+        else
+            s.WriteFloat(sec, key, DefaultRates[k].Value);
+    }
     for (const auto& d : DefaultChoices)
         s.WriteInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
     s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
@@ -625,8 +640,18 @@ template <class Rec>
 void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
 {
     const std::string sec = Section();
-    for (std::size_t k = 0; k < DefaultRates.size(); ++k)
-        DefaultRates[k].Value = static_cast<float>(s.ReadFloat(sec, Spec().DefaultRates.at(k).Key, DefaultRates[k].Value));
+    for (std::size_t k = 0; k < DefaultRates.size(); ++k) {
+        auto& d = DefaultRates[k];
+        const char* key = Spec().DefaultRates.at(k).Key;
+        // Rates are kept as single floats; a stored value that is no number keeps the current one.
+        if (d.Kind == TSSFieldKind::Count) {
+            d.Value = s.ReadInteger(sec, key, static_cast<int>(d.Value));
+        } else {
+            const double v = s.ReadFloat(sec, key, d.Value);
+            if (std::isfinite(v) && std::fabs(v) < 1e30)
+                d.Value = d.Kind == TSSFieldKind::Rate ? static_cast<float>(v) : v;
+        }
+    }
     for (auto& d : DefaultChoices) {
         const int v = s.ReadInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
         if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "calculators/single_screen/date_field.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
@@ -66,6 +67,19 @@ void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
     }
 }
 
+// One format of the display masks into both formats of an edit.
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
+{
+    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        f->SetDecimals(r.Decimals);
+        f->SetDigits(r.Digits);
+        f->SetLeftInfo(q(r.LeftInfo));
+        f->SetRightInfo(q(r.RightInfo));
+        f->SetSpaces(r.Spaces);
+        f->SetUseThousandSeparator(r.UseThousandSeparator);
+    }
+}
+
 // Day 0 of TDateTime.
 const QDate kDayZero(1899, 12, 30);
 
@@ -92,6 +106,9 @@ TSSGlobals ReadSSGlobals()
     g.Rate = static_cast<float>(AppInfo->Float("RateText"));
     g.FirstRate = static_cast<float>(AppInfo->Float("FIRText"));
     g.SecondRate = static_cast<float>(AppInfo->Float("SIRText"));
+    g.PurchasePrice = AppInfo->Float("PPText");
+    g.PriceUnits = AppInfo->Int("PIPUText");
+    g.PV = AppInfo->Float("PVText");
     g.PYRIndex = AppInfo->Int("PYRText");
     g.CmpPYRIndex = AppInfo->Int("CmpPYRText");
     g.PmtMthdIndex = AppInfo->Int("PmtMthdText");
@@ -132,6 +149,8 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     setCentralWidget(pages_);
     BuildCalculatorPage(calcPage);
     BuildOptionsPage(optPage);
+    if (Masks().CountryCode() != TMasks::UnitedStates)
+        ApplyNumberFormats();
     connect(pages_, &QTabWidget::currentChanged, this, &TSingleScreenCalc::PageControl1Change);
 
     status_ = new QLabel;
@@ -218,7 +237,7 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         c.label->setObjectName(q("l" + info.Name));
         QWidget* input = nullptr;
         if (info.Kind == TSSFieldKind::Date) {
-            c.date = new QDateEdit;
+            c.date = new TDateField;
             c.date->setObjectName(q(spec_.EditPrefix + info.Name));
             c.date->setCalendarPopup(true);
             c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
@@ -257,6 +276,8 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
                 if (info.Decimals >= 0)
                     f->SetDecimals(info.Decimals);
+                if (info.Digits > 0)
+                    f->SetDigits(info.Digits);
                 if (info.Plain) {
                     f->SetLeftInfo("");
                     f->SetRightInfo("");
@@ -396,7 +417,7 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     };
     for (const auto& d : buffer_->DefaultRates) {
         auto* edit = new TcoNumEdit;
-        ApplyFieldFormat(*edit, TSSFieldKind::Rate);
+        ApplyFieldFormat(*edit, d.Kind);
         defaultRates_.emplace_back(addRow("l" + d.Name, edit, spec_.EditPrefix + d.Name, d.HelpContext), edit);
     }
     for (const auto& d : buffer_->DefaultChoices) {
@@ -413,6 +434,30 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     outer->addStretch();
     for (auto* rb : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublisher_})
         connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
+}
+
+void TSingleScreenCalc::ApplyNumberFormats()
+{
+    const TMasks& masks = Masks();
+    const TSSCountryFormats& which = spec_.CountryFormats;
+    TNumberFormatRec percent = masks.PercentFormat;
+    if (which.RateDecimals >= 0)
+        percent.Decimals = which.RateDecimals;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        TcoNumEdit* edit = fields_[i].edit;
+        if (!edit)
+            continue;
+        const TSSFieldInfo info = buffer_->Field(i);
+        if (info.Kind == TSSFieldKind::Amount && !info.Plain)
+            CopyNumberFormat(*edit, masks.CurrencyFormat);
+        else if (info.Kind == TSSFieldKind::Rate && which.Rates && (!info.Plain || which.RateDecimals >= 0))
+            CopyNumberFormat(*edit, percent);
+        else if (info.Kind == TSSFieldKind::Count && which.Counts)
+            CopyNumberFormat(*edit, masks.CountFormat);
+    }
+    if (which.DefaultRates)
+        for (auto& [label, edit] : defaultRates_)
+            CopyNumberFormat(*edit, percent);
 }
 
 void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
@@ -619,7 +664,9 @@ void TSingleScreenCalc::SaveOptionsPage()
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
-        buffer_->DefaultRates[k].Value = static_cast<float>(defaultRates_[k].second->NumericValue());
+        buffer_->DefaultRates[k].Value = buffer_->DefaultRates[k].Kind == TSSFieldKind::Rate
+                                             ? static_cast<float>(defaultRates_[k].second->NumericValue())
+                                             : static_cast<double>(defaultRates_[k].second->NumericValue());
     buffer_->SaveOptions(settings_);
 }
 
@@ -674,6 +721,7 @@ void TSingleScreenCalc::btnCalcClick()
         FormToBuffer();
         buffer_->Calculate();
         BufferToForm();
+        ResultsShown();
         LastCalcRec()[buffer_->Section()] = buffer_.get();
         calculated_ = 1;
         ShowSolvedMarker();

@@ -27,6 +27,16 @@ class TcoNumEdit;
 // The global defaults, the assumed start date and the printer of the settings store.
 TSSGlobals ReadSSGlobals();
 
+// Which numeric edits take the country's formats of the display masks outside the United States: every
+// amount takes the currency format; rates the percent format (RateDecimals decimals where 0 or more, and
+// then shown results too); counts the integer format.
+struct TSSCountryFormats {
+    bool Rates = true;
+    bool DefaultRates = true;
+    bool Counts = false;
+    int RateDecimals = -1;
+};
+
 struct TSSWindowSpec {
     int DefaultWidth = 406;   // the size "Reset to default size" gives
     int DefaultHeight = 467;
@@ -41,6 +51,7 @@ struct TSSWindowSpec {
     int InputWidth = 150;  // least width of the inputs, narrower where the prompts are long
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts{};
+    TSSCountryFormats CountryFormats{};
 };
 
 class TSingleScreenCalc : public TCalculatorWindow {
@@ -76,6 +87,8 @@ protected:
     virtual void FieldEdited(std::size_t /*i*/) {}
     // Leaving the input of field i.
     virtual void FieldLeft(std::size_t /*i*/) {}
+    // A Calc's results are on show: what a calculator tells the user about them.
+    virtual void ResultsShown() {}
     void FormToBuffer();
     void BufferToForm();
     // Shows one field's buffer value without counting it as an edit.
@@ -90,6 +103,7 @@ private:
     void LoadOptionsPage();
     void EnableOptionControls();
     void ShowSolvedMarker();
+    void ApplyNumberFormats();
     void StartValues();
     void UpdateStatus();
     void ShowWeekday(std::size_t i);

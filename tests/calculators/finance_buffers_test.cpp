@@ -375,7 +375,8 @@ TEST_F(InterestBuffers, ReturnOnInvestmentErrorsWriteNothing)
         {"reversed dates", 1000, 1500, Day(2019, 1, 1), 411},
         {"nothing invested", 0, 1500, Day(2021, 1, 1), 405},
         {"nothing returned", 1000, 0.000001, Day(2021, 1, 1), 405},
-        {"opposite signs", -1000, 500, Day(2021, 1, 1), 414},
+        {"opposite signs", -1000, 500, Day(2021, 1, 1), 425},
+        {"more lost than invested", 1000, -500, Day(2021, 1, 1), 425},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "calculators/depreciation_business/general_buffers.h"
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <unistd.h>
 
@@ -254,6 +255,103 @@ TEST_F(BusinessBufferTest, PermutationsAndCombinationsAreExact)
         EXPECT_EQ(MessageOf([&] { one.Calculate(); }), b.message) << b.n;
         EXPECT_EQ(one.Data().Permutations, 0);
     }
+}
+
+}  // namespace
+
+// ---- The same calculators as single-screen buffers: what their windows store and start from ----------
+
+#include "calculators/depreciation_business/business_screens.h"
+#include "tests/calculators/key_store.h"
+
+namespace {
+
+// The stored keys and kinds are the settings file's: a count is written as an integer, an amount and a rate as
+// floats; a stored value that is no number keeps the default.
+TEST_F(BusinessBufferTest, EconomicOrderQuantityScreenStoresItsInputsAndThreeKindsOfLocalDefault)
+{
+    TbufEOQScreen b;
+    const double inputs[] = {50, 10000, 10, 1, 10};
+    for (std::size_t i = 0; i < std::size(inputs); ++i)
+        b.SetValue(i, inputs[i]);
+    b.Calculate();
+    EXPECT_EQ(b.TransferRec.OrderSentence, "Order 1,000 units.");
+    EXPECT_NEAR(static_cast<double>(b.TransferRec.EOQ), 1000, 1e-9);
+    KeyStore s;
+    b.SaveLastCalc(s);
+    EXPECT_EQ(s.written, (std::vector<std::string>{"CostToWriteText", "AnnualUnitsText", "PriceText",
+                                                   "UnitLotSizeText", "lRateText"}));
+
+    ASSERT_EQ(b.DefaultRates.size(), 3u);
+    b.DefaultRates[0].Value = 1234.56;  // an amount keeps its cents, not a single float's digits
+    b.DefaultRates[1].Value = 12;
+    b.DefaultRates[2].Value = 7.5;
+    b.SaveOptions(s);
+    TbufEOQScreen next;
+    s.v["DefaultlDefaultRateText"] = std::numeric_limits<double>::quiet_NaN();
+    next.LoadOptions(s);
+    EXPECT_EQ(next.DefaultRates[0].Value, 1234.56);
+    EXPECT_EQ(next.DefaultRates[1].Value, 12);
+    EXPECT_EQ(next.DefaultRates[2].Value, 0);
+    next.LocalDefaults();
+    EXPECT_EQ(next.Value(2), static_cast<long double>(1234.56));
+    EXPECT_EQ(next.Value(3), 12);
+
+    TSSGlobals g;
+    g.PurchasePrice = 99.5;
+    g.PriceUnits = 4;
+    g.Rate = 6;
+    next.SetGlobals(g);
+    next.GlobalDefaults();
+    EXPECT_EQ(next.Value(2), 99.5L);
+    EXPECT_EQ(next.Value(3), 4);
+    EXPECT_EQ(next.Value(4), 6);
+    // A second window takes the inputs and the results, not the sentence.
+    TbufEOQScreen second;
+    second.CopyLastCalc(b);
+    EXPECT_NEAR(static_cast<double>(second.TransferRec.EOQ), 1000, 1e-9);
+    EXPECT_TRUE(second.TransferRec.OrderSentence.empty());
+}
+
+TEST_F(BusinessBufferTest, MarkupScreenSolvesIntoItsFieldsAndKeepsThemOnAnError)
+{
+    TbufMarkupDiscountScreen b;
+    b.SetValue(0, 80);  // net
+    b.SetValue(2, 25);  // mark-up
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(b.TransferRec.GrossAmount), 100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(b.TransferRec.DiscountPct), 20, 1e-5);
+    b.SetValue(1, 10);  // a discount beside the mark-up
+    const auto before = b.TransferRec.GrossAmount;
+    EXPECT_EQ(CodeOf([&] { b.Calculate(); }), 608);
+    b.SetValue(2, 0);  // one percentage, but four values known
+    EXPECT_EQ(CodeOf([&] { b.Calculate(); }), 606);
+    EXPECT_EQ(b.TransferRec.GrossAmount, before);
+    ASSERT_EQ(b.DefaultRates.size(), 1u);
+    KeyStore s;
+    b.SaveOptions(s);
+    EXPECT_TRUE(s.v.count("DefaultDiscountPctValue"));
+}
+
+TEST_F(BusinessBufferTest, PermutationsScreenCopiesTheExactCounts)
+{
+    TbufPerCombScreen b;
+    EXPECT_EQ(b.DefaultRates.at(0).Value, 1);  // the publisher's default universe
+    b.SetTitle("PC");
+    b.SetValue(0, 20);
+    b.SetValue(1, 20);
+    b.Calculate();
+    EXPECT_EQ(b.PermutationsText(), "2432902008176640000");  // 20!
+    EXPECT_NE(b.ClipboardText().find(" 2432902008176640000\r\n"), std::string::npos) << b.ClipboardText();
+    b.SetValue(1, 0);
+    EXPECT_EQ(CodeOf([&] { b.Calculate(); }), 605);
+    b.GlobalDefaults();
+    EXPECT_EQ(b.TransferRec.Universe, 0);
+    KeyStore s;
+    s.v["DefaultDefaultUniverseText"] = 300;  // never wrapped into a byte
+    b.LoadOptions(s);
+    b.LocalDefaults();
+    EXPECT_EQ(MessageOf([&] { b.Calculate(); }), "Value is not within required range");
 }
 
 }  // namespace

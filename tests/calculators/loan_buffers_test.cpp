@@ -224,21 +224,29 @@ TEST_F(LoanBuffers, RemainingBalanceRefusalsChangeNothing)
 {
     struct Refusal {
         const char* what;
-        int16_t balAfter;
+        long double pv;
+        int16_t numPmts, balAfter;
         int amortIndex;
         float rate;
         const char* message;
     };
+    // The payment is no input here: a missing value is named, not counted as a second unknown.
     const Refusal refusals[] = {
-        {"balance period 0 is a second unknown", 0, 0, 6, "Too many unknowns. Enter only one zero value."},
-        {"balance after the last payment", 360, 0, 6, "Total periods must be greater than remaining balance period"},
-        {"a rate with no interest", 12, 4, 6, "No interest loans must have the annual interest rate set to 0.0"},
+        {"no loan amount", 0, 360, 12, 0, 6, "PV or Amount can't be zero."},
+        {"no periods", 100000, 0, 12, 0, 6, "'Term' can't be zero.\n\r\n\r'Total Periods' can't be zero."},
+        {"no rate", 100000, 360, 12, 0, 0, "Rate can't be zero."},
+        {"balance period 0", 100000, 360, 0, 0, 6,
+         "Invalid period. Out of range error.\r\nRequested period does not exist."},
+        {"balance after the last payment", 100000, 360, 360, 0, 6,
+         "Total periods must be greater than remaining balance period"},
+        {"a rate with no interest", 100000, 360, 12, 4, 6,
+         "No interest loans must have the annual interest rate set to 0.0"},
     };
     for (const auto& c : refusals) {
         TbufRemainingBalance b;
         auto& r = b.TransferRec;
-        r.PV = 100000;
-        r.NumPmts = 360;
+        r.PV = c.pv;
+        r.NumPmts = c.numPmts;
         r.Rate = c.rate;
         r.BalAfter = c.balAfter;
         r.AmortMthd.Index = c.amortIndex;
@@ -473,6 +481,70 @@ TEST_F(LoanBuffers, MortgageLoanFinancesThePriceLessAPercentage)
     r.DownPaymentPercentage = 120;
     EXPECT_THROW(b.Calculate(), ECodedException);
     EXPECT_EQ(r.DownPaymentPercentage, 120);
+}
+
+// Nothing at zero is no error in these three: the loan calculator solves the field it solved last again
+// (PMT(0.5833 %, 360, -100000) = 665.30 after the rate moves to 7 %), nothing on its first Calc; the
+// price-less-down-payment loans compute the payment again (PMT(0.005, 60, -17000) = 328.66,
+// PMT(0.005, 360, -200000) = 1,199.10).
+TEST_F(LoanBuffers, NothingAtZeroSolvesAgainWhereTheCalculatorsSay)
+{
+    TbufLoan loan;
+    auto& l = loan.TransferRec;
+    l.PV = 100000;
+    l.NumPmts = 360;
+    l.Rate = 6;
+    l.Pmt = 599.55L;
+    loan.Calculate();
+    EXPECT_EQ(loan.SolvedCode(), 0);
+    EXPECT_EQ(l.Pmt, 599.55L);
+    EXPECT_GT(l.Interest, 115000);
+    l.Pmt = 0;
+    loan.Calculate();
+    EXPECT_EQ(loan.SolvedCode(), ukPayment);
+    l.Rate = 7;
+    loan.Calculate();
+    EXPECT_EQ(loan.SolvedCode(), ukPayment);
+    EXPECT_NEAR(static_cast<double>(l.Pmt), 665.30, 0.005);
+
+    TbufAutomobileLoan car;
+    SetCashDownExample(car);
+    car.TransferRec.LoanAmount = 17000;
+    car.TransferRec.Pmt = 500;
+    car.Calculate();
+    EXPECT_EQ(car.SolvedCode(), ukPayment);
+    EXPECT_NEAR(static_cast<double>(car.TransferRec.Pmt), 328.66, 0.005);
+
+    TbufMortgageLoan house;
+    SetPercentDownExample(house);
+    house.TransferRec.LoanAmount = 200000;
+    house.TransferRec.Pmt = 1000;
+    house.Calculate();
+    EXPECT_EQ(house.SolvedCode(), ukPayment);
+    EXPECT_NEAR(static_cast<double>(house.TransferRec.Pmt), 1199.10, 0.005);
+}
+
+// 200,000 at 6.5 % over 360 months pays PMT(0.065/12, 360, -200000) = 1,264.14; a table rounding each
+// month's interest to the cent totals 255,085.82 of interest, so principal and interest 455,085.82.
+TEST_F(LoanBuffers, MortgageTotalIsTheLoanPlusTheScheduleInterestToTheCent)
+{
+    long long balance = 20'000'000, interest = 0;  // cents
+    for (int month = 0; month < 360; ++month) {
+        const long long due = (balance * 65 + 6000) / 12000;  // half a cent up
+        interest += due;
+        balance += due - 126'414;
+    }
+    EXPECT_EQ(interest, 25'508'582);
+
+    TbufMortgageLoan b;
+    auto& r = b.TransferRec;
+    r.Price = 250000;
+    r.DownPaymentPercentage = 20;
+    SetLoanTerms(b, 360, 6.5f);
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(r.Pmt), 1264.14, 0.005);
+    EXPECT_EQ(platform::text::format("%.2m", {static_cast<long double>(r.Interest)}), "$255,085.82");
+    EXPECT_EQ(platform::text::format("%.2m", {r.TotalPrincipalInterest}), "$455,085.82");
 }
 
 // 100,000 at 6 % over 360 months with 100 more from the first payment: NPER(0.005, -699.55, 100000) is
@@ -765,21 +837,21 @@ TEST_F(LoanBuffers, BalloonPaymentSolvesEachUnknown)
     }
     EXPECT_EQ(r.Pmt, 0);
     EXPECT_EQ(b.SolvedCode(), 4);
+    // Nothing at zero: nothing solved, no marker, the interest refreshed for the given values.
     r.Pmt = 1000;
     r.FV = finalPayment;
-    try {
-        b.Calculate();
-        ADD_FAILURE() << "nothing to solve";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "No unknowns. Enter a zero for unknown value.");
-    }
+    r.Interest = 0;
+    b.Calculate();
+    EXPECT_EQ(b.SolvedCode(), 0);
     EXPECT_EQ(r.FV, finalPayment);
+    EXPECT_NEAR(r.Interest, 59 * 1000 + finalPayment - 100000, 0.005);
 }
 
 // The copied texts of the calculators not copied above, laid out by their formats: labels padded to 24
 // (28 for the balloon period), amounts right-aligned in 16, rates in 15 with a "%" after, a label longer
 // than its width pushing its value on. The payments are the spreadsheet's PMT(0.005, 360, -100000) =
-// 599.55, PMT(0.005, 360, -200000) = 1,199.10 and PMT(0.05/12, 120, 40000, -50000) = -102.27.
+// 599.55, PMT(0.005, 360, -200000) = 1,199.10 and PMT(0.05/12, 120, 40000, -50000) = -102.27; the
+// mortgage's interest, 231,677.04, is a table's that rounds each month's interest to the cent.
 TEST_F(LoanBuffers, ClipboardTextsOfTheOtherLoanCalculators)
 {
     TbufBalloonPmt balloon;
@@ -836,8 +908,8 @@ TEST_F(LoanBuffers, ClipboardTextsOfTheOtherLoanCalculators)
               "Compounding Period?:              Monthly\r\n"
               "Payment Method?:                  Arrears\r\n"
               "Amortizing Method?:                Normal\r\n"
-              "Total Interest:               $231,677.05\r\n"
-              "Total Principal & Interest:   $431,677.05\r\n"
+              "Total Interest:               $231,677.04\r\n"
+              "Total Principal & Interest:   $431,677.04\r\n"
               "Down Payment Amount?:          $50,000.00\r\n");
 
     TbufSavings savings;

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
@@ -19,6 +23,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
 #include "shell/document_commands.h"
+#include "platform/widgets/window_behaviour.h"
 #include "window_fixture.h"
 
 namespace {
@@ -195,6 +200,60 @@ TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument
     QApplication::processEvents();
     shot(w, "mac_resized.png");
     w->close();
+}
+
+// The options page's local defaults start the next window; the headings stand over the schedule's columns.
+TEST_F(DepreciationWindowTest, MacrsLocalDefaultsStartTheNextWindowAndHeadingsSitOverTheirColumns)
+{
+    auto* w = openWindow<TcalcMACRS_v2>(1, true);
+    EXPECT_EQ(platform::ui::helpContextOf(w->findChild<QWidget*>("oedBookValue")), 236);
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    tabs->setCurrentIndex(2);
+    auto* local = w->findChild<QGroupBox*>("gbxLocalDefaults");
+    w->findChild<QRadioButton*>("rbLastCalc")->click();
+    EXPECT_FALSE(local->isEnabled());
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    w->findChild<QRadioButton*>("rbLocal")->click();
+    EXPECT_TRUE(local->isEnabled());
+    type(w, "pedDefaultBusinessUsePct", 150);  // never more than all of the use
+    EXPECT_EQ(edit(w, "pedDefaultBusinessUsePct")->NumericValue(), 100);
+    type(w, "pedDefaultBusinessUsePct", 80);
+    w->findChild<QComboBox*>("cbxDefaultDepreciationMthd")->setCurrentIndex(2);
+    w->findChild<QComboBox*>("cbxDefaultIRSConvention")->setCurrentIndex(1);
+    w->findChild<QCheckBox*>("cbDefaultListed")->setChecked(true);
+    shot(w, "mac_options.png");
+    tabs->setCurrentIndex(0);
+
+    // A 7-year schedule in a tall window takes one column: each heading over its labels.
+    w->resize(560, 1400);
+    type(w, "oedBookValue", 100000);
+    type(w, "oedRecoveryPeriod", 7);
+    w->findChild<QDateEdit*>("oedPlacedIntoService")->setDate(QDate(2024, 3, 10));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    QApplication::processEvents();
+    const auto& triple = w->DisplayLabels().at(0);
+    auto left = [&](const QWidget* x) { return x->mapTo(w, QPoint(0, 0)).x(); };
+    for (auto [heading, label] : {std::pair{"lYear1", triple.caption}, std::pair{"lAmount1", triple.value},
+                                  std::pair{"lBasis1", triple.note}}) {
+        auto* h = w->findChild<QLabel*>(heading);
+        ASSERT_TRUE(h && h->isVisible()) << heading;
+        EXPECT_EQ(left(h), left(label)) << heading;
+        EXPECT_EQ(h->width(), label->width()) << heading;
+    }
+    EXPECT_FALSE(w->findChild<QLabel*>("lYear2")->isVisible());
+    platform::ui::setAskAnswer(QMessageBox::No);  // not saved
+    w->close();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(AppInfo->ReadInteger("MACRS", "RunTimes", 0), 1);
+
+    auto* next = openWindow<TcalcMACRS_v2>(1, false);
+    EXPECT_EQ(edit(next, "oedBusinessUse")->NumericValue(), 80);
+    EXPECT_EQ(next->findChild<QComboBox*>("cbxDepreciationMethod")->currentIndex(), 2);
+    EXPECT_EQ(next->findChild<QComboBox*>("cbxIRSConvention")->currentIndex(), 1);
+    EXPECT_TRUE(next->findChild<QCheckBox*>("chkListed")->isChecked());
+    next->close();
 }
 
 TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)

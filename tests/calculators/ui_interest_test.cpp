@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/equrate_calc.h"
@@ -168,5 +169,31 @@ TEST_F(InterestWindows, ReturnOnInvestmentRefusesReversedDates)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Ending date is earlier than starting date.")) << messages[0].toStdString();
     EXPECT_NEAR(static_cast<double>(edit(w, "oedGainLoss")->NumericValue()), 500, 1e-9);
+    w->close();
+}
+
+// A click on the year selects it, so four typed digits are the new year; Tab then goes on to the next input
+// in one step, and Shift+Tab comes back to the year.
+TEST_F(InterestWindows, DateFieldTakesATypedYearAndLeavesWithOneTab)
+{
+    auto* w = open<TcalcIntRate>();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    auto* start = date(w, "oedStartDate");
+    start->setDate(QDate(2020, 3, 15));
+    start->setFocus();
+    QApplication::processEvents();
+    // The year is the last part of the United States pattern: click near the text's right end.
+    auto* text = start->findChild<QLineEdit*>();
+    const int x = text->fontMetrics().horizontalAdvance(text->text()) - 4;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->contentsRect().left() + x, text->height() / 2));
+    QTest::keyClicks(start, "2031");
+    EXPECT_EQ(start->date(), QDate(2031, 3, 15));
+
+    QTest::keyClick(start, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "oedAmtRet"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(start->hasFocus());
+    EXPECT_EQ(start->currentSection(), QDateTimeEdit::YearSection);
     w->close();
 }

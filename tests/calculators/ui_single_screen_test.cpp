@@ -6,19 +6,25 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/accel_pmt_calc.h"
 #include "calculators/loans/automobileloan_calc.h"
+#include "calculators/loans/int_rate_calc.h"
 #include "calculators/loans/balloon_pmt_calc2.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/mortgage_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
+#include "calculators/loans/savings_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
 #include "calculators/registry.h"
 #include "core/common_types.h"
+#include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
@@ -72,6 +78,144 @@ TEST_F(SingleScreenWindow, TwoZerosAreRefusedAndTheInputsStay)
     EXPECT_FALSE(w->findChild<QLabel*>("lAsteriskPV")->isVisible());
     shot(w, "balloon.png");
     w->close();
+}
+
+// Every input given: the balloon window solves nothing and shows no marker, the interest refreshed (59
+// payments of 1,000 and the final payment it solved, less the 100,000 lent).
+TEST_F(SingleScreenWindow, BalloonWithNothingAtZeroOnlyRefreshesTheInterest)
+{
+    auto* w = open<TcalcBallPmt>(1);
+    edit(w, "pedPV")->SetNumericValue(100000);
+    edit(w, "pedRate")->SetNumericValue(6);
+    edit(w, "pedPeriodDue")->SetNumericValue(60);
+    edit(w, "pedPmt")->SetNumericValue(1000);
+    click(w, "btnCalc");
+    const long double balloon = edit(w, "pedFV")->NumericValue();
+    ASSERT_GT(balloon, 65000);
+    edit(w, "pedInterest")->SetNumericValue(0);
+    click(w, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(edit(w, "pedFV")->NumericValue(), balloon);
+    EXPECT_NEAR(static_cast<double>(edit(w, "pedInterest")->NumericValue()),
+                static_cast<double>(59 * 1000 + balloon - 100000), 0.005);
+    EXPECT_FALSE(w->findChild<QLabel*>("lAsteriskFV")->isVisible());
+    w->close();
+}
+
+// 40,000 on hand grows past a 50,000 goal in 120 months at 5 %: the withdrawal PMT(0.05/12, 120, -40000,
+// 50000) = 102.27 a month still reaches it, and the window says no more saving is needed. A goal below
+// the savings on hand needs no such word.
+TEST_F(SingleScreenWindow, SavingsSaysWhenNoMoreSavingIsNeeded)
+{
+    auto* w = open<TcalcSavings>(1);
+    edit(w, "pedPV")->SetNumericValue(40000);
+    edit(w, "pedRate")->SetNumericValue(5);
+    edit(w, "pedPeriodDue")->SetNumericValue(120);
+    edit(w, "pedFV")->SetNumericValue(50000);
+    click(w, "btnCalc");
+    EXPECT_NEAR(static_cast<double>(edit(w, "pedPmt")->NumericValue()), -102.27, 0.005);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("No Additional Savings Required.\n\nThe negative 'savings amount' "
+                                            "indicates\nthe amount you can start withdrawing"))
+        << messages.front().toStdString();
+    EXPECT_TRUE(w->findChild<QLabel*>("lAsteriskPmt")->isVisible());
+
+    messages.clear();
+    edit(w, "pedPmt")->SetNumericValue(0);
+    edit(w, "pedFV")->SetNumericValue(30000);
+    click(w, "btnCalc");
+    EXPECT_LT(edit(w, "pedPmt")->NumericValue(), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    w->close();
+}
+
+// Outside the United States the edits take the country's formats: in Germany the amount's currency sign
+// follows it after a blank, with 6 digits; rates keep 4 decimals and "%"; the loan windows' counts take the
+// 6-digit integer format, the balloon period its design's 5 digits.
+TEST_F(SingleScreenWindow, CountryFormatsReachTheEdits)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    auto* mortgage = open<TcalcMortgageLoan>(1);
+    auto* balloon = open<TcalcBallPmt>(1);
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    auto* us = open<TcalcMortgageLoan>(2);
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+        int spaces;
+    };
+    const Case cases[] = {
+        {mortgage, "oedPrice", 6, 2, "", "\\c", 1},
+        {mortgage, "oedInterest", 6, 2, "", "\\c", 1},
+        {mortgage, "oedRate", 2, 4, "", "%", 0},
+        {mortgage, "oedDefaultRate", 2, 4, "", "%", 0},
+        {mortgage, "oedNumPeriods", 6, 0, "", "", 0},
+        {balloon, "pedPV", 6, 2, "", "\\c", 1},
+        {balloon, "pedPeriodDue", 5, 0, "", "", 0},
+        {us, "oedPrice", 9, 2, "\\c", "", 0},
+        {us, "oedNumPeriods", 5, 0, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+            EXPECT_EQ(f->Spaces(), c.spaces);
+        }
+    }
+    for (auto* w : {static_cast<QWidget*>(mortgage), static_cast<QWidget*>(balloon), static_cast<QWidget*>(us)})
+        w->close();
+}
+
+// The Help button of each window opens that calculator's own topic, not the contents. With
+// TALLYRA_SCREENSHOTS set, each window after a Calc and its topic are saved to look at.
+TEST_F(SingleScreenWindow, HelpButtonsOpenEachCalculatorsOwnTopic)
+{
+    setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
+    auto& help = platform::ui::HelpService::instance();
+    if (!help.hasTopic(5250))
+        GTEST_SKIP() << "the help topics were read before the resource folder was set";
+
+    auto* mortgage = open<TcalcMortgageLoan>(1);
+    edit(mortgage, "oedPrice")->SetNumericValue(250000);
+    edit(mortgage, "oedDownPaymentPercentage")->SetNumericValue(20);
+    edit(mortgage, "oedNumPeriods")->SetNumericValue(360);
+    edit(mortgage, "oedRate")->SetNumericValue(6.5);
+    auto* savings = open<TcalcSavings>(1);
+    edit(savings, "pedPV")->SetNumericValue(40000);
+    edit(savings, "pedRate")->SetNumericValue(5);
+    edit(savings, "pedPeriodDue")->SetNumericValue(120);
+    edit(savings, "pedFV")->SetNumericValue(50000);
+    auto* roi = open<TcalcIntRate>(1);
+    edit(roi, "oedAmtInv")->SetNumericValue(1000);
+    edit(roi, "oedAmtRet")->SetNumericValue(1500);
+    roi->findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2020, 1, 1));
+    roi->findChild<QDateEdit*>("oedEndDate")->setDate(QDate(2025, 1, 1));
+
+    const std::pair<QWidget*, const char*> windows[] = {
+        {mortgage, "mortgage_loan.html"}, {savings, "savings.html"}, {roi, "return_on_investment.html"}};
+    for (const auto& [w, topic] : windows) {
+        SCOPED_TRACE(topic);
+        w->show();
+        click(w, "btnCalc");
+        click(w, "btnHelp");
+        QApplication::processEvents();
+        ASSERT_NE(help.window(), nullptr);
+        EXPECT_TRUE(help.window()->source().toString().endsWith(topic)) << help.window()->source().toString().toStdString();
+        const QString stem = QString::fromLatin1(topic).section('.', 0, 0);
+        shot(w, (stem + "_window.png").toLatin1().constData());
+        shot(help.window()->window(), (stem + "_help.png").toLatin1().constData());
+    }
+    EXPECT_NEAR(static_cast<double>(edit(mortgage, "oedTotalPrincipalInterest")->NumericValue()), 455085.82, 0.005);
+    help.closeAll();
+    for (auto* w : {static_cast<QWidget*>(mortgage), static_cast<QWidget*>(savings), static_cast<QWidget*>(roi)})
+        w->close();
 }
 
 TEST_F(SingleScreenWindow, SecondInstanceStartsFromTheFirstAndClosingStoresInputs)

@@ -731,6 +731,28 @@ TEST(QLedgerFiles, SaveHandsTheDocumentToTheWriter) {
     std::filesystem::remove(file);
 }
 
+TEST(QLedgerFiles, SaveWritesTheDefaultEventsCode) {
+    struct Case {
+        int eventIndex, code;
+    };
+    // The full list starts Loan (8), Payment (9), Deposit (10), Withdrawal (11); an index past it keeps 8.
+    for (const Case c : {Case{0, 8}, Case{1, 9}, Case{3, 11}, Case{99, 8}, Case{-1, 8}}) {
+        TbufQLedger doc;
+        Prepare(doc, 8);
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+        doc.EventIndex = c.eventIndex;
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("qledger_event_" + std::to_string(::getpid()) + ".QJ1");
+        TQLedgerFileReadWrite writer;
+        doc.SaveToFile(writer, file);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<DefaultEventType>" + std::to_string(c.code) + "</DefaultEventType>"), std::string::npos)
+            << c.eventIndex;
+        std::filesystem::remove(file);
+    }
+}
+
 // ---- settings ----
 
 class MemorySettings : public IQLedgerSettings {

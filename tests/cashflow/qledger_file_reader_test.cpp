@@ -2,6 +2,7 @@
 // round trips, the reader's conversions and its refusals of bad files.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -466,3 +467,96 @@ TEST_F(ScheduleFileTest, TooLargeOrMissingFiles)
 }
 
 }  // namespace
+
+// One table of the file's encodings, written and read back through the document: each case sets a value,
+// names the element and the text the file holds, and checks what reading the file gives.
+TEST(ScheduleFileEncoding, WrittenAndReadBack) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("qledger_encoding_" + std::to_string(::getpid()) + ".QJ1");
+    struct Case {
+        const char* what;
+        int layout;
+        std::function<void(TbufQLedger&)> set;
+        const char* path;  // element path under the root
+        const char* text;
+        std::function<bool(const TbufQLedger&)> readBack;  // empty: written only
+    };
+    auto line = [](const TbufQLedger& d) { return d.GetLine(1); };
+    const Case cases[] = {
+        {"8.5 %", 1, [](TbufQLedger& d) { d.AnnualRate = 8.5; }, "NominalAnnualRate", "0.085000000000000",
+         [](const TbufQLedger& d) { return d.AnnualRate == 8.5; }},
+        {"12.34", 1, [](TbufQLedger& d) { d.GetLine(1)->Amount = 12.34; }, "Event/EventAmount", "123400",
+         [&](const TbufQLedger& d) { return line(d)->Amount == 12.34; }},
+        {"123.45675", 1, [](TbufQLedger& d) { d.GetLine(1)->Amount = 123.45675; }, "Event/EventAmount", "1234567.5", {}},
+        {"Every 4 Weeks native", 1, [](TbufQLedger& d) { d.DefaultCompounding = 5; }, "Compounding", "5",
+         [](const TbufQLedger& d) { return d.DefaultCompounding == 5; }},
+        {"Every 4 Weeks TValue", 2, [](TbufQLedger& d) { d.DefaultCompounding = 5; }, "Compounding", "10",
+         [](const TbufQLedger& d) { return d.DefaultCompounding == 5; }},
+        {"Semiannually native", 1, [](TbufQLedger& d) { d.DefaultCompounding = 10; }, "Compounding", "10", {}},
+        {"Semiannually TValue", 2, [](TbufQLedger& d) { d.DefaultCompounding = 10; }, "Compounding", "11",
+         [](const TbufQLedger& d) { return d.DefaultCompounding == 10; }},
+        {"Exact/Simple native", 1, [](TbufQLedger& d) { d.DefaultCompounding = 12; }, "Compounding", "12", {}},
+        {"Exact/Simple TValue", 2, [](TbufQLedger& d) { d.DefaultCompounding = 12; }, "Compounding", "1",
+         [](const TbufQLedger& d) { return d.DefaultCompounding == 12; }},
+        {"Normal", 1, [](TbufQLedger& d) { d.ComputeMethod = 0; }, "ComputeMethod", "0",
+         [](const TbufQLedger& d) { return d.ComputeMethod == 0; }},
+        {"U.S. Rule", 1, [](TbufQLedger& d) { d.ComputeMethod = 1; }, "ComputeMethod", "2",
+         [](const TbufQLedger& d) { return d.ComputeMethod == 1; }},
+        {"Canadian", 1, [](TbufQLedger& d) { d.ComputeMethod = 2; }, "ComputeMethod", "3",
+         [](const TbufQLedger& d) { return d.ComputeMethod == 2; }},
+        {"Rule of 78", 1, [](TbufQLedger& d) { d.ComputeMethod = 3; }, "ComputeMethod", "1",
+         [](const TbufQLedger& d) { return d.ComputeMethod == 3; }},
+        {"left", 1, [](TbufQLedger& d) { d.HeaderAlignment = 0; }, "ReportOptions/HeaderAlignment", "0",
+         [](const TbufQLedger& d) { return d.HeaderAlignment == 0; }},
+        {"right", 1, [](TbufQLedger& d) { d.HeaderAlignment = 1; }, "ReportOptions/HeaderAlignment", "2",
+         [](const TbufQLedger& d) { return d.HeaderAlignment == 1; }},
+        {"centre", 1, [](TbufQLedger& d) { d.HeaderAlignment = 2; }, "ReportOptions/HeaderAlignment", "1",
+         [](const TbufQLedger& d) { return d.HeaderAlignment == 2; }},
+        {"December", 1, [](TbufQLedger& d) { d.FiscalYearEnd = 12; }, "ReportOptions/FiscalYearEndMonth", "11",
+         [](const TbufQLedger& d) { return d.FiscalYearEnd == 12; }},
+        {"bold weight", 1, [](TbufQLedger& d) { d.HeaderFont.Bold = true; d.HeaderFont.Size = 10; },
+         "ReportOptions/AmortizationFont/FontWeight", "700",
+         [](const TbufQLedger& d) { return d.HeaderFont.Bold && d.HeaderFont.Size == 10; }},
+        {"10 pt", 1, [](TbufQLedger& d) { d.HeaderFont.Size = 10; }, "ReportOptions/AmortizationFont/PointSizeTimes10",
+         "100", [](const TbufQLedger& d) { return d.HeaderFont.Size == 10; }},
+        // DATE(2026,1,1) = 46023 in a spreadsheet's day numbers.
+        {"range from", 1,
+         [](TbufQLedger& d) {
+             d.ReportRange = true;
+             d.ReportStartDate = *platform::text::encodeDate(2026, 1, 1);
+             d.ReportEndDate = *platform::text::encodeDate(2026, 12, 31);
+         },
+         "ReportOptions/ReportRangeFromDate", "46023",
+         [](const TbufQLedger& d) { return d.ReportRange && d.ReportStartDate == 46023; }},
+        {"event date", 1, [](TbufQLedger&) {}, "Event/EventDate", "01/01/2026",
+         [&](const TbufQLedger& d) { return line(d)->Date == 46023; }},
+        {"range off", 1, [](TbufQLedger& d) { d.ReportRange = false; d.ReportStartDate = 46023; },
+         "ReportOptions/ReportRangeFromDate", "0", [](const TbufQLedger& d) { return !d.ReportRange; }},
+        {"range off, to", 1, [](TbufQLedger& d) { d.ReportRange = false; d.ReportEndDate = 46023; },
+         "ReportOptions/ReportRangeToDate", "0", {}},
+    };
+    for (const Case& c : cases) {
+        TbufQLedger doc;
+        doc.ScheduleFileFormat = c.layout;
+        doc.AppendLine(doc.Rows);
+        TBufferInputClass& first = *doc.GetLine(1);
+        first.KindCode = 8;
+        first.Date = first.ScheduledDate = *platform::text::encodeDate(2026, 1, 1);
+        first.Amount = 1000;
+        first.Count = 1;
+        first.RefreshAmountText();
+        first.RefreshCountText();
+        c.set(doc);
+        TQLedgerFileReadWrite writer;
+        doc.SaveToFile(writer, file);
+        const pugi::xml_node root = writer.Xml().dom().document_element();
+        EXPECT_STREQ(root.first_element_by_path(c.path).text().get(), c.text) << c.what;
+        if (c.readBack) {
+            TbufQLedger read;
+            TXMLReadWrite reader;
+            reader.LoadDocument(file, read);
+            EXPECT_TRUE(c.readBack(read)) << c.what;
+        }
+    }
+    std::filesystem::remove(file);
+}

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <numeric>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,46 +192,65 @@ struct Macrs {
     }
 };
 
-// Expected figures: IRS Publication 946, Appendix A, as printed: Table A-1 (half year), A-2 to A-5
-// (mid-quarter, placed in the first to fourth quarter), A-8 (straight line, half year).
-TEST(MacrsSchedule, PercentagesAreThePublishedTablesAsPrinted) {
-    enum : uint8_t { DB150 = 0, DB200 = 1, SL = 2, HY = 0, MQ = 1, MM = 2 };
-    struct Case {
-        const char* table;
-        float period;
-        uint8_t method, convention;
-        int month;
-        std::vector<double> percents;
-    } cases[] = {
+enum : uint8_t { DB150 = 0, DB200 = 1, SL = 2, HY = 0, MQ = 1, MM = 2 };
+
+struct PrintedColumn {
+    const char* table;
+    float period;
+    uint8_t method, convention;
+    int month;
+    std::vector<double> percents;
+};
+
+// IRS Publication 946, Appendix A, as printed: Table A-1 (half year), A-2 to A-5 (mid-quarter, placed in service
+// in the first to fourth quarter), A-8 (straight line, half year).
+const std::vector<PrintedColumn>& PrintedColumns() {
+    static const std::vector<PrintedColumn> columns = {
         {"A-1 3-year", 3, DB200, HY, 3, {33.33, 44.45, 14.81, 7.41}},
         {"A-1 5-year", 5, DB200, HY, 3, {20.00, 32.00, 19.20, 11.52, 11.52, 5.76}},
         {"A-1 7-year", 7, DB200, HY, 3, {14.29, 24.49, 17.49, 12.49, 8.93, 8.92, 8.93, 4.46}},
         {"A-1 10-year", 10, DB200, HY, 3, {10.00, 18.00, 14.40, 11.52, 9.22, 7.37, 6.55, 6.55, 6.56, 6.55, 3.28}},
-        {"A-1 15-year",
-         15,
-         DB150,
-         HY,
-         3,
+        {"A-1 15-year", 15, DB150, HY, 3,
          {5.00, 9.50, 8.55, 7.70, 6.93, 6.23, 5.90, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 2.95}},
-        {"A-1 20-year",
-         20,
-         DB150,
-         HY,
-         3,
+        {"A-1 20-year", 20, DB150, HY, 3,
          {3.750, 7.219, 6.677, 6.177, 5.713, 5.285, 4.888, 4.522, 4.462, 4.461, 4.462, 4.461, 4.462, 4.461, 4.462,
           4.461, 4.462, 4.461, 4.462, 4.461, 2.231}},
         {"A-2 3-year", 3, DB200, MQ, 2, {58.33, 27.78, 12.35, 1.54}},
         {"A-2 5-year", 5, DB200, MQ, 2, {35.00, 26.00, 15.60, 11.01, 11.01, 1.38}},
         {"A-2 7-year", 7, DB200, MQ, 1, {25.00, 21.43, 15.31, 10.93, 8.75, 8.74, 8.75, 1.09}},
+        {"A-2 10-year", 10, DB200, MQ, 3, {17.50, 16.50, 13.20, 10.56, 8.45, 6.76, 6.55, 6.55, 6.56, 6.55, 0.82}},
+        {"A-2 15-year", 15, DB150, MQ, 1,
+         {8.75, 9.13, 8.21, 7.39, 6.65, 5.99, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 0.74}},
+        {"A-2 20-year", 20, DB150, MQ, 2,
+         {6.563, 7.008, 6.482, 5.996, 5.546, 5.130, 4.746, 4.459, 4.459, 4.459, 4.459, 4.460, 4.459, 4.460, 4.459,
+          4.460, 4.459, 4.460, 4.459, 4.460, 0.557}},
+        {"A-3 3-year", 3, DB200, MQ, 4, {41.67, 38.89, 14.14, 5.30}},
         {"A-3 5-year", 5, DB200, MQ, 5, {25.00, 30.00, 18.00, 11.37, 11.37, 4.26}},
+        {"A-3 7-year", 7, DB200, MQ, 6, {17.85, 23.47, 16.76, 11.97, 8.87, 8.87, 8.87, 3.34}},
+        {"A-3 10-year", 10, DB200, MQ, 5, {12.50, 17.50, 14.00, 11.20, 8.96, 7.17, 6.55, 6.55, 6.56, 6.55, 2.46}},
+        {"A-4 3-year", 3, DB200, MQ, 7, {25.00, 50.00, 16.67, 8.33}},
         {"A-4 5-year", 5, DB200, MQ, 8, {15.00, 34.00, 20.40, 12.24, 11.30, 7.06}},
+        {"A-4 7-year", 7, DB200, MQ, 9, {10.71, 25.51, 18.22, 13.02, 9.30, 8.85, 8.86, 5.53}},
+        {"A-4 10-year", 10, DB200, MQ, 8, {7.50, 18.50, 14.80, 11.84, 9.47, 7.58, 6.55, 6.55, 6.56, 6.55, 4.10}},
+        {"A-4 15-year", 15, DB150, MQ, 8,
+         {3.75, 9.63, 8.66, 7.80, 7.02, 6.31, 5.90, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 5.90, 5.91, 3.69}},
+        {"A-4 20-year", 20, DB150, MQ, 7,
+         {2.813, 7.289, 6.742, 6.237, 5.769, 5.336, 4.936, 4.566, 4.460, 4.460, 4.460, 4.460, 4.461, 4.460, 4.461,
+          4.460, 4.461, 4.460, 4.461, 4.460, 2.788}},
+        {"A-5 3-year", 3, DB200, MQ, 10, {8.33, 61.11, 20.37, 10.19}},
         {"A-5 5-year", 5, DB200, MQ, 12, {5.00, 38.00, 22.80, 13.68, 10.94, 9.58}},
+        {"A-5 7-year", 7, DB200, MQ, 11, {3.57, 27.55, 19.68, 14.06, 10.04, 8.73, 8.73, 7.64}},
         {"A-8 3-year", 3, SL, HY, 6, {16.67, 33.33, 33.33, 16.67}},
         {"A-8 5-year", 5, SL, HY, 6, {10, 20, 20, 20, 20, 10}},
         {"A-8 7-year", 7, SL, HY, 6, {7.14, 14.29, 14.29, 14.28, 14.29, 14.28, 14.29, 7.14}},
+        {"A-8 10-year", 10, SL, HY, 6, {5, 10, 10, 10, 10, 10, 10, 10, 10, 10, 5}},
     };
+    return columns;
+}
+
+TEST(MacrsSchedule, PercentagesAreThePublishedTablesAsPrinted) {
     Macrs m;
-    for (const Case& c : cases) {
+    for (const PrintedColumn& c : PrintedColumns()) {
         const auto got = TequMACRSDep::TablePercentages(c.method, c.convention, c.period, c.month);
         ExpectColumn({got.begin(), got.end()}, c.percents, 1e-9, c.table);
         // A basis of 100 is depreciated by exactly those percentages, and nothing is left.
@@ -237,13 +259,68 @@ TEST(MacrsSchedule, PercentagesAreThePublishedTablesAsPrinted) {
     }
 }
 
+// Each printed column worked out from its definition, apart from the program's tables: declining balance at
+// 150 % or 200 % of the straight-line rate, switching to straight line over the life still to run when that is
+// larger, the first year a half year, a quarter's mid-point or a month's mid-point, every year rounded to the
+// table's decimals on what the rounded years before it left, the last year taking the rest.
+std::vector<double> ColumnByDefinition(float period, uint8_t method, uint8_t convention, int month) {
+    const int decimals = convention == MM || (method != SL && period >= 20) ? 3 : 2;
+    const double unit = std::pow(10.0, decimals);
+    const double fraction = convention == HY   ? 0.5
+                            : convention == MQ ? (7.0 - 2.0 * ((month - 1) / 3)) / 8.0
+                                               : (12.5 - month) / 12.0;
+    const double rate = method == SL ? 1.0 / period : (method == DB150 ? 1.5 : 2.0) / period;
+    const int years = static_cast<int>(std::floor(period)) + 1;
+    auto round = [](double units) { return std::floor(units + 0.5 + 1e-7); };
+    std::vector<double> units;
+    double rest = 100 * unit;
+    double life = period;
+    for (int year = 1; year <= years; ++year) {
+        const double share = year == 1 ? fraction : 1.0;
+        double take = rest;
+        if (year < years && life - share > 0) {
+            const double straight = rest * share / life;
+            take = std::min(rest, round(method == SL ? straight : std::max(rest * rate * share, straight)));
+        }
+        units.push_back(take);
+        rest -= take;
+        life -= share;
+    }
+    std::vector<double> percents;
+    for (double u : units) percents.push_back(u / unit);
+    return percents;
+}
+
+TEST(MacrsSchedule, PrintedColumnsFollowTheirDefinition) {
+    for (const PrintedColumn& c : PrintedColumns()) {
+        const auto rule = ColumnByDefinition(c.period, c.method, c.convention, c.month);
+        if (std::string(c.table) == "A-3 7-year") {
+            // The publication's own exception: its first year is 17.85 % where the rule rounds 17.857 to 17.86 %,
+            // the later years following the unrounded first year, the last year taking the rest (3.34 %, not
+            // 3.33 %). The program prints the publication's column.
+            EXPECT_NEAR(rule[0], 17.86, 1e-9);
+            EXPECT_NEAR(rule[7], 3.33, 1e-9);
+            continue;
+        }
+        ExpectColumn(rule, c.percents, 1e-9, c.table);
+    }
+    // The 27.5-year column of January, Table A-6: years 10 to 27 alternate 3.637 and 3.636.
+    const auto rental = ColumnByDefinition(27.5f, SL, MM, 1);
+    const auto table = TequMACRSDep::TablePercentages(SL, MM, 27.5f, 1);
+    // The table's 29th year is left empty for January, when the 27.5 years end within the 28th.
+    ASSERT_EQ(table.size(), rental.size() + 1);
+    for (std::size_t i = 0; i < rental.size(); ++i) EXPECT_NEAR(table[i], rental[i], 1e-9) << "year " << i + 1;
+    EXPECT_EQ(table.back(), 0);
+}
+
 // Table A-6 (residential rental, 27.5 years) and A-7a (nonresidential, 39 years), mid-month.
 TEST(MacrsSchedule, MidMonthRealPropertyTables) {
     const auto rental = TequMACRSDep::TablePercentages(2, 2, 27.5f, 1);
     ASSERT_EQ(rental.size(), 29u);
     EXPECT_NEAR(rental[0], 3.485, 1e-9);  // 11.5 / 12 / 27.5, where the rounded rate and fraction gave 3.483
     for (int year = 2; year <= 9; ++year) EXPECT_NEAR(rental[year - 1], 3.636, 1e-9) << "year " << year;
-    for (int year = 10; year <= 27; ++year) EXPECT_NEAR(rental[year - 1], 3.6365, 0.00051) << "year " << year;
+    for (int year = 10; year <= 27; ++year)
+        EXPECT_NEAR(rental[year - 1], year % 2 == 0 ? 3.637 : 3.636, 1e-9) << "year " << year;
     EXPECT_NEAR(rental[27], 1.970, 1e-9);  // the last half year ends the 27.5 years
     EXPECT_EQ(rental[28], 0);
     EXPECT_NEAR(TequMACRSDep::TablePercentages(2, 2, 27.5f, 12)[0], 0.152, 1e-9);  // December

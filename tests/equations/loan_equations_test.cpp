@@ -120,8 +120,29 @@ TEST(Loan, BadProblemsGiveTheirCodes) {
     EXPECT_EQ(code(0, 0, 0.06, 0, 100000), 1045);
     EXPECT_EQ(code(-12, 0, 0.06, 0, 100000), 708);
     EXPECT_EQ(code(360, 9, 0.06, 0, 100000), 427);
-    TequLoan fresh;
-    EXPECT_EQ(ScheduleCodeOf([&] { fresh.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.06, 599.55, 100000); }), 418);
+}
+
+// 100,000 at 6 % for 360 months paying 599.55 (PMT(0.5 %, 360, -100000)): the interest of a table that
+// rounds each month's interest to the cent.
+TEST(Loan, NothingAtZeroSolvesTheFieldSolvedLastAgain) {
+    long long balance = 10'000'000, interest = 0;  // cents
+    for (int month = 0; month < 360; ++month) {
+        const long long due = (balance * 5 + 500) / 1000;
+        interest += due;
+        balance += due - 59'955;
+    }
+    TequLoan loan;
+    loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.06, 599.55, 100000);
+    EXPECT_EQ(loan.UnknownKind, 0);  // a first calculation solves nothing
+    EXPECT_NEAR(loan.GetPayment(), 599.55, 1e-9);
+    EXPECT_NEAR(loan.GetTotalInterest(), interest / 100.0, 0.005);
+
+    loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.06, 0, 100000);
+    EXPECT_EQ(loan.UnknownKind, 4);
+    // The payment is given now, and the rate changed: the payment is solved again, PMT(0.5833 %, 360, ...).
+    loan.CalculateOnDate(360, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0.07, 599.55, 100000);
+    EXPECT_EQ(loan.UnknownKind, 4);
+    EXPECT_NEAR(loan.GetPayment(), 665.30, 0.005);
 }
 
 TEST(LoanWithDownPayment, PriceDownPaymentAndAmountFillEachOther) {
@@ -179,7 +200,14 @@ TEST(BalloonPayment, SolvesTheBalloonAmountOrItsPeriod) {
 
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(0, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 599.55, 0.06, 100000); }), 1052);
     EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 0, 0.06, 100000); }), 1045);
-    EXPECT_EQ(ScheduleCodeOf([&] { b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 50000, 599.55, 0.06, 100000); }), 418);
+    // Nothing at zero: code 0, the inputs kept, the interest of the given payments (59 payments and the
+    // balloon of the first solve above, so the interest of that solve).
+    b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, 599.55, 0.06, 100000);
+    const long double balloon = b.BalloonAmount, interest = b.TotalInterest;
+    b.Calculate(60, kMonthly, 365, kLoanDate, 0, false, kMonthly, balloon, 599.55, 0.06, 100000);
+    EXPECT_EQ(b.UnknownKind, 0);
+    EXPECT_EQ(b.BalloonAmount, balloon);
+    EXPECT_NEAR(b.TotalInterest, interest, 0.005);
 }
 
 TEST(AcceleratedPayment, ExtraPaymentsShortenTheLoan) {

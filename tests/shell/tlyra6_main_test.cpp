@@ -223,6 +223,32 @@ TEST_F(MainWindowTest, GradientBackgroundAndSkinColours)
     EXPECT_EQ(inside(), QColor(QApplication::palette().color(QPalette::Button).rgb())) << "no skin: the system's colours again";
 }
 
+// A skin stored from the last session colours the whole description panel from the start, its bottom
+// strip (the welcome line) included, as a skin chosen later does.
+TEST_F(MainWindowTest, StoredSkinColoursTheWholeDescriptionPanelAtStart)
+{
+    delete window;
+    AppInfo->SetText("SkinPath", TALLYRA_TEST_DATA "/../../resources/skins/");
+    AppInfo->SetText("SkinName", "Slate.skn");
+    AppInfo->SetBool("HasSkinned", true);
+    AppInfo->SetBool("ColorBackground", false);
+    window = new TfrmTlyraMain;
+    window->resize(900, 600);
+    window->show();
+    QApplication::processEvents();
+    auto* panel = window->findChild<QWidget*>("pnlDescription");
+    const QImage image = panel->grab().toImage();
+    const QColor slate("#4b5d6b");
+    for (int y : {panel->height() / 2, panel->height() - 30, panel->height() - 3}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(QColor(image.pixel(panel->width() - 4, y)), slate);
+        EXPECT_EQ(QColor(image.pixel(4, y)), slate);
+    }
+    if (const char* dir = std::getenv("TALLYRA_SHOTS"))
+        window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_slate.png");
+    UnSkin();
+}
+
 TEST_F(MainWindowTest, PreferenceCommandsExist)
 {
     for (const char* name : {"mnuPrinterSetup", "mnuAssumedStartDate", "mnuGlobalOptions", "mnuPrinterFont",

@@ -7,8 +7,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
+#include "calculators/amortization/amort_balloon_form.h"
+#include "calculators/amortization/amort_int_only_form.h"
+#include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_disclosure_form.h"
 #include "calculators/amortization/copy_amount_form.h"
@@ -246,6 +250,51 @@ TEST_F(AprDialogsTest, CopyDialogsReturnWhatWasTypedWithWholePeriods)
     EXPECT_EQ(rate.exec(), QDialog::Rejected);
     EXPECT_EQ(rate.GetCopyTo(), 20);
     EXPECT_DOUBLE_EQ(rate.GetRate(), 6.5);
+}
+
+TEST_F(AprDialogsTest, LoanValueDialogsHandBackWhatWasTyped)
+{
+    // -1.00 asks Calc to solve the balloon; it comes back as typed.
+    TfrmBalloonInfo balloon(nullptr);
+    whenShown(balloon, [&](TfrmBalloonInfo& d) {
+        EXPECT_EQ(d.windowTitle(), "Balloon Information");
+        EXPECT_EQ(d.findChild<QLabel*>("lblInput")->text(), "Balloon Payment Amount:");
+        edit(&d, "oedBalloonAmount")->SetNumericValue(-1);
+        shot(&d, "balloon.png");
+        click(&d, "btnOK");
+    });
+    EXPECT_EQ(balloon.Execute(360, 0), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(balloon.BalloonAmount(), -1.0);
+    EXPECT_EQ(balloon.BalloonPeriod(), 360);
+
+    // The close box still hands the typed total over.
+    TfrmOneTimeFees fees(nullptr);
+    whenShown(fees, [&](TfrmOneTimeFees& d) {
+        edit(&d, "oedOneTimeFees")->SetNumericValue(1250.5L);
+        d.close();
+    });
+    EXPECT_EQ(fees.Execute(0), QDialog::Rejected);
+    EXPECT_EQ(fees.OneTimeFees(), 1250.5L);
+
+    // "x" closes the interest-only dialog without OK, so the caller keeps its count.
+    TfrmIntOnlyPeriods io(nullptr);
+    bool stayedOpen = false;
+    whenShown(io, [&](TfrmIntOnlyPeriods& d) {
+        d.activateWindow();
+        edit(&d, "oedIntOnlyPeriods")->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && d.isAncestorOf(focus) ? focus : &d;
+        QTest::keyClick(target, Qt::Key_7);
+        QTest::keyClick(target, Qt::Key_X);
+        QTimer::singleShot(500, &d, [&] {
+            if (d.isVisible()) {
+                stayedOpen = true;
+                d.accept();
+            }
+        });
+    });
+    EXPECT_EQ(io.Execute(12), QDialog::Rejected);
+    EXPECT_FALSE(stayedOpen);
 }
 
 }  // namespace

@@ -1,0 +1,1372 @@
+#include "calculators/amortization/amort_calc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calculators/amortization/amort_balloon_form.h"
+#include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_int_only_form.h"
+#include "calculators/amortization/amort_one_time_fees_form.h"
+#include "calculators/amortization/amort_set_form.h"
+#include "calculators/amortization/amort_ui_helpers.h"
+#include "calculators/amortization/apr_detail_form.h"
+#include "calculators/amortization/apr_detail_values.h"
+#include "calculators/amortization/apr_disclosure_form.h"
+#include "core/common_types.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/report_view.h"
+#include "platform/widgets/window_behaviour.h"
+#include "platform/widgets/year_tabs.h"
+#include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
+#include "shell/ez_num_ed.h"
+#include "shell/window_utils_widgets.h"
+
+using namespace amort_ui;
+using platform::ui::Box;
+
+namespace {
+
+constexpr const char* kSection = "Amortization";
+constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
+constexpr int kMaxPeriods = 32767;
+const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
+
+// The buffer that last computed a schedule, and its window.
+const TcalcAmortTransferRec* gLastResult = nullptr;
+const TcalcAmort* gLastOwner = nullptr;
+
+enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
+
+QString Money(long double v) { return Q(platform::text::format("%.2m", {v})); }
+
+// A stored cell text as a number: separators of thousands left out.
+double CellNumber(const QString& text, bool* ok = nullptr)
+{
+    QString t = text;
+    t.remove(Q(platform::text::current().thousandSeparator));
+    t.replace(Q(platform::text::current().decimalSeparator), QStringLiteral("."));
+    return t.trimmed().toDouble(ok);
+}
+
+QString ForceNotice()
+{
+    static const std::pair<const char*, int> lines[] = {
+        {N_("\"Force Calculation\" under \"Preferences\" is not checked."), 3},
+        {N_("Therefore, your entered \"Amount of Loan\", \"Initial Periods\", \"Initial"), 2},
+        {N_("Rate\" and \"Periodic Payment\" will be used rather than the last"), 2},
+        {N_("unknown input being calculated."), 3},
+        {N_("Do you want the last unknown input to be recalculated?"), 3},
+        {N_("Answer \"Yes\" to set \"Force Calculation\" to true."), 3},
+        {N_("Answer \"No\" to use your entered values."), 3},
+        {N_("This message will be shown one time or the first"), 2},
+        {N_("time after 'Force Calculation' has been turned off."), 2}};
+    QString text;
+    for (const auto& [line, breaks] : lines)
+        text += T(line) + QString(breaks, QChar('\r'));
+    return text;
+}
+
+QComboBox* NewList(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const std::string& s : items)
+        box->addItem(Q(s));
+    box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
+}
+
+}  // namespace
+
+const TcalcAmortTransferRec* TcalcAmort::LastResult() { return gLastResult; }
+
+TcalcAmort::TcalcAmort(QWidget* owner)
+    : TCalculatorWindow(owner, T(N_("Amortization")) + QStringLiteral(" ") + T(N_("Schedule")), QString::fromLatin1(kSection),
+                        QString::fromLatin1(kSection), QSize(kDefaultWidth, kDefaultHeight)),
+      buffer_(std::make_unique<TbufFlexAmort>())
+{
+    setObjectName(QStringLiteral("calcAmort"));
+    title_ = T(N_("Amortization")) + QStringLiteral(" ") + T(N_("Schedule"));
+    pages_ = new platform::ui::PageControl(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* calc = new QWidget;
+    calc->setObjectName(QStringLiteral("tsCalculator"));
+    auto* opts = new QWidget;
+    opts->setObjectName(QStringLiteral("tsOptions"));
+    pages_->addTab(calc, T(N_("Calculator")));
+    pages_->addTab(opts, T(N_("Options")));
+    BuildCalculatorPage(calc);
+    BuildOptionsPage(opts);
+    setCentralWidget(pages_);
+
+    // The status bar: the days in year, the acceleration method, the last line, and the simple text.
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    for (std::size_t i = 0; i < status_.size(); ++i) {
+        status_[i] = new QLabel(statusBar());
+        status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addWidget(status_[i], i == 3 ? 1 : 0);
+    }
+    status_[3]->setText(T(N_("Enter a Zero for the unknown value.")));
+
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { GetInputs(); };
+    hooks.save = [this](const std::string& path) {
+        // The reason first, then what it means for the user's work; nothing of the document state changes.
+        std::string reason;
+        try {
+            if (buffer_->SaveFile(path))
+                return true;
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+        const std::string lost = _("This loan was not saved.");
+        throw std::runtime_error(reason.empty() ? lost : reason + "\r\n\r\n" + lost);
+    };
+    hooks.load = [this](const std::string& path) {
+        // The buffer reads into itself only when the whole file was read: a failed load leaves it as it was.
+        if (!buffer_->LoadFile(path))
+            return false;
+        ShowInputs();
+        RecalculatedDisplay(true);
+        return true;
+    };
+    // Last.amo lives with the documents, in the data folder.
+    const std::string folder = !DocumentsFolder.empty() ? DocumentsFolder.string()
+                               : AppDataPath.empty()     ? std::string(".")
+                                                         : AppDataPath.string();
+    documents_ = new TDocumentCommands(this, title_, {"amo", "AMORT (*.amo)", kSection}, std::move(hooks), folder,
+                                       AppInfo.get());
+    BuildMenus();
+    documents_->InstallDrop();
+
+    buffer_->RecentSection = kSection;
+    if (AppInfo) {
+        AppInfo->WriteInteger(kSection, "RunTimes", AppInfo->ReadInteger(kSection, "RunTimes", 0) + 1);
+        buffer_->LoadDefaults(*AppInfo, kSection);
+    }
+    ShowOptions();
+    platform::ui::HelpService::installF1(this);
+    platform::ui::KeyPreview::enterMovesToNextField(this);
+    setMinimumSize(560, 480);
+    SetCalculated(false);
+}
+
+TcalcAmort::~TcalcAmort()
+{
+    if (gLastOwner == this) {
+        gLastResult = nullptr;
+        gLastOwner = nullptr;
+    }
+}
+
+void TcalcAmort::BuildCalculatorPage(QWidget* page)
+{
+    auto* inputs = new QGridLayout;
+    inputs->setHorizontalSpacing(6);
+    inputs->setVerticalSpacing(3);
+    oedPV_ = NewNumEdit(page, "oedPV", NumKind::Amount);
+    oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
+    oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
+    oedPmt_ = NewNumEdit(page, "oedPmt", NumKind::Amount);
+    oedPoints_ = NewNumEdit(page, "oedPoints", NumKind::Percent);
+    oedPV_->AcceptNegatives = oedPmt_->AcceptNegatives = oedNumPmts_->AcceptNegatives = false;
+    for (TEzEditFormat* f : {&oedNumPmts_->EditFormat(), static_cast<TEzEditFormat*>(&oedNumPmts_->DisplayFormat())})
+        f->SetDigits(5);
+    oedOrgDate_ = NewDatePicker(page, "oedOrgDate");
+    oedFirstPmtDate_ = NewDatePicker(page, "oedFirstPmtDate");
+    cbxPYR_ = NewList(page, "cbxPYR");
+    cbxCmpPYR_ = NewList(page, "cbxCmpPYR");
+    cbxAmortMthd_ = NewList(page, "cbxAmortMthd");
+    QWidget* controls[10] = {oedPV_, oedNumPmts_, oedRate_, oedPmt_, oedOrgDate_, oedFirstPmtDate_,
+                             cbxPYR_, cbxCmpPYR_, oedPoints_, cbxAmortMthd_};
+    const int contexts[10] = {1, 411, 81, 11, 112, 113, 16, 13, 70, 12};
+    for (int i = 0; i < 10; ++i) {
+        captions_[static_cast<std::size_t>(i)] = new QLabel(Q(buffer_->Inputs.Captions[static_cast<std::size_t>(i)]), page);
+        captions_[static_cast<std::size_t>(i)]->setBuddy(controls[i]);
+        captions_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lbl") + controls[i]->objectName().mid(3));
+        platform::ui::setHelpContext(controls[i], contexts[i]);
+        controls[i]->setMinimumWidth(130);
+    }
+    lblRate_ = captions_[2];
+    const char* markNames[4] = {"lblPVMark", "lblNumPmtsMark", "lblRateMark", "lblPmtMark"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        markers_[i] = new QLabel(QStringLiteral("*"), page);
+        markers_[i]->setObjectName(QString::fromLatin1(markNames[i]));
+        QFont f = markers_[i]->font();
+        f.setBold(true);
+        markers_[i]->setFont(f);
+        markers_[i]->setFixedWidth(10);
+        markers_[i]->setVisible(false);
+    }
+    // Two columns: amount, rate, origination date, payment period, points | periods, payment, first date,
+    // compounding, method.
+    const int left[5] = {0, 2, 4, 6, 8}, right[5] = {1, 3, 5, 7, 9};
+    for (int row = 0; row < 5; ++row) {
+        inputs->addWidget(captions_[static_cast<std::size_t>(left[row])], row, 0);
+        inputs->addWidget(controls[left[row]], row, 1);
+        inputs->addWidget(captions_[static_cast<std::size_t>(right[row])], row, 3);
+        inputs->addWidget(controls[right[row]], row, 4);
+    }
+    inputs->addWidget(markers_[0], 0, 2);
+    inputs->addWidget(markers_[2], 1, 2);
+    inputs->addWidget(markers_[1], 0, 5);
+    inputs->addWidget(markers_[3], 1, 5);
+    inputs->setColumnStretch(1, 1);
+    inputs->setColumnStretch(4, 1);
+
+    sgTrans_ = new platform::ui::StringGrid(page, this);
+    sgTrans_->setObjectName(QStringLiteral("sgTrans"));
+    sgTrans_->setShape(2, 6, 1, 0);
+    platform::ui::GridOptions go;
+    go.rangeSelect = true;
+    go.showSelection = false;
+    go.userResize = true;
+    sgTrans_->setOptions(go);
+    sgTrans_->setColumnFractions({0.10, 0.17, 0.19, 0.18, 0.18, 0.18}, 22);
+    QFont cells(QStringLiteral("Courier New"));
+    cells.setPixelSize(12);
+    QFont titles(QStringLiteral("Arial"));
+    titles.setPixelSize(12);
+    sgTrans_->setFonts(cells, titles);
+    sgTrans_->setBodyRowHeight(19);
+    sgTrans_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgTrans_->setToolTip(QStringLiteral("   ") + T(N_("Double click for details...")) + QStringLiteral("\r\n") + T(N_("when 'All' year tab is selected.")));
+    sgTrans_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgTrans_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        platform::ui::guarded(this, [&] { GridPopup(at); });
+    });
+
+    Years_ = new platform::ui::YearTabs(page);
+    Years_->setObjectName(QStringLiteral("Years"));
+    Years_->setToolTip(T(N_("Select fiscal year ending.")));
+    Years_->installKeys(this);
+    connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
+
+    totals_ = new QWidget(page);
+    totals_->setObjectName(QStringLiteral("pnlTotals"));
+    auto* tl = new QGridLayout(totals_);
+    tl->setContentsMargins(4, 0, 4, 0);
+    tl->setVerticalSpacing(0);
+    auto* annual = new QLabel(Q(buffer_->Inputs.Captions[10]), totals_);
+    annual->setObjectName(QStringLiteral("lblAnnualTotals"));
+    auto* running = new QLabel(Q(buffer_->Inputs.Captions[14]), totals_);
+    running->setObjectName(QStringLiteral("lblRunningTotals"));
+    tl->addWidget(annual, 0, 0);
+    tl->addWidget(running, 1, 0);
+    const char* totalNames[6] = {"lblAnnualPmt", "lblAnnualPrin", "lblAnnualInt",
+                                 "lblRunningPmt", "lblRunningPrin", "lblRunningInt"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        totalLabels_[i] = new QLabel(totals_);
+        totalLabels_[i]->setObjectName(QString::fromLatin1(totalNames[i]));
+        totalLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f(QStringLiteral("Courier New"));
+        f.setPixelSize(12);
+        totalLabels_[i]->setFont(f);
+        tl->addWidget(totalLabels_[i], static_cast<int>(i / 3), static_cast<int>(i % 3) + 1);
+    }
+    tl->setColumnStretch(0, 2);
+    for (int c = 1; c <= 3; ++c)
+        tl->setColumnStretch(c, 2);
+
+    // The button bar.
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
+    struct TButton {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    static const TButton buttons[] = {
+        {"btnFirst", N_("|<"), N_("First Year or All")},
+        {"btnPrev", N_("<"), N_("Goto Prior Year [Ctrl][PgUp]")},
+        {"btnNext", N_(">"), N_("Goto Next Year [Ctrl][PgDn]")},
+        {"btnLast", N_(">|"), N_("Goto Last Year")},
+        {"btnCalc", N_("&Calc"), N_("Calculate [F9]")},
+        {"btnInsert", N_("Ins"), N_("Insert a new row.")},
+        {"btnDelete", N_("Del"), N_("Delete a row")},
+        {"btnSave", N_("&Save"), N_("Save data [Ctrl][S]")},
+        {"btnOpen", N_("&Open"), N_("Load data from disk [Ctrl][L]")},
+        {"btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]")},
+        {"btnCopy", N_("Cop&y"), N_("Copy to clipboard.")},
+        {"btnReset", N_("R&eset"), N_("Reset - Clear all values.")},
+        {"btnUndo", N_("&Undo"), N_("Undo changes since last calculation.")},
+        {"btnChart", N_("C&hart"), N_("Charting module")},
+        {"btnHelp", N_("&Help"), N_("Help [F1]")},
+        {"btnClose", N_("Close"), N_("Close [Esc]")},
+    };
+    for (const TButton& b : buttons) {
+        auto* tb = new QToolButton(page);
+        tb->setObjectName(QString::fromLatin1(b.name));
+        tb->setText(T(b.caption));
+        tb->setToolTip(T(b.hint));
+        tb->setAutoRaise(true);
+        tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        bar->addWidget(tb);
+    }
+    auto on = [this](const char* name, auto fn) {
+        auto* b = findChild<QToolButton*>(QString::fromLatin1(name));
+        connect(b, &QToolButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
+    };
+    on("btnFirst", [this] { Years_->setCurrentIndex(Years_->currentIndex() == 1 ? 0 : std::min(1, Years_->count() - 1)); });
+    on("btnPrev", [this] { Years_->step(-1); });
+    on("btnNext", [this] { Years_->step(1); });
+    on("btnLast", [this] { Years_->setCurrentIndex(Years_->count() - 1); });
+    on("btnCalc", [this] { btnCalcClick(); });
+    on("btnInsert", [this] { btnInsertClick(); });
+    on("btnDelete", [this] { btnDeleteClick(); });
+    on("btnSave", [this] {
+        GetInputs();
+        documents_->SaveCommand();
+    });
+    on("btnOpen", [this] { documents_->OpenWithDialog(); });
+    on("btnPrint", [this] { btnPrintClick(); });
+    on("btnCopy", [this] { btnCopyClick(); });
+    on("btnReset", [this] { btnResetClick(); });
+    on("btnUndo", [this] { btnUndoClick(); });
+    on("btnChart", [this] { mnuChartsClick(); });
+    on("btnHelp", [] { platform::ui::HelpService::instance().showContext(110); });
+    on("btnClose", [this] { close(); });
+    platform::ui::setHelpContext(findChild<QToolButton*>("btnCopy"), 27);
+    platform::ui::setHelpContext(findChild<QToolButton*>("btnReset"), 19);
+    platform::ui::setHelpContext(findChild<QToolButton*>("btnUndo"), 28);
+    platform::ui::setHelpContext(findChild<QToolButton*>("btnCalc"), 118);
+    platform::ui::setHelpContext(findChild<QToolButton*>("btnChart"), 207);
+
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 2);
+    v->setSpacing(3);
+    v->addLayout(inputs);
+    v->addWidget(Years_);
+    v->addWidget(sgTrans_, 1);
+    v->addWidget(totals_);
+    v->addLayout(bar);
+
+    // Any change of an input discards the schedule.
+    for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedPmt_, oedPoints_})
+        connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
+    for (QDateEdit* d : {oedOrgDate_, oedFirstPmtDate_})
+        connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
+    for (QComboBox* c : {cbxPYR_, cbxCmpPYR_, cbxAmortMthd_})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+    // Entering a solvable input says how to leave it unknown; the periods are range-checked on leaving.
+    auto* focus = platform::ui::WindowFilter::of(this, "amortFocus", QEvent::FocusIn);
+    focus->fn = [this](QObject* o, QEvent*) {
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+            status_[0]->setText(T(N_("Enter '0' (zero) if this is an unknown value.")));
+        if (o == oedNumPmts_)
+            PeriodsEntered();
+        return false;
+    };
+    auto* blur = platform::ui::WindowFilter::of(this, "amortBlur", QEvent::FocusOut);
+    blur->fn = [this](QObject* o, QEvent*) {
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+            status_[0]->clear();
+        if (o == oedNumPmts_)
+            PeriodsLeft();
+        return false;
+    };
+}
+
+void TcalcAmort::BuildOptionsPage(QWidget* page)
+{
+    const auto& o = buffer_->Options;
+    auto* v = new QVBoxLayout(page);
+    // The three note lines read as one paragraph, wrapped to the page.
+    QStringList notes;
+    for (const std::string& n : o.Notes)
+        notes << Q(n);
+    auto* note = new QLabel(notes.join(QChar(' ')), page);
+    note->setObjectName(QStringLiteral("lblNotes"));
+    note->setStyleSheet(QStringLiteral("color: purple"));
+    note->setWordWrap(true);
+    v->addWidget(note);
+    auto* when = new QGroupBox(T(N_(" &When calculator opens use : ")), page);
+    when->setObjectName(QStringLiteral("gbxWhenOpens"));
+    rbLastCalc_ = new QRadioButton(T(N_("Last entered calculation")), when);
+    rbLastCalc_->setObjectName(QStringLiteral("rbLastCalc"));
+    rbDefaults_ = new QRadioButton(T(N_("Defaults")), when);
+    rbDefaults_->setObjectName(QStringLiteral("rbDefaults"));
+    auto* wl = new QHBoxLayout(when);
+    wl->addWidget(rbLastCalc_);
+    wl->addWidget(rbDefaults_);
+    gbxDefaults_ = new QGroupBox(T(N_(" &Defaults are : ")), page);
+    gbxDefaults_->setObjectName(QStringLiteral("gbxDefaultsAre"));
+    rbLocal_ = new QRadioButton(T(N_("Local")), gbxDefaults_);
+    rbLocal_->setObjectName(QStringLiteral("rbLocal"));
+    rbGlobal_ = new QRadioButton(T(N_("Global")), gbxDefaults_);
+    rbGlobal_->setObjectName(QStringLiteral("rbGlobal"));
+    rbPublishers_ = new QRadioButton(T(N_("Publisher's")), gbxDefaults_);
+    rbPublishers_->setObjectName(QStringLiteral("rbPublishers"));
+    auto* dl = new QHBoxLayout(gbxDefaults_);
+    dl->addWidget(rbLocal_);
+    dl->addWidget(rbGlobal_);
+    dl->addWidget(rbPublishers_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(when);
+    top->addWidget(gbxDefaults_);
+    v->addLayout(top);
+
+    gbxLocal_ = new QGroupBox(T(N_(" &Local Defaults ")), page);
+    gbxLocal_->setObjectName(QStringLiteral("gbxLocalDefaults"));
+    auto* g = new QGridLayout(gbxLocal_);
+    oedDefaultRate_ = NewNumEdit(gbxLocal_, "oedDefaultRate", NumKind::Percent);
+    oedDefaultPoints_ = NewNumEdit(gbxLocal_, "oedDefaultPoints", NumKind::Percent);
+    platform::ui::setHelpContext(oedDefaultRate_, 81);
+    platform::ui::setHelpContext(oedDefaultPoints_, 70);
+    struct TList {
+        const char* name;
+        const char* caption;
+    };
+    static const TList lists[9] = {
+        {"cbxDefaultDaysInYear", N_("D&ays In Year?:")},
+        {"cbxDefaultAmortMthd", N_("Amorti&zing Method?:")},
+        {"cbxDefaultPYR", N_("Payme&nt Period?:")},
+        {"cbxDefaultCmpPYR", N_("Compounding Perio&d?:")},
+        {"cbxDefaultRounding", N_("Rounding Method?:")},
+        {"cbxDefaultAccelMthd", N_("Loan Acceleration Method?:")},
+        {"cbxDefaultPointsPaid", N_("&Points Paid How?:")},
+        {"cbxDefaultOddDaysPaid", N_("Odd Days Interest Paid When?:")},
+        {"cbxDefaultShortPaid", N_("Short Period Interest Paid How?:")},
+    };
+    auto* lr = new QLabel(T(N_("Annual &Rate?:")), gbxLocal_);
+    lr->setBuddy(oedDefaultRate_);
+    auto* lp = new QLabel(T(N_("Points?:")), gbxLocal_);
+    lp->setBuddy(oedDefaultPoints_);
+    g->addWidget(lr, 0, 0);
+    g->addWidget(oedDefaultRate_, 0, 1);
+    g->addWidget(lp, 1, 0);
+    g->addWidget(oedDefaultPoints_, 1, 1);
+    for (int i = 0; i < 9; ++i) {
+        defaultLists_[static_cast<std::size_t>(i)] = NewList(gbxLocal_, lists[i].name);
+        auto* l = new QLabel(T(lists[i].caption), gbxLocal_);
+        l->setBuddy(defaultLists_[static_cast<std::size_t>(i)]);
+        g->addWidget(l, 2 + i, 0);
+        g->addWidget(defaultLists_[static_cast<std::size_t>(i)], 2 + i, 1);
+    }
+    g->setVerticalSpacing(3);
+    g->setColumnStretch(2, 1);
+    platform::ui::setHelpContext(defaultLists_[6], 115);
+    v->addWidget(gbxLocal_);
+    v->addStretch();
+    for (QRadioButton* r : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublishers_})
+        connect(r, &QRadioButton::toggled, this, [this] { UpdateOptionEnabling(); });
+    platform::ui::setHelpContext(page, 301);
+
+    pages_->leaving = [this](int from, int) {
+        if (from == 1)
+            StoreOptions();
+        return true;
+    };
+    pages_->arrived = [this](int to) {
+        if (to == 1)
+            ShowOptions();
+        SetSchedulePagesEnabled(to == 0);
+    };
+}
+
+void TcalcAmort::BuildMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key, int context,
+                         auto fn) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setProperty("helpContext", context);
+        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+        return a;
+    };
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(T(N_("File")));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    action(file, "mnuOpen", T(N_("&Open...")), QKeySequence(Qt::CTRL | Qt::Key_O), 117, [this] { documents_->OpenWithDialog(); });
+    action(file, "mnuSave", T(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] {
+        GetInputs();
+        documents_->SaveCommand();
+    });
+    action(file, "mnuSaveAs", T(N_("Save &As...")), {}, 117, [this] {
+        GetInputs();
+        documents_->SaveAs();
+    });
+    file->addSeparator();
+    action(file, "mnuPrint", T(N_("&Print...")), QKeySequence(Qt::CTRL | Qt::Key_P), 26, [this] { btnPrintClick(); });
+    documents_->InstallRecentItems(file);
+    file->addSeparator();
+    action(file, "mnuExit", T(N_("E&xit")), QKeySequence(Qt::Key_Escape), 0, [this] { close(); });
+
+    QMenu* edit = bar->addMenu(T(N_("Edit")));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    action(edit, "mnuCopy", T(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
+    action(edit, "mnuReset", T(N_("Reset")), {}, 19, [this] { btnResetClick(); });
+    action(edit, "mnuUndo", T(N_("Undo")), {}, 28, [this] { btnUndoClick(); });
+
+    QMenu* calc = bar->addMenu(T(N_("&Calc")));
+    calc->setObjectName(QStringLiteral("mnuCalcMenu"));
+    action(calc, "mnuCalc", T(N_("&Calc")), QKeySequence(Qt::Key_F9), 118, [this] { btnCalcClick(); });
+    action(calc, "mnuAPRDetail", T(N_("APR Detail...")), {}, 343, [this] { mnuAPRDetailClick(); });
+
+    QMenu* adjust = bar->addMenu(T(N_("Adj&ustments")));
+    adjust->setObjectName(QStringLiteral("mnuAdjustments"));
+    action(adjust, "mnuBalloon", T(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
+    action(adjust, "mnuOneTimeFees", T(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
+    action(adjust, "mnuIntOnly", T(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
+
+    QMenu* prefs = bar->addMenu(T(N_("Preference&s")));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    action(prefs, "mnuLoanSettings", T(N_("Loan Settings...")), {}, 330, [this] { mnuLoanSettingsClick(); });
+    mnuForceCalc_ = action(prefs, "mnuForceCalc", T(N_("Force Calculation")), {}, 367, [this] {
+        buffer_->ForcePaymentCalc = mnuForceCalc_->isChecked();
+        if (!mnuForceCalc_->isChecked())
+            noticeShown_ = false;
+    });
+    mnuForceCalc_->setCheckable(true);
+    mnuRecalcAfterZero_ = action(prefs, "mnuRecalcAfterZero", T(N_("Recalc Pmt After 0 Pmt")), {}, 420,
+                                 [this] { buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked(); });
+    mnuRecalcAfterZero_->setCheckable(true);
+    platform::ui::addResetSizeAction(prefs, this, kDefaultWidth, kDefaultHeight)->setObjectName(QStringLiteral("mnuResetSize"));
+
+    QMenu* years = bar->addMenu(T(N_("Year Ending")));
+    years->setObjectName(QStringLiteral("mnuYearEnding"));
+    yearEnding_ = new QActionGroup(this);
+    static const char* const monthNames[12] = {N_("&January"), N_("&February"), N_("&March"),     N_("&April"),
+                                                N_("&May"),     N_("&June"),     N_("&July"),      N_("&August"),
+                                                N_("&September"), N_("&October"), N_("&November"), N_("&December")};
+    for (int m = 0; m < 12; ++m) {
+        QAction* a = years->addAction(T(monthNames[m]));
+        a->setObjectName(QStringLiteral("mnuMonth%1").arg(m + 1));
+        a->setCheckable(true);
+        yearEnding_->addAction(a);
+        months_[static_cast<std::size_t>(m)] = a;
+        connect(a, &QAction::triggered, this, [this, m] { platform::ui::guarded(this, [&] { YearEndingChosen(m + 1); }); });
+    }
+
+    QMenu* reports = bar->addMenu(T(N_("R&eports")));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    action(reports, "mnuAPRDisclosure", T(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
+    action(reports, "mnuSchedule", T(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
+
+    QAction* charts = bar->addAction(T(N_("Charts")));
+    charts->setObjectName(QStringLiteral("mnuCharts"));
+    connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
+
+    QAction* help = bar->addAction(T(N_("&Help")));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this,
+            [this] { platform::ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? 301 : 110); });
+}
+
+void TcalcAmort::InitInstance(const TInstanceArgs& args)
+{
+    TCalculatorWindow::InitInstance(args);
+    buffer_->SetTitle(S(windowTitle()));
+    if (args.document.isEmpty())
+        ApplyStartValues();
+    platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
+    hints.apply(this);
+    pages_->selectQuietly(0);
+    oedPV_->setFocus();
+}
+
+void TcalcAmort::ApplyStartValues()
+{
+    const auto& o = buffer_->Options;
+    if (gLastResult) {
+        buffer_->SetInputs(*gLastResult);
+    } else if (o.LastEntered) {
+        if (AppInfo) {
+            documents_->State().LoadRecent();
+            documents_->RefreshRecentItems();
+        }
+        const std::string autosave = documents_->State().AutosaveName();
+        std::error_code ec;
+        if (std::filesystem::exists(autosave, ec)) {
+            const QString caption = windowTitle();
+            if (documents_->OpenFile(Q(autosave))) {
+                // The autosave document is no named document: the caption keeps the title alone.
+                setWindowTitle(title_);
+                documents_->State().ForgetName();
+                documents_->State().SetModified(false);
+                return;
+            }
+            setWindowTitle(caption);
+        }
+    } else if (o.Defaults && o.Local) {
+        buffer_->ApplyOptionDefaults();
+    } else if (o.Defaults && o.Global) {
+        if (AppInfo)
+            buffer_->ApplyGlobalDefaults(*AppInfo);
+        else
+            buffer_->ClearRateAndFrequencies();
+    }
+    ShowInputs();
+    documents_->State().SetModified(false);
+}
+
+void TcalcAmort::ShowInputs()
+{
+    showing_ = true;
+    buffer_->GetInputs(transfer_);
+    oedPV_->SetNumericValue(transfer_.oedPVValue);
+    oedNumPmts_->SetNumericValue(transfer_.oedNumPmtsValue);
+    oedRate_->SetNumericValue(transfer_.oedRateValue);
+    oedPmt_->SetNumericValue(transfer_.oedPmtValue);
+    oedOrgDate_->setDate(ToQDate(transfer_.oedOrgDateValue));
+    oedFirstPmtDate_->setDate(ToQDate(transfer_.oedFirstPmtDateValue));
+    oedPoints_->SetNumericValue(transfer_.oedPointsValue);
+    Fill(cbxPYR_, buffer_->PaymentList, transfer_.cbxPYRXfer);
+    Fill(cbxCmpPYR_, buffer_->CompoundingList, transfer_.cbxCmpPYRXfer);
+    Fill(cbxAmortMthd_, buffer_->MethodList, transfer_.cbxAmortMthdXfer);
+    const int month = std::clamp(buffer_->YearEndingMonth, 1, 12);
+    months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
+    mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
+    mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
+    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+    oedRate_->setEnabled(interest);
+    lblRate_->setEnabled(interest);
+    showing_ = false;
+}
+
+void TcalcAmort::GetInputs()
+{
+    transfer_.oedPVValue = static_cast<double>(oedPV_->NumericValue());
+    transfer_.oedNumPmtsValue =
+        static_cast<std::uint16_t>(std::clamp(std::llround(static_cast<double>(oedNumPmts_->NumericValue())), 0LL, 65535LL));
+    transfer_.oedRateValue = static_cast<float>(oedRate_->NumericValue());
+    transfer_.oedPmtValue = static_cast<double>(oedPmt_->NumericValue());
+    transfer_.oedOrgDateValue = ToDateTime(oedOrgDate_->date());
+    transfer_.oedFirstPmtDateValue = ToDateTime(oedFirstPmtDate_->date());
+    transfer_.oedPointsValue = static_cast<float>(oedPoints_->NumericValue());
+    transfer_.cbxPYRXfer = cbxPYR_->currentIndex();
+    transfer_.cbxPYRText = S(cbxPYR_->currentText());
+    transfer_.cbxCmpPYRXfer = cbxCmpPYR_->currentIndex();
+    transfer_.cbxCmpPYRText = S(cbxCmpPYR_->currentText());
+    transfer_.cbxAmortMthdXfer = cbxAmortMthd_->currentIndex();
+    transfer_.cbxAmortMthdText = S(cbxAmortMthd_->currentText());
+    buffer_->SetInputs(transfer_);
+    for (std::size_t m = 0; m < months_.size(); ++m)
+        if (months_[m]->isChecked())
+            buffer_->YearEndingMonth = static_cast<int>(m) + 1;
+    buffer_->ForcePaymentCalc = mnuForceCalc_->isChecked();
+    buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked();
+    buffer_->PointsFraction = static_cast<long double>(transfer_.oedPointsValue) / 100;
+}
+
+void TcalcAmort::InputChanged()
+{
+    if (showing_)
+        return;
+    SetCalculated(false);
+    fresh_ = 0;
+    ShowMarkers();
+    buffer_->ClearRows();
+    documents_->MarkModified();
+    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+    oedRate_->setEnabled(interest);
+    lblRate_->setEnabled(interest);
+}
+
+void TcalcAmort::PeriodsEntered() { periodsOnEntry_ = static_cast<int>(oedNumPmts_->NumericValue()); }
+
+void TcalcAmort::PeriodsLeft()
+{
+    if (oedNumPmts_->NumericValue() <= kMaxPeriods)
+        return;
+    platform::ui::ask(this, Box::Warning, T(N_("Value is not within range")));
+    oedNumPmts_->SetNumericValue(periodsOnEntry_);
+    QMetaObject::invokeMethod(oedNumPmts_, [e = oedNumPmts_] { e->setFocus(); }, Qt::QueuedConnection);
+}
+
+void TcalcAmort::SetCalculated(bool on)
+{
+    calculated_ = on;
+    sgTrans_->setVisible(on);
+    totals_->setVisible(on);
+    Years_->setVisible(on);
+    for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy", "btnChart",
+                             "btnInsert", "btnDelete"})
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+            b->setEnabled(on);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCalc")))
+        b->setEnabled(!on);
+    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts"})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
+        a->setEnabled(!on);
+}
+
+void TcalcAmort::SetSchedulePagesEnabled(bool menusOn)
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->objectName() != QLatin1String("mnuHelp"))
+            a->setEnabled(menusOn);
+}
+
+void TcalcAmort::ShowMarkers()
+{
+    const int solved = calculated_ ? buffer_->KindSolved : 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        markers_[i]->setVisible(solved == static_cast<int>(i) + 1);
+        QPalette p = markers_[i]->palette();
+        p.setColor(QPalette::WindowText, kMarkerColors[fresh_ ? 1 : 0]);
+        markers_[i]->setPalette(p);
+    }
+}
+
+void TcalcAmort::btnCalcClick()
+{
+    platform::ui::BusyCursor busy;
+    if (!noticeShown_ && !mnuForceCalc_->isChecked() && oedPV_->NumericValue() > 0 && oedNumPmts_->NumericValue() > 0 &&
+        oedRate_->NumericValue() > 0 && oedPmt_->NumericValue() > 0) {
+        const auto answer = platform::ui::ask(this, Box::Information, ForceNotice(),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Help, 367);
+        if (answer == QMessageBox::Yes)
+            mnuForceCalc_->setChecked(true);
+        noticeShown_ = true;
+    }
+    GetInputs();
+    buffer_->Calculate();
+    ShowInputs();
+    centuryThreshold_ = std::max(0, 1980 - date_math::Decode(buffer_->Inputs.oedOrgDateValue).Year);
+    SetCalculated(true);
+    fresh_ = 1;
+    BuildYearTabs();
+    ShowMarkers();
+    ShowStatus(false);
+    gLastResult = &buffer_->Inputs;
+    gLastOwner = this;
+}
+
+void TcalcAmort::ShowStatus(bool withPoint)
+{
+    status_[0]->setText(QString::number(DaysInYearTable[std::min<std::size_t>(buffer_->DaysInYear, 3)]));
+    QString method = T(N_("method."));
+    if (!withPoint)
+        method.remove(method.indexOf('.'), 1);
+    const std::size_t accel = buffer_->AccelMthd;
+    status_[1]->setText((accel < buffer_->AccelerationList.size() ? Q(buffer_->AccelerationList[accel]) : QString()) +
+                        QStringLiteral(" ") + method);
+    const int n = buffer_->RowCount();
+    status_[2]->setText(T(N_("Last:")) + QStringLiteral(" ") +
+                        (n > 0 ? QString::number(buffer_->RowAtIndex(n - 1)->RowIndex) : QString()));
+}
+
+void TcalcAmort::RecalculatedDisplay(bool withPoint)
+{
+    const bool any = buffer_->HasRows();
+    centuryThreshold_ = std::max(0, 1980 - date_math::Decode(buffer_->Inputs.oedOrgDateValue).Year);
+    SetCalculated(any);
+    if (any) {
+        fresh_ = 1;
+        BuildYearTabs();
+    }
+    ShowMarkers();
+    ShowStatus(withPoint);
+    gLastResult = &buffer_->Inputs;
+    gLastOwner = this;
+}
+
+void TcalcAmort::ReCalc()
+{
+    platform::ui::BusyCursor busy;
+    GetInputs();
+    const int n = buffer_->RowCount();
+    for (int i = 1; i + 1 < n; ++i) {
+        TTransactionClass* a = buffer_->RowAt(i);
+        TTransactionClass* b = buffer_->RowAt(i + 1);
+        if (!a || !b)
+            break;
+        if (std::floor(b->Date) < std::floor(a->Date)) {
+            buffer_->SortRowsByDate();
+            break;
+        }
+    }
+    scheduleEdited_ = false;
+    buffer_->Recalculate();
+    ShowInputs();
+    RecalculatedDisplay(true);
+}
+
+void TcalcAmort::btnResetClick()
+{
+    platform::ui::BusyCursor busy;
+    SetCalculated(false);
+    fresh_ = 1;
+    buffer_->ClearRows();
+    buffer_->InitInputs();
+    buffer_->InitOptions();
+    if (AppInfo)
+        buffer_->LoadDefaults(*AppInfo, kSection);
+    ShowOptions();
+    const auto& o = buffer_->Options;
+    if (!o.LastEntered && o.Defaults && o.Local)
+        buffer_->ApplyOptionDefaults();
+    else if (!o.LastEntered && o.Defaults && o.Global && AppInfo)
+        buffer_->ApplyGlobalDefaults(*AppInfo);
+    ShowInputs();
+    ShowMarkers();
+    documents_->State().Reset();
+    setWindowTitle(title_ + QStringLiteral(" ") + QString::number(InstanceNumber()));
+    pages_->selectQuietly(0);
+    oedPV_->setFocus();
+}
+
+void TcalcAmort::btnUndoClick() { ShowInputs(); }
+
+void TcalcAmort::btnCopyClick()
+{
+    GetInputs();
+    platform::ui::Clipboard::setText(buffer_->ClipboardText());
+}
+
+void TcalcAmort::btnPrintClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    GetInputs();
+    buffer_->PrintLoanDetails = false;
+    platform::report::PreparedReport report = [&] {
+        platform::ui::BusyCursor busy;
+        return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));
+    }();
+    platform::report::previewModal(this, std::move(report), windowTitle(), title_);
+}
+
+void TcalcAmort::mnuAPRDetailClick()
+{
+    if (buffer_->RowCount() < 2)
+        return;
+    TAprDetailValues values;
+    buffer_->GetAprDetail(values);
+    TfrmAPRDetail dialog(this);
+    dialog.Execute(values);
+}
+
+void TcalcAmort::mnuAPRDisclosureClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    GetInputs();
+    buffer_->FillLoanRec();
+    TfrmAprInfoTransferClass record = buffer_->AprInfo;
+    int lateCharge = 0;
+    if (!EditAprInfo(nullptr, record, buffer_->GetLoanRec(), &lateCharge))
+        return;
+    buffer_->SetAprInfo(record);
+    buffer_->AprInfo.rbgLatechargeIdx = lateCharge;
+    documents_->MarkModified();
+    platform::report::PreparedReport report = [&] {
+        platform::ui::BusyCursor busy;
+        return buffer_->PrintDisclosure();
+    }();
+    platform::report::previewModal(this, std::move(report), T(N_("APR Disclosure")), T(N_("APR Disclosure")));
+}
+
+void TcalcAmort::mnuChartsClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
+    TfrmCharts dialog(this);
+    dialog.Execute(buffer_->ScheduleRows(), PeriodsPerYearTable[code], Args().showButtonHints);
+}
+
+void TcalcAmort::mnuLoanSettingsClick()
+{
+    TbufFlexAmort& b = *buffer_;
+    TAmortLoanSettings given{.DaysInYear = b.DaysInYear, .AccelMthd = b.AccelMthd, .PointsPaidMthd = b.PointsPaidMthd,
+                             .Rounding = b.AdjustLastMthd, .USRule = b.USRule, .TwiceMonthlyMthd = b.TwiceMonthlyMthd,
+                             .AdjustWeekendMthd = b.AdjustWeekendMthd, .LastDayMonth = b.LastDayMonth,
+                             .LongInterestPmtMthd = b.LongInterestPmtMthd, .LongInterestCalcMthd = b.LongInterestCalcMthd,
+                             .ShortInterestPmtMthd = b.ShortInterestPmtMthd,
+                             .ShortInterestCalcMthd = b.ShortInterestCalcMthd};
+    TfrmAmortSettings dialog(this);
+    dialog.SetValues(given);
+    dialog.exec();
+    if (!dialog.Changed())
+        return;
+    const TAmortLoanSettings s = dialog.Values();
+    if (s == given)
+        return;
+    b.SetAccelMthd(s.AccelMthd);
+    b.PointsPaidMthd = s.PointsPaidMthd;
+    b.SetTwiceMonthlyMthd(s.TwiceMonthlyMthd);
+    b.SetAdjustWeekendMthd(s.AdjustWeekendMthd);
+    b.SetAdjustLastMthd(s.Rounding);
+    b.SetLastDayMonth(s.LastDayMonth);
+    b.SetLongInterestPmtMthd(s.LongInterestPmtMthd);
+    b.SetLongInterestCalcMthd(s.LongInterestCalcMthd);
+    b.SetShortInterestPmtMthd(s.ShortInterestPmtMthd);
+    b.SetShortInterestCalcMthd(s.ShortInterestCalcMthd);
+    b.DaysInYear = s.DaysInYear;
+    b.USRule = s.USRule;
+    SetCalculated(false);
+    fresh_ = 0;
+    ShowMarkers();
+    ShowStatus(false);
+    documents_->MarkModified();
+}
+
+void TcalcAmort::mnuBalloonClick()
+{
+    TfrmBalloonInfo dialog(this);
+    dialog.Execute(buffer_->BalloonPeriod, static_cast<double>(buffer_->BalloonAmount));
+    // The amount typed counts however the dialog was closed.
+    if (buffer_->BalloonAmount != dialog.BalloonAmount()) {
+        buffer_->BalloonAmount = dialog.BalloonAmount();
+        documents_->MarkModified();
+    }
+}
+
+void TcalcAmort::mnuOneTimeFeesClick()
+{
+    TfrmOneTimeFees dialog(this);
+    dialog.Execute(buffer_->OneTimeFees);
+    if (buffer_->OneTimeFees != dialog.OneTimeFees()) {
+        buffer_->OneTimeFees = dialog.OneTimeFees();
+        documents_->MarkModified();
+    }
+}
+
+void TcalcAmort::mnuIntOnlyClick()
+{
+    TfrmIntOnlyPeriods dialog(this);
+    if (dialog.Execute(buffer_->IntOnlyPeriods) != QDialog::Accepted)
+        return;
+    buffer_->IntOnlyPeriods = dialog.IntOnlyPeriods();
+    documents_->MarkModified();
+    btnCalcClick();
+}
+
+// ---- schedule grid ----
+
+void TcalcAmort::FillGrid()
+{
+    const int n = buffer_->RowCount();
+    const int first = std::clamp(buffer_->Year.FirstRow, 0, std::max(0, n - 1));
+    const int last = std::clamp(buffer_->Year.LastRow, first, std::max(0, n - 1));
+    firstShownLine_ = first;
+    const int lines = n > 0 ? last - first + 1 : 0;
+    sgTrans_->setRowCount(lines + 1);
+    sgTrans_->clearBody();
+    sgTrans_->setRow(0, {T(N_("#/Yr")), T(N_("Date")), T(N_("Payment")), T(N_("Principal")), T(N_("Interest")),
+                         T(N_("Balance"))});
+    const QString dateFormat = DisplayDateFormat();
+    auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    for (int k = 0; k < lines; ++k) {
+        const TTransactionClass& t = *buffer_->RowAtIndex(first + k);
+        const bool shownFirst = k == 0;
+        // A later loan line shows its advance as principal.
+        // A loan line's amount is its advance; a later one shows it as principal.
+        const long double pay = t.Kind == ckLoan || (!shownFirst && t.Advance > 0) ? t.Advance : t.Payment;
+        QString payment;
+        if (t.Kind == ckRateChange)
+            payment = QString::number(static_cast<double>(t.AnnualRate * 100), 'f', 3);
+        else if (t.Kind == ckLoan)
+            payment = amount(shownFirst ? pay : 0);
+        else
+            payment = amount(pay);
+        const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
+        sgTrans_->setRow(k + 1, {Q(t.PmtNoYr), ToQDate(t.Date).toString(dateFormat), payment, principal,
+                                 amount(t.InterestAccrued), amount(t.Balance)});
+    }
+    const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
+    SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));
+}
+
+QString TcalcAmort::shown(int r, int c, const QString& stored)
+{
+    if (r < 1 || stored.isEmpty() || c < cPayment)
+        return stored;
+    bool ok = false;
+    const double v = CellNumber(stored, &ok);
+    if (!ok)
+        return stored;
+    const TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
+    if (c == cPayment && t && t->Kind == ckRateChange)
+        return Q(platform::text::format("%.3n", {v})) + QStringLiteral("%");
+    return Money(v);
+}
+
+Qt::Alignment TcalcAmort::align(int r, int c)
+{
+    if (r == 0 || c == cDate)
+        return Qt::AlignCenter;
+    return Qt::AlignRight | Qt::AlignVCenter;
+}
+
+QString TcalcAmort::hint(int r, int c)
+{
+    if (r < 1)
+        return {};
+    return QStringLiteral("   ") + (c == cNo ? T(N_("Double click for details...")) + QStringLiteral("\r\n") : T(N_("Right click for menu...")) + QStringLiteral("\r\n")) +
+           T(N_("when 'All' year tab is selected."));
+}
+
+bool TcalcAmort::AllTabSelected() const { return Years_->currentIndex() <= 0; }
+
+bool TcalcAmort::Editable() const { return buffer_->NotRule78; }
+
+bool TcalcAmort::editable(int r, int c)
+{
+    if (!AllTabSelected() || r < 1 || !buffer_->HasRows())
+        return false;
+    if (!Editable()) {
+        platform::ui::ask(this, Box::Information, T(N_("Rule-of-78 loans cannot be edited.")));
+        return false;
+    }
+    return c == cDate || c == cPayment;
+}
+
+platform::ui::CellEditor TcalcAmort::editor(int, int c)
+{
+    using platform::ui::CellEditor;
+    if (c == cDate) {
+        CellEditor e(CellEditor::Date);
+        e.dateFormat = DisplayDateFormat();
+        return e;
+    }
+    if (c != cPayment)
+        return {};
+    CellEditor e(CellEditor::Hosted);
+    e.make = [](QWidget* parent) {
+        auto* ed = new TcoNumEdit(parent);
+        ed->setObjectName(QStringLiteral("coAmount1"));
+        for (TEzEditFormat* f : {&ed->EditFormat(), static_cast<TEzEditFormat*>(&ed->DisplayFormat())}) {
+            f->SetDigits(9);
+            f->SetDecimals(3);
+        }
+        return ed;
+    };
+    e.load = [](QWidget* w, const QString& text) {
+        static_cast<TcoNumEdit*>(w)->SetNumericValue(text.isEmpty() ? 0 : CellNumber(text));
+    };
+    e.store = [](QWidget* w) { return QString::number(static_cast<double>(static_cast<TcoNumEdit*>(w)->NumericValue()), 'f', 3); };
+    return e;
+}
+
+void TcalcAmort::editStarting(int r, int c)
+{
+    if (c == cDate)
+        if (const TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r))
+            previousDate_ = t->Date;
+}
+
+platform::ui::Verdict TcalcAmort::validate(int r, int c, QString& text)
+{
+    using platform::ui::Verdict;
+    documents_->MarkModified();
+    TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
+    if (!t || (c != cDate && c != cPayment))
+        return Verdict::RefuseQuietly;
+    const int line = firstShownLine_ + r;  // 1-based
+    if (c == cPayment) {
+        if (text.trimmed().isEmpty())
+            return Verdict::RefuseQuietly;
+        bool ok = false;
+        const double v = CellNumber(text, &ok);
+        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e13)
+            return Verdict::Refuse;
+        if (t->Kind == ckRateChange)
+            t->AnnualRate = v / 100;
+        else
+            t->Payment = v;
+        scheduleEdited_ = true;
+        buffer_->EditedRow = line;
+        return Verdict::Accept;
+    }
+    const QDate d = QDate::fromString(text, DisplayDateFormat());
+    if (!d.isValid())
+        return Verdict::Refuse;
+    const TDateTime day = ToDateTime(d);
+    if (line > 1 && day < std::floor(buffer_->RowAt(1)->Date)) {
+        platform::ui::ask(this, Box::Warning, T(N_("Payment date is less than the Loan date,")));
+        t->Date = previousDate_;
+        return Verdict::RefuseQuietly;
+    }
+    t->Date = day;
+    scheduleEdited_ = true;
+    return Verdict::Accept;
+}
+
+void TcalcAmort::rowChanging(int, int)
+{
+    if (scheduleEdited_)
+        QMetaObject::invokeMethod(this, [this] { platform::ui::guarded(this, [&] { if (scheduleEdited_) ReCalc(); }); },
+                                  Qt::QueuedConnection);
+}
+
+bool TcalcAmort::key(QKeyEvent& event)
+{
+    if (!buffer_->HasRows())
+        return false;
+    if (!AllTabSelected()) {
+        if (event.modifiers() & Qt::ControlModifier)
+            return false;  // the year keys
+        if (Editable())
+            platform::ui::ask(this, Box::Information, T(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+        return true;
+    }
+    if (event.key() == Qt::Key_Insert) {
+        btnInsertClick();
+        return true;
+    }
+    if (event.key() == Qt::Key_Delete) {
+        btnDeleteClick();
+        return true;
+    }
+    return false;
+}
+
+void TcalcAmort::doubleClicked(int, int)
+{
+    if (!AllTabSelected() && Editable())
+        platform::ui::ask(this, Box::Information, T(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+}
+
+void TcalcAmort::GridPopup(const QPoint& at)
+{
+    const QModelIndex index = sgTrans_->indexAt(at);
+    if (!buffer_->HasRows() || !index.isValid())
+        return;
+    sgTrans_->setCurrentCell(index.row() + 1, index.column());
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [&](const char* name, const char* caption, auto fn) {
+        QAction* a = menu.addAction(T(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+        return a;
+    };
+    item("mnuEditDate", N_("Edit Date"), [this] { sgTrans_->setCurrentCell(sgTrans_->currentRowIndex(), cDate); });
+    item("mnuEditPayment", N_("Edit Payment"), [this] { sgTrans_->setCurrentCell(sgTrans_->currentRowIndex(), cPayment); });
+    item("mnuDeleteRow", N_("Delete Row"), [this] { btnDeleteClick(); });
+    item("mnuInsertRow", N_("Insert Row"), [this] { btnInsertClick(); });
+    item("mnuPeriodDetail", N_("Open Period Detail..."), [] {})->setEnabled(false);
+    menu.exec(sgTrans_->viewport()->mapToGlobal(at));
+}
+
+void TcalcAmort::btnInsertClick()
+{
+    if (!buffer_->HasRows() || !AllTabSelected())
+        return;
+    const int position = std::max(1, sgTrans_->currentRowIndex()) + 1;
+    const TTransactionClass* source = buffer_->RowAt(std::max(1, position - 1));
+    const int at = position == 1 ? 2 : position;
+    buffer_->InsertRow(at, source);
+    documents_->MarkModified();
+    scheduleEdited_ = true;
+    buffer_->ResetYearRange();
+    FillGrid();
+    sgTrans_->setCurrentCell(at, cDate);
+}
+
+void TcalcAmort::btnDeleteClick()
+{
+    if (!buffer_->HasRows() || !AllTabSelected())
+        return;
+    const auto answer = platform::ui::ask(this, Box::Confirmation, T(N_("Do you want to delete the selected Cash Flow Line?")),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const int line = firstShownLine_ + std::max(1, sgTrans_->currentRowIndex());
+    if (answer != QMessageBox::Yes || line <= 1)
+        return;
+    buffer_->DeleteRow(line);
+    documents_->MarkModified();
+    if (buffer_->RowCount() > 1)
+        ReCalc();
+    else {
+        buffer_->ResetYearRange();
+        FillGrid();
+    }
+}
+
+// ---- year tabs ----
+
+void TcalcAmort::BuildYearTabs()
+{
+    const int n = buffer_->RowCount();
+    if (n == 0)
+        return;
+    const int e = buffer_->YearEndingMonth;
+    auto fiscal = [e](TDateTime d) {
+        const auto c = date_math::Decode(d);
+        return c.Year + (c.Month > e && e < 12 ? 1 : 0);
+    };
+    const QSignalBlocker block(Years_);
+    Years_->setYears(fiscal(buffer_->Inputs.oedOrgDateValue), fiscal(buffer_->RowAtIndex(n - 1)->Date));
+    Years_->setCurrentIndex(0);
+    SelectAllLines();
+}
+
+void TcalcAmort::SelectAllLines()
+{
+    buffer_->ResetYearRange();
+    FillGrid();
+    ShowTotals(buffer_->TotalOfPayments, buffer_->TotalPrincipalPaid, buffer_->TotalInterest, buffer_->TotalOfPayments,
+               buffer_->TotalPrincipalPaid, buffer_->TotalInterest);
+}
+
+void TcalcAmort::SelectYearTab(int index)
+{
+    if (!buffer_->HasRows())
+        return;
+    if (index <= 0) {
+        SelectAllLines();
+        return;
+    }
+    const int e = buffer_->YearEndingMonth;
+    const int month = e == 12 ? 1 : e + 1;
+    // Each tab carries its full year: two-digit captions need no century guess.
+    const int fiscalYear = Years_->yearAt(index);
+    const int startYear = month > 1 ? fiscalYear - 1 : fiscalYear;
+    buffer_->YearTotals(month, startYear);
+    ShowTotals(buffer_->Year.Payment, buffer_->Year.Principal, buffer_->Year.Interest, buffer_->Year.RunningPayment,
+               buffer_->Year.RunningPrincipal, buffer_->Year.RunningInterest);
+    FillGrid();
+}
+
+void TcalcAmort::ShowTotals(long double pay, long double prin, long double intr, long double rpay, long double rprin,
+                            long double rintr)
+{
+    const long double v[6] = {pay, prin, intr, rpay, rprin, rintr};
+    for (std::size_t i = 0; i < 6; ++i)
+        totalLabels_[i]->setText(Q(platform::text::format("%16.2m", {v[i]})).trimmed());
+}
+
+void TcalcAmort::YearEndingChosen(int month)
+{
+    const int selected = Years_->currentIndex();
+    buffer_->YearEndingMonth = month;
+    if (Years_->isVisible() && buffer_->HasRows()) {
+        BuildYearTabs();
+        Years_->setCurrentIndex(std::min(selected, Years_->count() - 1));
+    }
+}
+
+// ---- options ----
+
+void TcalcAmort::ShowOptions()
+{
+    if (AppInfo)
+        buffer_->LoadDefaults(*AppInfo, kSection);
+    buffer_->GetOptions(options_);
+    const auto& o = buffer_->Options;
+    (o.LastEntered ? rbLastCalc_ : rbDefaults_)->setChecked(true);
+    (o.Local ? rbLocal_ : o.Publishers ? rbPublishers_ : rbGlobal_)->setChecked(true);
+    oedDefaultRate_->SetNumericValue(o.DefaultRate);
+    oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
+    const TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
+                                      &o.Acceleration, &o.PointsPaid, &o.OddDaysPaid, &o.ShortPaid};
+    for (std::size_t i = 0; i < 9; ++i)
+        Fill(defaultLists_[i], choices[i]->Items, choices[i]->Index);
+    UpdateOptionEnabling();
+}
+
+void TcalcAmort::StoreOptions()
+{
+    TcalcAmortOptionsTransferRec o = buffer_->Options;
+    o.LastEntered = rbLastCalc_->isChecked();
+    o.Defaults = rbDefaults_->isChecked();
+    o.Local = rbLocal_->isChecked();
+    o.Global = rbGlobal_->isChecked();
+    o.Publishers = rbPublishers_->isChecked();
+    o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
+    o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
+    TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
+                                &o.Acceleration, &o.PointsPaid, &o.OddDaysPaid, &o.ShortPaid};
+    for (std::size_t i = 0; i < 9; ++i)
+        if (defaultLists_[i]->currentIndex() >= 0)
+            choices[i]->Index = defaultLists_[i]->currentIndex();
+    buffer_->SetOptions(o);
+    if (AppInfo)
+        buffer_->SaveDefaults(*AppInfo, kSection);
+}
+
+void TcalcAmort::UpdateOptionEnabling()
+{
+    const bool defaults = rbDefaults_->isChecked();
+    gbxDefaults_->setEnabled(defaults);
+    gbxLocal_->setEnabled(defaults && rbLocal_->isChecked());
+}
+
+// ---- window ----
+
+void TcalcAmort::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+
+void TcalcAmort::resizeEvent(QResizeEvent* event)
+{
+    TCalculatorWindow::resizeEvent(event);
+    ResizeStatusPanels();
+}
+
+void TcalcAmort::ResizeStatusPanels()
+{
+    const int w = statusBar()->width();
+    status_[0]->setFixedWidth(w * 37 / 100);
+    status_[1]->setFixedWidth(w * 23 / 100);
+    status_[2]->setFixedWidth(70);
+}
+
+void TcalcAmort::closeEvent(QCloseEvent* event)
+{
+    bool close = true;
+    platform::ui::guarded(this, [&] {
+        platform::ui::BusyCursor busy;
+        if (pages_->currentIndex() == 1)
+            StoreOptions();
+        // A named document with unsaved changes asks first; the autosave runs whatever the answer.
+        if (documents_->State().FileKnown() && !documents_->State().IsAutosave(documents_->State().CurrentFile()))
+            close = documents_->QueryClose();
+        if (!close)
+            return;
+        if (buffer_->Options.LastEntered) {
+            GetInputs();
+            if (!documents_->SaveAutosave())
+                platform::ui::ask(this, Box::Warning, T(N_("The last calculation could not be kept for the next time.")));
+        }
+    });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    if (gLastOwner == this) {
+        gLastResult = nullptr;
+        gLastOwner = nullptr;
+    }
+    TCalculatorWindow::closeEvent(event);
+}

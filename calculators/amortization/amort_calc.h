@@ -1,0 +1,166 @@
+// "Amortization Schedule": the loan's inputs, the computed schedule in an editable grid shown by fiscal
+// year with its totals, the Options page, and the document, report and dialog commands over one
+// TbufFlexAmort. Every accepted edit of the grid re-amortizes at the next row change.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QPoint>
+#include <QString>
+
+#include "calculators/amortization/amort_flex_buffer.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/calculator_window.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+class TcoNumEdit;
+class TDocumentCommands;
+namespace platform::ui {
+class PageControl;
+class YearTabs;
+}  // namespace platform::ui
+
+class TcalcAmort : public TCalculatorWindow, private platform::ui::GridHooks {
+    Q_OBJECT
+public:
+    explicit TcalcAmort(QWidget* owner = nullptr);
+    ~TcalcAmort() override;
+
+    void InitInstance(const TInstanceArgs& args) override;
+
+    TbufFlexAmort& Buffer() { return *buffer_; }
+    TDocumentCommands& Documents() { return *documents_; }
+    platform::ui::StringGrid& Grid() { return *sgTrans_; }
+    platform::ui::YearTabs& Years() { return *Years_; }
+    bool Calculated() const { return calculated_; }
+    // 1 after a calculation or re-amortization, 0 after a change of an input or a setting.
+    int FreshResult() const { return fresh_; }
+
+    // The commands.
+    void btnCalcClick();
+    void ReCalc();
+    void btnResetClick();
+    void btnUndoClick();
+    void btnCopyClick();
+    void btnPrintClick();
+    void btnInsertClick();
+    void btnDeleteClick();
+    void mnuAPRDetailClick();
+    void mnuAPRDisclosureClick();
+    void mnuLoanSettingsClick();
+    void mnuChartsClick();
+    void mnuBalloonClick();
+    void mnuOneTimeFeesClick();
+    void mnuIntOnlyClick();
+    void SelectYearTab(int index);
+
+    // The transfer record of the buffer that last computed a schedule in any amortization window.
+    static const TcalcAmortTransferRec* LastResult();
+
+protected:
+    void OpenDocument(const QString& path) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The grid's hooks.
+    QString shown(int r, int c, const QString& stored) override;
+    Qt::Alignment align(int r, int c) override;
+    QString hint(int r, int c) override;
+    bool editable(int r, int c) override;
+    platform::ui::CellEditor editor(int r, int c) override;
+    void editStarting(int r, int c) override;
+    platform::ui::Verdict validate(int r, int c, QString& text) override;
+    void rowChanging(int fromRow, int toRow) override;
+    bool key(QKeyEvent& event) override;
+    void doubleClicked(int r, int c) override;
+
+    void BuildCalculatorPage(QWidget* page);
+    void BuildOptionsPage(QWidget* page);
+    void BuildMenus();
+    void ApplyStartValues();
+    void ShowInputs();
+    void GetInputs();
+    void InputChanged();
+    void SetCalculated(bool on);
+    void ShowMarkers();
+    void FillGrid();
+    void BuildYearTabs();
+    void SelectAllLines();
+    void ShowTotals(long double pay, long double prin, long double intr, long double rpay, long double rprin,
+                    long double rintr);
+    void ShowStatus(bool withPoint);
+    void RecalculatedDisplay(bool withPoint);
+    void ShowOptions();
+    void StoreOptions();
+    void UpdateOptionEnabling();
+    void PeriodsEntered();
+    void PeriodsLeft();
+    bool AllTabSelected() const;
+    bool Editable() const;
+    void YearEndingChosen(int month);
+    void ResizeStatusPanels();
+    void SetSchedulePagesEnabled(bool menusOn);
+    void GridPopup(const QPoint& at);
+
+    std::unique_ptr<TbufFlexAmort> buffer_;
+    TcalcAmortTransferRec transfer_;
+    TcalcAmortOptionsTransferRec options_;
+    TDocumentCommands* documents_ = nullptr;
+    QString title_;
+
+    platform::ui::PageControl* pages_ = nullptr;
+    TcoNumEdit* oedPV_ = nullptr;
+    TcoNumEdit* oedNumPmts_ = nullptr;
+    TcoNumEdit* oedRate_ = nullptr;
+    TcoNumEdit* oedPmt_ = nullptr;
+    TcoNumEdit* oedPoints_ = nullptr;
+    QDateEdit* oedOrgDate_ = nullptr;
+    QDateEdit* oedFirstPmtDate_ = nullptr;
+    QComboBox* cbxPYR_ = nullptr;
+    QComboBox* cbxCmpPYR_ = nullptr;
+    QComboBox* cbxAmortMthd_ = nullptr;
+    QLabel* lblRate_ = nullptr;
+    std::array<QLabel*, 10> captions_{};
+    std::array<QLabel*, 4> markers_{};  // amount, periods, rate, payment
+    platform::ui::StringGrid* sgTrans_ = nullptr;
+    platform::ui::YearTabs* Years_ = nullptr;
+    QWidget* totals_ = nullptr;
+    std::array<QLabel*, 6> totalLabels_{};  // annual payment, principal, interest; running the same
+    std::array<QLabel*, 4> status_{};
+    QAction* mnuForceCalc_ = nullptr;
+    QAction* mnuRecalcAfterZero_ = nullptr;
+    QActionGroup* yearEnding_ = nullptr;
+    std::array<QAction*, 12> months_{};
+
+    // Options page.
+    QRadioButton* rbLastCalc_ = nullptr;
+    QRadioButton* rbDefaults_ = nullptr;
+    QRadioButton* rbLocal_ = nullptr;
+    QRadioButton* rbGlobal_ = nullptr;
+    QRadioButton* rbPublishers_ = nullptr;
+    QGroupBox* gbxDefaults_ = nullptr;
+    QGroupBox* gbxLocal_ = nullptr;
+    TcoNumEdit* oedDefaultRate_ = nullptr;
+    TcoNumEdit* oedDefaultPoints_ = nullptr;
+    std::array<QComboBox*, 9> defaultLists_{};
+
+    bool calculated_ = false;
+    int fresh_ = 1;
+    bool noticeShown_ = false;
+    bool scheduleEdited_ = false;
+    bool showing_ = false;  // the window itself is filling the inputs
+    int firstShownLine_ = 0;
+    int centuryThreshold_ = 0;
+    int periodsOnEntry_ = 0;
+    TDateTime previousDate_ = 0;
+};

@@ -1,0 +1,139 @@
+#include "calculators/amortization/amort_charts_form.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "calculators/amortization/amort_ui_helpers.h"
+#include "core/cash_schedule.h"
+#include "platform/intl.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+
+using namespace amort_ui;
+using platform::chart::Chart;
+
+namespace {
+enum Page { pAmount, pPercent, pRunning };
+enum Series { sInterest, sPrincipal, sPayment };
+
+struct TPage {
+    const char* name;
+    const char* caption;
+    const char* title;
+    const char* leftAxis;
+};
+constexpr TPage kPages[3] = {
+    {"chtAmount", N_("Allocation by &Amount"), N_("Amount of Payment Allocated to Principal & Interest Per Year"),
+     N_("Amount")},
+    {"chtPercent", N_("Allocation by &Percent"), N_("Interest & Principal as a Percentage of the Payment"),
+     N_("Percentage")},
+    {"chtRunning", N_("&Running Totals"),
+     N_("Cumulative Payment Allocation of Principal & Interest Since Loan Origination"), N_("Amount")},
+};
+}  // namespace
+
+TfrmCharts::TfrmCharts(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmCharts"));
+    setWindowTitle(T(N_("Loan Amortization Charts")));
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    for (int p = 0; p < 3; ++p) {
+        auto* chart = new Chart(pages_);
+        chart->setObjectName(QString::fromLatin1(kPages[p].name));
+        chart->setTitle({T(kPages[p].title)});
+        chart->setAxisTitle(Chart::Axis::Left, T(kPages[p].leftAxis));
+        chart->setAxisTitle(Chart::Axis::Bottom, T(N_("Year")));
+        chart->setLabelFormat(Chart::Axis::Bottom, QStringLiteral("####"));
+        const Chart::Kind bars = p == pPercent ? Chart::Kind::Line : Chart::Kind::Bar;
+        chart->addSeries(QStringLiteral("Interest"), T(N_("Interest")), bars, QColor(Qt::red));
+        chart->addSeries(QStringLiteral("Principal"), T(N_("Principal")), bars, QColor(0, 128, 0));
+        chart->addSeries(QStringLiteral("Payment"), T(N_("Payment")), Chart::Kind::Line, QColor(Qt::yellow));
+        charts_[static_cast<std::size_t>(p)] = chart;
+        pages_->addTab(chart, T(kPages[p].caption));
+    }
+    auto button = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(T(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(T(hint));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* print = button("btnPrint", N_("&Print"), N_("Print this chart"));
+    QPushButton* help = button("btnHelp", N_("&Help"), N_("Help [F1]"));
+    QPushButton* close = button("btnClose", N_("Close"), N_("Close [Esc]"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(help);
+    buttons->addWidget(close);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(pages_, 1);
+    v->addLayout(buttons);
+    resize(627, 493);
+    connect(print, &QPushButton::clicked, this, [this] {
+        platform::ui::guarded(this, [&] {
+            platform::chart::PrintOptions o;
+            if (AppInfo)
+                o.printer = Q(AppInfo->Text("DefaultPrinter"));
+            ChartAt(pages_->currentIndex()).print(o);
+        });
+    });
+    connect(help, &QPushButton::clicked, this, [] { platform::ui::HelpService::instance().showContext(207); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    platform::ui::setHelpContext(this, 207);
+}
+
+void TfrmCharts::Plot(const TTransactionsList& lines, int periodsPerYear)
+{
+    for (Chart* c : charts_)
+        c->clearAll();
+    const int n = lines.Count();
+    if (n == 0)
+        return;
+    const int ppy = std::max(1, periodsPerYear);
+    const int years = n / ppy < 1 ? n : n / ppy;
+    charts_[pAmount]->setRange(Chart::Axis::Bottom, 1, years);
+    charts_[pRunning]->setRange(Chart::Axis::Bottom, 1, years);
+    charts_[pPercent]->setRange(Chart::Axis::Bottom, 0, years);
+    // Each year is shown by its last payment line; the loan line (index 0) is no year's.
+    for (int i = ppy; i < n; i += ppy) {
+        const TTransactionClass& t = *lines[i];
+        const double x = i / ppy;
+        charts_[pAmount]->addPoint(sInterest, x, static_cast<double>(t.InterestAccrued));
+        charts_[pAmount]->addPoint(sPrincipal, x, static_cast<double>(t.Principal));
+        charts_[pAmount]->addPoint(sPayment, x, static_cast<double>(t.Payment));
+        charts_[pRunning]->addPoint(sInterest, x, t.TotalInterest);
+        charts_[pRunning]->addPoint(sPrincipal, x, t.TotalPrincipal);
+        charts_[pRunning]->addPoint(sPayment, x, t.TotalPayments);
+    }
+    // Shares of each year's payment; a line without a payment is a gap.
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < n; i += ppy) {
+        const TTransactionClass& t = *lines[i];
+        const double x = i / ppy;
+        const double pay = static_cast<double>(t.Payment);
+        const bool paid = pay > 0;
+        charts_[pPercent]->addPoint(sInterest, x, paid ? static_cast<double>(t.InterestAccrued) * 100 / pay : gap);
+        charts_[pPercent]->addPoint(sPrincipal, x, paid ? static_cast<double>(t.Principal) * 100 / pay : gap);
+        charts_[pPercent]->addPoint(sPayment, x, paid ? 100 : gap);
+    }
+}
+
+int TfrmCharts::Execute(const TTransactionsList& lines, int periodsPerYear, bool showButtonHints)
+{
+    platform::ui::HintSwitches hints;
+    hints.buttonHints = showButtonHints;
+    hints.apply(this);
+    pages_->setCurrentIndex(0);
+    Plot(lines, periodsPerYear);
+    return exec();
+}

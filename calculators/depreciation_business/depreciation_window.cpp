@@ -1,0 +1,385 @@
+// The depreciation windows' shared half.
+#include "calculators/depreciation_business/depreciation_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(TCommonText key) { return Q(CommonText(key)); }
+}  // namespace
+
+TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
+{
+    auto* e = new TcoNumEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    for (TEzEditFormat* f :
+         {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+        f->SetDigits(digits);
+        f->SetDecimals(decimals);
+        f->SetUseThousandSeparator(money);
+        if (money)
+            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
+        if (!right.isEmpty())
+            f->SetRightInfo(right);
+    }
+    e->AcceptNegatives = false;
+    return e;
+}
+
+int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
+                             std::vector<TDisplayLabelRec>& labels)
+{
+    constexpr int kRowHeight = 18;
+    const int width = std::max(200, scroll.viewport()->width());
+    const int count = static_cast<int>(rows.size());
+    // Two columns when one would need to scroll and the window is wide enough for two.
+    const bool two = count * (kRowHeight + 3) + 3 > scroll.viewport()->height() && width >= 440;
+    int columns = two ? 2 : 1;
+    rowsBox.resize(width, (count + columns - 1) / columns * (kRowHeight + 3) + 3);
+    const int columnWidth = std::min(width - 8, two ? width / 2 - 8 : 400);
+    const int first = 44, second = (columnWidth - first) / 2, third = columnWidth - first - second - 4;
+    BuildDisplayLabelGrid(rowsBox, count, kRowHeight, columns, &labels, columnWidth, third, second, first);
+    for (std::size_t i = 0; i < labels.size() && i < rows.size(); ++i) {
+        labels[i].caption->setText(QString::fromStdString(rows[i].YearText));
+        labels[i].value->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Depreciation})));
+        labels[i].value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels[i].note->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Basis})));
+        labels[i].note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return columns;
+}
+
+void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels)
+{
+    labels.clear();
+    for (QWidget* child : rowsBox.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    rowsBox.update();
+}
+
+TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics)
+{
+    TDepPrintSettings ps;
+    ps.Metrics = &metrics;
+    if (AppInfo) {
+        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
+        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
+    }
+    return ps;
+}
+
+void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
+{
+    platform::print::printDocument(owner, doc,
+                                   AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
+
+int16_t WholePercent(long double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0L, 32767.0L));
+}
+
+void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::function<void()> arriving,
+                   std::function<void()> leaving)
+{
+    QObject::connect(pages, &QTabWidget::currentChanged, window, [=](int index) {
+        platform::ui::guarded(window, pages->widget(index) == options ? arriving : leaving);
+    });
+}
+
+QGroupBox* NamedGroup(const char* name, const QString& caption)
+{
+    auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<void()>& onToggle)
+{
+    TOpeningChoices c;
+    auto radio = [&](const char* name, TCommonText caption) {
+        auto* rb = new QRadioButton(T(caption));
+        rb->setObjectName(QString::fromLatin1(name));
+        QObject::connect(rb, &QRadioButton::toggled, context, [onToggle] { onToggle(); });
+        return rb;
+    };
+    c.Opens = NamedGroup("gbxOpenUses", T(TCommonText::OptWhenOpens));
+    auto* opens = new QVBoxLayout(c.Opens);
+    c.LastCalc = radio("rbLastCalc", TCommonText::OptLastCalc);
+    c.Defaults = radio("rbDefaults", TCommonText::OptDefaults);
+    opens->addWidget(c.LastCalc);
+    opens->addWidget(c.Defaults);
+    c.DefaultsGroup = NamedGroup("gbxDefaults", T(TCommonText::OptDefaultsAre));
+    auto* defaults = new QVBoxLayout(c.DefaultsGroup);
+    c.Local = radio("rbLocal", TCommonText::OptLocal);
+    c.Global = radio("rbGlobal", TCommonText::OptGlobal);
+    c.Publisher = radio("rbPublisher", TCommonText::OptPublishers);
+    for (QRadioButton* rb : {c.Local, c.Global, c.Publisher})
+        defaults->addWidget(rb);
+    return c;
+}
+
+void TOpeningChoices::Show(const Flags& f) const
+{
+    (f.LastCalc ? LastCalc : Defaults)->setChecked(true);
+    (f.Local ? Local : f.Global ? Global : Publisher)->setChecked(true);
+}
+
+TOpeningChoices::Flags TOpeningChoices::Read() const
+{
+    return {LastCalc->isChecked(), Defaults->isChecked(), Local->isChecked(), Global->isChecked(),
+            Publisher->isChecked()};
+}
+
+void TOpeningChoices::Enable(QWidget* localDefaults) const
+{
+    const bool defaults = Defaults->isChecked();
+    DefaultsGroup->setEnabled(defaults);
+    if (localDefaults)
+        localDefaults->setEnabled(defaults && Local->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+TDepreciationWindow::TDepreciationWindow(QWidget* owner, const QString& title, const QString& section, QSize designSize)
+    : TCalculatorWindow(owner, title, section, section, designSize)
+{
+    if (AppInfo) {
+        const std::string sec = section.toStdString();
+        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
+    }
+}
+
+TDepreciationWindow::~TDepreciationWindow() = default;
+
+QScrollArea* TDepreciationWindow::ScheduleBox()
+{
+    if (!scroll_) {
+        scroll_ = new QScrollArea;
+        scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        rows_ = new QWidget;
+        rows_->setObjectName(QStringLiteral("ScheduleRows"));
+        scroll_->setWidget(rows_);
+    }
+    return scroll_;
+}
+
+QWidget* TDepreciationWindow::HeadingRow()
+{
+    if (!headings_) {
+        headings_ = new QWidget;
+        headings_->setObjectName(QStringLiteral("ScheduleHeadings"));
+        for (int g = 1; g <= 2; ++g)
+            for (auto [stem, text] : {std::pair{"lYear", N_("Year")}, std::pair{"lAmount", N_("Depreciation")},
+                                      std::pair{"lBasis", N_("Adjusted Basis")}}) {
+                auto* l = new QLabel(QString::fromUtf8(_(text)), headings_);
+                l->setObjectName(QString::fromLatin1(stem) + QString::number(g));
+                l->setAlignment((stem[1] == 'Y' ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+                l->hide();
+            }
+        headings_->setFixedHeight(headings_->fontMetrics().height() + 4);
+    }
+    return headings_;
+}
+
+void TDepreciationWindow::PlaceHeadings(int columns)
+{
+    if (!headings_ || labels_.empty())
+        return;
+    // Each set sits over the labels of the first triple of its column: the rows fill a line of columns from
+    // left to right, so triple g heads column g.
+    for (int g = 0; g < 2; ++g) {
+        const bool shown = g < columns && static_cast<std::size_t>(g) < labels_.size();
+        const TDisplayLabelRec* triple = shown ? &labels_[static_cast<std::size_t>(g)] : nullptr;
+        const QLabel* over[] = {triple ? triple->caption : nullptr, triple ? triple->value : nullptr,
+                                triple ? triple->note : nullptr};
+        const char* stems[] = {"lYear", "lAmount", "lBasis"};
+        for (int k = 0; k < 3; ++k) {
+            auto* h = headings_->findChild<QLabel*>(QString::fromLatin1(stems[k]) + QString::number(g + 1));
+            if (!h)
+                continue;
+            if (!shown) {
+                h->hide();
+                continue;
+            }
+            const QPoint at = headings_->mapFrom(this, over[k]->mapTo(this, QPoint(0, 0)));
+            h->setGeometry(at.x(), 0, over[k]->width(), headings_->height());
+            h->show();
+        }
+    }
+}
+
+QPushButton* TDepreciationWindow::AddButton(QBoxLayout* box, const char* name, const QString& caption,
+                                            const QString& hint, int help, std::function<void()> command)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    if (help)
+        platform::ui::setHelpContext(b, help);
+    if (command)
+        connect(b, &QPushButton::clicked, this, [this, command] { platform::ui::guarded(this, command); });
+    box->addWidget(b);
+    return b;
+}
+
+void TDepreciationWindow::InstallDocuments(const std::string& extension, const std::string& description,
+                                           const std::string& section, QSize defaultSize, QPushButton* save,
+                                           QPushButton* open)
+{
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { GetInputs(); };
+    hooks.save = [this](const std::string& path) { return SaveDocument(path); };
+    hooks.load = [this](const std::string& path) {
+        LoadDocument(path);
+        ShowInputs();
+        ShowSchedule();
+        return true;
+    };
+    hooks.assetText = [this] {
+        auto* asset = findChild<QLineEdit*>(QStringLiteral("oedAsset"));
+        return asset ? asset->text().toStdString() : std::string();
+    };
+    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
+    documents_ = new TDocumentCommands(this, windowTitle(), {extension, description, section}, std::move(hooks), folder,
+                                       AppInfo.get());
+    auto saveCommand = [this] {
+        GetInputs();
+        documents_->SaveCommand();
+    };
+    auto openCommand = [this] { documents_->OpenWithDialog(); };
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8(_("&File")));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto action = [&](const char* name, const QString& caption, QKeySequence key, std::function<void()> fn) {
+        QAction* a = file->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+    };
+    action("mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, openCommand);
+    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, saveCommand);
+    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
+    action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
+    documents_->InstallRecentItems(file);
+    file->addSeparator();
+    action("mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
+    QMenu* prefs = menuBar()->addMenu(QString::fromUtf8(_("Preference&s")));
+    platform::ui::addResetSizeAction(prefs, this, defaultSize.width(), defaultSize.height());
+    documents_->InstallDrop();
+    if (save)
+        connect(save, &QPushButton::clicked, this, [this, saveCommand] { platform::ui::guarded(this, saveCommand); });
+    if (open)
+        connect(open, &QPushButton::clicked, this, [this, openCommand] { platform::ui::guarded(this, openCommand); });
+}
+
+void TDepreciationWindow::WatchInput(TcoNumEdit* edit)
+{
+    connect(edit, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
+}
+
+void TDepreciationWindow::WatchInput(QWidget* field)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        connect(e, &QLineEdit::textChanged, this, [this] { InputChanged(); });
+    else if (auto* d = qobject_cast<QDateEdit*>(field))
+        connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
+    else if (auto* c = qobject_cast<QComboBox*>(field))
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+    else if (auto* b = qobject_cast<QAbstractButton*>(field))
+        connect(b, &QAbstractButton::toggled, this, [this] { InputChanged(); });
+}
+
+void TDepreciationWindow::InputChanged()
+{
+    if (showing_)
+        return;
+    KeepInputsInBounds();
+    ClearSchedule();
+    if (documents_)
+        documents_->MarkModified();
+}
+
+void TDepreciationWindow::ClearSchedule()
+{
+    if (rows_)
+        ClearDepreciationSchedule(*rows_, labels_);
+}
+
+int TDepreciationWindow::ShowSchedule()
+{
+    if (!rows_)
+        return 0;
+    ClearSchedule();
+    if (!ScheduleCalculated())
+        return 0;
+    const int columns = ShowDepreciationSchedule(*scroll_, *rows_, ScheduleRows(), labels_);
+    PlaceHeadings(columns);
+    return columns;
+}
+
+void TDepreciationWindow::btnCopyClick()
+{
+    GetInputs();
+    platform::ui::Clipboard::setText(CopyText(windowTitle().toStdString()));
+}
+
+void TDepreciationWindow::btnPrintClick()
+{
+    GetInputs();
+    platform::print::QtTextMetrics metrics;
+    PrintDepPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
+}
+
+void TDepreciationWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+
+void TDepreciationWindow::resizeEvent(QResizeEvent* event)
+{
+    TCalculatorWindow::resizeEvent(event);
+    platform::ui::guarded(this, [this] { ShowSchedule(); });
+}
+
+void TDepreciationWindow::closeEvent(QCloseEvent* event)
+{
+    bool close = true;
+    platform::ui::guarded(this, [&] {
+        close = documents_->QueryClose();
+        if (close)
+            StoreOnClose();
+    });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    TCalculatorWindow::closeEvent(event);
+}

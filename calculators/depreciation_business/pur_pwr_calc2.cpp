@@ -1,0 +1,509 @@
+// The purchasing power window.
+#include "calculators/depreciation_business/pur_pwr_calc2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "calculators/depreciation_business/depreciation_window.h"
+#include "core/common_types_texts.h"
+#include "platform/coded_exception.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
+#include "shell/ez_num_ed.h"
+#include "shell/window_utils_widgets.h"
+
+namespace {
+
+const QSize kDefaultSize(671, 511);
+constexpr int kHelp = 273;
+constexpr int kPairs = 3;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(TCommonText key) { return Q(CommonText(key)); }
+QString Tr(const char* text) { return QString::fromUtf8(_(text)); }
+
+// The inputs of the purchasing-power window that calculated last; a window opening meanwhile starts from them.
+const TPurPwrValues* gLastPurPwr = nullptr;
+
+int CurrentYear() { return QDate::currentDate().year(); }
+
+// A rate as typed or shown: blanks, thousands separators and a "%" are not part of the number.
+bool ReadRate(QString text, double& rate)
+{
+    text.remove(QChar(',')).remove(QChar('%'));
+    bool ok = false;
+    rate = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(rate);
+}
+
+int WholeYear(const TcoNumEdit* e)
+{
+    const long double v = e->NumericValue();
+    return std::isfinite(v) ? static_cast<int>(std::clamp(std::trunc(v), -99999.0L, 99999.0L)) : 0;
+}
+
+}  // namespace
+
+// The grid's rules: the year cells fixed, a rate editable beside a year, every edited rate into the table.
+class TcalcPurPwr::GridHooks : public platform::ui::GridHooks {
+public:
+    explicit GridHooks(TcalcPurPwr& w) : w_(w) {}
+    QString shown(int r, int c, const QString& stored) override
+    {
+        double rate = 0;
+        if (r == 0 || c % 2 == 0 || stored.isEmpty() || !ReadRate(stored, rate))
+            return stored;
+        return Q(platform::text::formatFloat("#,##0.0", rate)) + QStringLiteral("%");
+    }
+    Qt::Alignment align(int r, int c) override
+    {
+        return r == 0 || c % 2 == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
+    }
+    bool fixedCell(int, int c) override { return c % 2 == 0; }
+    bool editable(int r, int c) override { return r > 0 && c % 2 == 1 && !w_.grid_->cell(r, c - 1).isEmpty(); }
+    platform::ui::CellEditor editor(int, int) override { return {platform::ui::CellEditor::Text, 8}; }
+    platform::ui::Verdict validate(int r, int c, QString& text) override
+    {
+        double rate = 0;
+        const int year = w_.grid_->cell(r, c - 1).toInt();
+        // Letters, a rate of -100 % or less, or a year outside the table are refused with the range message.
+        if (!ReadRate(text, rate) || !w_.buffer_->SetRate(year, rate))
+            throw ECodedException(0, CommonText(TCommonText::MsgNotInRange));
+        text = Q(platform::text::formatFloat("##0.0", rate));
+        w_.documents_->MarkModified();
+        return platform::ui::Verdict::Accept;
+    }
+
+private:
+    TcalcPurPwr& w_;
+};
+
+TcalcPurPwr::TcalcPurPwr(QWidget* owner)
+    : TCalculatorWindow(owner, Tr(N_("Purchasing Power Calculator")), QStringLiteral("PurchasingPower"),
+                        QStringLiteral("PurchasingPower"), kDefaultSize),
+      buffer_(std::make_unique<TbufPurchasingPower>(CurrentYear())),
+      hooks_(std::make_unique<GridHooks>(*this))
+{
+    setObjectName(QStringLiteral("TcalcPurPwr"));
+    const std::string section = TbufPurchasingPower::Section();
+    if (AppInfo) {
+        buffer_->LoadOptions(*AppInfo);
+        AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
+    }
+
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* calc = new QWidget;
+    calc->setObjectName(QStringLiteral("pgCalculator"));
+    auto* form = new QFormLayout;
+    auto row = [&](const char* label, const char* prompt, TcoNumEdit* edit, int help) {
+        auto* l = new QLabel(Tr(prompt));
+        l->setObjectName(QString::fromLatin1(label));
+        l->setBuddy(edit);
+        form->addRow(l, edit);
+        platform::ui::setHelpContext(edit, help);
+    };
+    oedPV_ = DepNumEdit("oedPV", 9, 2, true);
+    oedFirstYear_ = DepNumEdit("oedFirstYear", 4, 0, false);
+    oedLastYear_ = DepNumEdit("oedLastYear", 4, 0, false);
+    oedEqualValue_ = DepNumEdit("oedEqualValue", 9, 2, true);
+    oedActualValue_ = DepNumEdit("oedActualValue", 9, 2, true);
+    for (TcoNumEdit* result : {oedEqualValue_, oedActualValue_}) {
+        result->ReadOnly = true;
+        result->setFocusPolicy(Qt::NoFocus);
+    }
+    row("lPV", N_("&Initial Amount:"), oedPV_, 6190);
+    row("lFirstYear", N_("&First Year (yyyy):"), oedFirstYear_, 272);
+    row("lLastYear", N_("Last Ye&ar (yyyy):"), oedLastYear_, 387);
+    row("lEqualValue", N_("&Value Equal to Initial Amount:"), oedEqualValue_, kHelp);
+    row("lActualValue", N_("&Actual Value of Initial Amount:"), oedActualValue_, kHelp);
+
+    grid_ = new platform::ui::StringGrid(nullptr, hooks_.get());
+    grid_->setObjectName(QStringLiteral("sgInflationRates"));
+    grid_->setShape(2, 2 * kPairs, 1, 0);
+    grid_->setColumnFractions({0.16, 0.17, 0.16, 0.17, 0.16, 0.18});
+    platform::ui::GridOptions go = grid_->options();
+    go.tabCellToCell = AppInfo ? AppInfo->ReadBool("PurchasePwr", "PurchasePwrTabKeyCell2Cell", true) : true;
+    grid_->setOptions(go);
+    SetGridBanding(*grid_, AppInfo && AppInfo->Bool("ShowAlternatecolorGird"), AppInfo && AppInfo->Bool("HasSkinned"));
+
+    auto* commands = new QHBoxLayout;
+    auto* buttons = commands;
+    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, auto fn) {
+        auto* b = new QPushButton(T(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(T(hint));
+        platform::ui::setHelpContext(b, help);
+        connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
+        buttons->addWidget(b);
+    };
+    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
+        FormToBuffer();
+        documents_->SaveCommand();
+    });
+    button("btnLoad", TCommonText::Open, TCommonText::HintLoad, 358, [this] { documents_->OpenWithDialog(); });
+    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
+    // Calc, Help and Close on a row of their own, as the other single-screen windows have them.
+    auto* main = new QHBoxLayout;
+    main->addStretch(1);
+    buttons = main;
+    button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
+           [] { platform::ui::HelpService::instance().showContext(kHelp); });
+    button("btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
+
+    for (TcoNumEdit* e : {oedPV_, oedFirstYear_, oedLastYear_, oedEqualValue_, oedActualValue_})
+        e->setFixedWidth(170);
+    auto* top = new QHBoxLayout;
+    top->addLayout(form);
+    top->addStretch(1);
+    auto* calcLayout = new QVBoxLayout(calc);
+    calcLayout->addLayout(top);
+    calcLayout->addWidget(grid_, 1);
+    calcLayout->addLayout(commands);
+    calcLayout->addLayout(main);
+    pages_->addTab(calc, T(TCommonText::OptCalculator));
+
+    // Options: how a new window starts, and the local default span.
+    auto* options = new QWidget;
+    options->setObjectName(QStringLiteral("pgOptions"));
+    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    auto* localLayout = new QFormLayout(gbxLocalDefaults_);
+    oedDefaultFirstYear_ = DepNumEdit("oedDefaultFirstYear", 4, 0, false);
+    oedDefaultLastYear_ = DepNumEdit("oedDefaultLastYear", 4, 0, false);
+    localLayout->addRow(Tr(N_("Default First Year:")), oedDefaultFirstYear_);
+    localLayout->addRow(Tr(N_("Default Last Year:")), oedDefaultLastYear_);
+    auto* optLayout = new QVBoxLayout(options);
+    optLayout->addWidget(choices_.Opens);
+    optLayout->addWidget(choices_.DefaultsGroup);
+    optLayout->addWidget(gbxLocalDefaults_);
+    optLayout->addStretch(1);
+    pages_->addTab(options, T(TCommonText::OptOptions));
+    OnOptionsPage(
+        this, pages_, options, [this] { LoadOptionsPage(); }, [this] { SaveOptionsPage(); });
+    LoadOptionsPage();
+    setCentralWidget(pages_);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    // Documents and menus.
+    TDocumentCommands::Hooks docHooks;
+    docHooks.getInputs = [this] { FormToBuffer(); };
+    docHooks.save = [this](const std::string& path) {
+        buffer_->SaveFile(path);
+        return true;
+    };
+    docHooks.load = [this](const std::string& path) {
+        buffer_->LoadFile(path);
+        BufferToForm();
+        grid_->setCurrentCell(1, 1);
+        return true;
+    };
+    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
+    documents_ = new TDocumentCommands(this, windowTitle(), {"pwr", _("Purchase Power (*.pwr)"), section},
+                                       std::move(docHooks), folder, AppInfo.get());
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(Tr(N_("File")));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
+    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
+        FormToBuffer();
+        documents_->SaveCommand();
+    });
+    action(file, "mniSaveAs", Tr(N_("Save &As...")), QKeySequence(), [this] {
+        FormToBuffer();
+        documents_->SaveAs();
+    });
+    file->addSeparator();
+    action(file, "mnuPrint", Tr(N_("Print")), QKeySequence::Print, [this] { btnPrintClick(); });
+    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
+    file->addSeparator();
+    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { close(); });
+    QMenu* prefs = menuBar()->addMenu(Tr(N_("Preferences")));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    mnuTabSetting_ =
+        action(prefs, "mnuTabSetting", Tr(N_("Tab key moves cell to cell in grid...")), QKeySequence(), [this] {
+            platform::ui::GridOptions o = grid_->options();
+            o.tabCellToCell = mnuTabSetting_->isChecked();
+            grid_->setOptions(o);
+            if (AppInfo)
+                AppInfo->WriteBool("PurchasePwr", "PurchasePwrTabKeyCell2Cell", o.tabCellToCell);
+        });
+    mnuTabSetting_->setCheckable(true);
+    mnuTabSetting_->setChecked(grid_->options().tabCellToCell);
+    platform::ui::addResetSizeAction(prefs, this, kDefaultSize.width(), kDefaultSize.height());
+    action(prefs, "mnuClearcashflows", Tr(N_("Clear inflation rates...")), QKeySequence(), [this] {
+        if (platform::ui::ask(this, platform::ui::Box::Warning,
+                              Tr(N_("This will set inflation rates to '0'.\n\nContinue?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            ClearRates();
+    });
+    action(prefs, "mnuReset", Tr(N_("Reset inflation rates...")), QKeySequence(), [this] {
+        if (platform::ui::ask(this, platform::ui::Box::Warning,
+                              Tr(N_("This will reset inflation rates\n\nto official US CPI values.\n\nContinue?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            ResetRates();
+    });
+    action(menuBar()->addMenu(T(TCommonText::Help)), "mnuHelp", T(TCommonText::Help), QKeySequence(),
+           [] { platform::ui::HelpService::instance().showContext(kHelp); });
+    documents_->InstallDrop();
+    platform::ui::setHelpContext(this, kHelp);
+
+    connect(oedPV_, &TEzNumEd::OnChange, this, [this] {
+        if (!showing_)
+            documents_->MarkModified();
+    });
+    for (TcoNumEdit* year : {oedFirstYear_, oedLastYear_})
+        connect(year, &TEzNumEd::OnChange, this, [this] { YearsChanged(); });
+    BufferToForm();
+}
+
+TcalcPurPwr::~TcalcPurPwr()
+{
+    if (gLastPurPwr == &buffer_->Data())
+        gLastPurPwr = nullptr;
+}
+
+void TcalcPurPwr::InitInstance(const TInstanceArgs& args)
+{
+    TInstanceArgs own = args;
+    own.document.clear();  // the start values decide whether it opens
+    TCalculatorWindow::InitInstance(own);
+    ApplyStartValues(args.document);
+    documents_->State().SetModified(false);
+}
+
+void TcalcPurPwr::ApplyStartValues(const QString& document)
+{
+    const TPurPwrOptions& o = buffer_->Options();
+    if (gLastPurPwr) {
+        buffer_->SetData(*gLastPurPwr);
+    } else if (o.LastCalc) {
+        documents_->State().LoadRecent();
+        documents_->RefreshRecentItems();
+        const QString start = document.isEmpty() ? Q(documents_->State().AutosaveName()) : document;
+        if (std::filesystem::exists(start.toStdString()) && !documents_->OpenFile(start)) {
+            // An unreadable start document: the local defaults instead, without a message.
+            TPurPwrOptions fallback = o;
+            fallback.LastCalc = false;
+            fallback.Defaults = fallback.Local = true;
+            fallback.Global = fallback.Publisher = false;
+            buffer_->SetOptions(fallback);
+            buffer_->LocalDefaults();
+            LoadOptionsPage();
+        }
+        setWindowTitle(Q(_("Purchasing Power Calculator")));
+    } else if (o.Defaults && o.Local) {
+        buffer_->LocalDefaults();
+    } else if (o.Defaults && o.Global && AppInfo) {
+        buffer_->GlobalDefaults(AppInfo->Float("PVText"));
+    }
+    BufferToForm();
+}
+
+void TcalcPurPwr::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+
+void TcalcPurPwr::FormToBuffer()
+{
+    TPurPwrValues v = buffer_->Data();
+    v.PV = static_cast<double>(oedPV_->NumericValue());
+    v.FirstYear = WholeYear(oedFirstYear_);
+    v.LastYear = WholeYear(oedLastYear_);
+    buffer_->SetData(v);
+}
+
+void TcalcPurPwr::BufferToForm()
+{
+    showing_ = true;
+    const TPurPwrValues& v = buffer_->Data();
+    oedPV_->SetNumericValue(v.PV);
+    oedFirstYear_->SetNumericValue(v.FirstYear);
+    oedLastYear_->SetNumericValue(v.LastYear);
+    oedEqualValue_->SetNumericValue(v.EqualValue);
+    oedActualValue_->SetNumericValue(v.ActualValue);
+    showing_ = false;
+    platform::ui::guarded(this, [this] { UpdateTable(); });
+}
+
+void TcalcPurPwr::YearsChanged()
+{
+    if (showing_)
+        return;
+    documents_->MarkModified();
+    const int first = WholeYear(oedFirstYear_), last = WholeYear(oedLastYear_);
+    if (first >= TbufPurchasingPower::kFirstTableYear && last > first && last <= TbufPurchasingPower::kLastTableYear)
+        UpdateTable();
+}
+
+void TcalcPurPwr::UpdateTable()
+{
+    const int first = WholeYear(oedFirstYear_), last = WholeYear(oedLastYear_);
+    if (first < TbufPurchasingPower::kFirstTableYear)
+        RaiseGeneralBusinessError(603);
+    firstIndex_ = first - TbufPurchasingPower::kFirstTableYear;
+    const int years = std::max(1, last - first + 1);
+    grid_->setRowCount(1 + (years + kPairs - 1) / kPairs);
+    grid_->clearBody();
+    FillRateGrid();
+}
+
+void TcalcPurPwr::FillRateGrid()
+{
+    for (int c = 0; c < 2 * kPairs; ++c)
+        grid_->setCell(0, c, c % 2 == 0 ? Tr(N_("Year")) : Tr(N_("Rate")));
+    const auto& rates = buffer_->YearRates();
+    const int last = WholeYear(oedLastYear_);
+    for (int r = 1; r < grid_->rowCount(); ++r)
+        for (int k = 0; k < kPairs; ++k) {
+            const int index = (r - 1) * kPairs + k + firstIndex_;
+            const bool shown = index >= 0 && index < static_cast<int>(rates.size()) &&
+                               rates[static_cast<std::size_t>(index)].Year <= last;
+            const auto& entry = shown ? rates[static_cast<std::size_t>(index)] : rates.front();
+            grid_->setCell(r, 2 * k, shown ? QString::number(entry.Year) : QString());
+            grid_->setCell(r, 2 * k + 1, shown ? Q(platform::text::formatFloat("##0.0", entry.Rate)) : QString());
+        }
+    grid_->refresh();
+}
+
+void TcalcPurPwr::btnCalcClick()
+{
+    if (WholeYear(oedFirstYear_) > WholeYear(oedLastYear_))
+        RaiseGeneralBusinessError(602);
+    FormToBuffer();
+    buffer_->Calculate();
+    BufferToForm();
+    gLastPurPwr = &buffer_->Data();
+}
+
+void TcalcPurPwr::btnPrintClick()
+{
+    FormToBuffer();
+    buffer_->SetTitle(windowTitle().toStdString());
+    platform::print::QtTextMetrics metrics;
+    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
+}
+
+void TcalcPurPwr::btnCopyClick()
+{
+    FormToBuffer();
+    buffer_->SetTitle(windowTitle().toStdString());
+    platform::ui::Clipboard::setText(buffer_->ClipboardText());
+}
+
+void TcalcPurPwr::btnResetClick()
+{
+    buffer_->InitTransferRec(CurrentYear());
+    buffer_->InitOptionsRec();
+    LoadOptionsPage();
+    buffer_->ResetToCPI();
+    BufferToForm();
+    grid_->setCurrentCell(1, 1);
+    documents_->State().Reset();
+    pages_->setCurrentIndex(0);
+    oedPV_->setFocus();
+}
+
+void TcalcPurPwr::btnUndoClick() { BufferToForm(); }
+
+void TcalcPurPwr::ClearRates()
+{
+    FormToBuffer();
+    buffer_->ClearRates();
+    FillRateGrid();
+    documents_->MarkModified();
+}
+
+void TcalcPurPwr::ResetRates()
+{
+    buffer_->ResetToCPI();
+    FillRateGrid();
+    documents_->MarkModified();
+}
+
+void TcalcPurPwr::LoadOptionsPage()
+{
+    if (AppInfo)
+        buffer_->LoadOptions(*AppInfo);
+    const TPurPwrOptions& o = buffer_->Options();
+    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
+    oedDefaultFirstYear_->SetNumericValue(o.DefaultFirstYear);
+    oedDefaultLastYear_->SetNumericValue(o.DefaultLastYear);
+    EnableOptionControls();
+}
+
+void TcalcPurPwr::SaveOptionsPage()
+{
+    TPurPwrOptions o = buffer_->Options();
+    const TOpeningChoices::Flags f = choices_.Read();
+    o.LastCalc = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publisher = f.Publisher;
+    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
+    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
+    buffer_->SetOptions(o);
+    if (AppInfo)
+        buffer_->SaveOptions(*AppInfo);
+}
+
+void TcalcPurPwr::EnableOptionControls()
+{
+    if (choices_.Defaults && gbxLocalDefaults_)
+        choices_.Enable(gbxLocalDefaults_);
+}
+
+void TcalcPurPwr::closeEvent(QCloseEvent* event)
+{
+    // A reversed span is no calculation to keep: the window stays open to have it put right.
+    if (WholeYear(oedLastYear_) < WholeYear(oedFirstYear_)) {
+        platform::ui::ask(
+            this, platform::ui::Box::Error,
+            Tr(N_("First year must be before last year.")) + QStringLiteral("\n\n") + Tr(N_("Please correct.")));
+        event->ignore();
+        return;
+    }
+    platform::ui::guarded(this, [this] {
+        if (pages_->currentWidget()->objectName() == QStringLiteral("pgOptions"))
+            SaveOptionsPage();
+        if (buffer_->Options().LastCalc) {
+            FormToBuffer();
+            documents_->SaveAutosave();
+        }
+    });
+    if (gLastPurPwr == &buffer_->Data())
+        gLastPurPwr = nullptr;
+    TCalculatorWindow::closeEvent(event);
+}

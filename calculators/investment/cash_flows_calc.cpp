@@ -1,0 +1,872 @@
+// The shared IRR and NPV window.
+#include "calculators/investment/cash_flows_calc.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/common_types.h"
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
+#include "calculators/investment/irr_cash_flow_dlg.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(TCommonText key) { return Q(CommonText(key)); }
+QString Tr(const char* s) { return QString::fromUtf8(_(s)); }
+
+std::string DateText(TDateTime d) { return text::formatDateTime(Masks().DateFormat(true), d, text::current()); }
+std::string AmountText(long double a) { return text::format("%.2n", {a}, text::current()); }
+QString QtDateFormat() { return Q(Masks().DateFormat(true)).replace('m', 'M'); }
+
+std::function<QString(bool, const QString&)>& FileAnswer()
+{
+    static std::function<QString(bool, const QString&)> answer;
+    return answer;
+}
+
+QString DataFolder()
+{
+    if (AppInfo && !AppInfo->Text("DataPath").empty())
+        return Q(AppInfo->Text("DataPath"));
+    return AppDataPath.empty() ? QStringLiteral(".") : QString::fromStdString((AppDataPath / "Data").string());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The grid's behaviour: its cells are the rows' texts; edits go back into the rows.
+class TcalcCashFlowsBase::GridHooks : public ui::GridHooks {
+public:
+    explicit GridHooks(TcalcCashFlowsBase& w) : w_(w) {}
+
+    Qt::Alignment align(int r, int c) override
+    {
+        if (r == 0 || c <= 1)
+            return Qt::AlignCenter;
+        return c == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
+    }
+    ui::CellLook look(int r, int c) override
+    {
+        ui::CellLook l;
+        if (r >= 1 && c == 3 && static_cast<std::size_t>(r) <= w_.rows_.Rows.size() &&
+            w_.rows_.Rows[static_cast<std::size_t>(r - 1)].Amount < 0 && !w_.grid_->cell(r, c).isEmpty())
+            l.text = QColor(Qt::red);
+        return l;
+    }
+    bool editable(int r, int c) override
+    {
+        return r >= 1 && static_cast<std::size_t>(r) <= w_.rows_.Rows.size() &&
+               (c == 2 || c == 3 || (c == 1 && w_.exactDay_->isChecked()));
+    }
+    ui::CellEditor editor(int, int c) override
+    {
+        if (c == 1) {
+            ui::CellEditor e(ui::CellEditor::Date);
+            e.dateFormat = QtDateFormat();
+            return e;
+        }
+        return ui::CellEditor(ui::CellEditor::Text, c == 2 ? 255 : 20);
+    }
+    ui::Verdict validate(int r, int c, QString& textIn) override
+    {
+        if (r < 1 || static_cast<std::size_t>(r) > w_.rows_.Rows.size())
+            return ui::Verdict::RefuseQuietly;
+        TCashFlowRow& row = w_.rows_.Rows[static_cast<std::size_t>(r - 1)];
+        if (c == 1) {
+            const QDate d = QDate::fromString(textIn, QtDateFormat());
+            if (!d.isValid())
+                return ui::Verdict::Refuse;
+            row.Date = QDate(1899, 12, 30).daysTo(d);
+        } else if (c == 2) {
+            row.Description = textIn.toStdString();
+        } else if (c == 3) {
+            // The amount as shown, its thousands separators dropped.
+            QString plain = textIn.trimmed();
+            plain.remove(Q(text::current().thousandSeparator));
+            const auto v = text::strToFloat(plain.isEmpty() ? std::string("0") : plain.toStdString(), text::current());
+            if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e12)
+                return ui::Verdict::Refuse;
+            row.Amount = *v;
+            textIn = Q(AmountText(row.Amount));
+        }
+        w_.documents_->MarkModified();
+        return ui::Verdict::Accept;
+    }
+    bool cellChanging(int, int, int toRow, int toCol) override
+    {
+        // Moving into an empty amount below a filled one takes the amount above.
+        if (toCol == 3 && w_.copyPrior_->isChecked() && w_.rows_.CopyFromPriorRow(toRow - 1))
+            w_.grid_->setCell(toRow, 3, Q(AmountText(w_.rows_.Rows[static_cast<std::size_t>(toRow - 1)].Amount)));
+        return true;
+    }
+
+private:
+    TcalcCashFlowsBase& w_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+std::map<QString, TcalcCashFlowsBase*>& TcalcCashFlowsBase::LastCalc()
+{
+    static std::map<QString, TcalcCashFlowsBase*> last;
+    return last;
+}
+
+void TcalcCashFlowsBase::setFileAnswer(std::function<QString(bool, const QString&)> answer)
+{
+    FileAnswer() = std::move(answer);
+}
+
+TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer)
+    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, QSize(648, 578)), texts_(std::move(texts)),
+      buffer_(buffer)
+{
+    lastConfirmedStartDate_ = ::TodayDate();
+    if (AppInfo) {
+        const std::string sec = texts_.section.toStdString();
+        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
+    }
+}
+
+TcalcCashFlowsBase::~TcalcCashFlowsBase()
+{
+    if (grid_)
+        grid_->setHooks(nullptr);
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
+        last.erase(it);
+}
+
+QWidget* TcalcCashFlowsBase::Control(const char* name) const
+{
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
+{
+    fields_ = std::move(fields);
+    buffer_.Section = texts_.section.toStdString();
+    buffer_.SetTitle(windowTitle().toStdString());
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* calc = new QWidget;
+    calc->setObjectName(QStringLiteral("pgCalculator"));
+    auto* outer = new QVBoxLayout(calc);
+    auto* top = new QGridLayout;
+    top->setColumnStretch(0, 1);
+    top->setColumnStretch(2, 1);
+    // Inputs in the left column, results in the right.
+    int inputRow = 0, resultRow = 0;
+    for (const TFixedIncomeField& f : fields_) {
+        QWidget* w = MakeInvestmentControl(f);
+        controls_[f.name] = w;
+        auto* l = new QLabel(f.prompt ? Q(*f.prompt) : QString());
+        l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + (f.name[0] == 'd' ? 2 : 3))));
+        l->setBuddy(w);
+        int& row = f.readOnly ? resultRow : inputRow;
+        const int col = f.readOnly ? 2 : 0;
+        top->addWidget(l, row, col);
+        top->addWidget(w, row, col + 1);
+        ++row;
+        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
+            e->installEventFilter(this);
+            connect(e, &TEzNumEd::OnChange, this, [this] {
+                if (!quiet_)
+                    documents_->MarkModified();
+            });
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            d->installEventFilter(this);
+            connect(d, &QDateEdit::dateChanged, this, [this] {
+                if (!quiet_)
+                    documents_->MarkModified();
+            });
+            connect(d, &QDateEdit::editingFinished, this, [this] { ui::guarded(this, [this] { StartDateLeft(); }); });
+        }
+    }
+    outer->addLayout(top);
+
+    grid_ = new ui::StringGrid;
+    grid_->setObjectName(QStringLiteral("sgCashFlows"));
+    hooks_ = std::make_unique<GridHooks>(*this);
+    grid_->setHooks(hooks_.get());
+    grid_->setShape(2, 4, 1, 2);
+    grid_->setColumnFractions({0.07, 0.18, 0.50, 0.25}, texts_.section == QLatin1String("IRR") ? 22 : 23);
+    QFont cells(QStringLiteral("Courier New"), 9);
+    cells.setStyleHint(QFont::TypeWriter);
+    grid_->setFonts(cells, QFont(QStringLiteral("Arial"), 9));
+    grid_->setBodyRowHeight(22);
+    ui::GridOptions go;
+    go.showSelection = false;
+    go.rangeSelect = true;
+    go.tabCellToCell = AppInfo ? AppInfo->ReadBool(texts_.section.toStdString(), texts_.tabKey, true) : true;
+    grid_->setOptions(go);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::setHelpContext(grid_, 0);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    int which = 0;
+    for (const char* name : {"Insert", "Delete", "ClearRow"}) {
+        auto* a = new QAction(Tr(which == 0 ? "Insert" : which == 1 ? "Delete" : "Clear Row"), grid_);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, which] { ui::guarded(this, [&] { RowCommand(which); }); });
+        grid_->addAction(a);
+        ++which;
+    }
+    outer->addWidget(grid_, 1);
+
+    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, auto fn) {
+        auto* b = new QPushButton(T(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(T(hint));
+        ui::setHelpContext(b, help);
+        connect(b, &QPushButton::clicked, this, [this, fn] { ui::guarded(this, [&] { fn(); }); });
+        return b;
+    };
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); }));
+    row1->addWidget(button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); }));
+    row1->addWidget(button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
+        FormToTransferRec();
+        documents_->SaveCommand();
+    }));
+    row1->addWidget(button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] {
+        buffer_.ImportMode = 0;
+        documents_->OpenWithDialog();
+    }));
+    row1->addWidget(button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); }));
+    row1->addWidget(button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); }));
+    row1->addStretch(1);
+    QPushButton* calcButton = button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    row1->addWidget(calcButton);
+    row1->addWidget(button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { btnHelpClick(); }));
+    auto* close = new QPushButton(T(TCommonText::Close));
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setToolTip(T(TCommonText::HintClose));
+    ui::setHelpContext(close, 381);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    row1->addWidget(close);
+    outer->addLayout(row1);
+    pages_->addTab(calc, T(TCommonText::OptCalculator));
+
+    // Options: how a window opens and the local defaults.
+    auto* options = new QWidget;
+    options->setObjectName(QStringLiteral("pgOptions"));
+    auto* opt = new QVBoxLayout(options);
+    auto group = [&](const char* name, const QString& caption) {
+        auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
+        g->setObjectName(QString::fromLatin1(name));
+        opt->addWidget(g);
+        return g;
+    };
+    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
+        auto* r = new QRadioButton(T(caption));
+        r->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(r);
+        connect(r, &QRadioButton::clicked, this, [this] { UpdateOptionsPage(); });
+        return r;
+    };
+    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
+    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
+    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
+    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
+    auto* defaults = new QVBoxLayout(gbxDefaults_);
+    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
+    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
+    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
+    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    auto* local = new QFormLayout(gbxLocalDefaults_);
+    cbxDefaultPYR_ = new QComboBox;
+    cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
+    for (const auto& n : PaymentFrequencyNames)
+        cbxDefaultPYR_->addItem(Q(_(n.c_str())));
+    cbxDefaultPYR_->setMaxVisibleItems(cbxDefaultPYR_->count());
+    ui::setHelpContext(cbxDefaultPYR_, 16);
+    auto* pyrLabel = new QLabel(Q(buffer_.OptionsRec.PYRLabel));
+    pyrLabel->setObjectName(QStringLiteral("lDefaultPYR"));
+    pyrLabel->setBuddy(cbxDefaultPYR_);
+    local->addRow(pyrLabel, cbxDefaultPYR_);
+    if (texts_.localRate) {
+        TFixedIncomeField rate;
+        rate.kind = TFixedIncomeField::Kind::Rate;
+        rate.name = "oedDefaultRate";
+        rate.digits = 4;
+        rate.decimals = 4;
+        oedDefaultRate_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(rate));
+        ui::setHelpContext(oedDefaultRate_, 84);
+        auto* l = new QLabel(Q(buffer_.OptionsRec.DiscountRateLabel));
+        l->setObjectName(QStringLiteral("lDefaultRate"));
+        l->setBuddy(oedDefaultRate_);
+        local->addRow(l, oedDefaultRate_);
+    }
+    opt->addStretch(1);
+    pages_->addTab(options, T(TCommonText::OptOptions));
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        ui::guarded(this, [&] {
+            if (index == 1) {
+                OptionsToControls();
+                UpdateOptionsPage();
+            } else {
+                ControlsToOptions();
+                ApplyExactDayMode();
+            }
+        });
+    });
+    setCentralWidget(pages_);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    // Documents and menus.
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { FormToTransferRec(); };
+    hooks.save = [this](const std::string& path) { return SaveDocument(path); };
+    hooks.load = [this](const std::string& path) {
+        buffer_.ImportMode = 0;
+        if (!LoadDocument(path))
+            throw std::runtime_error(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion)
+                                                               : buffer_.LastError);
+        TransferRecToForm();
+        LayOutRows();
+        rows_.ReadFrom(buffer_);
+        ShowRows();
+        return true;
+    };
+    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
+    documents_ = new TDocumentCommands(this, windowTitle(),
+                                       {texts_.ext, (texts_.description + QStringLiteral(" (*.") + Q(texts_.ext) + ')').toStdString(),
+                                        texts_.section.toStdString()},
+                                       std::move(hooks), folder, AppInfo.get());
+    auto action = [&](auto* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, fn] { ui::guarded(this, fn); });
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(Tr("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] {
+        buffer_.ImportMode = 0;
+        documents_->OpenWithDialog();
+    });
+    action(file, "mnuFileImport", Tr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
+    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
+        FormToTransferRec();
+        documents_->SaveCommand();
+    });
+    action(file, "mniSaveAs", Tr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
+    action(file, "FileExport1", Tr("File Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExportClick(); });
+    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
+    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
+    file->addSeparator();
+    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { this->close(); });
+    QMenu* prefs = menuBar()->addMenu(Tr("Preferences"));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    action(prefs, "mnuSettings", texts_.settingsItem, QKeySequence(), [this] { mnuSettingsClick(); });
+    action(prefs, "mnuInsertCashFlow", Tr("Insert Cash Flow..."), QKeySequence(), [this] { mnuInsertCashFlowClick(); });
+    copyPrior_ = action(prefs, "mnuIfcellis0CopyValueFromPriorCell", Tr("If cell is 0, copy value from prior cell?"),
+                        QKeySequence(), [this] { ControlsToOptions(); });
+    copyPrior_->setCheckable(true);
+    ui::addResetSizeAction(prefs, this, 648, 578)->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+    tabSetting_ = action(prefs, "mnuTabSetting", Tr("Tab key moves cell to cell in grid..."), QKeySequence(), [this] {
+        ui::GridOptions o;
+        o.showSelection = false;
+        o.rangeSelect = true;
+        o.tabCellToCell = tabSetting_->isChecked();
+        grid_->setOptions(o);
+        if (AppInfo)
+            AppInfo->WriteBool(texts_.section.toStdString(), texts_.tabKey, o.tabCellToCell);
+    });
+    tabSetting_->setCheckable(true);
+    tabSetting_->setChecked(go.tabCellToCell);
+    exactDay_ = action(prefs, "mnuUseExactdayCalculationmethod", Tr("Use exact day calculation method?"), QKeySequence(),
+                       [this] {
+                           ApplyExactDayMode();
+                           ControlsToOptions();
+                       });
+    exactDay_->setCheckable(true);
+    action(menuBar(), "mnuClearcashflows", Tr("Clear cash flows..."), QKeySequence(), [this] { mnuClearcashflowsClick(); });
+    action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
+    documents_->InstallDrop();
+    ui::setHelpContext(this, texts_.help);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+long double TcalcCashFlowsBase::InitialAmount() const
+{
+    auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.pvName));
+    return e ? e->NumericValue() : 0;
+}
+
+TDateTime TcalcCashFlowsBase::InitialDate() const
+{
+    auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName));
+    return d ? QDate(1899, 12, 30).daysTo(d->date()) : 0;
+}
+
+int TcalcCashFlowsBase::TotalPeriods() const
+{
+    auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName));
+    return e ? static_cast<int>(std::clamp(std::trunc(e->NumericValue()), 0.0L, 32767.0L)) : 0;
+}
+
+void TcalcCashFlowsBase::SetTotalPeriods(int n)
+{
+    if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName)))
+        e->SetNumericValue(n);
+    numPmtsOnEntry_ = n;
+}
+
+void TcalcCashFlowsBase::FormToTransferRec()
+{
+    for (const TFixedIncomeField& f : fields_) {
+        QWidget* w = Control(f.name);
+        if (!f.set)
+            continue;
+        if (auto* e = qobject_cast<TcoNumEdit*>(w))
+            f.set(f.kind == TFixedIncomeField::Kind::Count ? std::trunc(e->NumericValue()) : e->NumericValue());
+        else if (qobject_cast<QDateEdit*>(w))
+            f.set(InitialDate());
+    }
+    rows_.SendTo(buffer_, InitialAmount(), InitialDate());
+}
+
+void TcalcCashFlowsBase::TransferRecToForm()
+{
+    quiet_ = true;
+    for (const TFixedIncomeField& f : fields_) {
+        QWidget* w = Control(f.name);
+        if (!f.get)
+            continue;
+        const long double v = f.get();
+        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
+            e->SetNumericValue(std::isfinite(v) ? v : 0);
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            if (std::isfinite(v) && std::fabs(v) < 3e6)
+                d->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(v))));
+        }
+    }
+    numPmtsOnEntry_ = TotalPeriods();
+    quiet_ = false;
+}
+
+void TcalcCashFlowsBase::LayOutRows()
+{
+    if (rows_.Rows.empty())
+        rows_.Build(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+    else
+        rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+    ShowRows();
+}
+
+void TcalcCashFlowsBase::ShowRows()
+{
+    const int n = static_cast<int>(rows_.Rows.size());
+    grid_->setRowCount(std::max(n, 1) + 1);
+    grid_->setRow(0, {QStringLiteral("#"), Tr("Date"), QStringLiteral("Description"), Tr("Amount")});
+    for (int k = 1; k <= std::max(n, 1); ++k) {
+        if (k > n || k > rows_.PreviousRowCount) {
+            grid_->setRow(k, {QString(), QString(), QString(), QString()});
+            continue;
+        }
+        const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
+        grid_->setRow(k, {QString::number(row.Number), Q(DateText(row.Date)), Q(row.Description), Q(AmountText(row.Amount))});
+    }
+    if (AppInfo)
+        grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
+    grid_->refresh();
+}
+
+void TcalcCashFlowsBase::ApplyExactDayMode()
+{
+    buffer_.OptionsRec.UseExactDayCalculationMethod = exactDay_->isChecked();
+    grid_->setFixedCols(exactDay_->isChecked() ? 1 : 2);
+    grid_->refresh();
+}
+
+void TcalcCashFlowsBase::OptionsToControls()
+{
+    buffer_.LoadOptions(texts_.section.toStdString());
+    const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
+    (o.LastEnteredCalculation ? rbLastCalc_ : rbDefaults_)->setChecked(true);
+    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    cbxDefaultPYR_->setCurrentIndex(std::clamp(o.PeriodicCashFlow, 0, cbxDefaultPYR_->count() - 1));
+    if (oedDefaultRate_)
+        oedDefaultRate_->SetNumericValue(LocalDefaultRate());
+    exactDay_->setChecked(o.UseExactDayCalculationMethod);
+    copyPrior_->setChecked(o.CopyValueFromPriorCell);
+    ApplyExactDayMode();
+}
+
+void TcalcCashFlowsBase::ControlsToOptions()
+{
+    TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
+    o.LastEnteredCalculation = rbLastCalc_->isChecked();
+    o.Defaults = rbDefaults_->isChecked();
+    o.Local = rbLocal_->isChecked();
+    o.Global = rbGlobal_->isChecked();
+    o.Publishers = rbPublisher_->isChecked();
+    o.PeriodicCashFlow = cbxDefaultPYR_->currentIndex();
+    o.UseExactDayCalculationMethod = exactDay_->isChecked();
+    o.CopyValueFromPriorCell = copyPrior_->isChecked();
+    if (oedDefaultRate_)
+        SetLocalDefaultRate(oedDefaultRate_->NumericValue());
+    buffer_.SaveOptions(texts_.section.toStdString());
+}
+
+void TcalcCashFlowsBase::UpdateOptionsPage()
+{
+    const bool defaults = rbDefaults_->isChecked();
+    gbxDefaults_->setEnabled(defaults);
+    gbxLocalDefaults_->setEnabled(defaults && rbLocal_->isChecked());
+}
+
+void TcalcCashFlowsBase::InitInstance(const TInstanceArgs& args)
+{
+    OpenStartValues();
+    TCalculatorWindow::InitInstance(args);
+    buffer_.SetTitle(windowTitle().toStdString());
+    documents_->State().SetModified(false);
+    startDateOnEntry_ = InitialDate();
+    if (QWidget* pv = Control(texts_.pvName))
+        pv->setFocus();
+}
+
+void TcalcCashFlowsBase::OpenStartValues()
+{
+    OptionsToControls();
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second != this) {
+        CopyInputsFrom(*it->second);
+        TransferRecToForm();
+        LayOutRows();
+        return;
+    }
+    const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
+    if (o.LastEnteredCalculation) {
+        StartFromLast();
+        documents_->State().LoadRecent();
+        documents_->RefreshRecentItems();
+        const std::string autosave = documents_->State().AutosaveName();
+        std::error_code ec;
+        buffer_.ImportMode = 0;
+        if (std::filesystem::exists(autosave, ec) && LoadDocument(autosave)) {
+            TransferRecToForm();
+            LayOutRows();
+            rows_.ReadFrom(buffer_);
+            ShowRows();
+            return;
+        }
+    } else if (o.Defaults && o.Local) {
+        LocalDefaults();
+    } else if (o.Defaults && o.Global) {
+        GlobalDefaults();
+    }
+    TransferRecToForm();
+    LayOutRows();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+bool TcalcCashFlowsBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Control(texts_.numName))
+            numPmtsOnEntry_ = TotalPeriods();
+        else if (watched == Control(texts_.dateName))
+            startDateOnEntry_ = InitialDate();
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == Control(texts_.numName))
+            ui::guarded(this, [this] { NumPmtsLeft(); });
+        else if (watched == Control(texts_.pvName) && texts_.forceOutflow)
+            if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.pvName)))
+                if (e->NumericValue() > 0)
+                    e->SetNumericValue(-e->NumericValue());
+    }
+    return TCalculatorWindow::eventFilter(watched, event);
+}
+
+void TcalcCashFlowsBase::NumPmtsLeft()
+{
+    if (texts_.zeroPeriodsIsOne && TotalPeriods() == 0)
+        SetTotalPeriods(1);
+    if (TotalPeriods() != rows_.PreviousRowCount)
+        LayOutRows();
+    numPmtsOnEntry_ = TotalPeriods();
+}
+
+void TcalcCashFlowsBase::StartDateLeft()
+{
+    rows_.StartDateChanged = InitialDate() != startDateOnEntry_;
+    if (rows_.StartDateChanged)
+        ConfirmStartDateChange();
+    startDateOnEntry_ = InitialDate();
+}
+
+void TcalcCashFlowsBase::ConfirmStartDateChange()
+{
+    bool allZero = true;
+    for (const TCashFlowRow& r : rows_.Rows)
+        allZero = allZero && r.Amount == 0;
+    if (rows_.Rows.empty()) {
+        LayOutRows();
+    } else if (allZero) {
+        rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+        ShowRows();
+    } else if (InitialDate() != lastConfirmedStartDate_) {
+        lastConfirmedStartDate_ = InitialDate();
+        if (ui::ask(this, ui::Box::Confirmation, Tr("Reset all future dates based on new date entered?"),
+                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+            ShowRows();
+        }
+    }
+    documents_->MarkModified();
+    rows_.StartDateChanged = false;
+}
+
+bool TcalcCashFlowsBase::CheckDateOrder()
+{
+    if (CashFlowRows::InDateOrder(buffer_))
+        return true;
+    if (ui::ask(this, ui::Box::Plain, Tr("Dates are out of order. Would you like to sort the cash flows before calculating?"),
+                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
+    buffer_.SortCashFlows();
+    rows_.RefillAfterSort(buffer_);
+    ShowRows();
+    return true;
+}
+
+void TcalcCashFlowsBase::btnCalcClick()
+{
+    if (TotalPeriods() != rows_.PreviousRowCount)
+        NumPmtsLeft();
+    if (InitialDate() != startDateOnEntry_)
+        StartDateLeft();
+    FormToTransferRec();
+    if (!CheckDateOrder())
+        return;
+    try {
+        CalculateBuffer();
+    } catch (const std::exception& e) {
+        ui::showError(this, e);
+    }
+    if (!buffer_.HasNegativeFlow)
+        ui::ask(this, ui::Box::Information,
+                Tr("Note: no negative cash flows (investments) found.") + QStringLiteral("\n\n") +
+                    Tr("Therefore, 'Periodic Cash Flow' is being set to negative."),
+                QMessageBox::Ok);
+    TransferRecToForm();
+    LastCalc()[texts_.section] = this;
+}
+
+void TcalcCashFlowsBase::btnPrintClick()
+{
+    FormToTransferRec();
+    buffer_.SetTitle(windowTitle().toStdString());
+    platform::print::QtTextMetrics metrics;
+    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+    std::string fontName = "Courier New";
+    int fontSize = 10;
+    if (AppInfo) {
+        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
+        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
+    }
+    PrintReportText(w, CopyText(), fontName, fontSize);
+    platform::print::printDocument(this, w.document(), AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
+
+void TcalcCashFlowsBase::btnCopyClick()
+{
+    FormToTransferRec();
+    buffer_.SetTitle(windowTitle().toStdString());
+    ui::Clipboard::setText(CopyText());
+}
+
+void TcalcCashFlowsBase::btnUndoClick()
+{
+    TransferRecToForm();
+    LayOutRows();
+}
+
+void TcalcCashFlowsBase::ResetAll()
+{
+    rows_.PreviousRowCount = 0;
+    rows_.Rows.clear();
+    PublisherValues();
+    OptionsToControls();
+    TransferRecToForm();
+    LayOutRows();
+    documents_->State().Reset();
+    setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
+    pages_->setCurrentIndex(0);
+    if (QWidget* pv = Control(texts_.pvName))
+        pv->setFocus();
+}
+
+void TcalcCashFlowsBase::btnResetClick()
+{
+    if (ui::ask(this, ui::Box::Warning, Tr("Do you want to clear all values and reset the dates?"),
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        ResetAll();
+}
+
+void TcalcCashFlowsBase::mnuClearcashflowsClick()
+{
+    if (ui::ask(this, ui::Box::Warning, Tr("This will reset cash flows to '0'.") + QStringLiteral("\n\n") + Tr("Continue?"),
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        ResetAll();
+}
+
+void TcalcCashFlowsBase::btnHelpClick() { ui::HelpService::instance().showContext(texts_.help); }
+
+void TcalcCashFlowsBase::mnuSettingsClick()
+{
+    if (RunSettingsDialog())
+        LayOutRows();
+}
+
+void TcalcCashFlowsBase::RowCommand(int which)
+{
+    const int r = grid_->currentRowIndex() - 1;
+    bool done = false;
+    if (which == 0) {
+        done = rows_.Insert(std::max(r, 0));
+        if (done)
+            SetTotalPeriods(TotalPeriods() + 1);
+    } else if (which == 1) {
+        done = TotalPeriods() >= 1 && rows_.Delete(std::max(r, 0));
+        if (done)
+            SetTotalPeriods(TotalPeriods() - 1);
+    } else {
+        done = rows_.ClearRow(std::max(r, 0));
+    }
+    if (!done)
+        return;
+    documents_->MarkModified();
+    ShowRows();
+    if (which == 0)
+        grid_->setCurrentCell(r + 2, 2);
+    else if (which == 1)
+        grid_->setCurrentCell(std::max(r, 1), 2);
+}
+
+void TcalcCashFlowsBase::mnuInsertCashFlowClick()
+{
+    if (TotalPeriods() != rows_.PreviousRowCount)
+        NumPmtsLeft();
+    TirrCashFlowDlg dlg(this);
+    dlg.StartDate = InitialDate();
+    if (!dlg.Run())
+        return;
+    const int n = TotalPeriods() + std::max(dlg.NumPmts, 0);
+    if (dlg.StartDate != startDateOnEntry_) {
+        rows_.StartDateChanged = true;
+        quiet_ = true;
+        if (auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
+            d->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(dlg.StartDate)));
+        quiet_ = false;
+    }
+    rows_.Rows.resize(static_cast<std::size_t>(rows_.PreviousRowCount));
+    rows_.InsertRun(dlg.StartDate, dlg.NumPmts, static_cast<std::uint8_t>(dlg.FreqIndex), dlg.Description, dlg.Amount);
+    SetTotalPeriods(n);
+    FormToTransferRec();
+    if (!CashFlowRows::InDateOrder(buffer_)) {
+        buffer_.SortCashFlows();
+        rows_.RefillAfterSort(buffer_);
+    }
+    ShowRows();
+    documents_->MarkModified();
+}
+
+void TcalcCashFlowsBase::mnuFileImportClick()
+{
+    if (!documents_->AskToSave())
+        return;
+    const QString path = FileAnswer() ? FileAnswer()(false, QString())
+                                      : ui::ExecuteOpenDialog(this, QStringLiteral("txt"),
+                                                          texts_.description + QStringLiteral(" (*.txt)"), DataFolder());
+    if (path.isEmpty())
+        return;
+    buffer_.ImportMode = 1;
+    const bool ok = LoadDocument(path.toStdString());
+    buffer_.ImportMode = 0;
+    if (!ok) {
+        ui::showErrorText(this, Q(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer_.LastError));
+        return;
+    }
+    TransferRecToForm();
+    LayOutRows();
+    rows_.ReadFrom(buffer_);
+    ShowRows();
+    documents_->MarkModified();
+}
+
+void TcalcCashFlowsBase::FileExportClick()
+{
+    const QString path = FileAnswer() ? FileAnswer()(true, texts_.exportName)
+                                      : ui::ExecuteSaveDialog(this, QStringLiteral("csv"),
+                                                          QStringLiteral("Tallyra! *.csv (*.csv);;%1 (*.*)").arg(T(TCommonText::AllFilesCaps)),
+                                                          DataFolder(), texts_.exportName);
+    if (path.isEmpty())
+        return;
+    FormToTransferRec();
+    if (!buffer_.ExportToCSV(path.toStdString()))
+        ui::showErrorText(this, Q(buffer_.LastError));
+}
+
+void TcalcCashFlowsBase::closeEvent(QCloseEvent* e)
+{
+    bool close = true;
+    ui::guarded(this, [&] {
+        if (TotalPeriods() != rows_.PreviousRowCount)
+            NumPmtsLeft();
+        close = documents_->QueryClose();
+        if (!close)
+            return;
+        ControlsToOptions();
+        if (buffer_.OptionsRec.LastEnteredCalculation) {
+            FormToTransferRec();
+            documents_->SaveAutosave();
+            SaveLast();
+        }
+    });
+    if (!close) {
+        e->ignore();
+        return;
+    }
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
+        last.erase(it);
+    TCalculatorWindow::closeEvent(e);
+}

@@ -1,0 +1,142 @@
+// The window the IRR and NPV calculators share: the inputs above a grid of dated cash flows (one row a
+// period), the results, the document commands (open, import, save, export, four recent files, drop), the
+// Options page and the grid's preferences. Each calculator is this window over its own buffer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "calculators/investment/cash_flow_rows.h"
+#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/fixed_income_calc.h"
+#include "shell/calculator_window.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QRadioButton;
+class QTabWidget;
+class TcoNumEdit;
+class TDocumentCommands;
+namespace platform::ui {
+class StringGrid;
+}
+
+class TcalcCashFlowsBase : public TCalculatorWindow {
+    Q_OBJECT
+public:
+    ~TcalcCashFlowsBase() override;
+    void InitInstance(const TInstanceArgs& args) override;
+
+    const CashFlowRows& Rows() const { return rows_; }
+    TDocumentCommands& Documents() { return *documents_; }
+    platform::ui::StringGrid& Grid() { return *grid_; }
+    // Tests answer the import and export file dialogs: given save and the proposed name, the chosen path.
+    static void setFileAnswer(std::function<QString(bool save, const QString& proposed)> answer);
+
+public slots:
+    void btnCalcClick();
+    void btnPrintClick();
+    void btnCopyClick();
+    void btnResetClick();
+    void btnUndoClick();
+    void btnHelpClick();
+    void mnuFileImportClick();
+    void FileExportClick();
+    void mnuInsertCashFlowClick();
+    void mnuClearcashflowsClick();
+    void mnuSettingsClick();
+
+protected:
+    struct Texts {
+        QString title;        // the caption before the instance number
+        QString section;      // "IRR" / "NetPV"
+        std::string ext;      // "irr" / "npv"
+        QString description;  // the kind's name in the file dialogs ("IRR", "Net Present Value")
+        QString exportName;   // "IRRExport.csv"
+        QString settingsItem;  // the Preferences item of the frequency dialog
+        const char* tabKey;   // "IRRTabKeyCell2Cell"
+        int help = 0;
+        const char* pvName;    // the initial amount, total periods and initial date controls
+        const char* numName;
+        const char* dateName;
+        bool zeroPeriodsIsOne;  // leaving Total Periods at 0 gives one period
+        bool forceOutflow;      // the initial amount is made an outflow on leaving its edit
+        bool localRate;         // the Options page has a local default discount rate
+    };
+    TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer);
+    void Build(std::vector<TFixedIncomeField> fields);
+
+    // The calculator's own side.
+    virtual void CalculateBuffer() = 0;
+    virtual std::string CopyText() const = 0;
+    virtual bool SaveDocument(const std::string& path) = 0;
+    virtual bool LoadDocument(const std::string& path) = 0;
+    virtual void StartFromLast() = 0;  // the last calculation's settings and recent files
+    virtual void SaveLast() {}
+    virtual void LocalDefaults() = 0;
+    virtual void GlobalDefaults() = 0;
+    virtual void PublisherValues() = 0;
+    virtual void CopyInputsFrom(const TcalcCashFlowsBase& other) = 0;
+    // The frequency (and guess) dialog; true when it changed the frequency.
+    virtual bool RunSettingsDialog() = 0;
+    virtual long double LocalDefaultRate() const { return 0; }
+    virtual void SetLocalDefaultRate(long double) {}
+
+    void FormToTransferRec();
+    void TransferRecToForm();
+    QWidget* Control(const char* name) const;
+    // The window of each kind that calculated last.
+    static std::map<QString, TcalcCashFlowsBase*>& LastCalc();
+
+private:
+    class GridHooks;
+    friend class GridHooks;
+
+    long double InitialAmount() const;
+    TDateTime InitialDate() const;
+    int TotalPeriods() const;
+    void SetTotalPeriods(int n);
+    void LayOutRows();
+    void ShowRows();
+    void NumPmtsLeft();
+    void StartDateLeft();
+    void ConfirmStartDateChange();
+    bool CheckDateOrder();
+    void ApplyExactDayMode();
+    void OptionsToControls();
+    void ControlsToOptions();
+    void UpdateOptionsPage();
+    void ResetAll();
+    void OpenStartValues();
+    void RowCommand(int which);
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    Texts texts_;
+    TbufCashFlowsBase& buffer_;
+    std::vector<TFixedIncomeField> fields_;
+    std::map<std::string, QWidget*> controls_;
+    CashFlowRows rows_;
+    std::unique_ptr<GridHooks> hooks_;
+    platform::ui::StringGrid* grid_ = nullptr;
+    TDocumentCommands* documents_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
+                 *rbPublisher_ = nullptr;
+    QWidget* gbxDefaults_ = nullptr;
+    QWidget* gbxLocalDefaults_ = nullptr;
+    QComboBox* cbxDefaultPYR_ = nullptr;
+    TcoNumEdit* oedDefaultRate_ = nullptr;
+    QAction* exactDay_ = nullptr;
+    QAction* copyPrior_ = nullptr;
+    QAction* tabSetting_ = nullptr;
+    TDateTime startDateOnEntry_ = 0;
+    TDateTime lastConfirmedStartDate_ = 0;
+    long double numPmtsOnEntry_ = 0;
+    bool quiet_ = false;
+};

@@ -1,0 +1,654 @@
+// The shared fixed-income window.
+#include "calculators/investment/fixed_income_calc.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/common_types.h"
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString T(TCommonText key) { return Q(CommonText(key)); }
+
+QString Prompt(const std::string& prompt, bool dropQuestion)
+{
+    QString p = Q(prompt);
+    if (dropQuestion)
+        p.remove(QChar('?'));
+    return p;
+}
+
+TcoNumEdit* NumEdit(const QString& name, int digits, int decimals, bool money, const QString& right, bool readOnly)
+{
+    auto* e = new TcoNumEdit;
+    e->setObjectName(name);
+    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+        f->SetDigits(digits);
+        f->SetDecimals(decimals);
+        f->SetUseThousandSeparator(money);
+        if (money)
+            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
+        if (!right.isEmpty())
+            f->SetRightInfo(right);
+    }
+    e->ReadOnly = readOnly;
+    if (readOnly)
+        e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QDateEdit* DateEdit(const QString& name)
+{
+    auto* d = new QDateEdit;
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    d->setDisplayFormat(Q(Masks().DateFormat(true)).replace('m', 'M'));
+    return d;
+}
+
+QComboBox* DayCountBox(const QString& name)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(name);
+    for (const auto& n : BondDayCountNames)
+        c->addItem(QString::fromUtf8(_(n.c_str())));
+    c->setMaxVisibleItems(c->count());
+    return c;
+}
+
+}  // namespace
+
+QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
+{
+    const QString name = QString::fromLatin1(f.name);
+    QWidget* w = nullptr;
+    switch (f.kind) {
+    case TFixedIncomeField::Kind::Amount:
+        w = NumEdit(name, f.digits, f.decimals, true, {}, f.readOnly);
+        break;
+    case TFixedIncomeField::Kind::Rate:
+        w = NumEdit(name, f.digits, f.decimals, false, QStringLiteral("%"), f.readOnly);
+        break;
+    case TFixedIncomeField::Kind::Count:
+        w = NumEdit(name, f.digits, f.decimals, false, {}, f.readOnly);
+        break;
+    case TFixedIncomeField::Kind::Date:
+        w = DateEdit(name);
+        break;
+    case TFixedIncomeField::Kind::DayCount:
+        w = DayCountBox(name);
+        break;
+    }
+    platform::ui::setHelpContext(w, f.help);
+    return w;
+}
+
+std::map<QString, TcalcFixedIncomeBase*>& TcalcFixedIncomeBase::LastCalc()
+{
+    static std::map<QString, TcalcFixedIncomeBase*> last;
+    return last;
+}
+
+TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
+    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, texts.size), texts_(std::move(texts)),
+      base_(base)
+{
+    if (AppInfo) {
+        const std::string sec = texts_.section.toStdString();
+        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
+    }
+}
+
+TcalcFixedIncomeBase::~TcalcFixedIncomeBase()
+{
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
+        last.erase(it);
+}
+
+QWidget* TcalcFixedIncomeBase::Control(const char* name) const
+{
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIncomeUnits units)
+{
+    fields_ = std::move(fields);
+    units_ = std::move(units);
+    base_.SetTitle(windowTitle().toStdString());
+
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* calc = new QWidget;
+    calc->setObjectName(QStringLiteral("pgCalculator"));
+    auto* outer = new QVBoxLayout(calc);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    QFont markerFont = font();
+    markerFont.setBold(true);
+
+    auto makeControl = [&](const TFixedIncomeField& f) -> QWidget* {
+        QWidget* w = MakeInvestmentControl(f);
+        platform::ui::setHelpContext(w, f.help);
+        controls_[f.name] = w;
+        const std::string key = f.name;
+        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
+            e->installEventFilter(this);
+            connect(e, &TEzNumEd::OnChange, this, [this, stale = f.stale] {
+                if (!quiet_ && stale)
+                    MarkStale();
+            });
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            connect(d, &QDateEdit::dateChanged, this, [this, key, stale = f.stale] {
+                if (quiet_)
+                    return;
+                if (stale)
+                    MarkStale();
+                platform::ui::guarded(this, [&] { DateChanged(key.c_str()); });
+            });
+            connect(d, &QDateEdit::editingFinished, this,
+                    [this, key] { platform::ui::guarded(this, [&] { DateLeft(key.c_str()); }); });
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            connect(c, &QComboBox::currentIndexChanged, this, [this] {
+                if (!quiet_)
+                    MarkStale();
+            });
+        }
+        return w;
+    };
+
+    int row = 0;
+    for (const TFixedIncomeField& f : fields_) {
+        QWidget* w = makeControl(f);
+        if (f.prompt) {
+            auto* l = new QLabel(Prompt(*f.prompt, f.dropQuestion));
+            l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + 3)));
+            l->setBuddy(w);
+            grid->addWidget(l, row, 0);
+        }
+        grid->addWidget(w, row, 1);
+        if (f.marker) {
+            auto* m = new QLabel(QStringLiteral("*"));
+            m->setObjectName(QString::fromLatin1(f.markerName));
+            m->setFont(markerFont);
+            m->setFixedWidth(14);
+            m->hide();
+            markers_.emplace_back(f.marker, m);
+            grid->addWidget(m, row, 2);
+        }
+        ++row;
+    }
+    outer->addLayout(grid);
+
+    // The quantity line.
+    auto* unitsRow = new QHBoxLayout;
+    auto* before = new QLabel(units_.before ? Q(*units_.before) : QString());
+    before->setObjectName(QStringLiteral("lPVSummary"));
+    QWidget* quantity = makeControl(units_.quantity);
+    auto* after = new QLabel(units_.units ? Q(*units_.units) : QString());
+    after->setObjectName(QStringLiteral("lUnits"));
+    QWidget* total = makeControl(units_.total);
+    unitsRow->addWidget(before);
+    unitsRow->addWidget(quantity);
+    unitsRow->addWidget(after);
+    unitsRow->addWidget(total, 1);
+    outer->addSpacing(8);
+    outer->addLayout(unitsRow);
+    if (units_.accrual.name[0]) {
+        auto* accrualRow = new QHBoxLayout;
+        auto* plus = new QLabel(QString::fromUtf8(_("plus accrual")));
+        plus->setObjectName(QStringLiteral("lPlusAccrual"));
+        accrualRow->addStretch(1);
+        accrualRow->addWidget(plus);
+        accrualRow->addWidget(makeControl(units_.accrual));
+        outer->addLayout(accrualRow);
+    }
+    discountLabel_ = new QLabel;
+    discountLabel_->setObjectName(QStringLiteral("lDiscountInCurrency"));
+    discountLabel_->setAlignment(Qt::AlignCenter);
+    outer->addWidget(discountLabel_);
+    auto* zero = new QLabel(texts_.zeroHint);
+    zero->setObjectName(QString::fromLatin1(texts_.zeroName));
+    zero->setAlignment(Qt::AlignCenter);
+    outer->addWidget(zero);
+    if (!texts_.extraHint.isEmpty()) {
+        auto* extra = new QLabel(texts_.extraHint);
+        extra->setObjectName(QStringLiteral("lZeroforAnyTB"));
+        extra->setAlignment(Qt::AlignCenter);
+        outer->addWidget(extra);
+    }
+    outer->addStretch(1);
+
+    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, void (TcalcFixedIncomeBase::*slot)()) {
+        auto* b = new QPushButton(T(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(T(hint));
+        platform::ui::setHelpContext(b, help);
+        connect(b, &QPushButton::clicked, this, [this, slot] { platform::ui::guarded(this, [&] { (this->*slot)(); }); });
+        return b;
+    };
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, &TcalcFixedIncomeBase::btnPrintClick));
+    row1->addWidget(button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, &TcalcFixedIncomeBase::btnCopyClick));
+    row1->addWidget(button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, &TcalcFixedIncomeBase::btnResetClick));
+    row1->addWidget(button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, &TcalcFixedIncomeBase::btnUndoClick));
+    auto* row2 = new QHBoxLayout;
+    row2->addStretch(1);
+    QPushButton* calcButton = button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, &TcalcFixedIncomeBase::btnCalcClick);
+    calcButton->setDefault(true);
+    row2->addWidget(calcButton);
+    row2->addWidget(button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, &TcalcFixedIncomeBase::btnHelpClick));
+    auto* close = new QPushButton(T(TCommonText::Close));
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setToolTip(T(TCommonText::HintClose));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    platform::ui::setHelpContext(close, 381);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    row2->addWidget(close);
+    outer->addLayout(row1);
+    outer->addLayout(row2);
+    pages_->addTab(calc, T(TCommonText::OptCalculator));
+
+    // Options: how a window opens, the local defaults and the days to settlement.
+    auto* options = new QWidget;
+    options->setObjectName(QStringLiteral("pgOptions"));
+    auto* opt = new QVBoxLayout(options);
+    auto group = [&](const char* name, const QString& caption) {
+        auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
+        g->setObjectName(QString::fromLatin1(name));
+        opt->addWidget(g);
+        return g;
+    };
+    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
+        auto* r = new QRadioButton(T(caption));
+        r->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(r);
+        connect(r, &QRadioButton::clicked, this, &TcalcFixedIncomeBase::OptionPageClick);
+        return r;
+    };
+    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
+    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
+    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
+    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
+    auto* defaults = new QVBoxLayout(gbxDefaults_);
+    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
+    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
+    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
+    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    auto* local = new QFormLayout(gbxLocalDefaults_);
+    if (texts_.localRedemption) {
+        oedDefaultRedemption_ = NumEdit(QStringLiteral("oedDefaultRedemption"), 9, 2, true, {}, false);
+        platform::ui::setHelpContext(oedDefaultRedemption_, 296);
+        local->addRow(QString::fromUtf8(_("Redemption Value (Par)?:")), oedDefaultRedemption_);
+    }
+    if (texts_.localRate) {
+        oedDefaultRate_ = NumEdit(QStringLiteral("oedDefaultRate"), 2, 4, false, QStringLiteral("%"), false);
+        platform::ui::setHelpContext(oedDefaultRate_, 225);
+        local->addRow(QString::fromUtf8(_("Coupon Rate?:")), oedDefaultRate_);
+    }
+    if (texts_.localDayCount) {
+        cbxDefaultDayCount_ = DayCountBox(QStringLiteral("cbxDefaultDayCountMthd"));
+        platform::ui::setHelpContext(cbxDefaultDayCount_, 6070);
+        local->addRow(QString::fromUtf8(_("Day Count Method?:")), cbxDefaultDayCount_);
+    }
+    auto* other = new QFormLayout(group("gbxOthrOptns", QString::fromUtf8(_("Other Option"))));
+    oedDefaultSettmentDays_ = NumEdit(QStringLiteral("oedDefaultSettmentDays"), 4, 0, false, {}, false);
+    other->addRow(QString::fromUtf8(_("Days to Settlement?:")), oedDefaultSettmentDays_);
+    oedDefaultSettmentDays_->installEventFilter(this);
+    opt->addStretch(1);
+    pages_->addTab(options, T(TCommonText::OptOptions));
+    connect(pages_, &QTabWidget::currentChanged, this, &TcalcFixedIncomeBase::PageControl1Change);
+    setCentralWidget(pages_);
+
+    auto* reset = new QAction(T(TCommonText::OptResetSize), this);
+    reset->setObjectName(QStringLiteral("mnuResetSize"));
+    connect(reset, &QAction::triggered, this, [this] {
+        showNormal();
+        resize(texts_.size);
+    });
+    addAction(reset);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    platform::ui::setHelpContext(this, texts_.help);
+    platform::ui::KeyPreview::enterMovesToNextField(this);
+}
+
+void TcalcFixedIncomeBase::InitInstance(const TInstanceArgs& args)
+{
+    TCalculatorWindow::InitInstance(args);
+    base_.SetTitle(windowTitle().toStdString());
+    pages_->setCurrentIndex(0);
+    LoadOptionsPage();
+    StartValues();
+    BufferToForm();
+    ShowSolvedMarker();
+    discountLabel_->clear();
+    if (QWidget* first = Control(fields_.front().name))
+        first->setFocus();
+}
+
+void TcalcFixedIncomeBase::StartValues()
+{
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second != this) {
+        CopyRecordFrom(*it->second);
+        return;
+    }
+    TFixedIncomeOptionsRec& o = base_.OptionsRec;
+    if (o.LastCalc) {
+        try {
+            LoadLastCalc();
+        } catch (const std::exception&) {
+            o.LastCalc = false;
+            o.Defaults = o.Local = true;
+            o.Global = o.Publisher = false;
+            LoadOptionsPage();
+        }
+    }
+    if (o.Defaults && o.Local)
+        LocalDefaults();
+}
+
+TDateTime TcalcFixedIncomeBase::DateOf(const char* name) const
+{
+    auto* d = qobject_cast<QDateEdit*>(Control(name));
+    return d ? kDayZero.daysTo(d->date()) : 0;
+}
+
+void TcalcFixedIncomeBase::SetDate(const char* name, TDateTime date)
+{
+    auto* d = qobject_cast<QDateEdit*>(Control(name));
+    if (d && std::isfinite(date) && std::fabs(date) < 3e6)
+        d->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(date))));
+}
+
+void TcalcFixedIncomeBase::OrderDates(const char* left, std::initializer_list<TDateOrderRule> rules)
+{
+    const std::string name = left;
+    for (const TDateOrderRule& r : rules) {
+        const TDateTime earlier = DateOf(r.earlier), later = DateOf(r.later);
+        if (later >= earlier)
+            continue;
+        if (name == r.earlier)
+            SetDate(r.later, earlier + r.gap);
+        else if (name == r.later)
+            SetDate(r.earlier, later - r.gap);
+    }
+}
+
+void TcalcFixedIncomeBase::ShowNumber(const char* name, long double value)
+{
+    auto* e = qobject_cast<TcoNumEdit*>(Control(name));
+    if (!e || e->NumericValue() == value)
+        return;
+    quiet_ = true;
+    e->SetNumericValue(value);
+    quiet_ = false;
+}
+
+void TcalcFixedIncomeBase::FormToBuffer()
+{
+    auto take = [&](const TFixedIncomeField& f) {
+        QWidget* w = Control(f.name);
+        if (!w || !f.set)
+            return;
+        if (auto* e = qobject_cast<TcoNumEdit*>(w))
+            f.set(f.kind == TFixedIncomeField::Kind::Count && f.decimals == 0 ? std::trunc(e->NumericValue())
+                                                                               : e->NumericValue());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            f.set(c->currentIndex());
+        else if (qobject_cast<QDateEdit*>(w))
+            f.set(DateOf(f.name));
+    };
+    for (const auto& f : fields_)
+        take(f);
+    take(units_.quantity);
+    take(units_.total);
+    if (units_.accrual.name[0])
+        take(units_.accrual);
+}
+
+void TcalcFixedIncomeBase::BufferToForm()
+{
+    quiet_ = true;
+    auto show = [&](const TFixedIncomeField& f) {
+        QWidget* w = Control(f.name);
+        if (!w || !f.get)
+            return;
+        const long double v = f.get();
+        if (auto* e = qobject_cast<TcoNumEdit*>(w))
+            e->SetNumericValue(std::isfinite(v) ? v : 0);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentIndex(v >= 0 && v < c->count() ? static_cast<int>(v) : 0);
+        else if (qobject_cast<QDateEdit*>(w))
+            SetDate(f.name, static_cast<TDateTime>(v));
+    };
+    for (const auto& f : fields_)
+        show(f);
+    show(units_.quantity);
+    show(units_.total);
+    if (units_.accrual.name[0])
+        show(units_.accrual);
+    quiet_ = false;
+}
+
+void TcalcFixedIncomeBase::MarkStale()
+{
+    markerColour_ = 0;
+    ShowSolvedMarker();
+}
+
+void TcalcFixedIncomeBase::ShowSolvedMarker()
+{
+    const bool calculator = !pages_ || pages_->currentIndex() == 0;
+    for (auto& [code, label] : markers_) {
+        label->setVisible(calculator && code == base_.LastSolved);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, kMarkerColours[markerColour_]);
+        label->setPalette(p);
+    }
+}
+
+void TcalcFixedIncomeBase::LoadOptionsPage()
+{
+    base_.LoadOptions(texts_.section.toStdString());
+    const TFixedIncomeOptionsRec& o = base_.OptionsRec;
+    (o.LastCalc ? rbLastCalc_ : rbDefaults_)->setChecked(true);
+    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    if (oedDefaultRedemption_)
+        oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
+    if (oedDefaultRate_)
+        oedDefaultRate_->SetNumericValue(o.DefaultRate);
+    if (cbxDefaultDayCount_)
+        cbxDefaultDayCount_->setCurrentIndex(o.DefaultDayCount >= 0 && o.DefaultDayCount < cbxDefaultDayCount_->count()
+                                                 ? o.DefaultDayCount
+                                                 : 0);
+    oedDefaultSettmentDays_->SetNumericValue(o.DaysToSettlement);
+    EnableOptionControls();
+}
+
+void TcalcFixedIncomeBase::SaveOptionsPage()
+{
+    TFixedIncomeOptionsRec& o = base_.OptionsRec;
+    o.LastCalc = rbLastCalc_->isChecked();
+    o.Defaults = rbDefaults_->isChecked();
+    o.Local = rbLocal_->isChecked();
+    o.Global = rbGlobal_->isChecked();
+    o.Publisher = rbPublisher_->isChecked();
+    if (oedDefaultRedemption_)
+        o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
+    if (oedDefaultRate_)
+        o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
+    if (cbxDefaultDayCount_)
+        o.DefaultDayCount = cbxDefaultDayCount_->currentIndex();
+    const long double days = std::trunc(oedDefaultSettmentDays_->NumericValue());
+    o.DaysToSettlement = static_cast<std::int8_t>(std::clamp(days, -128.0L, 127.0L));
+    base_.SaveOptions(texts_.section.toStdString());
+}
+
+void TcalcFixedIncomeBase::EnableOptionControls()
+{
+    const bool defaults = rbDefaults_->isChecked();
+    gbxDefaults_->setEnabled(defaults);
+    gbxLocalDefaults_->setEnabled(defaults && rbLocal_->isChecked());
+}
+
+void TcalcFixedIncomeBase::OptionPageClick() { EnableOptionControls(); }
+
+void TcalcFixedIncomeBase::PageControl1Change(int index)
+{
+    platform::ui::guarded(this, [&] {
+        if (index == 1) {
+            LoadOptionsPage();
+        } else {
+            SaveOptionsPage();
+            if (QWidget* first = Control(fields_.front().name))
+                first->setFocus();
+        }
+        platform::ui::setHelpContext(this, index == 1 ? 301 : texts_.help);
+        ShowSolvedMarker();
+    });
+}
+
+void TcalcFixedIncomeBase::UnitsLeft(bool quantity)
+{
+    auto* q = qobject_cast<TcoNumEdit*>(Control(units_.quantity.name));
+    auto* t = qobject_cast<TcoNumEdit*>(Control(units_.total.name));
+    auto* price = qobject_cast<TcoNumEdit*>(Control(fields_.front().name));
+    if (!q || !t || !price)
+        return;
+    quiet_ = true;
+    if (quantity && q->NumericValue() != enteredQuantity_)
+        t->SetNumericValue(q->NumericValue() * price->NumericValue());
+    else if (!quantity && t->NumericValue() != enteredTotal_ && price->NumericValue() != 0)
+        q->SetNumericValue(t->NumericValue() / price->NumericValue());
+    if (units_.accrual.name[0] && units_.dirtyPrice)
+        if (auto* a = qobject_cast<TcoNumEdit*>(Control(units_.accrual.name)))
+            a->SetNumericValue(q->NumericValue() * units_.dirtyPrice());
+    quiet_ = false;
+}
+
+bool TcalcFixedIncomeBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const bool in = event->type() == QEvent::FocusIn;
+        auto* e = qobject_cast<TcoNumEdit*>(watched);
+        if (e && !in)
+            platform::ui::guarded(this, [&] { FieldLeft(e->objectName().toLatin1().constData()); });
+        if (e && e == Control(units_.quantity.name)) {
+            if (in)
+                enteredQuantity_ = e->NumericValue();
+            else
+                platform::ui::guarded(this, [&] { UnitsLeft(true); });
+        } else if (e && e == Control(units_.total.name)) {
+            if (in)
+                enteredTotal_ = e->NumericValue();
+            else
+                platform::ui::guarded(this, [&] { UnitsLeft(false); });
+        } else if (e && e == oedDefaultSettmentDays_ && !in && e->NumericValue() > 127) {
+            platform::ui::showErrorText(this, T(TCommonText::MsgNotInRange));
+            e->SetNumericValue(127);
+            e->setFocus();
+        }
+    }
+    return TCalculatorWindow::eventFilter(watched, event);
+}
+
+void TcalcFixedIncomeBase::btnCalcClick()
+{
+    SaveOptionsPage();
+    FormToBuffer();
+    CalculateBuffer();
+    BufferToForm();
+    AfterCalc();
+    LastCalc()[texts_.section] = this;
+    markerColour_ = 1;
+    ShowSolvedMarker();
+}
+
+void TcalcFixedIncomeBase::btnPrintClick()
+{
+    FormToBuffer();
+    base_.SetTitle(windowTitle().toStdString());
+    platform::print::QtTextMetrics metrics;
+    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+    std::string fontName = "Courier New";
+    int fontSize = 10;
+    if (AppInfo) {
+        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
+        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
+    }
+    PrintReportText(w, ReportText(), fontName, fontSize);
+    platform::print::printDocument(this, w.document(), AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
+
+void TcalcFixedIncomeBase::btnCopyClick()
+{
+    FormToBuffer();
+    base_.SetTitle(windowTitle().toStdString());
+    platform::ui::Clipboard::setText(ReportText());
+}
+
+void TcalcFixedIncomeBase::btnResetClick()
+{
+    PublisherValues();
+    LoadOptionsPage();
+    const TFixedIncomeOptionsRec& o = base_.OptionsRec;
+    if (!o.LastCalc && o.Defaults && o.Local)
+        LocalDefaults();
+    BufferToForm();
+    pages_->setCurrentIndex(0);
+    if (QWidget* first = Control(fields_.front().name))
+        first->setFocus();
+}
+
+void TcalcFixedIncomeBase::btnUndoClick() { BufferToForm(); }
+
+void TcalcFixedIncomeBase::btnHelpClick()
+{
+    platform::ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? 301 : texts_.help);
+}
+
+void TcalcFixedIncomeBase::closeEvent(QCloseEvent* e)
+{
+    platform::ui::guarded(this, [&] {
+        if (pages_->currentIndex() == 1)
+            SaveOptionsPage();
+        if (base_.OptionsRec.LastCalc)
+            SaveLastCalc();
+    });
+    auto& last = LastCalc();
+    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
+        last.erase(it);
+    TCalculatorWindow::closeEvent(e);
+}

@@ -1,0 +1,26 @@
+// The internal-rate-of-return window.
+#pragma once
+
+#include "calculators/investment/cash_flows_calc.h"
+
+class TcalcIRR : public TcalcCashFlowsBase {
+public:
+    explicit TcalcIRR(QWidget* owner = nullptr);
+    TbufIRR& Buffer() { return buffer_; }
+
+protected:
+    void CalculateBuffer() override { buffer_.Calculate(); }
+    std::string CopyText() const override;
+    bool SaveDocument(const std::string& path) override { return buffer_.SaveToFile(path); }
+    bool LoadDocument(const std::string& path) override { return buffer_.LoadFromFile(path); }
+    void StartFromLast() override { buffer_.LoadLastCalculation(SettingsSection().toStdString()); }
+    void SaveLast() override { buffer_.SaveLastCalculation(SettingsSection().toStdString()); }
+    void LocalDefaults() override { buffer_.ApplyLocalDefaults(); }
+    void GlobalDefaults() override { buffer_.ApplyGlobalDefaults(); }
+    void PublisherValues() override;
+    void CopyInputsFrom(const TcalcCashFlowsBase& other) override;
+    bool RunSettingsDialog() override;
+
+private:
+    TbufIRR buffer_;
+};

@@ -1,0 +1,400 @@
+// The amortization window driven as a user would, on the example loan: 100,000 at 6 % monthly over 360
+// periods from 2007-04-01. Figures from the spreadsheet functions: PMT(0.5 %, 360, -100000) = 599.55;
+// CUMIPMT / CUMPRINC over periods 1-8 and 1-20 for the year tabs.
+#include <filesystem>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "calculators/amortization/amort_calc.h"
+#include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/apr_detail_form.h"
+#include "platform/widgets/chart.h"
+#include "calculators/registry.h"
+#include "platform/widgets/year_tabs.h"
+#include "shell/calculator_registry.h"
+#include "shell/document_commands.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace {
+
+class AmortWindowTest : public CalculatorWindowTest {
+protected:
+    AmortWindowTest() : CalculatorWindowTest("tallyra-amortwin-") {}
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        saved = DocumentsFolder;
+        DocumentsFolder = folder / "Data";
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    }
+    void TearDown() override
+    {
+        TDocumentCommands::setDialogAnswer(nullptr);
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        DocumentsFolder = saved;
+        CalculatorWindowTest::TearDown();
+    }
+    std::unique_ptr<TcalcAmort> open(int instance = 1)
+    {
+        auto w = std::make_unique<TcalcAmort>();
+        TInstanceArgs args;
+        args.instance = instance;
+        w->InitInstance(args);
+        QApplication::processEvents();
+        return w;
+    }
+    static void example(TcalcAmort& w, double payment = 0)
+    {
+        edit(&w, "oedPV")->SetNumericValue(100000);
+        edit(&w, "oedNumPmts")->SetNumericValue(360);
+        edit(&w, "oedRate")->SetNumericValue(6);
+        edit(&w, "oedPmt")->SetNumericValue(payment);
+        w.findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2007, 4, 1));
+        w.findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2007, 5, 1));
+        w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    }
+    static void calc(TcalcAmort& w) { w.findChild<QToolButton*>("btnCalc")->click(); }
+    static QString label(TcalcAmort& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+    static QString shownCell(TcalcAmort& w, int r, int c)
+    {
+        return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
+    }
+
+    std::filesystem::path saved;
+    QString dialogAnswer;
+};
+
+TEST_F(AmortWindowTest, CalcSolvesThePaymentAndShowsTheScheduleByYear)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(edit(w.get(), "oedPmt")->DisplayedText(), "$599.55");
+    QLabel* marker = w->findChild<QLabel*>("lblPmtMark");
+    EXPECT_FALSE(marker->isHidden());
+    EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(label(*w, "StatusPanel0"), "360");
+    EXPECT_EQ(label(*w, "StatusPanel1"), "No Acceleration method");
+    EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 360");
+    platform::ui::YearTabs& years = w->Years();
+    ASSERT_EQ(years.count(), 32);  // "All", "07" ... "37"
+    EXPECT_EQ(years.tabText(0), "All");
+    EXPECT_EQ(years.tabText(1), "07");
+    EXPECT_EQ(years.tabText(31), "37");
+    EXPECT_EQ(w->Grid().rowCount(), 362);
+    EXPECT_EQ(shownCell(*w, 2, 2), "$599.55");
+    w->resize(760, 640);
+    QApplication::processEvents();
+    shot(w.get(), "amort_window.png");
+
+    // 2007: eight payments; CUMIPMT(0.5 %, 360, 100000, 1, 8) = 3,985.92, CUMPRINC = 810.48.
+    years.setCurrentIndex(1);
+    EXPECT_EQ(label(*w, "lblAnnualPmt"), "$4,796.40");
+    EXPECT_EQ(label(*w, "lblAnnualPrin"), "$810.48");
+    EXPECT_EQ(label(*w, "lblAnnualInt"), "$3,985.92");
+    EXPECT_EQ(w->Grid().rowCount(), 10);  // the loan line and the eight payments
+    // 2008 running: twenty payments; CUMIPMT(0.5 %, 360, 100000, 1, 20) = 9,902.53.
+    years.setCurrentIndex(2);
+    EXPECT_EQ(label(*w, "lblRunningPmt"), "$11,991.00");
+    EXPECT_EQ(label(*w, "lblRunningPrin"), "$2,088.47");
+    EXPECT_EQ(label(*w, "lblRunningInt"), "$9,902.53");
+    shot(w.get(), "amort_window_2008.png");
+
+    // A changed input makes the result stale: the marker turns red and the schedule goes.
+    edit(w.get(), "oedRate")->SetNumericValue(6.5);
+    EXPECT_EQ(marker->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(w->Calculated());
+    EXPECT_TRUE(w->Grid().isHidden());
+}
+
+TEST_F(AmortWindowTest, ForceCalculationNoticeShowsOncePerWindowAndAgainAfterTurningItOff)
+{
+    auto w = open();
+    w->findChild<QAction*>("mnuForceCalc")->setChecked(false);
+    w->findChild<QAction*>("mnuForceCalc")->trigger();  // toggles on ...
+    w->findChild<QAction*>("mnuForceCalc")->trigger();  // ... and off again
+    example(*w, 599.55);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    calc(*w);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("\"Force Calculation\" under \"Preferences\" is not checked.")) << messages[0].toStdString();
+    edit(w.get(), "oedPmt")->SetNumericValue(600);
+    calc(*w);
+    EXPECT_EQ(messages.size(), 1);  // once per window
+
+    QAction* force = w->findChild<QAction*>("mnuForceCalc");
+    force->trigger();  // on
+    force->trigger();  // off: the notice may come again
+    edit(w.get(), "oedPmt")->SetNumericValue(599.55);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    calc(*w);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(force->isChecked());
+}
+
+TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRate)
+{
+    auto w = open();
+    TcoNumEdit* periods = edit(w.get(), "oedNumPmts");
+    periods->SetNumericValue(360);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(periods, &in);
+    periods->SetNumericValue(32768);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(periods, &out);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(periods->NumericValue(), 360);
+
+    w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amNoInterest);
+    EXPECT_FALSE(edit(w.get(), "oedRate")->isEnabled());
+    EXPECT_FALSE(w->findChild<QLabel*>("lblRate")->isEnabled());
+}
+
+TEST_F(AmortWindowTest, GridEditsAreCheckedAndReamortizeAtTheNextRowChange)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    ASSERT_TRUE(w->Calculated());
+    platform::ui::StringGrid& g = w->Grid();
+
+    // A payment date before the loan date is refused and the old date stays.
+    const QString before = g.cell(4, 1);
+    g.setCurrentCell(4, 1);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(3, 1));
+    if (auto* editor = g.findChild<QDateEdit*>()) {
+        editor->setDate(QDate(2006, 1, 1));
+        g.setCurrentCell(5, 1);
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Payment date is less than the Loan date,");
+    EXPECT_EQ(g.cell(4, 1), before);
+
+    // Ins on line 1 inserts at line 2; Delete on line 1 deletes nothing.
+    const int rows = w->Buffer().RowCount();
+    g.setCurrentCell(1, 0);
+    w->btnInsertClick();
+    EXPECT_EQ(w->Buffer().RowCount(), rows + 1);
+    EXPECT_EQ(g.currentRowIndex(), 2);
+    g.setCurrentCell(1, 0);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    w->btnDeleteClick();
+    EXPECT_EQ(w->Buffer().RowCount(), rows + 1);
+
+    // A key in a year tab other than "All".
+    messages.clear();
+    w->Years().setCurrentIndex(3);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(&g, &key);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The 'All' year tab must be selected.")) << messages[0].toStdString();
+}
+
+TEST_F(AmortWindowTest, RecalcAfterAZeroPaymentResolvesTheLaterPayments)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->findChild<QAction*>("mnuRecalcAfterZero")->setChecked(true);
+    platform::ui::StringGrid& g = w->Grid();
+    // Payment 10 (grid row 11) typed 0, then another row.
+    g.setCurrentCell(11, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(10, 2));
+    auto* editor = g.findChild<TcoNumEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->SetNumericValue(0);
+    g.setCurrentCell(14, 2);
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(shownCell(*w, 13, 2), "$603.18");  // Amortization I's re-amortization figure
+}
+
+TEST_F(AmortWindowTest, RuleOf78SchedulesCannotBeEdited)
+{
+    auto w = open();
+    example(*w);
+    w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amRule78);
+    calc(*w);
+    ASSERT_TRUE(w->Calculated()) << messages.join("\n").toStdString();
+    messages.clear();
+    platform::ui::StringGrid& g = w->Grid();
+    g.setCurrentCell(3, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(2, 2));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Rule-of-78 loans cannot be edited.");
+}
+
+TEST_F(AmortWindowTest, SaveOpenAndTheAutosaveKeepTheLoan)
+{
+    const QString file = QString::fromStdString((folder / "Data" / "Example.amo").string());
+    {
+        auto w = open();
+        example(*w);
+        calc(*w);
+        dialogAnswer = file;
+        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_TRUE(std::filesystem::exists(file.toStdString()));
+        EXPECT_TRUE(w->windowTitle().endsWith("[Example.amo]")) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->Documents().State().Recent()[0], file.toStdString());
+    }
+    {
+        auto w = open(2);
+        w->Documents().OpenNamedFile(file);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(edit(w.get(), "oedPmt")->DisplayedText(), "$599.55");
+        EXPECT_EQ(w->Buffer().RowCount(), 361);
+        EXPECT_TRUE(w->Calculated());
+
+        // A file that is no document: the message, and the window as it was.
+        const std::string garbage = (folder / "Data" / "Garbage.amo").string();
+        { std::FILE* f = std::fopen(garbage.c_str(), "w"); std::fputs("not a loan", f); std::fclose(f); }
+        w->Documents().OpenNamedFile(QString::fromStdString(garbage));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains("unsupported version")) << messages[0].toStdString();
+        EXPECT_EQ(w->Buffer().RowCount(), 361);
+        EXPECT_TRUE(w->windowTitle().endsWith("[Example.amo]"));
+
+        // A save into a folder that cannot be written: the reason, and nothing of the document changes.
+        messages.clear();
+        edit(w.get(), "oedPV")->SetNumericValue(90000);
+        calc(*w);
+        dialogAnswer = QString::fromStdString((folder / "missing" / "x.amo").string());
+        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.back().endsWith("This loan was not saved.")) << messages.back().toStdString();
+        EXPECT_TRUE(w->Documents().State().Modified());
+        EXPECT_TRUE(w->windowTitle().endsWith("[Example.amo]"));
+        EXPECT_EQ(w->Documents().State().CurrentFile(), file.toStdString());
+        platform::ui::setAskAnswer(QMessageBox::No);
+        w->close();
+    }
+    // The window closed last kept its loan in Last.amo; the next one starts from it.
+    EXPECT_TRUE(std::filesystem::exists(folder / "Data" / "Last.amo"));
+    auto next = open();
+    EXPECT_EQ(edit(next.get(), "oedPV")->NumericValue(), 90000);
+    EXPECT_EQ(next->Buffer().RowCount(), 361);
+    EXPECT_EQ(next->windowTitle(), "Amortization Schedule");
+}
+
+TEST_F(AmortWindowTest, EachYearTabCarriesItsFullYear)
+{
+    auto w = open();
+    example(*w);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(372);
+    w->findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(1975, 1, 1));
+    w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(1975, 2, 1));
+    calc(*w);
+    platform::ui::YearTabs& years = w->Years();
+    ASSERT_EQ(years.tabText(5), "79");
+    EXPECT_EQ(years.yearAt(5), 1979);
+    EXPECT_EQ(years.tabText(6), "80");
+    EXPECT_EQ(years.yearAt(6), 1980);
+    EXPECT_EQ(years.tabText(26), "00");
+    years.setCurrentIndex(26);
+    EXPECT_EQ(w->Grid().cell(1, 1), "01/01/2000");
+
+    // A century later "80" is 2080, not 1980.
+    w->findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2060, 1, 1));
+    w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2060, 2, 1));
+    calc(*w);
+    ASSERT_EQ(w->Years().tabText(21), "80");
+    w->Years().setCurrentIndex(21);
+    EXPECT_EQ(w->Grid().cell(1, 1), "01/01/2080");
+}
+
+TEST_F(AmortWindowTest, AprDetailOfTheExampleLoan)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    bool shown = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* d = qobject_cast<TfrmAPRDetail*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        EXPECT_EQ(edit(d, "oedRegularPaymentAmt")->DisplayedText(), "$599.55");
+        EXPECT_EQ(edit(d, "oedAmtLoan")->DisplayedText(), "$100,000.00");
+        // No fees and no points: the APR is the note rate.
+        EXPECT_EQ(edit(d, "oedDisclosedRate")->DisplayedText(), "6.0000%");
+        EXPECT_EQ(edit(d, "oedPaymentsPerYear")->NumericValue(), 12);
+        d->findChild<QPushButton*>("btnClose")->click();
+    });
+    w->findChild<QAction*>("mnuAPRDetail")->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(AmortWindowTest, OptionsSurviveARestartAndLocalDefaultsStartMonthly)
+{
+    {
+        auto w = open();
+        auto* pages = w->findChild<QTabWidget*>("PageControl1");
+        pages->setCurrentIndex(1);
+        w->findChild<QRadioButton*>("rbDefaults")->setChecked(true);
+        w->findChild<QRadioButton*>("rbLocal")->setChecked(true);
+        edit(w.get(), "oedDefaultRate")->SetNumericValue(7.25);
+        QApplication::processEvents();
+        shot(w.get(), "amort_options.png");
+        pages->setCurrentIndex(0);
+        w->close();
+    }
+    auto w = open();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+    EXPECT_EQ(w->findChild<QComboBox*>("cbxPYR")->currentText(), "Monthly");
+    EXPECT_EQ(edit(w.get(), "oedRate")->NumericValue(), 7.25L);
+}
+
+TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    ASSERT_EQ(w->Buffer().RowCount(), 361);
+    TfrmCharts charts(w.get());
+    charts.Plot(w->Buffer().ScheduleRows(), 12);
+    platform::chart::Chart& amount = charts.ChartAt(0);
+    // Lines 12, 24, ..., 360: thirty years, each its last payment line.
+    EXPECT_EQ(amount.pointCount(0), 30);
+    EXPECT_EQ(amount.range(platform::chart::Chart::Axis::Bottom), std::make_pair(1.0, 30.0));
+    EXPECT_EQ(charts.ChartAt(2).pointCount(2), 30);
+    // The percent chart starts at the loan line, which has no payment: a gap, then the thirty years.
+    EXPECT_EQ(charts.ChartAt(1).pointCount(0), 31);
+    EXPECT_EQ(charts.ChartAt(1).range(platform::chart::Chart::Axis::Bottom), std::make_pair(0.0, 30.0));
+    charts.show();
+    QApplication::processEvents();
+    shot(&charts, "amort_charts.png");
+}
+
+TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
+{
+    RegisterCalculators();
+    const int entry = CalculatorByClass("TcalcAmort");
+    ASSERT_GE(entry, 0);
+    // .amo files open here.
+    EXPECT_EQ(CalculatorForKind(CalculatorEntries()[static_cast<std::size_t>(entry)].documentKind), entry);
+    TCalculatorFactory factory = CalculatorFactory(entry);
+    ASSERT_TRUE(factory);
+    std::unique_ptr<TCalculatorWindow> w(factory(nullptr));
+    TInstanceArgs args;
+    w->InitInstance(args);
+    EXPECT_EQ(w->windowTitle(), "Amortization Schedule 1");
+    EXPECT_EQ(AppInfo->ReadInteger("Amortization", "RunTimes", 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The small-business windows driven as a user would: Calc, a refused input that changes nothing, Copy, the
+// options page's local defaults reaching the next window, and two of each from the main window.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "calculators/depreciation_business/eoq_calc.h"
+#include "calculators/depreciation_business/mark_up_discount_calc.h"
+#include "calculators/depreciation_business/per_comb_calc.h"
+#include "calculators/depreciation_business/pur_pwr_calc2.h"
+#include "calculators/registry.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/calculator_registry.h"
+#include "shell/document_commands.h"
+#include "shell/tlyra6_main.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace {
+
+class BusinessWindow : public CalculatorWindowTest {
+protected:
+    BusinessWindow() : CalculatorWindowTest("tallyra-bizwin-") {}
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        saved = AppDataPath;
+        AppDataPath = folder;
+    }
+    void TearDown() override
+    {
+        AppDataPath = saved;
+        CalculatorWindowTest::TearDown();
+    }
+    std::filesystem::path saved;
+    static void type(QWidget* w, std::initializer_list<std::pair<const char*, double>> values)
+    {
+        for (auto [name, value] : values) {
+            TcoNumEdit* e = edit(w, name);
+            ASSERT_NE(e, nullptr) << name;
+            e->SetNumericValue(value);
+        }
+    }
+    static double value(QWidget* w, const char* name) { return static_cast<double>(edit(w, name)->NumericValue()); }
+    static QString sentence(QWidget* w) { return w->findChild<QLabel*>("lOrderUnitLots")->text(); }
+};
+
+// sqrt(2 x 50 x 10,000 / (10 % of 10.00)) = 1,000 units; the same price for lots of 10 gives 100 lots.
+TEST_F(BusinessWindow, EconomicOrderQuantityInUnitsAndInLots)
+{
+    auto* w = openWindow<TcalcEOQ>(1, true);
+    EXPECT_EQ(w->windowTitle(), "Economic Ordering Quantity Calculator 1");
+    type(w,
+         {{"oedCostToWrite", 50}, {"oedAnnualUnits", 10000}, {"oedPrice", 10}, {"oedUnitLotSize", 1}, {"oedRate", 10}});
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(value(w, "oedUnitCarryingCost"), 1.00, 1e-9);
+    EXPECT_NEAR(value(w, "oedEOQ"), 1000, 1e-9);
+    EXPECT_NEAR(value(w, "oedUnitPrice"), 10.00, 1e-9);
+    EXPECT_EQ(sentence(w), "Order 1,000 units.");
+    shot(w, "eoq_default.png");
+
+    type(w, {{"oedPrice", 100}, {"oedUnitLotSize", 10}});
+    click(w, "btnCalc");
+    EXPECT_NEAR(value(w, "oedEOQ"), 1000, 1e-9);
+    EXPECT_EQ(sentence(w), "Order 100 lots of 10 units.");
+    click(w, "btnCopy");
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("Economic Ordering Quantity Calculator 1\r\n\r\nCost to Write PO?:"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Order 100 lots of 10 units.")) << text.toStdString();
+
+    // A lot size of 0 is refused with its message; the window keeps what it showed.
+    type(w, {{"oedUnitLotSize", 0}});
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Too many unknown values.");
+    EXPECT_EQ(sentence(w), "Order 100 lots of 10 units.");
+    EXPECT_NEAR(value(w, "oedEOQ"), 1000, 1e-9);
+    w->resize(560, 620);
+    QApplication::processEvents();
+    shot(w, "eoq_resized.png");
+    w->close();
+}
+
+// Local defaults of the three kinds (an amount, a count, a rate) typed on the options page start the next window.
+TEST_F(BusinessWindow, EconomicOrderQuantityLocalDefaultsStartTheNextWindow)
+{
+    auto* w = openWindow<TcalcEOQ>(1, true);
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    tabs->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    w->findChild<QRadioButton*>("rbLocal")->click();
+    type(w, {{"oedDefaultPrice", 1234.56}, {"oedDefaultUnitLotSize", 12}, {"oedDefaultRate", 7.5}});
+    shot(w, "eoq_options.png");
+    tabs->setCurrentIndex(0);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(AppInfo->ReadInteger("EOQ", "DefaultDefaultUnitLotSizeText", 0), 12);
+    EXPECT_GE(AppInfo->ReadInteger("EOQ", "RunTimes", 0), 1);
+
+    auto* next = openWindow<TcalcEOQ>(1, false);
+    EXPECT_NEAR(value(next, "oedPrice"), 1234.56, 1e-9);
+    EXPECT_EQ(value(next, "oedUnitLotSize"), 12);
+    EXPECT_NEAR(value(next, "oedRate"), 7.5, 1e-6);
+    next->close();
+}
+
+// Net 80 with a mark-up of 25 %: gross 100, 20 added, a discount of 20 % on the gross.
+TEST_F(BusinessWindow, MarkupSolvesTheThreeUnknownsAndRefusesTwoPercentages)
+{
+    auto* w = openWindow<TcalcMarkupDiscount>(1, true);
+    type(w, {{"oedNetAmount", 80}, {"oedMarkupPercentage", 25}});
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(value(w, "oedGrossAmount"), 100, 1e-9);
+    EXPECT_NEAR(value(w, "oedAmount"), 20, 1e-9);
+    EXPECT_NEAR(value(w, "oedDiscountPercentage"), 20, 1e-5);
+    shot(w, "markup_default.png");
+
+    type(w, {{"oedNetAmount", 80},
+             {"oedMarkupPercentage", 25},
+             {"oedDiscountPercentage", 10},
+             {"oedGrossAmount", 0},
+             {"oedAmount", 0}});
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Either the 'Discount' or the 'Mark-up' percentage"))
+        << messages.front().toStdString();
+    EXPECT_EQ(value(w, "oedDiscountPercentage"), 10);
+    w->close();
+}
+
+// PERMUT(20, 20) = 20! = 2,432,902,008,176,640,000 and COMBIN(20, 20) = 1, every digit; a size the calculator
+// does not hold is refused.
+TEST_F(BusinessWindow, PermutationsCountExactlyAndRefuseSizesOutOfRange)
+{
+    auto* w = openWindow<TcalcPerComb>(1, true);
+    type(w, {{"oedSubset", 3}, {"oedUniverse", 5}});
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(value(w, "oedPermutation"), 60);
+    EXPECT_EQ(value(w, "oedCombination"), 10);
+
+    type(w, {{"oedSubset", 20}, {"oedUniverse", 20}});
+    click(w, "btnCalc");
+    click(w, "btnCopy");
+    const QString text = QApplication::clipboard()->text();
+    const std::string perm = "Number of Permutations:" + std::string(9, ' ') + "2432902008176640000\r\n";
+    const std::string comb = "Number of Combinations:" + std::string(8 + 16, ' ') + "1\r\n";
+    EXPECT_TRUE(text.contains(QString::fromStdString(perm))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(comb))) << text.toStdString();
+    shot(w, "percomb_default.png");
+
+    type(w, {{"oedUniverse", 200}});
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Value is not within required range");
+    EXPECT_EQ(value(w, "oedCombination"), 1);
+    w->close();
+}
+
+// 1,000 over 2000-2002 at 3.4, 1.6 and 2.4 %: 1,000 x 1.034 x 1.016 x 1.024 = 1,075.76 and
+// 1,000 x 0.966 x 0.984 x 0.976 = 927.73.
+TEST_F(BusinessWindow, PurchasingPowerOverThreeYearsAndItsRateGrid)
+{
+    auto* w = openWindow<TcalcPurPwr>(1, true);
+    type(w, {{"oedPV", 1000}, {"oedFirstYear", 1960}, {"oedLastYear", 2002}});
+    auto& grid = w->Grid();
+    EXPECT_EQ(grid.rowCount(), 1 + 15);  // 43 years, three a row
+    EXPECT_EQ(grid.cell(15, 0), "2002");
+    EXPECT_TRUE(grid.cell(15, 2).isEmpty());
+    EXPECT_EQ(grid.cell(1, 1), "1.6");
+    shot(w, "purpwr_1960.png");
+
+    type(w, {{"oedFirstYear", 2000}});
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cell(1, 4), "2002");
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(value(w, "oedEqualValue"), 1075.76, 0.005);
+    EXPECT_NEAR(value(w, "oedActualValue"), 927.73, 0.005);
+
+    // Letters typed into a rate are refused with a message; the rate stays.
+    QApplication::setActiveWindow(w);
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);
+    for (char ch : {'a', 'b', 'c'})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, ch);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Value is not within required range");
+    EXPECT_EQ(grid.cell(1, 1), "3.4");
+    messages.clear();
+
+    // Saved, changed and opened again from the recent list.
+    const std::string path = (folder / "Data" / "Span.pwr").string();
+    TDocumentCommands::setDialogAnswer([&](bool, const QString&) { return QString::fromStdString(path); });
+    click(w, "btnSave");
+    TDocumentCommands::setDialogAnswer(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    w->Buffer().SetRate(2001, 9);
+    w->ClearRates();
+    EXPECT_EQ(grid.cell(1, 3), "0.0");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QAction*>("mniFile1")->trigger();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(grid.cell(1, 3), "1.6");
+    EXPECT_NEAR(value(w, "oedEqualValue"), 1075.76, 0.005);
+    shot(w, "purpwr_default.png");
+
+    // A reversed span keeps the window open with its message.
+    type(w, {{"oedLastYear", 1999}});
+    messages.clear();
+    w->close();
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(w->isVisible());
+    type(w, {{"oedLastYear", 2002}});
+    w->close();
+    QApplication::processEvents();
+    // The last calculation is the autosave document, which the next window opens.
+    EXPECT_TRUE(std::filesystem::exists(folder / "Last.pwr"));
+    auto* next = openWindow<TcalcPurPwr>(1, false);
+    EXPECT_EQ(value(next, "oedFirstYear"), 2000);
+    EXPECT_NEAR(value(next, "oedEqualValue"), 1075.76, 0.005);
+    next->close();
+}
+
+TEST_F(BusinessWindow, TheMainWindowOpensTwoOfEach)
+{
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->show();
+    for (const char* cls : {"TcalcEOQ", "TcalcMarkupDiscount", "TcalcPerComb", "TcalcPurPwr"}) {
+        const int entry = CalculatorByClass(cls);
+        ASSERT_NE(CalculatorFactory(entry), nullptr) << cls;
+        TCalculatorWindow* first = main->OpenCalculator(entry);
+        TCalculatorWindow* second = main->OpenCalculator(entry);
+        ASSERT_TRUE(first && second) << cls;
+        if (std::string(cls) == "TcalcPurPwr") {
+            // Starting from the last calculation, its caption is the plain title.
+            EXPECT_EQ(first->windowTitle(), "Purchasing Power Calculator");
+        } else {
+            EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
+            EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
+        }
+        EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+        first->close();
+        second->close();
+    }
+    delete main;
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// The investment windows driven as a user would: the fixed-income windows' Calc, markers, date rules and
+// hand-over; the IRR and NPV windows' grid, Calc, documents, recent list, drop and a second window.
+// Expected figures are the spreadsheet functions' (TBILLPRICE, YIELDMAT, IRR, NPV).
+#include <fstream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include "calculators/investment/fixed_income_US_T_Bill_calc.h"
+#include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
+#include "calculators/investment/fixed_income_zero_coupon_calc.h"
+#include "calculators/investment/irr_calc.h"
+#include "calculators/investment/irr_cash_flow_dlg.h"
+#include "calculators/investment/irr_set_form.h"
+#include "calculators/investment/netpv_calc.h"
+#include "calculators/investment/options_calc.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/document_commands.h"
+#include "window_fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class InvestmentWindowTest : public CalculatorWindowTest {
+protected:
+    InvestmentWindowTest() : CalculatorWindowTest("tallyra-invwin-") {}
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        saved = AppDataPath;
+        AppDataPath = folder;
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+        TcalcCashFlowsBase::setFileAnswer([this](bool, const QString&) { return dialogAnswer; });
+    }
+    void TearDown() override
+    {
+        TDocumentCommands::setDialogAnswer(nullptr);
+        TcalcCashFlowsBase::setFileAnswer(nullptr);
+        TirrCashFlowDlg::setAnswer(nullptr);
+        TfrmIrrSettings::setAnswer(nullptr);
+        TCalcOptionsBase::setImportAnswer(nullptr);
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCalculatorWindow*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        AppDataPath = saved;
+        CalculatorWindowTest::TearDown();
+    }
+    static void type(QWidget* w, const char* name, long double v)
+    {
+        TcoNumEdit* e = edit(w, name);
+        ASSERT_NE(e, nullptr) << name;
+        e->SetNumericValue(v);
+    }
+    static void date(QWidget* w, const char* name, QDate d)
+    {
+        auto* p = w->findChild<QDateEdit*>(name);
+        ASSERT_NE(p, nullptr) << name;
+        p->setDate(d);
+        emit p->editingFinished();
+    }
+    static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
+    static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
+    // Types a cell's text into the grid's editor and commits it with Enter.
+    static void typeCell(platform::ui::StringGrid& grid, int r, int c, const QString& text)
+    {
+        grid.setFocus();
+        grid.setCurrentCell(r, c);
+        static_cast<QAbstractItemView&>(grid).edit(grid.currentIndex());
+        QLineEdit* line = nullptr;
+        for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                line = e;
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The IRR spreadsheet example: -70,000 then 12,000 .. 26,000 a year apart, periodic.
+    TcalcIRR* irrExample()
+    {
+        auto* w = openWindow<TcalcIRR>(1, true);
+        TfrmIrrSettings::setAnswer([](TfrmIrrSettings& d) {
+            d.FrequencyBox()->setCurrentIndex(10);  // Annually
+            return true;
+        });
+        w->findChild<QAction*>("mnuSettings")->trigger();
+        if (w->findChild<QAction*>("mnuUseExactdayCalculationmethod")->isChecked())
+            w->findChild<QAction*>("mnuUseExactdayCalculationmethod")->trigger();
+        type(w, "pedPV", -70000);
+        w->findChild<QWidget*>("pedNumPmts")->setFocus();
+        type(w, "pedNumPmts", 5);
+        w->findChild<QWidget*>("pedPV")->setFocus();
+        date(w, "dtStartDate", QDate(2020, 1, 1));
+        w->findChild<QWidget*>("pedPV")->setFocus();
+        QApplication::processEvents();
+        int r = 1;
+        for (const char* a : {"12000", "15000", "18000", "21000", "26000"})
+            typeCell(w->Grid(), r++, 3, a);
+        return w;
+    }
+    std::filesystem::path saved;
+    QString dialogAnswer;
+};
+
+TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
+{
+    auto* w = openWindow<TcalcFixedIncomeUSTBill>(1, true);
+    shot(w, "tbill_default.png");
+    type(w, "oedPVTB", 0);
+    type(w, "oedDiscountRateTB", 9);
+    date(w, "oedSettlementDateTB", QDate(2008, 3, 31));
+    date(w, "oedMaturityDateTB", QDate(2008, 6, 1));
+    EXPECT_EQ(value(w, "oedNumDays"), 62);  // the count follows the dates
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedPVTB"), 98.45, 1e-9);                  // TBILLPRICE
+    EXPECT_NEAR(value(w, "oedYieldMaturityTB"), 9.1417, 5e-5);      // TBILLYIELD
+    EXPECT_TRUE(markerShown(w, "lAsteriskCPTB"));
+    EXPECT_FALSE(markerShown(w, "lAsteriskCYTB"));
+    EXPECT_EQ(w->MarkerColour(), 1);
+    shot(w, "tbill_calc.png");
+    type(w, "oedPVTB", 99);
+    EXPECT_EQ(w->MarkerColour(), 0);  // inputs changed since the Calc
+
+    // A negative count sets the settlement that many days before maturity, then shows the count itself.
+    w->findChild<QWidget*>("oedNumDays")->setFocus();
+    type(w, "oedNumDays", -90);
+    w->findChild<QWidget*>("oedPVTB")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateTB")->date(), QDate(2008, 6, 1).addDays(-90));
+    EXPECT_EQ(value(w, "oedNumDays"), 90);
+    w->resize(700, 800);
+    QApplication::processEvents();
+    shot(w, "tbill_resized.png");
+}
+
+TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculationToASecondWindow)
+{
+    auto* w = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
+    type(w, "oedPVDisc", 0);
+    type(w, "oedDiscountRateDisc", 5);
+    type(w, "oedRedemptionDisc", 100);
+    auto* basis = w->findChild<QComboBox*>("cbxDayCountMthdDisc");
+    basis->setCurrentIndex(1);  // Act/360
+    date(w, "oedSettlementDateDisc", QDate(2008, 1, 1));
+    date(w, "oedMaturityDateDisc", QDate(2008, 6, 29));  // 180 days
+    date(w, "oedCallDateDisc", QDate(2008, 3, 1));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedPVDisc"), 97.5, 1e-9);  // 100 x (1 - 5 % x 180 / 360)
+    EXPECT_NEAR(value(w, "oedSimpleInterestEquivalent"), 5.1282051282, 1e-9);
+    EXPECT_TRUE(w->findChild<QLabel*>("lDiscountInCurrency")->text().contains("$2.50000000"))
+        << w->findChild<QLabel*>("lDiscountInCurrency")->text().toStdString();
+    shot(w, "zero_calc.png");
+
+    auto* second = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(2, true);
+    EXPECT_EQ(second->findChild<QComboBox*>("cbxDayCountMthdDisc")->currentIndex(), 1);
+    EXPECT_NEAR(value(second, "oedPVDisc"), 97.5, 1e-9);
+    EXPECT_FALSE(markerShown(second, "lAsteriskCPDisc"));  // no marker before its own Calc
+
+    // Settlement moved past maturity: maturity follows a day later.
+    date(w, "oedSettlementDateDisc", QDate(2008, 8, 1));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedMaturityDateDisc")->date(), QDate(2008, 8, 2));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedCallDateDisc")->date(), QDate(2008, 8, 2));
+}
+
+TEST_F(InvestmentWindowTest, InterestAtMaturitySolvesTheYieldAndRefusesDatesOutOfSequence)
+{
+    auto* w = openWindow<TcalcFixedIncomeInterestAtMaturity>(1, true);
+    type(w, "oedPVMat", 100.0123);
+    type(w, "oedYieldMaturityMat", 0);
+    type(w, "oedRateMat", 6.25);
+    w->findChild<QComboBox*>("cbxDayCountMthdMat")->setCurrentIndex(0);
+    date(w, "oedIssueDateMat", QDate(2007, 11, 8));
+    date(w, "oedSettlementDateMat", QDate(2008, 3, 15));
+    date(w, "oedMaturityDateMat", QDate(2008, 11, 3));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedYieldMaturityMat"), 6.0954, 5e-5);  // YIELDMAT
+    EXPECT_TRUE(markerShown(w, "lAsteriskCYMat"));
+    shot(w, "cd_calc.png");
+
+    // An issue date after the settlement date moves the settlement date to it.
+    date(w, "oedIssueDateMat", QDate(2008, 4, 1));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateMat")->date(), QDate(2008, 4, 1));
+}
+
+TEST_F(InvestmentWindowTest, FixedIncomeOptionsSurviveClosingOnTheOptionsPage)
+{
+    auto* w = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    w->findChild<QRadioButton*>("rbLocal")->click();
+    type(w, "oedDefaultRedemption", 1000);
+    w->findChild<QWidget*>("oedDefaultSettmentDays")->setFocus();
+    type(w, "oedDefaultSettmentDays", 200);
+    w->findChild<QWidget*>("oedDefaultRedemption")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(value(w, "oedDefaultSettmentDays"), 127);  // the field holds at most 127 days
+    EXPECT_FALSE(messages.isEmpty());
+    shot(w, "zero_options.png");
+    w->close();
+    QApplication::processEvents();
+
+    auto* next = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
+    EXPECT_NEAR(value(next, "oedRedemptionDisc"), 1000, 1e-9);  // opened with the local defaults
+}
+
+TEST_F(InvestmentWindowTest, IrrOfTheSpreadsheetExample)
+{
+    TcalcIRR* w = irrExample();
+    ASSERT_EQ(w->Rows().Rows.size(), 5u);
+    EXPECT_EQ(w->Rows().Rows[2].Amount, 18000);
+    EXPECT_EQ(w->Grid().cell(5, 2), "Final total value:");
+    EXPECT_EQ(w->Grid().cell(2, 1), "01/01/2022");  // a year a row from the initial date
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "pedIRR"), 8.6631, 5e-4);  // IRR(-70000, 12000, ..., 26000)
+    EXPECT_NEAR(value(w, "pedTotalInvested"), -70000, 1e-9);
+    EXPECT_NEAR(value(w, "pedTotalReturn"), 92000, 1e-9);
+    shot(w, "irr_calc.png");
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "irr_resized.png");
+
+    // A second window starts from this calculation, with rows of zero amounts.
+    auto* second = openWindow<TcalcIRR>(2, true);
+    EXPECT_NEAR(value(second, "pedPV"), -70000, 1e-9);
+    EXPECT_EQ(value(second, "pedNumPmts"), 5);
+    ASSERT_EQ(second->Rows().Rows.size(), 5u);
+    EXPECT_EQ(second->Rows().Rows[0].Amount, 0);
+}
+
+TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
+{
+    TcalcIRR* w = irrExample();
+    click(w, "btnCalc");
+    dialogAnswer = QString::fromStdString((folder / "Data" / "example.irr").string());
+    click(w, "btnSave");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith("[example.irr]"));
+    EXPECT_FALSE(w->Documents().State().Modified());
+    auto* recent = w->findChild<QAction*>("mniFile1");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_TRUE(recent->text().endsWith("example.irr"));
+
+    // A fresh window opens the saved document by a drop: the rows and results come back.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    auto* other = openWindow<TcalcNetPV>(1, true);
+    auto* reopened = openWindow<TcalcIRR>(2, true);
+    (void)other;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dialogAnswer), QUrl::fromLocalFile("/nonexistent/second.irr")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(reopened, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(reopened, &drop);
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(reopened->Rows().Rows.size(), 5u);
+    EXPECT_EQ(reopened->Rows().Rows[4].Amount, 26000);
+    EXPECT_NEAR(value(reopened, "pedIRR"), 8.6631, 5e-4);
+    EXPECT_TRUE(reopened->windowTitle().endsWith("[example.irr]"));
+
+    // A file that is no document changes nothing and says so.
+    const auto bad = folder / "Data" / "bad.irr";
+    { std::FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("not a document", f); std::fclose(f); }
+    platform::ui::guarded(reopened, [&] { reopened->Documents().OpenNamedFile(QString::fromStdString(bad.string())); });
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_EQ(reopened->Rows().Rows[4].Amount, 26000);
+    EXPECT_TRUE(reopened->windowTitle().endsWith("[example.irr]"));
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+}
+
+TEST_F(InvestmentWindowTest, NpvMonthlyAtTwelvePercentAndTheCsvExport)
+{
+    auto* w = openWindow<TcalcNetPV>(1, true);
+    if (w->findChild<QAction*>("mnuUseExactdayCalculationmethod")->isChecked())
+        w->findChild<QAction*>("mnuUseExactdayCalculationmethod")->trigger();
+    type(w, "oedDiscountRate", 12);
+    w->findChild<QWidget*>("oedNumPmts")->setFocus();
+    type(w, "oedNumPmts", 3);
+    w->findChild<QWidget*>("oedPV")->setFocus();
+    type(w, "oedPV", 10000);
+    int r = 1;
+    for (const char* a : {"3,000.00", "4200", "6800"})
+        typeCell(w->Grid(), r++, 3, a);
+    EXPECT_EQ(w->Grid().cell(1, 3), "3,000.00");
+    click(w, "btnCalc");
+    // No outflow among the flows: the initial amount is taken as the investment it must be, and the note says so.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Note: no negative cash flows"));
+    EXPECT_NEAR(value(w, "oedPV"), -10000, 1e-9);
+    // NPV(1 %, -10,000, 3,000, 4,200, 6,800): every flow a month after the one before.
+    EXPECT_NEAR(value(w, "oedNetPV"), 3651.04, 0.005);
+    shot(w, "npv_calc.png");
+
+    dialogAnswer = QString::fromStdString((folder / "Data" / "npv.csv").string());
+    w->findChild<QAction*>("FileExport1")->trigger();
+    std::ifstream in(folder / "Data" / "npv.csv", std::ios::binary);
+    std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(csv.find(",Initial Investment,-10000.00\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",3000.00\r\n"), std::string::npos) << csv;  // "." and no grouping in every locale
+    EXPECT_NE(csv.find("Net Present Value:,3651.04\r\n"), std::string::npos) << csv;
+}
+
+TEST_F(InvestmentWindowTest, InsertCashFlowAddsARunOfEqualFlowsAfterTheRows)
+{
+    auto* w = openWindow<TcalcNetPV>(1, true);
+    w->findChild<QWidget*>("oedNumPmts")->setFocus();
+    type(w, "oedNumPmts", 2);
+    w->findChild<QWidget*>("oedPV")->setFocus();
+    date(w, "oedStartDate", QDate(2024, 1, 15));  // no amounts yet: the rows follow the new date
+    EXPECT_EQ(w->Grid().cell(2, 1), "03/15/2024");
+    TirrCashFlowDlg::setAnswer([](TirrCashFlowDlg& d) {
+        d.NumPmts = 3;
+        d.FreqIndex = 6;  // Monthly
+        d.Description = "Rent";
+        d.Amount = 250;
+        return true;
+    });
+    w->findChild<QAction*>("mnuInsertCashFlow")->trigger();
+    ASSERT_EQ(w->Rows().Rows.size(), 5u);
+    EXPECT_EQ(value(w, "oedNumPmts"), 5);
+    // The run starts one period after the initial date, so it falls among the rows: sorted in silently,
+    // ties by description, and the closing label leaves a row that is no longer last.
+    EXPECT_EQ(w->Grid().cell(2, 1), "02/15/2024");
+    EXPECT_EQ(w->Grid().cell(2, 2), "Rent");
+    EXPECT_EQ(w->Grid().cell(3, 1), "03/15/2024");
+    EXPECT_EQ(w->Grid().cell(3, 2), "");
+    EXPECT_EQ(w->Grid().cell(5, 1), "04/15/2024");
+    EXPECT_EQ(w->Grid().cell(5, 2), "Rent");
+    EXPECT_EQ(w->Grid().cell(4, 3), "250.00");
+}
+
+// Black-Scholes at S = K = 100, a year, 5 %, 20 %: call 10.450584, put 5.573526 (QuantLib).
+TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    type(w, "oedStockPrice", 100);
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    type(w, "oedDayToExpire", 365);  // the expiration follows the days
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedExpDate")->date(), QDate(2026, 1, 2));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(w->Buffer().Call.Price, 10.450584, 5e-5);
+    EXPECT_NEAR(w->Buffer().Put.Price, 5.573526, 5e-5);
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedCallPrice")->text(), "10.451");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), "5.574");
+    EXPECT_GT(w->Grid().rowCount(), 2);
+    shot(w, "european_calc.png");
+
+    // Another input and leaving the field: the results are stale and go.
+    w->findChild<QWidget*>("oedStrikePrice")->setFocus();
+    type(w, "oedStrikePrice", 105);
+    w->findChild<QWidget*>("oedStockPrice")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Buffer().Call.Price, 0);
+
+    // The Volatility menu's import puts its figure into the volatility.
+    TCalcOptionsBase::setImportAnswer([] { return std::optional<double>(22.0656); });
+    w->findChild<QAction*>("mnuCalcHistoricalVolatility")->trigger();
+    EXPECT_NEAR(value(w, "oedVolatility"), 22.0656, 1e-9);
+}
+
+TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndReopensItsDocument)
+{
+    auto* w = openWindow<TCalcOptionsAmerican>(1, true);
+    type(w, "oedStockPrice", 100);
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    date(w, "oedExpDate", QDate(2026, 1, 2));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(w->Buffer().Put.Price, 6.085, 5e-4);  // 150 steps; QuantLib's tree gives 6.0852
+    shot(w, "american_calc.png");
+
+    // Any file but our own document is a table of daily prices.
+    QMimeData prices;
+    prices.setUrls({QUrl::fromLocalFile(TALLYRA_TEST_DATA "/options/prices.csv")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedVolatility"), 0.0168 * 15.874507866387544 * 100, 1e-6);
+
+    type(w, "oedVolatility", 20);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "put.aop").string());
+    click(w, "btnSave");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    auto* second = openWindow<TCalcOptionsAmerican>(2, true);
+    platform::ui::guarded(second, [&] { second->Documents().OpenNamedFile(dialogAnswer); });
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(second, "oedStrikePrice"), 100, 1e-9);
+    EXPECT_NEAR(second->Buffer().Put.Price, 6.085, 5e-4);  // calculated on opening
+    EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
+}
+
+}  // namespace
