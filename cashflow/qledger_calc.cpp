@@ -290,7 +290,7 @@ void TcalcQLedger::buildMenus()
     mniPrint_ = command(file, "mniPrint", qtr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
     mniAPRDisclosure_ = command(file, "mniAPRDisclosure", qtr(N_("APR Disclosure")), {}, later);
     mniPrintChart_ = command(file, "mniPrintChart", qtr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
-    mniExportSchedule_ = command(file, "mniExportSchedule", qtr(N_("Export Schedule")) + dots, {}, later);
+    mniExportSchedule_ = command(file, "mniExportSchedule", qtr(N_("Export Schedule")) + dots, {}, [this] { ExportScheduleCommand(); });
     mniExportSchedule_->setStatusTip(qtr(N_("Export the amortization schedule to a text file")));
     recentSeparator_ = file->addSeparator();
     for (int i = 1; i <= 4; ++i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,10 +17,14 @@
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_excel_report.h"
 #include "cashflow/qledger_schedule_report.h"
+#include "cashflow/qledger_word_report.h"
+#include "cashflow/qledger_xml_export.h"
 #include "platform/calendar.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/export_place.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
 #include "shell/app_info_xml.h"
@@ -47,8 +52,8 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
     button("btnHeader", qtr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Enter custom headers or footers.")));
     button("btnFonts", qtr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
     button("btnTotals", qtr(N_("&Totals")), [this] { TotalsCommand(); });
-    button("btnExcel", qtr(N_("To &Excel")), nullptr);
-    button("btnWord", qtr(N_("To &Word")), nullptr);
+    button("btnExcel", qtr(N_("To &Excel")), [this] { ExportToOffice(true); });
+    button("btnWord", qtr(N_("To &Word")), [this] { ExportToOffice(false); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     buttons = new QHBoxLayout;
@@ -183,4 +188,48 @@ void TcalcQLedger::PrintChartCommand()
     if (AppInfo)
         options.printer = q(AppInfo->Text("DefaultPrinter"));
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
+}
+
+void TcalcQLedger::ExportToOffice(bool spreadsheet)
+{
+    if (!CalculateUnknowns())
+        return;
+    platform::ui::ExportRequest request;
+    request.folder = q(document_->DefaultDirectory);
+    request.label = memLabel_->toPlainText().section(QChar('\n'), 0, 0);
+    request.fallbackName = QStringLiteral("Schedule1");
+    request.extension = spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("docx");
+    request.filter = spreadsheet ? qtr(N_("Excel workbooks (*.xlsx)")) : qtr(N_("Word documents (*.docx)"));
+    platform::ui::exportAndOpen(this, request, [this, spreadsheet](const std::string& path) {
+        platform::ui::BusyCursor busy;
+        if (spreadsheet)
+            ExportScheduleToExcel(*document_, path, platform::calendar::today());
+        else
+            ExportScheduleToWord(*document_, path, platform::calendar::today());
+    });
+}
+
+void TcalcQLedger::ExportScheduleCommand(const QString& chosen)
+{
+    if (!askToCalculate(qtr(N_("You must calculate for unknown values before exporting.  Would you like to calculate for unknowns now?"))))
+        return;
+    document_->ScheduleFileFormat = QString::fromStdString(std::filesystem::path(fileName_).extension().string()).toUpper() ==
+                                            QStringLiteral(".QJ1")
+                                        ? 1
+                                        : 2;
+    if (!CalculateUnknowns())
+        return;
+    QString path = chosen;
+    if (path.isEmpty()) {
+        QFileDialog dialog(this, qtr(N_("Export Schedule")), q(document_->DefaultDirectory));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("XML (*.xml)"));
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        path = dialog.selectedFiles().front();
+    }
+    platform::ui::BusyCursor busy;
+    ExportScheduleXml(*document_, S(path));
 }
