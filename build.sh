@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext locales
-          qt6-base-dev qt6-charts-dev qt6-tools-dev libqt6opengl6-dev libqt6svg6 libgl-dev
+          qt6-base-dev qt6-charts-dev qt6-tools-dev libqt6opengl6-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
           libpugixml-dev libxlsxwriter-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth fonts-dejavu-core)

@@ -1,5 +1,6 @@
 #include "cashflow/qledger_report_classes.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "core/date_math.h"
@@ -9,6 +10,57 @@
 #include "platform/text_format.h"
 
 namespace text = platform::text;
+
+TAmountText::TAmountText(std::string mask) : mask_(std::move(mask)) {
+    decimals_ = mask_ == "###,###,##0.00" ? 2 : mask_ == "###,###,##0" ? 0 : -1;
+    zero_ = text::formatFloat(mask_, 0);
+}
+
+std::string TAmountText::operator()(long double value) const {
+    if (value == 0) return zero_;
+    const long double a = std::fabs(value);
+    if (decimals_ < 0 || !(a >= 1 && a < 1e12L)) return text::formatFloat(mask_, value);
+    // The formatter rounds the value's 15-digit text half away from zero. The double's 15-digit text can
+    // differ from the extended value's by one in the last digit, which matters only when the digits
+    // after the kept ones read 500... or 499...: those go to the formatter.
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(a), std::chars_format::scientific, 14).ptr;
+    std::string digits;
+    digits.reserve(15);
+    digits += buf[0];
+    digits.append(buf + 2, buf + 16);
+    const int point = std::atoi(std::string(buf + 17, end).c_str()) + 1;  // digits before the decimal point
+    const int cut = point + decimals_;
+    if (point < 1 || cut >= 15) return text::formatFloat(mask_, value);
+    const std::string_view rest(digits.data() + cut, digits.size() - static_cast<std::size_t>(cut));
+    if (rest.find_first_not_of('0', 1) == std::string_view::npos && rest[0] == '5') return text::formatFloat(mask_, value);
+    if (rest[0] == '4' && rest.find_first_not_of('9', 1) == std::string_view::npos) return text::formatFloat(mask_, value);
+    std::string kept = digits.substr(0, static_cast<std::size_t>(cut));
+    int whole = point;
+    if (rest[0] >= '5') {
+        int i = cut - 1;
+        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+        if (i < 0) {
+            kept.insert(kept.begin(), '1');
+            ++whole;
+        } else {
+            ++kept[static_cast<std::size_t>(i)];
+        }
+    }
+    const text::FormatSettings& s = text::current();
+    std::string out;
+    out.reserve(24);
+    if (value < 0) out += '-';
+    for (int i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) out += s.thousandSeparator;
+        out += kept[static_cast<std::size_t>(i)];
+    }
+    if (decimals_ > 0) {
+        out += s.decimalSeparator;
+        out.append(kept, static_cast<std::size_t>(whole), static_cast<std::size_t>(decimals_));
+    }
+    return out;
+}
 
 std::unique_ptr<TReportBufferInputClass> CopyReportLine(const TReportBufferInputClass& line) {
     auto copy = std::make_unique<TReportBufferInputClass>(&line);
@@ -58,9 +110,7 @@ bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || 
 
 }  // namespace
 
-std::string TAmortScheduleReportClass::Amount(long double value) const {
-    return text::formatFloat(AmountFormat, value);
-}
+std::string TAmortScheduleReportClass::Amount(long double value) const { return amounts_(value); }
 
 void TAmortScheduleReportClass::AdjustReportFonts(int attempt) {
     TReportFontRec* all[] = {&HeaderFont, &FooterFont, &LabelFont, &TitlesFont, &BodyFont, &TotalsFont};
@@ -144,6 +194,7 @@ void TAmortScheduleReportClass::BeginBuild() {
 }
 
 void TAmortScheduleReportClass::BuildReport() {
+    if (amounts_.Mask() != AmountFormat) amounts_ = TAmountText(AmountFormat);
     BeginBuild();
     SetupColumnTitles();
     ApplyReportRange();
@@ -427,7 +478,10 @@ void TScheduleExportInputs::CopyFrom(TbufQLedger& doc, TDateTime now) {
 }
 
 
-std::string TScheduleExportInputs::Amount(long double value) const { return text::formatFloat(AmountFormat, value); }
+std::string TScheduleExportInputs::Amount(long double value) const {
+    if (amounts_.Mask() != AmountFormat) amounts_ = TAmountText(AmountFormat);
+    return amounts_(value);
+}
 
 std::string TScheduleExportInputs::CompoundingText(bool exactDays, int code) const {
     if (exactDays) return _("Exact Days");

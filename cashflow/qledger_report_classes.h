@@ -48,6 +48,21 @@ std::vector<std::unique_ptr<TReportBufferInputClass>> CopyReportLines(TbufQLedge
 // "###,###,##0" when the document shows whole dollars, else "###,###,##0.00".
 std::string ReportAmountFormat(const TbufQLedger& doc);
 
+// Amount texts in one of the schedule's two masks ("###,###,##0.00", "###,###,##0"), as the number
+// formatter writes them, without its general pattern machinery on every call: long schedules format
+// several amounts a row. Any other mask, and any value the shortcut cannot settle, goes to the formatter.
+class TAmountText {
+public:
+    explicit TAmountText(std::string mask = "###,###,##0.00");
+    std::string operator()(long double value) const;
+    const std::string& Mask() const { return mask_; }
+
+private:
+    std::string mask_;
+    int decimals_ = -1;  // 2 or 0 for the two masks, -1 for another
+    std::string zero_;
+};
+
 // What the spreadsheet and word-processor exports take from a calculated document: their own copies of
 // the rows and report lines, the settings, masks, column set-up and disclosure figures.
 struct TScheduleExportInputs {
@@ -90,6 +105,9 @@ struct TScheduleExportInputs {
     std::string CompoundingWord() const;
     // The event line a row came from; raises when the row names none.
     const TReportBufferInputClass& LineOf(const TTransactionClass& row) const;
+
+private:
+    mutable TAmountText amounts_;
 };
 
 // Keeps the rows dated from start to end, both days included.
@@ -186,6 +204,7 @@ private:
     void CloseGrand(TScheduleClass& row);
     std::string Amount(long double value) const;
 
+    TAmountText amounts_;
     int nextIndex_ = 1;
     int nonPaymentCount_ = 0;
     int ratePhase_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "core/masks_unit.h"
 #include "platform/intl.h"
@@ -665,31 +666,46 @@ void BindScheduleReport(report::ReportRun& run, const TAmortScheduleReportClass&
         c.startNewPage = on && !printed;
         c.keepTogether = on && !printed;
     });
-    // Fills the totals rows the row's children print.
-    run.afterPrint("MasterData2", [m](report::PrintContext& c) {
-        auto row = [&](const char* field) { return ScheduleRowValue(*m, field, c.record); };
-        auto set = [&](const char* memo, const std::string& text) {
-            if (report::Memo* o = c.report.memo(memo)) o->text = text;
-        };
-        set("Memo18", NumberOf(row("dQtrN")) != 0 ? TextOf(row("dQtrNo")) : std::string());
-        set("Memo19", NumberOf(row("dYrN")) != 0 ? TextOf(row("dYrNo")) : std::string());
-        static const char* const kMemos[][2] = {
-            {"Memo95", "dtype1Qtr"},       {"Memo96", "dtype1Yr"},        {"Memo97", "dtype1Grand"},
-            {"Memo104", "dtype2Qtr"},      {"Memo105", "dtype2Yr"},       {"Memo106", "dtype2Grand"},
-            {"Memo42", "dtype3Qtr"},       {"Memo50", "dtype3Yr"},        {"Memo62", "dtype3Grand"},
-            {"Memo109", "dtype4Qtr"},      {"Memo112", "dtype4Yr"},       {"Memo115", "dtype4Grand"},
-            {"Memo110", "dtype5Qtr"},      {"Memo113", "dtype5Yr"},       {"Memo116", "dtype5Grand"},
-            {"Memo108", "dtype6Qtr"},      {"Memo111", "dtype6Yr"},       {"Memo114", "dtype6Grand"},
-            {"Memo43", "dInterestQtr"},    {"Memo51", "dInterestYr"},     {"Memo63", "dInterestGrand"},
-            {"Memo44", "dPrincipalQtr"},   {"Memo52", "dPrincipalYr"},    {"Memo64", "dPrincipalGrand"},
-            {"Memo130", "dIntPaidQtr"},    {"Memo133", "dIntPaidYr"},     {"Memo136", "dIntPaidGrand"},
-            {"Memo57", "dPrinPaidQtr"},    {"Memo58", "dPrinPaidYr"},     {"Memo59", "dIntAccQtr"},
-            {"Memo129", "dIntAccYr"},      {"Memo138", "dTotalQtr"},      {"Memo139", "dTotalYr"},
-        };
-        for (const auto& [memo, field] : kMemos) set(memo, TextOf(row(field)));
-        // The schedule title (Memo2) is left as designed: its heading prints once per run, and emptying it
-        // here would leave the next preparation of the same template without a title.
-        set("Memo17", {});
+    // Fills the totals rows the row's children print. The memos and fields are looked up once per run:
+    // the hook runs for every row of schedules that have thousands.
+    struct Totals {
+        report::Memo *quarter = nullptr, *year = nullptr, *remark = nullptr;
+        std::vector<std::pair<report::Memo*, const RowField*>> copies;
+        bool resolved = false;
+    };
+    auto totals = std::make_shared<Totals>();
+    run.afterPrint("MasterData2", [m, totals](report::PrintContext& c) {
+        Totals& t = *totals;
+        if (!t.resolved) {
+            static const char* const kMemos[][2] = {
+                {"Memo95", "dtype1Qtr"},       {"Memo96", "dtype1Yr"},        {"Memo97", "dtype1Grand"},
+                {"Memo104", "dtype2Qtr"},      {"Memo105", "dtype2Yr"},       {"Memo106", "dtype2Grand"},
+                {"Memo42", "dtype3Qtr"},       {"Memo50", "dtype3Yr"},        {"Memo62", "dtype3Grand"},
+                {"Memo109", "dtype4Qtr"},      {"Memo112", "dtype4Yr"},       {"Memo115", "dtype4Grand"},
+                {"Memo110", "dtype5Qtr"},      {"Memo113", "dtype5Yr"},       {"Memo116", "dtype5Grand"},
+                {"Memo108", "dtype6Qtr"},      {"Memo111", "dtype6Yr"},       {"Memo114", "dtype6Grand"},
+                {"Memo43", "dInterestQtr"},    {"Memo51", "dInterestYr"},     {"Memo63", "dInterestGrand"},
+                {"Memo44", "dPrincipalQtr"},   {"Memo52", "dPrincipalYr"},    {"Memo64", "dPrincipalGrand"},
+                {"Memo130", "dIntPaidQtr"},    {"Memo133", "dIntPaidYr"},     {"Memo136", "dIntPaidGrand"},
+                {"Memo57", "dPrinPaidQtr"},    {"Memo58", "dPrinPaidYr"},     {"Memo59", "dIntAccQtr"},
+                {"Memo129", "dIntAccYr"},      {"Memo138", "dTotalQtr"},      {"Memo139", "dTotalYr"},
+            };
+            const auto& fields = RowFields();
+            for (const auto& [memo, field] : kMemos)
+                if (report::Memo* o = c.report.memo(memo)) t.copies.emplace_back(o, &fields.find(field)->second);
+            t.quarter = c.report.memo("Memo18");
+            t.year = c.report.memo("Memo19");
+            // The schedule title (Memo2) is left as designed: its heading prints once per run, and emptying
+            // it here would leave the next preparation of the same template without a title.
+            t.remark = c.report.memo("Memo17");
+            t.resolved = true;
+        }
+        if (c.record >= m->Lines.size()) return;
+        const TScheduleClass& row = *m->Lines[c.record];
+        if (t.quarter) t.quarter->text = row.dQtrN != 0 ? row.dQtrNo : std::string();
+        if (t.year) t.year->text = row.dYrN != 0 ? row.dYrNo : std::string();
+        for (const auto& [memo, field] : t.copies) memo->text = TextOf((*field)(row));
+        if (t.remark) t.remark->text.clear();
         c.run.setVariable("MyNewPage", Value(2LL));
     });
     // Points and fees and the special-series lines of the event line just printed.

@@ -7,6 +7,7 @@
 #include "core/date_math.h"
 #include "core/globals_qledger.h"
 #include "documents/document_fields.h"
+#include "platform/files.h"
 #include "platform/text_format.h"
 
 namespace xml = platform::xml;
@@ -79,17 +80,24 @@ void TXMLExport::CopyFrom(TbufQLedger& doc) {
     for (const auto& line : doc.ReportLines) LineCodes.push_back(line->KindCode);
 }
 
-xml::Document TXMLExport::Build() {
+std::string TXMLExport::Build() {
     if (ReportRange) FilterRowsToRange(Rows, ReportStartDate, ReportEndDate);
     PeriodSums quarter, year, grand;
     const bool accrual = ColumnLayout >= 6;
     const bool debt = FirstLineKind == 1 || FirstLineKind == 3;
 
-    xml::Document doc;
-    pugi::xml_node root = doc.root("QLedgerAmortizationSchedule");
-    auto put = [](pugi::xml_node parent, const char* name, const std::string& value) {
-        xml::setText(parent.append_child(name), value);
+    // Written as text: one element a line, a TAB a level, CR LF, no attributes. Every value is ASCII
+    // (digits, signs, "/", "." and "Unknown %"), so nothing needs escaping or recoding.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(Rows.Count()) * 900 + 1024);
+    out.append(xml::kDeclaration).append("\r\n<QLedgerAmortizationSchedule>\r\n");
+    const int root = 1, line = 2;
+    auto put = [&out](int depth, const char* name, const std::string& value) {
+        out.append(static_cast<std::size_t>(depth), '\t').append("<").append(name).append(">").append(value);
+        out.append("</").append(name).append(">\r\n");
     };
+    auto openLine = [&out] { out.append("\t<AmortizationLine>\r\n"); };
+    auto closeLine = [&out] { out.append("\t</AmortizationLine>\r\n"); };
     put(root, "Rounding", AmountText(RoundingAmount));
     put(root, "Compounding", std::to_string(ScheduleFileFormat == 1 ? CompoundingIndex : TValueCode(CompoundingIndex)));
     if (RateUnknown) {
@@ -106,7 +114,7 @@ xml::Document TXMLExport::Build() {
     static const char* const kColumns[6] = {"Loan1Amount",    "Loan2Amount",    "Loan3Amount",
                                             "Payment1Amount", "Payment2Amount", "Payment3Amount"};
     auto totalLine = [&](int type, TDateTime date, const PeriodSums& s, const TTransactionClass& t) {
-        pugi::xml_node line = root.append_child("AmortizationLine");
+        openLine();
         put(line, "AmortizationLineType", std::to_string(type));
         put(line, "Date", docfields::dateText(date));
         const double members[6] = {s.Loan1Amount, s.Loan2Amount, s.Loan3Amount,
@@ -121,6 +129,7 @@ xml::Document TXMLExport::Build() {
         put(line, "TotalBalance", AmountText(accrual ? t.PrincipalBalance : t.Balance));
         put(line, "RateChangeRate", {});
         put(line, "RateChangeCompounding", "13");
+        closeLine();
     };
 
     bool quarterEnds = false, yearEnds = false;
@@ -145,7 +154,7 @@ xml::Document TXMLExport::Build() {
         if (column >= 0) c.amount[column] = column < 3 ? t.Advance : t.Payment;
         const long double principal = debt ? t.Principal : t.NetChange;
         if (rateChangeRun <= 1 && !TotalsOnly) {
-            pugi::xml_node line = root.append_child("AmortizationLine");
+            openLine();
             put(line, "AmortizationLineType", std::to_string(t.Kind));
             put(line, "Date", docfields::dateText(t.Date));
             for (int k = 0; k < 6; ++k) put(line, kColumns[k], c.amount[k] == 0 ? std::string() : AmountText(c.amount[k]));
@@ -166,6 +175,7 @@ xml::Document TXMLExport::Build() {
                 put(line, "RateChangeRate", {});
                 put(line, "RateChangeCompounding", "13");
             }
+            closeLine();
         }
         const bool withPaid = accrual && rateChangeRun != 2 && !(rateChangeRun == 1 && !IncludeRateChanges);
         for (PeriodSums* s : {&quarter, &year, &grand}) Add(*s, c, t.InterestAccrued, principal, t.InterestPaid, withPaid);
@@ -183,10 +193,18 @@ xml::Document TXMLExport::Build() {
             grand = {};
         }
     }
-    return doc;
+    out.append("</QLedgerAmortizationSchedule>\r\n");
+    return out;
 }
 
-void TXMLExport::Export(const std::filesystem::path& fileName) { Build().save(fileName); }
+void TXMLExport::Export(const std::filesystem::path& fileName) {
+    const std::string bytes = Build();
+    try {
+        platform::files::replaceFile(fileName, bytes);
+    } catch (const platform::files::EFileError& e) {
+        throw xml::EXmlError(xml::EXmlError::kWrite, e.what());
+    }
+}
 
 void ExportScheduleXml(TbufQLedger& doc, const std::filesystem::path& fileName) {
     TXMLExport exporter;

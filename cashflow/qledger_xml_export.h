@@ -45,8 +45,8 @@ public:
     // Copies the settings, results, rows and event codes of a calculated document (its report lines
     // and columns are rebuilt; its schedule is left as it was).
     void CopyFrom(TbufQLedger& doc);
-    // The whole document. A row whose event line is missing raises (nothing is written).
-    platform::xml::Document Build();
+    // The whole document's bytes. A row whose event line is missing raises (nothing is written).
+    std::string Build();
     // Build, then an atomic replace of the file: on any failure the old file (or no file) stays.
     void Export(const std::filesystem::path& fileName);
 

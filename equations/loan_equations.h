@@ -105,8 +105,8 @@ public:
     int32_t NumberOfPayments = 0;
     double Rate = 0;
     long double Payment = 0;
-    uint8_t PmtFreq = 6;
-    uint8_t CmpFreq = 6;
+    uint8_t PmtFreq = fcMonthly;
+    uint8_t CmpFreq = fcMonthly;
     bool FirstPaymentAtLoanDate = false;
     uint8_t AmortizationMethod = 0;
     long double TotalInterest = 0;
@@ -130,7 +130,7 @@ public:
     int32_t NumberOfPayments = 0;
     double Rate = 0;
     long double Payment = 0;
-    uint8_t PmtFreq = 6, CmpFreq = 6;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
     bool FirstPaymentAtLoanDate = false;
     uint8_t AmortizationMethod = 0;
     long double TotalInterest = 0;
@@ -155,7 +155,7 @@ public:
     int32_t NumberOfPayments = 0;
     double Rate = 0;
     long double Payment = 0;
-    uint8_t PmtFreq = 6, CmpFreq = 6;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
     bool FirstPaymentAtLoanDate = false;
     uint8_t AmortizationMethod = 0;
     long double TotalInterest = 0;
@@ -182,7 +182,7 @@ public:
     long double Payment = 0;
     long double TotalInterest = 0;
     bool FirstPaymentAtLoanDate = false;
-    uint8_t PmtFreq = 6, CmpFreq = 6, AmortizationMethod = 0;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly, AmortizationMethod = 0;
     uint8_t UnknownKind = 0;
     bool HasBalloon = false;
 
@@ -206,7 +206,7 @@ public:
     long double Payment = 0;
     int32_t ExtraStartPeriod = 0;
     long double ExtraAmount = 0;
-    uint8_t PmtFreq = 6, CmpFreq = 6;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
     bool FirstPaymentAtLoanDate = false;
     uint8_t AmortizationMethod = 0;
     int32_t NewNumberOfPayments = 0;
@@ -234,7 +234,7 @@ public:
     int32_t NumberOfPayments = 0;
     long double Payment = 0;
     bool FirstPaymentAtLoanDate = false;
-    uint8_t AmortizationMethod = 0, PmtFreq = 6, CmpFreq = 6;
+    uint8_t AmortizationMethod = 0, PmtFreq = fcMonthly, CmpFreq = fcMonthly;
     uint8_t UnknownKind = 0;
 };
 
@@ -251,7 +251,7 @@ public:
     long double Price = 0, CashAvailable = 0, FirstMortgage = 0;
     int32_t Term = 0;
     double FirstRate = 0, SecondRate = 0;
-    uint8_t CmpFreq = 6, PmtFreq = 6;
+    uint8_t CmpFreq = fcMonthly, PmtFreq = fcMonthly;
     uint8_t Timing = 0;
     TDateTime StartDate = 0;
     int32_t YearLength = 365;
@@ -275,7 +275,7 @@ public:
     long double FutureAmount = 0;
     int32_t NumberOfPeriods = 0;
     double Rate = 0;
-    uint8_t PmtFreq = 6, CmpFreq = 6;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly;
     TDateTime StartDate = 0;
     TDateTime EndDate = 0;
 };
@@ -343,7 +343,7 @@ public:
     TMatrixList Matrix;
     TDateTime StartDate = 0;
     int32_t YearLengthIndex = 2;
-    uint8_t PmtFreq = 6, CmpFreq = 6, Timing = 1, AmortizationMethod = 0;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly, Timing = 1, AmortizationMethod = 0;
     long double FutureAmount = 0;
     int32_t StartTerm = 0, TermStep = 0;
     long double Deposit = 0;
@@ -364,7 +364,7 @@ public:
     TMatrixList Matrix;
     TDateTime StartDate = 0;
     int32_t YearLengthIndex = 2;
-    uint8_t PmtFreq = 6, CmpFreq = 6, Timing = 0, AmortizationMethod = 0;
+    uint8_t PmtFreq = fcMonthly, CmpFreq = fcMonthly, Timing = 0, AmortizationMethod = 0;
     long double PresentValue = 0;
     int32_t StartTerm = 0, TermStep = 0;
     long double Withdrawal = 0;

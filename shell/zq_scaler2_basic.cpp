@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -76,11 +77,27 @@ void TzqScalerBasic::takeRecords()
 {
     records_.clear();
     // Widgets with a font of their own are scaled themselves; the rest inherit the window's.
-    records_.push_back({window_, window_->font().pointSizeF()});
+    records_.push_back({window_, window_->font().pointSizeF(), window_->font().pixelSize()});
     for (QWidget* w : window_->findChildren<QWidget*>())
         if (w->testAttribute(Qt::WA_SetFont))
-            records_.push_back({w, w->font().pointSizeF()});
+            records_.push_back({w, w->font().pointSizeF(), w->font().pixelSize()});
     referenceHeight_ = window_->height();
+}
+
+void TzqScalerBasic::scaleToScreen()
+{
+    if (!ScaleToScreen || DesignScreenWidth < 640 || DesignScreenHeight < 480 || !window_->screen())
+        return;
+    const QSize screen = window_->screen()->size();
+    int height = int(std::lround(double(window_->height()) * screen.height() / DesignScreenHeight));
+    int width = int(std::lround(double(window_->width()) * screen.width() / DesignScreenWidth));
+    if (MaintainAspect) {
+        if (AspectPriority == apHeightPriority)
+            width = int(std::lround(height * aspect_));
+        else
+            height = int(std::lround(width / aspect_));
+    }
+    window_->resize(width, height);
 }
 
 void TzqScalerBasic::rescale()
@@ -89,10 +106,15 @@ void TzqScalerBasic::rescale()
         return;
     const double h = double(window_->height()) / referenceHeight_;
     for (const Record& r : records_) {
-        if (!r.widget || r.pointSize <= 0)
+        if (!r.widget)
             continue;
         QFont f = r.widget->font();
-        f.setPointSizeF(std::max(4.0, r.pointSize * h));
+        if (r.pointSize > 0)
+            f.setPointSizeF(std::max(4.0, r.pointSize * h));
+        else if (r.pixelSize > 0)
+            f.setPixelSize(std::max(4, int(std::lround(r.pixelSize * h))));
+        else
+            continue;
         r.widget->setFont(f);
     }
 }
@@ -108,6 +130,7 @@ bool TzqScalerBasic::eventFilter(QObject* watched, QEvent* event)
             window_->resize(ParentWidth, ParentHeight);
         }
         aspect_ = window_->height() > 0 ? double(window_->width()) / window_->height() : aspect_;
+        scaleToScreen();
         takeRecords();
     } else if (event->type() == QEvent::Resize && shown_ && !adjusting_) {
         auto* e = static_cast<QResizeEvent*>(event);

@@ -24,6 +24,10 @@ public:
     bool MaintainAspect = true;
     TAspectPriority AspectPriority = apHeightPriority;
     bool OpenLast = true;
+    // On the first showing, a window saved on a screen of DesignScreenWidth x DesignScreenHeight (0: not
+    // known, and then nothing changes) is sized to the present screen in the same proportion.
+    bool ScaleToScreen = true;
+    int DesignScreenWidth = 0, DesignScreenHeight = 0;
     int MinHeight() const { return minHeight_; }
     int MinWidth() const { return minWidth_; }
     int MaxHeight() const { return maxHeight_; }
@@ -42,11 +46,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A font set in points scales in points, one set in pixels in pixels.
     struct Record {
         QPointer<QWidget> widget;
         double pointSize;
+        int pixelSize;
     };
     void takeRecords();
+    void scaleToScreen();
     void rescale();
     void applyLimits();
     QWidget* window_;

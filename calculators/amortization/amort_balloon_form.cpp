@@ -33,11 +33,11 @@ TfrmAmortValue::TfrmAmortValue(QWidget* owner, const char* objectName, const cha
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("lblInput"));
     label_->setBuddy(input_);
-    auto* ok = new QPushButton(T(N_("OK")), this);
+    auto* ok = new QPushButton(qtr(N_("OK")), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     platform::ui::setHelpContext(ok, 381);
-    auto* help = new QPushButton(T(N_("&Help")), this);
+    auto* help = new QPushButton(qtr(N_("&Help")), this);
     help->setObjectName(QStringLiteral("btnHelp"));
     help->setAutoDefault(false);
     platform::ui::setHelpContext(help, 24);
@@ -69,10 +69,10 @@ int TfrmAmortValue::Run(long double value)
 
 void TfrmAmortValue::setTexts(const std::string& top, const std::string& second, const std::string& label)
 {
-    top_->setText(Q(top));
-    second_->setText(Q(second));
+    top_->setText(q(top));
+    second_->setText(q(second));
     second_->setVisible(!second.empty());
-    label_->setText(Q(label));
+    label_->setText(q(label));
 }
 
 void TfrmAmortValue::done(int result)
@@ -91,7 +91,7 @@ TcbBalloonInfo::TcbBalloonInfo()
 TfrmBalloonInfo::TfrmBalloonInfo(QWidget* owner)
     : TfrmAmortValue(owner, "frmBalloonInfo", "oedBalloonAmount", NumKind::Amount, 9, 323, 323)
 {
-    setWindowTitle(T(N_("Balloon Information")));
+    setWindowTitle(qtr(N_("Balloon Information")));
 }
 
 int TfrmBalloonInfo::Execute(int period, double amount)

@@ -24,9 +24,12 @@
 
 #include "calculators/amortization/amort_balloon_form.h"
 #include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_details_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/amort_set_form.h"
+#include "calculators/amortization/amort_summary_form.h"
+#include "calculators/amortization/amort_trans_detail_form.h"
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
@@ -64,14 +67,14 @@ const TcalcAmort* gLastOwner = nullptr;
 
 enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
 
-QString Money(long double v) { return Q(platform::text::format("%.2m", {v})); }
+QString Money(long double v) { return q(platform::text::format("%.2m", {v})); }
 
 // A stored cell text as a number: separators of thousands left out.
 double CellNumber(const QString& text, bool* ok = nullptr)
 {
     QString t = text;
-    t.remove(Q(platform::text::current().thousandSeparator));
-    t.replace(Q(platform::text::current().decimalSeparator), QStringLiteral("."));
+    t.remove(q(platform::text::current().thousandSeparator));
+    t.replace(q(platform::text::current().decimalSeparator), QStringLiteral("."));
     return t.trimmed().toDouble(ok);
 }
 
@@ -89,7 +92,7 @@ QString ForceNotice()
         {N_("time after 'Force Calculation' has been turned off."), 2}};
     QString text;
     for (const auto& [line, breaks] : lines)
-        text += T(line) + QString(breaks, QChar('\r'));
+        text += qtr(line) + QString(breaks, QChar('\r'));
     return text;
 }
 
@@ -106,7 +109,7 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
     const QSignalBlocker block(box);
     box->clear();
     for (const std::string& s : items)
-        box->addItem(Q(s));
+        box->addItem(q(s));
     box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
 }
 
@@ -115,20 +118,20 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
 const TcalcAmortTransferRec* TcalcAmort::LastResult() { return gLastResult; }
 
 TcalcAmort::TcalcAmort(QWidget* owner)
-    : TCalculatorWindow(owner, T(N_("Amortization")) + QStringLiteral(" ") + T(N_("Schedule")), QString::fromLatin1(kSection),
+    : TCalculatorWindow(owner, qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule")), QString::fromLatin1(kSection),
                         QString::fromLatin1(kSection), QSize(kDefaultWidth, kDefaultHeight)),
       buffer_(std::make_unique<TbufFlexAmort>())
 {
     setObjectName(QStringLiteral("calcAmort"));
-    title_ = T(N_("Amortization")) + QStringLiteral(" ") + T(N_("Schedule"));
+    title_ = qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule"));
     pages_ = new platform::ui::PageControl(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("tsCalculator"));
     auto* opts = new QWidget;
     opts->setObjectName(QStringLiteral("tsOptions"));
-    pages_->addTab(calc, T(N_("Calculator")));
-    pages_->addTab(opts, T(N_("Options")));
+    pages_->addTab(calc, qtr(N_("Calculator")));
+    pages_->addTab(opts, qtr(N_("Options")));
     BuildCalculatorPage(calc);
     BuildOptionsPage(opts);
     setCentralWidget(pages_);
@@ -140,7 +143,7 @@ TcalcAmort::TcalcAmort(QWidget* owner)
         status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusBar()->addWidget(status_[i], i == 3 ? 1 : 0);
     }
-    status_[3]->setText(T(N_("Enter a Zero for the unknown value.")));
+    status_[3]->setText(qtr(N_("Enter a Zero for the unknown value.")));
 
     TDocumentCommands::Hooks hooks;
     hooks.getInputs = [this] { GetInputs(); };
@@ -215,7 +218,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
                              cbxPYR_, cbxCmpPYR_, oedPoints_, cbxAmortMthd_};
     const int contexts[10] = {1, 411, 81, 11, 112, 113, 16, 13, 70, 12};
     for (int i = 0; i < 10; ++i) {
-        captions_[static_cast<std::size_t>(i)] = new QLabel(Q(buffer_->Inputs.Captions[static_cast<std::size_t>(i)]), page);
+        captions_[static_cast<std::size_t>(i)] = new QLabel(q(buffer_->Inputs.Captions[static_cast<std::size_t>(i)]), page);
         captions_[static_cast<std::size_t>(i)]->setBuddy(controls[i]);
         captions_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lbl") + controls[i]->objectName().mid(3));
         platform::ui::setHelpContext(controls[i], contexts[i]);
@@ -264,7 +267,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     sgTrans_->setFonts(cells, titles);
     sgTrans_->setBodyRowHeight(19);
     sgTrans_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sgTrans_->setToolTip(QStringLiteral("   ") + T(N_("Double click for details...")) + QStringLiteral("\r\n") + T(N_("when 'All' year tab is selected.")));
+    sgTrans_->setToolTip(QStringLiteral("   ") + qtr(N_("Double click for details...")) + QStringLiteral("\r\n") + qtr(N_("when 'All' year tab is selected.")));
     sgTrans_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgTrans_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         platform::ui::guarded(this, [&] { GridPopup(at); });
@@ -272,7 +275,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
 
     Years_ = new platform::ui::YearTabs(page);
     Years_->setObjectName(QStringLiteral("Years"));
-    Years_->setToolTip(T(N_("Select fiscal year ending.")));
+    Years_->setToolTip(qtr(N_("Select fiscal year ending.")));
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
 
@@ -281,9 +284,9 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     auto* tl = new QGridLayout(totals_);
     tl->setContentsMargins(4, 0, 4, 0);
     tl->setVerticalSpacing(0);
-    auto* annual = new QLabel(Q(buffer_->Inputs.Captions[10]), totals_);
+    auto* annual = new QLabel(q(buffer_->Inputs.Captions[10]), totals_);
     annual->setObjectName(QStringLiteral("lblAnnualTotals"));
-    auto* running = new QLabel(Q(buffer_->Inputs.Captions[14]), totals_);
+    auto* running = new QLabel(q(buffer_->Inputs.Captions[14]), totals_);
     running->setObjectName(QStringLiteral("lblRunningTotals"));
     tl->addWidget(annual, 0, 0);
     tl->addWidget(running, 1, 0);
@@ -331,8 +334,8 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     for (const TButton& b : buttons) {
         auto* tb = new QToolButton(page);
         tb->setObjectName(QString::fromLatin1(b.name));
-        tb->setText(T(b.caption));
-        tb->setToolTip(T(b.hint));
+        tb->setText(qtr(b.caption));
+        tb->setToolTip(qtr(b.hint));
         tb->setAutoRaise(true);
         tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -349,10 +352,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     on("btnCalc", [this] { btnCalcClick(); });
     on("btnInsert", [this] { btnInsertClick(); });
     on("btnDelete", [this] { btnDeleteClick(); });
-    on("btnSave", [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
+    on("btnSave", [this] { SaveClick(); });
     on("btnOpen", [this] { documents_->OpenWithDialog(); });
     on("btnPrint", [this] { btnPrintClick(); });
     on("btnCopy", [this] { btnCopyClick(); });
@@ -387,7 +387,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     auto* focus = platform::ui::WindowFilter::of(this, "amortFocus", QEvent::FocusIn);
     focus->fn = [this](QObject* o, QEvent*) {
         if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
-            status_[0]->setText(T(N_("Enter '0' (zero) if this is an unknown value.")));
+            status_[0]->setText(qtr(N_("Enter '0' (zero) if this is an unknown value.")));
         if (o == oedNumPmts_)
             PeriodsEntered();
         return false;
@@ -409,28 +409,28 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     // The three note lines read as one paragraph, wrapped to the page.
     QStringList notes;
     for (const std::string& n : o.Notes)
-        notes << Q(n);
+        notes << q(n);
     auto* note = new QLabel(notes.join(QChar(' ')), page);
     note->setObjectName(QStringLiteral("lblNotes"));
     note->setStyleSheet(QStringLiteral("color: purple"));
     note->setWordWrap(true);
     v->addWidget(note);
-    auto* when = new QGroupBox(T(N_(" &When calculator opens use : ")), page);
+    auto* when = new QGroupBox(qtr(N_(" &When calculator opens use : ")), page);
     when->setObjectName(QStringLiteral("gbxWhenOpens"));
-    rbLastCalc_ = new QRadioButton(T(N_("Last entered calculation")), when);
+    rbLastCalc_ = new QRadioButton(qtr(N_("Last entered calculation")), when);
     rbLastCalc_->setObjectName(QStringLiteral("rbLastCalc"));
-    rbDefaults_ = new QRadioButton(T(N_("Defaults")), when);
+    rbDefaults_ = new QRadioButton(qtr(N_("Defaults")), when);
     rbDefaults_->setObjectName(QStringLiteral("rbDefaults"));
     auto* wl = new QHBoxLayout(when);
     wl->addWidget(rbLastCalc_);
     wl->addWidget(rbDefaults_);
-    gbxDefaults_ = new QGroupBox(T(N_(" &Defaults are : ")), page);
+    gbxDefaults_ = new QGroupBox(qtr(N_(" &Defaults are : ")), page);
     gbxDefaults_->setObjectName(QStringLiteral("gbxDefaultsAre"));
-    rbLocal_ = new QRadioButton(T(N_("Local")), gbxDefaults_);
+    rbLocal_ = new QRadioButton(qtr(N_("Local")), gbxDefaults_);
     rbLocal_->setObjectName(QStringLiteral("rbLocal"));
-    rbGlobal_ = new QRadioButton(T(N_("Global")), gbxDefaults_);
+    rbGlobal_ = new QRadioButton(qtr(N_("Global")), gbxDefaults_);
     rbGlobal_->setObjectName(QStringLiteral("rbGlobal"));
-    rbPublishers_ = new QRadioButton(T(N_("Publisher's")), gbxDefaults_);
+    rbPublishers_ = new QRadioButton(qtr(N_("Publisher's")), gbxDefaults_);
     rbPublishers_->setObjectName(QStringLiteral("rbPublishers"));
     auto* dl = new QHBoxLayout(gbxDefaults_);
     dl->addWidget(rbLocal_);
@@ -441,7 +441,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     top->addWidget(gbxDefaults_);
     v->addLayout(top);
 
-    gbxLocal_ = new QGroupBox(T(N_(" &Local Defaults ")), page);
+    gbxLocal_ = new QGroupBox(qtr(N_(" &Local Defaults ")), page);
     gbxLocal_->setObjectName(QStringLiteral("gbxLocalDefaults"));
     auto* g = new QGridLayout(gbxLocal_);
     oedDefaultRate_ = NewNumEdit(gbxLocal_, "oedDefaultRate", NumKind::Percent);
@@ -463,9 +463,9 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
         {"cbxDefaultOddDaysPaid", N_("Odd Days Interest Paid When?:")},
         {"cbxDefaultShortPaid", N_("Short Period Interest Paid How?:")},
     };
-    auto* lr = new QLabel(T(N_("Annual &Rate?:")), gbxLocal_);
+    auto* lr = new QLabel(qtr(N_("Annual &Rate?:")), gbxLocal_);
     lr->setBuddy(oedDefaultRate_);
-    auto* lp = new QLabel(T(N_("Points?:")), gbxLocal_);
+    auto* lp = new QLabel(qtr(N_("Points?:")), gbxLocal_);
     lp->setBuddy(oedDefaultPoints_);
     g->addWidget(lr, 0, 0);
     g->addWidget(oedDefaultRate_, 0, 1);
@@ -473,7 +473,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     g->addWidget(oedDefaultPoints_, 1, 1);
     for (int i = 0; i < 9; ++i) {
         defaultLists_[static_cast<std::size_t>(i)] = NewList(gbxLocal_, lists[i].name);
-        auto* l = new QLabel(T(lists[i].caption), gbxLocal_);
+        auto* l = new QLabel(qtr(lists[i].caption), gbxLocal_);
         l->setBuddy(defaultLists_[static_cast<std::size_t>(i)]);
         g->addWidget(l, 2 + i, 0);
         g->addWidget(defaultLists_[static_cast<std::size_t>(i)], 2 + i, 1);
@@ -512,62 +512,63 @@ void TcalcAmort::BuildMenus()
         return a;
     };
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(T(N_("File")));
+    QMenu* file = bar->addMenu(qtr(N_("File")));
     file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuOpen", T(N_("&Open...")), QKeySequence(Qt::CTRL | Qt::Key_O), 117, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
-    action(file, "mnuSaveAs", T(N_("Save &As...")), {}, 117, [this] {
+    action(file, "mnuOpen", qtr(N_("&Open...")), QKeySequence(Qt::CTRL | Qt::Key_O), 117, [this] { documents_->OpenWithDialog(); });
+    action(file, "mnuSave", qtr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] { SaveClick(); });
+    action(file, "mnuSaveAs", qtr(N_("Save &As...")), {}, 117, [this] {
         GetInputs();
         documents_->SaveAs();
     });
     file->addSeparator();
-    action(file, "mnuPrint", T(N_("&Print...")), QKeySequence(Qt::CTRL | Qt::Key_P), 26, [this] { btnPrintClick(); });
+    action(file, "mnuPrint", qtr(N_("&Print...")), QKeySequence(Qt::CTRL | Qt::Key_P), 26, [this] { btnPrintClick(); });
     documents_->InstallRecentItems(file);
     file->addSeparator();
-    action(file, "mnuExit", T(N_("E&xit")), QKeySequence(Qt::Key_Escape), 0, [this] { close(); });
+    action(file, "mnuExit", qtr(N_("E&xit")), QKeySequence(Qt::Key_Escape), 0, [this] { close(); });
 
-    QMenu* edit = bar->addMenu(T(N_("Edit")));
+    QMenu* edit = bar->addMenu(qtr(N_("Edit")));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    action(edit, "mnuCopy", T(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
-    action(edit, "mnuReset", T(N_("Reset")), {}, 19, [this] { btnResetClick(); });
-    action(edit, "mnuUndo", T(N_("Undo")), {}, 28, [this] { btnUndoClick(); });
+    action(edit, "mnuCopy", qtr(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
+    action(edit, "mnuReset", qtr(N_("Reset")), {}, 19, [this] { btnResetClick(); });
+    action(edit, "mnuUndo", qtr(N_("Undo")), {}, 28, [this] { btnUndoClick(); });
 
-    QMenu* calc = bar->addMenu(T(N_("&Calc")));
+    QMenu* calc = bar->addMenu(qtr(N_("&Calc")));
     calc->setObjectName(QStringLiteral("mnuCalcMenu"));
-    action(calc, "mnuCalc", T(N_("&Calc")), QKeySequence(Qt::Key_F9), 118, [this] { btnCalcClick(); });
-    action(calc, "mnuAPRDetail", T(N_("APR Detail...")), {}, 343, [this] { mnuAPRDetailClick(); });
+    action(calc, "mnuCalc", qtr(N_("&Calc")), QKeySequence(Qt::Key_F9), 118, [this] { btnCalcClick(); });
+    action(calc, "mnuAPRDetail", qtr(N_("APR Detail...")), {}, 343, [this] { mnuAPRDetailClick(); });
+    action(calc, "mnuSummary", qtr(N_("Summary...")), {}, 319, [this] {
+        if (buffer_->HasRows())
+            ShowAmortSummary(*buffer_);
+    });
 
-    QMenu* adjust = bar->addMenu(T(N_("Adj&ustments")));
+    QMenu* adjust = bar->addMenu(qtr(N_("Adj&ustments")));
     adjust->setObjectName(QStringLiteral("mnuAdjustments"));
-    action(adjust, "mnuBalloon", T(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
-    action(adjust, "mnuOneTimeFees", T(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
-    action(adjust, "mnuIntOnly", T(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
+    action(adjust, "mnuBalloon", qtr(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
+    action(adjust, "mnuOneTimeFees", qtr(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
+    action(adjust, "mnuIntOnly", qtr(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
 
-    QMenu* prefs = bar->addMenu(T(N_("Preference&s")));
+    QMenu* prefs = bar->addMenu(qtr(N_("Preference&s")));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    action(prefs, "mnuLoanSettings", T(N_("Loan Settings...")), {}, 330, [this] { mnuLoanSettingsClick(); });
-    mnuForceCalc_ = action(prefs, "mnuForceCalc", T(N_("Force Calculation")), {}, 367, [this] {
+    action(prefs, "mnuLoanSettings", qtr(N_("Loan Settings...")), {}, 330, [this] { mnuLoanSettingsClick(); });
+    mnuForceCalc_ = action(prefs, "mnuForceCalc", qtr(N_("Force Calculation")), {}, 367, [this] {
         buffer_->ForcePaymentCalc = mnuForceCalc_->isChecked();
         if (!mnuForceCalc_->isChecked())
             noticeShown_ = false;
     });
     mnuForceCalc_->setCheckable(true);
-    mnuRecalcAfterZero_ = action(prefs, "mnuRecalcAfterZero", T(N_("Recalc Pmt After 0 Pmt")), {}, 420,
+    mnuRecalcAfterZero_ = action(prefs, "mnuRecalcAfterZero", qtr(N_("Recalc Pmt After 0 Pmt")), {}, 420,
                                  [this] { buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked(); });
     mnuRecalcAfterZero_->setCheckable(true);
     platform::ui::addResetSizeAction(prefs, this, kDefaultWidth, kDefaultHeight)->setObjectName(QStringLiteral("mnuResetSize"));
 
-    QMenu* years = bar->addMenu(T(N_("Year Ending")));
+    QMenu* years = bar->addMenu(qtr(N_("Year Ending")));
     years->setObjectName(QStringLiteral("mnuYearEnding"));
     yearEnding_ = new QActionGroup(this);
     static const char* const monthNames[12] = {N_("&January"), N_("&February"), N_("&March"),     N_("&April"),
                                                 N_("&May"),     N_("&June"),     N_("&July"),      N_("&August"),
                                                 N_("&September"), N_("&October"), N_("&November"), N_("&December")};
     for (int m = 0; m < 12; ++m) {
-        QAction* a = years->addAction(T(monthNames[m]));
+        QAction* a = years->addAction(qtr(monthNames[m]));
         a->setObjectName(QStringLiteral("mnuMonth%1").arg(m + 1));
         a->setCheckable(true);
         yearEnding_->addAction(a);
@@ -575,16 +576,16 @@ void TcalcAmort::BuildMenus()
         connect(a, &QAction::triggered, this, [this, m] { platform::ui::guarded(this, [&] { YearEndingChosen(m + 1); }); });
     }
 
-    QMenu* reports = bar->addMenu(T(N_("R&eports")));
+    QMenu* reports = bar->addMenu(qtr(N_("R&eports")));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    action(reports, "mnuAPRDisclosure", T(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
-    action(reports, "mnuSchedule", T(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
+    action(reports, "mnuAPRDisclosure", qtr(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
+    action(reports, "mnuSchedule", qtr(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
 
-    QAction* charts = bar->addAction(T(N_("Charts")));
+    QAction* charts = bar->addAction(qtr(N_("Charts")));
     charts->setObjectName(QStringLiteral("mnuCharts"));
     connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
 
-    QAction* help = bar->addAction(T(N_("&Help")));
+    QAction* help = bar->addAction(qtr(N_("&Help")));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this,
             [this] { platform::ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? 301 : 110); });
@@ -616,7 +617,7 @@ void TcalcAmort::ApplyStartValues()
         std::error_code ec;
         if (std::filesystem::exists(autosave, ec)) {
             const QString caption = windowTitle();
-            if (documents_->OpenFile(Q(autosave))) {
+            if (documents_->OpenFile(q(autosave))) {
                 // The autosave document is no named document: the caption keeps the title alone.
                 setWindowTitle(title_);
                 documents_->State().ForgetName();
@@ -706,7 +707,7 @@ void TcalcAmort::PeriodsLeft()
 {
     if (oedNumPmts_->NumericValue() <= kMaxPeriods)
         return;
-    platform::ui::ask(this, Box::Warning, T(N_("Value is not within range")));
+    platform::ui::ask(this, Box::Warning, qtr(N_("Value is not within range")));
     oedNumPmts_->SetNumericValue(periodsOnEntry_);
     QMetaObject::invokeMethod(oedNumPmts_, [e = oedNumPmts_] { e->setFocus(); }, Qt::QueuedConnection);
 }
@@ -723,7 +724,7 @@ void TcalcAmort::SetCalculated(bool on)
             b->setEnabled(on);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCalc")))
         b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts"})
+    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts", "mnuSummary"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(on);
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
@@ -775,14 +776,14 @@ void TcalcAmort::btnCalcClick()
 void TcalcAmort::ShowStatus(bool withPoint)
 {
     status_[0]->setText(QString::number(DaysInYearTable[std::min<std::size_t>(buffer_->DaysInYear, 3)]));
-    QString method = T(N_("method."));
+    QString method = qtr(N_("method."));
     if (!withPoint)
         method.remove(method.indexOf('.'), 1);
     const std::size_t accel = buffer_->AccelMthd;
-    status_[1]->setText((accel < buffer_->AccelerationList.size() ? Q(buffer_->AccelerationList[accel]) : QString()) +
+    status_[1]->setText((accel < buffer_->AccelerationList.size() ? q(buffer_->AccelerationList[accel]) : QString()) +
                         QStringLiteral(" ") + method);
     const int n = buffer_->RowCount();
-    status_[2]->setText(T(N_("Last:")) + QStringLiteral(" ") +
+    status_[2]->setText(qtr(N_("Last:")) + QStringLiteral(" ") +
                         (n > 0 ? QString::number(buffer_->RowAtIndex(n - 1)->RowIndex) : QString()));
 }
 
@@ -854,12 +855,31 @@ void TcalcAmort::btnCopyClick()
     platform::ui::Clipboard::setText(buffer_->ClipboardText());
 }
 
+bool TcalcAmort::AskLoanDetails()
+{
+    TfrmAmortDetails dialog(this);
+    dialog.SetAccountInfo(&buffer_->GetAccountInfo());
+    dialog.SetLoanRec(&buffer_->GetLoanRec());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TcalcAmort::SaveClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    GetInputs();
+    if (AskLoanDetails())
+        documents_->MarkModified();
+    documents_->SaveCommand();
+}
+
 void TcalcAmort::btnPrintClick()
 {
     if (!buffer_->HasRows())
         return;
     GetInputs();
-    buffer_->PrintLoanDetails = false;
+    // The loan details print only when the user gave them.
+    buffer_->PrintLoanDetails = AskLoanDetails();
     platform::report::PreparedReport report = [&] {
         platform::ui::BusyCursor busy;
         return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));
@@ -894,7 +914,7 @@ void TcalcAmort::mnuAPRDisclosureClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintDisclosure();
     }();
-    platform::report::previewModal(this, std::move(report), T(N_("APR Disclosure")), T(N_("APR Disclosure")));
+    platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
 void TcalcAmort::mnuChartsClick()
@@ -984,8 +1004,8 @@ void TcalcAmort::FillGrid()
     const int lines = n > 0 ? last - first + 1 : 0;
     sgTrans_->setRowCount(lines + 1);
     sgTrans_->clearBody();
-    sgTrans_->setRow(0, {T(N_("#/Yr")), T(N_("Date")), T(N_("Payment")), T(N_("Principal")), T(N_("Interest")),
-                         T(N_("Balance"))});
+    sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
+                         qtr(N_("Balance"))});
     const QString dateFormat = DisplayDateFormat();
     auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
     for (int k = 0; k < lines; ++k) {
@@ -1002,7 +1022,7 @@ void TcalcAmort::FillGrid()
         else
             payment = amount(pay);
         const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
-        sgTrans_->setRow(k + 1, {Q(t.PmtNoYr), ToQDate(t.Date).toString(dateFormat), payment, principal,
+        sgTrans_->setRow(k + 1, {q(t.PmtNoYr), ToQDate(t.Date).toString(dateFormat), payment, principal,
                                  amount(t.InterestAccrued), amount(t.Balance)});
     }
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
@@ -1019,7 +1039,7 @@ QString TcalcAmort::shown(int r, int c, const QString& stored)
         return stored;
     const TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
     if (c == cPayment && t && t->Kind == ckRateChange)
-        return Q(platform::text::format("%.3n", {v})) + QStringLiteral("%");
+        return q(platform::text::format("%.3n", {v})) + QStringLiteral("%");
     return Money(v);
 }
 
@@ -1034,8 +1054,8 @@ QString TcalcAmort::hint(int r, int c)
 {
     if (r < 1)
         return {};
-    return QStringLiteral("   ") + (c == cNo ? T(N_("Double click for details...")) + QStringLiteral("\r\n") : T(N_("Right click for menu...")) + QStringLiteral("\r\n")) +
-           T(N_("when 'All' year tab is selected."));
+    return QStringLiteral("   ") + (c == cNo ? qtr(N_("Double click for details...")) + QStringLiteral("\r\n") : qtr(N_("Right click for menu...")) + QStringLiteral("\r\n")) +
+           qtr(N_("when 'All' year tab is selected."));
 }
 
 bool TcalcAmort::AllTabSelected() const { return Years_->currentIndex() <= 0; }
@@ -1047,7 +1067,7 @@ bool TcalcAmort::editable(int r, int c)
     if (!AllTabSelected() || r < 1 || !buffer_->HasRows())
         return false;
     if (!Editable()) {
-        platform::ui::ask(this, Box::Information, T(N_("Rule-of-78 loans cannot be edited.")));
+        platform::ui::ask(this, Box::Information, qtr(N_("Rule-of-78 loans cannot be edited.")));
         return false;
     }
     return c == cDate || c == cPayment;
@@ -1115,7 +1135,7 @@ platform::ui::Verdict TcalcAmort::validate(int r, int c, QString& text)
         return Verdict::Refuse;
     const TDateTime day = ToDateTime(d);
     if (line > 1 && day < std::floor(buffer_->RowAt(1)->Date)) {
-        platform::ui::ask(this, Box::Warning, T(N_("Payment date is less than the Loan date,")));
+        platform::ui::ask(this, Box::Warning, qtr(N_("Payment date is less than the Loan date,")));
         t->Date = previousDate_;
         return Verdict::RefuseQuietly;
     }
@@ -1139,7 +1159,7 @@ bool TcalcAmort::key(QKeyEvent& event)
         if (event.modifiers() & Qt::ControlModifier)
             return false;  // the year keys
         if (Editable())
-            platform::ui::ask(this, Box::Information, T(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+            platform::ui::ask(this, Box::Information, qtr(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
         return true;
     }
     if (event.key() == Qt::Key_Insert) {
@@ -1155,8 +1175,28 @@ bool TcalcAmort::key(QKeyEvent& event)
 
 void TcalcAmort::doubleClicked(int, int)
 {
-    if (!AllTabSelected() && Editable())
-        platform::ui::ask(this, Box::Information, T(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+    if (AllTabSelected())
+        mnuPeriodDetailClick();
+    else if (Editable())
+        platform::ui::ask(this, Box::Information, qtr(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+}
+
+void TcalcAmort::mnuPeriodDetailClick()
+{
+    if (!buffer_->HasRows())
+        return;
+    const int line = std::clamp(firstShownLine_ + sgTrans_->currentRowIndex() - 1, 0, buffer_->RowCount() - 1);
+    const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
+    int rateChangeLine = -1;
+    if (!ShowPeriodDetails(this, buffer_->ScheduleRows(), line, PeriodsPerYearTable[code],
+                           buffer_->NeitherNoInterestNorRule78, buffer_->NotRule78, &rateChangeLine))
+        return;
+    // Only a rate changed in this opening names the line to re-solve from.
+    buffer_->EditedRow = rateChangeLine;
+    documents_->MarkModified();
+    ReCalc();
+    scheduleEdited_ = false;
+    sgTrans_->setFocus();
 }
 
 void TcalcAmort::GridPopup(const QPoint& at)
@@ -1168,7 +1208,7 @@ void TcalcAmort::GridPopup(const QPoint& at)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PopupMenu1"));
     auto item = [&](const char* name, const char* caption, auto fn) {
-        QAction* a = menu.addAction(T(caption));
+        QAction* a = menu.addAction(qtr(caption));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
         return a;
@@ -1177,7 +1217,7 @@ void TcalcAmort::GridPopup(const QPoint& at)
     item("mnuEditPayment", N_("Edit Payment"), [this] { sgTrans_->setCurrentCell(sgTrans_->currentRowIndex(), cPayment); });
     item("mnuDeleteRow", N_("Delete Row"), [this] { btnDeleteClick(); });
     item("mnuInsertRow", N_("Insert Row"), [this] { btnInsertClick(); });
-    item("mnuPeriodDetail", N_("Open Period Detail..."), [] {})->setEnabled(false);
+    item("mnuPeriodDetail", N_("Open Period Detail..."), [this] { mnuPeriodDetailClick(); });
     menu.exec(sgTrans_->viewport()->mapToGlobal(at));
 }
 
@@ -1200,7 +1240,7 @@ void TcalcAmort::btnDeleteClick()
 {
     if (!buffer_->HasRows() || !AllTabSelected())
         return;
-    const auto answer = platform::ui::ask(this, Box::Confirmation, T(N_("Do you want to delete the selected Cash Flow Line?")),
+    const auto answer = platform::ui::ask(this, Box::Confirmation, qtr(N_("Do you want to delete the selected Cash Flow Line?")),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const int line = firstShownLine_ + std::max(1, sgTrans_->currentRowIndex());
     if (answer != QMessageBox::Yes || line <= 1)
@@ -1265,7 +1305,7 @@ void TcalcAmort::ShowTotals(long double pay, long double prin, long double intr,
 {
     const long double v[6] = {pay, prin, intr, rpay, rprin, rintr};
     for (std::size_t i = 0; i < 6; ++i)
-        totalLabels_[i]->setText(Q(platform::text::format("%16.2m", {v[i]})).trimmed());
+        totalLabels_[i]->setText(q(platform::text::format("%16.2m", {v[i]})).trimmed());
 }
 
 void TcalcAmort::YearEndingChosen(int month)
@@ -1357,7 +1397,7 @@ void TcalcAmort::closeEvent(QCloseEvent* event)
         if (buffer_->Options.LastEntered) {
             GetInputs();
             if (!documents_->SaveAutosave())
-                platform::ui::ask(this, Box::Warning, T(N_("The last calculation could not be kept for the next time.")));
+                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
         }
     });
     if (!close) {

@@ -58,6 +58,9 @@ public:
     void mnuAPRDisclosureClick();
     void mnuLoanSettingsClick();
     void mnuChartsClick();
+    void SaveClick();
+    bool AskLoanDetails();
+    void mnuPeriodDetailClick();
     void mnuBalloonClick();
     void mnuOneTimeFeesClick();
     void mnuIntOnlyClick();

@@ -43,27 +43,27 @@ constexpr TPage kPages[3] = {
 TfrmCharts::TfrmCharts(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmCharts"));
-    setWindowTitle(T(N_("Loan Amortization Charts")));
+    setWindowTitle(qtr(N_("Loan Amortization Charts")));
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     for (int p = 0; p < 3; ++p) {
         auto* chart = new Chart(pages_);
         chart->setObjectName(QString::fromLatin1(kPages[p].name));
-        chart->setTitle({T(kPages[p].title)});
-        chart->setAxisTitle(Chart::Axis::Left, T(kPages[p].leftAxis));
-        chart->setAxisTitle(Chart::Axis::Bottom, T(N_("Year")));
+        chart->setTitle({qtr(kPages[p].title)});
+        chart->setAxisTitle(Chart::Axis::Left, qtr(kPages[p].leftAxis));
+        chart->setAxisTitle(Chart::Axis::Bottom, qtr(N_("Year")));
         chart->setLabelFormat(Chart::Axis::Bottom, QStringLiteral("####"));
         const Chart::Kind bars = p == pPercent ? Chart::Kind::Line : Chart::Kind::Bar;
-        chart->addSeries(QStringLiteral("Interest"), T(N_("Interest")), bars, QColor(Qt::red));
-        chart->addSeries(QStringLiteral("Principal"), T(N_("Principal")), bars, QColor(0, 128, 0));
-        chart->addSeries(QStringLiteral("Payment"), T(N_("Payment")), Chart::Kind::Line, QColor(Qt::yellow));
+        chart->addSeries(QStringLiteral("Interest"), qtr(N_("Interest")), bars, QColor(Qt::red));
+        chart->addSeries(QStringLiteral("Principal"), qtr(N_("Principal")), bars, QColor(0, 128, 0));
+        chart->addSeries(QStringLiteral("Payment"), qtr(N_("Payment")), Chart::Kind::Line, QColor(Qt::yellow));
         charts_[static_cast<std::size_t>(p)] = chart;
-        pages_->addTab(chart, T(kPages[p].caption));
+        pages_->addTab(chart, qtr(kPages[p].caption));
     }
     auto button = [this](const char* name, const char* caption, const char* hint) {
-        auto* b = new QPushButton(T(caption), this);
+        auto* b = new QPushButton(qtr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(T(hint));
+        b->setToolTip(qtr(hint));
         b->setAutoDefault(false);
         return b;
     };
@@ -83,7 +83,7 @@ TfrmCharts::TfrmCharts(QWidget* owner) : QDialog(owner)
         platform::ui::guarded(this, [&] {
             platform::chart::PrintOptions o;
             if (AppInfo)
-                o.printer = Q(AppInfo->Text("DefaultPrinter"));
+                o.printer = q(AppInfo->Text("DefaultPrinter"));
             ChartAt(pages_->currentIndex()).print(o);
         });
     });

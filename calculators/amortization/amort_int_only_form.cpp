@@ -19,7 +19,7 @@ TcbIntOnlyPeriods::TcbIntOnlyPeriods()
 TfrmIntOnlyPeriods::TfrmIntOnlyPeriods(QWidget* owner)
     : TfrmAmortValue(owner, "frmIntOnlyPeriods", "oedIntOnlyPeriods", NumKind::Count, 5, 327, 327)
 {
-    setWindowTitle(T(N_("Initial Interest Only")));
+    setWindowTitle(qtr(N_("Initial Interest Only")));
     platform::ui::KeyPreview::install(this, [this](QKeyEvent& key) {
         if (key.key() != Qt::Key_X || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;

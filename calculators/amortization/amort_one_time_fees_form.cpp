@@ -12,7 +12,7 @@ TcbOneTimeFees::TcbOneTimeFees()
 TfrmOneTimeFees::TfrmOneTimeFees(QWidget* owner)
     : TfrmAmortValue(owner, "frmOneTimeFees", "oedOneTimeFees", NumKind::Amount, 9, 342, 342)
 {
-    setWindowTitle(T(N_("One Time Fees")));
+    setWindowTitle(qtr(N_("One Time Fees")));
 }
 
 void TfrmOneTimeFees::showEvent(QShowEvent* event)

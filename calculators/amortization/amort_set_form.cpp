@@ -28,8 +28,8 @@ constexpr std::pair<int, const char*> kShown[] = {
 TfrmAmortSettings::TfrmAmortSettings(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmAmortSettings"));
-    setWindowTitle(T(N_("Amortization Schedule Settings")));
-    auto* group = new QGroupBox(QStringLiteral(" ") + T(N_("Calculation Settings")) + QStringLiteral(" "), this);
+    setWindowTitle(qtr(N_("Amortization Schedule Settings")));
+    auto* group = new QGroupBox(QStringLiteral(" ") + qtr(N_("Calculation Settings")) + QStringLiteral(" "), this);
     group->setObjectName(QStringLiteral("gbxSettings"));
     auto* grid = new QGridLayout(group);
     int row = 0;
@@ -38,7 +38,7 @@ TfrmAmortSettings::TfrmAmortSettings(QWidget* owner) : QDialog(owner)
         list->setObjectName(QString::fromLatin1(name));
         list->setMaxVisibleItems(20);
         lists_[static_cast<std::size_t>(i)] = list;
-        auto* label = new QLabel(Q(buffer_.Rec.Choices[static_cast<std::size_t>(i)].Prompt), group);
+        auto* label = new QLabel(q(buffer_.Rec.Choices[static_cast<std::size_t>(i)].Prompt), group);
         label->setBuddy(list);
         grid->addWidget(label, row, 0);
         grid->addWidget(list, row, 1);
@@ -52,7 +52,7 @@ TfrmAmortSettings::TfrmAmortSettings(QWidget* owner) : QDialog(owner)
     }
     grid->setColumnStretch(1, 1);
     auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(T(caption), this);
+        auto* b = new QPushButton(qtr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
@@ -84,7 +84,7 @@ void TfrmAmortSettings::SetValues(const TAmortLoanSettings& loan)
         QComboBox* list = lists_[static_cast<std::size_t>(i)];
         list->clear();
         for (const std::string& item : c.Items)
-            list->addItem(Q(item));
+            list->addItem(q(item));
         list->setCurrentIndex(c.Index);
     }
     filling_ = false;

@@ -23,8 +23,8 @@ void Apply(TEzEditFormat& f, const TNumberFormatRec& r)
     f.SetDigits(r.Digits);
     f.SetDecimals(r.Decimals);
     f.SetUseThousandSeparator(r.UseThousandSeparator);
-    f.SetLeftInfo(Q(r.LeftInfo));
-    f.SetRightInfo(Q(r.RightInfo));
+    f.SetLeftInfo(q(r.LeftInfo));
+    f.SetRightInfo(q(r.RightInfo));
     f.SetSpaces(r.Spaces);
 }
 
@@ -43,8 +43,6 @@ TNumberFormatRec Design(NumKind kind)
 }
 }  // namespace
 
-QString T(const char* text) { return QString::fromUtf8(_(text)); }
-
 QDate ToQDate(TDateTime day)
 {
     if (!std::isfinite(day) || day < -693593 || day > 2958465)
@@ -58,7 +56,7 @@ QString DisplayDateFormat()
 {
     // The program's patterns use "yyyy", "MM"/"M", "dd"/"d" and separators, which Qt reads alike; a lower-case
     // month is the same month to us.
-    QString f = Q(Masks().DateFormat(true));
+    QString f = q(Masks().DateFormat(true));
     f.replace('m', 'M');
     return f;
 }

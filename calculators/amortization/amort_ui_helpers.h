@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/types.h"
+#include "platform/widgets/qstring_helpers.h"
 
 class QDateEdit;
 class QWidget;
@@ -16,9 +17,8 @@ class TcoNumEdit;
 
 namespace amort_ui {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-// A catalogue text, translated.
-QString T(const char* text);
+using platform::ui::q;
+using platform::ui::qtr;
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 // Day-number dates (day 0 = 30 December 1899) and the pickers' dates.

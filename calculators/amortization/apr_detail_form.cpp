@@ -78,7 +78,7 @@ constexpr int kRightColumn[] = {A::TotalOfPayments, A::OriginationDate, A::First
 TfrmAPRDetail::TfrmAPRDetail(QWidget* owner) : QDialog(owner), buffer_(std::make_unique<TbufAmortApr>())
 {
     setObjectName(QStringLiteral("frmAPRDetail"));
-    setWindowTitle(T(N_("APR Detail")));
+    setWindowTitle(qtr(N_("APR Detail")));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
@@ -101,7 +101,7 @@ TfrmAPRDetail::TfrmAPRDetail(QWidget* owner) : QDialog(owner), buffer_(std::make
         }
         control->setMinimumWidth(120);
         platform::ui::setHelpContext(control, i == A::DaysToFirstPayment ? 113 : kHelpContext);
-        auto* label = new QLabel(T(f.caption), this);
+        auto* label = new QLabel(qtr(f.caption), this);
         label->setObjectName(QStringLiteral("l") + QString::fromLatin1(f.name + 3));
         labels_[static_cast<std::size_t>(i)] = label;
     }
@@ -121,7 +121,7 @@ TfrmAPRDetail::TfrmAPRDetail(QWidget* owner) : QDialog(owner), buffer_(std::make
     grid->setColumnMinimumWidth(2, 16);
 
     auto button = [this](const char* name, const char* caption, int context) {
-        auto* b = new QPushButton(T(caption), this);
+        auto* b = new QPushButton(qtr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         platform::ui::setHelpContext(b, context);
@@ -201,8 +201,8 @@ void TfrmAPRDetail::btnPrintClick()
 {
     StoreValues();
     platform::print::printDocument(this, buffer_->Page(),
-                                   Q(AppInfo ? AppInfo->Text("DefaultPrinter") : std::string()),
+                                   q(AppInfo ? AppInfo->Text("DefaultPrinter") : std::string()),
                                    AppInfo && !AppInfo->Text("DataPath").empty()
-                                       ? Q(AppInfo->Text("DataPath")) + QStringLiteral("/APR Detail")
+                                       ? q(AppInfo->Text("DataPath")) + QStringLiteral("/APR Detail")
                                        : QString());
 }

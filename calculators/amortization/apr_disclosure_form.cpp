@@ -97,7 +97,7 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
 {
     setObjectName(QStringLiteral("frmAprInfo"));
 
-    auto* creditor = new QGroupBox(QStringLiteral(" ") + T(N_("Creditor's Information")) + QStringLiteral(" "), this);
+    auto* creditor = new QGroupBox(QStringLiteral(" ") + qtr(N_("Creditor's Information")) + QStringLiteral(" "), this);
     creditor->setObjectName(QStringLiteral("gbxCreditor"));
     auto* cgrid = new QGridLayout(creditor);
     for (std::size_t i = 0; i < creditor_.size(); ++i) {
@@ -133,7 +133,7 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     creditor_[4]->setMaximumWidth(40);
     creditor_[9]->setMaximumWidth(60);
 
-    auto* req = new QGroupBox(QStringLiteral(" ") + T(N_("Creditor's Requirements ")), this);
+    auto* req = new QGroupBox(QStringLiteral(" ") + qtr(N_("Creditor's Requirements ")), this);
     req->setObjectName(QStringLiteral("gbxRequirements"));
     auto* rgrid = new QGridLayout(req);
     oedFilingFees_ = NewNumEdit(req, "oedFilingFees", NumKind::Amount);
@@ -141,21 +141,21 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     oedLateCharge_ = NewNumEdit(req, "oedLateCharge", NumKind::Amount);
     for (TEzEditFormat* f : {&oedLateCharge_->EditFormat(), static_cast<TEzEditFormat*>(&oedLateCharge_->DisplayFormat())})
         f->SetLeftInfo(QString());
-    auto* lblFiling = new QLabel(T(N_("Filing Fees   $ :")), req);
+    auto* lblFiling = new QLabel(qtr(N_("Filing Fees   $ :")), req);
     lblFiling->setObjectName(QStringLiteral("lblFilingFees"));
-    auto* lblNonFiling = new QLabel(T(N_("Non - Filing insurance $ :")), req);
+    auto* lblNonFiling = new QLabel(qtr(N_("Non - Filing insurance $ :")), req);
     lblNonFiling->setObjectName(QStringLiteral("lblNonFiling"));
     rgrid->addWidget(lblFiling, 0, 0);
     rgrid->addWidget(oedFilingFees_, 0, 1);
     rgrid->addWidget(lblNonFiling, 1, 0);
     rgrid->addWidget(oedNonFiling_, 1, 1);
 
-    auto* late = new QGroupBox(T(N_("Late Charge")), req);
+    auto* late = new QGroupBox(qtr(N_("Late Charge")), req);
     late->setObjectName(QStringLiteral("rbgLatecharge"));
     rbgLatecharge_ = new QButtonGroup(late);
     auto* lateLayout = new QHBoxLayout(late);
-    QRadioButton* fixed = NewRadio(late, "rbFixedAmount", T(N_("Fixed Amount")));
-    QRadioButton* percent = NewRadio(late, "rbPctOfPayment", T(N_("% of Payment")));
+    QRadioButton* fixed = NewRadio(late, "rbFixedAmount", qtr(N_("Fixed Amount")));
+    QRadioButton* percent = NewRadio(late, "rbPctOfPayment", qtr(N_("% of Payment")));
     rbgLatecharge_->addButton(fixed, 0);
     rbgLatecharge_->addButton(percent, 1);
     lblLateChargeSign_ = new QLabel(QStringLiteral("$"), late);
@@ -167,9 +167,9 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     lateLayout->addWidget(oedLateCharge_);
     rgrid->addWidget(late, 0, 2, 2, 2);
 
-    auto* lblSecurity = new QLabel(T(N_("Security  :")), req);
+    auto* lblSecurity = new QLabel(qtr(N_("Security  :")), req);
     lblSecurity->setObjectName(QStringLiteral("lblSecurity"));
-    chkSecProperty_ = NewCheck(req, "chkSecProperty", T(N_("the goods or property being purchased.")));
+    chkSecProperty_ = NewCheck(req, "chkSecProperty", qtr(N_("the goods or property being purchased.")));
     chkSecOther_ = NewCheck(req, "chkSecOther", QString());
     oedSecAsset_ = new QLineEdit(req);
     oedSecAsset_->setObjectName(QStringLiteral("oedSecAsset"));
@@ -182,18 +182,18 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     rgrid->addWidget(lblSecurity, 2, 0);
     rgrid->addLayout(security, 2, 1, 1, 3);
 
-    auto* insurance = new QGroupBox(T(N_("Property Insurance Premium :")), req);
+    auto* insurance = new QGroupBox(qtr(N_("Property Insurance Premium :")), req);
     insurance->setObjectName(QStringLiteral("gbxInsurance"));
     insuranceKinds_ = new QButtonGroup(insurance);
-    insurance_ = {NewRadio(insurance, "rbCreditLife", T(N_("Credit Life"))),
-                  NewRadio(insurance, "rbCreditDisability", T(N_("Credit Disability"))),
-                  NewRadio(insurance, "rbBoth", T(N_("Credit Life && Disability")))};
+    insurance_ = {NewRadio(insurance, "rbCreditLife", qtr(N_("Credit Life"))),
+                  NewRadio(insurance, "rbCreditDisability", qtr(N_("Credit Disability"))),
+                  NewRadio(insurance, "rbBoth", qtr(N_("Credit Life && Disability")))};
     auto* ilayout = new QGridLayout(insurance);
     for (int i = 0; i < 3; ++i) {
         insuranceKinds_->addButton(insurance_[static_cast<std::size_t>(i)], i);
         ilayout->addWidget(insurance_[static_cast<std::size_t>(i)], 0, i);
     }
-    auto* lblPremium = new QLabel(T(N_("Premium/Frequency:")), insurance);
+    auto* lblPremium = new QLabel(qtr(N_("Premium/Frequency:")), insurance);
     lblPremium->setObjectName(QStringLiteral("lblPremium"));
     oedInsurance_ = new QLineEdit(insurance);
     oedInsurance_->setObjectName(QStringLiteral("oedInsurance"));
@@ -202,24 +202,24 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     ilayout->addWidget(oedInsurance_, 1, 1, 1, 2);
     rgrid->addWidget(insurance, 3, 0, 1, 4);
 
-    auto* lblItemization = new QLabel(T(N_("Desire itemization of amount financed :")), req);
+    auto* lblItemization = new QLabel(qtr(N_("Desire itemization of amount financed :")), req);
     lblItemization->setObjectName(QStringLiteral("lblItemization"));
     auto* itemization = new QWidget(req);
     auto* itemLayout = new QHBoxLayout(itemization);
     itemLayout->setContentsMargins(0, 0, 0, 0);
-    rbAmtYes_ = NewRadio(itemization, "rbAmtYes", T(N_("Yes")));
-    rbAmtNo_ = NewRadio(itemization, "rbAmtNo", T(N_(" No")));
+    rbAmtYes_ = NewRadio(itemization, "rbAmtYes", qtr(N_("Yes")));
+    rbAmtNo_ = NewRadio(itemization, "rbAmtNo", qtr(N_(" No")));
     itemLayout->addWidget(rbAmtYes_);
     itemLayout->addWidget(rbAmtNo_);
     itemLayout->addStretch();
     rgrid->addWidget(lblItemization, 4, 0);
     rgrid->addWidget(itemization, 4, 1);
 
-    auto* prepayment = new QGroupBox(T(N_("Prepayment :")), req);
+    auto* prepayment = new QGroupBox(qtr(N_("Prepayment :")), req);
     prepayment->setObjectName(QStringLiteral("gbxPrepayment"));
     auto* playout = new QHBoxLayout(prepayment);
-    chkPrepaymtPenalty_ = NewCheck(prepayment, "chkPrepaymtPenalty", T(N_("May have to pay a penalty.")));
-    chkPrepaymentRefund_ = NewCheck(prepayment, "chkPrepaymentRefund", T(N_("May be entitled to refund.")));
+    chkPrepaymtPenalty_ = NewCheck(prepayment, "chkPrepaymtPenalty", qtr(N_("May have to pay a penalty.")));
+    chkPrepaymentRefund_ = NewCheck(prepayment, "chkPrepaymentRefund", qtr(N_("May be entitled to refund.")));
     playout->addWidget(chkPrepaymtPenalty_);
     playout->addWidget(chkPrepaymentRefund_);
     playout->addStretch();
@@ -249,7 +249,7 @@ TfrmAprInfo::~TfrmAprInfo() = default;
 int TfrmAprInfo::exec()
 {
     if (!record_) {
-        platform::ui::showErrorText(this, T(N_("Programming error - data structures not initialized.")));
+        platform::ui::showErrorText(this, qtr(N_("Programming error - data structures not initialized.")));
         return QDialog::Rejected;
     }
     return TfrmAccountInfo::exec();
@@ -265,23 +265,23 @@ void TfrmAprInfo::FormShow()
     TbufAprInfo::InitCaptions(working_);
     for (std::size_t i = 0; i < 13; ++i)
         if (auto* label = findChild<QLabel*>(QStringLiteral("lbl") + edit(i)->objectName().mid(3)))
-            label->setText(Q(working_.BorrowerCaptions[kBorrower[i].caption]));
+            label->setText(q(working_.BorrowerCaptions[kBorrower[i].caption]));
     for (std::size_t i = 0; i < creditor_.size(); ++i)
-        creditorLabels_[i]->setText(Q(working_.CreditorCaptions[kCreditor[i].caption]));
+        creditorLabels_[i]->setText(q(working_.CreditorCaptions[kCreditor[i].caption]));
     auto button = [this](const char* name, TAccntFormText text) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setText(Q(AccntFormText(text)));
+            b->setText(q(AccntFormText(text)));
     };
     button("btnHelp", TAccntFormText::Help);
     button("btnOK", TAccntFormText::OK);
     if (auto* cancel = findChild<QPushButton*>(QStringLiteral("btnCancel")))
-        cancel->setText(T(N_("&Cancel")));
+        cancel->setText(qtr(N_("&Cancel")));
     button("btnReset", TAccntFormText::Reset);
     if (!working_.amtYes && !working_.amtNo)
         working_.amtNo = true;
     ShowValues();
     buffer_->LateChargeKind = working_.rbgLatechargeIdx;
-    setWindowTitle(T(N_("APR Disclosure Information")));
+    setWindowTitle(qtr(N_("APR Disclosure Information")));
     buffer_->SetTitle(S(windowTitle()));
     edit(0)->setFocus();
 }
@@ -289,9 +289,9 @@ void TfrmAprInfo::FormShow()
 void TfrmAprInfo::ShowValues()
 {
     for (std::size_t i = 0; i < 13; ++i)
-        edit(i)->setText(Q(working_.*kBorrower[i].member));
+        edit(i)->setText(q(working_.*kBorrower[i].member));
     for (std::size_t i = 0; i < creditor_.size(); ++i)
-        creditor_[i]->setText(Q(working_.*kCreditor[i].member));
+        creditor_[i]->setText(q(working_.*kCreditor[i].member));
     oedFilingFees_->SetNumericValue(working_.FilingFees);
     oedNonFiling_->SetNumericValue(working_.NonFiling);
     oedLateCharge_->SetNumericValue(working_.LateCharge);
@@ -300,7 +300,7 @@ void TfrmAprInfo::ShowValues()
     LateChargeKindChanged(kind);
     chkSecProperty_->setChecked(working_.SecProperty);
     chkSecOther_->setChecked(working_.SecOther);
-    oedSecAsset_->setText(Q(working_.SecAsset));
+    oedSecAsset_->setText(q(working_.SecAsset));
     const bool kinds[3] = {working_.CreditLife, working_.CreditDisability, working_.Both};
     for (std::size_t i = 0; i < 3; ++i)
         SetChecked(insuranceKinds_, insurance_[i], false);
@@ -309,7 +309,7 @@ void TfrmAprInfo::ShowValues()
             SetChecked(insuranceKinds_, insurance_[i], true);
             break;
         }
-    oedInsurance_->setText(Q(working_.Insurance));
+    oedInsurance_->setText(q(working_.Insurance));
     rbAmtYes_->setChecked(working_.amtYes);
     rbAmtNo_->setChecked(!working_.amtYes);
     chkPrepaymtPenalty_->setChecked(working_.PrepaymtPenalty);
@@ -347,7 +347,7 @@ void TfrmAprInfo::btnOKClick()
 {
     StoreControls();
     if (!working_.Insurance.empty() && !working_.CreditLife && !working_.CreditDisability && !working_.Both) {
-        platform::ui::showErrorText(this, T(N_("Premium should be checked ")));
+        platform::ui::showErrorText(this, qtr(N_("Premium should be checked ")));
         insurance_[0]->setFocus();
         return;
     }

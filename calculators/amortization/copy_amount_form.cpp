@@ -48,7 +48,7 @@ TfrmCopyPeriods::TfrmCopyPeriods(QWidget* owner, const char* objectName) : QDial
         platform::ui::setHelpContext(e, kHelpContext);
     }
     auto button = [this](const char* name, const char* caption, int context) {
-        auto* b = new QPushButton(T(caption), this);
+        auto* b = new QPushButton(qtr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         platform::ui::setHelpContext(b, context);
         return b;
@@ -87,7 +87,7 @@ void TfrmCopyPeriods::addRow(const char* labelName, TcoNumEdit* field)
 void TfrmCopyPeriods::setLabel(const char* labelName, const std::string& text)
 {
     if (auto* label = findChild<QLabel*>(QString::fromLatin1(labelName)))
-        label->setText(Q(text));
+        label->setText(q(text));
 }
 
 void TfrmCopyPeriods::setPeriods(int from, int to)
@@ -127,7 +127,7 @@ TfrmCopyAmount::TfrmCopyAmount(QWidget* owner) : TfrmCopyPeriods(owner, "frmCopy
 void TfrmCopyAmount::showEvent(QShowEvent* event)
 {
     buffer_.Title = _("Amount Copy");
-    setWindowTitle(Q(buffer_.Title));
+    setWindowTitle(q(buffer_.Title));
     const char* labels[] = {"lExtraAmount", "lAnnualIncrease", "lCopyFrom", "lCopyTo"};
     for (std::size_t i = 0; i < 4; ++i)
         setLabel(labels[i], buffer_.TransferRec.Labels[i]);

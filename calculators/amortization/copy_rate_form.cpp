@@ -15,7 +15,7 @@ TbufCopyRate::TbufCopyRate()
 
 TfrmCopyRate::TfrmCopyRate(QWidget* owner) : TfrmCopyPeriods(owner, "frmCopyRate")
 {
-    setWindowTitle(Q(buffer_.Title));
+    setWindowTitle(q(buffer_.Title));
     // Outside the United States the masks' percent format, as the other rate fields of the schedule have.
     oedRate_ = NewNumEdit(this, "oedRate", NumKind::Percent);
     if (Masks().IsUnitedStates()) {

@@ -27,14 +27,17 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 }  // namespace
 
 TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
@@ -100,7 +103,7 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
 void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
 {
     platform::print::printDocument(owner, doc,
-                                   AppInfo ? Q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+                                   AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
 int16_t WholePercent(long double value)
@@ -203,7 +206,7 @@ QWidget* TDepreciationWindow::HeadingRow()
         for (int g = 1; g <= 2; ++g)
             for (auto [stem, text] : {std::pair{"lYear", N_("Year")}, std::pair{"lAmount", N_("Depreciation")},
                                       std::pair{"lBasis", N_("Adjusted Basis")}}) {
-                auto* l = new QLabel(QString::fromUtf8(_(text)), headings_);
+                auto* l = new QLabel(qtr(text), headings_);
                 l->setObjectName(QString::fromLatin1(stem) + QString::number(g));
                 l->setAlignment((stem[1] == 'Y' ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
                 l->hide();
@@ -279,7 +282,7 @@ void TDepreciationWindow::InstallDocuments(const std::string& extension, const s
         documents_->SaveCommand();
     };
     auto openCommand = [this] { documents_->OpenWithDialog(); };
-    QMenu* file = menuBar()->addMenu(QString::fromUtf8(_("&File")));
+    QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     auto action = [&](const char* name, const QString& caption, QKeySequence key, std::function<void()> fn) {
         QAction* a = file->addAction(caption);
@@ -289,12 +292,12 @@ void TDepreciationWindow::InstallDocuments(const std::string& extension, const s
     };
     action("mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, openCommand);
     action("mnuSave", T(TCommonText::Save), QKeySequence::Save, saveCommand);
-    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
+    action("mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
     action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
     documents_->InstallRecentItems(file);
     file->addSeparator();
     action("mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
-    QMenu* prefs = menuBar()->addMenu(QString::fromUtf8(_("Preference&s")));
+    QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
     platform::ui::addResetSizeAction(prefs, this, defaultSize.width(), defaultSize.height());
     documents_->InstallDrop();
     if (save)

@@ -28,10 +28,14 @@
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+
+using platform::ui::q;
+using platform::ui::qtr;
 
 namespace {
 
@@ -40,8 +44,7 @@ const QSize kDefaultSize(560, 640);
 // The Help buttons' topics: the calculator, its 179 page, and the options page.
 constexpr int kHelpCalculator = 303, kHelp179 = 6930, kHelpOptions = 301;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 // The inputs of the MACRS window that calculated last; a window opening meanwhile starts from them.
 const TMacrsInputs* gLastMacrs = nullptr;
@@ -51,13 +54,13 @@ QComboBox* NamedCombo(const char* name, const TNameArray& items)
     auto* c = new QComboBox;
     c->setObjectName(QString::fromLatin1(name));
     for (const std::string& n : items)
-        c->addItem(Q(n));
+        c->addItem(q(n));
     return c;
 }
 
 QCheckBox* NamedCheck(const char* name, const char* caption)
 {
-    auto* box = new QCheckBox(QString::fromUtf8(_(caption)));
+    auto* box = new QCheckBox(qtr(caption));
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -65,8 +68,7 @@ QCheckBox* NamedCheck(const char* name, const char* caption)
 }  // namespace
 
 TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
-    : TDepreciationWindowOf(owner, QString::fromUtf8(_("MACRS Depreciation Calculator")), QStringLiteral("MACRS"),
-                            kDefaultSize)
+    : TDepreciationWindowOf(owner, qtr("MACRS Depreciation Calculator"), QStringLiteral("MACRS"), kDefaultSize)
 {
     buffer_ = std::make_unique<TbufMACRS>();
     setObjectName(QStringLiteral("TcalcMACRS_v2"));
@@ -80,7 +82,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
     auto row = [&](TbufMACRS::Prompt p, const char* label, QWidget* field, int help) {
-        auto* l = new QLabel(Q(TbufMACRS::PromptText(p)));
+        auto* l = new QLabel(q(TbufMACRS::PromptText(p)));
         l->setObjectName(QString::fromLatin1(label));
         l->setBuddy(field);
         form->addRow(l, field);
@@ -195,7 +197,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     layout179->addLayout(form179);
     layout179->addStretch(1);
     layout179->addLayout(buttons179);
-    pages_->addTab(page179, QString::fromUtf8(_("179 Deduction")));
+    pages_->addTab(page179, qtr("179 Deduction"));
 
     // Options: how a new window starts, and the local defaults it may start from.
     auto* options = new QWidget;
@@ -207,12 +209,12 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     pedDefaultBusinessUsePct_ = DepNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
     cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
-    auto* lDefaultBusinessUsePct = new QLabel(QString::fromUtf8(_("Bus&iness Use?:")));
+    auto* lDefaultBusinessUsePct = new QLabel(qtr("Bus&iness Use?:"));
     lDefaultBusinessUsePct->setObjectName(QStringLiteral("lDefaultBusinessUsePct"));
     lDefaultBusinessUsePct->setBuddy(pedDefaultBusinessUsePct_);
     localLayout->addRow(lDefaultBusinessUsePct, pedDefaultBusinessUsePct_);
-    localLayout->addRow(Q(TbufMACRS::PromptText(TbufMACRS::MethodPrompt)), cbxDefaultDepreciationMthd_);
-    localLayout->addRow(Q(TbufMACRS::PromptText(TbufMACRS::ConventionPrompt)), cbxDefaultIRSConvention_);
+    localLayout->addRow(q(TbufMACRS::PromptText(TbufMACRS::MethodPrompt)), cbxDefaultDepreciationMthd_);
+    localLayout->addRow(q(TbufMACRS::PromptText(TbufMACRS::ConventionPrompt)), cbxDefaultIRSConvention_);
     cbDefaultQualified_ = NamedCheck("cbDefaultQualified", N_("Qualified or Liberty Zone Property?:"));
     cbDefaultListed_ = NamedCheck("cbDefaultListed", N_("Listed?:"));
     cbDefaultAuto_ = NamedCheck("cbDefaultAuto", N_("PassengerAutomobile?"));
@@ -353,7 +355,7 @@ void TcalcMACRS_v2::ShowInputs()
 {
     showing_ = true;
     const TMacrsInputs& in = buffer_->Data();
-    oedAsset_->setText(Q(in.Asset));
+    oedAsset_->setText(q(in.Asset));
     oedBusinessUse_->SetNumericValue(in.BusinessUse);
     oedBookValue_->SetNumericValue(in.BookValue);
     if (std::isfinite(in.PlacedIntoService) && std::fabs(in.PlacedIntoService) < 3e6)
@@ -381,11 +383,11 @@ int TcalcMACRS_v2::ShowSchedule()
     const int columns = TDepreciationWindow::ShowSchedule();
     if (columns == 0)
         return 0;
-    lQualifiedAmount_->setText(Q(buffer_->QualifiedAmountText()));
+    lQualifiedAmount_->setText(q(buffer_->QualifiedAmountText()));
     // The section 179 deduction the phase-out leaves, when it cut the request.
     if (buffer_->Section179Reduction() != 0)
         statusBar()->showMessage(
-            Q(platform::text::format(_("Allowed section 179 deduction: %m"), {buffer_->AllowedSection179()})));
+            q(platform::text::format(_("Allowed section 179 deduction: %m"), {buffer_->AllowedSection179()})));
     else
         statusBar()->clearMessage();
     return columns;

@@ -28,6 +28,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -35,15 +36,16 @@
 #include "shell/ez_num_ed.h"
 #include "shell/window_utils_widgets.h"
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 namespace {
 
 const QSize kDefaultSize(671, 511);
 constexpr int kHelp = 273;
 constexpr int kPairs = 3;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
-QString Tr(const char* text) { return QString::fromUtf8(_(text)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 // The inputs of the purchasing-power window that calculated last; a window opening meanwhile starts from them.
 const TPurPwrValues* gLastPurPwr = nullptr;
@@ -76,7 +78,7 @@ public:
         double rate = 0;
         if (r == 0 || c % 2 == 0 || stored.isEmpty() || !ReadRate(stored, rate))
             return stored;
-        return Q(platform::text::formatFloat("#,##0.0", rate)) + QStringLiteral("%");
+        return q(platform::text::formatFloat("#,##0.0", rate)) + QStringLiteral("%");
     }
     Qt::Alignment align(int r, int c) override
     {
@@ -92,7 +94,7 @@ public:
         // Letters, a rate of -100 % or less, or a year outside the table are refused with the range message.
         if (!ReadRate(text, rate) || !w_.buffer_->SetRate(year, rate))
             throw ECodedException(0, CommonText(TCommonText::MsgNotInRange));
-        text = Q(platform::text::formatFloat("##0.0", rate));
+        text = q(platform::text::formatFloat("##0.0", rate));
         w_.documents_->MarkModified();
         return platform::ui::Verdict::Accept;
     }
@@ -102,7 +104,7 @@ private:
 };
 
 TcalcPurPwr::TcalcPurPwr(QWidget* owner)
-    : TCalculatorWindow(owner, Tr(N_("Purchasing Power Calculator")), QStringLiteral("PurchasingPower"),
+    : TCalculatorWindow(owner, qtr(N_("Purchasing Power Calculator")), QStringLiteral("PurchasingPower"),
                         QStringLiteral("PurchasingPower"), kDefaultSize),
       buffer_(std::make_unique<TbufPurchasingPower>(CurrentYear())),
       hooks_(std::make_unique<GridHooks>(*this))
@@ -120,7 +122,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
     auto row = [&](const char* label, const char* prompt, TcoNumEdit* edit, int help) {
-        auto* l = new QLabel(Tr(prompt));
+        auto* l = new QLabel(qtr(prompt));
         l->setObjectName(QString::fromLatin1(label));
         l->setBuddy(edit);
         form->addRow(l, edit);
@@ -198,8 +200,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     auto* localLayout = new QFormLayout(gbxLocalDefaults_);
     oedDefaultFirstYear_ = DepNumEdit("oedDefaultFirstYear", 4, 0, false);
     oedDefaultLastYear_ = DepNumEdit("oedDefaultLastYear", 4, 0, false);
-    localLayout->addRow(Tr(N_("Default First Year:")), oedDefaultFirstYear_);
-    localLayout->addRow(Tr(N_("Default Last Year:")), oedDefaultLastYear_);
+    localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
+    localLayout->addRow(qtr(N_("Default Last Year:")), oedDefaultLastYear_);
     auto* optLayout = new QVBoxLayout(options);
     optLayout->addWidget(choices_.Opens);
     optLayout->addWidget(choices_.DefaultsGroup);
@@ -235,26 +237,26 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
         return a;
     };
-    QMenu* file = menuBar()->addMenu(Tr(N_("File")));
+    QMenu* file = menuBar()->addMenu(qtr(N_("File")));
     file->setObjectName(QStringLiteral("mnuFile"));
     action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
     action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
         FormToBuffer();
         documents_->SaveCommand();
     });
-    action(file, "mniSaveAs", Tr(N_("Save &As...")), QKeySequence(), [this] {
+    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] {
         FormToBuffer();
         documents_->SaveAs();
     });
     file->addSeparator();
-    action(file, "mnuPrint", Tr(N_("Print")), QKeySequence::Print, [this] { btnPrintClick(); });
+    action(file, "mnuPrint", qtr(N_("Print")), QKeySequence::Print, [this] { btnPrintClick(); });
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
     file->addSeparator();
     action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { close(); });
-    QMenu* prefs = menuBar()->addMenu(Tr(N_("Preferences")));
+    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preferences")));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
     mnuTabSetting_ =
-        action(prefs, "mnuTabSetting", Tr(N_("Tab key moves cell to cell in grid...")), QKeySequence(), [this] {
+        action(prefs, "mnuTabSetting", qtr(N_("Tab key moves cell to cell in grid...")), QKeySequence(), [this] {
             platform::ui::GridOptions o = grid_->options();
             o.tabCellToCell = mnuTabSetting_->isChecked();
             grid_->setOptions(o);
@@ -264,15 +266,15 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     mnuTabSetting_->setCheckable(true);
     mnuTabSetting_->setChecked(grid_->options().tabCellToCell);
     platform::ui::addResetSizeAction(prefs, this, kDefaultSize.width(), kDefaultSize.height());
-    action(prefs, "mnuClearcashflows", Tr(N_("Clear inflation rates...")), QKeySequence(), [this] {
+    action(prefs, "mnuClearcashflows", qtr(N_("Clear inflation rates...")), QKeySequence(), [this] {
         if (platform::ui::ask(this, platform::ui::Box::Warning,
-                              Tr(N_("This will set inflation rates to '0'.\n\nContinue?")),
+                              qtr(N_("This will set inflation rates to '0'.\n\nContinue?")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             ClearRates();
     });
-    action(prefs, "mnuReset", Tr(N_("Reset inflation rates...")), QKeySequence(), [this] {
+    action(prefs, "mnuReset", qtr(N_("Reset inflation rates...")), QKeySequence(), [this] {
         if (platform::ui::ask(this, platform::ui::Box::Warning,
-                              Tr(N_("This will reset inflation rates\n\nto official US CPI values.\n\nContinue?")),
+                              qtr(N_("This will reset inflation rates\n\nto official US CPI values.\n\nContinue?")),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             ResetRates();
     });
@@ -313,7 +315,7 @@ void TcalcPurPwr::ApplyStartValues(const QString& document)
     } else if (o.LastCalc) {
         documents_->State().LoadRecent();
         documents_->RefreshRecentItems();
-        const QString start = document.isEmpty() ? Q(documents_->State().AutosaveName()) : document;
+        const QString start = document.isEmpty() ? q(documents_->State().AutosaveName()) : document;
         if (std::filesystem::exists(start.toStdString()) && !documents_->OpenFile(start)) {
             // An unreadable start document: the local defaults instead, without a message.
             TPurPwrOptions fallback = o;
@@ -324,7 +326,7 @@ void TcalcPurPwr::ApplyStartValues(const QString& document)
             buffer_->LocalDefaults();
             LoadOptionsPage();
         }
-        setWindowTitle(Q(_("Purchasing Power Calculator")));
+        setWindowTitle(q(_("Purchasing Power Calculator")));
     } else if (o.Defaults && o.Local) {
         buffer_->LocalDefaults();
     } else if (o.Defaults && o.Global && AppInfo) {
@@ -382,7 +384,7 @@ void TcalcPurPwr::UpdateTable()
 void TcalcPurPwr::FillRateGrid()
 {
     for (int c = 0; c < 2 * kPairs; ++c)
-        grid_->setCell(0, c, c % 2 == 0 ? Tr(N_("Year")) : Tr(N_("Rate")));
+        grid_->setCell(0, c, c % 2 == 0 ? qtr(N_("Year")) : qtr(N_("Rate")));
     const auto& rates = buffer_->YearRates();
     const int last = WholeYear(oedLastYear_);
     for (int r = 1; r < grid_->rowCount(); ++r)
@@ -392,7 +394,7 @@ void TcalcPurPwr::FillRateGrid()
                                rates[static_cast<std::size_t>(index)].Year <= last;
             const auto& entry = shown ? rates[static_cast<std::size_t>(index)] : rates.front();
             grid_->setCell(r, 2 * k, shown ? QString::number(entry.Year) : QString());
-            grid_->setCell(r, 2 * k + 1, shown ? Q(platform::text::formatFloat("##0.0", entry.Rate)) : QString());
+            grid_->setCell(r, 2 * k + 1, shown ? q(platform::text::formatFloat("##0.0", entry.Rate)) : QString());
         }
     grid_->refresh();
 }
@@ -491,7 +493,7 @@ void TcalcPurPwr::closeEvent(QCloseEvent* event)
     if (WholeYear(oedLastYear_) < WholeYear(oedFirstYear_)) {
         platform::ui::ask(
             this, platform::ui::Box::Error,
-            Tr(N_("First year must be before last year.")) + QStringLiteral("\n\n") + Tr(N_("Please correct.")));
+            qtr(N_("First year must be before last year.")) + QStringLiteral("\n\n") + qtr(N_("Please correct.")));
         event->ignore();
         return;
     }

@@ -21,21 +21,24 @@
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
-#include "platform/widgets/help_service.h"
-#include "platform/widgets/page_printer.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
+using platform::ui::q;
+using platform::ui::qtr;
+
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString T(TCommonText key) { return Q(CommonText(key)); }
+QString T(TCommonText key) { return q(CommonText(key)); }
 
 struct TKindTexts {
     const char* title;
@@ -46,8 +49,10 @@ struct TKindTexts {
 TKindTexts TextsOf(TClassicMethod m)
 {
     switch (m) {
-    case TClassicMethod::StraightLine: return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation (*.sld)"), 307};
-    case TClassicMethod::SumOfYears: return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years (*.sum)"), 308};
+    case TClassicMethod::StraightLine:
+        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation (*.sld)"), 307};
+    case TClassicMethod::SumOfYears:
+        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years (*.sum)"), 308};
     case TClassicMethod::DecliningBalance:
         return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance (*.dec)"), 306};
     }
@@ -61,8 +66,7 @@ const TClassicDepInputs* gLastCalc[3] = {nullptr, nullptr, nullptr};
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
-    : TDepreciationWindowOf(owner, QString::fromUtf8(_(TextsOf(method).title)), Q(TbufClassicDep(method).Section()),
-                            QSize(520, 560))
+    : TDepreciationWindowOf(owner, qtr(TextsOf(method).title), q(TbufClassicDep(method).Section()), QSize(520, 560))
 {
     buffer_ = std::make_unique<TbufClassicDep>(method);
     const TKindTexts texts = TextsOf(method);
@@ -80,7 +84,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
     auto prompt = [&](TbufClassicDep::Prompt p, const char* name, QWidget* field) {
-        auto* l = new QLabel(Q(buffer_->PromptText(p)));
+        auto* l = new QLabel(q(buffer_->PromptText(p)));
         l->setObjectName(QString::fromLatin1(name));
         l->setBuddy(field);
         form->addRow(l, field);
@@ -96,7 +100,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     oedDateInService_->setObjectName(QStringLiteral("oedDateInService"));
     oedDateInService_->setCalendarPopup(true);
     oedDateInService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-    oedDateInService_->setDisplayFormat(Q(NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
+    oedDateInService_->setDisplayFormat(q(NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
     prompt(TbufClassicDep::AssetPrompt, "lAsset", oedAsset_);
     prompt(TbufClassicDep::BookValuePrompt, "lBookValue", oedBookValue_);
     prompt(TbufClassicDep::SalvagePrompt, "lSalvageValue", oedSalvageValue_);
@@ -131,9 +135,9 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     choices_ = TOpeningChoices::Build(this, [] {});
     auto* local = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
     auto* localLayout = new QFormLayout(local);
-    oedDefaultPercent_ = DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false,
-                                 QStringLiteral("%"));
-    localLayout->addRow(Q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
+    oedDefaultPercent_ =
+        DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    localLayout->addRow(q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
     opt->addWidget(choices_.Opens);
     opt->addWidget(choices_.DefaultsGroup);
     opt->addWidget(local);
@@ -214,7 +218,7 @@ void TcalcClassicDep::ShowInputs()
 {
     showing_ = true;
     const TClassicDepInputs& in = buffer_->Data();
-    oedAsset_->setText(Q(in.Asset));
+    oedAsset_->setText(q(in.Asset));
     oedBookValue_->SetNumericValue(in.BookValue);
     oedSalvageValue_->SetNumericValue(in.SalvageValue);
     oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriod);
@@ -229,7 +233,7 @@ void TcalcClassicDep::KeepInputsInBounds()
     // Business use is a share of the asset's use: never more than all of it.
     if (buffer_->Method() != TClassicMethod::DecliningBalance && oedPercent_->NumericValue() > 100) {
         oedPercent_->SetNumericValue(100);
-        statusBar()->showMessage(QString::fromUtf8(_("Business use is at most 100%.")), 4000);
+        statusBar()->showMessage(qtr("Business use is at most 100%."), 4000);
     }
 }
 

@@ -37,6 +37,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/zq_scaler2_basic.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -163,6 +164,10 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
 
     resize(spec_.DefaultWidth, spec_.DefaultHeight);
     setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
+    // Sizing the window keeps its proportions and grows or shrinks the type with it. The window places
+    // itself (InitInstance), and its layout, not the scaler, sets its least size.
+    auto* scaler = new TzqScalerBasic(this);
+    scaler->OpenLast = false;
 
     // The reset-size command lives in the window's context menu: these windows have no menu bar.
     auto* reset = new QAction(qtr("R&eset to default size"), this);
@@ -699,7 +704,7 @@ void TSingleScreenCalc::ShowSolvedMarker()
         auto* m = fields_[i].marker;
         if (!m)
             continue;
-        const bool solved = buffer_->SolvedCode() != 0 && (buffer_->SolvedCode() & 0x7F) == buffer_->Field(i).SolvedCode;
+        const bool solved = buffer_->SolvedCode() != 0 && buffer_->SolvedCode() == buffer_->Field(i).SolvedCode;
         m->setVisible(solved);
         QPalette p = m->palette();
         p.setColor(QPalette::WindowText, kMarkerColors[calculated_ ? 1 : 0]);

@@ -120,7 +120,12 @@ TEST_F(BusinessWindow, MarkupSolvesTheThreeUnknownsAndRefusesTwoPercentages)
     EXPECT_NEAR(value(w, "oedGrossAmount"), 100, 1e-9);
     EXPECT_NEAR(value(w, "oedAmount"), 20, 1e-9);
     EXPECT_NEAR(value(w, "oedDiscountPercentage"), 20, 1e-5);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     shot(w, "markup_default.png");
+    // The three lines of help stand whole under the inputs.
+    auto* help = w->findChild<QLabel*>("lHelpText");
+    EXPECT_GE(help->height(), help->sizeHint().height());
 
     type(w, {{"oedNetAmount", 80},
              {"oedMarkupPercentage", 25},

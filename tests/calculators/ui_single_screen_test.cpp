@@ -218,6 +218,34 @@ TEST_F(SingleScreenWindow, HelpButtonsOpenEachCalculatorsOwnTopic)
         w->close();
 }
 
+// Sizing a window by its height keeps its proportions and grows the type by the same share; back at its
+// first size every font is as it was.
+TEST_F(SingleScreenWindow, SizingKeepsTheProportionsAndScalesTheType)
+{
+    auto* w = openWindow<TcalcBallPmt>(1, true);
+    QApplication::processEvents();
+    auto* pv = edit(w, "pedPV");
+    const int pixels = pv->font().pixelSize();
+    const double points = w->findChild<QLabel*>("lPV")->font().pointSizeF();
+    ASSERT_GT(pixels, 0);
+    const QSize first = w->size();
+
+    w->resize(first.width(), first.height() * 3 / 2);
+    QApplication::processEvents();
+    const double share = double(w->height()) / first.height();
+    EXPECT_NEAR(share, 1.5, 0.01);
+    EXPECT_NEAR(w->width(), first.width() * share, 1);
+    EXPECT_EQ(pv->font().pixelSize(), std::lround(pixels * share));
+    EXPECT_NEAR(w->findChild<QLabel*>("lPV")->font().pointSizeF(), points * share, 0.01);
+    shot(w, "balloon_larger.png");
+
+    w->resize(first);
+    QApplication::processEvents();
+    EXPECT_EQ(pv->font().pixelSize(), pixels);
+    EXPECT_DOUBLE_EQ(w->findChild<QLabel*>("lPV")->font().pointSizeF(), points);
+    w->close();
+}
+
 TEST_F(SingleScreenWindow, SecondInstanceStartsFromTheFirstAndClosingStoresInputs)
 {
     auto* first = open<TcalcLoan>(1);

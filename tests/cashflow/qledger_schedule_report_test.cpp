@@ -4,15 +4,21 @@
 // schedule's own rows; the column layout against the worked example of the classic layout (a one-line
 // "Loan" title on a 740-unit band).
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cashflow/qledger_excel_report.h"
 #include "cashflow/qledger_report_classes.h"
 #include "cashflow/qledger_schedule_report.h"
+#include "cashflow/qledger_word_report.h"
+#include "platform/office/sheet_sink.h"
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
 #include "tests/support/civil_date.h"
@@ -406,4 +412,85 @@ TEST(ScheduleReport, PreparedFromADocumentWithItsTotals) {
     const report::PreparedReport twice =
         RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
     EXPECT_TRUE(once == twice);
+}
+
+// 10,000 at 8 % for 36 months (PMT(8%/12, 36, -10000) = 313.36) with 1 % points and 500 other charges:
+// the report, the sheet and the document show one set of disclosure figures, financed + finance charge =
+// total of payments, and a ranged report or export leaves the document's rows as they were.
+TEST(ScheduleReport, OneSetOfDisclosureFiguresEverywhere) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    TBufferInputClass& loan = AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    loan.SetNoteText("Points and Fees");
+    doc.PointsPercent = 1;
+    doc.OtherCharges = 500;
+    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
+    doc.APRInfo = true;
+    doc.CalculateDocument();
+    doc.ReportRange = true;
+    doc.ReportStartDate = Date(2026, 6, 1);
+    doc.ReportEndDate = Date(2026, 12, 31);
+    const int rows = doc.Transactions.Count();
+
+    auto number = [](const std::string& text) {
+        std::string digits;
+        for (char c : text)
+            if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') digits += c;
+        return std::stod(digits);
+    };
+    TAmortScheduleReportClass m;
+    PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));
+    auto variable = [&](const char* name) { return number(std::get<std::string>(*ScheduleReportVariable(m, name, 0, 0))); };
+    const double charge = variable("FinanceCharge"), financed = variable("AmountFinanced"), total = variable("DateOfPayments");
+    EXPECT_DOUBLE_EQ(financed, 9400.00);
+    EXPECT_NEAR(financed + charge, total, 0.005);
+
+    TExcelReport sheet;
+    sheet.CopyFrom(doc, 0);
+    sheet.BeginReport();
+    platform::office::RecordedSheet cells;
+    sheet.WriteWorkbook(cells);
+    TWordReport word;
+    word.CopyFrom(doc, 0);
+    word.BeginReport();
+    word.WriteDocument();
+    std::string typed;
+    for (const auto& block : word.Document().blocks())
+        if (const auto* p = std::get_if<platform::office::DocxWriter::Paragraph>(&block)) typed += p->text + "\n";
+    for (const auto& [title, value] : {std::pair{"FINANCE CHARGE", charge}, std::pair{"Amount Financed", financed},
+                                       std::pair{"Total of Payments", total}}) {
+        std::string inSheet;
+        for (const auto& [key, text] : cells.cells())
+            if (text == title) inSheet = cells.at("A" + std::to_string(key.first + 2));
+        EXPECT_DOUBLE_EQ(number(inSheet.substr(inSheet.rfind('$'))), value) << title;
+        const auto at = typed.find(std::string(title) + "\n");
+        ASSERT_NE(at, std::string::npos) << title;
+        const auto amount = typed.find('$', at);
+        EXPECT_DOUBLE_EQ(number(typed.substr(amount, typed.find('\n', amount) - amount)), value) << title;
+    }
+    EXPECT_EQ(doc.Transactions.Count(), rows);
+}
+
+// The amount texts' shortcut writes what the number formatter writes, for both masks and both kinds of
+// separators: random amounts of every size, halves of a cent, values a hair either side of them.
+TEST(ScheduleReportAmounts, ShortcutAgreesWithTheFormatter) {
+    const platform::text::FormatSettings saved = platform::text::current();
+    std::mt19937_64 random(20261215);
+    std::vector<long double> values = {0, 1, -1, 0.005L, 0.004999L, 1.005L, 2.675L, 1234.565L, 999999.995L, 0.125L,
+                                       1e12L, 999999999999.99L, -1234.56L, 1234.56L, 9.995L, 99.995L, 1e-9L};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-3, 12.5)(random));
+        long double v = std::uniform_real_distribution<double>(0, 1)(random) * magnitude;
+        if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005L * (i % 2 ? 1 : -1);  // near half cents
+        if (i % 7 == 0) v = -v;
+        values.push_back(v);
+    }
+    for (const auto& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        platform::text::setCurrent(settings);
+        for (const char* mask : {"###,###,##0.00", "###,###,##0"}) {
+            const TAmountText amounts(mask);
+            for (long double v : values) ASSERT_EQ(amounts(v), platform::text::formatFloat(mask, v)) << mask << " " << static_cast<double>(v);
+        }
+    }
+    platform::text::setCurrent(saved);
 }

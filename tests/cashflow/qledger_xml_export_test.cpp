@@ -77,7 +77,7 @@ std::string Summary(platform::xml::Document& doc, const char* element) {
 TEST(ScheduleXmlExport, FixtureLinesAmountsAndPeriods) {
     TXMLExport x;
     Fixture(x, 12);
-    platform::xml::Document doc = x.Build();
+    platform::xml::Document doc = platform::xml::Document::parse(x.Build());
     // Only the first of two adjacent rate changes; the lone rate change closing June gives no quarter line.
     EXPECT_THAT(Texts(doc, "AmortizationLineType"), ElementsAre("1", "1", "2", "0", "50", "2", "0", "2", "50", "51", "52"));
     EXPECT_THAT(Texts(doc, "Date"), ElementsAre("01/15/2026", "02/15/2026", "03/15/2026", "03/20/2026", "03/31/2026",
@@ -107,15 +107,14 @@ TEST(ScheduleXmlExport, FixtureLinesAmountsAndPeriods) {
     std::ifstream in(expected, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    EXPECT_EQ(doc.serialize(), bytes.str());
-    if (std::getenv("TALLYRA_WRITE_GOLDEN")) std::ofstream(expected, std::ios::binary) << doc.serialize();
+    EXPECT_EQ(x.Build(), bytes.str());
 }
 
 TEST(ScheduleXmlExport, JuneYearEndTotalsOnlyAndEmptySchedules) {
     TXMLExport june;
     Fixture(june, 6);
     june.TotalsOnly = true;
-    platform::xml::Document doc = june.Build();
+    platform::xml::Document doc = platform::xml::Document::parse(june.Build());
     // March closes the third quarter; 30 June (a lone rate change) neither the fourth nor the year.
     EXPECT_THAT(Texts(doc, "AmortizationLineType"), ElementsAre("50", "50", "51", "52"));
     EXPECT_THAT(Texts(doc, "Date"), ElementsAre("03/31/2026", "09/30/2026", "06/30/2027", "07/31/2026"));
@@ -123,7 +122,7 @@ TEST(ScheduleXmlExport, JuneYearEndTotalsOnlyAndEmptySchedules) {
     TXMLExport empty;
     empty.RateUnknown = true;
     empty.GrandTotals = true;
-    platform::xml::Document none = empty.Build();
+    platform::xml::Document none = platform::xml::Document::parse(empty.Build());
     EXPECT_EQ(std::distance(none.dom().child("QLedgerAmortizationSchedule").begin(),
                             none.dom().child("QLedgerAmortizationSchedule").end()),
               7);
@@ -134,7 +133,7 @@ TEST(ScheduleXmlExport, JuneYearEndTotalsOnlyAndEmptySchedules) {
     range.ReportRange = true;
     range.ReportStartDate = Date(2026, 8, 1);
     range.ReportEndDate = Date(2026, 12, 31);
-    platform::xml::Document ranged = range.Build();
+    platform::xml::Document ranged = platform::xml::Document::parse(range.Build());
     EXPECT_TRUE(Texts(ranged, "Date").empty());
 }
 
@@ -147,7 +146,7 @@ TEST(ScheduleXmlExport, CompoundingCodesByLayout) {
             TXMLExport x;
             x.CompoundingIndex = static_cast<uint8_t>(c.compounding);
             x.ScheduleFileFormat = layout;
-            platform::xml::Document doc = x.Build();
+            platform::xml::Document doc = platform::xml::Document::parse(x.Build());
             EXPECT_EQ(Summary(doc, "Compounding"), std::to_string(layout == 1 ? c.native : c.tvalue));
         }
     }

@@ -149,6 +149,9 @@ TEST(ReportImages, OnePicturePerPage)
     }
     exportImages(threePages(), dir.filePath("page.jpg"), 48);
     EXPECT_TRUE(QFile::exists(dir.filePath("page-3.jpg")));
+    // TIFF comes from Qt's image-formats plugin, which build.sh installs.
+    exportImages(threePages(), dir.filePath("page.tif"), 48);
+    EXPECT_EQ(QImage(dir.filePath("page-2.tif")).size(), QSize(408, 528));
     QImage(dir.filePath("page-1.png")).save(shotPath("export_page1.png"));
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +67,28 @@ TEST(Scaler, OpensAtItsBoundsAndScalesFontsKeepingTheAspect)
     EXPECT_NEAR(label->font().pointSizeF(), 15.0, 0.01);
     window.resize(400, 300);
     EXPECT_NEAR(label->font().pointSizeF(), 10.0, 0.01);
+}
+
+// A window saved on a screen half this one's height opens twice as high, its width following the aspect;
+// with the design screen unknown (or below 640 x 480) it keeps its size.
+TEST(Scaler, ScaleToScreenSizesAWindowFromItsDesignScreen)
+{
+    const QSize screen = QApplication::primaryScreen()->size();
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known);
+        QWidget window;
+        window.resize(200, 150);
+        auto* scaler = new TzqScalerBasic(&window);
+        scaler->OpenLast = false;
+        if (known) {
+            scaler->DesignScreenWidth = std::max(640, screen.width() / 2);
+            scaler->DesignScreenHeight = std::max(480, screen.height() / 2);
+        }
+        window.show();
+        const double share = known ? double(screen.height()) / scaler->DesignScreenHeight : 1.0;
+        EXPECT_NEAR(window.height(), 150 * share, 1);
+        EXPECT_NEAR(window.width(), window.height() * 4.0 / 3, 1);
+    }
 }
 
 TEST(ScalerGrid, ColumnsKeepTheirShareAndHiddenStaysHidden)

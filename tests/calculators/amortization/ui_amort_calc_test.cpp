@@ -19,6 +19,8 @@
 
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_summary_form.h"
+#include "calculators/amortization/amort_trans_detail_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
 #include "calculators/registry.h"
@@ -379,6 +381,104 @@ TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
     charts.show();
     QApplication::processEvents();
     shot(&charts, "amort_charts.png");
+}
+
+TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    // An extra 100 beside each of the first twelve payments.
+    TbufFlexAmort& loan = w->Buffer();
+    for (int i = 0; i < 12; ++i) {
+        loan.InsertRow(2 * i + 3, loan.ScheduleRows()[2 * i + 1]);
+        TTransactionClass& extra = *loan.ScheduleRows()[2 * i + 2];
+        extra.Payment = 100;
+        extra.IsExtraPmt = 1;
+    }
+    w->ReCalc();
+    bool shown = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* d = qobject_cast<TfrmAmortSum*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        edit(d, "oedPeriod")->SetNumericValue(12);
+        edit(d, "oedDiscountRate")->SetNumericValue(6);
+        d->findChild<QPushButton*>("btnCalc")->click();
+        // FV(0.5 %, 12, -100) = 1,233.56
+        EXPECT_EQ(edit(d, "oedFVExtraPmts")->DisplayedText(), "$1,233.56");
+        EXPECT_EQ(edit(d, "oedTotalExtraPmts")->DisplayedText(), "$1,200.00");
+        shot(d, "amort_summary.png");
+        d->findChild<QPushButton*>("btnClose")->click();
+    });
+    w->findChild<QAction*>("mnuSummary")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(AppInfo->ReadInteger("AmortSum", "PeriodText", 0), 12);
+    EXPECT_NEAR(AppInfo->ReadFloat("AmortSum", "DiscountRateText", 0), 0.06, 1e-6);
+}
+
+// Runs fn on the period details dialog once it is shown.
+template <class F>
+void onDetails(QWidget* w, F fn)
+{
+    QTimer::singleShot(0, w, [fn] {
+        auto* d = qobject_cast<TfrmAmortDetail*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        fn(*d);
+    });
+}
+
+TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChange)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    platform::ui::StringGrid& g = w->Grid();
+
+    // Cancel after Prior: the schedule as it was at opening.
+    const int rows = loan.RowCount();
+    g.setCurrentCell(6, 0);
+    onDetails(w.get(), [](TfrmAmortDetail& d) {
+        edit(&d, "oedExtraPmt")->SetNumericValue(300);
+        d.btnPriorClick();
+        shot(&d, "period_details.png");
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    w->mnuPeriodDetailClick();
+    EXPECT_EQ(loan.RowCount(), rows);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(7)->Payment), 599.55, 0.005);
+
+    // A rate change in one opening ...
+    g.setCurrentCell(11, 0);
+    onDetails(w.get(), [](TfrmAmortDetail& d) {
+        edit(&d, "oedRate")->SetNumericValue(7);
+        d.btnOKClick();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(loan.RowCount(), rows + 1);  // the rate-change line
+    // ... payment 100 typed 700 in the grid ...
+    g.setCurrentCell(102, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(101, 2));
+    auto* editor = g.findChild<TcoNumEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->SetNumericValue(700);
+    g.setCurrentCell(150, 2);
+    QApplication::processEvents();
+    ASSERT_NEAR(static_cast<double>(loan.RowAt(102)->Payment), 700, 0.005);
+    // ... and an opening that only adds an extra payment keeps the 700.
+    g.setCurrentCell(21, 0);
+    onDetails(w.get(), [](TfrmAmortDetail& d) {
+        edit(&d, "oedExtraPmt")->SetNumericValue(50);
+        d.btnOKClick();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(loan.RowCount(), rows + 2);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(103)->Payment), 700, 0.005);
+    EXPECT_TRUE(w->Calculated());
 }
 
 TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)

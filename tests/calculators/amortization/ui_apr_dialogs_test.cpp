@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "calculators/amortization/amort_balloon_form.h"
+#include "calculators/amortization/amort_details_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/apr_detail_form.h"
@@ -250,6 +251,37 @@ TEST_F(AprDialogsTest, CopyDialogsReturnWhatWasTypedWithWholePeriods)
     EXPECT_EQ(rate.exec(), QDialog::Rejected);
     EXPECT_EQ(rate.GetCopyTo(), 20);
     EXPECT_DOUBLE_EQ(rate.GetRate(), 6.5);
+}
+
+TEST_F(AprDialogsTest, LoanDetailsKeepTheirWidthsAndSkipChangesNothing)
+{
+    TAccountInfo account;
+    account.FName = "Ann";
+    TLoanRec loan;
+    loan.LotNo = "L-7";
+    {
+        TfrmAmortDetails d;
+        d.SetAccountInfo(&account);
+        d.SetLoanRec(&loan);
+        d.show();
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedLotNo")->text(), "L-7");
+        d.findChild<QLineEdit*>("oedCollateral")->setText(QString(30, 'K'));
+        d.findChild<QLineEdit*>("oedLotNo")->setText("L-8");
+        click(&d, "btnCancel");
+        EXPECT_EQ(loan.LotNo, "L-7");
+        EXPECT_TRUE(loan.Collateral.empty());
+        EXPECT_TRUE(AppInfo->Text("LoanLotNo").empty());
+    }
+    TfrmAmortDetails d;
+    d.SetAccountInfo(&account);
+    d.SetLoanRec(&loan);
+    d.show();
+    d.findChild<QLineEdit*>("oedCollateral")->setText(QString(30, 'K'));
+    QApplication::processEvents();
+    shot(&d, "loan_details.png");
+    click(&d, "btnOK");
+    EXPECT_EQ(loan.Collateral, std::string(25, 'K'));
+    EXPECT_EQ(AppInfo->Text("LoanCollateral"), std::string(25, 'K'));
 }
 
 TEST_F(AprDialogsTest, LoanValueDialogsHandBackWhatWasTyped)

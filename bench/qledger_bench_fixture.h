@@ -1,0 +1,39 @@
+// Cash-flow documents the benchmarks share: a loan with points and fees and a series of payments.
+#pragma once
+
+#include "cashflow/qledger_buffer.h"
+#include "core/date_math.h"
+
+namespace qledger_bench {
+
+inline TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency) {
+    doc.AppendLine(doc.Rows);
+    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
+    line.KindCode = static_cast<uint8_t>(code);
+    line.Date = line.ScheduledDate = date;
+    line.Amount = amount;
+    line.RefreshAmountText();
+    line.Count = static_cast<int16_t>(count);
+    line.RefreshCountText();
+    line.PmtFreq = static_cast<uint8_t>(frequency);
+    doc.UpdateLineEndDate(doc.LineCount());
+    return line;
+}
+
+// 100,000 at 6 % from 1 Jan 2026 with payments at the frequency; the payment Unknown unless given.
+inline void Loan(TbufQLedger& doc, int payments, int frequency, uint8_t compounding, double payment) {
+    doc.YearLength = 2;
+    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = compounding;
+    doc.SetAnnualRate(6);
+    doc.PointsPercent = 1;
+    doc.OtherCharges = 500;
+    AddLine(doc, 8, date_math::Encode(2026, 1, 1), 100000, 1, 6).NoteText = "Points and Fees";
+    TBufferInputClass& series = AddLine(doc, 9, frequency == 6 ? date_math::Encode(2026, 2, 1) : date_math::Encode(2026, 1, 2),
+                                        payment, payments, frequency);
+    if (payment == 0) {
+        series.AmountText = kUnknownText;
+        series.Unknown = -1;
+    }
+}
+
+}  // namespace qledger_bench
