@@ -49,13 +49,13 @@ TcoNumEdit* MoneyEdit(const char* name)
 TfrmBalanceDlg::TfrmBalanceDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmBalanceDlg"));
-    setWindowTitle(Tr(N_("Q-Ledger!")) + ' ' + Tr(N_("Balance")));
+    setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Balance")));
     auto* intro = new QVBoxLayout;
     const char* lines[] = {N_("Enter in the date or the balance. Set the other field to unknown by"),
                            N_("typing U or leaving blank. Q-Ledger! will solve for the unknown when"),
                            N_("you click the Calculate button.")};
     for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(Tr(lines[i]));
+        auto* l = new QLabel(qtr(lines[i]));
         l->setObjectName(QStringLiteral("lblLine%1").arg(i + 1));
         intro->addWidget(l);
     }
@@ -64,7 +64,7 @@ TfrmBalanceDlg::TfrmBalanceDlg(QWidget* parent) : QDialog(parent)
     dtpBalanceDate_ = new QDateEdit;
     dtpBalanceDate_->setObjectName(QStringLiteral("dtpBalanceDate"));
     dtpBalanceDate_->setCalendarPopup(true);
-    QString format = Q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
+    QString format = q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
     format.replace('m', 'M');
     dtpBalanceDate_->setDisplayFormat(format);
     edtDateUnknown_ = MoneyEdit("edtDateUnknown");
@@ -78,12 +78,12 @@ TfrmBalanceDlg::TfrmBalanceDlg(QWidget* parent) : QDialog(parent)
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    lblPrincipal_ = label("lblPrincipal", Tr(N_("Principal")) + QStringLiteral(" : "));
-    lblInterest_ = label("lblInterest", Tr(N_("Interest")) + QStringLiteral(" : "));
-    grid->addWidget(label("lblDate", Tr(N_("Date")) + QStringLiteral("?:")), 0, 0);
+    lblPrincipal_ = label("lblPrincipal", qtr(N_("Principal")) + QStringLiteral(" : "));
+    lblInterest_ = label("lblInterest", qtr(N_("Interest")) + QStringLiteral(" : "));
+    grid->addWidget(label("lblDate", qtr(N_("Date")) + QStringLiteral("?:")), 0, 0);
     grid->addWidget(dtpBalanceDate_, 0, 1);
     grid->addWidget(edtDateUnknown_, 0, 1);
-    grid->addWidget(label("lblBalance", Tr(N_("Balance")) + QStringLiteral("?:")), 1, 0);
+    grid->addWidget(label("lblBalance", qtr(N_("Balance")) + QStringLiteral("?:")), 1, 0);
     grid->addWidget(edtBalance_, 1, 1);
     grid->addWidget(lblPrincipal_, 2, 0);
     grid->addWidget(edtPrincipalAmt_, 2, 1);
@@ -97,9 +97,9 @@ TfrmBalanceDlg::TfrmBalanceDlg(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
         return b;
     };
-    QPushButton* calculate = button("btnCalculate", Tr(N_("&Calculate")));
-    btnBalloon_ = button("btnBalloon", Tr(N_("Create &Balloon")));
-    QPushButton* done = button("btnOk", Tr(N_("&Done")));
+    QPushButton* calculate = button("btnCalculate", qtr(N_("&Calculate")));
+    btnBalloon_ = button("btnBalloon", qtr(N_("Create &Balloon")));
+    QPushButton* done = button("btnOk", qtr(N_("&Done")));
     connect(calculate, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { btnCalculateClick(); }); });
     connect(btnBalloon_, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { btnBalloonClick(); }); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -144,7 +144,7 @@ void TfrmBalanceDlg::btnCalculateClick()
     const QString balanceText = edtBalance_->GetFormattedText();
     const bool balanceUnknown = balanceText.compare(QLatin1String("Unknown"), Qt::CaseInsensitive) == 0;
     if (dateUnknown && balanceUnknown) {
-        platform::ui::ask(this, platform::ui::Box::Information, Tr(N_("Only one unknown is allowed in the balance window.")));
+        platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("Only one unknown is allowed in the balance window.")));
         return;
     }
     const double amount = balanceUnknown ? 0 : static_cast<double>(edtBalance_->NumericValue());

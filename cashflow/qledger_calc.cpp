@@ -62,7 +62,7 @@ void TQLedgerSettingsStore::Write(const std::string& section, const std::string&
 }
 
 TcalcQLedger::TcalcQLedger(QWidget* owner)
-    : TCalculatorWindow(owner, Tr(N_("Q-Ledger! Classic")), QString::fromLatin1(kSection), QString::fromLatin1(kSection),
+    : TCalculatorWindow(owner, qtr(N_("Q-Ledger! Classic")), QString::fromLatin1(kSection), QString::fromLatin1(kSection),
                         QSize(kDefaultWidth, kDefaultHeight)),
       document_(std::make_unique<TbufQLedger>()), reader_(std::make_unique<TXMLReadWrite>())
 {
@@ -97,11 +97,11 @@ TcalcQLedger::TcalcQLedger(QWidget* owner)
     schedule->setObjectName(QStringLiteral("tbsAmortiSch"));
     auto* charts = new QWidget;
     charts->setObjectName(QStringLiteral("tbsChart"));
-    pgcInputs_->addTab(input, QStringLiteral(" ") + Tr(N_("Cash Flow &Data")));
-    pgcInputs_->addTab(schedule, QStringLiteral(" ") + Tr(N_("A&mortization Schedule")));
-    pgcInputs_->addTab(charts, QString(20, ' ') + Tr(N_("Cha&rts")) + QString(20, ' '));
-    pgcInputs_->setTabToolTip(0, Tr(N_("Input page...")));
-    pgcInputs_->setTabToolTip(2, Tr(N_("Charts...")));
+    pgcInputs_->addTab(input, QStringLiteral(" ") + qtr(N_("Cash Flow &Data")));
+    pgcInputs_->addTab(schedule, QStringLiteral(" ") + qtr(N_("A&mortization Schedule")));
+    pgcInputs_->addTab(charts, QString(20, ' ') + qtr(N_("Cha&rts")) + QString(20, ' '));
+    pgcInputs_->setTabToolTip(0, qtr(N_("Input page...")));
+    pgcInputs_->setTabToolTip(2, qtr(N_("Charts...")));
     buildInputPage(input);
     buildSchedulePage(schedule);
     buildChartsPage(charts);
@@ -125,9 +125,9 @@ TcalcQLedger::TcalcQLedger(QWidget* owner)
 
     stbQledger_ = new QStatusBar;
     stbQledger_->setObjectName(QStringLiteral("stbQledger"));
-    stbQledger_->setToolTip(Tr(N_("Status bar.")));
+    stbQledger_->setToolTip(qtr(N_("Status bar.")));
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(i == 0 ? Tr(N_("Ready")) : QString());
+        auto* panel = new QLabel(i == 0 ? qtr(N_("Ready")) : QString());
         panel->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
         stbQledger_->addWidget(panel, i == 3 ? 1 : 0);
         statusPanels_.push_back(panel);
@@ -157,31 +157,31 @@ TcalcQLedger::~TcalcQLedger()
 void TcalcQLedger::buildInputPage(QWidget* page)
 {
     auto* top = new QGridLayout;
-    auto* lblLabel = new QLabel(Tr(N_("&Label?:")));
+    auto* lblLabel = new QLabel(qtr(N_("&Label?:")));
     lblLabel->setObjectName(QStringLiteral("lblLabel"));
     edtLabel_ = new QLineEdit;
     edtLabel_->setObjectName(QStringLiteral("edtLabel"));
-    edtLabel_->setToolTip(Tr(N_("Label for amortizaation schedule.")));
+    edtLabel_->setToolTip(qtr(N_("Label for amortizaation schedule.")));
     lblLabel->setBuddy(edtLabel_);
     memLabel_ = new QPlainTextEdit(page);
     memLabel_->setObjectName(QStringLiteral("memLabel"));
     memLabel_->hide();
     btnLabel_ = new QPushButton(QStringLiteral(">>"));
     btnLabel_->setObjectName(QStringLiteral("btnLabel"));
-    btnLabel_->setToolTip(Tr(N_("Click to see all text.")));
+    btnLabel_->setToolTip(qtr(N_("Click to see all text.")));
     btnLabel_->setFixedWidth(32);
     lblCompounding_ = new QLabel;
     lblCompounding_->setObjectName(QStringLiteral("lblCompounding"));
     cbCompounding_ = new QComboBox;
     cbCompounding_->setObjectName(QStringLiteral("cbCompounding"));
-    cbCompounding_->setToolTip(Tr(N_("Compounding or interval frequency")));
+    cbCompounding_->setToolTip(qtr(N_("Compounding or interval frequency")));
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
     cbCompounding_->setFont(fixed);
     lblCompounding_->setBuddy(cbCompounding_);
-    auto* lblNominalRate = new QLabel(Tr(N_("&Annual Rate?:")));
+    auto* lblNominalRate = new QLabel(qtr(N_("&Annual Rate?:")));
     lblNominalRate->setObjectName(QStringLiteral("lblNominalRate"));
-    lblNominalRate->setToolTip(Tr(N_("Nominal Annual Rate")));
+    lblNominalRate->setToolTip(qtr(N_("Nominal Annual Rate")));
     edtNominalRate_ = new TcoNumEdit;
     edtNominalRate_->setObjectName(QStringLiteral("edtNominalRate"));
     edtNominalRate_->AllowUnKnown = true;
@@ -194,7 +194,7 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     lblNominalRate->setBuddy(edtNominalRate_);
     btnRate_ = new QPushButton(QStringLiteral(">>"));
     btnRate_->setObjectName(QStringLiteral("btnRate"));
-    btnRate_->setToolTip(Tr(N_("Click to see rate details.")));
+    btnRate_->setToolTip(qtr(N_("Click to see rate details.")));
     btnRate_->setFixedWidth(32);
     top->addWidget(lblLabel, 0, 0);
     top->addWidget(edtLabel_, 0, 1);
@@ -225,7 +225,7 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     memHelp_ = new QPlainTextEdit;
     memHelp_->setObjectName(QStringLiteral("memHelp"));
     memHelp_->setReadOnly(true);
-    memHelp_->setToolTip(Tr(N_("Helpful tips and notes.")));
+    memHelp_->setToolTip(qtr(N_("Helpful tips and notes.")));
     memHelp_->setMaximumHeight(64);
 
     auto* layout = new QVBoxLayout(page);
@@ -244,10 +244,10 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     // The help box follows the field being entered.
     platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent*) {
         if (o == edtLabel_)
-            memHelp_->setPlainText(Tr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
+            memHelp_->setPlainText(qtr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
         else if (o == cbCompounding_) {
             previousCompoundingIndex_ = cbCompounding_->currentIndex();
-            memHelp_->setPlainText(Tr(N_("This field determines how often compounding occurs.  This period is usually the same as the payment frequency.  In cases with irregular activity, compounding may me more frequent than the payment period.  To change the default setting, choose Input Setup from the Setup menu.")));
+            memHelp_->setPlainText(qtr(N_("This field determines how often compounding occurs.  This period is usually the same as the payment frequency.  In cases with irregular activity, compounding may me more frequent than the payment period.  To change the default setting, choose Input Setup from the Setup menu.")));
         }
         return false;
     };
@@ -278,20 +278,20 @@ void TcalcQLedger::buildMenus()
     const QString dots = QStringLiteral("...");
     auto later = [] {};
 
-    QMenu* file = menu("mniFile", Tr(N_("&File")));
-    command(file, "mniNew", Tr(N_("&New")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
-    command(file, "mniOpen", Tr(N_("&Open")) + dots, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(); });
-    command(file, "mniSave", Tr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
-    command(file, "mniSaveAs", Tr(N_("Save &As")) + dots, {}, [this] { SaveDocumentAs(); })
-        ->setStatusTip(Tr(N_("Save the active schedule with a new name")));
+    QMenu* file = menu("mniFile", qtr(N_("&File")));
+    command(file, "mniNew", qtr(N_("&New")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
+    command(file, "mniOpen", qtr(N_("&Open")) + dots, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(); });
+    command(file, "mniSave", qtr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
+    command(file, "mniSaveAs", qtr(N_("Save &As")) + dots, {}, [this] { SaveDocumentAs(); })
+        ->setStatusTip(qtr(N_("Save the active schedule with a new name")));
     file->addSeparator();
-    mniPrintPreview_ = command(file, "mniPrintPreview", Tr(N_("Print Preview")), {}, [this] { PrintPreview(); });
-    mniPrintPreview_->setStatusTip(Tr(N_("Display full pages")));
-    mniPrint_ = command(file, "mniPrint", Tr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
-    mniAPRDisclosure_ = command(file, "mniAPRDisclosure", Tr(N_("APR Disclosure")), {}, later);
-    mniPrintChart_ = command(file, "mniPrintChart", Tr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
-    mniExportSchedule_ = command(file, "mniExportSchedule", Tr(N_("Export Schedule")) + dots, {}, later);
-    mniExportSchedule_->setStatusTip(Tr(N_("Export the amortization schedule to a text file")));
+    mniPrintPreview_ = command(file, "mniPrintPreview", qtr(N_("Print Preview")), {}, [this] { PrintPreview(); });
+    mniPrintPreview_->setStatusTip(qtr(N_("Display full pages")));
+    mniPrint_ = command(file, "mniPrint", qtr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
+    mniAPRDisclosure_ = command(file, "mniAPRDisclosure", qtr(N_("APR Disclosure")), {}, later);
+    mniPrintChart_ = command(file, "mniPrintChart", qtr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
+    mniExportSchedule_ = command(file, "mniExportSchedule", qtr(N_("Export Schedule")) + dots, {}, [this] { ExportScheduleCommand(); });
+    mniExportSchedule_->setStatusTip(qtr(N_("Export the amortization schedule to a text file")));
     recentSeparator_ = file->addSeparator();
     for (int i = 1; i <= 4; ++i) {
         QAction* item = command(file, QStringLiteral("mniFile%1").arg(i).toLatin1().constData(), QString(), {}, [this, i] {
@@ -299,43 +299,43 @@ void TcalcQLedger::buildMenus()
             if (modified_ && !askToSave(true))
                 return;
             if (!name.empty())
-                LoadScheduleFile(Q(name));
+                LoadScheduleFile(q(name));
         });
         recentItems_.push_back(item);
     }
     file->addSeparator();
-    command(file, "mniExit", Tr(N_("E&xit")), {}, [this] { close(); });
+    command(file, "mniExit", qtr(N_("E&xit")), {}, [this] { close(); });
 
-    mniEdit_ = menu("mniEdit", Tr(N_("&Edit")));
+    mniEdit_ = menu("mniEdit", qtr(N_("&Edit")));
     QMenu* edit = mniEdit_;
-    mniUndo_ = command(edit, "mniUndo", Tr(N_("&Undo")), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoCommand(); });
-    mniUndo_->setStatusTip(Tr(N_("Undo the last action")));
+    mniUndo_ = command(edit, "mniUndo", qtr(N_("&Undo")), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoCommand(); });
+    mniUndo_->setStatusTip(qtr(N_("Undo the last action")));
     mniUndo_->setEnabled(false);
-    command(edit, "mniRedo", Tr(N_("&Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoCommand(); })->setEnabled(false);
+    command(edit, "mniRedo", qtr(N_("&Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoCommand(); })->setEnabled(false);
     edit->addSeparator();
-    mniCut_ = command(edit, "mniCut", Tr(N_("Cu&t")), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { CutCommand(); });
-    mniCut_->setStatusTip(Tr(N_("Cut the selection and put it on the Clipboard")));
-    mniCopy_ = command(edit, "mniCopy", Tr(N_("Cop&y")), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
-    mniCopy_->setStatusTip(Tr(N_("Copy the selection and put it on the Clipboard")));
-    mniPaste_ = command(edit, "mniPaste", Tr(N_("&Paste")), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(); });
-    mniPaste_->setStatusTip(Tr(N_("Insert Clipboard contents")));
+    mniCut_ = command(edit, "mniCut", qtr(N_("Cu&t")), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { CutCommand(); });
+    mniCut_->setStatusTip(qtr(N_("Cut the selection and put it on the Clipboard")));
+    mniCopy_ = command(edit, "mniCopy", qtr(N_("Cop&y")), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyCommand(); });
+    mniCopy_->setStatusTip(qtr(N_("Copy the selection and put it on the Clipboard")));
+    mniPaste_ = command(edit, "mniPaste", qtr(N_("&Paste")), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteCommand(); });
+    mniPaste_->setStatusTip(qtr(N_("Insert Clipboard contents")));
     edit->addSeparator();
-    mniInsertLine_ = command(edit, "mniInsertLine", Tr(N_("&Insert Line")), QKeySequence(Qt::CTRL | Qt::Key_I),
+    mniInsertLine_ = command(edit, "mniInsertLine", qtr(N_("&Insert Line")), QKeySequence(Qt::CTRL | Qt::Key_I),
                              [this] { InsertLineCommand(); });
-    mniDeleteLine_ = command(edit, "mniDeleteline", Tr(N_("&Delete Line")), QKeySequence(Qt::CTRL | Qt::Key_D),
+    mniDeleteLine_ = command(edit, "mniDeleteline", qtr(N_("&Delete Line")), QKeySequence(Qt::CTRL | Qt::Key_D),
                              [this] { DeleteLineCommand(); });
-    mniExpand_ = command(edit, "mniExpand", Tr(N_("&Expand")), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExpandCommand(); });
-    mniSort_ = command(edit, "mniSort", Tr(N_("Sort")), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SortCommand(); });
+    mniExpand_ = command(edit, "mniExpand", qtr(N_("&Expand")), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ExpandCommand(); });
+    mniSort_ = command(edit, "mniSort", qtr(N_("Sort")), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SortCommand(); });
     edit->addSeparator();
-    mniSelectAll_ = command(edit, "mniSelectAll", Tr(N_("Select &All")), QKeySequence(Qt::CTRL | Qt::Key_A),
+    mniSelectAll_ = command(edit, "mniSelectAll", qtr(N_("Select &All")), QKeySequence(Qt::CTRL | Qt::Key_A),
                             [this] { SelectAllLines(); });
-    mniSelectAll_->setStatusTip(Tr(N_("Select all the events")));
+    mniSelectAll_->setStatusTip(qtr(N_("Select all the events")));
 
-    QMenu* preferences = menu("mnuPreferences", Tr(N_("Preferences")));
+    QMenu* preferences = menu("mnuPreferences", qtr(N_("Preferences")));
     platform::ui::addResetSizeAction(preferences, this, kDefaultWidth, kDefaultHeight)
         ->setObjectName(QStringLiteral("mnuResettodefaultsize"));
 
-    QMenu* view = menu("mniView", Tr(N_("&View")));
+    QMenu* view = menu("mniView", qtr(N_("&View")));
     auto check = [&](const char* name, const QString& caption, const QString& tip, std::function<void(bool)> fn) {
         QAction* a = view->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
@@ -345,64 +345,64 @@ void TcalcQLedger::buildMenus()
         connect(a, &QAction::toggled, this, [this, fn = std::move(fn)](bool on) { platform::ui::guarded(this, [&] { fn(on); }); });
         return a;
     };
-    mniToolbar_ = check("mniToolbar", Tr(N_("&Toolbar")), Tr(N_("Show or hide the toolbar")), [this](bool on) {
+    mniToolbar_ = check("mniToolbar", qtr(N_("&Toolbar")), qtr(N_("Show or hide the toolbar")), [this](bool on) {
         tlbMainMenu_->setVisible(on);
     });
-    mniStatusBar_ = check("mniStatusBar", Tr(N_("&Status Bar")), Tr(N_("Show or hide the statusbar")), [this](bool on) {
+    mniStatusBar_ = check("mniStatusBar", qtr(N_("&Status Bar")), qtr(N_("Show or hide the statusbar")), [this](bool on) {
         stbQledger_->setVisible(on);
     });
-    mniComputeSettings_ = check("mniComputeSettings", Tr(N_("&Compute Settings")), Tr(N_("Show or hide the Amortization settings")),
+    mniComputeSettings_ = check("mniComputeSettings", qtr(N_("&Compute Settings")), qtr(N_("Show or hide the Amortization settings")),
                                 [this](bool on) {
                                                                 pnlComputeSettings_->setVisible(on);
                                 });
-    mniHelpBox_ = check("mniHelpBox", Tr(N_("&Help Box")), Tr(N_("Show or hide the help box")), [this](bool on) {
+    mniHelpBox_ = check("mniHelpBox", qtr(N_("&Help Box")), qtr(N_("Show or hide the help box")), [this](bool on) {
         memHelp_->setVisible(on);
     });
-    mniAlternateRowColors_ = check("mniAlternateRowColors", Tr(N_("&Alternate Row Colors")),
-                                   Tr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool on) {
+    mniAlternateRowColors_ = check("mniAlternateRowColors", qtr(N_("&Alternate Row Colors")),
+                                   qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool on) {
                                                                       sgInputs_->setBanding(on, palette().color(QPalette::Button));
                                    });
 
-    QMenu* compute = menu("mniCompute", Tr(N_("&Compute")));
-    mniCalculate_ = command(compute, "mniCalculate", Tr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
-    mniRestore_ = command(compute, "mniRestore", Tr(N_("Restore Un&knowns")), QKeySequence(Qt::CTRL | Qt::Key_K),
+    QMenu* compute = menu("mniCompute", qtr(N_("&Compute")));
+    mniCalculate_ = command(compute, "mniCalculate", qtr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
+    mniRestore_ = command(compute, "mniRestore", qtr(N_("Restore Un&knowns")), QKeySequence(Qt::CTRL | Qt::Key_K),
                           [this] { RestoreUnknownsCommand(); });
-    mniRestore_->setStatusTip(Tr(N_("Restore the previous unknown values")));
-    mniBalance_ = command(compute, "mniBalance", Tr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
-    mniBalance_->setStatusTip(Tr(N_("Calculate a balance at aby point in the cash flow")));
-    mniTotals_ = command(compute, "mniTotals", Tr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TotalsCommand(); });
-    mniRounding_ = command(compute, "mniRounding", Tr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { RoundingCommand(); });
-    mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", Tr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {
+    mniRestore_->setStatusTip(qtr(N_("Restore the previous unknown values")));
+    mniBalance_ = command(compute, "mniBalance", qtr(N_("&Balance")) + dots, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BalanceCommand(); });
+    mniBalance_->setStatusTip(qtr(N_("Calculate a balance at aby point in the cash flow")));
+    mniTotals_ = command(compute, "mniTotals", qtr(N_("Totals")) + dots, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TotalsCommand(); });
+    mniRounding_ = command(compute, "mniRounding", qtr(N_("&Rounding")) + dots, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { RoundingCommand(); });
+    mniCashFlowOrAmort_ = command(compute, "mniCashFlowOrAmort", qtr(N_("A&mortization Schedule")), QKeySequence(Qt::Key_F4), [this] {
         const int page = pgcInputs_->currentIndex();
         if (page == 0)
             pgcInputs_->setCurrentIndex(1);
         else if (page == 1)
             pgcInputs_->setCurrentIndex(0);
     });
-    mniAPRDetail_ = command(compute, "mniAPRDetail", Tr(N_("APR Detail")) + dots, {}, [this] { AprDetailCommand(); });
-    mniPointsMenu_ = command(compute, "mniPointsMenu", Tr(N_("&Points and Fees")) + dots, {}, later);
-    mniSeriesMenu_ = command(compute, "mniSeriesMenu", Tr(N_("&Special Series")) + dots, {}, later);
+    mniAPRDetail_ = command(compute, "mniAPRDetail", qtr(N_("APR Detail")) + dots, {}, [this] { AprDetailCommand(); });
+    mniPointsMenu_ = command(compute, "mniPointsMenu", qtr(N_("&Points and Fees")) + dots, {}, later);
+    mniSeriesMenu_ = command(compute, "mniSeriesMenu", qtr(N_("&Special Series")) + dots, {}, later);
     mniPointsMenu_->setEnabled(false);
     mniSeriesMenu_->setEnabled(false);
 
-    QMenu* settings = menu("mniSetup", Tr(N_("&Settings")));
-    command(settings, "mniInputSetup", Tr(N_("&Input Setup")), QKeySequence(Qt::Key_F5), later);
-    command(settings, "mniComputeSetup", Tr(N_("&Compute Setup")), QKeySequence(Qt::Key_F6), later);
-    command(settings, "mniReportSetup", Tr(N_("&Report Setup")), QKeySequence(Qt::Key_F7), later);
-    command(settings, "mniEventNames", Tr(N_("Event Names...")), QKeySequence(Qt::Key_F8), later);
+    QMenu* settings = menu("mniSetup", qtr(N_("&Settings")));
+    command(settings, "mniInputSetup", qtr(N_("&Input Setup")), QKeySequence(Qt::Key_F5), later);
+    command(settings, "mniComputeSetup", qtr(N_("&Compute Setup")), QKeySequence(Qt::Key_F6), later);
+    command(settings, "mniReportSetup", qtr(N_("&Report Setup")), QKeySequence(Qt::Key_F7), later);
+    command(settings, "mniEventNames", qtr(N_("Event Names...")), QKeySequence(Qt::Key_F8), later);
     settings->addSeparator();
-    mniSaveLast_ = settings->addAction(Tr(N_("Automatically Save Last")));
+    mniSaveLast_ = settings->addAction(qtr(N_("Automatically Save Last")));
     mniSaveLast_->setObjectName(QStringLiteral("mniSaveLast"));
     mniSaveLast_->setCheckable(true);
-    mniLoadLast_ = settings->addAction(Tr(N_("Automatically Load Last")));
+    mniLoadLast_ = settings->addAction(qtr(N_("Automatically Load Last")));
     mniLoadLast_->setObjectName(QStringLiteral("mniLoadLast"));
     mniLoadLast_->setCheckable(true);
 
-    QMenu* help = menu("mniHelp", Tr(N_("&Help")));
-    command(help, "mniContents", Tr(N_("Contents...")), {}, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
+    QMenu* help = menu("mniHelp", qtr(N_("&Help")));
+    command(help, "mniContents", qtr(N_("Contents...")), {}, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
 
     // Keys without a menu item of their own.
-    command(nullptr, "mniCalc", Tr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
+    command(nullptr, "mniCalc", qtr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
     command(nullptr, "mniRowDialogKey", QString(), QKeySequence(Qt::Key_F2), later);
 
     // The grid's popup menu.
@@ -414,18 +414,18 @@ void TcalcQLedger::buildMenus()
         connect(a, &QAction::triggered, this, [this, fn = std::move(fn)] { platform::ui::guarded(this, fn); });
         return a;
     };
-    popup("mniCut1", Tr(N_("Cut")), [this] { CutCommand(); });
-    popup("mniCopy1", Tr(N_("Copy")), [this] { CopyCommand(); });
-    popup("mniPaste1", Tr(N_("Paste")), [this] { PasteCommand(); });
+    popup("mniCut1", qtr(N_("Cut")), [this] { CutCommand(); });
+    popup("mniCopy1", qtr(N_("Copy")), [this] { CopyCommand(); });
+    popup("mniPaste1", qtr(N_("Paste")), [this] { PasteCommand(); });
     pmInput_->addSeparator();
-    popup("mniInsertLine1", Tr(N_("Insert Line")), [this] { InsertLineCommand(); });
-    popup("mniDeleteLine1", Tr(N_("Delete Line")), [this] { DeleteLineCommand(); });
-    popup("mniExpand1", Tr(N_("Expand")), [this] { ExpandCommand(); });
-    popup("mniSort1", Tr(N_("Sort")), [this] { SortCommand(); });
+    popup("mniInsertLine1", qtr(N_("Insert Line")), [this] { InsertLineCommand(); });
+    popup("mniDeleteLine1", qtr(N_("Delete Line")), [this] { DeleteLineCommand(); });
+    popup("mniExpand1", qtr(N_("Expand")), [this] { ExpandCommand(); });
+    popup("mniSort1", qtr(N_("Sort")), [this] { SortCommand(); });
     pmInput_->addSeparator();
-    mniRowDialog_ = popup("mniRowDialog", Tr(N_("None")), later);
+    mniRowDialog_ = popup("mniRowDialog", qtr(N_("None")), later);
     pmInput_->addSeparator();
-    popup("mniEventNames1", Tr(N_("Event Names...")), later);
+    popup("mniEventNames1", qtr(N_("Event Names...")), later);
 
     connect(bar, &QMenuBar::hovered, this, [this] {
         const int page = pgcInputs_->currentIndex();
@@ -437,7 +437,7 @@ void TcalcQLedger::buildMenus()
 
 void TcalcQLedger::buildToolbar()
 {
-    tlbMainMenu_ = addToolBar(Tr(N_("Toolbar")));
+    tlbMainMenu_ = addToolBar(qtr(N_("Toolbar")));
     tlbMainMenu_->setObjectName(QStringLiteral("tlbMainMenu"));
     tlbMainMenu_->setMovable(false);
     tlbMainMenu_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -452,19 +452,19 @@ void TcalcQLedger::buildToolbar()
         a->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
         return a;
     };
-    tool("btnNew", Tr(N_("&New")), Tr(N_("Clear and create new cash flow")), "mniNew");
-    tool("btnOpen", Tr(N_("&Open")), Tr(N_("Open a cash flow file")), "mniOpen");
-    tool("btnSave", Tr(N_("&Save")), Tr(N_("Save cash flow to a file...")), "mniSave");
-    tool("btnPrint", Tr(N_("&Print")), Tr(N_("Print a cash flow schedule...")), "mniPrint");
+    tool("btnNew", qtr(N_("&New")), qtr(N_("Clear and create new cash flow")), "mniNew");
+    tool("btnOpen", qtr(N_("&Open")), qtr(N_("Open a cash flow file")), "mniOpen");
+    tool("btnSave", qtr(N_("&Save")), qtr(N_("Save cash flow to a file...")), "mniSave");
+    tool("btnPrint", qtr(N_("&Print")), qtr(N_("Print a cash flow schedule...")), "mniPrint");
     tlbMainMenu_->addSeparator();
-    tool("btnInsert", Tr(N_("Insert")), Tr(N_("Insert a new cash flow line")), "mniInsertLine");
-    tool("btnDelete", Tr(N_("&Delete")), Tr(N_("Delete current cash flow line")), "mniDeleteline");
-    tool("btnExpand", Tr(N_("Expand")), Tr(N_("Expand cash flows")), "mniExpand");
-    tool("btnSort", Tr(N_("Sort")), Tr(N_("Sort cash flows by event date")), "mniSort");
+    tool("btnInsert", qtr(N_("Insert")), qtr(N_("Insert a new cash flow line")), "mniInsertLine");
+    tool("btnDelete", qtr(N_("&Delete")), qtr(N_("Delete current cash flow line")), "mniDeleteline");
+    tool("btnExpand", qtr(N_("Expand")), qtr(N_("Expand cash flows")), "mniExpand");
+    tool("btnSort", qtr(N_("Sort")), qtr(N_("Sort cash flows by event date")), "mniSort");
     tlbMainMenu_->addSeparator();
-    tool("btnCalculate", Tr(N_("Calculate")), Tr(N_("Solve for unknowns")), "mniCalculate");
-    tool("btnRounding", Tr(N_("Round")), Tr(N_("Select a rounding option")), "mniRounding");
-    tool("btnHelp", Tr(N_("Help")), Tr(N_("Additional help...")), "mniContents");
+    tool("btnCalculate", qtr(N_("Calculate")), qtr(N_("Solve for unknowns")), "mniCalculate");
+    tool("btnRounding", qtr(N_("Round")), qtr(N_("Select a rounding option")), "mniRounding");
+    tool("btnHelp", qtr(N_("Help")), qtr(N_("Additional help...")), "mniContents");
 }
 
 void TcalcQLedger::applyViewSettings()
@@ -517,10 +517,10 @@ void TcalcQLedger::InitInstance(const TInstanceArgs& args)
         // A document handed over (the main window's Open, a file on the command line) opens titled.
         LoadScheduleFile(args.document);
     } else if (document_->LoadLast && !autosavePath_.empty() && std::filesystem::exists(autosavePath_)) {
-        if (LoadScheduleFile(Q(autosavePath_))) {
+        if (LoadScheduleFile(q(autosavePath_))) {
             fileName_.clear();
             hasFileName_ = false;
-            setWindowTitle(Tr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
+            setWindowTitle(qtr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
         }
     }
     setRowCount();
@@ -534,7 +534,7 @@ void TcalcQLedger::closeEvent(QCloseEvent* event)
     // Unsaved work of two lines or more is asked about, named or not; the autosave document is its own copy.
     const bool autosave = !fileName_.empty() && std::filesystem::path(fileName_).filename() == std::filesystem::path(autosavePath_).filename();
     if (modified_ && document_->LineCount() >= 2 && !autosave) {
-        auto answer = platform::ui::ask(this, platform::ui::Box::Confirmation, Tr(N_("Do you want to save the changes?")),
+        auto answer = platform::ui::ask(this, platform::ui::Box::Confirmation, qtr(N_("Do you want to save the changes?")),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             goOn = false;

@@ -106,6 +106,10 @@ public:
     void PrintPreview();
     void AprDetailCommand();
     void PrintChartCommand();
+    // The schedule as a workbook (spreadsheet) or a word-processor document, opened once written.
+    void ExportToOffice(bool spreadsheet);
+    // The XML export of the schedule; chosen names the file (empty: the Save dialog asks).
+    void ExportScheduleCommand(const QString& chosen = {});
     // The rate box reads Unknown or a line holds an unknown amount or number.
     bool HasUnknown() const;
     platform::report::ReportPane* SchedulePane() const { return frxPreview_; }

@@ -53,7 +53,7 @@ void Fill(Chart* chart, const char* series, const std::vector<qledger_rules::TCh
 
 void Title(Chart* chart, const char* series, const char* title)
 {
-    chart->setSeriesTitle(chart->series(QString::fromLatin1(series)), Tr(title));
+    chart->setSeriesTitle(chart->series(QString::fromLatin1(series)), qtr(title));
 }
 
 }  // namespace
@@ -65,9 +65,9 @@ void TcalcQLedger::buildChartsPage(QWidget* page)
     chtPIAllocation_ = MakeChart("chtPIAllocation", kAmount);
     chtPIAllocationPct_ = MakeChart("chtPIAllocationPct", kPercent);
     chtRunningTotals_ = MakeChart("chtRunningTotals", kRunning);
-    pgCharts_->addTab(chtPIAllocation_, Tr(N_("Allocation by Amount")));
-    pgCharts_->addTab(chtPIAllocationPct_, Tr(N_("Allocation by Percent")));
-    pgCharts_->addTab(chtRunningTotals_, Tr(N_("Running Totals")));
+    pgCharts_->addTab(chtPIAllocation_, qtr(N_("Allocation by Amount")));
+    pgCharts_->addTab(chtPIAllocationPct_, qtr(N_("Allocation by Percent")));
+    pgCharts_->addTab(chtRunningTotals_, qtr(N_("Running Totals")));
     pgCharts_->widget(0)->setProperty("tab", QStringLiteral("tbsAmout"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(pgCharts_);
@@ -85,9 +85,9 @@ void TcalcQLedger::FillCharts()
     const TbufQLedger& doc = *document_;
     const bool investment = doc.IsInvestment;
     if (investment) {
-        chtPIAllocation_->setTitle({Tr(N_("Change in Deposits, Withdrawals, Interest and Balance"))});
-        chtPIAllocationPct_->setTitle({Tr(N_("Deposits and Withdrawals as a Percentage of the Balance"))});
-        chtRunningTotals_->setTitle({Tr(N_("Cumulative Totals for Deposits, Withdrawals and Interest, Plus Current Balance"))});
+        chtPIAllocation_->setTitle({qtr(N_("Change in Deposits, Withdrawals, Interest and Balance"))});
+        chtPIAllocationPct_->setTitle({qtr(N_("Deposits and Withdrawals as a Percentage of the Balance"))});
+        chtRunningTotals_->setTitle({qtr(N_("Cumulative Totals for Deposits, Withdrawals and Interest, Plus Current Balance"))});
         Title(chtPIAllocation_, "Series1", N_("Interest"));
         Title(chtPIAllocation_, "Series2", N_("Deposits"));
         Title(chtPIAllocation_, "Series3", N_("Balance"));
@@ -100,9 +100,9 @@ void TcalcQLedger::FillCharts()
         Title(chtRunningTotals_, "Series9", N_("Balance"));
         Title(chtRunningTotals_, "Series10", N_("Cumulative Withdrawals"));
     } else {
-        chtPIAllocation_->setTitle({Tr(N_("Amount of Payment Allocated to Principal & Interest Per Year"))});
-        chtPIAllocationPct_->setTitle({Tr(N_("Interest & Principal as a Percentage of the Payment"))});
-        chtRunningTotals_->setTitle({Tr(N_("Cumulative Payment Allocation of Principal & Interest Since Loan Origination"))});
+        chtPIAllocation_->setTitle({qtr(N_("Amount of Payment Allocated to Principal & Interest Per Year"))});
+        chtPIAllocationPct_->setTitle({qtr(N_("Interest & Principal as a Percentage of the Payment"))});
+        chtRunningTotals_->setTitle({qtr(N_("Cumulative Payment Allocation of Principal & Interest Since Loan Origination"))});
         Title(chtPIAllocation_, "Series1", N_("Interest"));
         Title(chtPIAllocation_, "Series2", N_("Principal"));
         Title(chtPIAllocation_, "Series3", N_("Payment"));
@@ -116,8 +116,8 @@ void TcalcQLedger::FillCharts()
         Title(chtRunningTotals_, "Series10", N_("Advances"));
     }
     for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_}) {
-        c->setAxisTitle(Chart::Axis::Bottom, Tr(N_("Year")));
-        c->setAxisTitle(Chart::Axis::Left, c == chtPIAllocationPct_ ? Tr(N_("Percentage")) : Tr(N_("Amount")));
+        c->setAxisTitle(Chart::Axis::Bottom, qtr(N_("Year")));
+        c->setAxisTitle(Chart::Axis::Left, c == chtPIAllocationPct_ ? qtr(N_("Percentage")) : qtr(N_("Amount")));
     }
     // Investment running totals are lines, a debt's bars.
     for (const char* name : {"Series6", "Series7", "Series10"})

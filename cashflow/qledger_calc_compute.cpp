@@ -32,7 +32,7 @@ bool TcalcQLedger::CalculateUnknowns()
     StoreLabelAndRate();
     const TRuleVerdict order = qledger_rules::CheckBeforeCalculate(doc);
     if (order.Asks()) {
-        if (platform::ui::ask(this, platform::ui::Box::Confirmation, Q(order.Message), QMessageBox::Ok | QMessageBox::Cancel) !=
+        if (platform::ui::ask(this, platform::ui::Box::Confirmation, q(order.Message), QMessageBox::Ok | QMessageBox::Cancel) !=
             QMessageBox::Ok)
             return false;
         doc.ExpandLines();
@@ -77,7 +77,7 @@ void TcalcQLedger::CalculateCommand()
 void TcalcQLedger::BalanceCommand()
 {
     // Balance works on the schedule as last calculated; it calculates only to solve an unknown left.
-    if (!askToCalculate(Tr(N_("You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?"))))
+    if (!askToCalculate(qtr(N_("You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?"))))
         return;
     TfrmBalanceDlg dialog(this);
     dialog.SetDocument(document_.get());
@@ -92,7 +92,7 @@ void TcalcQLedger::BalanceCommand()
 void TcalcQLedger::TotalsCommand()
 {
     if (HasUnknown()) {
-        if (!askToCalculate(Tr(N_("You must calculate for unknown values before getting the Totals.  Would you like to calculate for unknowns now?"))))
+        if (!askToCalculate(qtr(N_("You must calculate for unknown values before getting the Totals.  Would you like to calculate for unknowns now?"))))
             return;
     } else if (!CalculateUnknowns()) {
         return;
@@ -122,9 +122,9 @@ void TcalcQLedger::RoundingCommand()
     TbufQLedger& doc = *document_;
     const qledger_rules::TRoundingNames names = qledger_rules::RoundingNames(doc);
     TfrmRoundingDlg dialog(this);
-    dialog.FirstLoanName = Q(names.FirstLoan);
-    dialog.LastPaymentName = Q(names.LastPayment);
-    dialog.BalloonName = Q(names.Balloon);
+    dialog.FirstLoanName = q(names.FirstLoan);
+    dialog.LastPaymentName = q(names.LastPayment);
+    dialog.BalloonName = q(names.Balloon);
     dialog.LastRoundingAmount = static_cast<double>(doc.FinalBalance);
     dialog.RoundingChoice = doc.RoundingMethod;
     if (dialog.exec() == QDialog::Accepted)
@@ -167,7 +167,7 @@ void TcalcQLedger::ShowDocument()
         edtNominalRate_->SetUnKnownValue(QString());
         edtNominalRate_->SetNumericValue(annualRateValue_);
     }
-    memLabel_->setPlainText(Q(doc.GetLabelText()).trimmed());
+    memLabel_->setPlainText(q(doc.GetLabelText()).trimmed());
     edtLabel_->setText(memLabel_->toPlainText().section(QChar('\n'), 0, 0).remove(QChar('\r')));
     cbCompounding_->blockSignals(true);
     cbCompounding_->setCurrentIndex(doc.ComputeMethod == 2 ? doc.DefaultFrequency : doc.Compounding);
@@ -187,7 +187,7 @@ void TcalcQLedger::UpdateCompoundingLabel()
 {
     static const char* const captions[] = {N_("&Compounding"), N_("Rate Period"), N_("Interval"), N_("&Compounding")};
     const int method = std::clamp(int(document_->ComputeMethod), 0, 3);
-    lblCompounding_->setText(Tr(captions[method]) + QStringLiteral("?: "));
+    lblCompounding_->setText(qtr(captions[method]) + QStringLiteral("?: "));
 }
 
 void TcalcQLedger::SetWholeDollar(bool on)
@@ -223,7 +223,7 @@ void TcalcQLedger::EnableForPage(int page)
     mniPrint_->setEnabled(previewTemplate_ != nullptr);
     mniPrintPreview_->setEnabled(previewTemplate_ != nullptr);
     dropUndo();
-    mniCashFlowOrAmort_->setText(QStringLiteral("&") + (input ? Tr(N_("Amortization Schedule")) : Tr(N_("Cash Flow Data"))));
+    mniCashFlowOrAmort_->setText(QStringLiteral("&") + (input ? qtr(N_("Amortization Schedule")) : qtr(N_("Cash Flow Data"))));
 }
 
 void TcalcQLedger::ShowColumnHelp(int column)
@@ -237,7 +237,7 @@ void TcalcQLedger::ShowColumnHelp(int column)
         N_("Choose a selection that specifies the period of time between events on a cash flow line.  The period is usually the same as the Compounding period.  This field is used if the number is greater than one.  Otherwise, it is not displayed."),
     };
     if (column >= colEvent && column <= colFrequency)
-        memHelp_->setPlainText(Tr(texts[column]));
+        memHelp_->setPlainText(qtr(texts[column]));
 }
 
 void TcalcQLedger::ShowComputeSettings()
@@ -245,7 +245,7 @@ void TcalcQLedger::ShowComputeSettings()
     const TbufQLedger& d = *document_;
     std::string text;
     pnlComputeSettings_->setText(QStringLiteral("  ") +
-                                 Q(ComputeMethodDescription(d.ComputeMethod, d.CanadianBasis, d.CanadianOddDays, text, d.YearLength)));
+                                 q(ComputeMethodDescription(d.ComputeMethod, d.CanadianBasis, d.CanadianOddDays, text, d.YearLength)));
 }
 
 void TcalcQLedger::pageChanging(int to)
@@ -299,7 +299,7 @@ void TcalcQLedger::compoundingChosen(int index)
         TbufQLedger::RaiseError(v.Message);
     }
     if (v.Asks()) {
-        if (platform::ui::ask(this, platform::ui::Box::Confirmation, Q(v.Message), QMessageBox::Yes | QMessageBox::No) !=
+        if (platform::ui::ask(this, platform::ui::Box::Confirmation, q(v.Message), QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes) {
             back(doc.DefaultFrequency);
             TbufQLedger::RaiseError(_("A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. You must change the Odd Days to Compounded."));
@@ -347,5 +347,5 @@ void TcalcQLedger::labelChanged(const QString& text)
     // A label too long for the box continues in the label window.
     if (memLabel_->toPlainText().size() >= 65)
         EditLabel(edtLabel_->cursorPosition());
-    setUndoCaption(Tr(N_("&Undo")), false);
+    setUndoCaption(qtr(N_("&Undo")), false);
 }

@@ -38,7 +38,7 @@ bool SameFileName(const std::string& a, const std::string& b)
     return !a.empty() && !b.empty() && fs::path(a).filename() == fs::path(b).filename();
 }
 
-QString Upper(const fs::path& p) { return Q(p.extension().string()).toUpper(); }
+QString Upper(const fs::path& p) { return q(p.extension().string()).toUpper(); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void TcalcQLedger::setModified()
 bool TcalcQLedger::askToSave(bool warning)
 {
     const auto answer = platform::ui::ask(this, warning ? platform::ui::Box::Warning : platform::ui::Box::Confirmation,
-                                          Tr(N_("Do you want to save the changes?")),
+                                          qtr(N_("Do you want to save the changes?")),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -67,7 +67,7 @@ bool TcalcQLedger::askToSave(bool warning)
 
 void TcalcQLedger::setCaptionForFile()
 {
-    setWindowTitle(Tr(N_("Q-Ledger! Classic")) + QStringLiteral("  - [") + Q(fs::path(fileName_).filename().string()) +
+    setWindowTitle(qtr(N_("Q-Ledger! Classic")) + QStringLiteral("  - [") + q(fs::path(fileName_).filename().string()) +
                    QStringLiteral("]"));
 }
 
@@ -78,7 +78,7 @@ void TcalcQLedger::ResetInputs(bool loadSettings)
     cbCompounding_->blockSignals(true);
     cbCompounding_->clear();
     for (const std::string& name : doc.GetCompoundingNames())
-        cbCompounding_->addItem(Q(name));
+        cbCompounding_->addItem(q(name));
     cbCompounding_->setMaxVisibleItems(cbCompounding_->count());
     if (loadSettings) {
         doc.SettingsSection = "QLedgerNWMain";
@@ -122,7 +122,7 @@ void TcalcQLedger::NewDocument()
     modified_ = false;
     resultsCurrent_ = true;
     calculated_ = false;
-    setWindowTitle(Tr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
+    setWindowTitle(qtr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
     UpdateCompoundingLabel();
 }
 
@@ -140,8 +140,8 @@ bool TcalcQLedger::LoadScheduleFile(const QString& name)
     const std::string path = S(name);
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        platform::ui::showErrorText(this, Tr(N_("Error in loading ")) + name + QStringLiteral(": ") +
-                                              Tr(N_("The file does not exist.")));
+        platform::ui::showErrorText(this, qtr(N_("Error in loading ")) + name + QStringLiteral(": ") +
+                                              qtr(N_("The file does not exist.")));
         return false;
     }
     bool read = false;
@@ -152,7 +152,7 @@ bool TcalcQLedger::LoadScheduleFile(const QString& name)
             read = true;
         } catch (const std::exception& e) {
             // The reader commits only a whole file: the schedule on screen is as it was.
-            platform::ui::showErrorText(this, Tr(N_("Error in loading ")) + name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            platform::ui::showErrorText(this, qtr(N_("Error in loading ")) + name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
     if (!read)
@@ -195,15 +195,15 @@ void TcalcQLedger::OpenCommand()
     if (dialogAnswer()) {
         path = dialogAnswer()(false, QString()).path;
     } else {
-        QFileDialog dialog(this, Tr(N_("Open")), Q(document_->DefaultDirectory));
+        QFileDialog dialog(this, qtr(N_("Open")), q(document_->DefaultDirectory));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         const QString product = QStringLiteral("Tallyra!");
-        dialog.setNameFilters({product + ' ' + Tr(N_("File")) + QStringLiteral(" (*.QJ1 *.qj1)"),
-                               Tr(N_("TValue File")) + QStringLiteral(" (*.TV5 *.tv5)"),
-                               product + ' ' + Tr(N_("File")) + QStringLiteral(" & ") + Tr(N_("TValue File")) +
+        dialog.setNameFilters({product + ' ' + qtr(N_("File")) + QStringLiteral(" (*.QJ1 *.qj1)"),
+                               qtr(N_("TValue File")) + QStringLiteral(" (*.TV5 *.tv5)"),
+                               product + ' ' + qtr(N_("File")) + QStringLiteral(" & ") + qtr(N_("TValue File")) +
                                    QStringLiteral(" (*.QJ1 *.qj1 *.TV5 *.tv5)"),
-                               Tr(N_("All Files")) + QStringLiteral(" (*)")});
+                               qtr(N_("All Files")) + QStringLiteral(" (*)")});
         const QStringList filters = dialog.nameFilters();
         const int index = std::clamp(int(document_->FileOpenFilter) - 1, 0, int(filters.size()) - 1);
         dialog.selectNameFilter(filters[index]);
@@ -241,11 +241,11 @@ bool TcalcQLedger::SaveCommand()
         return SaveOrSaveAs();
     if (modified_ && !resultsCurrent_) {
         if (platform::ui::ask(this, platform::ui::Box::Confirmation,
-                              Tr(N_("Calculated results need to be updated.")) + QStringLiteral("\r\n\r\n") + Tr(N_("Calculate? ")),
+                              qtr(N_("Calculated results need to be updated.")) + QStringLiteral("\r\n\r\n") + qtr(N_("Calculate? ")),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             platform::ui::ask(this, platform::ui::Box::Warning,
-                              Tr(N_("You must calculate the results before saving.")) + QStringLiteral("\r\n\r\n") +
-                                  Tr(N_("Your inputs are not saved.")));
+                              qtr(N_("You must calculate the results before saving.")) + QStringLiteral("\r\n\r\n") +
+                                  qtr(N_("Your inputs are not saved.")));
             return false;
         }
         CalculateCommand();
@@ -293,11 +293,11 @@ bool TcalcQLedger::SaveDocumentAs()
     if (dialogAnswer()) {
         chosen = dialogAnswer()(true, proposed);
     } else {
-        QFileDialog dialog(this, Tr(N_("Save As")), Q(document_->DefaultDirectory));
+        QFileDialog dialog(this, qtr(N_("Save As")), q(document_->DefaultDirectory));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({Tr(N_("Q-Ledger!")) + ' ' + Tr(N_("Schedule (*.qj1)")), Tr(N_("TValue Schedule (*.tv5)"))});
+        dialog.setNameFilters({qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Schedule (*.qj1)")), qtr(N_("TValue Schedule (*.tv5)"))});
         dialog.selectNameFilter(dialog.nameFilters()[document_->FileSaveFilter == 2 ? 1 : 0]);
         dialog.selectFile(proposed);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -314,7 +314,7 @@ bool TcalcQLedger::SaveDocumentAs()
     std::error_code ec;
     if (fs::exists(candidate, ec) &&
         platform::ui::ask(this, platform::ui::Box::Confirmation,
-                          Q(candidate.string()) + Tr(N_(" already exists.")) + QStringLiteral("\r") + Tr(N_("Do you want to replace it?")),
+                          q(candidate.string()) + qtr(N_(" already exists.")) + QStringLiteral("\r") + qtr(N_("Do you want to replace it?")),
                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     const int layout = chosen.filter == 1 ? 1 : 2;
@@ -352,7 +352,7 @@ void TcalcQLedger::refreshRecentItems()
     bool any = false;
     for (std::size_t i = 0; i < recentItems_.size(); ++i) {
         const std::string& name = document_->RecentFileNames[i];
-        recentItems_[i]->setText(QStringLiteral("%1. ").arg(i + 1) + Q(name));
+        recentItems_[i]->setText(QStringLiteral("%1. ").arg(i + 1) + q(name));
         recentItems_[i]->setVisible(!name.empty());
         any = any || !name.empty();
     }

@@ -93,7 +93,7 @@ QString TQLedgerGridHooks::shown(int r, int c, const QString& stored)
     const TBufferInputClass* l = lineOf(r);
     if (!l || c != colAmount)
         return stored;
-    return Q(qledger_rules::GridAmountText(S(WithoutGrouping(stored)), l->KindCode == 4, w_.document_->WholeDollar));
+    return q(qledger_rules::GridAmountText(S(WithoutGrouping(stored)), l->KindCode == 4, w_.document_->WholeDollar));
 }
 
 Qt::Alignment TQLedgerGridHooks::align(int r, int c)
@@ -163,7 +163,7 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
     auto list = [](const std::vector<std::string>& names) {
         CellEditor e(CellEditor::List);
         for (const std::string& n : names)
-            e.items << Q(n);
+            e.items << q(n);
         return e;
     };
     switch (c) {
@@ -248,7 +248,7 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
         const int index = static_cast<int>(e.items.indexOf(text));
         if (index < 0)
             return Verdict::Refuse;
-        if (text == Tr(kRateChangeName) && doc.ComputeMethod == 3) {
+        if (text == qtr(kRateChangeName) && doc.ComputeMethod == 3) {
             l->EventNameIndex = editLine_->EventNameIndex;
             TbufQLedger::RaiseError(qledger_rules::RuleOf78Restrictions());
         }
@@ -311,7 +311,7 @@ void TQLedgerGridHooks::validateDate(int line, TBufferInputClass& l)
     TbufQLedger& doc = *w_.document_;
     if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
         const bool letThrough = !w_.pasting_ &&
-            platform::ui::ask(&w_, platform::ui::Box::Plain, Tr(N_("Dates out of sequence. Temporarily suspend date checking?")),
+            platform::ui::ask(&w_, platform::ui::Box::Plain, qtr(N_("Dates out of sequence. Temporarily suspend date checking?")),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
         if (!letThrough) {
             restoreDates(l);
@@ -357,7 +357,7 @@ void TQLedgerGridHooks::validateCount(int line, TBufferInputClass& l, const QStr
     }
     doc.UpdateLineEndDate(line);
     if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
-        if (platform::ui::ask(&w_, platform::ui::Box::Plain, Tr(N_("Dates out of sequence. Temporarily suspend date checking?")),
+        if (platform::ui::ask(&w_, platform::ui::Box::Plain, qtr(N_("Dates out of sequence. Temporarily suspend date checking?")),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
             w_.dateChecking_ = false;
         } else {
@@ -383,7 +383,7 @@ void TQLedgerGridHooks::validateFrequency(int line, TBufferInputClass& l, const 
     l.PmtFreq = static_cast<std::uint8_t>(index + 1);
     const TRuleVerdict v = qledger_rules::CheckLineFrequency(doc.DefaultCompounding, l.PmtFreq);
     if (v.Asks()) {
-        if (platform::ui::ask(&w_, platform::ui::Box::Confirmation, Q(v.Message), QMessageBox::Yes | QMessageBox::No) ==
+        if (platform::ui::ask(&w_, platform::ui::Box::Confirmation, q(v.Message), QMessageBox::Yes | QMessageBox::No) ==
             QMessageBox::Yes) {
             doc.DefaultFrequency = l.PmtFreq;
             w_.compoundingChosen(l.PmtFreq);
@@ -415,7 +415,7 @@ bool TQLedgerGridHooks::cellChanging(int, int, int toRow, int toCol)
         const bool series = toRow == 1 ? !loan : (l->KindCode != 4 && !loan);
         w_.mniPointsMenu_->setEnabled(points);
         w_.mniSeriesMenu_->setEnabled(series);
-        w_.mniRowDialog_->setText(points ? w_.mniPointsMenu_->text() : series ? w_.mniSeriesMenu_->text() : Tr(N_("Rate Change...")));
+        w_.mniRowDialog_->setText(points ? w_.mniPointsMenu_->text() : series ? w_.mniSeriesMenu_->text() : qtr(N_("Rate Change...")));
     } else if (toRow == 1 && doc.LineCount() == 0) {
         w_.AppendGridLine();
     }
@@ -428,8 +428,8 @@ void TQLedgerGridHooks::rowChanging(int, int toRow)
     if (toRow == doc.LineCount() + 1 && toRow >= 1)
         w_.AppendGridLine();
     const TBufferInputClass* first = doc.GetLine(1);
-    w_.sgInputs_->setCell(0, colNote, toRow == 1 && first && first->KindCode == 8 ? Tr(N_("Points & Fees..."))
-                                                                                     : Tr(N_("Special Series...")));
+    w_.sgInputs_->setCell(0, colNote, toRow == 1 && first && first->KindCode == 8 ? qtr(N_("Points & Fees..."))
+                                                                                     : qtr(N_("Special Series...")));
 }
 
 bool TQLedgerGridHooks::key(QKeyEvent& event)
@@ -509,7 +509,7 @@ bool TQLedgerGridHooks::mouse(QMouseEvent& event, int r, int c)
 
 QString TcalcQLedger::dateFormatQt() const
 {
-    QString f = Q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
+    QString f = q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
     f.replace('m', 'M');
     return f;
 }
@@ -526,41 +526,41 @@ void TcalcQLedger::RefreshGrid()
     const int lines = doc.LineCount();
     if (sgInputs_->rowCount() < lines + 2)
         setRowCount();
-    sgInputs_->setRow(0, {QStringLiteral("#"), Tr(N_("Events")), Tr(N_("Date")), Tr(N_("Amount")),
-                          QStringLiteral("# ") + Tr(N_("Periods")), Tr(N_("Frequency")), Tr(N_("End Date")),
-                          sgInputs_->cell(0, colNote).isEmpty() ? Tr(N_("Special Series...")) : sgInputs_->cell(0, colNote)});
+    sgInputs_->setRow(0, {QStringLiteral("#"), qtr(N_("Events")), qtr(N_("Date")), qtr(N_("Amount")),
+                          QStringLiteral("# ") + qtr(N_("Periods")), qtr(N_("Frequency")), qtr(N_("End Date")),
+                          sgInputs_->cell(0, colNote).isEmpty() ? qtr(N_("Special Series...")) : sgInputs_->cell(0, colNote)});
     const std::vector<std::string>& frequencies = doc.GetFrequencyNames();
     for (int i = 1; i <= lines; ++i) {
         TBufferInputClass& l = *doc.GetLine(i);
         const int nameIndex = doc.NameIndexOfEventCode(l.KindCode);
         const std::vector<std::string>& names =
             i == 1 ? (lines == 1 ? doc.GetEventNames() : doc.GetKindEventNames()) : doc.GetLaterEventNames();
-        QString event = nameIndex >= 0 && nameIndex < static_cast<int>(names.size()) ? Q(names[static_cast<std::size_t>(nameIndex)]) : QString();
+        QString event = nameIndex >= 0 && nameIndex < static_cast<int>(names.size()) ? q(names[static_cast<std::size_t>(nameIndex)]) : QString();
         QString amount;
         if (Contains(l.AmountText, kUnknownText) || l.AmountText == "Interest Only")
-            amount = Q(l.AmountText);
+            amount = q(l.AmountText);
         else
-            amount = Q(platform::text::formatFloat(l.KindCode == 4 ? "#,##0.00##" : "0.00", l.Amount));
+            amount = q(platform::text::formatFloat(l.KindCode == 4 ? "#,##0.00##" : "0.00", l.Amount));
         QString count, frequency, end;
         if (l.KindCode != 4) {
-            count = Q(l.CountText);
+            count = q(l.CountText);
             if (l.CountText == kUnknownText)
                 l.Count = -1;
         }
         if (l.KindCode != 4 && IsSeries(l)) {
             l.FrequencyIndex = l.PmtFreq - 1;
             if (l.FrequencyIndex >= 0 && l.FrequencyIndex < static_cast<int>(frequencies.size()))
-                frequency = Q(frequencies[static_cast<std::size_t>(l.FrequencyIndex)]);
+                frequency = q(frequencies[static_cast<std::size_t>(l.FrequencyIndex)]);
             if (!l.EndDateText.empty() && l.EndDateText != "Pending" && l.EndDate != 0) {
-                end = Q(platform::text::formatDateTime(Masks().DateFormat(true), l.EndDate));
+                end = q(platform::text::formatDateTime(Masks().DateFormat(true), l.EndDate));
             } else {
                 l.EndDateText = "Pending";
                 l.EndDate = 0;
                 end = QStringLiteral("Pending");
             }
         }
-        sgInputs_->setRow(i, {Q(l.RowNumberText), event, Q(platform::text::formatDateTime(Masks().DateFormat(true), l.Date)),
-                              amount, count, frequency, end, Q(l.NoteText)});
+        sgInputs_->setRow(i, {q(l.RowNumberText), event, q(platform::text::formatDateTime(Masks().DateFormat(true), l.Date)),
+                              amount, count, frequency, end, q(l.NoteText)});
         sgInputs_->markRow(i, false);
     }
     for (int r = lines + 1; r < sgInputs_->rowCount(); ++r) {
@@ -602,7 +602,7 @@ void TcalcQLedger::AppendGridLine()
     ApplyCompounding();
     UpdateGridAfterEdit();
     // Undo of an insert removes exactly the line it added.
-    keepUndo(Tr(N_("Undo Insert")));
+    keepUndo(qtr(N_("Undo Insert")));
     addedFirst_ = line;
     addedCount_ = 1;
     RefreshGrid();
@@ -651,7 +651,7 @@ void TcalcQLedger::dropUndo()
 {
     undoAvailable_ = redoAvailable_ = false;
     addedFirst_ = addedCount_ = 0;
-    setUndoCaption(Tr(N_("&Undo")), false);
+    setUndoCaption(qtr(N_("&Undo")), false);
 }
 
 void TcalcQLedger::setUndoCaption(const QString& caption, bool enabled)
@@ -682,7 +682,7 @@ void TcalcQLedger::UndoCommand()
     }
     undoAvailable_ = false;
     redoAvailable_ = true;
-    setUndoCaption(Tr(N_("&Undo")), false);
+    setUndoCaption(qtr(N_("&Undo")), false);
     UpdateGridAfterEdit();
     RefreshGrid();
     setModified();
@@ -697,7 +697,7 @@ void TcalcQLedger::redoCommand()
     redoAvailable_ = false;
     undoAvailable_ = true;
     addedFirst_ = addedCount_ = 0;
-    setUndoCaption(undoCaption_.isEmpty() ? Tr(N_("&Undo")) : undoCaption_, true);
+    setUndoCaption(undoCaption_.isEmpty() ? qtr(N_("&Undo")) : undoCaption_, true);
     UpdateGridAfterEdit();
     RefreshGrid();
     setModified();
@@ -707,7 +707,7 @@ void TcalcQLedger::InsertLineCommand()
 {
     TbufQLedger& doc = *document_;
     const int r = std::clamp(sgInputs_->currentRowIndex(), 1, doc.LineCount() + 1);
-    keepUndo(Tr(N_("Undo Insert")));
+    keepUndo(qtr(N_("Undo Insert")));
     doc.InsertLine(r, doc.GetLine(r));
     if (r == 1)
         doc.GetLine(1)->KindCode = 8;
@@ -728,7 +728,7 @@ void TcalcQLedger::DeleteLineCommand()
     // A one-line schedule keeps its line.
     if (lines.empty() || doc.LineCount() <= 1)
         return;
-    keepUndo(Tr(N_("Undo Delete")));
+    keepUndo(qtr(N_("Undo Delete")));
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         doc.DeleteLine(*it);
     doc.Rows.Renumber();
@@ -744,7 +744,7 @@ void TcalcQLedger::DeleteLineCommand()
 
 void TcalcQLedger::ExpandCommand()
 {
-    keepUndo(Tr(N_("Undo Expand")));
+    keepUndo(qtr(N_("Undo Expand")));
     const std::vector<int> lines = SelectedLines();
     if (lines.size() > 1 || allSelected_)
         document_->ExpandLines(lines.front(), lines.back());
@@ -759,7 +759,7 @@ void TcalcQLedger::SortCommand()
 {
     // Sort works on single occurrences: the lines are expanded first, and Undo goes back to those.
     document_->ExpandLines();
-    keepUndo(Tr(N_("Undo Sort")));
+    keepUndo(qtr(N_("Undo Sort")));
     document_->SortLines();
     UpdateGridAfterEdit();
     RefreshGrid();
@@ -796,7 +796,7 @@ void TcalcQLedger::PasteCommand()
     // The copies go below the current row.
     const int r = doc.LineCount() == 0 ? 1 : std::clamp(sgInputs_->currentRowIndex() + 1, 1, doc.LineCount() + 1);
     const int saved = doc.SavedLines.Count();
-    keepUndo(Tr(N_("Undo Paste")));
+    keepUndo(qtr(N_("Undo Paste")));
     pasting_ = true;
     try {
         doc.PasteLines(r, sgInputs_->currentColIndex(), saved == 0 ? platform::ui::Clipboard::text() : std::string());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,10 +17,14 @@
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_excel_report.h"
 #include "cashflow/qledger_schedule_report.h"
+#include "cashflow/qledger_word_report.h"
+#include "cashflow/qledger_xml_export.h"
 #include "platform/calendar.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/export_place.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
 #include "shell/app_info_xml.h"
@@ -42,21 +47,21 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
             b->setEnabled(false);
         return b;
     };
-    button("btnPrintSchedule", Tr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(Tr(N_("Report layout options.")));
-    button("btnSetup", Tr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Report layout options.")));
-    button("btnHeader", Tr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(Tr(N_("Enter custom headers or footers.")));
-    button("btnFonts", Tr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
-    button("btnTotals", Tr(N_("&Totals")), [this] { TotalsCommand(); });
-    button("btnExcel", Tr(N_("To &Excel")), nullptr);
-    button("btnWord", Tr(N_("To &Word")), nullptr);
+    button("btnPrintSchedule", qtr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(qtr(N_("Report layout options.")));
+    button("btnSetup", qtr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Report layout options.")));
+    button("btnHeader", qtr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Enter custom headers or footers.")));
+    button("btnFonts", qtr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
+    button("btnTotals", qtr(N_("&Totals")), [this] { TotalsCommand(); });
+    button("btnExcel", qtr(N_("To &Excel")), [this] { ExportToOffice(true); });
+    button("btnWord", qtr(N_("To &Word")), [this] { ExportToOffice(false); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnFirst_ = button("btnFirst", QStringLiteral("|<"), [this] { goToPage(1); });
-    btnFirst_->setToolTip(Tr(N_("First Year or All")));
+    btnFirst_->setToolTip(qtr(N_("First Year or All")));
     btnPrev_ = button("btnPrev", QStringLiteral("<"), [this] { goToPage(frxPreview_->page() - 1); });
-    btnPrev_->setToolTip(Tr(N_("Goto Prior Year [Ctrl][PgUp]")));
+    btnPrev_->setToolTip(qtr(N_("Goto Prior Year [Ctrl][PgUp]")));
     edtPageNo_ = new QLineEdit;
     edtPageNo_->setObjectName(QStringLiteral("edtPageNo"));
     edtPageNo_->setFixedWidth(48);
@@ -75,9 +80,9 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
         });
     });
     btnNext_ = button("btnNext", QStringLiteral(">"), [this] { goToPage(frxPreview_->page() + 1); });
-    btnNext_->setToolTip(Tr(N_("Goto Next Year [Ctrl][PgDn]")));
+    btnNext_->setToolTip(qtr(N_("Goto Next Year [Ctrl][PgDn]")));
     btnLast_ = button("btnLast", QStringLiteral(">|"), [this] { goToPage(frxPreview_->pageCount()); });
-    btnLast_->setToolTip(Tr(N_("Goto Last Year")));
+    btnLast_->setToolTip(qtr(N_("Goto Last Year")));
     buttons->addStretch(1);
     layout->addLayout(buttons);
     frxPreview_ = new platform::report::ReportPane;
@@ -143,7 +148,7 @@ void TcalcQLedger::PrintSchedule()
         return;
     platform::report::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     platform::report::printReport(this, prepareReport(*previewTemplate_), options);
 }
 
@@ -153,7 +158,7 @@ void TcalcQLedger::PrintPreview()
         return;
     platform::report::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     platform::report::previewModal(this, prepareReport(*previewTemplate_), windowTitle(),
                                    memLabel_->toPlainText().left(50), options);
 }
@@ -162,7 +167,7 @@ void TcalcQLedger::AprDetailCommand()
 {
     if (!document_->APRInfo) {
         platform::ui::ask(this, platform::ui::Box::Information,
-                          Tr(N_("APR not calculated.")) + QStringLiteral("\r\r") + Tr(N_("On 'Report Setup' [F7], turn on APR Information")));
+                          qtr(N_("APR not calculated.")) + QStringLiteral("\r\r") + qtr(N_("On 'Report Setup' [F7], turn on APR Information")));
         return;
     }
     TAprDetailValues values;
@@ -175,12 +180,56 @@ void TcalcQLedger::AprDetailCommand()
 void TcalcQLedger::PrintChartCommand()
 {
     if (pgcInputs_->currentIndex() != 2) {
-        platform::ui::ask(this, platform::ui::Box::Information, Tr(N_("Please select a chart before printing.")));
+        platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("Please select a chart before printing.")));
         return;
     }
     platform::chart::Chart* charts[] = {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_};
     platform::chart::PrintOptions options;
     if (AppInfo)
-        options.printer = Q(AppInfo->Text("DefaultPrinter"));
+        options.printer = q(AppInfo->Text("DefaultPrinter"));
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
+}
+
+void TcalcQLedger::ExportToOffice(bool spreadsheet)
+{
+    if (!CalculateUnknowns())
+        return;
+    platform::ui::ExportRequest request;
+    request.folder = q(document_->DefaultDirectory);
+    request.label = memLabel_->toPlainText().section(QChar('\n'), 0, 0);
+    request.fallbackName = QStringLiteral("Schedule1");
+    request.extension = spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("docx");
+    request.filter = spreadsheet ? qtr(N_("Excel workbooks (*.xlsx)")) : qtr(N_("Word documents (*.docx)"));
+    platform::ui::exportAndOpen(this, request, [this, spreadsheet](const std::string& path) {
+        platform::ui::BusyCursor busy;
+        if (spreadsheet)
+            ExportScheduleToExcel(*document_, path, platform::calendar::today());
+        else
+            ExportScheduleToWord(*document_, path, platform::calendar::today());
+    });
+}
+
+void TcalcQLedger::ExportScheduleCommand(const QString& chosen)
+{
+    if (!askToCalculate(qtr(N_("You must calculate for unknown values before exporting.  Would you like to calculate for unknowns now?"))))
+        return;
+    document_->ScheduleFileFormat = QString::fromStdString(std::filesystem::path(fileName_).extension().string()).toUpper() ==
+                                            QStringLiteral(".QJ1")
+                                        ? 1
+                                        : 2;
+    if (!CalculateUnknowns())
+        return;
+    QString path = chosen;
+    if (path.isEmpty()) {
+        QFileDialog dialog(this, qtr(N_("Export Schedule")), q(document_->DefaultDirectory));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("XML (*.xml)"));
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        path = dialog.selectedFiles().front();
+    }
+    platform::ui::BusyCursor busy;
+    ExportScheduleXml(*document_, S(path));
 }

@@ -1,18 +1,18 @@
-// Small helpers the cash-flow window's units share: translated texts as QString and the UTF-8 border.
+// What the cash-flow window's units share: the grid's columns, the help context, the default size, and
+// the text helpers at the border between the logic's UTF-8 and QString.
 #pragma once
 
 #include <string>
 
 #include <QString>
 
-#include "platform/intl.h"
+#include "platform/widgets/qstring_helpers.h"
 
 namespace qledger_ui {
 
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+using platform::ui::q;
+using platform::ui::qtr;
 inline std::string S(const QString& text) { return text.toStdString(); }
-// A translated text of the program.
-inline QString Tr(const char* text) { return QString::fromUtf8(_(text)); }
 
 // Grid columns.
 enum GridColumn { colLine, colEvent, colDate, colAmount, colPeriods, colFrequency, colEndDate, colNote, kColumns };

@@ -18,7 +18,7 @@ constexpr int kTypedLimit = 1000;
 TfrmLabelDlg::TfrmLabelDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmLabelDlg"));
-    setWindowTitle(Tr(N_("Q-Ledger!")) + ' ' + Tr(N_("Schedule Label")));
+    setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Schedule Label")));
     memLabel_ = new QPlainTextEdit;
     memLabel_->setObjectName(QStringLiteral("memLabel"));
     // Typing stops at the limit; a longer label handed in stays whole.
@@ -38,9 +38,9 @@ TfrmLabelDlg::TfrmLabelDlg(QWidget* parent) : QDialog(parent)
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
-    buttons->button(QDialogButtonBox::Ok)->setText(Tr(N_("OK")));
+    buttons->button(QDialogButtonBox::Ok)->setText(qtr(N_("OK")));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Tr(N_("&Cancel")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(qtr(N_("&Cancel")));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -20,10 +20,10 @@ using namespace qledger_ui;
 TfrmRoundingDlg::TfrmRoundingDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmRoundingDlg"));
-    setWindowTitle(Tr(N_("Q-Ledger!")) + ' ' + Tr(N_("&Rounding")).remove('&'));
+    setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("&Rounding")).remove('&'));
     lRoundingMessage_ = new QLabel;
     lRoundingMessage_->setObjectName(QStringLiteral("lRoundingMessage"));
-    rgRounding_ = new QGroupBox(QStringLiteral(" ") + Tr(N_("How do you want to account for the rounding amount?")) + QStringLiteral(" "));
+    rgRounding_ = new QGroupBox(QStringLiteral(" ") + qtr(N_("How do you want to account for the rounding amount?")) + QStringLiteral(" "));
     rgRounding_->setObjectName(QStringLiteral("rgRounding"));
     items_ = new QButtonGroup(this);
     auto* column = new QVBoxLayout(rgRounding_);
@@ -35,9 +35,9 @@ TfrmRoundingDlg::TfrmRoundingDlg(QWidget* parent) : QDialog(parent)
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
-    buttons->button(QDialogButtonBox::Ok)->setText(Tr(N_("OK")));
+    buttons->button(QDialogButtonBox::Ok)->setText(qtr(N_("OK")));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Tr(N_("&Cancel")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(qtr(N_("&Cancel")));
     buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("btnHelp"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         RoundingChoice = SelectedChoice();
@@ -62,14 +62,14 @@ void TfrmRoundingDlg::showEvent(QShowEvent* event)
     // Code 3 (a specific line) has no item of its own: Last stands for it.
     const int item = RoundingChoice <= 2 ? RoundingChoice : RoundingChoice == 4 ? 3 : RoundingChoice == 5 ? 4 : 0;
     items_->button(item < 0 ? 0 : item)->setChecked(true);
-    items_->button(0)->setText(Tr(N_("&Last")) + ' ' + LastPaymentName);
-    items_->button(1)->setText(Tr(N_("&First")) + ' ' + FirstLoanName);
-    items_->button(2)->setText(Tr(N_("&Balloon (create an additional Payment)")).replace(QLatin1String("Payment"), BalloonName));
-    items_->button(3)->setText(Tr(N_("&Open Balance")));
-    items_->button(4)->setText(Tr(N_("&Ignore (add to last interest amount)")));
+    items_->button(0)->setText(qtr(N_("&Last")) + ' ' + LastPaymentName);
+    items_->button(1)->setText(qtr(N_("&First")) + ' ' + FirstLoanName);
+    items_->button(2)->setText(qtr(N_("&Balloon (create an additional Payment)")).replace(QLatin1String("Payment"), BalloonName));
+    items_->button(3)->setText(qtr(N_("&Open Balance")));
+    items_->button(4)->setText(qtr(N_("&Ignore (add to last interest amount)")));
     lRoundingMessage_->setText(LastRoundingAmount <= 0
-                                   ? Tr(N_("The rounding amount is unknown. Click calculate."))
-                                   : Tr(N_("The last known rounding amount is")) + ' ' +
-                                         Q(platform::text::formatFloat("#0.00", LastRoundingAmount)));
+                                   ? qtr(N_("The rounding amount is unknown. Click calculate."))
+                                   : qtr(N_("The last known rounding amount is")) + ' ' +
+                                         q(platform::text::formatFloat("#0.00", LastRoundingAmount)));
     QDialog::showEvent(event);
 }

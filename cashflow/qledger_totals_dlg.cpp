@@ -43,7 +43,7 @@ int PaymentPlace(int code)
 TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmTotals"));
-    setWindowTitle(Tr(N_("Q-Ledger!")) + ' ' + Tr(N_("Totals")));
+    setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Totals")));
     auto group = [this](const char* box, const char* edit, TcoNumEdit*& field) {
         auto* g = new QGroupBox;
         g->setObjectName(QString::fromLatin1(box));
@@ -84,12 +84,12 @@ TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent)
     gbInterest_ = group("gbInterest", "edtInterest", edtInterest_);
     gbIntPaid_ = group("gbIntPaid", "edtIntPaid", edtIntPaid_);
     gbPrinPaid_ = group("gbPrinPaid", "edtPrinPaid", edtPrinPaid_);
-    gbIntPaid_->setTitle(Tr(N_("Interest Paid")));
-    gbPrinPaid_->setTitle(Tr(N_("Principal Paid")));
+    gbIntPaid_->setTitle(qtr(N_("Interest Paid")));
+    gbPrinPaid_->setTitle(qtr(N_("Principal Paid")));
     int column = 0;
     for (QGroupBox* g : {gbLoanTotal_, gbPmtTotal_, gbInterest_, gbIntPaid_, gbPrinPaid_})
         grid->addWidget(g, 4, column++);
-    auto* ok = new QPushButton(Tr(N_("&OK")));
+    auto* ok = new QPushButton(qtr(N_("&OK")));
     ok->setObjectName(QStringLiteral("btnOk"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
@@ -131,8 +131,8 @@ void TfrmTotals::Prepare()
     // Each side's names: the standard pair, or the user names whose codes occurred, in their order.
     QStringList advanceNames, paymentNames;
     if (reportKind_ == 1 || reportKind_ == 2) {
-        advanceNames << (reportKind_ == 1 ? Tr(N_("Loan")) : Tr(N_("Deposit")));
-        paymentNames << (reportKind_ == 1 ? Tr(N_("Payment")) : Tr(N_("Withdrawal")));
+        advanceNames << (reportKind_ == 1 ? qtr(N_("Loan")) : qtr(N_("Deposit")));
+        paymentNames << (reportKind_ == 1 ? qtr(N_("Payment")) : qtr(N_("Withdrawal")));
     } else {
         const bool loans = reportKind_ == 3;
         const int advanceCodes[] = {loans ? 12 : 14, loans ? 16 : 20, loans ? 17 : 21};
@@ -140,15 +140,15 @@ void TfrmTotals::Prepare()
         const std::size_t base = loans ? 0 : 6;
         for (int k = 0; k < 3; ++k) {
             if (occurrences[static_cast<std::size_t>(advanceCodes[k])])
-                advanceNames << Q(userNames_[base + static_cast<std::size_t>(2 * k)]);
+                advanceNames << q(userNames_[base + static_cast<std::size_t>(2 * k)]);
             if (occurrences[static_cast<std::size_t>(paymentCodes[k])])
-                paymentNames << Q(userNames_[base + static_cast<std::size_t>(2 * k + 1)]);
+                paymentNames << q(userNames_[base + static_cast<std::size_t>(2 * k + 1)]);
         }
     }
     const bool unpaid = columnLayout_ >= 6 && columnLayout_ <= 11;
     gbIntPaid_->setVisible(unpaid);
     gbPrinPaid_->setVisible(unpaid);
-    gbInterest_->setTitle(Padded(unpaid ? Tr(N_("Interest Accrued")) : Tr(N_("Interest"))));
+    gbInterest_->setTitle(Padded(unpaid ? qtr(N_("Interest Accrued")) : qtr(N_("Interest"))));
     const bool perName = reportKind_ == 3 || reportKind_ == 4;
     const bool rows = perName && (advanceNames.size() > 1 || paymentNames.size() > 1);
     for (int i = 0; i < 3; ++i) {
@@ -166,7 +166,7 @@ void TfrmTotals::Prepare()
     bvlLine1_->setVisible(rows);
     bvlLine2_->setVisible(rows);
     auto totalCaption = [&](const QStringList& names) {
-        return Padded(names.size() == 1 ? names.front() : Tr(N_("Total from above")));
+        return Padded(names.size() == 1 ? names.front() : qtr(N_("Total from above")));
     };
     gbLoanTotal_->setTitle(totalCaption(advanceNames));
     gbPmtTotal_->setTitle(totalCaption(paymentNames));

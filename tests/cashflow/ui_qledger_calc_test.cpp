@@ -31,6 +31,7 @@
 #include "cashflow/qledger_calc_support.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/export_place.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
@@ -536,6 +537,60 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("APR not calculated.")) << messages[0].toStdString();
     EXPECT_FALSE(w->findChild<QAction*>("mniPrintChart")->isEnabled());  // a chart page command
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, BadInputKeepsTheLines)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    messages.clear();
+    w->EnterCell(2, colAmount, "abc");
+    w->EnterCell(2, colPeriods, "0");
+    w->EnterCell(2, colPeriods, "40000");
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    // A folder dropped or opened is no schedule: said so, the lines as they were.
+    messages.clear();
+    EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(folder.string())));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLedgerWindowTest, RangedExportsLeaveTheWholeScheduleToTotalsAndCharts)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "8");
+    trigger(w, "mniCalc");
+    TbufQLedger& doc = w->Document();
+    const int rows = doc.Transactions.Count();
+    doc.ReportRange = true;
+    doc.ReportStartDate = doc.GetLine(2)->Date + 365;
+    doc.ReportEndDate = doc.GetLine(2)->Date + 600;
+    const fs::path xlsx = folder / "Data" / "loan.xlsx";
+    platform::ui::setExportPathChooser([&](const QString&, const QString&) { return QString::fromStdString(xlsx.string()); });
+    platform::ui::setExportOpener([](const QUrl&) { return true; });
+    w->ExportToOffice(true);
+    w->ExportScheduleCommand(QString::fromStdString((folder / "Data" / "loan.xml").string()));
+    platform::ui::setExportPathChooser(nullptr);
+    platform::ui::setExportOpener(nullptr);
+    EXPECT_TRUE(fs::exists(xlsx));
+    EXPECT_TRUE(fs::exists(folder / "Data" / "loan.xml"));
+    EXPECT_EQ(doc.Transactions.Count(), rows);
+    w->FillCharts();
+    auto* amount = w->findChild<platform::chart::Chart*>("chtPIAllocation");
+    EXPECT_EQ(amount->pointCount(amount->series("Series1")), 4);  // 2026 to 2029, the whole schedule
     delete w;
 }
 

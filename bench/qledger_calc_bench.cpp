@@ -1,0 +1,127 @@
+// The cash-flow window offscreen: the grid refreshed over 360 lines, F9 on 360 payments with the grid
+// refilled, the schedule page of 360 rows prepared and its first page painted, the charts of a 30-year
+// schedule filled and its three charts drawn.
+#include <filesystem>
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include "cashflow/qledger_calc.h"
+#include "core/common_types.h"
+#include "platform/files.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/report_view.h"
+#include "platform/widgets/string_grid.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Loan 100,000 on 1 Jan 2026 (day 46023) and 360 monthly payments at 6 %; payment Unknown, or expanded into
+// 360 lines of 599.55 each.
+// The common tables, and the report templates beside the program (the benchmark takes the source tree's).
+void PrepareOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    InitCommonTypes();
+    const fs::path reports = platform::files::executableFolder() / "reports";
+    std::error_code ec;
+    if (!fs::exists(reports, ec))
+        fs::create_directory_symlink(fs::path(TALLYRA_SOURCE_DIR) / "resources" / "reports", reports, ec);
+}
+
+TcalcQLedger* LoanWindow(bool unknownPayment, bool expanded)
+{
+    PrepareOnce();
+    auto* w = new TcalcQLedger;
+    w->InitInstance(TInstanceArgs{});
+    TbufQLedger& doc = w->Document();
+    while (doc.LineCount() > 0)
+        doc.DeleteLine(doc.LineCount());
+    doc.YearLength = 2;
+    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
+    doc.SetAnnualRate(6);
+    const double start = 46023;
+    for (auto [code, date, amount, count] : {std::tuple{8, start, 100000.0, 1}, {9, start + 31, 599.55, 360}}) {
+        doc.AppendLine(doc.Rows);
+        TBufferInputClass& line = *doc.GetLine(doc.LineCount());
+        line.KindCode = static_cast<uint8_t>(code);
+        line.Date = line.ScheduledDate = date;
+        line.RefreshDateText();
+        line.Amount = amount;
+        line.RefreshAmountText();
+        line.Count = static_cast<int16_t>(count);
+        line.RefreshCountText();
+        line.PmtFreq = 6;
+        line.FrequencyIndex = 5;
+        doc.UpdateLineEndDate(doc.LineCount());
+    }
+    if (unknownPayment) {
+        TBufferInputClass& payment = *doc.GetLine(2);
+        payment.Amount = 0;
+        payment.AmountText = "Unknown";
+        payment.Unknown = -1;
+    }
+    if (expanded)
+        doc.ExpandLines();
+    w->RefreshGrid();
+    return w;
+}
+
+void BM_GridRefresh360Lines(benchmark::State& state)
+{
+    TcalcQLedger* w = LoanWindow(false, true);
+    for (auto _ : state) {
+        w->RefreshGrid();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->Document().LineCount();
+    delete w;
+}
+BENCHMARK(BM_GridRefresh360Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateUnknownPaymentAndRefill(benchmark::State& state)
+{
+    TcalcQLedger* w = LoanWindow(true, false);
+    for (auto _ : state) {
+        w->CalculateCommand();
+        state.PauseTiming();
+        w->RestoreUnknownsCommand();
+        state.ResumeTiming();
+    }
+    delete w;
+}
+BENCHMARK(BM_CalculateUnknownPaymentAndRefill)->Unit(benchmark::kMillisecond);
+
+void BM_SchedulePage360Rows(benchmark::State& state)
+{
+    TcalcQLedger* w = LoanWindow(false, false);
+    w->CalculateCommand();
+    for (auto _ : state) {
+        w->ShowSchedule();
+        benchmark::DoNotOptimize(w->SchedulePane()->grab());
+    }
+    state.counters["pages"] = w->SchedulePane()->pageCount();
+    delete w;
+}
+BENCHMARK(BM_SchedulePage360Rows)->Unit(benchmark::kMillisecond);
+
+void BM_Charts30Years(benchmark::State& state)
+{
+    TcalcQLedger* w = LoanWindow(false, false);
+    w->CalculateCommand();
+    const auto charts = w->findChildren<platform::chart::Chart*>();
+    for (auto _ : state) {
+        w->FillCharts();
+        for (platform::chart::Chart* c : charts)
+            benchmark::DoNotOptimize(c->image(QSize(840, 440)));
+    }
+    state.counters["charts"] = static_cast<double>(charts.size());
+    delete w;
+}
+BENCHMARK(BM_Charts30Years)->Unit(benchmark::kMillisecond);
+
+}  // namespace
