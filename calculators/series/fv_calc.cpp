@@ -1,6 +1,7 @@
 #include "calculators/series/fv_calc.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,9 +171,11 @@ void TcalcFVSchd::FormToRec()
     r.cbxDaysInYearXfer = cbxDaysInYear_->currentIndex();
     r.cbxPmtMthdXfer = cbxPmtMthd_->currentIndex();
     r.oedInflationRateValue = static_cast<float>(oedInflationRate_->NumericValue());
-    // The periods edit holds five digits; beyond a 16-bit count the buffer refuses the value.
+    // The periods edit holds five digits, the record a 16-bit count: a larger count is refused, never cut.
     const long double periods = oedNumPmts_->NumericValue();
-    r.oedNumPmtsValue = static_cast<std::int16_t>(std::clamp<long double>(periods, -32768, 32767));
+    if (periods > 32767)
+        throw std::runtime_error(_("Value is not within range"));
+    r.oedNumPmtsValue = static_cast<std::int16_t>(std::max<long double>(periods, -32768));
     r.oedMarginalTaxRateValue = static_cast<float>(oedMarginalTaxRate_->NumericValue());
     r.oedStartingDayValue = S(oedStartingDay_->text());
     buffer_->SetTransferRec(r);

@@ -124,6 +124,16 @@ TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
     EXPECT_FALSE(w->Calculated());
     EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
     EXPECT_EQ(w->Buffer().LineCount(), 13);
+
+    // 32767 periods fit the record; 32768 is refused rather than cut to a smaller count.
+    edit(w.get(), "oedNumPmts")->SetNumericValue(32768);
+    click(w.get(), "btnCalc");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.last(), "Value is not within range");
+    EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 1);  // as the refused count found it
+    edit(w.get(), "oedNumPmts")->SetNumericValue(32767);
+    click(w.get(), "btnCalc");
+    EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 32767);
 }
 
 TEST_F(FVWindowTest, SaveAndOpenKeepTheScheduleAndASecondWindowStartsFromTheFirst)
