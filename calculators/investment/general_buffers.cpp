@@ -9,6 +9,7 @@
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
+#include "documents/tlyra_xml_classes.h"
 #include "equations/bond_equations.h"
 #include "platform/intl.h"
 #include "calculators/single_screen/single_screen_buffer.h"
@@ -702,6 +703,63 @@ void TbufBondWithCoupons::Calculate() {
         if (std::fabs(t.PricedToCallValue) >= 0.001) t.YieldCallValue = static_cast<double>(call.Yield * 100);
         else t.PricedToCallValue = static_cast<double>(call.Price);
     }
+}
+
+bool TbufBondWithCoupons::SaveFile(const std::string& FileName) {
+    LastError.clear();
+    TcalcFixedIncomeTransferRec rec = TransferRec;
+    rec.DescriptionValue = Description.substr(0, 255);
+    rec.CUSIPValue = CUSIP.substr(0, 255);
+    rec.RatingsValue = Ratings.substr(0, 255);
+    rec.NotesValue = Notes.substr(0, 255);
+    TDocumentFileHeader header;
+    header.Tag = "bwc";
+    header.MajorVersion = 1;
+    try {
+        TTlyraFileReadWrite rw;
+        rw.SaveBondWithCoupon(FileName, header, rec, {StateIncome, FedIncome, StateCapGains, FedCapGains},
+                              CouponIntPerBond);
+    } catch (const std::exception& e) {
+        LastError = e.what();
+        return false;
+    }
+    TransferRec = rec;
+    return true;
+}
+
+bool TbufBondWithCoupons::LoadFile(const std::string& FileName) {
+    LastError.clear();
+    TcalcFixedIncomeTransferRec rec = TransferRec;
+    TDocumentFileHeader header;
+    TBondTaxRates taxes;
+    bool perBond = CouponIntPerBond;
+    bool read = false;
+    try {
+        read = TTlyraFileReadWrite().LoadBondWithCoupon(FileName, header, rec, taxes, perBond);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    // Choices outside the lists and dates that are no dates are refused rather than shown.
+    const auto choice = [](std::int32_t v) { return v >= 0 && v < 6; };
+    const bool plausible = choice(rec.FrequencyXfer) && choice(rec.DayCountMthdXfer) &&
+                           std::isfinite(rec.SettlementDateValue) && std::isfinite(rec.MaturityDateValue) &&
+                           std::isfinite(rec.IssueDateValue) && std::isfinite(rec.PreviousDateValue) &&
+                           std::isfinite(rec.NextDateValue) && std::isfinite(rec.CallDateValue);
+    if (!read || !plausible) {
+        LastError = _("The file is not a bond with coupons document.");
+        return false;
+    }
+    TransferRec = rec;
+    StateIncome = taxes.StateIncome;
+    FedIncome = taxes.FedIncome;
+    StateCapGains = taxes.StateCapGains;
+    FedCapGains = taxes.FedCapGains;
+    Description = rec.DescriptionValue;
+    CUSIP = rec.CUSIPValue;
+    Ratings = rec.RatingsValue;
+    Notes = rec.NotesValue;
+    CouponIntPerBond = perBond;
+    return true;
 }
 
 TDateTime TbufBondWithCoupons::PreviousCouponDate() {

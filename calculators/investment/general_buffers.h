@@ -188,6 +188,11 @@ public:
     void PrintLines(platform::print::PageWriter& w, const platform::text::FormatSettings& Format) const;
     void Print(platform::print::PageWriter& w, const std::string& fontName, int fontSize,
                const platform::text::FormatSettings& Format) const;
+    // The .bwc document: the record, the four tax rates, the details and the per-bond switch. A failed save
+    // or a refused document leaves LastError and changes nothing here.
+    bool SaveFile(const std::string& FileName);
+    bool LoadFile(const std::string& FileName);
+    std::string LastError;
     TDateTime PreviousCouponDate();
     TDateTime NextCouponDate();
     TDateTime NextCouponFromPrevious();

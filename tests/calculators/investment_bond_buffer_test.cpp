@@ -212,3 +212,45 @@ TEST_F(BondBuffer, PrintedPagePairsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document gives back the four tax rates each in its own field, the details and the switch; a
+// document with a frequency outside the list is refused and changes nothing.
+TEST_F(BondBuffer, DocumentKeepsTaxRatesDetailsAndRefusesBadChoices) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    b.TransferRec.YieldMaturityValue = 6.5;
+    b.Calculate();
+    b.StateIncome = 5.75;
+    b.FedIncome = 24;
+    b.StateCapGains = 5;
+    b.FedCapGains = 15;
+    b.CUSIP = "912828XX1";
+    b.Notes = "held to maturity";
+    b.CouponIntPerBond = true;
+    const std::string file = (dir_ / "bond.bwc").string();
+    ASSERT_TRUE(b.SaveFile(file)) << b.LastError;
+
+    TbufBondWithCoupons back(Date(2030, 1, 1));
+    ASSERT_TRUE(back.LoadFile(file)) << back.LastError;
+    EXPECT_EQ(back.StateIncome, 5.75);
+    EXPECT_EQ(back.FedIncome, 24);
+    EXPECT_EQ(back.StateCapGains, 5);
+    EXPECT_EQ(back.FedCapGains, 15);
+    EXPECT_EQ(back.CUSIP, "912828XX1");
+    EXPECT_EQ(back.Notes, "held to maturity");
+    EXPECT_TRUE(back.CouponIntPerBond);
+    EXPECT_NEAR(back.TransferRec.PVValue, 94.634362, 1e-6);
+    EXPECT_EQ(back.TransferRec.MaturityDateValue, Date(2017, 11, 15));
+
+    b.TransferRec.FrequencyXfer = 9;
+    ASSERT_TRUE(b.SaveFile(file));
+    const auto before = back.TransferRec;
+    EXPECT_FALSE(back.LoadFile(file));
+    EXPECT_FALSE(back.LastError.empty());
+    EXPECT_EQ(back.TransferRec, before);
+    EXPECT_FALSE(back.LoadFile((dir_ / "missing.bwc").string()));
+}
+
+}  // namespace
