@@ -198,9 +198,10 @@ long double TequFixedIncome_Revised::FirstCouponAmount() const {
     return 0;
 }
 
+// A regular coupon is the annual rate over the coupons a year, whatever the day count: a period that
+// starts on the last day of February is no longer on 30/360 than any other.
 long double TequFixedIncome_Revised::PeriodicCouponInterest() const {
-    if (NextCouponDate > PrevCouponDate)
-        return RedemptionValue * CouponRate * CouponYearFraction(PrevCouponDate, NextCouponDate);
+    if (NextCouponDate > PrevCouponDate) return RedemptionValue * CouponRate / CouponsPerYear();
     return 0;
 }
 

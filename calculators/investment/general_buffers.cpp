@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
+#include "documents/tlyra_xml_classes.h"
 #include "equations/bond_equations.h"
 #include "platform/intl.h"
 #include "calculators/single_screen/single_screen_buffer.h"
@@ -470,4 +472,391 @@ void PrintReportText(platform::print::PageWriter& w, const std::string& reportTe
             w.newLine();
         }
     }
+}
+
+// ---- bond with coupons ----
+
+namespace {
+
+const std::array<const char*, 40> kBondPrompts = {
+    "C&urrent Price?:", "Yield-to-Maturity?:", "Enter a '0' (zero) above for the unknown value.",
+    "&Settlement Date?:", "&Maturity Date?:", "Coupon Rate?:", "Redemption Value (Par)?:",
+    "Issue Date (or Dated Date)?:", "First or Previous Coupon Date?:", "Concession Points?:", "Next Coupon Date?:",
+    "Coupon Frequency?:", "Day Count Method?:", "Call Date (if callable)?:", "Callable at this Amount?:",
+    "Priced-to-Call?:", "Yield-to-Call:", "First Coupon Amount:", "Curre&nt Yield:", "Periodic Coupon Interest:",
+    "After Tax Yield:", "Remaining Coupons:", "Taxable Equivalent Yield:",
+    "For every 'X' basis point change (enter basis points):", "Duration:",
+    "It is estimated that the bond's price will change by:", "Modified Duration:", "Description?:", "Ratings?:",
+    "CUSIP?:", "Notes?:", "Dirty Price (Price + Accrued Interest):", "Fee?:", "Number of Bonds #:",
+    "Total Accrued Interest - ", "Total Trade Amount:", "", "or", "days", "Price (Per Bond)"};
+
+// A caption as copied: its first "&" and its first "?" dropped.
+std::string BondLabel(const std::string& prompt) {
+    std::string s = WithoutAmpersand(prompt);
+    if (auto pos = s.find('?'); pos != std::string::npos) s.erase(pos, 1);
+    return s;
+}
+
+std::string FrequencyText(int index) {
+    return index >= 0 && static_cast<size_t>(index) < ShortFrequencyNames.size() ? ShortFrequencyNames[index] : "";
+}
+
+// One item of the two-column block: its label's slot, its value as the pattern writes it and the line
+// breaks after it (0: the left item of a pair).
+struct BondItem {
+    int slot;
+    std::function<std::string(const text::FormatSettings&, const text::FormatOptions&)> value;
+    int breaks;
+};
+
+std::string Trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::vector<BondItem> BondItems(const TcalcFixedIncomeTransferRec& t) {
+    using Value = std::function<std::string(const text::FormatSettings&, const text::FormatOptions&)>;
+    auto one = [](auto v, const char* p) -> Value {
+        return [v, p](const text::FormatSettings& f, const text::FormatOptions& o) { return text::format(p, {v}, f, o); };
+    };
+    auto percent = [](long double v, const char* p) -> Value {
+        return [v, p](const text::FormatSettings& f, const text::FormatOptions& o) {
+            return text::format(p, {v, "%"}, f, o);
+        };
+    };
+    auto date = [](TDateTime d, const char* p) -> Value {
+        return [d, p](const text::FormatSettings& f, const text::FormatOptions& o) {
+            return text::format(p, {DateText(d, f)}, f, o);
+        };
+    };
+    const long long coupons = std::isfinite(t.RemainingCouponsValue) ? std::llround(t.RemainingCouponsValue) : 0;
+    return {
+        {0, one(t.PVValue, "%12.3m"), 0},
+        {1, percent(t.YieldMaturityValue, "%15.4n%1s"), 2},
+        {3, date(t.SettlementDateValue, "%12s"), 0},
+        {4, date(t.MaturityDateValue, "%16s"), 1},
+        {5, percent(t.RateValue, "%11.4n%1s"), 0},
+        {6, one(t.RedemptionValue, "%16.2m"), 1},
+        {7, date(t.IssueDateChecked ? t.IssueDateValue : NAN, "%12s"), 0},  // blank without one
+        {8, date(t.PreviousDateValue, "%12s"), 1},
+        {9, percent(t.ConcessionPointValue, "%11.4n%1s"), 0},
+        {10, date(t.NextDateValue, "%16s"), 1},
+        {11, one(FrequencyText(t.FrequencyXfer), "%12s"), 0},
+        {12, one(DayCountText(t.DayCountMthdXfer), "%16s"), 2},
+        {13, date(t.CallDateValue, "%12s"), 0},
+        {14, one(t.CallPriceValue, "%16.2m"), 1},
+        {15, one(t.PricedToCallValue, "%12.3m"), 0},
+        {16, percent(t.YieldCallValue, "%15.4n%1s"), 2},
+        {17, one(t.FirstCouponAmtValue, "%12.3m"), 0},
+        {18, percent(t.CurrentYieldValue, "%15.4n%1s"), 1},
+        {19, one(t.PeriodicCouponInterestValue, "%12.3m"), 0},
+        {20, percent(t.AfterTaxYieldValue, "%15.4n%1s"), 1},
+        {21, one(coupons, "%12d"), 0},
+        {22, percent(t.TaxableEquivalentYieldValue, "%15.4n%1s"), 1},
+        {24, one(static_cast<long double>(t.DurationValue), "%12.4n"), 0},
+        {26, one(static_cast<long double>(t.ModifiedDurationValue), "%16.4n"), 2},
+    };
+}
+
+// The notes in pieces of 75 characters, each without its leading blanks; at least one piece.
+std::vector<std::string> NotePieces(const std::string& notes) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < notes.size(); at += 75) {
+        std::string piece = notes.substr(at, 75);
+        piece.erase(0, piece.find_first_not_of(' ') == std::string::npos ? piece.size() : piece.find_first_not_of(' '));
+        pieces.push_back(std::move(piece));
+    }
+    if (pieces.empty()) pieces.emplace_back();
+    return pieces;
+}
+
+}  // namespace
+
+TbufBondWithCoupons::TbufBondWithCoupons(TDateTime today) {
+    SetPublisherDefaults(today);
+    TcalcFixedIncomeTransferRec& t = TransferRec;
+    t.SettlementDateValue = OffWeekend(SettlementFrom(today));
+    // A maturity or call on the settlement day could not be calculated either.
+    if (t.CallDateValue <= t.SettlementDateValue) t.CallDateValue = YearLater(t.SettlementDateValue);
+    if (t.MaturityDateValue <= t.SettlementDateValue) t.MaturityDateValue = YearLater(YearLater(t.SettlementDateValue));
+}
+
+void TbufBondWithCoupons::SetPublisherDefaults(TDateTime today) {
+    for (std::size_t i = 0; i < Prompts.size(); ++i) Prompts[i] = kBondPrompts[i][0] ? _(kBondPrompts[i]) : "";
+    TcalcFixedIncomeTransferRec t;
+    t.SettlementDateValue = today + 3;
+    t.MaturityDateValue = t.CallDateValue = t.SettlementDateValue + 1;
+    t.RateValue = 5;
+    t.RedemptionValue = 100;
+    t.CallPriceValue = 100;
+    t.PreviousDateValue = t.NextDateValue = today;
+    t.BasisChangeValue = 100;
+    t.QuantityValue = 100;
+    t.FrequencyXfer = 4;
+    t.DayCountMthdXfer = 0;
+    TransferRec = t;
+    if (Settings) {
+        StateIncome = Settings->ReadFloat("CommonProperties", "StateIncome", StateIncome);
+        StateCapGains = Settings->ReadFloat("CommonProperties", "StateCapGains", StateCapGains);
+        FedIncome = Settings->ReadFloat("CommonProperties", "FedIncome", FedIncome);
+        FedCapGains = Settings->ReadFloat("CommonProperties", "FedCapGains", FedCapGains);
+    }
+}
+
+void TbufBondWithCoupons::ApplyLocalDefaults(TDateTime today) {
+    TcalcFixedIncomeTransferRec& t = TransferRec;
+    t.FrequencyXfer = OptionsRec.DefaultFrequency;
+    t.DayCountMthdXfer = OptionsRec.DefaultDayCount;
+    t.RateValue = OptionsRec.DefaultRate;
+    t.SettlementDateValue = SettlementFrom(today);
+    t.CallDateValue = t.MaturityDateValue = t.SettlementDateValue + 1;
+    t.RedemptionValue = OptionsRec.DefaultRedemption;
+}
+
+std::uint8_t TbufBondWithCoupons::FrequencyCode() const {
+    const int index = TransferRec.FrequencyXfer >= 0 && TransferRec.FrequencyXfer < 6 ? TransferRec.FrequencyXfer : 4;
+    return static_cast<std::uint8_t>(index + 6);
+}
+
+// The entry point the given dates call for: an issue date, the user's coupon dates, both or neither.
+void TbufBondWithCoupons::Solve(TequFixedIncome_Revised& e, TDateTime maturity, long double price, long double yield,
+                                long double redemption) const {
+    const TcalcFixedIncomeTransferRec& t = TransferRec;
+    const long double coupon = static_cast<long double>(t.RateValue) / 100;
+    const TDateTime prev = t.PreviousDateChecked ? t.PreviousDateValue : 0;
+    const TDateTime next = t.NextDateChecked ? t.NextDateValue : 0;
+    const bool dates = t.PreviousDateChecked || t.NextDateChecked;
+    if (t.IssueDateChecked && dates)
+        e.Calculate(redemption, coupon, yield, price, next, prev, maturity, t.SettlementDateValue, t.IssueDateValue);
+    else if (t.IssueDateChecked)
+        e.CalculateWithIssueDate(redemption, coupon, yield, price, maturity, t.SettlementDateValue, t.IssueDateValue);
+    else if (dates)
+        e.CalculateWithCouponDates(redemption, coupon, yield, price, next, prev, maturity, t.SettlementDateValue);
+    else
+        e.CalculateRegular(redemption, coupon, yield, price, maturity, t.SettlementDateValue);
+}
+
+void TbufBondWithCoupons::Calculate() {
+    TcalcFixedIncomeTransferRec& t = TransferRec;
+    // Every Calc needs an unknown or a price to solve from, not only the first.
+    if (t.PVValue <= 0 && t.YieldMaturityValue <= 0) RaiseFinanceError(409);
+    if (t.PVValue > 0 && t.YieldMaturityValue > 0) t.YieldMaturityValue = 0;  // a given price wins
+    if (t.CallDateChecked && t.MaturityDateValue < t.CallDateValue) RaiseFinanceError(435);
+
+    Bond = TequFixedIncome_Revised();
+    Bond.CouponFrequency = FrequencyCode();
+    Bond.DayCountBasis = static_cast<std::uint8_t>(
+        t.DayCountMthdXfer >= 0 && t.DayCountMthdXfer < 6 ? t.DayCountMthdXfer : 0);
+    // Coupons are income: the capital-gains rates do not touch the yield.
+    Bond.FederalTaxRate = FedIncome / 100;
+    Bond.StateTaxRate = StateIncome / 100;
+    const long double price = t.PVValue < 0.01 ? t.PVValue : t.PVValue - t.ConcessionPointValue;
+    Solve(Bond, t.MaturityDateValue, price, t.YieldMaturityValue / 100, t.RedemptionValue);
+    if (t.IssueDateChecked && t.PreviousDateChecked != t.NextDateChecked) {
+        if (t.PreviousDateChecked) t.NextDateValue = Bond.NextCouponDate;
+        else t.PreviousDateValue = Bond.PrevCouponDate;
+    }
+    if (std::fabs(price) >= 0.001L) {
+        t.YieldMaturityValue = Bond.Yield * 100;
+        LastSolved = kSolvedRate;
+    } else {
+        t.PVValue = static_cast<double>(Bond.Price);
+        LastSolved = kSolvedPrice;
+    }
+
+    const double bonds = t.QuantityValue;
+    const double couponBonds = CouponIntPerBond ? 1 : bonds;
+    t.FirstCouponAmtValue = static_cast<double>(Bond.FirstCouponAmount() * 10) * couponBonds;
+    t.PeriodicCouponInterestValue = static_cast<double>(Bond.PeriodicCouponInterest() * 10) * couponBonds;
+    const long double accrued = Bond.AccruedInterest();
+    t.AccruedInterestValue = bonds * static_cast<double>(accrued * 10);
+    t.DirtyPriceValue = static_cast<double>((Bond.Price + accrued) * 10);
+    t.PriceValue = t.PVValue * 10;
+    t.AccruedIntSumValue = bonds * t.DirtyPriceValue + t.FeeValue;
+
+    t.CurrentYieldValue = static_cast<double>(Bond.CurrentYield() * 100);
+    t.AfterTaxYieldValue = static_cast<double>(Bond.AfterTaxYield() * 100);
+    t.TaxableEquivalentYieldValue = static_cast<double>(Bond.TaxableEquivalentYield() * 100);
+    t.DurationValue = static_cast<float>(Bond.Duration());
+    const long double modified = Bond.ModifiedDuration();
+    t.ModifiedDurationValue = static_cast<float>(modified);
+    t.PctChangeValue = static_cast<double>(Bond.PriceChangePercent(t.BasisChangeValue, t.YieldMaturityValue, modified));
+    t.PriceChangeValue = t.PctChangeValue / 100 * t.PriceValue;  // per bond, as the price beside it
+    t.RemainingCouponsValue =
+        t.RateValue > 0 ? DateMath.CouponCount(Bond.CouponFrequency, t.MaturityDateValue, t.SettlementDateValue) : 0;
+
+    const TDateTime prev = Bond.PrevCouponDate, next = Bond.NextCouponDate, settle = t.SettlementDateValue;
+    // The days shown are those the accrued interest counts: from the issue when it falls in the period.
+    const TDateTime start = t.IssueDateChecked && t.IssueDateValue > prev ? t.IssueDateValue : prev;
+    if (prev < settle && settle < next && start < settle)
+        t.Days = std::to_string(static_cast<long>(std::floor(settle) - std::floor(start)));
+    else if (t.IssueDateChecked && t.IssueDateValue < settle && settle < prev)
+        t.Days = std::to_string(static_cast<long>(std::floor(settle) - std::floor(t.IssueDateValue)));
+    else
+        t.Days = "0";
+
+    if (t.CallDateChecked && (t.PricedToCallValue > 0 || t.YieldCallValue > 0)) {
+        TequFixedIncome_Revised call = Bond;
+        Solve(call, t.CallDateValue, t.PricedToCallValue, static_cast<long double>(t.YieldCallValue) / 100,
+              t.CallPriceValue);
+        if (std::fabs(t.PricedToCallValue) >= 0.001) t.YieldCallValue = static_cast<double>(call.Yield * 100);
+        else t.PricedToCallValue = static_cast<double>(call.Price);
+    }
+}
+
+bool TbufBondWithCoupons::SaveFile(const std::string& FileName) {
+    LastError.clear();
+    TcalcFixedIncomeTransferRec rec = TransferRec;
+    rec.DescriptionValue = Description.substr(0, 255);
+    rec.CUSIPValue = CUSIP.substr(0, 255);
+    rec.RatingsValue = Ratings.substr(0, 255);
+    rec.NotesValue = Notes.substr(0, 255);
+    TDocumentFileHeader header;
+    header.Tag = "bwc";
+    header.MajorVersion = 1;
+    try {
+        TTlyraFileReadWrite rw;
+        rw.SaveBondWithCoupon(FileName, header, rec, {StateIncome, FedIncome, StateCapGains, FedCapGains},
+                              CouponIntPerBond);
+    } catch (const std::exception& e) {
+        LastError = e.what();
+        return false;
+    }
+    TransferRec = rec;
+    return true;
+}
+
+bool TbufBondWithCoupons::LoadFile(const std::string& FileName) {
+    LastError.clear();
+    TcalcFixedIncomeTransferRec rec = TransferRec;
+    TDocumentFileHeader header;
+    TBondTaxRates taxes;
+    bool perBond = CouponIntPerBond;
+    bool read = false;
+    try {
+        read = TTlyraFileReadWrite().LoadBondWithCoupon(FileName, header, rec, taxes, perBond);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    // Choices outside the lists and dates that are no dates are refused rather than shown.
+    const auto choice = [](std::int32_t v) { return v >= 0 && v < 6; };
+    const bool plausible = choice(rec.FrequencyXfer) && choice(rec.DayCountMthdXfer) &&
+                           std::isfinite(rec.SettlementDateValue) && std::isfinite(rec.MaturityDateValue) &&
+                           std::isfinite(rec.IssueDateValue) && std::isfinite(rec.PreviousDateValue) &&
+                           std::isfinite(rec.NextDateValue) && std::isfinite(rec.CallDateValue);
+    if (!read || !plausible) {
+        LastError = _("The file is not a bond with coupons document.");
+        return false;
+    }
+    TransferRec = rec;
+    StateIncome = taxes.StateIncome;
+    FedIncome = taxes.FedIncome;
+    StateCapGains = taxes.StateCapGains;
+    FedCapGains = taxes.FedCapGains;
+    Description = rec.DescriptionValue;
+    CUSIP = rec.CUSIPValue;
+    Ratings = rec.RatingsValue;
+    Notes = rec.NotesValue;
+    CouponIntPerBond = perBond;
+    return true;
+}
+
+TDateTime TbufBondWithCoupons::PreviousCouponDate() {
+    TransferRec.PreviousDateValue =
+        DateMath.PrevCouponDate(FrequencyCode(), TransferRec.MaturityDateValue, TransferRec.SettlementDateValue);
+    return TransferRec.PreviousDateValue;
+}
+
+TDateTime TbufBondWithCoupons::NextCouponDate() {
+    TransferRec.NextDateValue =
+        DateMath.NextCouponDate(FrequencyCode(), TransferRec.MaturityDateValue, TransferRec.SettlementDateValue);
+    return TransferRec.NextDateValue;
+}
+
+TDateTime TbufBondWithCoupons::NextCouponFromPrevious() {
+    TransferRec.NextDateValue = DateMath.AddCouponPeriod(FrequencyCode(), TransferRec.PreviousDateValue);
+    return TransferRec.NextDateValue;
+}
+
+std::string TbufBondWithCoupons::GetReportText(const text::FormatSettings& f) const {
+    const TcalcFixedIncomeTransferRec& t = TransferRec;
+    const text::FormatOptions o = MinusBeforeCurrency();
+    const auto label = [this](int slot) { return BondLabel(Prompts[static_cast<size_t>(slot)]); };
+    std::string s = "\t\t\t\t\t\t\t\t" + Title + "\r\n\r\n";
+    for (const BondItem& item : BondItems(t)) {
+        s += text::format("\t%-24s\t", {label(item.slot)}, f, o) + item.value(f, o);
+        for (int i = 0; i < item.breaks; ++i) s += "\r\n";
+    }
+    s += text::format("\t%s%d%s\r\n", {_("For every "), static_cast<long long>(t.BasisChangeValue),
+                                       _(" basis point change:")}, f, o);
+    std::string sentence = Prompts[25];
+    if (auto pos = sentence.find(':'); pos != std::string::npos) sentence.erase(pos, 1);
+    s += text::format("\t%s %0.2m %s %0.1n%s\r\n\r\n", {sentence, t.PriceChangeValue, Prompts[37], t.PctChangeValue, "%"},
+                      f, o);
+    s += text::format("\t%-24s\t%59s\r\n", {label(27), Description}, f, o);
+    s += text::format("\t%-24s\t%59s\r\n", {label(28), Ratings}, f, o);
+    s += text::format("\t%-24s\t%59s\r\n", {label(29), CUSIP}, f, o);
+    s += text::format("\t%-24s\t%59d\r\n", {label(33), static_cast<long long>(t.QuantityValue)}, f, o);
+    s += text::format("\t%-24s\t%59m\r\n", {label(32), t.FeeValue}, f, o);
+    s += text::format("\t%-24s\t%59m\r\n", {label(39), t.PriceValue}, f, o);
+    s += text::format("\t%-15s%s %4s", {label(34) + " ", t.Days, label(38) + ": "}, f, o);
+    s += text::format("%51.2m\r\n", {t.AccruedInterestValue}, f, o);
+    s += text::format("\t%-24s\t%47.2m\r\n", {label(31), t.DirtyPriceValue}, f, o);
+    s += text::format("\t%-24s\t%59.2m\r\n\r\n", {label(35), t.AccruedIntSumValue}, f, o);
+    s += text::format("\t%-8s\r\n", {label(30)}, f, o);
+    for (const std::string& piece : NotePieces(Notes)) s += text::format("\t%-50s\r\n", {piece}, f, o);
+    return s;
+}
+
+// Two columns of label and value, then the sentences and the trade lines down the left.
+void TbufBondWithCoupons::PrintLines(platform::print::PageWriter& w, const text::FormatSettings& f) const {
+    const TcalcFixedIncomeTransferRec& t = TransferRec;
+    const text::FormatOptions o = MinusBeforeCurrency();
+    const auto label = [this](int slot) { return BondLabel(Prompts[static_cast<size_t>(slot)]); };
+    constexpr double kLeft = 0.1, kRight = 3.7, kValueEnd = 3.4;
+    w.newLine();
+    for (const BondItem& item : BondItems(t)) {
+        const double x = item.breaks == 0 ? kLeft : kRight;
+        w.left(label(item.slot), x);
+        w.right(Trimmed(item.value(f, o)), x + kValueEnd);
+        if (item.breaks) w.newLine(item.breaks);
+    }
+    w.left(text::format("%s %d %s", {_("For every "), static_cast<long long>(t.BasisChangeValue),
+                                     _(" basis point change:")}, f, o), kLeft);
+    w.newLine();
+    std::string sentence = Prompts[25];
+    if (auto pos = sentence.find(':'); pos != std::string::npos) sentence.erase(pos, 1);
+    w.left(text::format("%s %0.2m %s %0.1n%s", {sentence, t.PriceChangeValue, Prompts[37], t.PctChangeValue, "%"},
+                        f, o), kLeft);
+    w.newLine(2);
+    const auto row = [&](int slot, const std::string& value) {
+        w.left(label(slot), kLeft);
+        w.right(value, kRight + kValueEnd);
+        w.newLine();
+    };
+    row(27, Description);
+    row(28, Ratings);
+    row(29, CUSIP);
+    row(33, text::format("%d", {static_cast<long long>(t.QuantityValue)}, f, o));
+    row(32, text::format("%m", {t.FeeValue}, f, o));
+    row(39, text::format("%m", {t.PriceValue}, f, o));
+    w.left(text::format("%-s %s %s", {label(34), t.Days, label(38)}, f, o), kLeft);
+    w.right(text::format("%0.2m", {t.AccruedInterestValue}, f, o), kRight + kValueEnd);
+    w.newLine();
+    row(31, text::format("%0.2m", {t.DirtyPriceValue}, f, o));
+    row(35, text::format("%0.2m", {t.AccruedIntSumValue}, f, o));
+    w.newLine();
+    w.left(label(30), kLeft);
+    w.newLine();
+    for (const std::string& piece : NotePieces(Notes)) {
+        w.left(piece, kLeft);
+        w.newLine();
+    }
+}
+
+void TbufBondWithCoupons::Print(platform::print::PageWriter& w, const std::string& fontName, int fontSize,
+                                const text::FormatSettings& f) const {
+    BeginPage(w, Title, fontName, fontSize, ReportColumnWidth(fontSize));
+    PrintLines(w, f);
 }

@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include <array>
+#include <vector>
+
+#include "core/date_math.h"
 #include "core/finance_equations_ex.h"
+#include "documents/matrix_option_bond_records.h"
+#include "equations/bond_equations.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
 #include "platform/types.h"
@@ -156,6 +162,45 @@ public:
     std::string GetReportText(const platform::text::FormatSettings& Format) const;
     void SaveLastCalc(const std::string& Section) const;
     void LoadLastCalc(const std::string& Section);
+};
+
+// The bond with coupons: its 40 prompt slots beside the document's record of values, the equation it
+// solves through, the four tax rates and the optional details.
+class TbufBondWithCoupons : public TbufFixedIncomeBase {
+public:
+    std::array<std::string, 40> Prompts;  // the window's captions, by slot
+    TcalcFixedIncomeTransferRec TransferRec;
+    TequFixedIncome_Revised Bond;
+    TcalcDateMathEx DateMath;
+    double StateIncome = 0, FedIncome = 0, StateCapGains = 0, FedCapGains = 0;  // percent
+    bool CouponIntPerBond = false;
+    std::string Description, Notes, Ratings, CUSIP;
+
+    // Publisher values with settlement today + the days to settlement, off a weekend.
+    explicit TbufBondWithCoupons(TDateTime today);
+    void SetPublisherDefaults(TDateTime today);
+    void ApplyLocalDefaults(TDateTime today);
+    // Solves the price from the yield or (a given price wins) the yield from the price, then every
+    // result; raises 409, 435 and the bond equations' own codes.
+    void Calculate();
+    std::string GetReportText(const platform::text::FormatSettings& Format) const;
+    // The page's lines below the title.
+    void PrintLines(platform::print::PageWriter& w, const platform::text::FormatSettings& Format) const;
+    void Print(platform::print::PageWriter& w, const std::string& fontName, int fontSize,
+               const platform::text::FormatSettings& Format) const;
+    // The .bwc document: the record, the four tax rates, the details and the per-bond switch. A failed save
+    // or a refused document leaves LastError and changes nothing here.
+    bool SaveFile(const std::string& FileName);
+    bool LoadFile(const std::string& FileName);
+    std::string LastError;
+    TDateTime PreviousCouponDate();
+    TDateTime NextCouponDate();
+    TDateTime NextCouponFromPrevious();
+    std::uint8_t FrequencyCode() const;
+
+private:
+    void Solve(TequFixedIncome_Revised& e, TDateTime maturity, long double price, long double yield,
+               long double redemption) const;
 };
 
 // The date a year after `date`; 29 February becomes 28 February.

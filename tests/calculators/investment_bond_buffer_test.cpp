@@ -1,0 +1,256 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "calculators/investment/general_buffers.h"
+#include "platform/page_writer.h"
+#include "platform/text_format.h"
+#include "tests/calculators/investment_test_support.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/raised_code.h"
+
+namespace {
+
+using BondBuffer = investment_test::SettingsFixture;
+
+// Our day-count list by the spreadsheet's basis numbers.
+constexpr int k30360 = 0, kActAct = 3;
+constexpr int kSemiannual = 4;
+
+// The spreadsheet's textbook bond: settlement 15-Feb-2008, maturity 15-Nov-2017, 5.75 % coupon.
+void TextbookBond(TbufBondWithCoupons& b) {
+    auto& t = b.TransferRec;
+    t.SettlementDateValue = Date(2008, 2, 15);
+    t.MaturityDateValue = Date(2017, 11, 15);
+    t.CallDateValue = t.SettlementDateValue + 1;
+    t.RateValue = 5.75f;
+    t.RedemptionValue = 100;
+    t.FrequencyXfer = kSemiannual;
+    t.DayCountMthdXfer = k30360;
+}
+
+// PRICE(2008-02-15, 2017-11-15, 5.75 %, 6.5 %, 100, 2, 0) = 94.634362 and YIELD back from that price;
+// a given price wins over a given yield.
+TEST_F(BondBuffer, PriceAndYieldAsThePublishedFunctions) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    b.Settings = store_.get();
+    TextbookBond(b);
+    auto& t = b.TransferRec;
+    t.YieldMaturityValue = 6.5;
+    b.Calculate();
+    EXPECT_NEAR(t.PVValue, 94.634362, 1e-6);
+    EXPECT_EQ(b.LastSolved, kSolvedPrice);
+    EXPECT_NEAR(t.PriceValue, 946.34362, 1e-5);  // per bond of 1,000
+
+    t.PVValue = 94.634362;
+    t.YieldMaturityValue = 9;
+    b.Calculate();
+    EXPECT_NEAR(static_cast<double>(t.YieldMaturityValue), 6.5, 1e-6);
+    EXPECT_EQ(b.LastSolved, kSolvedRate);
+
+    // Concession points come off the price the yield is solved for; the price shown stays.
+    TbufBondWithCoupons direct(Date(2008, 2, 12));
+    TextbookBond(direct);
+    direct.TransferRec.PVValue = 99.5;
+    direct.Calculate();
+    t.PVValue = 100;
+    t.ConcessionPointValue = 0.5;
+    b.Calculate();
+    EXPECT_EQ(t.PVValue, 100);
+    EXPECT_NEAR(static_cast<double>(t.YieldMaturityValue),
+                static_cast<double>(direct.TransferRec.YieldMaturityValue), 1e-12);
+}
+
+// DURATION(2018-07-01, 2048-01-01, 8 %, 9 %, 2, 1) = 10.9191453, MDURATION = 10.4489429;
+// COUPNUM(2007-05-15, 2008-11-15, 2) = 3: the coupon paid on settlement day is not counted.
+TEST_F(BondBuffer, DurationsAndRemainingCouponsAsThePublishedFunctions) {
+    TbufBondWithCoupons b(Date(2018, 6, 28));
+    auto& t = b.TransferRec;
+    t.SettlementDateValue = Date(2018, 7, 1);
+    t.MaturityDateValue = Date(2048, 1, 1);
+    t.RateValue = 8;
+    t.YieldMaturityValue = 9;
+    t.FrequencyXfer = kSemiannual;
+    t.DayCountMthdXfer = kActAct;
+    t.BasisChangeValue = 100;
+    b.Calculate();
+    EXPECT_NEAR(t.DurationValue, 10.9191453, 2e-6);
+    EXPECT_NEAR(t.ModifiedDurationValue, 10.4489429, 2e-6);
+    // 100 basis points at a modified duration of 10.4489 take about 10.45 % off the price.
+    EXPECT_NEAR(t.PctChangeValue, -10.4489429, 2e-6);
+    EXPECT_NEAR(t.PriceChangeValue, t.PctChangeValue / 100 * t.PriceValue, 1e-9);
+
+    TbufBondWithCoupons c(Date(2007, 5, 10));
+    c.TransferRec.SettlementDateValue = Date(2007, 5, 15);
+    c.TransferRec.MaturityDateValue = Date(2008, 11, 15);
+    c.TransferRec.YieldMaturityValue = 5;
+    c.Calculate();
+    EXPECT_EQ(c.TransferRec.RemainingCouponsValue, 3);
+    EXPECT_EQ(c.TransferRec.Days, "0");  // settled on a coupon date
+    c.TransferRec.RateValue = 0;
+    c.TransferRec.PVValue = 0;
+    c.Calculate();
+    EXPECT_EQ(c.TransferRec.RemainingCouponsValue, 0);
+}
+
+// ACCRINT(1-Mar-2008, 31-Aug-2008, 1-May-2008, 10 %, 1,000, 2, 0) = 16.666667: a bond issued inside its
+// first period accrues from the issue date; the coupon of a full half year is 50.00 a bond.
+TEST_F(BondBuffer, AccruedInterestFromTheIssueDateAndCouponAmounts) {
+    TbufBondWithCoupons b(Date(2008, 4, 28));
+    auto& t = b.TransferRec;
+    t.IssueDateValue = Date(2008, 3, 1);
+    t.IssueDateChecked = true;
+    t.SettlementDateValue = Date(2008, 5, 1);
+    t.MaturityDateValue = Date(2013, 8, 31);
+    t.RateValue = 10;
+    t.YieldMaturityValue = 10;
+    t.FrequencyXfer = kSemiannual;
+    t.DayCountMthdXfer = k30360;
+    t.QuantityValue = 3;
+    t.FeeValue = 25;
+    b.Calculate();
+    EXPECT_NEAR(t.AccruedInterestValue, 3 * 16.666667, 3e-6);
+    EXPECT_NEAR(t.PeriodicCouponInterestValue, 3 * 50.0, 1e-9);
+    EXPECT_EQ(t.Days, "61");  // the days since issue, as accrued
+    EXPECT_NEAR(t.DirtyPriceValue, t.PriceValue + 16.666667, 1e-5);
+    EXPECT_NEAR(t.AccruedIntSumValue, 3 * t.DirtyPriceValue + 25, 1e-9);
+
+    b.CouponIntPerBond = true;
+    t.PVValue = 0;
+    b.Calculate();
+    EXPECT_NEAR(t.PeriodicCouponInterestValue, 50.0, 1e-9);
+}
+
+TEST_F(BondBuffer, UnknownsCallDateAndYieldToCall) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    auto& t = b.TransferRec;
+    EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), 409);  // price and yield both unknown
+    t.YieldMaturityValue = 6.5;
+    t.CallDateChecked = true;
+    t.CallDateValue = Date(2018, 11, 15);
+    EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), 435);
+    EXPECT_EQ(t.PVValue, 0);  // nothing solved
+
+    // Callable at par on 15-Nov-2012, priced to call at 94.634362: the yield-to-call of that call date as
+    // a bond maturing then, which is above the 6.5 % to maturity for a bond bought below par.
+    t.CallDateValue = Date(2012, 11, 15);
+    t.CallPriceValue = 100;
+    t.PricedToCallValue = 94.634362;
+    b.Calculate();
+    TbufBondWithCoupons toCall(Date(2008, 2, 12));
+    TextbookBond(toCall);
+    toCall.TransferRec.MaturityDateValue = Date(2012, 11, 15);
+    toCall.TransferRec.PVValue = 94.634362;
+    toCall.Calculate();
+    EXPECT_NEAR(t.YieldCallValue, static_cast<double>(toCall.TransferRec.YieldMaturityValue), 1e-9);
+    EXPECT_GT(t.YieldCallValue, 6.5);
+}
+
+TEST_F(BondBuffer, OpensOffTheWeekend) {
+    // 16-Dec-2026 + 3 is a Saturday, 17-Dec + 3 a Sunday: both settle on Monday 21-Dec.
+    for (TDateTime today : {Date(2026, 12, 16), Date(2026, 12, 17)}) {
+        TbufBondWithCoupons b(today);
+        EXPECT_EQ(b.TransferRec.SettlementDateValue, Date(2026, 12, 21));
+        EXPECT_GT(b.TransferRec.MaturityDateValue, b.TransferRec.SettlementDateValue);
+    }
+}
+
+// The copy text: tab-separated label and value, a negative amount as "-$" whatever the user's form, and
+// the notes in pieces of 75 characters.
+TEST_F(BondBuffer, ClipboardText) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    b.SetTitle("Bond with Coupons");
+    b.Notes = std::string(75, 'a') + "   tail";
+    b.TransferRec.YieldMaturityValue = 6.5;
+    b.TransferRec.QuantityValue = 1;
+    b.Calculate();
+    platform::text::FormatSettings f = platform::text::unitedStates();
+    f.negCurrFormat = 0;  // "($1.00)"
+    const std::string s = b.GetReportText(f);
+    EXPECT_EQ(s.rfind("\t\t\t\t\t\t\t\tBond with Coupons\r\n\r\n\tCurrent Price:          \t     $94.634"
+                      "\tYield-to-Maturity:      \t         6.5000%\r\n\r\n",
+                      0),
+              0u)
+        << s;
+    EXPECT_NE(s.find("\tSettlement Date:        \t  02/15/2008\tMaturity Date:          \t      11/15/2017\r\n"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("\tFor every 100 basis point change:\r\n"), std::string::npos);
+    EXPECT_NE(s.find("will change by -$"), std::string::npos) << s;
+    EXPECT_EQ(s.find('('), s.find("(Par)"));  // no bracketed negative anywhere else
+    EXPECT_NE(s.find("\tNumber of Bonds #:"), std::string::npos);
+    EXPECT_NE(s.find("\tIssue Date (or Dated Date):\t            \t"), std::string::npos);  // none given
+    const std::string tail = "\tNotes:  \r\n\t" + std::string(75, 'a') + "\r\n\t" + "tail" + std::string(46, ' ') + "\r\n";
+    EXPECT_EQ(s.substr(s.size() - tail.size()), tail) << s;
+}
+
+// The page: each pair of items on one line, the second at 3.7 inches.
+TEST_F(BondBuffer, PrintedPagePairsItems) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    b.SetTitle("Bond with Coupons");
+    b.TransferRec.YieldMaturityValue = 6.5;
+    b.Calculate();
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    b.Print(w, "Courier New", 10, platform::text::unitedStates());
+    const platform::print::PageItem *price = nullptr, *yield = nullptr, *notes = nullptr;
+    for (const auto* item : w.document().textsOn(1)) {
+        if (item->text == "Current Price:") price = item;
+        if (item->text == "Yield-to-Maturity:") yield = item;
+        if (item->text == "Notes:") notes = item;
+    }
+    ASSERT_TRUE(price && yield && notes);
+    EXPECT_DOUBLE_EQ(price->x, 0.1);
+    EXPECT_DOUBLE_EQ(yield->x, 3.7);
+    EXPECT_DOUBLE_EQ(price->y, yield->y);
+    EXPECT_GT(notes->y, price->y);
+    EXPECT_EQ(w.document().pageCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A document gives back the four tax rates each in its own field, the details and the switch; a
+// document with a frequency outside the list is refused and changes nothing.
+TEST_F(BondBuffer, DocumentKeepsTaxRatesDetailsAndRefusesBadChoices) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    b.TransferRec.YieldMaturityValue = 6.5;
+    b.Calculate();
+    b.StateIncome = 5.75;
+    b.FedIncome = 24;
+    b.StateCapGains = 5;
+    b.FedCapGains = 15;
+    b.CUSIP = "912828XX1";
+    b.Notes = "held to maturity";
+    b.CouponIntPerBond = true;
+    const std::string file = (dir_ / "bond.bwc").string();
+    ASSERT_TRUE(b.SaveFile(file)) << b.LastError;
+
+    TbufBondWithCoupons back(Date(2030, 1, 1));
+    ASSERT_TRUE(back.LoadFile(file)) << back.LastError;
+    EXPECT_EQ(back.StateIncome, 5.75);
+    EXPECT_EQ(back.FedIncome, 24);
+    EXPECT_EQ(back.StateCapGains, 5);
+    EXPECT_EQ(back.FedCapGains, 15);
+    EXPECT_EQ(back.CUSIP, "912828XX1");
+    EXPECT_EQ(back.Notes, "held to maturity");
+    EXPECT_TRUE(back.CouponIntPerBond);
+    EXPECT_NEAR(back.TransferRec.PVValue, 94.634362, 1e-6);
+    EXPECT_EQ(back.TransferRec.MaturityDateValue, Date(2017, 11, 15));
+
+    b.TransferRec.FrequencyXfer = 9;
+    ASSERT_TRUE(b.SaveFile(file));
+    const auto before = back.TransferRec;
+    EXPECT_FALSE(back.LoadFile(file));
+    EXPECT_FALSE(back.LastError.empty());
+    EXPECT_EQ(back.TransferRec, before);
+    EXPECT_FALSE(back.LoadFile((dir_ / "missing.bwc").string()));
+}
+
+}  // namespace
