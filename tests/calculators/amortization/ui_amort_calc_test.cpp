@@ -22,6 +22,7 @@
 #include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/amort_summary_form.h"
 #include "calculators/amortization/amort_trans_detail_form.h"
+#include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
 #include "calculators/registry.h"
@@ -562,6 +563,42 @@ TEST_F(AmortWindowTest, AdjustmentsChangeTheScheduleOnlyWithOk)
     EXPECT_EQ(loan.RowAt(4)->Date, date3);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(4)->Payment), 599.55, 0.005);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(rowsNow)->Balance), balance, 0.005);
+}
+
+TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->Grid().setCurrentCell(6, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        // 650 from line 17 on, growing 12 % a year in the annual grid: 650, 728, 815.36.
+        g.setCurrentCell(1, 5);
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyFrom(), 17);
+            EXPECT_EQ(c.GetCopyTo(), 360);
+            edit(&c, "oedExtraAmt")->SetNumericValue(650);
+            edit(&c, "oedAnnualIncrease")->SetNumericValue(12);
+            c.accept();
+        });
+        d.btnCopyClick();
+        EXPECT_EQ(g.cell(1, 2), "599.55");
+        EXPECT_EQ(g.cell(1, 5), "650.00");
+        EXPECT_EQ(g.cell(1, 8), "728.00");
+        EXPECT_EQ(g.cell(2, 2), "815.36");
+        // A range past the last line changes nothing.
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            edit(&c, "oedCopyTo")->SetNumericValue(361);
+            edit(&c, "oedExtraAmt")->SetNumericValue(1);
+            c.accept();
+        });
+        d.btnCopyClick();
+        EXPECT_EQ(messages.join("|").toStdString(), "'Copy From' and/or 'Copy To' are not within the range");
+        EXPECT_EQ(g.cell(1, 5), "650.00");
+        d.reject();
+    });
+    w->mnuAdjustClick(akRegularPayments, false);
 }
 
 TEST_F(AmortWindowTest, AdjustCommandsNeedAnEditableSchedule)
