@@ -27,6 +27,7 @@ public:
     std::vector<std::vector<TAdjustmentEntry>> Entries;
     int RowCount() const { return rowCount_; }
     int Step() const { return step_; }
+    int LineCount() const { return lines_ ? lines_->Count() : 0; }
     // The shown texts of one entry: label, date, value ("#,##0.00"); empty for an empty position.
     std::vector<std::string> CellTexts(const TAdjustmentEntry& e) const;
     // Every entry from..to (by period) takes the amount, stepped by the factor from entry to entry for the

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calculators/amortization/amort_adjustments_form.h"
 #include "calculators/amortization/amort_balloon_form.h"
 #include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/amort_details_form.h"
@@ -543,6 +544,22 @@ void TcalcAmort::BuildMenus()
 
     QMenu* adjust = bar->addMenu(qtr(N_("Adj&ustments")));
     adjust->setObjectName(QStringLiteral("mnuAdjustments"));
+    QMenu* payments = adjust->addMenu(qtr(N_("Payments...")));
+    payments->setObjectName(QStringLiteral("mnuPayments"));
+    QMenu* regular = payments->addMenu(qtr(N_("Regular")));
+    regular->setObjectName(QStringLiteral("mnuRegular"));
+    action(regular, "mnuRegularPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, true); });
+    action(regular, "mnuRegularAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, false); });
+    QMenu* extra = payments->addMenu(qtr(N_("Extra")));
+    extra->setObjectName(QStringLiteral("mnuExtra"));
+    action(extra, "mnuExtraPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, true); });
+    action(extra, "mnuExtraAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, false); });
+    extra->menuAction()->setEnabled(false);
+    QMenu* rates = adjust->addMenu(qtr(N_("Rates...")));
+    rates->setObjectName(QStringLiteral("mnuRates"));
+    action(rates, "mnuRatesAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, false); });
+    action(rates, "mnuRatesPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, true); });
+    adjust->addSeparator();
     action(adjust, "mnuBalloon", qtr(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
     action(adjust, "mnuOneTimeFees", qtr(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
     action(adjust, "mnuIntOnly", qtr(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
@@ -1179,6 +1196,31 @@ void TcalcAmort::doubleClicked(int, int)
         mnuPeriodDetailClick();
     else if (Editable())
         platform::ui::ask(this, Box::Information, qtr(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+}
+
+void TcalcAmort::mnuAdjustClick(std::uint8_t kind, bool periodic)
+{
+    if (!buffer_->HasRows()) {
+        platform::ui::ask(this, Box::Error, qtr(N_("Loan is not calculated.")));
+        return;
+    }
+    if (!buffer_->NotRule78) {
+        platform::ui::ask(this, Box::Error, qtr(N_("Payments and rates cannot be adjusted")) + QStringLiteral("\r\r") +
+                                                qtr(N_("when Rule-of-78's is selected")));
+        return;
+    }
+    const int line = std::clamp(firstShownLine_ + sgTrans_->currentRowIndex() - 1, 0, buffer_->RowCount() - 1);
+    const TTransactionClass* current = buffer_->RowAtIndex(line);
+    const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
+    {
+        TfrmAdjustments dialog(this);
+        dialog.Execute(&buffer_->ScheduleRows(), kind, PeriodsPerYearTable[code], current->RowIndex, periodic);
+    }
+    // Cancel too: the schedule is re-amortized either way, as the dialog's two buttons share one result.
+    documents_->MarkModified();
+    ReCalc();
+    scheduleEdited_ = false;
+    sgTrans_->setFocus();
 }
 
 void TcalcAmort::mnuPeriodDetailClick()

@@ -61,6 +61,8 @@ public:
     void SaveClick();
     bool AskLoanDetails();
     void mnuPeriodDetailClick();
+    // Payments or rates, every period or once a year, in the adjustments dialog; then ReCalc.
+    void mnuAdjustClick(std::uint8_t kind, bool periodic);
     void mnuBalloonClick();
     void mnuOneTimeFeesClick();
     void mnuIntOnlyClick();

@@ -17,10 +17,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "calculators/amortization/amort_adjustments_form.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/amort_summary_form.h"
 #include "calculators/amortization/amort_trans_detail_form.h"
+#include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
 #include "calculators/registry.h"
@@ -418,16 +420,18 @@ TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
     EXPECT_NEAR(AppInfo->ReadFloat("AmortSum", "DiscountRateText", 0), 0.06, 1e-6);
 }
 
-// Runs fn on the period details dialog once it is shown.
-template <class F>
-void onDetails(QWidget* w, F fn)
+// Runs fn on the modal dialog D once it is shown.
+template <class D, class F>
+void onModal(QWidget* w, F fn)
 {
     QTimer::singleShot(0, w, [fn] {
-        auto* d = qobject_cast<TfrmAmortDetail*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         fn(*d);
     });
 }
+template <class F>
+void onDetails(QWidget* w, F fn) { onModal<TfrmAmortDetail>(w, fn); }
 
 TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChange)
 {
@@ -479,6 +483,140 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
     EXPECT_EQ(loan.RowCount(), rows + 2);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(103)->Payment), 700, 0.005);
     EXPECT_TRUE(w->Calculated());
+}
+
+
+// Sets, through set, the hosted editor of the adjustments grid's cell (r, c) and leaves the cell.
+template <class Editor, class F>
+void typeInto(platform::ui::StringGrid& g, int r, int c, F set)
+{
+    g.setCurrentCell(r, c);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
+    auto* editor = g.findChild<Editor*>();
+    ASSERT_NE(editor, nullptr);
+    set(*editor);
+    g.setCurrentCell(r, c == 8 ? 2 : c + 3);
+    QApplication::processEvents();
+}
+
+TEST_F(AmortWindowTest, AdjustmentsChangeTheScheduleOnlyWithOk)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    const int rows = loan.RowCount();
+
+    // Annual grid from line 5: its entries are lines 5, 17, 29, ...; a date-sequence check does not apply.
+    w->Grid().setCurrentCell(6, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        EXPECT_EQ(d.windowTitle(), "Adjust Regular Payments");
+        EXPECT_EQ(g.cell(0, 5), "Payment");
+        EXPECT_EQ(g.cell(1, 0), "5/01");
+        EXPECT_EQ(g.cell(1, 3), "17/02");
+        EXPECT_EQ(g.cell(2, 0), "41/04");
+        EXPECT_EQ(g.cell(1, 5), "599.55");
+        EXPECT_EQ(g.cell(1, 4), "09/01/2008");
+        typeInto<TcoNumEdit>(g, 1, 5, [](TcoNumEdit& e) { e.SetNumericValue(700); });
+        EXPECT_EQ(g.cell(1, 5), "700.00");
+        shot(&d, "adjustments_default.png");
+        d.resize(1000, 560);
+        QApplication::processEvents();
+        shot(&d, "adjustments_annual.png");
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akRegularPayments, false);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    // Lines 17-28 pay 700, line 29 keeps its own 599.55. FV(0.5 %, 12, -700, -FV(0.5 %, 16, -599.55, 100000))
+    // = 95,776.93 owed after line 28.
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(17)->Payment), 599.55, 0.005);
+    for (int n : {17, 22, 28})
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(n + 1)->Payment), 700, 0.005) << n;
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(30)->Payment), 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(29)->Balance), 95776.93, 0.03);
+    EXPECT_TRUE(w->Calculated());
+    // NPER(0.5 %, -599.55, 95776.93) = 321.4 further payments: 28 + 322 = 350 payments.
+    const int rowsNow = loan.RowCount();
+    EXPECT_EQ(rowsNow, rows - 10);
+
+    // Periodic grid: a date typed before the previous line's stops OK and keeps the dialog open; Cancel
+    // then leaves the schedule as it was.
+    const double balance = static_cast<double>(loan.RowAt(rowsNow)->Balance);
+    const double date3 = loan.RowAt(4)->Date;
+    w->Grid().setCurrentCell(2, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        typeInto<QDateEdit>(g, 2, 1, [](QDateEdit& e) { e.setDate(QDate(2007, 4, 15)); });  // line 3
+        typeInto<TcoNumEdit>(g, 2, 2, [](TcoNumEdit& e) { e.SetNumericValue(100); });
+        shot(&d, "adjustments_periodic.png");
+        d.btnOKClick();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Date sequence error.")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith("Period 3/01 has an earlier date than period 2/01")) << messages[0].toStdString();
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    w->mnuAdjustClick(akRegularPayments, true);
+    messages.clear();
+    EXPECT_EQ(loan.RowCount(), rowsNow);
+    EXPECT_EQ(loan.RowAt(4)->Date, date3);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(4)->Payment), 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(rowsNow)->Balance), balance, 0.005);
+}
+
+TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->Grid().setCurrentCell(6, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        // 650 from line 17 on, growing 12 % a year in the annual grid: 650, 728, 815.36.
+        g.setCurrentCell(1, 5);
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyFrom(), 17);
+            EXPECT_EQ(c.GetCopyTo(), 360);
+            edit(&c, "oedExtraAmt")->SetNumericValue(650);
+            edit(&c, "oedAnnualIncrease")->SetNumericValue(12);
+            c.accept();
+        });
+        d.btnCopyClick();
+        EXPECT_EQ(g.cell(1, 2), "599.55");
+        EXPECT_EQ(g.cell(1, 5), "650.00");
+        EXPECT_EQ(g.cell(1, 8), "728.00");
+        EXPECT_EQ(g.cell(2, 2), "815.36");
+        // A range past the last line changes nothing.
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            edit(&c, "oedCopyTo")->SetNumericValue(361);
+            edit(&c, "oedExtraAmt")->SetNumericValue(1);
+            c.accept();
+        });
+        d.btnCopyClick();
+        EXPECT_EQ(messages.join("|").toStdString(), "'Copy From' and/or 'Copy To' are not within the range");
+        EXPECT_EQ(g.cell(1, 5), "650.00");
+        d.reject();
+    });
+    w->mnuAdjustClick(akRegularPayments, false);
+}
+
+TEST_F(AmortWindowTest, AdjustCommandsNeedAnEditableSchedule)
+{
+    auto w = open();
+    w->mnuAdjustClick(akPeriodicRates, true);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Loan is not calculated.");
+    messages.clear();
+    example(*w);
+    w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amRule78);
+    calc(*w);
+    messages.clear();
+    const int rows = w->Buffer().RowCount();
+    w->mnuAdjustClick(akRegularPayments, false);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "Payments and rates cannot be adjusted\nwhen Rule-of-78's is selected");
+    EXPECT_EQ(w->Buffer().RowCount(), rows);
 }
 
 TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
