@@ -20,8 +20,18 @@ namespace fs = std::filesystem;
 using qledger_bench::AddLine;
 using qledger_bench::Loan;
 
+// A folder of its own, as a documents folder would be: a save looks through its folder for the temporaries
+// of killed saves, and the shared temporary folder can hold thousands of files.
 fs::path Scratch(const char* name) {
-    return fs::temp_directory_path() / ("tallyra-bench-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    return folder / name;
+}
+
+void RemoveScratch(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(file.parent_path(), ec);  // only once the folder is empty
 }
 
 TbufQLedger& Daily() {
@@ -61,7 +71,7 @@ void BM_ScheduleFileWrite400(benchmark::State& state) {
     const fs::path file = Scratch("write.QJ1");
     TQLedgerFileReadWrite writer;
     for (auto _ : state) doc.SaveToFile(writer, file);
-    fs::remove(file);
+    RemoveScratch(file);
 }
 BENCHMARK(BM_ScheduleFileWrite400)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +87,7 @@ void BM_ScheduleFileRead400(benchmark::State& state) {
         reader.LoadDocument(file, read);
         benchmark::DoNotOptimize(read.LineCount());
     }
-    fs::remove(file);
+    RemoveScratch(file);
 }
 BENCHMARK(BM_ScheduleFileRead400)->Unit(benchmark::kMillisecond);
 
@@ -117,7 +127,7 @@ void BM_ScheduleSheet10950(benchmark::State& state) {
     TbufQLedger& doc = Daily();
     const fs::path file = Scratch("sheet.xlsx");
     for (auto _ : state) ExportScheduleToExcel(doc, file, 0);
-    fs::remove(file);
+    RemoveScratch(file);
 }
 BENCHMARK(BM_ScheduleSheet10950)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +135,7 @@ void BM_ScheduleDocx360(benchmark::State& state) {
     TbufQLedger& doc = Monthly();
     const fs::path file = Scratch("schedule.docx");
     for (auto _ : state) ExportScheduleToWord(doc, file, 0);
-    fs::remove(file);
+    RemoveScratch(file);
 }
 BENCHMARK(BM_ScheduleDocx360)->Unit(benchmark::kMillisecond);
 

@@ -32,12 +32,14 @@
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/savings_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
+#include "calculators/series/fv_calc.h"
 #include "shell/calculator_registry.h"
 
 void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
         {"TcalcAmort", MakeCalculator<TcalcAmort>},
+        {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},

@@ -9,6 +9,7 @@ TcalcMarkupDiscount::TcalcMarkupDiscount(QWidget* owner)
                          .HelpContext = 5000,
                          .EditPrefix = "oed",
                          .PrintHint = N_("Print"),
-                         .ShowLoanDate = false})
+                         .ShowLoanDate = false,
+                         .KeepsLastCalculation = true})
 {
 }

@@ -736,7 +736,8 @@ void TSingleScreenCalc::btnCalcClick()
 void TSingleScreenCalc::btnPrintClick()
 {
     platform::ui::guarded(this, [&] {
-        FormToBuffer();
+        if (!spec_.KeepsLastCalculation)
+            FormToBuffer();
         buffer_->SetGlobals(ReadSSGlobals());
         platform::print::QtTextMetrics metrics;
         platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
@@ -758,7 +759,8 @@ void TSingleScreenCalc::btnPrintClick()
 void TSingleScreenCalc::btnCopyClick()
 {
     platform::ui::guarded(this, [&] {
-        FormToBuffer();
+        if (!spec_.KeepsLastCalculation)
+            FormToBuffer();
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(q(buffer_->ClipboardText()));
     });
@@ -767,6 +769,16 @@ void TSingleScreenCalc::btnCopyClick()
 void TSingleScreenCalc::btnResetClick()
 {
     platform::ui::guarded(this, [&] {
+        if (spec_.KeepsLastCalculation) {
+            SetInputsQuietly([&] {
+                for (auto& c : fields_)
+                    if (c.edit)
+                        c.edit->SetNumericValue(0);
+            });
+            pages_->setCurrentIndex(0);
+            FocusFirstInput();
+            return;
+        }
         buffer_->InitTransferRec();
         buffer_->InitOptionsRec();
         LoadOptionsPage();

@@ -52,6 +52,9 @@ struct TSSWindowSpec {
     // Choices whose default combo shows this many items at once (0: all).
     std::map<std::string, int> DefaultDropDownCounts{};
     TSSCountryFormats CountryFormats{};
+    // Print and Copy give the values of the last calculation, not what was typed since, and Reset only
+    // clears the edits, so that Undo brings the last calculation back.
+    bool KeepsLastCalculation = false;
 };
 
 class TSingleScreenCalc : public TCalculatorWindow {

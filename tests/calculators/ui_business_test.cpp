@@ -140,6 +140,30 @@ TEST_F(BusinessWindow, MarkupSolvesTheThreeUnknownsAndRefusesTwoPercentages)
     w->close();
 }
 
+// The mark-up calculator's Copy shows the last calculation, not what was typed since, and its Reset clears
+// only the edits: Undo brings the calculation back.
+TEST_F(BusinessWindow, MarkupCopiesTheLastCalculationAndUndoesAReset)
+{
+    auto* w = openWindow<TcalcMarkupDiscount>(1, true);
+    type(w, {{"oedNetAmount", 80}, {"oedMarkupPercentage", 25}});
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    type(w, {{"oedNetAmount", 50}});
+    click(w, "btnCopy");
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains("80.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("50.00")) << text.toStdString();
+
+    click(w, "btnReset");
+    for (const char* name : {"oedNetAmount", "oedGrossAmount", "oedAmount", "oedDiscountPercentage", "oedMarkupPercentage"})
+        EXPECT_EQ(value(w, name), 0) << name;
+    click(w, "btnUndo");
+    EXPECT_NEAR(value(w, "oedNetAmount"), 80, 1e-9);
+    EXPECT_NEAR(value(w, "oedGrossAmount"), 100, 1e-9);
+    EXPECT_NEAR(value(w, "oedMarkupPercentage"), 25, 1e-9);
+    w->close();
+}
+
 // PERMUT(20, 20) = 20! = 2,432,902,008,176,640,000 and COMBIN(20, 20) = 1, every digit; a size the calculator
 // does not hold is refused.
 TEST_F(BusinessWindow, PermutationsCountExactlyAndRefuseSizesOutOfRange)
