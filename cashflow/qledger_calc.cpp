@@ -239,6 +239,7 @@ void TcalcQLedger::buildInputPage(QWidget* page)
             [this](const QString& text) { platform::ui::guarded(this, [&] { labelChanged(text); }); });
     connect(cbCompounding_, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { platform::ui::guarded(this, [&] { compoundingChosen(index); }); });
+    connect(btnRate_, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { RateDetailCommand(); }); });
     connect(edtNominalRate_, &TEzNumEd::EditChange, this,
             [this] { platform::ui::guarded(this, [&] { rateBoxLeft(); }); });
     // The help box follows the field being entered.
@@ -423,7 +424,11 @@ void TcalcQLedger::buildMenus()
     popup("mniExpand1", qtr(N_("Expand")), [this] { ExpandCommand(); });
     popup("mniSort1", qtr(N_("Sort")), [this] { SortCommand(); });
     pmInput_->addSeparator();
-    mniRowDialog_ = popup("mniRowDialog", qtr(N_("None")), later);
+    mniRowDialog_ = popup("mniRowDialog", qtr(N_("None")), [this] {
+        const int line = sgInputs_->currentRowIndex();
+        if (document_->IsRateChangeLine(line))
+            EditRateChange(line);
+    });
     pmInput_->addSeparator();
     popup("mniEventNames1", qtr(N_("Event Names...")), later);
 

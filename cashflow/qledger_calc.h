@@ -100,6 +100,8 @@ public:
     // The totals window; the schedule is calculated first.
     void TotalsCommand();
     void RoundingCommand();
+    // The rate detail window of the rate box (">>"); its nominal rate becomes the schedule's rate.
+    void RateDetailCommand();
     // ---- the schedule page and output ----
     void ShowSchedule();
     void PrintSchedule();
@@ -133,6 +135,8 @@ public:
     // ---- the grid ----
     void RefreshGrid();
     void UpdateGridAfterEdit();
+    // The rate-change window for line i (needs line i - 1); OK writes the rate, date and compounding back.
+    void EditRateChange(int i);
     void AppendGridLine();
     void InsertLineCommand();
     void DeleteLineCommand();

@@ -14,11 +14,13 @@
 #include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_label_dlg.h"
 #include "cashflow/qledger_loan_dlg.h"
+#include "cashflow/qledger_rate_dlg.h"
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "core/globals_qledger.h"
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
@@ -334,6 +336,31 @@ void TcalcQLedger::rateBoxLeft()
     }
     doc.SetAnnualRate(annualRateValue_);
     setModified();
+}
+
+void TcalcQLedger::RateDetailCommand()
+{
+    TbufQLedger& doc = *document_;
+    TfrmRateDlg dialog(this);
+    dialog.SetYearLength(doc.YearLength);
+    dialog.SetCompounding(doc.DefaultCompounding);
+    dialog.SetComputeMethod(doc.ComputeMethod);
+    dialog.SetNominalRate(annualRateValue_ == 0 && doc.RateUnknown ? QStringLiteral("Unknown")
+                                                                   : q(platform::text::floatToStr(annualRateValue_)));
+    if (dialog.exec() == QDialog::Accepted) {
+        auto number = [](const QString& text) { return platform::text::strToFloat(S(QString(text).remove(','))).value_or(0); };
+        doc.RateUnknown = dialog.NominalRateText.contains(QLatin1String("Unknown"));
+        annualRateValue_ = doc.RateUnknown ? 0 : number(dialog.NominalRateText);
+        doc.SetAnnualRate(annualRateValue_);
+        doc.EffectiveRate = doc.RateUnknown ? 0 : number(dialog.EffectiveRateText);
+        doc.CompoundingPeriodRate = doc.RateUnknown ? 0 : number(dialog.PeriodicRateText);
+        doc.DailyRate = doc.RateUnknown ? 0 : number(dialog.DailyRateText);
+        edtNominalRate_->SetUnKnownValue(doc.RateUnknown ? QStringLiteral("Unknown") : QString());
+        if (!doc.RateUnknown)
+            edtNominalRate_->SetNumericValue(annualRateValue_);
+        setModified();
+    }
+    edtNominalRate_->setFocus();
 }
 
 void TcalcQLedger::labelChanged(const QString& text)

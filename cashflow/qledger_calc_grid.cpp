@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_rate_change_dlg.h"
 #include "cashflow/qledger_rules.h"
 #include "core/cash_schedule.h"
 #include "core/common_win32.h"
@@ -258,6 +260,10 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
             l->EventNameIndex = editLine_->EventNameIndex;
             doc.UpdateLineEventCode(r);
             TbufQLedger::RaiseError(v.Message);
+        }
+        if (l->KindCode == 4 && r > 1 && !w_.inRateChangeDialog_) {
+            // After the cell has taken the name: the window asks for the change itself.
+            QTimer::singleShot(0, &w_, [w = &w_, r] { platform::ui::guarded(w, [&] { w->EditRateChange(r); }); });
         }
         if (l->KindCode != 4 && !IsSeries(*l)) {
             l->Count = 1;
@@ -820,4 +826,69 @@ void TcalcQLedger::SelectAllLines()
         sgInputs_->markRow(i, true);
     allSelected_ = true;
     sgInputs_->setFocus();
+}
+
+void TcalcQLedger::EditRateChange(int i)
+{
+    TbufQLedger& doc = *document_;
+    TBufferInputClass* line = doc.GetLine(i);
+    const TBufferInputClass* before = doc.GetLine(i - 1);
+    if (!line || !before || inRateChangeDialog_)
+        return;
+    // The change starts where the line before it ends.
+    const bool series = before->Count != 1;
+    line->Date = series ? before->EndDate : before->Date;
+    line->DateText = series ? before->EndDateText : before->DateText;
+    const std::vector<std::string>& later = doc.GetLaterEventNames();
+    if (const auto it = std::find(later.begin(), later.end(), std::string(kRateChangeName)); it != later.end())
+        line->EventNameIndex = static_cast<int>(it - later.begin());
+    TfrmRateChangeDlg dialog(this);
+    dialog.SetRate(Contains(line->AmountText, kUnknownText) ? QString::fromLatin1(kUnknownText) : q(platform::text::floatToStr(line->Amount)));
+    dialog.SetDate(line->Date);
+    QStringList names;
+    for (const std::string& name : doc.GetCompoundingNames())
+        names << q(name);
+    if (names.size() > 12)
+        names[12] = qtr(N_("None"));
+    dialog.SetCompoundingNames(names);
+    if (doc.ComputeMethod == 2)
+        dialog.SetCanadianCompounding(doc.DefaultFrequency);
+    else
+        dialog.SetCompounding(doc.DefaultCompounding);
+    dialog.ComputeMethod = doc.ComputeMethod;
+    dialog.ExactDays = doc.DefaultCompounding == 12;
+    dialog.YearLength = doc.YearLength;
+    if (line->RateCompounding >= 0)
+        dialog.SetCompounding(line->RateCompounding);
+    dialog.UnknownAmountRefused = qledger_rules::UnknownConflict(doc, 3, i).Refused();
+    dialog.UnknownNumberRefused = qledger_rules::UnknownConflict(doc, 4, i).Refused();
+    inRateChangeDialog_ = true;
+    if (dialog.exec() == QDialog::Accepted) {
+        const bool unknown = dialog.RateText.contains(QLatin1String("Unknown"));
+        line->AmountText = unknown ? kUnknownText : S(dialog.RateText);
+        line->Unknown = unknown ? -1 : 0;
+        line->ExactDays = doc.DefaultCompounding == 12;
+        line->Amount = unknown ? 0 : dialog.RateValue();
+        line->Date = dialog.ChangeDate;
+        line->DateText = S(kDayZero.addDays(static_cast<qint64>(std::floor(line->Date))).toString(dateFormatQt()));
+        const int code = dialog.Compounding;
+        line->RateCompounding = code;
+        if (doc.ComputeMethod == 2) {
+            line->PmtFreq = static_cast<std::uint8_t>(code >= 1 && code <= 11 ? code : 6);
+        } else {
+            line->CmpFreq = static_cast<std::uint8_t>(code);
+            line->CompoundingInForce = static_cast<std::uint8_t>(code);
+        }
+        line->Count = 1;
+        line->CountText = "1";
+        line->EndDate = 0;
+        line->EndDateText.clear();
+        line->FrequencyIndex = code - 1;
+        qledger_rules::UpdateRateChangeNotes(doc);
+        UpdateGridAfterEdit();
+        setModified();
+    }
+    ApplyFrequencies();
+    inRateChangeDialog_ = false;
+    RefreshGrid();
 }

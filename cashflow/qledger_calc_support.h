@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QString>
 
+#include "platform/intl.h"
 #include "platform/widgets/qstring_helpers.h"
 
 namespace qledger_ui {
@@ -20,5 +23,17 @@ enum GridColumn { colLine, colEvent, colDate, colAmount, colPeriods, colFrequenc
 inline constexpr int kHelpContext = 5340;
 inline constexpr int kDefaultWidth = 868;
 inline constexpr int kDefaultHeight = 595;
+
+// The OK, Cancel and Help row of the window's dialogs, its buttons named btnOk, btnCancel and btnHelp.
+inline QDialogButtonBox* OkCancelHelpButtons()
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
+    buttons->button(QDialogButtonBox::Ok)->setText(qtr(N_("OK")));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(qtr(N_("&Cancel")));
+    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("btnHelp"));
+    return buttons;
+}
 
 }  // namespace qledger_ui

@@ -33,12 +33,7 @@ TfrmRoundingDlg::TfrmRoundingDlg(QWidget* parent) : QDialog(parent)
         items_->addButton(b, i);
         column->addWidget(b);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
-    buttons->button(QDialogButtonBox::Ok)->setText(qtr(N_("OK")));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(qtr(N_("&Cancel")));
-    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("btnHelp"));
+    QDialogButtonBox* buttons = OkCancelHelpButtons();
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         RoundingChoice = SelectedChoice();
         accept();

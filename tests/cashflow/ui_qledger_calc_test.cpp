@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -26,6 +28,8 @@
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_label_dlg.h"
 #include "cashflow/qledger_loan_dlg.h"
+#include "cashflow/qledger_rate_change_dlg.h"
+#include "cashflow/qledger_rate_dlg.h"
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
@@ -594,4 +598,141 @@ TEST_F(QLedgerWindowTest, RangedExportsLeaveTheWholeScheduleToTotalsAndCharts)
     delete w;
 }
 
+TEST_F(QLedgerWindowTest, RateDetailWindowConvertsTheRateAndTheRateBoxTakesIt)
+{
+    // Textbook conversions of 12 % nominal: monthly (1.01^12 - 1 = 12.6825 %), continuous over a 365-day
+    // year (n = 365: 12.7475 %), none for exact days or under the U.S. Rule.
+    struct Case {
+        int method, compounding;
+        const char *effective, *periodic, *daily;
+        bool effectiveOn, periodicOn;
+    } cases[] = {{0, 6, "12.683", "1.00000", "0.03288", true, true},
+                 {0, 0, "12.747", "0.00000", "0.03288", true, false},
+                 {0, 12, "0.000", "0.03288", "0.03288", false, true},
+                 {1, 6, "0.000", "1.00000", "0.03288", false, true}};
+    for (const Case& c : cases) {
+        TfrmRateDlg dialog;
+        dialog.SetComputeMethod(c.method);
+        dialog.SetCompounding(c.compounding);
+        dialog.SetYearLength(2);
+        dialog.SetNominalRate("12");
+        dialog.show();
+        SCOPED_TRACE(c.compounding);
+        EXPECT_EQ(dialog.EffectiveRateText, c.effective);
+        EXPECT_EQ(dialog.PeriodicRateText, c.periodic);
+        EXPECT_EQ(dialog.DailyRateText, c.daily);
+        EXPECT_EQ(dialog.findChild<TcoNumEdit*>("edtEffectiveRate")->isEnabled(), c.effectiveOn);
+        EXPECT_EQ(dialog.findChild<TcoNumEdit*>("edtPeriodicRate")->isEnabled(), c.periodicOn);
+        if (c.compounding == 6)
+            shot(&dialog, "qledger_rate_detail.png");
+    }
+    TcalcQLedger* w = open();
+    w->Document().DefaultCompounding = 8;  // quarterly
+    typeRate(w, "8");
+    // 5 % a quarter typed in the periodic rate is 20 % a year; OK hands it to the rate box.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 8, 1e-9);
+        auto* periodic = dialog->findChild<TcoNumEdit*>("edtPeriodicRate");
+        dialog->activateWindow();
+        periodic->setFocus();
+        QTest::keyClick(periodic, Qt::Key_Backspace);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(periodic, Qt::Key_Backspace);
+        QTest::keyClicks(periodic, "5");
+        EXPECT_NEAR(dialog->NominalRate(), 20, 1e-9);
+        // The periodic rate is never the unknown.
+        QTest::keyClicks(periodic, "U");
+        EXPECT_FALSE(periodic->GetFormattedText().contains("Unknown"));
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    w->findChild<QPushButton*>("btnRate")->click();
+    EXPECT_NEAR(w->AnnualRateValue(), 20, 1e-9);
+    EXPECT_NEAR(static_cast<double>(w->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 20, 1e-9);
+    EXPECT_NEAR(w->Document().CompoundingPeriodRate, 5, 1e-9);
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, RateChangeWindowRefusalsAndTheGridLineItWrites)
+{
+    QStringList names;
+    for (int i = 0; i < 13; ++i)
+        names << QString("c%1").arg(i);
+    auto choose = [](TfrmRateChangeDlg& d, int index) {
+        auto* box = d.findChild<QComboBox*>("cbCompounding");
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        return box->currentIndex();
+    };
+    {  // Canadian: "None" (exact days) refused, the interval caption; U.S. Rule: Daily refused, Weekly taken.
+        TfrmRateChangeDlg canadian;
+        canadian.ComputeMethod = 2;
+        canadian.SetCompoundingNames(names);
+        canadian.SetCanadianCompounding(6);
+        canadian.show();
+        EXPECT_EQ(canadian.findChild<QLabel*>("lblPeriodicRate")->text(), "&Interval?: ");
+        EXPECT_EQ(choose(canadian, 12), 6);
+        TfrmRateChangeDlg us;
+        us.ComputeMethod = 1;
+        us.SetCompoundingNames(names);
+        us.SetCompounding(6);
+        us.show();
+        EXPECT_EQ(choose(us, 1), 6);
+        EXPECT_EQ(choose(us, 2), 2);
+        EXPECT_EQ(us.Compounding, 2);
+    }
+    {  // An unknown rate beside another unknown: the amount check first, and the dialog stays open.
+        TfrmRateChangeDlg dialog;
+        dialog.SetCompoundingNames(names);
+        dialog.SetRate("Unknown");
+        dialog.UnknownAmountRefused = dialog.UnknownNumberRefused = true;
+        dialog.show();
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.back(), "Unknown values can only be calculated for one variable type at a time");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.RateText, "Unknown %");
+    }
+    {  // Cancel leaves what the caller set.
+        TfrmRateChangeDlg dialog;
+        dialog.SetCompoundingNames(names);
+        dialog.SetRate("7.5");
+        dialog.SetDate(46023);
+        dialog.SetCompounding(9);
+        dialog.show();
+        choose(dialog, 3);
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+        EXPECT_EQ(dialog.RateText, "7.5");
+        EXPECT_EQ(dialog.ChangeDate, 46023);
+    }
+    // A rate change after 12 monthly payments from 1 Feb 2026 starts on the 12th payment, 1 Jan 2027.
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->EnterCell(2, colPeriods, "12");
+    w->Grid()->setCurrentCell(3, colEvent);
+    QDate shownDate;
+    w->EnterCell(3, colEvent, "Rate Change");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmRateChangeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownDate = dialog->findChild<QDateEdit*>("dtpRateChange")->date();
+        shot(dialog, "qledger_rate_change.png");
+        dialog->SetRate("9.25");
+        choose(*dialog, 8);  // quarterly, not the schedule's monthly
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(shownDate, QDate(2027, 1, 1));
+    ASSERT_EQ(w->Document().LineCount(), 3);
+    const TBufferInputClass& change = *w->Document().GetLine(3);
+    EXPECT_EQ(change.KindCode, 4);
+    EXPECT_DOUBLE_EQ(change.Amount, 9.25);
+    EXPECT_EQ(change.RateCompounding, 8);
+    EXPECT_EQ(shown(w, 3, colAmount), "9.2500%");
+    EXPECT_EQ(shown(w, 3, colNote), "Compound Quarterly");
+    delete w;
+}
+
 }  // namespace
+
