@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <zip.h>
 #include <gtest/gtest.h>
@@ -110,7 +112,9 @@ TEST(ReportTemplateLoad, BadTemplatesNameFileAndLine)
 
 TEST(ReportTemplateLoad, HugeFileIsRefusedWithoutReadingIt)
 {
-    const auto file = std::filesystem::temp_directory_path() / "tallyra_huge_template.xml";
+    // Named for this process: test runs of other checkouts share the temporary folder.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tallyra_huge_template_" + std::to_string(::getpid()) + ".xml");
     {
         std::ofstream out(file, std::ios::binary);
         out << "<report><page name='P'><band name='B' kind='child'><memo name='M'>";
