@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -156,7 +158,7 @@ TEST(ScheduleXmlExport, AMissingEventLineRaisesAndLeavesNoFile) {
     TXMLExport x;
     Fixture(x, 12);
     x.LineCodes.pop_back();
-    const auto file = std::filesystem::temp_directory_path() / "tallyra-xml-export-missing-line.xml";
+    const auto file = std::filesystem::temp_directory_path() / ("tallyra-xml-export-missing-line-" + std::to_string(::getpid()) + ".xml");
     std::filesystem::remove(file);
     EXPECT_THROW(x.Export(file), EQLedgerError);
     EXPECT_FALSE(std::filesystem::exists(file));

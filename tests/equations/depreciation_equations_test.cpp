@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "equations/depreciation_equations.h"
@@ -522,7 +524,7 @@ TEST(MacrsVehicle, CutOffDateAndMissingOrBrokenLimitsFile) {
     EXPECT_EQ(CodeOf([&] { eq.Calculate(); }), 0);  // raises none
     EXPECT_FALSE(rows.empty());
 
-    const auto dir = std::filesystem::temp_directory_path() / "tallyra-auto-limits";
+    const auto dir = std::filesystem::temp_directory_path() / ("tallyra-auto-limits-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::stringstream shipped;
     shipped << std::ifstream(kShippedLimits).rdbuf();
@@ -566,7 +568,7 @@ TEST(MacrsVehicle, CutOffDateAndMissingOrBrokenLimitsFile) {
 
 TEST(MacrsLeaseInclusion, LookupByValueAndLeaseYearRange) {
     // A table whose thresholds are 1,000 x row and whose yearly amounts carry their row number.
-    const auto path = (std::filesystem::temp_directory_path() / "tallyra-inclusion.xml").string();
+    const auto path = (std::filesystem::temp_directory_path() / ("tallyra-inclusion-" + std::to_string(::getpid()) + ".xml")).string();
     {
         std::stringstream shipped;
         shipped << std::ifstream(kShippedLimits).rdbuf();
