@@ -1,5 +1,8 @@
 // The shared IRR and NPV window.
+
 #include "calculators/investment/cash_flows_calc.h"
+
+#include "calculators/investment/print_text_page.h"
 
 #include <cmath>
 
@@ -696,16 +699,7 @@ void TcalcCashFlowsBase::btnPrintClick()
 {
     FormToTransferRec();
     buffer_.SetTitle(windowTitle().toStdString());
-    platform::print::QtTextMetrics metrics;
-    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
-    std::string fontName = "Courier New";
-    int fontSize = 10;
-    if (AppInfo) {
-        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
-        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
-    }
-    PrintReportText(w, CopyText(), fontName, fontSize);
-    platform::print::printDocument(this, w.document(), AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    PrintTextPage(this, CopyText());
 }
 
 void TcalcCashFlowsBase::btnCopyClick()

@@ -1,5 +1,8 @@
 // The shared fixed-income window.
+
 #include "calculators/investment/fixed_income_calc.h"
+
+#include "calculators/investment/print_text_page.h"
 
 #include <cmath>
 
@@ -603,16 +606,7 @@ void TcalcFixedIncomeBase::btnPrintClick()
 {
     FormToBuffer();
     base_.SetTitle(windowTitle().toStdString());
-    platform::print::QtTextMetrics metrics;
-    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
-    std::string fontName = "Courier New";
-    int fontSize = 10;
-    if (AppInfo) {
-        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
-        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
-    }
-    PrintReportText(w, ReportText(), fontName, fontSize);
-    platform::print::printDocument(this, w.document(), AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+    PrintTextPage(this, ReportText());
 }
 
 void TcalcFixedIncomeBase::btnCopyClick()

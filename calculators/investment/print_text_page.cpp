@@ -1,0 +1,24 @@
+#include "calculators/investment/print_text_page.h"
+
+#include <algorithm>
+
+#include "calculators/investment/general_buffers.h"
+#include "platform/page_writer.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "shell/app_info_xml.h"
+
+void PrintTextPage(QWidget* owner, const std::string& text)
+{
+    platform::print::QtTextMetrics metrics;
+    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+    std::string fontName = "Courier New";
+    int fontSize = 10;
+    if (AppInfo) {
+        fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
+        fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
+    }
+    PrintReportText(w, text, fontName, fontSize);
+    platform::print::printDocument(owner, w.document(),
+                                   AppInfo ? platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
