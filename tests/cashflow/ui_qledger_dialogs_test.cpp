@@ -219,6 +219,20 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesFromTheWindowEnterTheApr)
     EXPECT_NEAR(doc.GetLine(2)->Amount, 599.55, 0.005);
     EXPECT_NEAR(static_cast<double>(doc.Disclosure.AmountFinanced), 98500, 0.005);
     EXPECT_NEAR(doc.APR, 6.1415, 0.0005);
+
+    // A double click on the loan's note opens its points and fees again; Cancel changes nothing.
+    bool opened = false;
+    whenOpen<TfrmPointsFeesDlg>([&](TfrmPointsFeesDlg& d) {
+        opened = true;
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsPercent), 1);
+        edit(&d, "edtOtherCharges")->SetNumericValue(900);
+        click(&d, "btnCancel");
+    });
+    platform::ui::StringGrid* grid = w->Grid();
+    const QRect note = grid->visualRect(grid->model()->index(1 - grid->fixedRows(), colNote));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, note.center());
+    EXPECT_TRUE(opened);
+    EXPECT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 500);
     delete w;
 }
 
