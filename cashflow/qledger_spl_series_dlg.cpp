@@ -201,7 +201,8 @@ TfrmSplSeriesDlg::TfrmSplSeriesDlg(QWidget* parent) : QDialog(parent)
     }
     connect(lstPages_, &QListWidget::currentRowChanged, pgcSeries_, &QStackedWidget::setCurrentIndex);
     lstPages_->setCurrentRow(0);
-    lstPages_->setFixedWidth(lstPages_->sizeHintForColumn(0) + 2 * lstPages_->frameWidth() + 8);
+    // Room for the longest name in bold.
+    lstPages_->setFixedWidth(lstPages_->sizeHintForColumn(0) * 11 / 10 + 2 * lstPages_->frameWidth() + 8);
 
     AmountStepNumber = PercentStepNumber = 1;
     filling_ = true;
@@ -306,6 +307,7 @@ void TfrmSplSeriesDlg::checkPageBox(int kind)
         activate_[static_cast<std::size_t>(k)]->setChecked(k == kind);
     filling_ = false;
     SeriesKind = kind;
+    showActiveKind();
 }
 
 void TfrmSplSeriesDlg::activateClicked(int kind, bool checked)
@@ -316,6 +318,17 @@ void TfrmSplSeriesDlg::activateClicked(int kind, bool checked)
         checkPageBox(0);
     else
         SeriesKind = -1;
+    showActiveKind();
+}
+
+void TfrmSplSeriesDlg::showActiveKind()
+{
+    // The list names the active kind in bold, whichever page is showing.
+    for (int k = 0; k < lstPages_->count(); ++k) {
+        QFont font = lstPages_->font();
+        font.setBold(k == SeriesKind);
+        lstPages_->item(k)->setFont(font);
+    }
 }
 
 void TfrmSplSeriesDlg::sharedAmountChanged(TcoNumEdit* edit)

@@ -65,6 +65,7 @@ protected:
 private:
     void activateClicked(int kind, bool checked);
     void checkPageBox(int kind);
+    void showActiveKind();
     void sharedAmountChanged(TcoNumEdit* edit);
     // The amount an edit hands back: "Unknown", or its number as a plain text.
     std::string amountTextOf(const TcoNumEdit* edit) const;

@@ -293,6 +293,7 @@ TEST_F(QLedgerDialogsTest, SpecialSeriesChoicesAndWhatOkHandsBack)
         EXPECT_EQ(d.SeriesKind, 8);
         EXPECT_TRUE(d.findChild<QCheckBox*>("cbxMonthlySkip")->isChecked());
         EXPECT_EQ(d.HelpContext(), 1730);
+        shot(&d, "qledger_special_series_monthly_skip.png");
         click(&d, "btnOk");
         EXPECT_TRUE(d.MonthlySkip[2]);
         EXPECT_FALSE(d.MonthlySkip[3]);
@@ -385,6 +386,43 @@ TEST_F(QLedgerDialogsTest, FixedPrincipalSeriesFromTheWindow)
     EXPECT_EQ(doc.ComputeMethod, 1);
     EXPECT_EQ(doc.GetLine(2)->Amount, 1250);
     EXPECT_EQ(doc.GetLine(2)->NoteText, "Principal First");
+    delete w;
+}
+
+// 10,000 at 8 % repaid by 36 monthly payments rising by 50 after every 12: with i = 8%/12, v = 1/(1+i)
+// and a = PV(i, 12, -1), 10,000 = a (X + (X+50) v^12 + (X+100) v^24), so X = 266.02.
+TEST_F(QLedgerDialogsTest, AmountStepSeriesSolvesItsStartingAmount)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "10,000.00", "Unknown", "36", "8");
+    clickCell(w, 1, colDate);
+    clickCell(w, 2, colAmount);
+    whenOpen<TfrmSplSeriesDlg>([](TfrmSplSeriesDlg& d) {
+        EXPECT_EQ(edit(&d, "edtAmountStepAmount")->GetFormattedText(), "Unknown");
+        d.SetActivePage(5);
+        d.findChild<QCheckBox*>("cbxAmountStep")->click();
+        edit(&d, "edtAmountStepChangeLevel")->SetNumericValue(50);
+        edit(&d, "edtAmountStepNumber")->SetNumericValue(12);
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniSeriesMenu");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    TbufQLedger& doc = w->Document();
+    EXPECT_EQ(doc.GetLine(2)->NoteText, "Amount Step");
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const double i = 0.08 / 12, v12 = std::pow(1 + i, -12), a = (1 - v12) / i;
+    const double x = (10000 / a - 50 * v12 - 100 * v12 * v12) / (1 + v12 + v12 * v12);
+    EXPECT_NEAR(x, 266.02, 0.005);
+    EXPECT_NEAR(doc.GetLine(2)->Amount, x, 0.01);
+    std::vector<double> payments;
+    for (int k = 0; k < doc.Transactions.Count(); ++k)
+        if (doc.Transactions[k]->Payment > 0)
+            payments.push_back(static_cast<double>(doc.Transactions[k]->Payment));
+    ASSERT_EQ(payments.size(), 36u);
+    EXPECT_NEAR(payments[12] - payments[11], 50, 0.005);
+    EXPECT_NEAR(payments[24] - payments[23], 50, 0.005);
+    EXPECT_NEAR(payments[1], payments[0], 0.005);
     delete w;
 }
 
@@ -505,6 +543,8 @@ TEST_F(QLedgerDialogsTest, SetupFromTheWindowAndReset)
     // F6: the compute tab; U.S. Rule taken with the defaults saved.
     whenOpen<TfrmSetup>([](TfrmSetup& d) {
         EXPECT_EQ(d.Page(), 1);
+        d.SetPage(0);
+        shot(&d, "qledger_setup_from_window.png");
         choose(&d, "cbCompute", 1);
         d.findChild<QCheckBox*>("cbxSaveAll")->setChecked(true);
         click(&d, "btnOk");
