@@ -185,6 +185,7 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
         // The buffer takes a document only when all of it was read; otherwise nothing changed.
         if (!buffer_->LoadFile(path))
             throw std::runtime_error(path + " " + CommonText(TCommonText::MsgUnsupportedVersion));
+        buffer_->LastSolved = kSolvedNothing;  // the document does not say which value was solved
         ShowValues();
         return true;
     };
@@ -383,8 +384,6 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     accrued->setSpacing(4);
     accrued->addWidget(label("lAccruedInterest", q(P[sAccrued]), nullptr));
     lDays_ = label("lDays", QStringLiteral("0"), nullptr);
-    lDays_->setMinimumWidth(lDays_->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
-    lDays_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     accrued->addWidget(lDays_);
     accrued->addWidget(label("lDaysCaption", q(P[sDays]), nullptr));
     accrued->addStretch(1);
@@ -523,6 +522,8 @@ void TcalcBondWithCoupons::InitInstance(const TInstanceArgs& args)
     const QString document = a.document;
     a.document.clear();
     TCalculatorWindow::InitInstance(a);
+    // The bond takes the main window's button-hint switch for all of its hints.
+    ui::HintSwitches{args.showButtonHints, args.showButtonHints, args.showButtonHints}.apply(this);
     buffer_->SetTitle(windowTitle().toStdString());
     if (!document.isEmpty())
         OpenDocument(document);

@@ -8,6 +8,16 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 
+namespace {
+std::function<void(const platform::print::PageDocument&)>& Sink()
+{
+    static std::function<void(const platform::print::PageDocument&)> sink;
+    return sink;
+}
+}  // namespace
+
+void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink) { Sink() = std::move(sink); }
+
 void PrintSettingsPage(QWidget* owner,
                        const std::function<void(platform::print::PageWriter&, const std::string&, int)>& fill)
 {
@@ -20,6 +30,10 @@ void PrintSettingsPage(QWidget* owner,
         fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
     }
     fill(w, fontName, fontSize);
+    if (Sink()) {
+        Sink()(w.document());
+        return;
+    }
     platform::print::printDocument(owner, w.document(),
                                    AppInfo ? platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }

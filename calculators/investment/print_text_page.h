@@ -8,6 +8,7 @@ class QWidget;
 
 namespace platform::print {
 class PageWriter;
+struct PageDocument;
 }
 
 // Fills a page in the printer font of the settings ("Courier New" 10 when none is set) through fill and
@@ -16,3 +17,5 @@ void PrintSettingsPage(QWidget* owner,
                        const std::function<void(platform::print::PageWriter&, const std::string& fontName, int fontSize)>& fill);
 // Prints the copy text as such a page.
 void PrintTextPage(QWidget* owner, const std::string& text);
+// Tests take the filled page here instead of a printer; null: the printer.
+void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink);

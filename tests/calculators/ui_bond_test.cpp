@@ -19,9 +19,11 @@
 
 #include "calculators/investment/bond_optional_fields.h"
 #include "calculators/investment/bond_with_coupons_calc.h"
+#include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
 #include "shell/document_commands.h"
 #include "tests/support/civil_date.h"
 #include "window_fixture.h"
@@ -46,6 +48,7 @@ protected:
         TfrmTaxRates::setAnswer(nullptr);
         TfrmBondOptionalFields::setAnswer(nullptr);
         TcalcBondWithCoupons::setClock(nullptr);
+        setPrintedPageSink(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -265,6 +268,24 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     EXPECT_NE(copied.find("123456AB7"), std::string::npos);
     EXPECT_NE(copied.find("\t" + std::string(75, 'n') + "\r\n"), std::string::npos);
 
+    // Print takes what the window shows now: the bold title, then the price typed since the Calc.
+    type(w, "oedPV", 95);
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    ASSERT_TRUE(messages.isEmpty()) << errors();
+    const auto texts = page.textsOn(1);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0]->text, "Bond with Coupons Calculator 1");
+    EXPECT_TRUE(texts[0]->font.bold);
+    bool priceShown = false;
+    for (const auto* t : texts)
+        priceShown = priceShown || t->text == "$95.000";
+    EXPECT_TRUE(priceShown);
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::print::renderToPdf(page, QString::fromUtf8(dir) + "/bond_page.pdf");
+    type(w, "oedPV", 94.634362);
+
     dialogAnswer = QString::fromStdString((folder / "Data" / "textbook.bwc").string());
     click(w, "btnSave");
     ASSERT_TRUE(messages.isEmpty()) << errors();
@@ -294,6 +315,17 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     EXPECT_EQ(reopened->Buffer().FedCapGains, 15);
     EXPECT_EQ(reopened->Buffer().Ratings, "AA");
     EXPECT_TRUE(reopened->windowTitle().endsWith("[textbook.bwc]"));
+    EXPECT_FALSE(markerShown(reopened, "lAsteriskCP"));
+
+    // The main window hands a document over to a window as it opens.
+    auto* handed = new TcalcBondWithCoupons;
+    TInstanceArgs args;
+    args.instance = 2;
+    args.document = dialogAnswer;
+    handed->InitInstance(args);
+    ASSERT_TRUE(messages.isEmpty()) << errors();
+    EXPECT_EQ(handed->Buffer().CUSIP, "123456AB7");
+    EXPECT_TRUE(handed->windowTitle().endsWith("[textbook.bwc]"));
 
     // A file that is no bond document is refused with its name first; nothing changes.
     const auto bad = folder / "Data" / "bad.bwc";
