@@ -21,10 +21,13 @@
 #include "calculators/investment/bond_with_coupons_calc.h"
 #include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
+#include "calculators/registry.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
+#include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
+#include "shell/tlyra6_main.h"
 #include "tests/support/civil_date.h"
 #include "window_fixture.h"
 
@@ -388,6 +391,25 @@ TEST_F(BondWindowTest, OpeningChoicesOfTheOptionsPage)
     auto* last = openWindow<TcalcBondWithCoupons>(1, true);
     EXPECT_EQ(value(last, "oedRate"), 4.25L);
     EXPECT_FALSE(last->findChild<QAction*>("mniFile1")->isVisible());  // the autosave is no recent file
+}
+
+TEST_F(BondWindowTest, TheMainWindowOpensTwoAndRefusesAThird)
+{
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->show();
+    const int entry = CalculatorByClass("TcalcBondWithCoupons");
+    ASSERT_NE(CalculatorFactory(entry), nullptr);
+    TCalculatorWindow* first = main->OpenCalculator(entry);
+    TCalculatorWindow* second = main->OpenCalculator(entry);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->windowTitle(), "Bond with Coupons Calculator 1");
+    EXPECT_EQ(second->windowTitle(), "Bond with Coupons Calculator 2");
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    first->close();
+    second->close();
+    delete main;
 }
 
 // 24-Feb-2016 + 3 days is a Saturday, which moves to Monday 29 February: the maturity and call dates
