@@ -289,7 +289,7 @@ void TcalcQLedger::buildMenus()
     mniPrintPreview_ = command(file, "mniPrintPreview", qtr(N_("Print Preview")), {}, [this] { PrintPreview(); });
     mniPrintPreview_->setStatusTip(qtr(N_("Display full pages")));
     mniPrint_ = command(file, "mniPrint", qtr(N_("&Print")) + dots, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintSchedule(); });
-    mniAPRDisclosure_ = command(file, "mniAPRDisclosure", qtr(N_("APR Disclosure")), {}, later);
+    mniAPRDisclosure_ = command(file, "mniAPRDisclosure", qtr(N_("APR Disclosure")), {}, [this] { AprDisclosureCommand(); });
     mniPrintChart_ = command(file, "mniPrintChart", qtr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
     mniExportSchedule_ = command(file, "mniExportSchedule", qtr(N_("Export Schedule")) + dots, {}, [this] { ExportScheduleCommand(); });
     mniExportSchedule_->setStatusTip(qtr(N_("Export the amortization schedule to a text file")));

@@ -107,6 +107,11 @@ public:
     void PrintSchedule();
     void PrintPreview();
     void AprDetailCommand();
+    // The report layout windows on the document's values: the schedule shows again after OK.
+    void HeaderFooterCommand();
+    void FontsCommand();
+    // The APR disclosure information window over the document's record, then the disclosure's preview.
+    void AprDisclosureCommand();
     void PrintChartCommand();
     // The schedule as a workbook (spreadsheet) or a word-processor document, opened once written.
     void ExportToOffice(bool spreadsheet);

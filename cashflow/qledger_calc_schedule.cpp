@@ -14,10 +14,14 @@
 
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
+#include "calculators/amortization/apr_disclosure_form.h"
+#include "cashflow/qledger_apr_disclosure.h"
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_excel_report.h"
+#include "cashflow/qledger_fonts.h"
+#include "cashflow/qledger_header_footer.h"
 #include "cashflow/qledger_schedule_report.h"
 #include "cashflow/qledger_word_report.h"
 #include "cashflow/qledger_xml_export.h"
@@ -49,8 +53,8 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
     };
     button("btnPrintSchedule", qtr(N_("&Print")), [this] { PrintSchedule(); })->setToolTip(qtr(N_("Report layout options.")));
     button("btnSetup", qtr(N_("&Setup")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Report layout options.")));
-    button("btnHeader", qtr(N_("&Header/Footer")) + QStringLiteral("..."), nullptr)->setToolTip(qtr(N_("Enter custom headers or footers.")));
-    button("btnFonts", qtr(N_("&Fonts")) + QStringLiteral("..."), nullptr);
+    button("btnHeader", qtr(N_("&Header/Footer")) + QStringLiteral("..."), [this] { HeaderFooterCommand(); })->setToolTip(qtr(N_("Enter custom headers or footers.")));
+    button("btnFonts", qtr(N_("&Fonts")) + QStringLiteral("..."), [this] { FontsCommand(); });
     button("btnTotals", qtr(N_("&Totals")), [this] { TotalsCommand(); });
     button("btnExcel", qtr(N_("To &Excel")), [this] { ExportToOffice(true); });
     button("btnWord", qtr(N_("To &Word")), [this] { ExportToOffice(false); });
@@ -175,6 +179,52 @@ void TcalcQLedger::AprDetailCommand()
     std::copy(detail.begin(), detail.end(), values.Values.begin());
     TfrmAPRDetail dialog(this);
     dialog.Execute(values);
+}
+
+void TcalcQLedger::HeaderFooterCommand()
+{
+    TfrmHeaderFooter dialog(this);
+    dialog.LoadFrom(*document_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.StoreIn(*document_);
+    document_->SaveHeaderFooterTemplates(store_);
+    // The texts are saved with the schedule; the figures stay as calculated.
+    modified_ = true;
+    if (pgcInputs_->currentIndex() == 1 && CalculateUnknowns()) {
+        ShowSchedule();
+        RefreshGrid();
+    }
+}
+
+void TcalcQLedger::FontsCommand()
+{
+    TfrmFonts dialog(this);
+    dialog.LoadFrom(*document_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.StoreIn(*document_);
+    modified_ = true;
+    ShowSchedule();
+}
+
+void TcalcQLedger::AprDisclosureCommand()
+{
+    if (!document_->APRInfo || !CalculateUnknowns())
+        return;
+    TfrmAprInfoTransferClass record = document_->AprInfo;
+    int lateCharge = document_->LateChargeKind;
+    // The document keeps no loan details of its own for the dialog: it shows the borrower and creditor only.
+    if (!EditAprInfo(this, record, TLoanRec{}, &lateCharge))
+        return;
+    document_->SetAprInfo(record);
+    document_->LateChargeKind = static_cast<std::uint8_t>(lateCharge);
+    modified_ = true;
+    platform::report::PreparedReport report = [&] {
+        platform::ui::BusyCursor busy;
+        return PrintAprDisclosure(*document_, platform::calendar::today());
+    }();
+    platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
 void TcalcQLedger::PrintChartCommand()

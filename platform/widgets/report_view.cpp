@@ -373,10 +373,29 @@ void exportByExtension(const PreparedReport& report, const QString& path)
         exportFailed(path, QString::fromUtf8(_("no export writes this kind of file")));
 }
 
+namespace {
+QString& pdfPrinterFile()
+{
+    static QString path;
+    return path;
+}
+}  // namespace
+
+void setPdfPrinter(const QString& path) { pdfPrinterFile() = path; }
+
 bool printReport(QWidget* parent, const PreparedReport& report, const PrintOptions& options)
 {
     if (report.pageCount() == 0)
         return false;
+    if (!pdfPrinterFile().isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPrinterFile());
+        printer.setFullPage(true);
+        printer.setPageLayout(layoutOf(report.pages.front()));
+        render(report, printer, 1, static_cast<int>(report.pageCount()), &printer);
+        return printer.printerState() != QPrinter::Error;
+    }
     // The setting's own default value stands for the system's default printer.
     const QString wanted = options.printer == QLatin1String("DefaultPrinter") ? QString() : options.printer;
     const QString name = print::choosePrinter(wanted, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());

@@ -45,6 +45,9 @@ struct PrintOptions {
 // Prints on the chosen printer, showing the print dialog with it selected unless told not to; with no
 // printer installed it offers to save a PDF. False when nothing was printed or saved.
 bool printReport(QWidget* parent, const PreparedReport& report, const PrintOptions& options);
+// Every print then goes to Qt's PDF printer writing path, without a dialog (empty: the printers again).
+// Tests print through it.
+void setPdfPrinter(const QString& path);
 
 // Pages of a prepared report in a white pane without an outline, one page at a time. Read pageCount()
 // after setReport(): the count belongs to the report the pane now shows.

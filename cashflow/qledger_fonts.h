@@ -1,0 +1,39 @@
+// The fonts of the report's six parts (header, label, titles, body, totals, footer), each shown on a
+// sample. The caller sets the fonts (directly or from a document) before showing and reads them back
+// after OK; Cancel, also after Reset, leaves them.
+#pragma once
+
+#include <array>
+
+#include <QDialog>
+
+#include "cashflow/qledger_file_writer.h"
+
+class QLabel;
+class TbufQLedger;
+
+class TfrmFonts : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmFonts(QWidget* parent = nullptr);
+
+    TReportFontRec HeaderFont, LabelFont, TitlesFont, BodyFont, TotalsFont, FooterFont;
+
+    void LoadFrom(const TbufQLedger& doc);
+    void StoreIn(TbufQLedger& doc) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum Sample { kHeader, kLabel, kTitles, kBody, kTotals, kFooter, kSamples };
+    std::array<TReportFontRec*, kSamples> values();
+    void setSample(int i, const TReportFontRec& font);
+    void chooseFor(int i);
+    void btnAllClick();
+    void btnResetClick();
+    void btnOKClick();
+
+    std::array<QLabel*, kSamples> samples_{};
+    std::array<TReportFontRec, kSamples> shown_;
+};

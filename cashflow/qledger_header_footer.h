@@ -1,0 +1,54 @@
+// The report's header and footer: text, alignment, font and whether each prints, with two stored
+// templates (A and B) of each. The caller sets the values (directly or from a document) before showing
+// and reads them back after OK; Cancel leaves them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QDialog>
+
+#include "cashflow/qledger_file_writer.h"
+
+class QCheckBox;
+class QComboBox;
+class TbufQLedger;
+namespace qledger_ui {
+class TLayoutMemo;
+}
+
+class TfrmHeaderFooter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmHeaderFooter(QWidget* parent = nullptr);
+
+    bool ShowHeader = true, ShowFooter = true;
+    std::string HeaderText, FooterText;
+    std::uint8_t HeaderAlignment = 0, FooterAlignment = 0;  // 0 left, 1 right, 2 center
+    TReportFontRec HeaderFont, FooterFont;
+    std::string HeaderTextA, HeaderTextB, FooterTextA, FooterTextB;
+    std::uint8_t HeaderAlignmentA = 0, HeaderAlignmentB = 0, FooterAlignmentA = 0, FooterAlignmentB = 0;
+    TReportFontRec HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
+
+    // Every value from the document's report settings, and back.
+    void LoadFrom(const TbufQLedger& doc);
+    void StoreIn(TbufQLedger& doc) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Part {
+        QCheckBox* show = nullptr;
+        qledger_ui::TLayoutMemo* memo = nullptr;
+        QComboBox* align = nullptr;
+    };
+    Part buildPart(const QString& title, const char* prefix, bool header, class QVBoxLayout* into);
+    void showClicked(const Part& part);
+    // The part's memo and alignment list show a text, alignment and font (its own or a template's).
+    void takeTemplate(const Part& part, const std::string& text, std::uint8_t align, const TReportFontRec& font);
+    void editTemplates(bool header);
+    void btnOKClick();
+
+    Part header_, footer_;
+};

@@ -1,0 +1,49 @@
+// What the report layout dialogs share: the report font between the document's record and Qt, the font
+// chooser (which tests answer), the alignment lists and memos, and the date pickers' format.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QFont>
+#include <QTextEdit>
+
+#include "cashflow/qledger_file_writer.h"
+
+class QComboBox;
+class QDateEdit;
+class QWidget;
+
+namespace qledger_ui {
+
+// The record's face, size and style as a Qt font.
+QFont ToQFont(const TReportFontRec& font);
+// The Qt font's face, size and style over base: colour, character set and resolution stay base's.
+TReportFontRec ToFontRec(const QFont& font, const TReportFontRec& base);
+
+// The font selection dialog started from start; nothing when it is cancelled.
+std::optional<TReportFontRec> ChooseReportFont(QWidget* parent, const TReportFontRec& start);
+// Tests answer the font selection through this in place of the dialog (empty: the dialog again).
+void SetFontChooser(std::function<std::optional<TReportFontRec>(const TReportFontRec& start)> chooser);
+
+// The alignment list "Left", "Right", "Center" (codes 0, 1, 2).
+QComboBox* AlignmentList(const char* name);
+// A plain-text memo with one alignment code and one report font for all its text, as the report prints it.
+class TLayoutMemo : public QTextEdit {
+public:
+    explicit TLayoutMemo(const char* name);
+    void SetAlignment(int code);
+    int Alignment() const { return alignment_; }
+    void SetReportFont(const TReportFontRec& font);
+    // The font shown, with the colour and character set it was given.
+    const TReportFontRec& ReportFont() const { return font_; }
+
+private:
+    int alignment_ = 0;
+    TReportFontRec font_;
+};
+
+// A date picker in the program's display date format, two-digit days and months.
+QDateEdit* ReportDatePicker(const char* name);
+
+}  // namespace qledger_ui

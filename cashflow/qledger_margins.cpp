@@ -1,0 +1,79 @@
+// The report margins window.
+#include "cashflow/qledger_margins.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "cashflow/qledger_buffer.h"
+#include "cashflow/qledger_calc_support.h"
+#include "platform/widgets/help_service.h"
+#include "shell/ez_num_ed.h"
+
+using namespace qledger_ui;
+
+TfrmMargins::TfrmMargins(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmMargins"));
+    setWindowTitle(qtr(N_("Tallyra!")) + ' ' + qtr(N_("Report Margins")));
+    auto* box = new QGroupBox(qtr(N_("Report Margins")));
+    box->setObjectName(QStringLiteral("gbMargins"));
+    auto* grid = new QGridLayout(box);
+    const char* names[] = {"edtTop", "edtBottom", "edtLeft", "edtRight"};
+    const char* captions[] = {N_("Top : "), N_("Bottom : "), N_("Left : "), N_("Right : ")};
+    for (int i = 0; i < 4; ++i) {
+        auto* e = new TcoNumEdit;
+        e->setObjectName(QString::fromLatin1(names[i]));
+        e->AcceptNegatives = false;
+        for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            f->SetDigits(2);
+            f->SetDecimals(3);
+        }
+        edits_[i] = e;
+        grid->addWidget(new QLabel(qtr(captions[i])), i, 0);
+        grid->addWidget(e, i, 1);
+        grid->addWidget(new QLabel(qtr(N_("in."))), i, 2);
+    }
+    QDialogButtonBox* buttons = OkCancelHelpButtons();
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+}
+
+std::array<double*, 4> TfrmMargins::values() { return {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin}; }
+
+namespace {
+// The dialog's values and the document's have the same names: one list serves both ways.
+template <class To, class From>
+void CopyMargins(To& to, const From& from)
+{
+    to.TopMargin = from.TopMargin;
+    to.BottomMargin = from.BottomMargin;
+    to.LeftMargin = from.LeftMargin;
+    to.RightMargin = from.RightMargin;
+}
+}  // namespace
+
+void TfrmMargins::LoadFrom(const TbufQLedger& d) { CopyMargins(*this, d); }
+void TfrmMargins::StoreIn(TbufQLedger& d) const { CopyMargins(d, *this); }
+
+void TfrmMargins::showEvent(QShowEvent* event)
+{
+    const auto v = values();
+    for (int i = 0; i < 4; ++i)
+        edits_[i]->SetNumericValue(*v[i]);
+    QDialog::showEvent(event);
+}
+
+void TfrmMargins::btnOKClick()
+{
+    const auto v = values();
+    for (int i = 0; i < 4; ++i)
+        *v[i] = static_cast<double>(edits_[i]->NumericValue());
+    accept();
+}

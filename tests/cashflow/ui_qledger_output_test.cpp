@@ -1,0 +1,456 @@
+// The cash-flow window's report layout windows (header and footer with their templates, fonts, margins,
+// report range) and its output: the schedule page after a layout change, Print into Qt's PDF printer and
+// To Word read back, and the APR disclosure after its information window. Outside figure: the spreadsheet's
+// PMT(8%/12, 36, -10000) = 313.36.
+#include <filesystem>
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "calculators/amortization/apr_disclosure_form.h"
+#include "cashflow/qledger_apr_disclosure.h"
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_fonts.h"
+#include "cashflow/qledger_header_footer.h"
+#include "cashflow/qledger_layout_support.h"
+#include "cashflow/qledger_margins.h"
+#include "cashflow/qledger_report_range.h"
+#include "cashflow/qledger_template.h"
+#include "platform/files.h"
+#include "platform/report/prepared_report.h"
+#include "platform/widgets/export_place.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/report_view.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
+#include "shell/start_date_settings_dialog.h"
+#include "tests/calculators/window_fixture.h"
+#include "tests/support/command_output.h"
+
+namespace {
+
+using namespace qledger_ui;
+namespace fs = std::filesystem;
+
+TReportFontRec Font(const char* name, int size, bool bold = false)
+{
+    TReportFontRec f;
+    f.Name = name;
+    f.Size = size;
+    f.Height = -size * 96 / 72;
+    f.Bold = bold;
+    return f;
+}
+
+// Every window that turns modal is handed to answer until it says it is done with them.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::function<bool(QWidget*)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != last_) {
+                last_ = modal;
+                if (!answer_(modal))
+                    timer_.stop();
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<bool(QWidget*)> answer_;
+    QTimer timer_;
+    QPointer<QWidget> last_;  // a window answered and gone makes room for one at the same address
+};
+
+QString textOf(const platform::report::PreparedReport& report)
+{
+    QString all;
+    for (const auto& page : report.pages)
+        for (const auto& item : page.items)
+            if (item.kind == platform::report::PreparedItem::Kind::Text)
+                all += QString::fromStdString(item.text) + '\n';
+    return all;
+}
+
+class QLedgerOutputTest : public CalculatorWindowTest {
+protected:
+    QLedgerOutputTest() : CalculatorWindowTest("tallyra_qledger_output_") {}
+    void SetUp() override
+    {
+        // The report templates are found beside the program: the test program gets the source tree's.
+        const fs::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!fs::exists(reports, ec))
+            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        CalculatorWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SetFontChooser(nullptr);
+        platform::report::setPdfPrinter({});
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        CalculatorWindowTest::TearDown();
+    }
+    // The loan of 10,000 on 1 Jan 2026 repaid by 36 monthly payments at 8 %, calculated.
+    TcalcQLedger* openCalculatedLoan()
+    {
+        auto* w = openWindow<TcalcQLedger>(1, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        w->EnterCell(1, colDate, "01/01/2026");
+        w->EnterCell(1, colAmount, "10,000.00");
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, "02/01/2026");
+        w->EnterCell(2, colAmount, "Unknown");
+        w->EnterCell(2, colPeriods, "36");
+        auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
+        rate->setFocus();
+        QTest::keyClicks(rate, "8");
+        w->findChild<QAction*>("mniCalc")->trigger();
+        return w;
+    }
+    static QString paneText(TcalcQLedger* w)
+    {
+        return textOf(w->SchedulePane()->report());
+    }
+};
+
+TEST_F(QLedgerOutputTest, HeaderFooterHidesAPartKeepsItsTextAndTakesATemplate)
+{
+    TfrmHeaderFooter dialog;
+    dialog.HeaderText = "First Street Bank";
+    dialog.FooterText = "Draft";
+    dialog.HeaderFont = Font("Arial", 12, true);
+    dialog.FooterTextB = "Prepared for the board";
+    dialog.FooterAlignmentB = 2;
+    dialog.FooterFontB = Font("Courier New", 9);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Tallyra! Header & Footer");
+    auto* memHeader = dialog.findChild<QTextEdit*>("memHeader");
+    EXPECT_TRUE(memHeader->isEnabled());
+    EXPECT_EQ(memHeader->font().family(), "Arial");
+    dialog.findChild<QCheckBox*>("cbxShowHeader")->click();
+    EXPECT_FALSE(memHeader->isEnabled());
+    click(&dialog, "btnFooterTemplateB");
+    EXPECT_EQ(dialog.findChild<QComboBox*>("cbFrAlign")->currentText(), "Center");
+    shot(&dialog, "qledger_header_footer.png");
+    click(&dialog, "btnOk");
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.ShowHeader);
+    EXPECT_EQ(dialog.HeaderText, "First Street Bank");  // greyed, still handed back
+    EXPECT_TRUE(dialog.HeaderFont.Bold);
+    EXPECT_EQ(dialog.HeaderFont.Size, 12);
+    EXPECT_EQ(dialog.FooterText, "Prepared for the board");
+    EXPECT_EQ(dialog.FooterAlignment, 2);
+    EXPECT_EQ(dialog.FooterFont.Name, "Courier New");
+    EXPECT_EQ(dialog.FooterFont.Size, 9);
+}
+
+TEST_F(QLedgerOutputTest, EditTemplatesHandsBackOnlyOnOkAndTheFontButtonTakesTheChoice)
+{
+    SetFontChooser([](const TReportFontRec& start) {
+        TReportFontRec f = start;
+        f.Name = "Times New Roman";
+        f.Size = 14;
+        f.Italic = true;
+        return std::optional(f);
+    });
+    TfrmHeaderFooter dialog;
+    dialog.HeaderTextA = "Old A";
+    dialog.HeaderFontA.Color = 0x0000FF;  // red, which the font dialog does not change
+    dialog.show();
+    bool okPressed = true;
+    std::string shownA = "Old A";
+    ModalAnswers answers([&](QWidget* modal) {
+        auto* templates = qobject_cast<TfrmTemplate*>(modal);
+        if (!templates)
+            return true;
+        EXPECT_EQ(templates->windowTitle(), "Tallyra! Templates");
+        EXPECT_EQ(templates->findChild<QTextEdit*>("memTempA")->toPlainText().toStdString(), shownA);
+        templates->findChild<QTextEdit*>("memTempA")->setPlainText("New A\nSecond line");
+        templates->findChild<QComboBox*>("cbAlignA")->setCurrentIndex(1);
+        templates->findChild<QPushButton*>("btnFontA")->click();
+        shot(templates, "qledger_templates.png");
+        templates->findChild<QPushButton*>(okPressed ? "btnOk" : "btnCancel")->click();
+        return true;
+    });
+    click(&dialog, "btnHeaderEditTemplates");
+    EXPECT_EQ(dialog.HeaderTextA, "New A\nSecond line");
+    EXPECT_EQ(dialog.HeaderAlignmentA, 1);
+    EXPECT_EQ(dialog.HeaderFontA.Name, "Times New Roman");
+    EXPECT_TRUE(dialog.HeaderFontA.Italic);
+    EXPECT_EQ(dialog.HeaderFontA.Color, 0x0000FF);
+    okPressed = false;
+    dialog.HeaderTextA = shownA = "Kept";
+    click(&dialog, "btnHeaderEditTemplates");
+    EXPECT_EQ(dialog.HeaderTextA, "Kept");
+    // The part's own font button: the memo shows the choice, OK hands it back.
+    click(&dialog, "btnFooterFont");
+    click(&dialog, "btnOk");
+    EXPECT_EQ(dialog.FooterFont.Name, "Times New Roman");
+    // What the font dialog gives: face, size and style; its height follows (14 points at 96 pixels an
+    // inch), the colour stays.
+    TReportFontRec red;
+    red.Color = 0x0000FF;
+    const TReportFontRec chosen = ToFontRec(QFont("Times New Roman", 14), red);
+    EXPECT_EQ(chosen.Height, -19);
+    EXPECT_EQ(chosen.Color, 0x0000FF);
+}
+
+TEST_F(QLedgerOutputTest, FontsOneAllResetAndCancel)
+{
+    struct Case {
+        const char* buttons[2];
+        bool ok;
+        const char *header, *body;
+    } cases[] = {
+        {{"btnBody", nullptr}, true, "Arial", "Verdana"},
+        {{"btnAll", nullptr}, true, "Verdana", "Verdana"},
+        {{"btnAll", "btnReset"}, true, "Arial", "Arial"},
+        {{"btnAll", "btnReset"}, false, "Courier New", "Courier New"},
+    };
+    SetFontChooser([](const TReportFontRec& start) {
+        TReportFontRec f = start;
+        f.Name = "Verdana";
+        f.Size = 11;
+        return std::optional(f);
+    });
+    for (const Case& c : cases) {
+        TfrmFonts dialog;
+        dialog.HeaderFont = dialog.LabelFont = dialog.TitlesFont = dialog.BodyFont = dialog.TotalsFont =
+            dialog.FooterFont = Font(c.ok ? "Arial" : "Courier New", 8, true);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Q-Ledger! Fonts");
+        for (const char* b : c.buttons)
+            if (b)
+                click(&dialog, b);
+        if (c.ok && c.buttons[1])
+            shot(&dialog, "qledger_fonts.png");
+        click(&dialog, c.ok ? "btnOk" : "btnCancel");
+        SCOPED_TRACE(c.buttons[0]);
+        EXPECT_EQ(dialog.HeaderFont.Name, c.header);
+        EXPECT_EQ(dialog.BodyFont.Name, c.body);
+        if (c.buttons[1] && c.ok) {  // Reset: a new Arial of 10 points, not bold
+            EXPECT_EQ(dialog.TotalsFont.Size, 10);
+            EXPECT_FALSE(dialog.TotalsFont.Bold);
+        }
+    }
+}
+
+TEST_F(QLedgerOutputTest, MarginsAndReportRangeRoundTrip)
+{
+    TfrmMargins margins;
+    margins.TopMargin = 0.75;
+    margins.LeftMargin = 1.25;
+    margins.show();
+    EXPECT_EQ(margins.windowTitle(), "Tallyra! Report Margins");
+    EXPECT_EQ(edit(&margins, "edtTop")->GetFormattedText(), "0.750");
+    edit(&margins, "edtBottom")->SetNumericValue(1.5);
+    shot(&margins, "qledger_margins.png");
+    click(&margins, "btnOk");
+    EXPECT_DOUBLE_EQ(margins.TopMargin, 0.75);
+    EXPECT_DOUBLE_EQ(margins.BottomMargin, 1.5);
+    EXPECT_DOUBLE_EQ(margins.LeftMargin, 1.25);
+
+    const TDateTime from = DayOfDate(QDate(2026, 3, 1)), to = DayOfDate(QDate(2027, 2, 28));
+    TfrmReportRange range;
+    range.ReportRange = true;
+    range.ReportStartDate = from;
+    range.ReportEndDate = to;
+    range.show();
+    EXPECT_EQ(range.findChild<QDateEdit*>("dtpFromDate")->displayFormat(), "MM/dd/yyyy");
+    EXPECT_TRUE(range.findChild<QDateEdit*>("dtpToDate")->isEnabled());
+    shot(&range, "qledger_report_range.png");
+    range.findChild<QRadioButton*>("rbAll")->click();
+    EXPECT_FALSE(range.findChild<QDateEdit*>("dtpToDate")->isEnabled());
+    EXPECT_FALSE(range.findChild<QLabel*>("lblFrom")->isEnabled());
+    range.findChild<QDateEdit*>("dtpFromDate")->setDate(QDate(2030, 1, 1));
+    click(&range, "btnOk");
+    // "All" keeps the dates for the next time "Part" is chosen.
+    EXPECT_FALSE(range.ReportRange);
+    EXPECT_EQ(range.ReportStartDate, from);
+    EXPECT_EQ(range.ReportEndDate, to);
+    range.show();
+    range.findChild<QRadioButton*>("rbPart")->click();
+    range.findChild<QDateEdit*>("dtpToDate")->setDate(QDate(2026, 12, 31));
+    click(&range, "btnOk");
+    EXPECT_TRUE(range.ReportRange);
+    EXPECT_EQ(range.ReportEndDate, DayOfDate(QDate(2026, 12, 31)));
+}
+
+TEST_F(QLedgerOutputTest, HeaderFooterAndFontsFromTheSchedulePageChangeTheReportAndKeepTheTemplates)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+    EXPECT_TRUE(paneText(w).contains("313.36"));
+    SetFontChooser([](const TReportFontRec& start) {
+        TReportFontRec f = start;
+        f.Size = 8;
+        return std::optional(f);
+    });
+    {
+        ModalAnswers answers([](QWidget* modal) {
+            auto* d = qobject_cast<TfrmHeaderFooter*>(modal);
+            if (!d)
+                return true;
+            d->findChild<QTextEdit*>("memHeader")->setPlainText("First Street Bank");
+            d->findChild<QComboBox*>("cbHrAlign")->setCurrentIndex(2);
+            d->HeaderTextB = "Template for the board";
+            d->findChild<QPushButton*>("btnOk")->click();
+            return false;
+        });
+        click(w, "btnHeader");
+    }
+    TbufQLedger& doc = w->Document();
+    EXPECT_EQ(doc.HeaderText, "First Street Bank");
+    EXPECT_EQ(doc.HeaderAlignment, 2);
+    EXPECT_TRUE(paneText(w).contains("First Street Bank"));
+    EXPECT_TRUE(w->Modified());
+    // The templates are the program's, kept for every schedule.
+    TbufQLedger other;
+    TQLedgerSettingsStore store;
+    other.LoadSettings(store);
+    EXPECT_EQ(other.HeaderTextB, "Template for the board");
+    {
+        ModalAnswers answers([](QWidget* modal) {
+            auto* d = qobject_cast<TfrmFonts*>(modal);
+            if (!d)
+                return true;
+            d->findChild<QPushButton*>("btnAll")->click();
+            d->findChild<QPushButton*>("btnOk")->click();
+            return false;
+        });
+        click(w, "btnFonts");
+    }
+    EXPECT_EQ(doc.BodyFont.Size, 8);
+    EXPECT_TRUE(paneText(w).contains("313.36"));
+    w->resize(868, 595);
+    w->show();
+    QApplication::processEvents();
+    shot(w, "qledger_schedule_after_layout.png");
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, PrintGoesToThePdfPrinterWithThePreviewsPages)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    w->Document().HeaderText = "First Street Bank";
+    const fs::path pdf = folder / "printed.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    w->findChild<QAction*>("mniPrint")->trigger();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    if (text.empty() || info.empty())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back";
+    EXPECT_NE(text.find("313.36"), std::string::npos);
+    EXPECT_NE(text.find("10,000.00"), std::string::npos);
+    EXPECT_NE(text.find("First Street Bank"), std::string::npos);
+    // As many pages as Print Preview shows.
+    std::size_t pages = 0;
+    {
+        ModalAnswers answers([&](QWidget* modal) {
+            auto* preview = qobject_cast<platform::report::ReportPreview*>(modal);
+            if (!preview)
+                return true;
+            pages = preview->pane()->report().pageCount();
+            preview->reject();
+            return false;
+        });
+        w->findChild<QAction*>("mniPrintPreview")->trigger();
+    }
+    ASSERT_GE(pages, 1u);
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoul(info.substr(at + 6)), pages) << info;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, ToWordWritesADocumentWithTheSchedulesFigures)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    const fs::path docx = folder / "Data" / "loan.docx";
+    QUrl opened;
+    platform::ui::setExportPathChooser([&](const QString&, const QString&) { return QString::fromStdString(docx.string()); });
+    platform::ui::setExportOpener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+    click(w, "btnWord");
+    platform::ui::setExportPathChooser(nullptr);
+    platform::ui::setExportOpener(nullptr);
+    ASSERT_TRUE(fs::exists(docx));
+    EXPECT_EQ(opened.toLocalFile().toStdString(), docx.string());
+    const std::string xml = CommandOutput("unzip -p '" + docx.string() + "' word/document.xml 2>/dev/null");
+    if (xml.empty())
+        GTEST_SKIP() << "unzip is needed to read the document back";
+    EXPECT_NE(xml.find("313.36"), std::string::npos);
+    EXPECT_NE(xml.find("10,000.00"), std::string::npos);
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, AprDisclosureTakesTheInformationThenPreviewsTheDisclosure)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    TbufQLedger& doc = w->Document();
+    // 36 payments of 313.36, the last one evening out the cents: one run or two, 36 payments in all.
+    TrptAPRDisclosure runs;
+    BuildDisclosurePayments(doc, runs);
+    ASSERT_FALSE(runs.Rows.empty());
+    EXPECT_NEAR(static_cast<double>(runs.Rows[0]->Amount), 313.36, 0.005);
+    EXPECT_EQ(runs.Rows[0]->WhenDue, "02/01/2026");
+    int payments = 0;
+    for (const auto& r : runs.Rows)
+        payments += r->Count;
+    EXPECT_EQ(payments, 36);
+
+    doc.APRInfo = true;
+    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+    int previewPages = 0;
+    QString previewed;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* info = qobject_cast<TfrmAprInfo*>(modal)) {
+            info->findChild<QLineEdit*>("oedCreditor")->setText("First Street Bank");
+            info->findChild<QRadioButton*>("rbPctOfPayment")->click();
+            info->findChild<QPushButton*>("btnOK")->click();
+            return true;
+        }
+        if (auto* preview = qobject_cast<platform::report::ReportPreview*>(modal)) {
+            previewPages = preview->pane()->pageCount();
+            previewed = textOf(preview->pane()->report());
+            preview->reject();
+            return false;
+        }
+        return true;
+    });
+    w->AprDisclosureCommand();
+    EXPECT_EQ(doc.AprInfo.Creditor, "First Street Bank");
+    EXPECT_EQ(doc.LateChargeKind, 1);
+    EXPECT_GE(previewPages, 1);
+    EXPECT_TRUE(previewed.contains("First Street Bank")) << previewed.toStdString();
+    EXPECT_TRUE(previewed.contains("313.36")) << previewed.toStdString();
+    delete w;
+}
+
+}  // namespace
