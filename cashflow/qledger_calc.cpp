@@ -360,9 +360,7 @@ void TcalcQLedger::buildMenus()
         memHelp_->setVisible(on);
     });
     mniAlternateRowColors_ = check("mniAlternateRowColors", qtr(N_("&Alternate Row Colors")),
-                                   qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool on) {
-                                                                      sgInputs_->setBanding(on, palette().color(QPalette::Button));
-                                   });
+                                   qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool) { ApplyRowColours(); });
 
     QMenu* compute = menu("mniCompute", qtr(N_("&Compute")));
     mniCalculate_ = command(compute, "mniCalculate", qtr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
@@ -475,7 +473,9 @@ void TcalcQLedger::buildToolbar()
 void TcalcQLedger::applyViewSettings()
 {
     const TbufQLedger& d = *document_;
-    const bool flags[] = {d.ViewToolBar, d.ViewStatusBar, d.ViewComputeSettings, d.ViewHelp, d.ViewAlternateRowColor};
+    const bool sharedBanding = AppInfo && AppInfo->Bool("ShowAlternatecolorGird");
+    const bool flags[] = {d.ViewToolBar, d.ViewStatusBar, d.ViewComputeSettings, d.ViewHelp,
+                          d.ViewAlternateRowColor || sharedBanding};
     QAction* items[] = {mniToolbar_, mniStatusBar_, mniComputeSettings_, mniHelpBox_, mniAlternateRowColors_};
     for (int i = 0; i < 5; ++i) {
         items[i]->setChecked(!flags[i]);  // a toggle each way runs the item's effect whatever it showed
