@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -243,8 +244,13 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     connect(edtNominalRate_, &TEzNumEd::EditChange, this,
             [this] { platform::ui::guarded(this, [&] { rateBoxLeft(); }); });
     // The help box follows the field being entered.
-    platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent*) {
-        if (o == edtLabel_)
+    platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent* e) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        // Coming into the grid from another field (not back from one of its own editors) starts at the events.
+        if (o == sgInputs_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                               reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+            ShowColumnHelp(colEvent);
+        else if (o == edtLabel_)
             memHelp_->setPlainText(qtr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
         else if (o == cbCompounding_) {
             previousCompoundingIndex_ = cbCompounding_->currentIndex();

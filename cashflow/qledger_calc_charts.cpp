@@ -69,6 +69,8 @@ void TcalcQLedger::buildChartsPage(QWidget* page)
     pgCharts_->addTab(chtPIAllocationPct_, qtr(N_("Allocation by Percent")));
     pgCharts_->addTab(chtRunningTotals_, qtr(N_("Running Totals")));
     pgCharts_->widget(0)->setProperty("tab", QStringLiteral("tbsAmout"));
+    pgCharts_->widget(1)->setProperty("tab", QStringLiteral("tbsAllocationPct"));
+    pgCharts_->widget(2)->setProperty("tab", QStringLiteral("tbsRunningTotals"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(pgCharts_);
 }

@@ -82,6 +82,11 @@ TEST_F(QLedgerGridTest, EnterAndTabGoWhereTheColumnSays)
         EXPECT_EQ(w->Grid()->currentColIndex(), c.toCol) << c.why;
     }
     EXPECT_EQ(w->Document().LineCount(), 4);
+    // Coming into the grid from another field tells about the events, whatever cell is current.
+    w->show();
+    w->findChild<QLineEdit*>("edtLabel")->setFocus();
+    w->Grid()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w->findChild<QPlainTextEdit*>("memHelp")->toPlainText().startsWith("Choose an event"));
     delete w;
 }
 
@@ -254,6 +259,11 @@ TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
     ASSERT_NE(help.window(), nullptr);
     EXPECT_EQ(help.window()->source().fileName(), "cash_flow_special_series.html");
     EXPECT_EQ(help.window()->source().fragment(), "monthly_skip");
+    QTest::qWait(20);
+    shot(help.window(), "qledger_help_monthly_skip.png");
+    help.showContext(1500);
+    QTest::qWait(20);
+    shot(help.window(), "qledger_help_setup.png");
     help.closeAll();
 }
 
