@@ -1,5 +1,7 @@
 // The cash-flow window's grid keys and row colours, the label's Undo, the charts' frame and the help pages of
 // its windows, driven offscreen with controls found by name.
+#include <random>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -235,6 +237,49 @@ TEST_F(QLedgerGridTest, ChartsHaveTheirAxisTitlesYearsAndALegendBelow)
         QTest::qWait(20);
         shot(w, ("qledger_chart_" + std::to_string(tab) + ".png").c_str());
     }
+    delete w;
+}
+
+TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
+{
+    TcalcQLedger* w = openFourLines();
+    w->Document().MultipleLoanWarning = false;
+    w->show();
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    // Whatever window a key opens (a rate change, a line's dialog, a popup) is closed again at once.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(5);
+    auto* grid = w->Grid();
+    std::mt19937 random(2026);
+    const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
+                            Qt::Key_Right, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_U, Qt::Key_1, Qt::Key_5,
+                            Qt::Key_Minus, Qt::Key_A, Qt::Key_Space, Qt::Key_F2, Qt::Key_Home, Qt::Key_End};
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
+    for (int step = 0; step < 400; ++step) {
+        if (random() % 5 == 0) {
+            const int r = 1 + int(random() % 8), c = int(random() % kColumns);
+            const QRect cell = grid->visualRect(grid->model()->index(r - grid->fixedRows(), c));
+            QTest::mouseClick(grid->viewport(), random() % 4 == 0 ? Qt::RightButton : Qt::LeftButton,
+                              modifiers[random() % 3], cell.center());
+        } else {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+            QTest::keyClick(target, keys[random() % std::size(keys)], modifiers[random() % std::size(modifiers)]);
+        }
+        QApplication::processEvents();
+    }
+    closer.stop();
+    const int lines = w->Document().LineCount();
+    EXPECT_GE(lines, 1);
+    EXPECT_LT(grid->rowCount(), 1614);
+    EXPECT_GE(grid->rowCount(), lines + 1);
+    for (int i = 1; i <= lines; ++i)
+        EXPECT_EQ(grid->cell(i, colLine).toInt(), i) << "line numbers follow the lines";
     delete w;
 }
 
