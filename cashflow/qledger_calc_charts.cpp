@@ -85,7 +85,10 @@ void TcalcQLedger::FillCharts()
 {
     ClearCharts();
     const TbufQLedger& doc = *document_;
-    const bool investment = doc.IsInvestment;
+    // An investment is a schedule whose line 1 deposits or withdraws, the rule the document's own flag
+    // follows; that flag is set only by a balance computation, so a schedule just calculated is asked here.
+    const TBufferInputClass* first = doc.LineCount() > 0 ? doc.GetLine(1) : nullptr;
+    const bool investment = first && TbufQLedger::IsDepositWithdrawalCode(first->KindCode);
     if (investment) {
         chtPIAllocation_->setTitle({qtr(N_("Change in Deposits, Withdrawals, Interest and Balance"))});
         chtPIAllocationPct_->setTitle({qtr(N_("Deposits and Withdrawals as a Percentage of the Balance"))});
@@ -125,6 +128,8 @@ void TcalcQLedger::FillCharts()
     for (const char* name : {"Series6", "Series7", "Series10"})
         chtRunningTotals_->setKind(chtRunningTotals_->series(QString::fromLatin1(name)),
                                    investment ? Chart::Kind::Line : Chart::Kind::Bar);
+    // An investment's withdrawals line carries no figures; a loan's advance bar has its amount on it again.
+    chtRunningTotals_->setMarks(chtRunningTotals_->series(QStringLiteral("Series10")), !investment);
     const qledger_rules::TScheduleCharts points = qledger_rules::BuildScheduleCharts(doc.Transactions, investment);
     Fill(chtPIAllocation_, "Series1", points.Interest);
     Fill(chtPIAllocation_, "Series2", points.Principal);

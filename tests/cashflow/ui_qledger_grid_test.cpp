@@ -283,6 +283,45 @@ TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
     delete w;
 }
 
+TEST_F(QLedgerGridTest, AnInvestmentsRunningTotalsAreLinesAndALoansBarsAgain)
+{
+    using platform::chart::Chart;
+    TcalcQLedger* w = open();
+    w->EnterCell(1, colEvent, "Deposit");
+    w->EnterCell(1, colDate, "01/01/2026");
+    w->EnterCell(1, colAmount, "10,000.00");
+    w->Grid()->setCurrentCell(2, colEvent);
+    w->EnterCell(2, colEvent, "Withdrawal");
+    w->EnterCell(2, colDate, "02/01/2026");
+    w->EnterCell(2, colAmount, "Unknown");
+    w->EnterCell(2, colPeriods, "36");
+    typeRate(w, "6");
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    auto* running = w->findChild<Chart*>("chtRunningTotals");
+    const int advances = running->series("Series10");
+    pages->setCurrentIndex(2);
+    ASSERT_EQ(pages->currentIndex(), 2);
+    for (const char* name : {"Series6", "Series7", "Series10"})
+        EXPECT_EQ(running->kind(running->series(name)), Chart::Kind::Line) << name;
+    EXPECT_FALSE(running->marks(advances));
+    EXPECT_TRUE(running->qchart()->title().contains("Cumulative Totals for Deposits, Withdrawals and Interest"));
+    EXPECT_EQ(running->seriesTitle(advances), "Cumulative Withdrawals");
+    w->show();
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
+    QTest::qWait(20);
+    shot(w, "qledger_charts_investment.png");
+    pages->setCurrentIndex(0);
+
+    w->NewDocument();
+    typeEightPercentLoan(w, "Unknown", "8");
+    pages->setCurrentIndex(2);
+    ASSERT_EQ(pages->currentIndex(), 2);
+    for (const char* name : {"Series6", "Series7", "Series10"})
+        EXPECT_EQ(running->kind(running->series(name)), Chart::Kind::Bar) << name;
+    EXPECT_TRUE(running->marks(advances));
+    delete w;
+}
+
 // Every help context the cash-flow window's dialogs name opens a page of their own, at the dialog's section.
 TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
 {
