@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -243,8 +244,13 @@ void TcalcQLedger::buildInputPage(QWidget* page)
     connect(edtNominalRate_, &TEzNumEd::EditChange, this,
             [this] { platform::ui::guarded(this, [&] { rateBoxLeft(); }); });
     // The help box follows the field being entered.
-    platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent*) {
-        if (o == edtLabel_)
+    platform::ui::WindowFilter::of(this, "qledgerFocusHelp", QEvent::FocusIn)->fn = [this](QObject* o, QEvent* e) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        // Coming into the grid from another field (not back from one of its own editors) starts at the events.
+        if (o == sgInputs_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                               reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+            ShowColumnHelp(colEvent);
+        else if (o == edtLabel_)
             memHelp_->setPlainText(qtr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
         else if (o == cbCompounding_) {
             previousCompoundingIndex_ = cbCompounding_->currentIndex();
@@ -360,9 +366,7 @@ void TcalcQLedger::buildMenus()
         memHelp_->setVisible(on);
     });
     mniAlternateRowColors_ = check("mniAlternateRowColors", qtr(N_("&Alternate Row Colors")),
-                                   qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool on) {
-                                                                      sgInputs_->setBanding(on, palette().color(QPalette::Button));
-                                   });
+                                   qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool) { ApplyRowColours(); });
 
     QMenu* compute = menu("mniCompute", qtr(N_("&Compute")));
     mniCalculate_ = command(compute, "mniCalculate", qtr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
@@ -481,7 +485,9 @@ void TcalcQLedger::buildToolbar()
 void TcalcQLedger::applyViewSettings()
 {
     const TbufQLedger& d = *document_;
-    const bool flags[] = {d.ViewToolBar, d.ViewStatusBar, d.ViewComputeSettings, d.ViewHelp, d.ViewAlternateRowColor};
+    const bool sharedBanding = AppInfo && AppInfo->Bool("ShowAlternatecolorGird");
+    const bool flags[] = {d.ViewToolBar, d.ViewStatusBar, d.ViewComputeSettings, d.ViewHelp,
+                          d.ViewAlternateRowColor || sharedBanding};
     QAction* items[] = {mniToolbar_, mniStatusBar_, mniComputeSettings_, mniHelpBox_, mniAlternateRowColors_};
     for (int i = 0; i < 5; ++i) {
         items[i]->setChecked(!flags[i]);  // a toggle each way runs the item's effect whatever it showed

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -124,6 +125,8 @@ public:
     void EditLabel(int caret);
     void ShowMultipleLoanWarning();
     void StoreLabelAndRate();
+    // The label box shows the label's first line.
+    void ShowFirstLabelLine();
     void ShowDocument();
     void ApplyCompounding();
     void ApplyFrequencies();
@@ -151,6 +154,8 @@ public:
 
     // ---- the grid ----
     void RefreshGrid();
+    // Row colours from the banding and skin settings; the grid repaints.
+    void ApplyRowColours();
     void UpdateGridAfterEdit();
     // The rate-change window for line i (needs line i - 1); OK writes the rate, date and compounding back.
     void EditRateChange(int i);
@@ -204,6 +209,8 @@ private:
     void rateBoxLeft();
     void rateBoxUnknownKey();
     void labelChanged(const QString& text);
+    void keepLabelUndo();
+    void undoLabelEdit();
     void setModified();
     // The undo snapshot: the lines before a row command, and the caption of the command it undoes.
     void keepUndo(const QString& caption);
@@ -211,6 +218,7 @@ private:
     void setUndoCaption(const QString& caption, bool enabled);
     void redoCommand();
     void setRowCount();
+    QColor rowColour(int row) const;
     QString dateFormatQt() const;
     // Asks question when an unknown is left; Yes calculates. True when the command may go on.
     bool askToCalculate(const QString& question);
@@ -247,9 +255,12 @@ private:
     // Undo: the lines before the last row command, and after its undo the lines it removed (for redo).
     TBufferInputsList undoLines_, redoLines_;
     bool undoAvailable_ = false, redoAvailable_ = false;
+    bool labelUndo_ = false;  // Undo puts the kept label back
     QString undoCaption_;
     // The range of lines a paste or insert added, for an undo that removes exactly those lines.
     int addedFirst_ = 0, addedCount_ = 0;
+    bool rowBanding_ = false;
+    QColor sharedBanding_;  // the skin's colour while a skin is on, else invalid
     bool templatesMissing_ = false;
     QString templateProblem_;
 

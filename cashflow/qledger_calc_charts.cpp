@@ -69,6 +69,8 @@ void TcalcQLedger::buildChartsPage(QWidget* page)
     pgCharts_->addTab(chtPIAllocationPct_, qtr(N_("Allocation by Percent")));
     pgCharts_->addTab(chtRunningTotals_, qtr(N_("Running Totals")));
     pgCharts_->widget(0)->setProperty("tab", QStringLiteral("tbsAmout"));
+    pgCharts_->widget(1)->setProperty("tab", QStringLiteral("tbsAllocationPct"));
+    pgCharts_->widget(2)->setProperty("tab", QStringLiteral("tbsRunningTotals"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(pgCharts_);
 }
@@ -83,7 +85,10 @@ void TcalcQLedger::FillCharts()
 {
     ClearCharts();
     const TbufQLedger& doc = *document_;
-    const bool investment = doc.IsInvestment;
+    // An investment is a schedule whose line 1 deposits or withdraws, the rule the document's own flag
+    // follows; that flag is set only by a balance computation, so a schedule just calculated is asked here.
+    const TBufferInputClass* first = doc.LineCount() > 0 ? doc.GetLine(1) : nullptr;
+    const bool investment = first && TbufQLedger::IsDepositWithdrawalCode(first->KindCode);
     if (investment) {
         chtPIAllocation_->setTitle({qtr(N_("Change in Deposits, Withdrawals, Interest and Balance"))});
         chtPIAllocationPct_->setTitle({qtr(N_("Deposits and Withdrawals as a Percentage of the Balance"))});
@@ -123,6 +128,8 @@ void TcalcQLedger::FillCharts()
     for (const char* name : {"Series6", "Series7", "Series10"})
         chtRunningTotals_->setKind(chtRunningTotals_->series(QString::fromLatin1(name)),
                                    investment ? Chart::Kind::Line : Chart::Kind::Bar);
+    // An investment's withdrawals line carries no figures; a loan's advance bar has its amount on it again.
+    chtRunningTotals_->setMarks(chtRunningTotals_->series(QStringLiteral("Series10")), !investment);
     const qledger_rules::TScheduleCharts points = qledger_rules::BuildScheduleCharts(doc.Transactions, investment);
     Fill(chtPIAllocation_, "Series1", points.Interest);
     Fill(chtPIAllocation_, "Series2", points.Principal);
@@ -135,4 +142,11 @@ void TcalcQLedger::FillCharts()
     Fill(chtRunningTotals_, "Series7", points.CumulativePrincipal);
     Fill(chtRunningTotals_, "Series9", points.CumulativePayments);
     Fill(chtRunningTotals_, "Series10", points.Advances);
+    // Half a year (or row) of room at either end, so that the first and last labels of a chart drawn
+    // with lines only are not cut at its edges.
+    if (!points.PaymentPercent.empty()) {
+        const double first = points.PaymentPercent.front().X, last = points.PaymentPercent.back().X;
+        for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_})
+            c->setRange(Chart::Axis::Bottom, first - 0.5, last + 0.5);
+    }
 }

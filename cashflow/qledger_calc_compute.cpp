@@ -148,6 +148,7 @@ void TcalcQLedger::EditLabel(int caret)
         memLabel_->setPlainText(dialog.Text());
         edtLabel_->setText(dialog.Text().section(QChar('\n'), 0, 0));
         modified_ = true;
+        keepLabelUndo();
     }
     edtLabel_->setFocus();
 }
@@ -170,7 +171,7 @@ void TcalcQLedger::ShowDocument()
         edtNominalRate_->SetNumericValue(annualRateValue_);
     }
     memLabel_->setPlainText(q(doc.GetLabelText()).trimmed());
-    edtLabel_->setText(memLabel_->toPlainText().section(QChar('\n'), 0, 0).remove(QChar('\r')));
+    ShowFirstLabelLine();
     cbCompounding_->blockSignals(true);
     cbCompounding_->setCurrentIndex(doc.ComputeMethod == 2 ? doc.DefaultFrequency : doc.Compounding);
     cbCompounding_->blockSignals(false);
@@ -374,5 +375,30 @@ void TcalcQLedger::labelChanged(const QString& text)
     // A label too long for the box continues in the label window.
     if (memLabel_->toPlainText().size() >= 65)
         EditLabel(edtLabel_->cursorPosition());
+    keepLabelUndo();
+}
+
+void TcalcQLedger::keepLabelUndo()
+{
+    // Undo of a label edit goes back to the label the schedule last kept (at its last calculation, save or
+    // load); it replaces whatever row command Undo would have undone.
+    undoAvailable_ = true;
+    redoAvailable_ = false;
+    labelUndo_ = true;
+    addedFirst_ = addedCount_ = 0;
+    setUndoCaption(qtr(N_("&Undo")), true);
+}
+
+void TcalcQLedger::undoLabelEdit()
+{
+    labelUndo_ = false;
+    undoAvailable_ = false;
+    memLabel_->setPlainText(q(document_->GetLabelText()).trimmed());
+    ShowFirstLabelLine();
     setUndoCaption(qtr(N_("&Undo")), false);
+}
+
+void TcalcQLedger::ShowFirstLabelLine()
+{
+    edtLabel_->setText(memLabel_->toPlainText().section(QChar('\n'), 0, 0).remove(QChar('\r')));
 }

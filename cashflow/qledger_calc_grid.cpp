@@ -24,7 +24,9 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/skins.h"
 
 using namespace qledger_ui;
 using platform::ui::CellEditor;
@@ -121,15 +123,19 @@ Qt::Alignment TQLedgerGridHooks::align(int r, int c)
 CellLook TQLedgerGridHooks::look(int r, int c)
 {
     CellLook look;
-    const TBufferInputClass* l = lineOf(r);
-    if (!l)
+    if (r < 1)
         return look;
-    if (w_.sgInputs_->marked(r)) {
+    const TBufferInputClass* l = lineOf(r);
+    if (l && w_.sgInputs_->marked(r)) {
         look.back = w_.palette().color(QPalette::Highlight);
         look.text = w_.palette().color(QPalette::HighlightedText);
-    } else if (c == colAmount && l->KindCode == 4) {
-        look.text = QColor(Qt::red);
+        return look;
     }
+    look.back = w_.rowColour(r);
+    if (l && c == colAmount && l->KindCode == 4)
+        look.text = QColor(Qt::red);
+    else if (look.back->lightness() < 110)
+        look.text = QColor(Qt::white);  // a dark skin colour would swallow black text
     return look;
 }
 
@@ -447,7 +453,9 @@ bool TQLedgerGridHooks::key(QKeyEvent& event)
         return true;
     const bool shift = event.modifiers() & Qt::ShiftModifier;
     const bool ctrl = event.modifiers() & Qt::ControlModifier;
-    if (r == lines && event.key() == Qt::Key_Down)
+    const bool tab = event.key() == Qt::Key_Tab;
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (r == lines && (event.key() == Qt::Key_Down || (tab && !shift && c == colNote)))
         return true;
     if (ctrl) {
         int nr = r, nc = c;
@@ -461,8 +469,21 @@ bool TQLedgerGridHooks::key(QKeyEvent& event)
         w_.sgInputs_->setCurrentCell(nr, nc);
         return true;
     }
+    if (event.key() == Qt::Key_Right && c > colPeriods) {
+        // From the columns right of the count, Right goes back round to the amount.
+        w_.sgInputs_->setCurrentCell(r, colDate);
+        return false;
+    }
     if (event.key() == Qt::Key_Delete) {
         w_.DeleteLineCommand();
+        return true;
+    }
+    if ((enter || tab) && !shift && !ctrl && nextRowAfter(r, c, tab)) {
+        // A line that is complete sends Enter and Tab on to the next line's event; moving into the first
+        // empty row makes that line.
+        const int next = r + 1;
+        if (cellChanging(r, c, next, colEvent))
+            w_.sgInputs_->setCurrentCell(next, colEvent);
         return true;
     }
     if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Backtab ||
@@ -471,6 +492,26 @@ bool TQLedgerGridHooks::key(QKeyEvent& event)
         return true;
     }
     return false;
+}
+
+bool TQLedgerGridHooks::nextRowAfter(int r, int c, bool tab) const
+{
+    const TBufferInputClass* l = lineOf(r);
+    if (!l)
+        return false;
+    switch (c) {
+    case colAmount:
+        return l->KindCode == 4;
+    case colPeriods: {
+        // An empty or unknown count leaves the grid to go on; more than one occurrence goes on to the frequency.
+        const QString count = w_.sgInputs_->cell(r, colPeriods).trimmed();
+        return count == QStringLiteral("1") && r + 1 < w_.sgInputs_->rowCount();
+    }
+    case colFrequency:
+        return tab || w_.sgInputs_->cell(r, colFrequency).isEmpty();
+    default:
+        return false;
+    }
 }
 
 bool TQLedgerGridHooks::mouse(QMouseEvent& event, int r, int c)
@@ -573,9 +614,28 @@ void TcalcQLedger::RefreshGrid()
         sgInputs_->setRow(r, QStringList(kColumns, QString()));
         sgInputs_->markRow(r, false);
     }
-    sgInputs_->setBanding(document_->ViewAlternateRowColor, palette().color(QPalette::Button));
     allSelected_ = false;
+    ApplyRowColours();
+}
+
+void TcalcQLedger::ApplyRowColours()
+{
+    // Banding follows the window's View item (which opens ticked when the program-wide grid banding is on);
+    // with a skin on, the skin's colour takes the place of the system's.
+    rowBanding_ = mniAlternateRowColors_ && mniAlternateRowColors_->isChecked();
+    const bool skinned = AppInfo && AppInfo->Bool("HasSkinned");
+    sharedBanding_ = skinned ? SkinColor() : QColor();
     sgInputs_->refresh();
+}
+
+QColor TcalcQLedger::rowColour(int row) const
+{
+    const bool skinned = sharedBanding_.isValid();
+    if (rowBanding_ && row % 2 == 0)
+        return skinned ? sharedBanding_ : palette().color(QPalette::ToolTipBase);
+    if (rowBanding_)
+        return QColor(Qt::white);
+    return skinned ? sharedBanding_ : QColor(Qt::white);
 }
 
 void TcalcQLedger::UpdateGridAfterEdit()
@@ -649,6 +709,7 @@ void TcalcQLedger::keepUndo(const QString& caption)
     document_->Rows.CopyTo(&undoLines_);
     undoAvailable_ = true;
     redoAvailable_ = false;
+    labelUndo_ = false;
     addedFirst_ = addedCount_ = 0;
     setUndoCaption(caption, true);
 }
@@ -656,6 +717,7 @@ void TcalcQLedger::keepUndo(const QString& caption)
 void TcalcQLedger::dropUndo()
 {
     undoAvailable_ = redoAvailable_ = false;
+    labelUndo_ = false;
     addedFirst_ = addedCount_ = 0;
     setUndoCaption(qtr(N_("&Undo")), false);
 }
@@ -675,6 +737,10 @@ void TcalcQLedger::UndoCommand()
 {
     if (!undoAvailable_)
         return;
+    if (labelUndo_) {
+        undoLabelEdit();
+        return;
+    }
     TbufQLedger& doc = *document_;
     // The lines as they are now come back with Redo.
     doc.Rows.CopyTo(&redoLines_);

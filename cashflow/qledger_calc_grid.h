@@ -40,6 +40,8 @@ private:
     void validateCount(int line, TBufferInputClass& l, const QString& text);
     void validateFrequency(int line, TBufferInputClass& l, const QString& text);
     void restoreDates(TBufferInputClass& l);
+    // Whether Enter (tab false) or Tab in cell (r, c) goes on to the next row's event cell.
+    bool nextRowAfter(int r, int c, bool tab) const;
     TcalcQLedger& w_;
     std::unique_ptr<TBufferInputClass> editLine_;
     int editLineNo_ = 0;

@@ -390,7 +390,11 @@ void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* dra
                 ticks.emplace_back(double(i), layout.slotText[i]);
         }
     } else {
-        const double step = niceStep(layout.hi - layout.lo, std::min(10.0, labels));
+        double step = niceStep(layout.hi - layout.lo, std::min(10.0, labels));
+        // A mask without decimals (years: "####") would round a tick between two whole values onto the
+        // label of the next, half a step from where that value lies.
+        if (!bottom_.mask.isEmpty() && !bottom_.mask.contains('.'))
+            step = std::max(step, 1.0);
         for (double t = std::ceil(layout.lo / step); t * step <= layout.hi + step * 1e-9; t += 1)
             ticks.emplace_back(t * step == 0 ? 0.0 : t * step, axisLabel(Axis::Bottom, t * step));
     }

@@ -83,9 +83,17 @@ HelpService::HelpService()
             bool ok = false;
             int id = line.left(eq).trimmed().toInt(&ok);
             QString file = line.mid(eq + 1).trimmed();
+            // "page.html#section" opens the page at that section.
+            const qsizetype hash = file.indexOf('#');
+            const QString anchor = hash < 0 ? QString() : file.mid(hash + 1);
+            if (hash >= 0)
+                file.truncate(hash);
             // Topic names stay inside the help folder.
-            if (ok && eq > 0 && !file.contains(QStringLiteral("..")) && !file.contains('/'))
+            if (ok && eq > 0 && !file.isEmpty() && !file.contains(QStringLiteral("..")) && !file.contains('/')) {
                 contexts_[id] = file;
+                if (!anchor.isEmpty())
+                    anchors_[id] = anchor;
+            }
         }
         break;
     }
@@ -185,7 +193,13 @@ void HelpService::showSearch(QWidget* owner)
         show(folder_ + '/' + list->currentItem()->data(Qt::UserRole).toString());
 }
 
-void HelpService::show(const QString& file)
+QString HelpService::topicAnchor(int context) const
+{
+    const auto it = anchors_.find(context);
+    return it == anchors_.end() ? QString() : it->second;
+}
+
+void HelpService::show(const QString& file, const QString& anchor)
 {
     if (file.isEmpty())
         return;
@@ -211,12 +225,15 @@ void HelpService::show(const QString& file)
         modal->setProperty("helpWatched", true);
         new ModalWatch(modal, browser_);
     }
-    browser_->setSource(QUrl::fromLocalFile(file));
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    browser_->setSource(url);
     browser_->show();
     browser_->raise();
 }
 
-void HelpService::showContext(int context) { show(topicFile(context)); }
+void HelpService::showContext(int context) { show(topicFile(context), hasTopic(context) ? topicAnchor(context) : QString()); }
 
 void HelpService::showKeyword(const QString& keyword)
 {

@@ -18,6 +18,8 @@ public:
     // The topic file of a context (0 and unknown contexts give the contents page); empty without help files.
     QString topicFile(int context) const;
     bool hasTopic(int context) const { return contexts_.count(context) != 0; }
+    // The section of its page a context opens at ("" for the page's top).
+    QString topicAnchor(int context) const;
     // The context of the nearest of the widget and its parents whose context has a topic of its own, so that
     // F1 on a field without a page of its own lands on its window's page; 0 when none has one.
     int topicContextOf(const QWidget* widget) const;
@@ -39,7 +41,7 @@ public:
 
 private:
     HelpService();
-    void show(const QString& file);
+    void show(const QString& file, const QString& anchor = {});
     struct TopicText {
         Topic topic;
         QString text;  // the topic's words, without its markup
@@ -48,6 +50,7 @@ private:
     const std::vector<TopicText>& topicTexts() const;
     QString folder_;
     std::map<int, QString> contexts_;
+    std::map<int, QString> anchors_;
     mutable std::vector<TopicText> topicTexts_;
     mutable bool topicTextsRead_ = false;
     QPointer<QTextBrowser> browser_;

@@ -42,62 +42,13 @@
 #include "shell/calculator_registry.h"
 #include "shell/ez_num_ed.h"
 #include "shell/tlyra6_main.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/cashflow/qledger_window_fixture.h"
 
 namespace {
 
 using namespace qledger_ui;
+using qledger_test::QLedgerWindowTest;
 namespace fs = std::filesystem;
-
-class QLedgerWindowTest : public CalculatorWindowTest {
-protected:
-    QLedgerWindowTest() : CalculatorWindowTest("tallyra_qledger_ui_") {}
-    void SetUp() override
-    {
-        // The report templates are found beside the program: the test program gets the source tree's.
-        const fs::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!fs::exists(reports, ec))
-            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
-        CalculatorWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        TcalcQLedger::setDialogAnswer(nullptr);
-        platform::ui::setAskAnswer(QMessageBox::NoButton);
-        CalculatorWindowTest::TearDown();
-    }
-    TcalcQLedger* open(int instance = 1)
-    {
-        auto* w = openWindow<TcalcQLedger>(instance, false);
-        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
-        return w;
-    }
-    static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
-    static QString shown(TcalcQLedger* w, int r, int c, int role = Qt::DisplayRole)
-    {
-        auto* grid = w->Grid();
-        return grid->model()->index(r - grid->fixedRows(), c).data(role).toString();
-    }
-    static void typeRate(TcalcQLedger* w, const char* keys)
-    {
-        auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
-        rate->setFocus();
-        QTest::keyClicks(rate, keys);
-    }
-    // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at the rate typed.
-    static void typeEightPercentLoan(TcalcQLedger* w, const char* payment, const char* rate)
-    {
-        w->EnterCell(1, colDate, "01/01/2026");
-        w->EnterCell(1, colAmount, "10,000.00");
-        w->Grid()->setCurrentCell(2, colEvent);  // the first empty row makes a line
-        w->EnterCell(2, colEvent, "Payment");
-        w->EnterCell(2, colDate, "02/01/2026");
-        w->EnterCell(2, colAmount, payment);
-        w->EnterCell(2, colPeriods, "36");
-        typeRate(w, rate);
-    }
-};
 
 TEST_F(QLedgerWindowTest, FrameMenusPagesAndDefaultSize)
 {
