@@ -284,6 +284,13 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     row1->addWidget(close);
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
+    if (!Masks().IsUnitedStates())
+        for (const TFixedIncomeField& f : fields_) {
+            if (f.kind != TFixedIncomeField::Kind::Rate)
+                ApplyCountryFormat(Control(f.name), f.kind);
+            else if (auto* e = qobject_cast<TcoNumEdit*>(Control(f.name)))
+                CopyNumberFormat(*e, RateFormat());
+        }
 
     // Options: how a window opens and the local defaults.
     auto* options = new QWidget;

@@ -26,6 +26,7 @@
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
@@ -428,6 +429,49 @@ TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndR
     EXPECT_NEAR(value(second, "oedStrikePrice"), 100, 1e-9);
     EXPECT_NEAR(second->Buffer().Put.Price, 6.085, 5e-4);  // calculated on opening
     EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
+}
+
+// Outside the United States the edits take the country's formats (in Germany the currency sign after the
+// amount, 6 digits; rates 4 decimals and "%"; counts 6 digits), except the IRR's 3-decimal rate, the
+// quantities, the T-bill's day count and the option windows' local defaults, which keep their own.
+TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    QWidget* irr = openWindow<TcalcIRR>(1, false);
+    QWidget* npv = openWindow<TcalcNetPV>(1, false);
+    QWidget* bill = openWindow<TcalcFixedIncomeUSTBill>(1, false);
+    QWidget* cd = openWindow<TcalcFixedIncomeInterestAtMaturity>(1, false);
+    QWidget* european = openWindow<TCalcOptionsEuropean>(1, false);
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+    };
+    const Case cases[] = {
+        {irr, "pedPV", 6, 2, "", "\\c"},          {irr, "pedNetReturn", 6, 2, "", "\\c"},
+        {irr, "pedNumPmts", 6, 0, "", ""},           {irr, "pedIRR", 4, 3, "", "%"},
+        {npv, "oedDiscountRate", 2, 4, "", "%"},     {npv, "oedNetPV", 6, 2, "", "\\c"},
+        {bill, "oedPVTB", 6, 2, "", "\\c"},        {bill, "oedYieldMaturityTB", 2, 4, "", "%"},
+        {bill, "oedNumDays", 6, 0, "", ""},          {bill, "oedQuantityTB", 9, 1, "", ""},
+        {cd, "oedAccruedIntSumMat", 6, 2, "", "\\c"}, {cd, "oedRateMat", 2, 4, "", "%"},
+        {european, "oedStockPrice", 6, 2, "", "\\c"}, {european, "oedVolatility", 2, 4, "", "%"},
+        {european, "oedDefaultVolatility", 3, 4, "", "%"}, {european, "oedDayToExpire", 6, 0, "", ""},
+        {us, "oedPVTB", 9, 8, "\\c", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+        }
+    }
 }
 
 }  // namespace
