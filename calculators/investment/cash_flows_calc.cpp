@@ -371,6 +371,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         LayOutRows();
         rows_.ReadFrom(buffer_);
         ShowRows();
+        TakeStartDate();
         return true;
     };
     const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
@@ -636,6 +637,9 @@ void TcalcCashFlowsBase::NumPmtsLeft()
     numPmtsOnEntry_ = TotalPeriods();
 }
 
+// The initial date a document or an import brought is the rows' own: no later Calc asks to re-date them.
+void TcalcCashFlowsBase::TakeStartDate() { startDateOnEntry_ = lastConfirmedStartDate_ = InitialDate(); }
+
 void TcalcCashFlowsBase::StartDateLeft()
 {
     rows_.StartDateChanged = InitialDate() != startDateOnEntry_;
@@ -832,6 +836,7 @@ void TcalcCashFlowsBase::mnuFileImportClick()
     LayOutRows();
     rows_.ReadFrom(buffer_);
     ShowRows();
+    TakeStartDate();
     documents_->MarkModified();
 }
 

@@ -108,6 +108,7 @@ private:
     void ShowRows();
     void NumPmtsLeft();
     void StartDateLeft();
+    void TakeStartDate();
     void ConfirmStartDateChange();
     bool CheckDateOrder();
     void ApplyExactDayMode();

@@ -285,6 +285,10 @@ TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
     EXPECT_EQ(reopened->Rows().Rows[4].Amount, 26000);
     EXPECT_NEAR(value(reopened, "pedIRR"), 8.6631, 5e-4);
     EXPECT_TRUE(reopened->windowTitle().endsWith("[example.irr]"));
+    // Calc on the opened rows asks nothing: their dates are the document's.
+    click(reopened, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(reopened, "pedIRR"), 8.6631, 5e-4);
 
     // A file that is no document changes nothing and says so.
     const auto bad = folder / "Data" / "bad.irr";
