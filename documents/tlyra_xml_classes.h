@@ -141,6 +141,8 @@ private:
     bool loadOwnDocument(const std::string& fileName, const char* rootTag,
                          std::unique_ptr<pugi::xml_document>& slot, const std::function<void(pugi::xml_node)>& read);
     void resetDocument();
+    // The program's own CSV export of cash flows read back: 1 read, 0 not such a file, -1 failed.
+    int ImportOwnExport(const std::string& fileName, TCashFlowList& flows);
     // Appends the PreparedFor block of `account`; reads the document's block over a copy of `account`.
     static void writePreparedFor(pugi::xml_node root, const TAccountInfo& account);
     TAccountInfo readPreparedFor(pugi::xml_node root, TAccountInfo account) const;

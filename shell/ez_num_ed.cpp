@@ -1,6 +1,8 @@
 // The numeric edit control.
 #include "shell/ez_num_ed.h"
 
+#include "core/masks_unit.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -676,5 +678,17 @@ void TEzNumEd::paintEvent(QPaintEvent*)
             p.setRenderHint(QPainter::Antialiasing);
             p.fillPath(tri, pal.color(QPalette::Highlight));
         }
+    }
+}
+
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
+{
+    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        f->SetDecimals(r.Decimals);
+        f->SetDigits(r.Digits);
+        f->SetLeftInfo(QString::fromStdString(r.LeftInfo));
+        f->SetRightInfo(QString::fromStdString(r.RightInfo));
+        f->SetSpaces(r.Spaces);
+        f->SetUseThousandSeparator(r.UseThousandSeparator);
     }
 }

@@ -162,6 +162,10 @@ public:
     using TEzNumEd::TEzNumEd;
 };
 
+struct TNumberFormatRec;
+// Puts one of the country's number formats into both the edit and the display format of a numeric edit.
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& format);
+
 // The separators the control formats with (the user's; "," grouping where the locale has none).
 QChar NumEdDecimalSeparator();
 QChar NumEdThousandSeparator();

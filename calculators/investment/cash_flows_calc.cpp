@@ -284,6 +284,13 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     row1->addWidget(close);
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
+    if (!Masks().IsUnitedStates())
+        for (const TFixedIncomeField& f : fields_) {
+            if (f.kind != TFixedIncomeField::Kind::Rate)
+                ApplyCountryFormat(Control(f.name), f.kind);
+            else if (auto* e = qobject_cast<TcoNumEdit*>(Control(f.name)))
+                CopyNumberFormat(*e, RateFormat());
+        }
 
     // Options: how a window opens and the local defaults.
     auto* options = new QWidget;
@@ -364,6 +371,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         LayOutRows();
         rows_.ReadFrom(buffer_);
         ShowRows();
+        TakeStartDate();
         return true;
     };
     const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
@@ -629,6 +637,9 @@ void TcalcCashFlowsBase::NumPmtsLeft()
     numPmtsOnEntry_ = TotalPeriods();
 }
 
+// The initial date a document or an import brought is the rows' own: no later Calc asks to re-date them.
+void TcalcCashFlowsBase::TakeStartDate() { startDateOnEntry_ = lastConfirmedStartDate_ = InitialDate(); }
+
 void TcalcCashFlowsBase::StartDateLeft()
 {
     rows_.StartDateChanged = InitialDate() != startDateOnEntry_;
@@ -825,6 +836,7 @@ void TcalcCashFlowsBase::mnuFileImportClick()
     LayOutRows();
     rows_.ReadFrom(buffer_);
     ShowRows();
+    TakeStartDate();
     documents_->MarkModified();
 }
 

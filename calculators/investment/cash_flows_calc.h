@@ -13,6 +13,7 @@
 #include "calculators/investment/cash_flow_rows.h"
 #include "calculators/investment/finance_buffers.h"
 #include "calculators/investment/fixed_income_calc.h"
+#include "core/masks_unit.h"
 #include "shell/calculator_window.h"
 
 class QAction;
@@ -84,6 +85,8 @@ protected:
     virtual void CopyInputsFrom(const TcalcCashFlowsBase& other) = 0;
     // The frequency (and guess) dialog; true when it changed the frequency.
     virtual bool RunSettingsDialog() = 0;
+    // The country's format of the rate edit (outside the United States).
+    virtual TNumberFormatRec RateFormat() const { return Masks().PercentFormat; }
     virtual long double LocalDefaultRate() const { return 0; }
     virtual void SetLocalDefaultRate(long double) {}
 
@@ -105,6 +108,7 @@ private:
     void ShowRows();
     void NumPmtsLeft();
     void StartDateLeft();
+    void TakeStartDate();
     void ConfirmStartDateChange();
     bool CheckDateOrder();
     void ApplyExactDayMode();

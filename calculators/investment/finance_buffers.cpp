@@ -276,10 +276,14 @@ bool TbufIRR::LoadFromFile(const std::string& FileName) {
         }
         if (!ok) LastError = _("The file is not an IRR document.");
     }
-    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate)) {
-        if (ok && LastError.empty()) LastError = _("The file holds a date that is not a date.");
+    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate) ||
+        !std::isfinite(rec.InitialInvestment)) {
+        if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
         return false;
     }
+    // Results that are no numbers are no results; the inputs above are sound.
+    for (double* v : {&rec.IRR, &rec.TotalInvested, &rec.TotalReturn, &rec.NetCashFlow})
+        if (!std::isfinite(*v)) *v = 0;
     TransferRec.PVValue = rec.InitialInvestment;
     TransferRec.NumPmtsValue = static_cast<std::int16_t>(rec.TotalPeriods);
     TransferRec.IRRValue = rec.IRR;
@@ -417,10 +421,12 @@ bool TbufNPV::LoadFromFile(const std::string& FileName) {
         if (!ok) LastError = _("The file is not an NPV document.");
     }
     if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate) ||
-        !std::isfinite(rec.DiscountRate)) {
+        !std::isfinite(rec.DiscountRate) || !std::isfinite(rec.InitialInvestment)) {
         if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
         return false;
     }
+    for (double* v : {&rec.NetPV, &rec.TotalInvested, &rec.TotalReturn, &rec.NetCashFlow})
+        if (!std::isfinite(*v)) *v = 0;
     TransferRec.PVValue = rec.InitialInvestment;
     TransferRec.NumPmtsValue = rec.TotalPeriods;
     TransferRec.DiscountRate = rec.DiscountRate;

@@ -94,6 +94,21 @@ QComboBox* DayCountBox(const QString& name)
 
 }  // namespace
 
+void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind)
+{
+    auto* edit = qobject_cast<TcoNumEdit*>(control);
+    if (!edit || Masks().IsUnitedStates())
+        return;
+    using K = TFixedIncomeField::Kind;
+    const TMasks& m = Masks();
+    if (kind == K::Amount)
+        CopyNumberFormat(*edit, m.CurrencyFormat);
+    else if (kind == K::Rate)
+        CopyNumberFormat(*edit, m.PercentFormat);
+    else if (kind == K::Count)
+        CopyNumberFormat(*edit, m.CountFormat);
+}
+
 QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
 {
     const QString name = QString::fromLatin1(f.name);
@@ -285,6 +300,13 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     outer->addLayout(row1);
     outer->addLayout(row2);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
+    // The country's formats for the prices, rates and yields; the quantity keeps its own.
+    for (const TFixedIncomeField* f : {&units_.total, &units_.accrual})
+        if (f->name[0])
+            ApplyCountryFormat(Control(f->name), f->kind);
+    for (const TFixedIncomeField& f : fields_)
+        if (f.kind != TFixedIncomeField::Kind::Count)
+            ApplyCountryFormat(Control(f.name), f.kind);
 
     // Options: how a window opens, the local defaults and the days to settlement.
     auto* options = new QWidget;

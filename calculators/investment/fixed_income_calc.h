@@ -63,6 +63,10 @@ TFixedIncomeField Field(TFixedIncomeField::Kind kind, const char* name, const st
 
 // The control of a field: a numeric edit in its format, a date picker or the day-count list.
 QWidget* MakeInvestmentControl(const TFixedIncomeField& f);
+// Outside the United States a numeric edit takes the country's format of its kind of number (amounts the
+// currency format, rates and yields the percent format, counts the whole-number format) in place of its
+// design format; in the United States it keeps the design.
+void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind);
 
 // Two dates that must not run backwards: when one was left, the other moves to it plus (or minus) gap days.
 struct TDateOrderRule {

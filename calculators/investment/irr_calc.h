@@ -20,6 +20,12 @@ protected:
     void PublisherValues() override;
     void CopyInputsFrom(const TcalcCashFlowsBase& other) override;
     bool RunSettingsDialog() override;
+    // The rate shows 3 decimals in every country.
+    TNumberFormatRec RateFormat() const override
+    {
+        return {.Decimals = 3, .Digits = 4, .LeftInfo = {}, .RightInfo = "%", .Spaces = 0,
+                .UseThousandSeparator = Masks().CurrencyFormat.UseThousandSeparator};
+    }
 
 private:
     TbufIRR buffer_;

@@ -297,6 +297,13 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         ->setShortcut(QKeySequence(Qt::Key_Escape));
     outer->addLayout(buttons);
     pages_->addTab(inputsPage, T(TCommonText::OptCalculator));
+    // The inputs take the country's formats; the local defaults keep their own.
+    for (auto [name, kind] : {std::pair{"oedStockPrice", K::Amount}, std::pair{"oedStrikePrice", K::Amount},
+                              std::pair{"oedExAmt", K::Amount}, std::pair{"oedVolatility", K::Rate},
+                              std::pair{"oedInterest", K::Rate}, std::pair{"oedSteps", K::Count},
+                              std::pair{"oedDayToExpire", K::Count}})
+        if (auto it = edits_.find(name); it != edits_.end())
+            ApplyCountryFormat(it->second, kind);
 
     // Options.
     auto* options = new QWidget;

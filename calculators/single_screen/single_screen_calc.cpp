@@ -68,19 +68,6 @@ void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
     }
 }
 
-// One format of the display masks into both formats of an edit.
-void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
-{
-    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
-        f->SetDecimals(r.Decimals);
-        f->SetDigits(r.Digits);
-        f->SetLeftInfo(q(r.LeftInfo));
-        f->SetRightInfo(q(r.RightInfo));
-        f->SetSpaces(r.Spaces);
-        f->SetUseThousandSeparator(r.UseThousandSeparator);
-    }
-}
-
 // Day 0 of TDateTime.
 const QDate kDayZero(1899, 12, 30);
 

@@ -11,6 +11,7 @@
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 #include "core/common_types.h"
+#include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 
@@ -218,6 +219,53 @@ TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
     ASSERT_TRUE(npvBack.LoadFromFile((dir_ / "flows.npv").string())) << npvBack.LastError;
     EXPECT_EQ(npvBack.TransferRec.DiscountRate, 9);
     EXPECT_EQ(npvBack.CashFlows.size(), 5u);
+}
+
+// The CSV export read back by File Import: the same flows and descriptions (one holding a comma and quotes),
+// none of the four summary lines taken for a flow, "." decimals read in a decimal-comma country too, so
+// the imported series gives the XIRR of the spreadsheet example again (37.3363 %).
+TEST_F(CashFlowBuffers, FileImportReadsTheCsvExportBack) {
+    for (const auto& format : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        SCOPED_TRACE(format.decimalSeparator);
+        platform::text::setCurrent(format);
+        InstallMasks(std::make_unique<TMasks>(format.countryCode, format.shortDateFormat));
+        TbufIRR irr;
+        XirrFlows(irr);
+        irr.CashFlows[2].Description = "Rent, \"north\" lot";
+        irr.OptionsRec.UseExactDayCalculationMethod = true;
+        irr.Calculate();
+        const std::string csv = (dir_ / "IRRExport.csv").string();
+        ASSERT_TRUE(irr.ExportToCSV(csv)) << irr.LastError;
+
+        TbufIRR back;
+        back.Settings = store_.get();
+        back.ImportMode = 1;
+        back.OptionsRec.UseExactDayCalculationMethod = true;
+        ASSERT_TRUE(back.LoadFromFile(csv)) << back.LastError;
+        ASSERT_EQ(back.CashFlows.size(), 5u);
+        EXPECT_EQ(back.TransferRec.NumPmtsValue, 4);
+        EXPECT_EQ(back.TransferRec.StartDateValue, Date(2008, 1, 1));
+        EXPECT_EQ(back.CashFlows[2].Description, "Rent, \"north\" lot");
+        EXPECT_EQ(back.CashFlows[4].Date, Date(2009, 4, 1));
+        EXPECT_EQ(back.CashFlows[4].Amount, 2750);
+        back.Calculate();
+        EXPECT_NEAR(static_cast<double>(back.TransferRec.IRRValue), 37.3363, 5e-5);
+
+        TbufNPV npv;
+        XirrFlows(npv);
+        npv.TransferRec.DiscountRate = 9;
+        npv.Calculate();
+        const std::string npvCsv = (dir_ / "NetPVExport.csv").string();
+        ASSERT_TRUE(npv.ExportToCSV(npvCsv)) << npv.LastError;
+        TbufNPV npvBack;
+        npvBack.Settings = store_.get();
+        npvBack.ImportMode = 1;
+        ASSERT_TRUE(npvBack.LoadFromFile(npvCsv)) << npvBack.LastError;
+        ASSERT_EQ(npvBack.CashFlows.size(), 5u);
+        EXPECT_EQ(npvBack.CashFlows[3].Amount, 3250);
+    }
+    platform::text::setCurrent(platform::text::unitedStates());
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
 }
 
 // Golden texts, each line as C printf lays out its template (the currency as the US locale writes

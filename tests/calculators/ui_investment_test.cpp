@@ -1,12 +1,15 @@
 // The investment windows driven as a user would: the fixed-income windows' Calc, markers, date rules and
 // hand-over; the IRR and NPV windows' grid, Calc, documents, recent list, drop and a second window.
 // Expected figures are the spreadsheet functions' (TBILLPRICE, YIELDMAT, IRR, NPV).
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
@@ -281,6 +285,10 @@ TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
     EXPECT_EQ(reopened->Rows().Rows[4].Amount, 26000);
     EXPECT_NEAR(value(reopened, "pedIRR"), 8.6631, 5e-4);
     EXPECT_TRUE(reopened->windowTitle().endsWith("[example.irr]"));
+    // Calc on the opened rows asks nothing: their dates are the document's.
+    click(reopened, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(reopened, "pedIRR"), 8.6631, 5e-4);
 
     // A file that is no document changes nothing and says so.
     const auto bad = folder / "Data" / "bad.irr";
@@ -428,6 +436,179 @@ TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndR
     EXPECT_NEAR(value(second, "oedStrikePrice"), 100, 1e-9);
     EXPECT_NEAR(second->Buffer().Put.Price, 6.085, 5e-4);  // calculated on opening
     EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
+}
+
+// Outside the United States the edits take the country's formats (in Germany the currency sign after the
+// amount, 6 digits; rates 4 decimals and "%"; counts 6 digits), except the IRR's 3-decimal rate, the
+// quantities, the T-bill's day count and the option windows' local defaults, which keep their own.
+TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    QWidget* irr = openWindow<TcalcIRR>(1, false);
+    QWidget* npv = openWindow<TcalcNetPV>(1, false);
+    QWidget* bill = openWindow<TcalcFixedIncomeUSTBill>(1, false);
+    QWidget* cd = openWindow<TcalcFixedIncomeInterestAtMaturity>(1, false);
+    QWidget* european = openWindow<TCalcOptionsEuropean>(1, false);
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+    };
+    const Case cases[] = {
+        {irr, "pedPV", 6, 2, "", "\\c"},          {irr, "pedNetReturn", 6, 2, "", "\\c"},
+        {irr, "pedNumPmts", 6, 0, "", ""},           {irr, "pedIRR", 4, 3, "", "%"},
+        {npv, "oedDiscountRate", 2, 4, "", "%"},     {npv, "oedNetPV", 6, 2, "", "\\c"},
+        {bill, "oedPVTB", 6, 2, "", "\\c"},        {bill, "oedYieldMaturityTB", 2, 4, "", "%"},
+        {bill, "oedNumDays", 6, 0, "", ""},          {bill, "oedQuantityTB", 9, 1, "", ""},
+        {cd, "oedAccruedIntSumMat", 6, 2, "", "\\c"}, {cd, "oedRateMat", 2, 4, "", "%"},
+        {european, "oedStockPrice", 6, 2, "", "\\c"}, {european, "oedVolatility", 2, 4, "", "%"},
+        {european, "oedDefaultVolatility", 3, 4, "", "%"}, {european, "oedDayToExpire", 6, 0, "", ""},
+        {us, "oedPVTB", 9, 8, "\\c", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+        }
+    }
+}
+
+// An older IRR record (version 1.1): an 88-byte header, then one 16-byte row a flow.
+std::string irrRecord(double initial, std::int16_t periods, const std::vector<double>& rows)
+{
+    std::string r(88, '\0');
+    r[0] = 3;
+    r.replace(1, 3, "irr");
+    r[17] = 1, r[18] = 1;
+    auto put = [&r](std::size_t at, auto v) { std::memcpy(r.data() + at, &v, sizeof v); };
+    put(24, initial);
+    put(32, periods);
+    put(48, std::int32_t{155000});  // a day of 2024 counted from 1600
+    r[52] = 6;
+    put(56, 10.0);
+    for (double amount : rows) {
+        std::string row(16, '\0');
+        std::int32_t day = 155000;
+        std::memcpy(row.data(), &day, sizeof day);
+        std::memcpy(row.data() + 8, &amount, sizeof amount);
+        r += row;
+    }
+    return r;
+}
+
+// Files that are not what they claim leave the IRR window as it was, with a message: crafted older
+// records (no number, more periods than rows), a 50 MB import, a document whose dates are no dates; a
+// text with bytes that are not UTF-8 imports with its descriptions readable.
+TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
+{
+    TcalcIRR* w = irrExample();
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const long double irr = value(w, "pedIRR");
+    auto write = [&](const char* name, const std::string& bytes) {
+        const auto path = folder / "Data" / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return QString::fromStdString(path.string());
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A document with its start date made a text that is no date.
+    dialogAnswer = QString::fromStdString((folder / "Data" / "good.irr").string());
+    click(w, "btnSave");
+    std::ifstream in((folder / "Data" / "good.irr").string());
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(xml.find("2020"), std::string::npos);
+    std::string nanDates = xml;
+    for (auto at = nanDates.find("2020"); at != std::string::npos; at = nanDates.find("2020"))
+        nanDates.replace(at, 4, "nan!");
+    const auto huge = folder / "Data" / "huge.csv";
+    std::ofstream(huge) << "01/01/2020,-100\n";
+    std::filesystem::resize_file(huge, 50u << 20);
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool import;
+    };
+    const Case cases[] = {
+        {"record with no number", write("nan.irr", irrRecord(nan, 1, {-100, 50})), false},
+        {"record short of its rows", write("short.irr", irrRecord(-100, 30000, {-100, 50})), false},
+        {"record with a negative count", write("negative.irr", irrRecord(-100, -7, {})), false},
+        {"dates that are no dates", write("nandates.irr", nanDates), false},
+        {"50 MB import", QString::fromStdString(huge.string()), true},
+        {"import of no amounts", write("words.csv", "01/01/2020,\xff\xfe,abc\n02/01/2020,x,def\n"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QElapsedTimer clock;
+        clock.start();
+        if (c.import) {
+            dialogAnswer = c.path;
+            w->findChild<QAction*>("mnuFileImport")->trigger();
+        } else {
+            platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(c.path); });
+        }
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_FALSE(messages.isEmpty());
+        ASSERT_EQ(w->Rows().Rows.size(), 5u);
+        EXPECT_EQ(w->Rows().Rows[4].Amount, 26000);
+        EXPECT_EQ(value(w, "pedPV"), -70000);
+        EXPECT_EQ(value(w, "pedIRR"), irr);
+        EXPECT_TRUE(w->windowTitle().endsWith("[good.irr]")) << w->windowTitle().toStdString();
+    }
+
+    // Bytes that are no UTF-8 are read as the older Windows code page.
+    messages.clear();
+    dialogAnswer = write("latin.csv", "01/01/2020,Caf\xe9,-100\n01/01/2021,Loyer \xe0 payer,150\n");
+    w->findChild<QAction*>("mnuFileImport")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->Rows().Rows.size(), 1u);
+    EXPECT_EQ(w->Rows().Rows[0].Description, "Loyer \u00e0 payer");
+    click(w, "btnCalc");
+    EXPECT_NEAR(value(w, "pedIRR"), 50, 1e-3);  // IRR(-100, 150) = 50 %
+}
+
+// A price table of six columns and dates that are no dates in the settings: a message or the defaults,
+// the option and T-bill windows usable with what the user typed.
+TEST_F(InvestmentWindowTest, BadPriceTablesAndSettingsLeaveTheWindowsUsable)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    type(w, "oedVolatility", 20);
+    const auto table = folder / "Data" / "six.csv";
+    std::ofstream(table) << "Date,Open,High,Low,Close,Volume\n2024-01-02,1,2,1,100,5\n2024-01-03,1,2,1,101,5\n"
+                            "2024-01-04,1,2,1,102,5\n2024-01-05,1,2,1,101,5\n";
+    QMimeData prices;
+    prices.setUrls({QUrl::fromLocalFile(QString::fromStdString(table.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &prices, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("Invalid Number of columns")) << messages.front().toStdString();
+    EXPECT_EQ(value(w, "oedVolatility"), 20);
+
+    messages.clear();
+    for (const char* key : {"TBSettlementDateText", "TBMaturityDateText"})
+        AppInfo->WriteString("FixedincomeUSTBill", key, "nan");
+    AppInfo->WriteString("FixedincomeUSTBill", "TBPVText", "1e999");
+    auto* bill = openWindow<TcalcFixedIncomeUSTBill>(1, true);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const QDate settlement = bill->findChild<QDateEdit*>("oedSettlementDateTB")->date();
+    EXPECT_TRUE(settlement.isValid());
+    type(bill, "oedPVTB", 0);
+    type(bill, "oedDiscountRateTB", 9);
+    date(bill, "oedSettlementDateTB", QDate(2008, 3, 31));
+    date(bill, "oedMaturityDateTB", QDate(2008, 6, 1));
+    click(bill, "btnCalc");
+    EXPECT_NEAR(value(bill, "oedPVTB"), 98.45, 5e-3);  // TBILLPRICE(2008-03-31, 2008-06-01, 9 %)
 }
 
 }  // namespace
