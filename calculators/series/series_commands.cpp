@@ -42,18 +42,12 @@ template <class Show, class Buffer>
 bool Details(Show show, QWidget* owner, Buffer& buffer, int lineIndex, bool dateEditable)
 {
     if (!buffer.HasLines()) return false;
-    if (!show(owner, buffer.MutableLines(), lineIndex, PeriodsPerYearOf(buffer), dateEditable)) return false;
-    bool done = false;
-    platform::ui::guarded(owner, [&] {
-        buffer.Recalculate();
-        done = true;
-    });
-    return done;
+    return show(owner, buffer.MutableLines(), lineIndex, PeriodsPerYearOf(buffer), dateEditable);
 }
 
-// The buffer's lines as an adjust list, the dialog, and on OK the list written back and recalculated.
+// The buffer's lines as an adjust list, the dialog, and on OK the list written back.
 template <class Get, class Apply, class Edit>
-bool Adjust(QWidget* owner, TSeriesScheduleBuffer& buffer, Get get, Apply apply, Edit edit)
+bool Adjust(QWidget* owner, const TSeriesScheduleBuffer& buffer, Get get, Apply apply, Edit edit)
 {
     if (!buffer.HasLines()) return false;
     std::vector<TCashFlowRateClass> list;
@@ -62,7 +56,6 @@ bool Adjust(QWidget* owner, TSeriesScheduleBuffer& buffer, Get get, Apply apply,
     bool done = false;
     platform::ui::guarded(owner, [&] {
         apply(&list);
-        buffer.Recalculate();
         done = true;
     });
     return done;

@@ -1,7 +1,7 @@
 // The series windows' commands that open a dialog over the buffer: the schedule report (after the
 // account dialog), a line's "Period Details" and the amount and rate adjustments. Each takes the window
-// and its buffer. The line commands return true when the lines changed and were recalculated: the window
-// then refills its grid and clears GridEdited.
+// and its buffer. The line commands return true when the lines changed: the window then recalculates
+// (ReCalc), which refills its grid.
 #pragma once
 
 #include "calculators/series/schedule_buffers.h"
@@ -14,14 +14,14 @@ void PrintScheduleReport(QWidget* owner, TbufFV& buffer);
 void PrintScheduleReport(QWidget* owner, TbufAnnuity& buffer);
 void PrintScheduleReport(QWidget* owner, TbufPVSeries& buffer);
 
-// The details of the line at lineIndex (0-based); OK recalculates. The future value and present value
+// The details of the line at lineIndex (0-based); true after OK. The future value and present value
 // dates may be edited, the annuity's not.
 bool ShowLineDetails(QWidget* owner, TbufFV& buffer, int lineIndex);
 bool ShowLineDetails(QWidget* owner, TbufAnnuity& buffer, int lineIndex);
 bool ShowLineDetails(QWidget* owner, TbufPVSeries& buffer, int lineIndex);
 
 // Adjust > Amounts / Rates, one line a year or (periodic) every period; OK writes the values into the
-// schedule and recalculates.
+// schedule's lines.
 bool AdjustAmounts(QWidget* owner, TbufFV& buffer, bool periodic);
 bool AdjustAmounts(QWidget* owner, TbufAnnuity& buffer, bool periodic);
 bool AdjustAmounts(QWidget* owner, TbufPVSeries& buffer, bool periodic);

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_ui_helpers.h"
-#include "calculators/series/series_commands.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
@@ -18,7 +17,6 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/message_box.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/window_behaviour.h"
 #include "platform/widgets/year_tabs.h"
@@ -95,11 +93,7 @@ void TSeriesScheduleWindow::Build()
     btnSchedule_ = button("btnSchedule", N_("Schedule"), [this] { btnScheduleClick(); });
     button("btnClose", N_("Close"), [this] { close(); });
     button("btnHelp", N_("&Help"), [] { platform::ui::HelpService::instance().showContext(301); });
-    button("btnPrint", N_("&Print"), [this] {
-        // The schedule page prints the schedule report.
-        FormToRec();
-        if (pages_->currentIndex() != 0) PrintScheduleReport(this, SeriesBuffer());
-    });
+    button("btnPrint", N_("&Print"), [] {});
     button("btnCopy", N_("Cop&y"), [this] { btnCopyClick(); });
     button("btnSave", N_("&Save"), [this] { documents_->SaveCommand(); });
     button("btnOpen", N_("&Open"), [this] { documents_->OpenWithDialog(); });
@@ -109,6 +103,7 @@ void TSeriesScheduleWindow::Build()
         SetCalculated(false);
     });
     button("btnUndo", N_("&Undo"), [this] { btnUndoClick(); });
+    findChild<QPushButton*>(QStringLiteral("btnPrint"))->setEnabled(false);  // reports come with the printing
     v->addLayout(row);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -242,16 +237,6 @@ void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
 }
 
 bool TSeriesScheduleWindow::editable(int, int) { return false; }
-
-void TSeriesScheduleWindow::doubleClicked(int r, int c)
-{
-    if (Years_->currentIndex() > 0) {
-        platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("The 'All' year tab must be selected.")) + "\r");
-        return;
-    }
-    if (c != 0 || r < 1 || !SeriesBuffer().HasLines()) return;
-    if (ShowLineDetails(this, SeriesBuffer(), r - 1)) BuildYearTabs();
-}
 
 Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
 {

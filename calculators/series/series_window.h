@@ -76,8 +76,6 @@ protected:
 private:
     bool editable(int r, int c) override;
     Qt::Alignment align(int r, int c) override;
-    // A double click on a line's first column opens its details; OK recalculates and refills the grid.
-    void doubleClicked(int r, int c) override;
 
     QString title_;
     const char* section_;

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QAbstractItemView>
 
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/copy_rate_form.h"
@@ -67,7 +69,7 @@ protected:
 }  // namespace
 
 // 100 growing 12 % a year over 12 periods a year: 100.00, 101.00, 102.01 on positions 2-4, and only OK
-// hands them to the window, which recalculates.
+// hands them to the window's lines.
 TEST_F(SeriesDialogsTest, DetailCopyAmountReachesTheScheduleOnOK)
 {
     WhenModal<TfrmFVCFDetail>([](TfrmFVCFDetail& d) {
@@ -85,6 +87,7 @@ TEST_F(SeriesDialogsTest, DetailCopyAmountReachesTheScheduleOnOK)
         d.findChild<QPushButton*>("btnClose")->click();
     });
     ASSERT_TRUE(ShowLineDetails(&owner, fv, 2));
+    fv.Recalculate();
     EXPECT_NEAR(static_cast<double>(fv.LineAt(2)->Advance), 100.00, 1e-9);
     EXPECT_NEAR(static_cast<double>(fv.LineAt(3)->Advance), 101.00, 1e-9);
     EXPECT_NEAR(static_cast<double>(fv.LineAt(4)->Advance), 102.01, 1e-9);
@@ -146,6 +149,7 @@ TEST_F(SeriesDialogsTest, AdjustRatesCopiesOverTheRangeAndRecalculates)
     });
     const double before = static_cast<double>(fv.Rec.oedFVValue);
     ASSERT_TRUE(AdjustRates(&owner, fv, true));
+    fv.Recalculate();
     EXPECT_NEAR(static_cast<double>(fv.LineAt(2)->AnnualRate), 5, 1e-6);
     int changes = 0;
     for (int i = 1; i <= fv.LineCount(); ++i) changes += fv.LineAt(i)->Kind == ckRateChange;
@@ -173,6 +177,46 @@ TEST_F(SeriesDialogsTest, AdjustAmountsYearlyGrowsByTheWholeIncrease)
     EXPECT_EQ(d.Grid().cell(2, 2), "110.00");
     EXPECT_EQ(d.Grid().cell(3, 2), "121.00");
     EXPECT_EQ(d.Grid().cell(0, 2), "Amount");
+}
+
+// Monthly deposits from 2024-08-15 listed once a year: 150 typed on the 2025 line sets every item dated in
+// 2025, January to December; letters typed leave the line's value.
+TEST_F(SeriesDialogsTest, AdjustAmountsTypedOnAYearSetsTheWholeCalendarYear)
+{
+    TbufFV longer;
+    auto r = FVExample(0, 1000, 100, 36, 6);
+    r.oedStartingDateValue = D(2024, 7, 15);
+    longer.SetTransferRec(r);
+    longer.Calculate();
+    std::vector<TCashFlowRateClass> list;
+    longer.GetCashFlowRates(&list);
+    TfrmEditCashFlowRate d(&owner);
+    d.SetUp(&list, 12, false, false);
+    d.show();
+    ASSERT_EQ(d.Grid().cell(1, 1), "08/15/2024");
+    ASSERT_EQ(d.Grid().cell(2, 1), "08/15/2025");
+    auto type = [&](int row, const QString& text) {
+        d.Grid().setFocus();
+        d.Grid().setCurrentCell(row, 2);
+        static_cast<QAbstractItemView&>(d.Grid()).edit(d.Grid().currentIndex());
+        QLineEdit* line = nullptr;
+        for (QLineEdit* e : d.Grid().viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) line = e;
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    type(2, "abc");
+    EXPECT_EQ(d.Grid().cell(2, 2), "100.00");
+    type(2, "150");
+    EXPECT_EQ(d.Grid().cell(2, 2), "150.00");
+    d.btnCloseClick();
+    for (const TCashFlowRateClass& item : list) {
+        const int year = date_math::Decode(item.Date).Year;
+        if (&item == &list[0]) continue;
+        EXPECT_NEAR(static_cast<double>(item.Amount), year == 2025 ? 150 : 100, 1e-9) << item.Label;
+    }
 }
 
 // The report's preparer footer shows only after the account dialog was confirmed.
