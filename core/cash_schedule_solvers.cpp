@@ -435,13 +435,29 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
         ReExpand(Ev(L).ExactDays);
         CreateTransactionRows();
         Ev(L).Count = -1;
-        BuildSchedule();
+        {
+            // The first occurrence's row as built, not closed off as a last payment.
+            TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
+            BuildSchedule();
+        }
         Ev(L).Count = 1;
         if (Rows->Count() >= L + 1) {
-            const long double b = Row(L - 1).Balance;
+            // The balance just after the first occurrence holds whatever came before it: a gap of
+            // several periods, an occurrence on the day of the row before, the timing of the opening
+            // events. The rest follow one period apart, paid at each period's end.
+            const TTransactionClass& first = *Rows->Last();
+            const long double b = first.Balance;
             const long double amount = Ev(L).Amount;
-            const long double i = Ev(L - 1).PeriodicRate;
-            const std::int16_t c = numberOfPeriods(b, amount, i);
+            const long double i = first.PeriodicRate;
+            const long double before = Rows->Count() > 1 ? (*Rows)[Rows->Count() - 2]->Balance : b;
+            std::int16_t c = 1;  // the first occurrence repays the balance (or overpays it)
+            if (std::fabs(b) >= 0.005L && (b > 0) == (before > 0)) {
+                try {
+                    c = CheckedCount(1.0L + PaymentMath.NumberOfPeriods(0, 0, b, -amount, i));
+                } catch (const EFinanceException&) {
+                    RaiseCashScheduleError(1047);  // the payment never repays the balance
+                }
+            }
             restore();
             Ev(EventCount() - 1).Count = c;
             ReExpand(Ev(EventCount() - 1).ExactDays);

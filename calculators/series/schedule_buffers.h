@@ -110,6 +110,8 @@ public:
     int LastLineNumber() const { return HasLines() ? Lines->Last()->RowIndex : 0; }
     void ClearLines() { Lines->Clear(); }
     const TTransactionsList& AllLines() const { return *Lines; }
+    // The lines themselves, for the dialogs that edit them in place (the detail dialogs' OK).
+    TTransactionsList* MutableLines() { return Lines.get(); }
     // By date; lines of one day keep their order.
     void SortLines();
     // A new line before the line at position (LineCount() + 1 appends; outside that range it appends):
