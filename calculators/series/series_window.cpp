@@ -192,6 +192,7 @@ void TSeriesScheduleWindow::FillGrid()
     // "All" shows every line; a year tab the lines dated in that calendar year.
     const int year = Years_ ? Years_->yearAt(Years_->currentIndex()) : 0;
     const TSeriesScheduleBuffer& b = SeriesBuffer();
+    PrepareRows();
     std::vector<const TTransactionClass*> shown;
     for (int i = 1; i <= b.LineCount(); ++i) {
         const TTransactionClass* line = b.LineAt(i);

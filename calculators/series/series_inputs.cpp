@@ -1,0 +1,78 @@
+#include "calculators/series/series_inputs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/intl.h"
+#include "shell/ez_num_ed.h"
+
+namespace series_ui {
+
+using amort_ui::q;
+
+QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::string>& items)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    for (const std::string& s : items)
+        c->addItem(q(s));
+    c->setMaxVisibleItems(std::max(1, c->count()));
+    return c;
+}
+
+void Choose(QComboBox* box, int index)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
+}
+
+QLineEdit* NewText(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TcoNumEdit* NewResult(QWidget* parent, const char* name, amort_ui::NumKind kind, int decimals)
+{
+    TcoNumEdit* e = amort_ui::NewNumEdit(parent, name, kind);
+    if (decimals >= 0) {
+        e->EditFormat().SetDecimals(decimals);
+        e->DisplayFormat().SetDecimals(decimals);
+    }
+    e->ReadOnly = true;
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+InputGrid::InputGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {}
+
+void InputGrid::add(QWidget* control, const std::string& caption, int column)
+{
+    auto* label = new QLabel(q(caption), page_);
+    label->setBuddy(control);
+    grid_->addWidget(label, row_, column * 2);
+    grid_->addWidget(control, row_, column * 2 + 1);
+}
+
+void InputGrid::gap() { grid_->setRowMinimumHeight(row_++, 12); }
+
+void InputGrid::finish() { grid_->setRowStretch(row_ + 1, 1); }
+
+std::int16_t PeriodsOf(const TcoNumEdit& edit)
+{
+    const long double periods = edit.NumericValue();
+    if (periods > INT16_MAX)
+        throw std::runtime_error(_("Value is not within range"));
+    return static_cast<std::int16_t>(std::max<long double>(periods, INT16_MIN));
+}
+
+}  // namespace series_ui
