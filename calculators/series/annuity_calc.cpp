@@ -2,14 +2,14 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 
 #include "calculators/amortization/amort_ui_helpers.h"
-#include "calculators/series/last_calculation.h"
 #include "calculators/series/series_inputs.h"
 #include "core/common_types.h"
 #include "platform/intl.h"
-#include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "shell/ez_num_ed.h"
 
@@ -19,14 +19,8 @@ using amort_ui::qtr;
 using series_ui::Choose;
 
 namespace {
-
-TLastCalculation<TcalcAnnuityTransferRec> gLast;
-
 constexpr int kContinuous = 0, kDaily = 1, kExactSimple = 12;
-
 }  // namespace
-
-const TcalcAnnuityTransferRec* TcalcAnnuity::LastCalculation() { return gLast.Get(); }
 
 bool TcalcAnnuity::FrequenciesAgree(int withdrawalIndex, int compoundingIndex)
 {
@@ -36,18 +30,16 @@ bool TcalcAnnuity::FrequenciesAgree(int withdrawalIndex, int compoundingIndex)
 }
 
 TcalcAnnuity::TcalcAnnuity(QWidget* owner)
-    : TSeriesScheduleWindow(owner, qtr(N_("Annuity")) + QLatin1Char(' ') + qtr(N_("Schedule")), "Annuity", "aty",
-                            "Annuity (*.aty)"),
-      buffer_(std::make_unique<TbufAnnuity>())
+    : TSeriesWindowOf<TbufAnnuity>(owner, {qtr(N_("Annuity")) + QLatin1Char(' ') + qtr(N_("Schedule")), "Annuity",
+                                           "aty", "Annuity (*.aty)", 135, 135, qtr(N_("Select fiscal year ending."))})
 {
     setObjectName(QStringLiteral("calcAnnuity"));
     Build();
-    gLast.StartFrom(*buffer_);
     RecToForm();
     SetCalculated(false);
 }
 
-TcalcAnnuity::~TcalcAnnuity() { gLast.Release(this); }
+TcalcAnnuity::~TcalcAnnuity() = default;
 
 void TcalcAnnuity::BuildInputs(QWidget* page)
 {
@@ -74,20 +66,20 @@ void TcalcAnnuity::BuildInputs(QWidget* page)
     oedEndingDate_ = series_ui::NewText(page, "oedEndingDate");
 
     series_ui::InputGrid g(page);
-    g.add(oedPV_, caption(acPV), 0);
-    g.add(oedStartingDate_, caption(acStartingDate), 1);
+    g.add(oedPV_, caption(acPV), 0, 220);
+    g.add(oedStartingDate_, caption(acStartingDate), 1, 41);
     g.nextRow();
-    g.add(oedWithdrawal_, caption(acWithdrawal), 0);
-    g.add(cbxPYR_, caption(acPYR), 1);
+    g.add(oedWithdrawal_, caption(acWithdrawal), 0, 221);
+    g.add(cbxPYR_, caption(acPYR), 1, 16);
     g.nextRow();
-    g.add(oedRate_, caption(acRate), 0);
-    g.add(cbxCmpPYR_, caption(acCmpPYR), 1);
+    g.add(oedRate_, caption(acRate), 0, 81);
+    g.add(cbxCmpPYR_, caption(acCmpPYR), 1, 13);
     g.nextRow();
-    g.add(oedInflationRate_, caption(acInflation), 0);
-    g.add(cbxDaysInYear_, caption(acDaysInYear), 1);
+    g.add(oedInflationRate_, caption(acInflation), 0, 222);
+    g.add(cbxDaysInYear_, caption(acDaysInYear), 1, 6070);
     g.nextRow();
-    g.add(oedTaxRate_, caption(acMarginalTax), 0);
-    g.add(cbxPmtMthd_, caption(acPmtMthd), 1);
+    g.add(oedTaxRate_, caption(acMarginalTax), 0, 195);
+    g.add(cbxPmtMthd_, caption(acPmtMthd), 1, 25);
     g.nextRow();
     g.gap();
     g.add(oedTotalPI_, caption(acNetCashFlow), 0);
@@ -148,27 +140,20 @@ void TcalcAnnuity::RecToForm()
     oedEndingDate_->setText(r.oedEndingDateValue > 0 ? DateText(r.oedEndingDateValue) : QString());
 }
 
-void TcalcAnnuity::CalculateBuffer()
+bool TcalcAnnuity::ReadyToCalculate()
 {
     const TcalcAnnuityTransferRec& r = buffer_->Rec;
-    if (!FrequenciesAgree(r.cbxPYRXfer, r.cbxCmpPYRXfer)) {
-        platform::ui::ask(this, platform::ui::Box::Warning,
-                          qtr(N_("With this calculator, please set the withdrawal")) + "\r\r" +
-                              qtr(N_("frequency and compounding frequency to be the same.")) + "\r\r" +
-                              qtr(N_("Or you may use 'Continuous', 'Daily' or 'Exact/Simple'")) + "\r\r" +
-                              qtr(N_("compounding with any withdrawal frequency.")));
-        // The shown results would not belong to these inputs; the record keeps the last calculation's.
-        for (TcoNumEdit* e : {oedTotalPI_, oedTotInt_, oedTotalAfterTaxWithdrawal_, oedTotPmts_, oedTerm_})
-            e->SetNumericValue(0);
-        throw platform::ui::SilentAbort();
-    }
-    try {
-        buffer_->Calculate();
-    } catch (...) {
-        oedPV_->setFocus();
-        throw;
-    }
-    gLast.Publish(this, &buffer_->Rec);
+    if (FrequenciesAgree(r.cbxPYRXfer, r.cbxCmpPYRXfer))
+        return true;
+    platform::ui::ask(this, platform::ui::Box::Warning,
+                      qtr(N_("With this calculator, please set the withdrawal")) + "\r\r" +
+                          qtr(N_("frequency and compounding frequency to be the same.")) + "\r\r" +
+                          qtr(N_("Or you may use 'Continuous', 'Daily' or 'Exact/Simple'")) + "\r\r" +
+                          qtr(N_("compounding with any withdrawal frequency.")));
+    // The shown results would not belong to these inputs; the record keeps the last calculation's.
+    for (TcoNumEdit* e : {oedTotalPI_, oedTotInt_, oedTotalAfterTaxWithdrawal_, oedTotPmts_, oedTerm_})
+        e->SetNumericValue(0);
+    return false;
 }
 
 QStringList TcalcAnnuity::GridTitles() const
@@ -180,13 +165,65 @@ QStringList TcalcAnnuity::GridTitles() const
 
 QStringList TcalcAnnuity::GridRow(const TTransactionClass& line) const
 {
+    // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
-    return {q(l.PmtNoYr),         DateText(l.Date),        Money(l.Payment),
-            Rate(l.AnnualRate),   Money(l.InterestAccrued), Money(l.TotalInterest),
-            Money(l.NetCashFlow), Money(l.Balance),        Money(l.AfterTaxCashFlow)};
+    auto n = [](long double v, int decimals = 2) { return QString::number(static_cast<double>(v), 'f', decimals); };
+    return {q(l.PmtNoYr),       DateText(l.Date),      n(l.Payment),
+            n(l.AnnualRate, 4), n(l.InterestAccrued),  n(l.TotalInterest),
+            n(l.NetCashFlow),   n(l.Balance),          n(l.AfterTaxCashFlow)};
 }
 
 std::vector<double> TcalcAnnuity::ColumnFractions() const
 {
     return {0.10, 0.18, 0.19, 0.14, 0.18, 0.18, 0.23, 0.23, 0.18};
 }
+
+// ---- options, adjust items ----
+
+void TcalcAnnuity::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
+{
+    const auto& cap = buffer_->Options.Captions;  // payment method, compounding, payment period, rate
+    oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Percent);
+    cbxDefaultPmtMthd_ = series_ui::NewList(group, "cbxDefaultPmtMthd", buffer_->PaymentTimings);
+    cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
+    cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
+    series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[3], 0, 0, 81);
+    series_ui::AddLabelled(layout, group, cbxDefaultPYR_, "lDefaultPYR", cap[2], 0, 1, 16);
+    series_ui::AddLabelled(layout, group, cbxDefaultCmpPYR_, "lDefaultCmpPYR", cap[1], 1, 1, 13);
+    series_ui::AddLabelled(layout, group, cbxDefaultPmtMthd_, "lDefaultPmt", cap[0], 2, 1, 25);
+}
+
+void TcalcAnnuity::LocalDefaultsToControls()
+{
+    const TcalcAnnuityOptionsTransferRec& o = buffer_->Options;
+    oedDefaultRate_->SetNumericValue(o.DefaultRate);
+    Choose(cbxDefaultPmtMthd_, o.DefaultPmtMthd.Index);
+    Choose(cbxDefaultCmpPYR_, o.DefaultCmpPYR.Index);
+    Choose(cbxDefaultPYR_, o.DefaultPYR.Index);
+}
+
+void TcalcAnnuity::ControlsToLocalDefaults()
+{
+    TcalcAnnuityOptionsTransferRec o = buffer_->Options;
+    o.DefaultRate = series_ui::DefaultRateOf(*oedDefaultRate_, o.DefaultRate);
+    series_ui::TakeChoice(o.DefaultPmtMthd, *cbxDefaultPmtMthd_);
+    series_ui::TakeChoice(o.DefaultCmpPYR, *cbxDefaultCmpPYR_);
+    series_ui::TakeChoice(o.DefaultPYR, *cbxDefaultPYR_);
+    buffer_->SetOptions(o);
+}
+
+std::vector<TSeriesScheduleWindow::AdjustItem> TcalcAnnuity::AdjustItems()
+{
+    return {{"mnuResetWithdrawal", qtr(N_("&Reset Withdrawal")), [this] { ResetAmounts(); }},
+            {"mnuAdjustWithdrawalAnnually", qtr(N_("Adjust Withdrawal &Annually...")), {}},
+            {"mnuAdjustWithdrawalPeriodically", qtr(N_("Adjust Withdrawal &Periodically...")), {}},
+            {"mnuResetRate", qtr(N_("R&eset Rates")), [this] { SetFixedRate(); }},
+            {"mnuAdjustRatesAnnually", qtr(N_("Adjust Ra&tes Annually...")), {}},
+            {"mnuAdjustRatesPeriodically", qtr(N_("Adjust Rat&es Periodically...")), {}}};
+}
+
+long double TcalcAnnuity::RegularAmount() const { return oedWithdrawal_->NumericValue(); }
+
+long double TcalcAnnuity::RegularRate() const { return oedRate_->NumericValue(); }
+
+QWidget* TcalcAnnuity::FirstInput() const { return oedPV_; }

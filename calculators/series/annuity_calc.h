@@ -2,8 +2,6 @@
 // rate, taxed; for withdrawals, how many the balance carries and the schedule of every one.
 #pragma once
 
-#include <memory>
-
 #include "calculators/series/series_window.h"
 
 class QComboBox;
@@ -11,25 +9,33 @@ class QDateEdit;
 class QLineEdit;
 class TcoNumEdit;
 
-class TcalcAnnuity : public TSeriesScheduleWindow {
+class TcalcAnnuity : public TSeriesWindowOf<TbufAnnuity> {
     Q_OBJECT
 public:
     explicit TcalcAnnuity(QWidget* owner = nullptr);
     ~TcalcAnnuity() override;
 
     TbufAnnuity& Buffer() { return *buffer_; }
-    // The record of the annuity window that calculated last, while that window is open.
-    static const TcalcAnnuityTransferRec* LastCalculation();
     // The withdrawal and compounding frequencies this calculator can schedule together: compounding of
     // the withdrawal's own frequency, or continuous, daily or exact/simple compounding with any.
     static bool FrequenciesAgree(int withdrawalIndex, int compoundingIndex);
 
 protected:
-    TSeriesScheduleBuffer& SeriesBuffer() override { return *buffer_; }
     void BuildInputs(QWidget* page) override;
+    void BuildLocalDefaults(QGroupBox* group, QGridLayout* layout) override;
+    void LocalDefaultsToControls() override;
+    void ControlsToLocalDefaults() override;
+    std::vector<AdjustItem> AdjustItems() override;
+    int RateColumn() const override { return 3; }
+    // The grid edits the line's signed cash flow.
+    void SetLineAmount(TTransactionClass& line, long double amount) const override { line.Payment = amount; }
+    long double RegularAmount() const override;
+    long double RegularRate() const override;
+    QWidget* FirstInput() const override;
     void FormToRec() override;
     void RecToForm() override;
-    void CalculateBuffer() override;
+    bool ReadyToCalculate() override;
+    void CalculateBuffer() override { buffer_->Calculate(); }
     QStringList GridTitles() const override;
     QStringList GridRow(const TTransactionClass& line) const override;
     std::vector<double> ColumnFractions() const override;
@@ -37,7 +43,6 @@ protected:
     std::string ScheduleText() const override { return buffer_->ScheduleCopyText(); }
 
 private:
-    std::unique_ptr<TbufAnnuity> buffer_;
     TcoNumEdit* oedPV_ = nullptr;
     TcoNumEdit* oedWithdrawal_ = nullptr;
     QDateEdit* oedStartingDate_ = nullptr;
@@ -54,4 +59,9 @@ private:
     TcoNumEdit* oedTotPmts_ = nullptr;
     TcoNumEdit* oedTerm_ = nullptr;
     QLineEdit* oedEndingDate_ = nullptr;
+    // Options page: the default rate; payment method, compounding, payment period.
+    TcoNumEdit* oedDefaultRate_ = nullptr;
+    QComboBox* cbxDefaultPmtMthd_ = nullptr;
+    QComboBox* cbxDefaultCmpPYR_ = nullptr;
+    QComboBox* cbxDefaultPYR_ = nullptr;
 };

@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
 
 #include "calculators/amortization/amort_ui_helpers.h"
-#include "calculators/series/last_calculation.h"
 #include "calculators/series/series_inputs.h"
 #include "core/common_classes.h"
 #include "core/common_types.h"
@@ -16,27 +17,17 @@ using amort_ui::q;
 using amort_ui::qtr;
 using series_ui::Choose;
 
-namespace {
-
-TLastCalculation<TcalcPVSeriesTransferRec> gLast;
-
-}  // namespace
-
-const TcalcPVSeriesTransferRec* TcalcPVSeries::LastCalculation() { return gLast.Get(); }
-
 TcalcPVSeries::TcalcPVSeries(QWidget* owner)
-    : TSeriesScheduleWindow(owner, qtr(N_("Present Value (PV) of a Series Schedule")), "PVofASeries", "pvs",
-                            "PV of a Series (*.pvs)"),
-      buffer_(std::make_unique<TbufPVSeries>())
+    : TSeriesWindowOf<TbufPVSeries>(owner, {qtr(N_("Present Value (PV) of a Series Schedule")), "PVofASeries", "pvs",
+                                            "PV of a Series (*.pvs)", 438, 408, qtr(N_("Select year."))})
 {
     setObjectName(QStringLiteral("calcPVSeries"));
     Build();
-    gLast.StartFrom(*buffer_);
     RecToForm();
     SetCalculated(false);
 }
 
-TcalcPVSeries::~TcalcPVSeries() { gLast.Release(this); }
+TcalcPVSeries::~TcalcPVSeries() = default;
 
 void TcalcPVSeries::BuildInputs(QWidget* page)
 {
@@ -48,6 +39,7 @@ void TcalcPVSeries::BuildInputs(QWidget* page)
     oedRate_ = amort_ui::NewNumEdit(page, "oedRate", NumKind::Percent);
     for (TcoNumEdit* e : {oedCashFlowAmount_, oedNumPmts_, oedRate_})
         e->AcceptNegatives = false;
+    new series_ui::PeriodsGuard(oedNumPmts_);
     cbxPYR_ = series_ui::NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = series_ui::NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
     cbxDaysInYear_ = series_ui::NewList(page, "cbxDaysInYear", buffer_->DaysInYearTexts);
@@ -56,19 +48,19 @@ void TcalcPVSeries::BuildInputs(QWidget* page)
     oedTotalYears_ = series_ui::NewResult(page, "oedTotalYears", NumKind::Fraction, 3);
 
     series_ui::InputGrid g(page);
-    g.add(oedCashFlowAmount_, caption(pcAmount), 0);
-    g.add(oedStartDate_, caption(pcStartingDate), 1);
+    g.add(oedCashFlowAmount_, caption(pcAmount), 0, 11);
+    g.add(oedStartDate_, caption(pcStartingDate), 1, 51);
     g.nextRow();
-    g.add(oedNumPmts_, caption(pcNumPmts), 0);
-    g.add(cbxPYR_, caption(pcPYR), 1);
+    g.add(oedNumPmts_, caption(pcNumPmts), 0, 97);
+    g.add(cbxPYR_, caption(pcPYR), 1, 16);
     g.nextRow();
-    g.add(oedRate_, caption(pcRate), 0);
-    g.add(cbxCmpPYR_, caption(pcCmpPYR), 1);
+    g.add(oedRate_, caption(pcRate), 0, 81);
+    g.add(cbxCmpPYR_, caption(pcCmpPYR), 1, 13);
     g.nextRow();
     g.add(cbxDaysInYear_, caption(pcDaysInYear), 1);
     g.nextRow();
     g.gap();
-    g.add(oedPV_, caption(pcPV), 0);
+    g.add(oedPV_, caption(pcPV), 0, 215);
     g.add(oedTotalYears_, caption(pcYears), 1);
     g.nextRow();
     g.add(oedTotCF_, caption(pcTotalCashFlows), 0);
@@ -111,17 +103,6 @@ void TcalcPVSeries::RecToForm()
     oedTotalYears_->SetNumericValue(r.oedTotalYearsValue);
 }
 
-void TcalcPVSeries::CalculateBuffer()
-{
-    try {
-        buffer_->Calculate();
-    } catch (...) {
-        oedCashFlowAmount_->setFocus();
-        throw;
-    }
-    gLast.Publish(this, &buffer_->Rec);
-}
-
 QStringList TcalcPVSeries::GridTitles() const
 {
     return {qtr(N_("Per/Yr")),         qtr(N_("Date")),          qtr(N_("Adjusted Amount")),
@@ -142,13 +123,55 @@ void TcalcPVSeries::PrepareRows()
 
 QStringList TcalcPVSeries::GridRow(const TTransactionClass& line) const
 {
+    // Stored plain, shown as money.
     const auto found = runningPV_.find(&line);
     const long double running = found != runningPV_.end() ? found->second : 0;
-    return {q(line.PmtNoYr),     DateText(line.Date),
-            Money(line.Advance), Money(line.TotalAdvances),
-            Money(TbufPVSeries::LinePresentValue(line)), Money(running)};
+    auto n = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    return {q(line.PmtNoYr), DateText(line.Date), n(line.Advance), n(line.TotalAdvances),
+            n(TbufPVSeries::LinePresentValue(line)), n(running)};
 }
 
 std::vector<double> TcalcPVSeries::ColumnFractions() const { return {0.10, 0.17, 0.18, 0.19, 0.18, 0.18}; }
 
 std::string TcalcPVSeries::ScheduleText() const { return buffer_->ScheduleCopyText(AccountInfo()); }
+
+// ---- options, adjust items ----
+
+void TcalcPVSeries::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
+{
+    const auto& cap = buffer_->Options.Captions;  // compounding, payment period, rate
+    oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Fraction);
+    cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
+    cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
+    series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[2], 0, 0, 81);
+    series_ui::AddLabelled(layout, group, cbxDefaultPYR_, "lDefaultPYR", cap[1], 0, 1, 16);
+    series_ui::AddLabelled(layout, group, cbxDefaultCmpPYR_, "lDefaultCmpPYR", cap[0], 1, 1, 13);
+}
+
+void TcalcPVSeries::LocalDefaultsToControls()
+{
+    const TcalcPVSeriesOptionsTransferRec& o = buffer_->Options;
+    oedDefaultRate_->SetNumericValue(o.DefaultRate);
+    Choose(cbxDefaultPYR_, o.DefaultPYR.Index);
+    Choose(cbxDefaultCmpPYR_, o.DefaultCmpPYR.Index);
+}
+
+void TcalcPVSeries::ControlsToLocalDefaults()
+{
+    TcalcPVSeriesOptionsTransferRec o = buffer_->Options;
+    o.DefaultRate = series_ui::DefaultRateOf(*oedDefaultRate_, o.DefaultRate);
+    series_ui::TakeChoice(o.DefaultPYR, *cbxDefaultPYR_);
+    series_ui::TakeChoice(o.DefaultCmpPYR, *cbxDefaultCmpPYR_);
+    buffer_->SetOptions(o);
+}
+
+std::vector<TSeriesScheduleWindow::AdjustItem> TcalcPVSeries::AdjustItems()
+{
+    return {{"mnuResetCashFlow", qtr(N_("Reset &Cash Flow")), [this] { ResetAmounts(); }},
+            {"mnuAdjustCFAnnually", qtr(N_("Adjust Amount &Annually...")), {}},
+            {"mnuAdjustAmountPeriodically", qtr(N_("Adjust Amount &Periodically...")), {}}};
+}
+
+long double TcalcPVSeries::RegularAmount() const { return oedCashFlowAmount_->NumericValue(); }
+
+QWidget* TcalcPVSeries::FirstInput() const { return oedCashFlowAmount_; }

@@ -2,9 +2,7 @@
 // starting date at an assumed rate, with each cash flow's own present value.
 #pragma once
 
-#include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "calculators/series/series_window.h"
 
@@ -12,22 +10,27 @@ class QComboBox;
 class QDateEdit;
 class TcoNumEdit;
 
-class TcalcPVSeries : public TSeriesScheduleWindow {
+class TcalcPVSeries : public TSeriesWindowOf<TbufPVSeries> {
     Q_OBJECT
 public:
     explicit TcalcPVSeries(QWidget* owner = nullptr);
     ~TcalcPVSeries() override;
 
     TbufPVSeries& Buffer() { return *buffer_; }
-    // The record of the present value window that calculated last, while that window is open.
-    static const TcalcPVSeriesTransferRec* LastCalculation();
 
 protected:
-    TSeriesScheduleBuffer& SeriesBuffer() override { return *buffer_; }
     void BuildInputs(QWidget* page) override;
+    void BuildLocalDefaults(QGroupBox* group, QGridLayout* layout) override;
+    void LocalDefaultsToControls() override;
+    void ControlsToLocalDefaults() override;
+    std::vector<AdjustItem> AdjustItems() override;
+    // The grid edits the cash flow's amount.
+    void SetLineAmount(TTransactionClass& line, long double amount) const override { line.Advance = amount; }
+    long double RegularAmount() const override;
+    QWidget* FirstInput() const override;
     void FormToRec() override;
     void RecToForm() override;
-    void CalculateBuffer() override;
+    void CalculateBuffer() override { buffer_->Calculate(); }
     QStringList GridTitles() const override;
     void PrepareRows() override;
     QStringList GridRow(const TTransactionClass& line) const override;
@@ -36,7 +39,6 @@ protected:
     std::string ScheduleText() const override;
 
 private:
-    std::unique_ptr<TbufPVSeries> buffer_;
     // The running present value through each line, built before the grid is filled.
     std::unordered_map<const TTransactionClass*, long double> runningPV_;
     TcoNumEdit* oedCashFlowAmount_ = nullptr;
@@ -49,4 +51,8 @@ private:
     TcoNumEdit* oedPV_ = nullptr;
     TcoNumEdit* oedTotCF_ = nullptr;
     TcoNumEdit* oedTotalYears_ = nullptr;
+    // Options page: the default rate, payment period and compounding.
+    TcoNumEdit* oedDefaultRate_ = nullptr;
+    QComboBox* cbxDefaultPYR_ = nullptr;
+    QComboBox* cbxDefaultCmpPYR_ = nullptr;
 };

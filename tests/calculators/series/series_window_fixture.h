@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include "calculators/series/series_window.h"
+#include "platform/widgets/message_box.h"
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
 
@@ -18,13 +20,17 @@ protected:
     {
         CalculatorWindowTest::SetUp();
         savedDocuments = DocumentsFolder;
+        savedAppData = AppDataPath;
         DocumentsFolder = folder / "Data";
+        AppDataPath = folder;  // the settings file's folder, where the autosave documents lie
         TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
         TDocumentCommands::setDialogAnswer(nullptr);
         DocumentsFolder = savedDocuments;
+        AppDataPath = savedAppData;
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
         CalculatorWindowTest::TearDown();
     }
     template <class W>
@@ -43,7 +49,21 @@ protected:
         return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
     }
     static QString shown(QWidget& w, const char* name) { return edit(&w, name)->DisplayedText(); }
+    // Types into grid cell (r, c) through its editor, then moves to row `next`, which recalculates.
+    template <class Editor, class Fn>
+    static void editCell(TSeriesScheduleWindow& w, int r, int c, Fn type, int next)
+    {
+        platform::ui::StringGrid& g = w.Grid();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last edit's editor
+        g.setCurrentCell(r, c);
+        static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
+        Editor* editor = g.findChild<Editor*>();
+        ASSERT_NE(editor, nullptr);
+        type(*editor);
+        g.setCurrentCell(next, c);
+        QApplication::processEvents();
+    }
 
-    std::filesystem::path savedDocuments;
+    std::filesystem::path savedDocuments, savedAppData;
     QString dialogAnswer;
 };

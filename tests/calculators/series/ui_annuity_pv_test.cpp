@@ -11,6 +11,7 @@
 #include "calculators/registry.h"
 #include "calculators/series/annuity_calc.h"
 #include "calculators/series/pv_series_calc.h"
+#include "platform/widgets/page_control.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
 #include "tests/calculators/series/series_window_fixture.h"
@@ -76,6 +77,8 @@ TEST_F(AnnuityPVWindowTest, AnnuityWithdrawalsLastAsLongAsNPERSays)
     w->resize(900, 680);
     QApplication::processEvents();
     shot(w.get(), "annuity_schedule_resized.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+    shot(w.get(), "annuity_options.png");
 }
 
 TEST_F(AnnuityPVWindowTest, AnnuityRefusesCompoundingOfAnotherFrequency)
@@ -139,6 +142,9 @@ TEST_F(AnnuityPVWindowTest, PresentValueOfTwelveMonthlyCashFlows)
     w->resize(860, 640);
     QApplication::processEvents();
     shot(w.get(), "pv_schedule_resized.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+    shot(w.get(), "pv_options.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgSchedule);
 
     // A year's view shows the same figures for its lines as the whole schedule.
     platform::ui::YearTabs& years = w->Years();
@@ -148,6 +154,35 @@ TEST_F(AnnuityPVWindowTest, PresentValueOfTwelveMonthlyCashFlows)
     ASSERT_EQ(w->Grid().rowCount(), 2);
     EXPECT_EQ(cell(*w, 1, 4), "$887.45");
     EXPECT_EQ(cell(*w, 1, 5), "$11,255.08");
+}
+
+TEST_F(AnnuityPVWindowTest, EditedAmountsAreWorkedOutAgain)
+{
+    // A last cash flow of 2,000 adds 1000 / 1.01^12 = 887.45 to PV(1 %, 12, -1000): 12,142.53.
+    auto pv = open<TcalcPVSeries>();
+    pvExample(*pv);
+    click(pv.get(), "btnCalc");
+    click(pv.get(), "btnSchedule");
+    editCell<TcoNumEdit>(*pv, 13, 2, [](TcoNumEdit& e) { e.SetNumericValue(2000); }, 2);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(cell(*pv, 13, 2), "$2,000.00");
+    EXPECT_EQ(cell(*pv, 13, 4), "$1,774.90");
+    EXPECT_EQ(cell(*pv, 12, 4), "$896.32");
+    EXPECT_EQ(cell(*pv, 13, 5), "$12,142.53");
+    EXPECT_EQ(shown(*pv, "oedPV"), "$12,142.53");
+
+    // The annuity edits the signed cash flow: 2,000 taken first leaves 98,500 after a month, which
+    // carries NPER(0.5 %, -1000, 98500) = 135.99 more withdrawals.
+    auto annuity = open<TcalcAnnuity>();
+    annuityExample(*annuity);
+    click(annuity.get(), "btnCalc");
+    click(annuity.get(), "btnSchedule");
+    editCell<TcoNumEdit>(*annuity, 2, 2, [](TcoNumEdit& e) { e.SetNumericValue(-2000); }, 5);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(cell(*annuity, 2, 2).contains("2,000.00"));
+    EXPECT_EQ(cell(*annuity, 2, 7), "$98,500.00");
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "137");
+    EXPECT_EQ(cell(*annuity, annuity->Buffer().LineCount(), 7), "$0.00");
 }
 
 TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
