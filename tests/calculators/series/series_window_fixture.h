@@ -49,6 +49,12 @@ protected:
         return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
     }
     static QString shown(QWidget& w, const char* name) { return edit(&w, name)->DisplayedText(); }
+    // Closes a window opened by openWindow and lets it go.
+    static void closeWindow(QWidget* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // Types into grid cell (r, c) through its editor, then moves to row `next`, which recalculates.
     template <class Editor, class Fn>
     static void editCell(TSeriesScheduleWindow& w, int r, int c, Fn type, int next)

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "calculators/registry.h"
 #include "calculators/series/annuity_calc.h"
@@ -45,6 +47,34 @@ protected:
         w.findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2024, 1, 1));
         choose(w, "cbxPYR", kMonthly);
         choose(w, "cbxCmpPYR", kCmpMonthly);
+    }
+    // Closing in "Last entered calculation" keeps the calculation beside the settings file for the next
+    // window; the local defaults chosen on the Options page are what Reset starts from under "Defaults".
+    template <class W, class Example>
+    void autosaveAndLocalDefaults(const char* autosave, Example example, const char* result, const QString& expected)
+    {
+        auto* first = openWindow<W>(1, false);
+        example(*first);
+        click(first, "btnCalc");
+        closeWindow(first);
+        ASSERT_TRUE(std::filesystem::exists(folder / autosave)) << autosave;
+
+        auto* w = openWindow<W>(1, false);
+        EXPECT_EQ(shown(*w, result), expected) << autosave;
+        EXPECT_TRUE(w->Calculated());
+
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        w->template findChild<QRadioButton*>("rbDefaults")->setChecked(true);
+        w->template findChild<QRadioButton*>("rbLocal")->setChecked(true);
+        edit(w, "oedDefaultRate")->SetNumericValue(7.5);
+        choose(*w, "cbxDefaultPYR", 7);  // quarterly
+        choose(*w, "cbxDefaultCmpPYR", 8);
+        click(w, "btnCalc");  // back to the inputs page, which stores the options
+        click(w, "btnReset");
+        EXPECT_EQ(edit(w, "oedRate")->NumericValue(), 7.5) << autosave;
+        EXPECT_EQ(w->template findChild<QComboBox*>("cbxPYR")->currentIndex(), 7) << autosave;
+        EXPECT_EQ(w->template findChild<QComboBox*>("cbxCmpPYR")->currentIndex(), 8) << autosave;
+        closeWindow(w);
     }
 };
 
@@ -208,12 +238,29 @@ TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
         EXPECT_EQ(shown(*w, "oedPV"), "$11,255.08");
         EXPECT_EQ(w->Buffer().LineCount(), 13);
     }
-    // The record holds 16 bits: more periods are refused rather than cut.
+    // The record holds 16 bits: leaving the periods edit with more puts back the count it had on entering;
+    // 32767 stays.
     pvExample(*w);
-    edit(w.get(), "oedNumPmts")->SetNumericValue(32768);
+    TcoNumEdit* periods = edit(w.get(), "oedNumPmts");
+    auto leave = [&](double typed) {
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(periods, &in);
+        periods->SetNumericValue(typed);
+        QApplication::sendEvent(periods, &out);
+    };
+    messages.clear();
+    leave(32767);
+    EXPECT_EQ(periods->NumericValue(), 32767);
+    leave(32768);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(periods->NumericValue(), 32767);
+    // Calc refuses it too, whatever way it came in.
+    periods->clearFocus();
+    periods->SetNumericValue(32768);
     messages.clear();
     click(w.get(), "btnCalc");
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_EQ(messages[0], "Value is not within range");
 }
 
@@ -252,6 +299,15 @@ TEST_F(AnnuityPVWindowTest, ASecondWindowStartsFromTheFirstAndDocumentsReopen)
     EXPECT_EQ(edit(pv2.get(), "oedNumPmts")->NumericValue(), 12);
     EXPECT_EQ(pv2->findChild<QDateEdit*>("oedStartDate")->date(), QDate(2024, 1, 1));
     EXPECT_EQ(cell(*pv2, 13, 5), "$11,255.08");
+}
+
+TEST_F(AnnuityPVWindowTest, TheAutosaveDocumentAndTheLocalDefaults)
+{
+    autosaveAndLocalDefaults<TcalcAnnuity>("Last.aty", [](TcalcAnnuity& w) { annuityExample(w); },
+                                           "oedTotPmts", "139");
+    autosaveAndLocalDefaults<TcalcPVSeries>("Last.pvs", [](TcalcPVSeries& w) { pvExample(w); }, "oedPV",
+                                            "$11,255.08");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(AnnuityPVWindowTest, TheRegistryOpensBothWindows)
