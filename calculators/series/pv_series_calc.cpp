@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPushButton>
 
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/series/series_inputs.h"
@@ -23,6 +24,7 @@ TcalcPVSeries::TcalcPVSeries(QWidget* owner)
 {
     setObjectName(QStringLiteral("calcPVSeries"));
     Build();
+    findChild<QPushButton*>(QStringLiteral("btnSchedule"))->setText(qtr(N_("Sche&dule")));
     RecToForm();
     SetCalculated(false);
 }

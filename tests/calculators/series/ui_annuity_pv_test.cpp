@@ -3,6 +3,7 @@
 // cash flow worth 1000 / 1.01 = 990.10 and the last 1000 / 1.01^12 = 887.45.
 #include <filesystem>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -200,6 +201,9 @@ TEST_F(AnnuityPVWindowTest, EditedAmountsAreWorkedOutAgain)
     EXPECT_EQ(cell(*pv, 12, 4), "$896.32");
     EXPECT_EQ(cell(*pv, 13, 5), "$12,142.53");
     EXPECT_EQ(shown(*pv, "oedPV"), "$12,142.53");
+    // Reset Cash Flow gives every cash flow the periodic amount again.
+    pv->findChild<QAction*>("mnuResetCashFlow")->trigger();
+    EXPECT_EQ(cell(*pv, 13, 5), "$11,255.08");
 
     // The annuity edits the signed cash flow: 2,000 taken first leaves 98,500 after a month, which
     // carries NPER(0.5 %, -1000, 98500) = 135.99 more withdrawals.
@@ -213,6 +217,27 @@ TEST_F(AnnuityPVWindowTest, EditedAmountsAreWorkedOutAgain)
     EXPECT_EQ(cell(*annuity, 2, 7), "$98,500.00");
     EXPECT_EQ(shown(*annuity, "oedTotPmts"), "137");
     EXPECT_EQ(cell(*annuity, annuity->Buffer().LineCount(), 7), "$0.00");
+    // Reset Withdrawal sets every withdrawal back and leaves the starting balance on the opening line.
+    annuity->findChild<QAction*>("mnuResetWithdrawal")->trigger();
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "139");
+    EXPECT_EQ(cell(*annuity, 1, 2), "$100,000.00");
+    EXPECT_EQ(cell(*annuity, 140, 7), "$0.00");
+
+    // Inputs a user may type or paste: a message or a result, never a crash, and the schedule kept.
+    struct Hostile {
+        double pv, flow, rate;
+    } const hostile[] = {{100000, -1000, 999}, {100000, -1e9, 6}, {1e11, -0.01, 0.01}, {0, 100, 999}};
+    for (const Hostile& h : hostile) {
+        annuityExample(*annuity);
+        edit(annuity.get(), "oedPV")->SetNumericValue(h.pv);
+        edit(annuity.get(), "oedWithdrawal")->SetNumericValue(h.flow);
+        edit(annuity.get(), "oedRate")->SetNumericValue(h.rate);
+        messages.clear();
+        annuity->Pages().setCurrentIndex(TSeriesScheduleWindow::pgInputs);
+        click(annuity.get(), "btnCalc");
+        EXPECT_TRUE(annuity->Calculated() != !messages.isEmpty()) << h.pv << " " << h.flow << " " << h.rate;
+        EXPECT_GE(annuity->Buffer().LineCount(), 1);
+    }
 }
 
 TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
