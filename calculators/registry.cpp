@@ -33,7 +33,9 @@
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/savings_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
+#include "calculators/series/annuity_calc.h"
 #include "calculators/series/fv_calc.h"
+#include "calculators/series/pv_series_calc.h"
 #include "shell/calculator_registry.h"
 
 void RegisterCalculators()
@@ -41,6 +43,8 @@ void RegisterCalculators()
     const std::pair<const char*, TCalculatorFactory> factories[] = {
         {"TcalcAmort", MakeCalculator<TcalcAmort>},
         {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
+        {"TcalcAnnuity", MakeCalculator<TcalcAnnuity>},
+        {"TcalcPVSeries", MakeCalculator<TcalcPVSeries>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},

@@ -549,6 +549,7 @@ void TSeriesScheduleWindow::FillGrid()
     // "All" shows every line; a year tab the lines dated in that calendar year, which lie together.
     const int year = Years_ ? Years_->yearAt(Years_->currentIndex()) : 0;
     const TSeriesScheduleBuffer& b = SeriesBuffer();
+    PrepareRows();
     int first = 1, last = b.LineCount();
     if (year != 0) {
         first = last + 1;

@@ -120,6 +120,8 @@ protected:
     // A check before calculating that explains itself; false calculates nothing.
     virtual bool ReadyToCalculate() { return true; }
     virtual QStringList GridTitles() const = 0;
+    // Called before the rows are filled, for what a row needs of the lines before it.
+    virtual void PrepareRows() {}
     virtual QStringList GridRow(const TTransactionClass& line) const = 0;
     virtual std::vector<double> ColumnFractions() const = 0;
     // The clipboard text of the inputs page, and of the schedule page.

@@ -1,0 +1,121 @@
+// The annuity and present value of a series windows offscreen: opening a window, Calc of the 1188-deposit
+// annuity with its grid filled, Calc of 360 monthly present values with the grid filled, and the
+// recalculation after one edited line of that schedule.
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include "calculators/series/annuity_calc.h"
+#include "calculators/series/pv_series_calc.h"
+#include "core/common_types.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+void PrepareOnce()
+{
+    static bool done = false;
+    if (!done)
+        InitCommonTypes();
+    done = true;
+}
+
+template <class W>
+std::unique_ptr<W> Open()
+{
+    PrepareOnce();
+    auto w = std::make_unique<W>();
+    w->InitInstance(TInstanceArgs{});
+    return w;
+}
+
+void Set(QWidget& w, const char* name, double value) { w.findChild<TcoNumEdit*>(name)->SetNumericValue(value); }
+
+void BM_AnnuityWindowOpens(benchmark::State& state)
+{
+    PrepareOnce();
+    for (auto _ : state) {
+        auto w = Open<TcalcAnnuity>();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.get());
+    }
+}
+BENCHMARK(BM_AnnuityWindowOpens)->Unit(benchmark::kMillisecond);
+
+// 100,000 and 500 deposited monthly at 6 %: 1188 deposits.
+void BM_AnnuityCalc1188Deposits(benchmark::State& state)
+{
+    auto w = Open<TcalcAnnuity>();
+    Set(*w, "oedPV", 100000);
+    Set(*w, "oedWithdrawal", 500);
+    Set(*w, "oedRate", 6);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    auto* calc = w->findChild<QPushButton*>("btnCalc");
+    int i = 0;
+    for (auto _ : state) {
+        Set(*w, "oedRate", ++i % 2 ? 6 : 6.5);  // an input change enables Calc again
+        calc->click();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->Buffer().LineCount();
+    state.counters["rows"] = w->Grid().rowCount();
+}
+BENCHMARK(BM_AnnuityCalc1188Deposits)->Unit(benchmark::kMillisecond);
+
+// 1,000 a month for 360 months at 12 %, then the same after one edited amount.
+std::unique_ptr<TcalcPVSeries> PV360()
+{
+    auto w = Open<TcalcPVSeries>();
+    Set(*w, "oedCashFlowAmount", 1000);
+    Set(*w, "oedNumPmts", 360);
+    Set(*w, "oedRate", 12);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    return w;
+}
+
+void BM_PVSeriesCalc360(benchmark::State& state)
+{
+    auto w = PV360();
+    auto* calc = w->findChild<QPushButton*>("btnCalc");
+    int i = 0;
+    for (auto _ : state) {
+        Set(*w, "oedRate", ++i % 2 ? 12 : 11);
+        calc->click();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->Buffer().LineCount();
+    state.counters["rows"] = w->Grid().rowCount();
+}
+BENCHMARK(BM_PVSeriesCalc360)->Unit(benchmark::kMillisecond);
+
+void BM_PVSeriesReCalcAfterOneEdit360(benchmark::State& state)
+{
+    auto w = PV360();
+    w->findChild<QPushButton*>("btnCalc")->click();
+    int i = 0;
+    for (auto _ : state) {
+        w->Buffer().LineAt(180)->Advance = ++i % 2 ? 1000 : 1500;
+        w->ReCalc();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PVSeriesReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "calculators/series/series_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "calculators/series/schedule_buffers.h"
+#include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/ez_num_ed.h"
+
+namespace series_ui {
+
+using amort_ui::q;
+
+QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::string>& items)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    for (const std::string& s : items)
+        c->addItem(q(s));
+    c->setMaxVisibleItems(std::max(1, c->count()));
+    return c;
+}
+
+void Choose(QComboBox* box, int index)
+{
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
+}
+
+QLineEdit* NewText(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TcoNumEdit* NewResult(QWidget* parent, const char* name, amort_ui::NumKind kind, int decimals)
+{
+    TcoNumEdit* e = amort_ui::NewNumEdit(parent, name, kind);
+    if (decimals >= 0) {
+        e->EditFormat().SetDecimals(decimals);
+        e->DisplayFormat().SetDecimals(decimals);
+    }
+    e->ReadOnly = true;
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+InputGrid::InputGrid(QWidget* page) : page_(page), grid_(new QGridLayout(page)) {}
+
+void InputGrid::add(QWidget* control, const std::string& caption, int column, int helpContext)
+{
+    auto* label = new QLabel(q(caption), page_);
+    label->setBuddy(control);
+    grid_->addWidget(label, row_, column * 2);
+    grid_->addWidget(control, row_, column * 2 + 1);
+    if (helpContext >= 0)
+        platform::ui::setHelpContext(control, helpContext);
+}
+
+void InputGrid::gap() { grid_->setRowMinimumHeight(row_++, 12); }
+
+void InputGrid::finish() { grid_->setRowStretch(row_ + 1, 1); }
+
+void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const char* labelName,
+                 const std::string& caption, int row, int column, int helpContext)
+{
+    auto* label = new QLabel(q(caption), parent);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setBuddy(control);
+    layout->addWidget(label, row, column * 2);
+    layout->addWidget(control, row, column * 2 + 1);
+    platform::ui::setHelpContext(control, helpContext);
+}
+
+PeriodsGuard::PeriodsGuard(TcoNumEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+bool PeriodsGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_) {
+        if (event->type() == QEvent::FocusIn)
+            saved_ = std::trunc(edit_->NumericValue());
+        else if (event->type() == QEvent::FocusOut && edit_->NumericValue() > INT16_MAX)
+            platform::ui::guarded(edit_, [&] {
+                platform::ui::ask(edit_->window(), platform::ui::Box::Warning, amort_ui::qtr(N_("Value is not within range")));
+                edit_->SetNumericValue(saved_);
+                edit_->setFocus();
+            });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+float DefaultRateOf(const TcoNumEdit& edit, float current)
+{
+    const long double v = edit.NumericValue();
+    return std::isfinite(static_cast<double>(v)) && v >= 0 && v < 100 ? static_cast<float>(v) : current;
+}
+
+void TakeChoice(TSeriesChoice& choice, const QComboBox& list)
+{
+    choice.Index = std::max(0, list.currentIndex());
+    choice.Text = list.currentText().toStdString();
+}
+
+std::int16_t PeriodsOf(const TcoNumEdit& edit)
+{
+    const long double periods = edit.NumericValue();
+    if (periods > INT16_MAX)
+        throw std::runtime_error(_("Value is not within range"));
+    return static_cast<std::int16_t>(std::max<long double>(periods, INT16_MIN));
+}
+
+}  // namespace series_ui

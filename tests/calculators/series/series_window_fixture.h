@@ -1,0 +1,75 @@
+// What the series schedule window tests share: a documents folder of the test's own, the file dialogs
+// answered with `dialogAnswer`, windows opened as the main window would, and the grid's shown cells.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include <QAbstractItemView>
+#include <QApplication>
+
+#include "calculators/series/series_window.h"
+#include "platform/widgets/message_box.h"
+#include "shell/document_commands.h"
+#include "tests/calculators/window_fixture.h"
+
+class SeriesWindowTest : public CalculatorWindowTest {
+protected:
+    using CalculatorWindowTest::CalculatorWindowTest;
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        savedDocuments = DocumentsFolder;
+        savedAppData = AppDataPath;
+        DocumentsFolder = folder / "Data";
+        AppDataPath = folder;  // the settings file's folder, where the autosave documents lie
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    }
+    void TearDown() override
+    {
+        TDocumentCommands::setDialogAnswer(nullptr);
+        DocumentsFolder = savedDocuments;
+        AppDataPath = savedAppData;
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        CalculatorWindowTest::TearDown();
+    }
+    template <class W>
+    static std::unique_ptr<W> open(int instance = 1)
+    {
+        auto w = std::make_unique<W>();
+        TInstanceArgs args;
+        args.instance = instance;
+        w->InitInstance(args);
+        QApplication::processEvents();
+        return w;
+    }
+    // The text shown in grid row r (1 the first line), column c.
+    static QString cell(TSeriesScheduleWindow& w, int r, int c)
+    {
+        return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
+    }
+    static QString shown(QWidget& w, const char* name) { return edit(&w, name)->DisplayedText(); }
+    // Closes a window opened by openWindow and lets it go.
+    static void closeWindow(QWidget* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Types into grid cell (r, c) through its editor, then moves to row `next`, which recalculates.
+    template <class Editor, class Fn>
+    static void editCell(TSeriesScheduleWindow& w, int r, int c, Fn type, int next)
+    {
+        platform::ui::StringGrid& g = w.Grid();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last edit's editor
+        g.setCurrentCell(r, c);
+        static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
+        Editor* editor = g.findChild<Editor*>();
+        ASSERT_NE(editor, nullptr);
+        type(*editor);
+        g.setCurrentCell(next, c);
+        QApplication::processEvents();
+    }
+
+    std::filesystem::path savedDocuments, savedAppData;
+    QString dialogAnswer;
+};

@@ -1,0 +1,353 @@
+// The annuity and present value of a series windows driven as a user would. Figures from the spreadsheet:
+// NPER(0.5 %, -1000, 100000) = 138.98, so 139 withdrawals; PV(1 %, 12, -1000) = 11,255.08, the first
+// cash flow worth 1000 / 1.01 = 990.10 and the last 1000 / 1.01^12 = 887.45.
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "calculators/registry.h"
+#include "calculators/series/annuity_calc.h"
+#include "calculators/series/pv_series_calc.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/year_tabs.h"
+#include "shell/calculator_registry.h"
+#include "tests/calculators/series/series_window_fixture.h"
+
+namespace {
+
+// Payment-frequency and compounding list positions.
+constexpr int kMonthly = 5, kCmpDaily = 1, kCmpMonthly = 6, kCmpQuarterly = 8, kCmpExact = 12;
+
+class AnnuityPVWindowTest : public SeriesWindowTest {
+protected:
+    AnnuityPVWindowTest() : SeriesWindowTest("tallyra-atypvwin-") {}
+    static void choose(QWidget& w, const char* list, int index) { w.findChild<QComboBox*>(list)->setCurrentIndex(index); }
+    // 100,000 from 2024-01-01 at 6 %, monthly with monthly compounding, in arrears.
+    static void annuityExample(TcalcAnnuity& w, double flow = -1000)
+    {
+        edit(&w, "oedPV")->SetNumericValue(100000);
+        edit(&w, "oedWithdrawal")->SetNumericValue(flow);
+        edit(&w, "oedRate")->SetNumericValue(6);
+        w.findChild<QDateEdit*>("oedStartingDate")->setDate(QDate(2024, 1, 1));
+        choose(w, "cbxPYR", kMonthly);
+        choose(w, "cbxCmpPYR", kCmpMonthly);
+        choose(w, "cbxPmtMthd", 0);
+    }
+    // 1,000 a month for 12 months at 12 % from 2024-01-01.
+    static void pvExample(TcalcPVSeries& w)
+    {
+        edit(&w, "oedCashFlowAmount")->SetNumericValue(1000);
+        edit(&w, "oedNumPmts")->SetNumericValue(12);
+        edit(&w, "oedRate")->SetNumericValue(12);
+        w.findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2024, 1, 1));
+        choose(w, "cbxPYR", kMonthly);
+        choose(w, "cbxCmpPYR", kCmpMonthly);
+    }
+    // Closing in "Last entered calculation" keeps the calculation beside the settings file for the next
+    // window; the local defaults chosen on the Options page are what Reset starts from under "Defaults".
+    template <class W, class Example>
+    void autosaveAndLocalDefaults(const char* autosave, Example example, const char* result, const QString& expected)
+    {
+        auto* first = openWindow<W>(1, false);
+        example(*first);
+        click(first, "btnCalc");
+        closeWindow(first);
+        ASSERT_TRUE(std::filesystem::exists(folder / autosave)) << autosave;
+
+        auto* w = openWindow<W>(1, false);
+        EXPECT_EQ(shown(*w, result), expected) << autosave;
+        EXPECT_TRUE(w->Calculated());
+
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        w->template findChild<QRadioButton*>("rbDefaults")->setChecked(true);
+        w->template findChild<QRadioButton*>("rbLocal")->setChecked(true);
+        edit(w, "oedDefaultRate")->SetNumericValue(7.5);
+        choose(*w, "cbxDefaultPYR", 7);  // quarterly
+        choose(*w, "cbxDefaultCmpPYR", 8);
+        click(w, "btnCalc");  // back to the inputs page, which stores the options
+        click(w, "btnReset");
+        EXPECT_EQ(edit(w, "oedRate")->NumericValue(), 7.5) << autosave;
+        EXPECT_EQ(w->template findChild<QComboBox*>("cbxPYR")->currentIndex(), 7) << autosave;
+        EXPECT_EQ(w->template findChild<QComboBox*>("cbxCmpPYR")->currentIndex(), 8) << autosave;
+        closeWindow(w);
+    }
+};
+
+TEST_F(AnnuityPVWindowTest, AnnuityWithdrawalsLastAsLongAsNPERSays)
+{
+    auto w = open<TcalcAnnuity>();
+    EXPECT_EQ(w->windowTitle(), "Annuity Schedule 1");
+    annuityExample(*w);
+    click(w.get(), "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(w->Calculated());
+    EXPECT_EQ(shown(*w, "oedTotPmts"), "139");
+    EXPECT_EQ(shown(*w, "oedTotInt"), "$38,975.73");  // 139 withdrawals less the 100,000
+    EXPECT_EQ(shown(*w, "oedTerm"), "11.6");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedEndingDate")->text(), "08/01/2035");
+    shot(w.get(), "annuity_inputs.png");
+
+    // The opening line, then 139 withdrawals; the last absorbs what is left and the balance closes at 0.
+    click(w.get(), "btnSchedule");
+    ASSERT_EQ(w->Grid().rowCount(), 141);
+    EXPECT_EQ(cell(*w, 1, 0), "Init/01");
+    EXPECT_EQ(cell(*w, 1, 2), "$100,000.00");
+    EXPECT_TRUE(cell(*w, 2, 2).contains("1,000.00"));
+    EXPECT_TRUE(cell(*w, 140, 2).contains("975.73")) << cell(*w, 140, 2).toStdString();
+    EXPECT_EQ(cell(*w, 140, 7), "$0.00");
+    EXPECT_EQ(cell(*w, 140, 5), "$38,975.73");
+    EXPECT_EQ(cell(*w, 140, 3), "6.0000%");
+    EXPECT_EQ(w->Years().tabText(w->Years().count() - 1), "35");
+    shot(w.get(), "annuity_schedule.png");
+    w->resize(900, 680);
+    QApplication::processEvents();
+    shot(w.get(), "annuity_schedule_resized.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+    shot(w.get(), "annuity_options.png");
+}
+
+TEST_F(AnnuityPVWindowTest, AnnuityRefusesCompoundingOfAnotherFrequency)
+{
+    // Compounding agrees with monthly withdrawals when it is monthly, or continuous, daily or exact/simple.
+    struct Case {
+        int withdrawal, compounding;
+        bool agree;
+    } const cases[] = {{kMonthly, kCmpMonthly, true},  {kMonthly, kCmpQuarterly, false}, {kMonthly, 0, true},
+                       {kMonthly, kCmpDaily, true},    {kMonthly, kCmpExact, true},       {0, kCmpDaily, true},
+                       {10, 11, true},                 {10, 10, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TcalcAnnuity::FrequenciesAgree(c.withdrawal, c.compounding), c.agree)
+            << c.withdrawal << " / " << c.compounding;
+
+    auto w = open<TcalcAnnuity>();
+    annuityExample(*w);
+    click(w.get(), "btnCalc");
+    choose(*w, "cbxCmpPYR", kCmpQuarterly);
+    click(w.get(), "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "With this calculator, please set the withdrawal\nfrequency and compounding frequency to be "
+                           "the same.\nOr you may use 'Continuous', 'Daily' or 'Exact/Simple'\ncompounding with any "
+                           "withdrawal frequency.");
+    // Nothing calculated: the results read 0, the last schedule and its record stay, Calc stays pending.
+    EXPECT_FALSE(w->Calculated());
+    for (const char* result : {"oedTotalPI", "oedTotInt", "oedTotalAfterTaxWithdrawal", "oedTotPmts", "oedTerm"})
+        EXPECT_EQ(edit(w.get(), result)->NumericValue(), 0) << result;
+    EXPECT_EQ(w->Buffer().LineCount(), 140);
+    EXPECT_EQ(w->Buffer().Rec.oedTotPmtsValue, 139);
+    click(w.get(), "btnUndo");
+    EXPECT_EQ(shown(*w, "oedTotPmts"), "139");
+}
+
+TEST_F(AnnuityPVWindowTest, PresentValueOfTwelveMonthlyCashFlows)
+{
+    auto w = open<TcalcPVSeries>();
+    EXPECT_EQ(w->windowTitle(), "Present Value (PV) of a Series Schedule 1");
+    pvExample(*w);
+    click(w.get(), "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(shown(*w, "oedPV"), "$11,255.08");
+    EXPECT_EQ(shown(*w, "oedTotCF"), "$12,000.00");
+    EXPECT_EQ(shown(*w, "oedTotalYears"), "1.000");
+    shot(w.get(), "pv_inputs.png");
+
+    // Each row shows its own cash flow's present value; the running PV ends at the present value.
+    click(w.get(), "btnSchedule");
+    ASSERT_EQ(w->Grid().rowCount(), 14);
+    EXPECT_EQ(cell(*w, 1, 0), "Init/01");
+    EXPECT_EQ(cell(*w, 1, 4), "$0.00");
+    EXPECT_EQ(cell(*w, 2, 1), "02/01/2024");
+    EXPECT_EQ(cell(*w, 2, 2), "$1,000.00");
+    EXPECT_EQ(cell(*w, 2, 4), "$990.10");
+    EXPECT_EQ(cell(*w, 2, 5), "$990.10");
+    EXPECT_EQ(cell(*w, 3, 5), "$1,970.40");  // PV(1 %, 2, -1000)
+    EXPECT_EQ(cell(*w, 13, 3), "$12,000.00");
+    EXPECT_EQ(cell(*w, 13, 4), "$887.45");
+    EXPECT_EQ(cell(*w, 13, 5), "$11,255.08");
+    shot(w.get(), "pv_schedule.png");
+    w->resize(860, 640);
+    QApplication::processEvents();
+    shot(w.get(), "pv_schedule_resized.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+    shot(w.get(), "pv_options.png");
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgSchedule);
+
+    // A year's view shows the same figures for its lines as the whole schedule.
+    platform::ui::YearTabs& years = w->Years();
+    ASSERT_EQ(years.count(), 3);
+    EXPECT_EQ(years.tabText(2), "25");
+    years.setCurrentIndex(2);
+    ASSERT_EQ(w->Grid().rowCount(), 2);
+    EXPECT_EQ(cell(*w, 1, 4), "$887.45");
+    EXPECT_EQ(cell(*w, 1, 5), "$11,255.08");
+}
+
+TEST_F(AnnuityPVWindowTest, EditedAmountsAreWorkedOutAgain)
+{
+    // A last cash flow of 2,000 adds 1000 / 1.01^12 = 887.45 to PV(1 %, 12, -1000): 12,142.53.
+    auto pv = open<TcalcPVSeries>();
+    pvExample(*pv);
+    click(pv.get(), "btnCalc");
+    click(pv.get(), "btnSchedule");
+    editCell<TcoNumEdit>(*pv, 13, 2, [](TcoNumEdit& e) { e.SetNumericValue(2000); }, 2);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(cell(*pv, 13, 2), "$2,000.00");
+    EXPECT_EQ(cell(*pv, 13, 4), "$1,774.90");
+    EXPECT_EQ(cell(*pv, 12, 4), "$896.32");
+    EXPECT_EQ(cell(*pv, 13, 5), "$12,142.53");
+    EXPECT_EQ(shown(*pv, "oedPV"), "$12,142.53");
+    // Reset Cash Flow gives every cash flow the periodic amount again.
+    pv->findChild<QAction*>("mnuResetCashFlow")->trigger();
+    EXPECT_EQ(cell(*pv, 13, 5), "$11,255.08");
+
+    // The annuity edits the signed cash flow: 2,000 taken first leaves 98,500 after a month, which
+    // carries NPER(0.5 %, -1000, 98500) = 135.99 more withdrawals.
+    auto annuity = open<TcalcAnnuity>();
+    annuityExample(*annuity);
+    click(annuity.get(), "btnCalc");
+    click(annuity.get(), "btnSchedule");
+    editCell<TcoNumEdit>(*annuity, 2, 2, [](TcoNumEdit& e) { e.SetNumericValue(-2000); }, 5);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(cell(*annuity, 2, 2).contains("2,000.00"));
+    EXPECT_EQ(cell(*annuity, 2, 7), "$98,500.00");
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "137");
+    EXPECT_EQ(cell(*annuity, annuity->Buffer().LineCount(), 7), "$0.00");
+    // Reset Withdrawal sets every withdrawal back and leaves the starting balance on the opening line.
+    annuity->findChild<QAction*>("mnuResetWithdrawal")->trigger();
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "139");
+    EXPECT_EQ(cell(*annuity, 1, 2), "$100,000.00");
+    EXPECT_EQ(cell(*annuity, 140, 7), "$0.00");
+
+    // Inputs a user may type or paste: a message or a result, never a crash, and the schedule kept.
+    struct Hostile {
+        double pv, flow, rate;
+    } const hostile[] = {{100000, -1000, 999}, {100000, -1e9, 6}, {1e11, -0.01, 0.01}, {0, 100, 999}};
+    for (const Hostile& h : hostile) {
+        annuityExample(*annuity);
+        edit(annuity.get(), "oedPV")->SetNumericValue(h.pv);
+        edit(annuity.get(), "oedWithdrawal")->SetNumericValue(h.flow);
+        edit(annuity.get(), "oedRate")->SetNumericValue(h.rate);
+        messages.clear();
+        annuity->Pages().setCurrentIndex(TSeriesScheduleWindow::pgInputs);
+        click(annuity.get(), "btnCalc");
+        EXPECT_TRUE(annuity->Calculated() != !messages.isEmpty()) << h.pv << " " << h.flow << " " << h.rate;
+        EXPECT_GE(annuity->Buffer().LineCount(), 1);
+    }
+}
+
+TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
+{
+    auto w = open<TcalcPVSeries>();
+    pvExample(*w);
+    click(w.get(), "btnCalc");
+    struct Case {
+        const char* field;
+        double value;
+        const char* message;
+    } const cases[] = {{"oedCashFlowAmount", 0.004, "Amount can't be zero."},
+                       {"oedNumPmts", 0, "Total period can't be 0."},
+                       {"oedRate", 0, "Rate can't be zero."}};
+    for (const Case& c : cases) {
+        pvExample(*w);
+        edit(w.get(), c.field)->SetNumericValue(c.value);
+        messages.clear();
+        click(w.get(), "btnCalc");
+        ASSERT_EQ(messages.size(), 1) << c.field;
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_FALSE(w->Calculated());
+        EXPECT_EQ(shown(*w, "oedPV"), "$11,255.08");
+        EXPECT_EQ(w->Buffer().LineCount(), 13);
+    }
+    // The record holds 16 bits: leaving the periods edit with more puts back the count it had on entering;
+    // 32767 stays.
+    pvExample(*w);
+    TcoNumEdit* periods = edit(w.get(), "oedNumPmts");
+    auto leave = [&](double typed) {
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(periods, &in);
+        periods->SetNumericValue(typed);
+        QApplication::sendEvent(periods, &out);
+    };
+    messages.clear();
+    leave(32767);
+    EXPECT_EQ(periods->NumericValue(), 32767);
+    leave(32768);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(periods->NumericValue(), 32767);
+    // Calc refuses it too, whatever way it came in.
+    periods->clearFocus();
+    periods->SetNumericValue(32768);
+    messages.clear();
+    click(w.get(), "btnCalc");
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_EQ(messages[0], "Value is not within range");
+}
+
+TEST_F(AnnuityPVWindowTest, ASecondWindowStartsFromTheFirstAndDocumentsReopen)
+{
+    auto annuity = open<TcalcAnnuity>();
+    annuityExample(*annuity, -1000);
+    edit(annuity.get(), "oedInflationRate")->SetNumericValue(3);
+    edit(annuity.get(), "oedTaxRate")->SetNumericValue(25);
+    click(annuity.get(), "btnCalc");
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "116");  // ln(1 - PV(i - g)/W) / ln((1 + g)/(1 + i)) = 115.50
+    const std::filesystem::path aty = folder / "Data" / "income.aty";
+    dialogAnswer = QString::fromStdString(aty.string());
+    ASSERT_TRUE(annuity->Documents().SaveAs());
+
+    auto second = open<TcalcAnnuity>(2);
+    EXPECT_EQ(edit(second.get(), "oedInflationRate")->NumericValue(), 3);
+    EXPECT_EQ(shown(*second, "oedTotPmts"), "116");
+    click(second.get(), "btnReset");
+    ASSERT_TRUE(second->Documents().OpenFile(QString::fromStdString(aty.string())));
+    EXPECT_EQ(second->Buffer().LineCount(), 117);
+    EXPECT_EQ(edit(second.get(), "oedTaxRate")->NumericValue(), 25);
+    EXPECT_EQ(second->findChild<QComboBox*>("cbxCmpPYR")->currentIndex(), kCmpMonthly);
+    EXPECT_EQ(second->Grid().rowCount(), 118);
+
+    auto pv = open<TcalcPVSeries>();
+    pvExample(*pv);
+    click(pv.get(), "btnCalc");
+    const std::filesystem::path pvs = folder / "Data" / "settlement.pvs";
+    dialogAnswer = QString::fromStdString(pvs.string());
+    ASSERT_TRUE(pv->Documents().SaveAs());
+    auto pv2 = open<TcalcPVSeries>(2);
+    EXPECT_EQ(shown(*pv2, "oedPV"), "$11,255.08");
+    click(pv2.get(), "btnReset");
+    ASSERT_TRUE(pv2->Documents().OpenFile(QString::fromStdString(pvs.string())));
+    EXPECT_EQ(edit(pv2.get(), "oedNumPmts")->NumericValue(), 12);
+    EXPECT_EQ(pv2->findChild<QDateEdit*>("oedStartDate")->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(cell(*pv2, 13, 5), "$11,255.08");
+}
+
+TEST_F(AnnuityPVWindowTest, TheAutosaveDocumentAndTheLocalDefaults)
+{
+    autosaveAndLocalDefaults<TcalcAnnuity>("Last.aty", [](TcalcAnnuity& w) { annuityExample(w); },
+                                           "oedTotPmts", "139");
+    autosaveAndLocalDefaults<TcalcPVSeries>("Last.pvs", [](TcalcPVSeries& w) { pvExample(w); }, "oedPV",
+                                            "$11,255.08");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(AnnuityPVWindowTest, TheRegistryOpensBothWindows)
+{
+    RegisterCalculators();
+    for (const char* name : {"TcalcAnnuity", "TcalcPVSeries"}) {
+        const int entry = CalculatorByClass(name);
+        ASSERT_GE(entry, 0) << name;
+        TCalculatorFactory factory = CalculatorFactory(entry);
+        ASSERT_TRUE(factory) << name;
+        std::unique_ptr<TCalculatorWindow> w(factory(nullptr));
+        w->InitInstance(TInstanceArgs{});
+    }
+    EXPECT_EQ(AppInfo->ReadInteger("Annuity", "RunTimes", 0), 1);
+    EXPECT_EQ(AppInfo->ReadInteger("PVofASeries", "RunTimes", 0), 1);
+}
+
+}  // namespace
