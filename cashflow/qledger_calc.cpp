@@ -283,7 +283,6 @@ void TcalcQLedger::buildMenus()
         return m;
     };
     const QString dots = QStringLiteral("...");
-    auto later = [] {};
 
     QMenu* file = menu("mniFile", qtr(N_("&File")));
     command(file, "mniNew", qtr(N_("&New")), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });

@@ -22,6 +22,7 @@
 #include "cashflow/qledger_excel_report.h"
 #include "cashflow/qledger_fonts.h"
 #include "cashflow/qledger_header_footer.h"
+#include "cashflow/qledger_layout_support.h"
 #include "cashflow/qledger_schedule_report.h"
 #include "cashflow/qledger_word_report.h"
 #include "cashflow/qledger_xml_export.h"
@@ -183,11 +184,8 @@ void TcalcQLedger::AprDetailCommand()
 
 void TcalcQLedger::HeaderFooterCommand()
 {
-    TfrmHeaderFooter dialog(this);
-    dialog.LoadFrom(*document_);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!EditLayout<TfrmHeaderFooter>(this, *document_))
         return;
-    dialog.StoreIn(*document_);
     document_->SaveHeaderFooterTemplates(store_);
     // The texts are saved with the schedule; the figures stay as calculated.
     modified_ = true;
@@ -199,11 +197,8 @@ void TcalcQLedger::HeaderFooterCommand()
 
 void TcalcQLedger::FontsCommand()
 {
-    TfrmFonts dialog(this);
-    dialog.LoadFrom(*document_);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!EditLayout<TfrmFonts>(this, *document_))
         return;
-    dialog.StoreIn(*document_);
     modified_ = true;
     ShowSchedule();
 }

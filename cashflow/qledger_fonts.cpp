@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashflow/qledger_buffer.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
 #include "platform/widgets/help_service.h"
@@ -77,22 +76,6 @@ std::array<TReportFontRec*, TfrmFonts::kSamples> TfrmFonts::values()
     return {&HeaderFont, &LabelFont, &TitlesFont, &BodyFont, &TotalsFont, &FooterFont};
 }
 
-namespace {
-// The dialog's values and the document's have the same names: one list serves both ways.
-template <class To, class From>
-void CopyFonts(To& to, const From& from)
-{
-    to.HeaderFont = from.HeaderFont;
-    to.LabelFont = from.LabelFont;
-    to.TitlesFont = from.TitlesFont;
-    to.BodyFont = from.BodyFont;
-    to.TotalsFont = from.TotalsFont;
-    to.FooterFont = from.FooterFont;
-}
-}  // namespace
-
-void TfrmFonts::LoadFrom(const TbufQLedger& d) { CopyFonts(*this, d); }
-void TfrmFonts::StoreIn(TbufQLedger& d) const { CopyFonts(d, *this); }
 
 void TfrmFonts::showEvent(QShowEvent* event)
 {

@@ -10,7 +10,6 @@
 #include "cashflow/qledger_file_writer.h"
 
 class QLabel;
-class TbufQLedger;
 
 class TfrmFonts : public QDialog {
     Q_OBJECT
@@ -19,13 +18,27 @@ public:
 
     TReportFontRec HeaderFont, LabelFont, TitlesFont, BodyFont, TotalsFont, FooterFont;
 
-    void LoadFrom(const TbufQLedger& doc);
-    void StoreIn(TbufQLedger& doc) const;
+    // The values from a record with the same names (the document, the setup window's copy), and back.
+    template <class Values>
+    void LoadFrom(const Values& values) { Copy(*this, values); }
+    template <class Values>
+    void StoreIn(Values& values) const { Copy(values, *this); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    template <class To, class From>
+    static void Copy(To& to, const From& from)
+    {
+        to.HeaderFont = from.HeaderFont;
+        to.LabelFont = from.LabelFont;
+        to.TitlesFont = from.TitlesFont;
+        to.BodyFont = from.BodyFont;
+        to.TotalsFont = from.TotalsFont;
+        to.FooterFont = from.FooterFont;
+    }
+
     enum Sample { kHeader, kLabel, kTitles, kBody, kTotals, kFooter, kSamples };
     std::array<TReportFontRec*, kSamples> values();
     void setSample(int i, const TReportFontRec& font);

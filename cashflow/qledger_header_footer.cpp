@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashflow/qledger_buffer.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
 #include "cashflow/qledger_template.h"
@@ -89,36 +88,6 @@ TfrmHeaderFooter::Part TfrmHeaderFooter::buildPart(const QString& title, const c
     return part;
 }
 
-namespace {
-// The dialog's values and the document's have the same names: one list serves both ways.
-template <class To, class From>
-void CopyHeaderFooter(To& to, const From& from)
-{
-    to.ShowHeader = from.ShowHeader;
-    to.ShowFooter = from.ShowFooter;
-    to.HeaderText = from.HeaderText;
-    to.HeaderAlignment = from.HeaderAlignment;
-    to.HeaderFont = from.HeaderFont;
-    to.HeaderTextA = from.HeaderTextA;
-    to.HeaderAlignmentA = from.HeaderAlignmentA;
-    to.HeaderFontA = from.HeaderFontA;
-    to.HeaderTextB = from.HeaderTextB;
-    to.HeaderAlignmentB = from.HeaderAlignmentB;
-    to.HeaderFontB = from.HeaderFontB;
-    to.FooterText = from.FooterText;
-    to.FooterAlignment = from.FooterAlignment;
-    to.FooterFont = from.FooterFont;
-    to.FooterTextA = from.FooterTextA;
-    to.FooterAlignmentA = from.FooterAlignmentA;
-    to.FooterFontA = from.FooterFontA;
-    to.FooterTextB = from.FooterTextB;
-    to.FooterAlignmentB = from.FooterAlignmentB;
-    to.FooterFontB = from.FooterFontB;
-}
-}  // namespace
-
-void TfrmHeaderFooter::LoadFrom(const TbufQLedger& d) { CopyHeaderFooter(*this, d); }
-void TfrmHeaderFooter::StoreIn(TbufQLedger& d) const { CopyHeaderFooter(d, *this); }
 
 void TfrmHeaderFooter::showEvent(QShowEvent* event)
 {

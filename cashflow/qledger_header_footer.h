@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class TbufQLedger;
 namespace qledger_ui {
 class TLayoutMemo;
 }
@@ -31,13 +30,41 @@ public:
     TReportFontRec HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
 
     // Every value from the document's report settings, and back.
-    void LoadFrom(const TbufQLedger& doc);
-    void StoreIn(TbufQLedger& doc) const;
+    // The values from a record with the same names (the document, the setup window's copy), and back.
+    template <class Values>
+    void LoadFrom(const Values& values) { Copy(*this, values); }
+    template <class Values>
+    void StoreIn(Values& values) const { Copy(values, *this); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    template <class To, class From>
+    static void Copy(To& to, const From& from)
+    {
+        to.ShowHeader = from.ShowHeader;
+        to.ShowFooter = from.ShowFooter;
+        to.HeaderText = from.HeaderText;
+        to.HeaderAlignment = from.HeaderAlignment;
+        to.HeaderFont = from.HeaderFont;
+        to.HeaderTextA = from.HeaderTextA;
+        to.HeaderAlignmentA = from.HeaderAlignmentA;
+        to.HeaderFontA = from.HeaderFontA;
+        to.HeaderTextB = from.HeaderTextB;
+        to.HeaderAlignmentB = from.HeaderAlignmentB;
+        to.HeaderFontB = from.HeaderFontB;
+        to.FooterText = from.FooterText;
+        to.FooterAlignment = from.FooterAlignment;
+        to.FooterFont = from.FooterFont;
+        to.FooterTextA = from.FooterTextA;
+        to.FooterAlignmentA = from.FooterAlignmentA;
+        to.FooterFontA = from.FooterFontA;
+        to.FooterTextB = from.FooterTextB;
+        to.FooterAlignmentB = from.FooterAlignmentB;
+        to.FooterFontB = from.FooterFontB;
+    }
+
     struct Part {
         QCheckBox* show = nullptr;
         qledger_ui::TLayoutMemo* memo = nullptr;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include <QDialog>
 #include <QFont>
 #include <QTextEdit>
 
@@ -42,6 +43,19 @@ private:
     int alignment_ = 0;
     TReportFontRec font_;
 };
+
+// Shows the layout window Dialog over values (the document or another window's copy, with the window's
+// field names); the values change only with OK, and then it answers true.
+template <class Dialog, class Values>
+bool EditLayout(QWidget* owner, Values& values)
+{
+    Dialog dialog(owner);
+    dialog.LoadFrom(values);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.StoreIn(values);
+    return true;
+}
 
 // A date picker in the program's display date format, two-digit days and months.
 QDateEdit* ReportDatePicker(const char* name);

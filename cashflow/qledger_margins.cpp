@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "cashflow/qledger_buffer.h"
 #include "cashflow/qledger_calc_support.h"
 #include "platform/widgets/help_service.h"
 #include "shell/ez_num_ed.h"
@@ -47,20 +46,6 @@ TfrmMargins::TfrmMargins(QWidget* parent) : QDialog(parent)
 
 std::array<double*, 4> TfrmMargins::values() { return {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin}; }
 
-namespace {
-// The dialog's values and the document's have the same names: one list serves both ways.
-template <class To, class From>
-void CopyMargins(To& to, const From& from)
-{
-    to.TopMargin = from.TopMargin;
-    to.BottomMargin = from.BottomMargin;
-    to.LeftMargin = from.LeftMargin;
-    to.RightMargin = from.RightMargin;
-}
-}  // namespace
-
-void TfrmMargins::LoadFrom(const TbufQLedger& d) { CopyMargins(*this, d); }
-void TfrmMargins::StoreIn(TbufQLedger& d) const { CopyMargins(d, *this); }
 
 void TfrmMargins::showEvent(QShowEvent* event)
 {

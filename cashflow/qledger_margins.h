@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-class TbufQLedger;
 class TcoNumEdit;
 
 class TfrmMargins : public QDialog {
@@ -16,13 +15,25 @@ public:
 
     double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
 
-    void LoadFrom(const TbufQLedger& doc);
-    void StoreIn(TbufQLedger& doc) const;
+    // The values from a record with the same names (the document, the setup window's copy), and back.
+    template <class Values>
+    void LoadFrom(const Values& values) { Copy(*this, values); }
+    template <class Values>
+    void StoreIn(Values& values) const { Copy(values, *this); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    template <class To, class From>
+    static void Copy(To& to, const From& from)
+    {
+        to.TopMargin = from.TopMargin;
+        to.BottomMargin = from.BottomMargin;
+        to.LeftMargin = from.LeftMargin;
+        to.RightMargin = from.RightMargin;
+    }
+
     std::array<double*, 4> values();
     void btnOKClick();
 

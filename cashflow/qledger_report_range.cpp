@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "cashflow/qledger_buffer.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
 #include "platform/widgets/help_service.h"
@@ -51,19 +50,6 @@ TfrmReportRange::TfrmReportRange(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-namespace {
-// The dialog's values and the document's have the same names: one list serves both ways.
-template <class To, class From>
-void CopyRange(To& to, const From& from)
-{
-    to.ReportRange = from.ReportRange;
-    to.ReportStartDate = from.ReportStartDate;
-    to.ReportEndDate = from.ReportEndDate;
-}
-}  // namespace
-
-void TfrmReportRange::LoadFrom(const TbufQLedger& d) { CopyRange(*this, d); }
-void TfrmReportRange::StoreIn(TbufQLedger& d) const { CopyRange(d, *this); }
 
 void TfrmReportRange::showEvent(QShowEvent* event)
 {

@@ -10,7 +10,6 @@
 class QDateEdit;
 class QLabel;
 class QRadioButton;
-class TbufQLedger;
 
 class TfrmReportRange : public QDialog {
     Q_OBJECT
@@ -20,13 +19,24 @@ public:
     bool ReportRange = false;  // false "All", true "Part"
     TDateTime ReportStartDate = 0, ReportEndDate = 0;
 
-    void LoadFrom(const TbufQLedger& doc);
-    void StoreIn(TbufQLedger& doc) const;
+    // The values from a record with the same names (the document, the setup window's copy), and back.
+    template <class Values>
+    void LoadFrom(const Values& values) { Copy(*this, values); }
+    template <class Values>
+    void StoreIn(Values& values) const { Copy(values, *this); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    template <class To, class From>
+    static void Copy(To& to, const From& from)
+    {
+        to.ReportRange = from.ReportRange;
+        to.ReportStartDate = from.ReportStartDate;
+        to.ReportEndDate = from.ReportEndDate;
+    }
+
     void rangeClicked();
     void btnOKClick();
 

@@ -17,6 +17,11 @@
 
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_fonts.h"
+#include "cashflow/qledger_header_footer.h"
+#include "cashflow/qledger_layout_support.h"
+#include "cashflow/qledger_margins.h"
+#include "cashflow/qledger_report_range.h"
 #include "core/globals_qledger.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
@@ -24,10 +29,10 @@
 
 using namespace qledger_ui;
 
-TfrmSetup::LayoutDialog TfrmSetup::HeaderFooterDialog;
-TfrmSetup::LayoutDialog TfrmSetup::FontsDialog;
-TfrmSetup::LayoutDialog TfrmSetup::MarginsDialog;
-TfrmSetup::LayoutDialog TfrmSetup::ReportRangeDialog;
+TfrmSetup::LayoutDialog TfrmSetup::HeaderFooterDialog = EditLayout<TfrmHeaderFooter, TSetupValues>;
+TfrmSetup::LayoutDialog TfrmSetup::FontsDialog = EditLayout<TfrmFonts, TSetupValues>;
+TfrmSetup::LayoutDialog TfrmSetup::MarginsDialog = EditLayout<TfrmMargins, TSetupValues>;
+TfrmSetup::LayoutDialog TfrmSetup::ReportRangeDialog = EditLayout<TfrmReportRange, TSetupValues>;
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "cashflow/qledger_layout_support.h"
 #include "cashflow/qledger_margins.h"
 #include "cashflow/qledger_report_range.h"
+#include "cashflow/qledger_setup.h"
 #include "cashflow/qledger_template.h"
 #include "platform/files.h"
 #include "platform/report/prepared_report.h"
@@ -450,6 +451,46 @@ TEST_F(QLedgerOutputTest, AprDisclosureTakesTheInformationThenPreviewsTheDisclos
     EXPECT_GE(previewPages, 1);
     EXPECT_TRUE(previewed.contains("First Street Bank")) << previewed.toStdString();
     EXPECT_TRUE(previewed.contains("313.36")) << previewed.toStdString();
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, ReportSetupOpensTheMarginsOnItsCopyAndTheScheduleMovesDown)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+    auto topOfText = [&] {
+        double top = 1e9;
+        for (const auto& item : w->SchedulePane()->report().pages.front().items)
+            if (item.kind == platform::report::PreparedItem::Kind::Text)
+                top = std::min(top, item.y);
+        return top;
+    };
+    const double before = topOfText();
+    bool setupOk = false;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* margins = qobject_cast<TfrmMargins*>(modal)) {
+            edit(margins, "edtTop")->SetNumericValue(1.5);
+            click(margins, "btnOk");
+            return true;
+        }
+        if (auto* setup = qobject_cast<TfrmSetup*>(modal)) {
+            if (setupOk) {
+                click(setup, "btnOk");
+                return false;
+            }
+            setupOk = true;
+            auto* margins = setup->findChild<QPushButton*>("btnMargins");
+            EXPECT_TRUE(margins->isEnabled());
+            // The margins window is modal over the setup window: the answer comes from the timer again.
+            QTimer::singleShot(0, margins, &QPushButton::click);
+            QTimer::singleShot(200, setup, [setup] { setup->findChild<QPushButton*>("btnOk")->click(); });
+        }
+        return true;
+    });
+    w->findChild<QAction*>("mniReportSetup")->trigger();
+    EXPECT_DOUBLE_EQ(w->Document().TopMargin, 1.5);
+    // One inch more at the top: 96 units further down.
+    EXPECT_NEAR(topOfText() - before, 96, 0.5);
     delete w;
 }
 
