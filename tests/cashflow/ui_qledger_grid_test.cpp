@@ -136,6 +136,9 @@ TEST_F(QLedgerGridTest, RowColoursFollowTheBandingAndSkinSettings)
             w->show();
             QTest::qWait(20);
             shot(w, "qledger_grid_banded.png");
+            w->resize(1200, 760);
+            QTest::qWait(20);
+            shot(w, "qledger_grid_banded_large.png");
         }
         delete w;
     }
