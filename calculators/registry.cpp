@@ -13,6 +13,7 @@
 #include "calculators/depreciation_business/pur_pwr_calc2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
 #include "calculators/depreciation_business/sum_years_calc.h"
+#include "calculators/investment/bond_with_coupons_calc.h"
 #include "calculators/investment/fixed_income_US_T_Bill_calc.h"
 #include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
 #include "calculators/investment/fixed_income_zero_coupon_calc.h"
@@ -64,6 +65,7 @@ void RegisterCalculators()
         {"TcalcFixedIncomeZeroDiscountCoupon", MakeCalculator<TcalcFixedIncomeZeroDiscountCoupon>},
         {"TcalcFixedIncomeInterestAtMaturity", MakeCalculator<TcalcFixedIncomeInterestAtMaturity>},
         {"TcalcFixedIncomeUSTBill", MakeCalculator<TcalcFixedIncomeUSTBill>},
+        {"TcalcBondWithCoupons", MakeCalculator<TcalcBondWithCoupons>},
         {"TcalcIRR", MakeCalculator<TcalcIRR>},
         {"TcalcNetPV", MakeCalculator<TcalcNetPV>},
         {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},

@@ -381,16 +381,21 @@ void TcalcQLedger::buildMenus()
             pgcInputs_->setCurrentIndex(0);
     });
     mniAPRDetail_ = command(compute, "mniAPRDetail", qtr(N_("APR Detail")) + dots, {}, [this] { AprDetailCommand(); });
-    mniPointsMenu_ = command(compute, "mniPointsMenu", qtr(N_("&Points and Fees")) + dots, {}, later);
-    mniSeriesMenu_ = command(compute, "mniSeriesMenu", qtr(N_("&Special Series")) + dots, {}, later);
+    mniPointsMenu_ = command(compute, "mniPointsMenu", qtr(N_("&Points and Fees")) + dots, {}, [this] { PointsAndFeesCommand(); });
+    mniSeriesMenu_ = command(compute, "mniSeriesMenu", qtr(N_("&Special Series")) + dots, {}, [this] { SpecialSeriesCommand(); });
     mniPointsMenu_->setEnabled(false);
     mniSeriesMenu_->setEnabled(false);
 
     QMenu* settings = menu("mniSetup", qtr(N_("&Settings")));
-    command(settings, "mniInputSetup", qtr(N_("&Input Setup")), QKeySequence(Qt::Key_F5), later);
-    command(settings, "mniComputeSetup", qtr(N_("&Compute Setup")), QKeySequence(Qt::Key_F6), later);
-    command(settings, "mniReportSetup", qtr(N_("&Report Setup")), QKeySequence(Qt::Key_F7), later);
-    command(settings, "mniEventNames", qtr(N_("Event Names...")), QKeySequence(Qt::Key_F8), later);
+    command(settings, "mniInputSetup", qtr(N_("&Input Setup")), QKeySequence(Qt::Key_F5), [this] { EditSettings(0); });
+    command(settings, "mniComputeSetup", qtr(N_("&Compute Setup")), QKeySequence(Qt::Key_F6), [this] { EditSettings(1); });
+    command(settings, "mniReportSetup", qtr(N_("&Report Setup")), QKeySequence(Qt::Key_F7), [this] { EditSettings(2); });
+    command(settings, "mniEventNames", qtr(N_("Event Names...")), QKeySequence(Qt::Key_F8), [this] { EditSettings(3); });
+    // The schedule page's Setup button opens the report tab.
+    if (auto* setup = findChild<QPushButton*>(QStringLiteral("btnSetup"))) {
+        setup->setEnabled(true);
+        connect(setup, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { EditSettings(2); }); });
+    }
     settings->addSeparator();
     mniSaveLast_ = settings->addAction(qtr(N_("Automatically Save Last")));
     mniSaveLast_->setObjectName(QStringLiteral("mniSaveLast"));
@@ -404,7 +409,7 @@ void TcalcQLedger::buildMenus()
 
     // Keys without a menu item of their own.
     command(nullptr, "mniCalc", qtr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
-    command(nullptr, "mniRowDialogKey", QString(), QKeySequence(Qt::Key_F2), later);
+    command(nullptr, "mniRowDialogKey", QString(), QKeySequence(Qt::Key_F2), [this] { RowDialogKey(); });
 
     // The grid's popup menu.
     pmInput_ = new QMenu(this);
@@ -425,12 +430,13 @@ void TcalcQLedger::buildMenus()
     popup("mniSort1", qtr(N_("Sort")), [this] { SortCommand(); });
     pmInput_->addSeparator();
     mniRowDialog_ = popup("mniRowDialog", qtr(N_("None")), [this] {
-        const int line = sgInputs_->currentRowIndex();
-        if (document_->IsRateChangeLine(line))
+        if (mniPointsMenu_->isEnabled() || mniSeriesMenu_->isEnabled())
+            RowDialogKey();
+        else if (const int line = sgInputs_->currentRowIndex(); document_->IsRateChangeLine(line))
             EditRateChange(line);
     });
     pmInput_->addSeparator();
-    popup("mniEventNames1", qtr(N_("Event Names...")), later);
+    popup("mniEventNames1", qtr(N_("Event Names...")), [this] { EditSettings(3); });
 
     connect(bar, &QMenuBar::hovered, this, [this] {
         const int page = pgcInputs_->currentIndex();

@@ -132,6 +132,18 @@ public:
     void FillCharts();
     void ClearCharts();
 
+    // ---- the line's windows and the setup window (qledger_calc_dialogs.cpp) ----
+    // The setup window on its page (0 input, 1 compute, 2 report, 3 event names); OK takes its settings.
+    void EditSettings(int page);
+    // The window of line i: points and fees (line 1, a loan), a special series or a rate change.
+    void OpenLineDialog(int i);
+    void EditSpecialSeries(int i);
+    void EditPointsAndFees(int i);
+    // The Compute menu's two items and F2 (points and fees when offered, else the special series).
+    void PointsAndFeesCommand();
+    void SpecialSeriesCommand();
+    void RowDialogKey();
+
     // ---- the grid ----
     void RefreshGrid();
     void UpdateGridAfterEdit();

@@ -713,6 +713,9 @@ void TcalcQLedger::InsertLineCommand()
 {
     TbufQLedger& doc = *document_;
     const int r = std::clamp(sgInputs_->currentRowIndex(), 1, doc.LineCount() + 1);
+    // Points and fees belong to the loan on line 1.
+    if (r == 1 && doc.GetLine(1) && doc.GetLine(1)->NoteText == _("Points and Fees"))
+        TbufQLedger::RaiseError(_("You cannot insert a line before a loan with points, fees or other charges."));
     keepUndo(qtr(N_("Undo Insert")));
     doc.InsertLine(r, doc.GetLine(r));
     if (r == 1)

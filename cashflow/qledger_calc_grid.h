@@ -28,6 +28,7 @@ public:
     void rowChanging(int fromRow, int toRow) override;
     bool key(QKeyEvent& event) override;
     bool mouse(QMouseEvent& event, int r, int c) override;
+    void doubleClicked(int r, int c) override;  // in qledger_calc_dialogs.cpp
 
     // The line as it was when its edit began: what a refused edit goes back to.
     void takeEditLine(int line);

@@ -10,6 +10,7 @@
 
 #include "platform/intl.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "shell/ez_num_ed.h"
 
 namespace qledger_ui {
 
@@ -34,6 +35,21 @@ inline QDialogButtonBox* OkCancelHelpButtons()
     buttons->button(QDialogButtonBox::Cancel)->setText(qtr(N_("&Cancel")));
     buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("btnHelp"));
     return buttons;
+}
+
+// A numeric edit named name: digits before and decimals after the point, the texts around the number in
+// both its edit and display formats.
+inline TcoNumEdit* NumEdit(const char* name, int digits, int decimals, const QString& left = {}, const QString& right = {})
+{
+    auto* e = new TcoNumEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+        f->SetDigits(digits);
+        f->SetDecimals(decimals);
+        f->SetLeftInfo(left);
+        f->SetRightInfo(right);
+    }
+    return e;
 }
 
 }  // namespace qledger_ui

@@ -8,7 +8,18 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
 
-void PrintTextPage(QWidget* owner, const std::string& text)
+namespace {
+std::function<void(const platform::print::PageDocument&)>& Sink()
+{
+    static std::function<void(const platform::print::PageDocument&)> sink;
+    return sink;
+}
+}  // namespace
+
+void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink) { Sink() = std::move(sink); }
+
+void PrintSettingsPage(QWidget* owner,
+                       const std::function<void(platform::print::PageWriter&, const std::string&, int)>& fill)
 {
     platform::print::QtTextMetrics metrics;
     platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
@@ -18,7 +29,18 @@ void PrintTextPage(QWidget* owner, const std::string& text)
         fontName = AppInfo->ReadString("Printer", "PrinterFontName", fontName);
         fontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", fontSize), 4, 72);
     }
-    PrintReportText(w, text, fontName, fontSize);
+    fill(w, fontName, fontSize);
+    if (Sink()) {
+        Sink()(w.document());
+        return;
+    }
     platform::print::printDocument(owner, w.document(),
                                    AppInfo ? platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
+}
+
+void PrintTextPage(QWidget* owner, const std::string& text)
+{
+    PrintSettingsPage(owner, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
+        PrintReportText(w, text, fontName, fontSize);
+    });
 }

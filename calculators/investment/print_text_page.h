@@ -1,10 +1,21 @@
 // The printed page of the investment windows whose page is their copy text.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
 
-// Prints the text in the printer font of the settings ("Courier New" 10 when none is set) on the
-// default printer, or offers a PDF when there is none.
+namespace platform::print {
+class PageWriter;
+struct PageDocument;
+}
+
+// Fills a page in the printer font of the settings ("Courier New" 10 when none is set) through fill and
+// prints it on the default printer, or offers a PDF when there is none.
+void PrintSettingsPage(QWidget* owner,
+                       const std::function<void(platform::print::PageWriter&, const std::string& fontName, int fontSize)>& fill);
+// Prints the copy text as such a page.
 void PrintTextPage(QWidget* owner, const std::string& text);
+// Tests take the filled page here instead of a printer; null: the printer.
+void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink);

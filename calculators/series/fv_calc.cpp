@@ -1,18 +1,24 @@
 #include "calculators/series/fv_calc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QGroupBox>
+#include <QEvent>
 #include <QLineEdit>
 
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 
@@ -22,10 +28,6 @@ using amort_ui::qtr;
 using amort_ui::S;
 
 namespace {
-
-// The record of the window that calculated last, and that window.
-const TcalcFVTransferRec* gLastCalculation = nullptr;
-const TcalcFVSchd* gLastOwner = nullptr;
 
 QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::string>& items)
 {
@@ -54,31 +56,19 @@ QLineEdit* NewText(QWidget* parent, const char* name)
 
 }  // namespace
 
-const TcalcFVTransferRec* TcalcFVSchd::LastCalculation() { return gLastCalculation; }
-
 TcalcFVSchd::TcalcFVSchd(QWidget* owner)
-    : TSeriesScheduleWindow(owner, qtr(N_("Future Value (FV) Schedule")), "FutureValue", "fv",
-                            "Future Value (*.fv)"),
-      buffer_(std::make_unique<TbufFV>())
+    : TSeriesWindowOf<TbufFV>(owner, {qtr(N_("Future Value (FV) Schedule")), "FutureValue", "fv", "FV Calculator (*.fv)",
+                                      299, 299,
+                                      qtr(N_(" Click to select year...or")) + QStringLiteral("\r") +
+                                          qtr(N_(" [Ctrl][PgUp] or [Ctrl][PgDn]. "))})
 {
     setObjectName(QStringLiteral("calcFVSchd"));
     Build();
-    // A second window starts from the first one's calculation (its inputs and results, not its lines).
-    if (gLastCalculation)
-        TbufFV::CopyTransferRec(*gLastCalculation, buffer_->Rec);
-    else
-        buffer_->ApplyLocalDefaults();
     RecToForm();
     SetCalculated(false);
 }
 
-TcalcFVSchd::~TcalcFVSchd()
-{
-    if (gLastOwner == this) {
-        gLastCalculation = nullptr;
-        gLastOwner = nullptr;
-    }
-}
+TcalcFVSchd::~TcalcFVSchd() = default;
 
 void TcalcFVSchd::BuildInputs(QWidget* page)
 {
@@ -144,6 +134,17 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
     add(results_[6], fvcYears, 1);
     g->setRowStretch(row + 1, 1);
 
+    // Each control's help page.
+    const std::pair<QWidget*, int> contexts[] = {
+        {oedPV_, 220},         {oedNumPmts_, 97},         {oedDeposit_, 294},        {oedRate_, 81},
+        {oedStartingDate_, 41}, {oedStartingDay_, 51},    {cbxPYR_, 16},             {cbxCmpPYR_, 13},
+        {cbxDaysInYear_, 0},   {cbxPmtMthd_, 25},         {oedMarginalTaxRate_, 142}, {oedInflationRate_, 222},
+        {results_[0], 48},     {results_[1], 6},          {results_[2], 295},        {results_[3], 299},
+        {results_[4], 299},    {results_[5], 299},        {oedEndingDate_, 42},      {results_[6], 10}};
+    for (const auto& [w, context] : contexts)
+        platform::ui::setHelpContext(w, context);
+    oedNumPmts_->installEventFilter(this);
+
     for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedDeposit_, oedMarginalTaxRate_, oedInflationRate_})
         connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
     for (QComboBox* c : {cbxPYR_, cbxCmpPYR_, cbxDaysInYear_, cbxPmtMthd_})
@@ -207,12 +208,7 @@ void TcalcFVSchd::RecToForm()
     ShowDayName();
 }
 
-void TcalcFVSchd::CalculateBuffer()
-{
-    buffer_->Calculate();
-    gLastCalculation = &buffer_->Rec;
-    gLastOwner = this;
-}
+void TcalcFVSchd::CalculateBuffer() { buffer_->Calculate(); }
 
 QStringList TcalcFVSchd::GridTitles() const
 {
@@ -223,10 +219,12 @@ QStringList TcalcFVSchd::GridTitles() const
 
 QStringList TcalcFVSchd::GridRow(const TTransactionClass& line) const
 {
+    // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
-    return {q(l.PmtNoYr),          DateText(l.Date),           Money(l.Advance),       Money(l.InterestAccrued),
-            Rate(l.AnnualRate),    Money(l.TotalInterest),     Money(l.TotalAdvances), Money(l.Tax),
-            Money(l.Balance),      Money(l.InflationLoss),     Money(l.InflatedBalance)};
+    auto n = [](long double v, int decimals = 2) { return QString::number(static_cast<double>(v), 'f', decimals); };
+    return {q(l.PmtNoYr),         DateText(l.Date),        n(l.Advance),        n(l.InterestAccrued),
+            n(l.AnnualRate, 4),   n(l.TotalInterest),      n(l.TotalAdvances),  n(l.Tax),
+            n(l.Balance),         n(l.InflationLoss),      n(l.InflatedBalance)};
 }
 
 std::vector<double> TcalcFVSchd::ColumnFractions() const
@@ -238,4 +236,109 @@ std::string TcalcFVSchd::ScheduleText() const
 {
     const std::string preparer = AppInfo ? AppInfo->ReadString("CommonProperties", "Preparer", "") : std::string();
     return buffer_->ScheduleCopyText(TAccountInfo{}, preparer);
+}
+
+// ---- options, periods guard, adjust items ----
+
+void TcalcFVSchd::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
+{
+    const auto& cap = buffer_->Options.Captions;
+    static const char* const rateNames[] = {"oedDefaultRate", "oedDefaultMarginalTaxRate", "oedDefaultInflationRate"};
+    static const char* const rateLabels[] = {"lDefaultRate", "lDefaultMarginalTaxRate", "lDefaultInflationRate"};
+    static const int rateHelp[] = {81, 142, 222};
+    for (std::size_t i = 0; i < defaultRates_.size(); ++i) {
+        defaultRates_[i] = amort_ui::NewNumEdit(group, rateNames[i], NumKind::Percent);
+        auto* l = new QLabel(q(cap[i]), group);
+        l->setObjectName(QString::fromLatin1(rateLabels[i]));
+        l->setBuddy(defaultRates_[i]);
+        layout->addWidget(l, static_cast<int>(i), 0);
+        layout->addWidget(defaultRates_[i], static_cast<int>(i), 1);
+        platform::ui::setHelpContext(defaultRates_[i], rateHelp[i]);
+    }
+    static const char* const listNames[] = {"cbxDefaultPYR", "cbxDefaultCmpPYR", "cbxDefaultPmtMthd",
+                                            "cbxDefaultDaysPerYear", "cbxDefaultStartingDate"};
+    static const char* const listLabels[] = {"lDefaultPYR", "lDefaultCmpPYR", "lDefaultPmtMthd", "lDefaultDaysPerYear",
+                                             "lDefaultStartingDate"};
+    static const int listHelp[] = {16, 13, 25, 45, 41};
+    const std::vector<std::string>* items[] = {&buffer_->PaymentFrequencies, &buffer_->CompoundingFrequencies,
+                                               &buffer_->PaymentTimings, &buffer_->DaysInYearTexts,
+                                               &buffer_->StartDateRules};
+    for (std::size_t i = 0; i < defaultLists_.size(); ++i) {
+        defaultLists_[i] = NewList(group, listNames[i], *items[i]);
+        auto* l = new QLabel(q(cap[3 + i]), group);
+        l->setObjectName(QString::fromLatin1(listLabels[i]));
+        l->setBuddy(defaultLists_[i]);
+        const int r = static_cast<int>(i) % 3, col = i < 3 ? 2 : 0;
+        layout->addWidget(l, i < 3 ? r : 3 + r, col);
+        layout->addWidget(defaultLists_[i], i < 3 ? r : 3 + r, col + 1);
+        platform::ui::setHelpContext(defaultLists_[i], listHelp[i]);
+    }
+}
+
+void TcalcFVSchd::LocalDefaultsToControls()
+{
+    const TcalcFVOptionsTransferRec& o = buffer_->Options;
+    const float rates[] = {o.DefaultRate, o.DefaultMarginalTaxRate, o.DefaultInflationRate};
+    for (std::size_t i = 0; i < defaultRates_.size(); ++i)
+        defaultRates_[i]->SetNumericValue(rates[i]);
+    const TSeriesChoice* lists[] = {&o.DefaultPYR, &o.DefaultCmpPYR, &o.DefaultPmtMthd, &o.DefaultDaysInYear,
+                                    &o.DefaultStartingDate};
+    for (std::size_t i = 0; i < defaultLists_.size(); ++i)
+        Choose(defaultLists_[i], lists[i]->Index);
+}
+
+void TcalcFVSchd::ControlsToLocalDefaults()
+{
+    TcalcFVOptionsTransferRec o = buffer_->Options;
+    // Rates outside what the edits hold are not kept (a garbled setting or a pasted text).
+    auto rate = [](const TcoNumEdit* e, float current) {
+        const long double v = e->NumericValue();
+        return std::isfinite(static_cast<double>(v)) && v >= 0 && v < 100 ? static_cast<float>(v) : current;
+    };
+    o.DefaultRate = rate(defaultRates_[0], o.DefaultRate);
+    o.DefaultMarginalTaxRate = rate(defaultRates_[1], o.DefaultMarginalTaxRate);
+    o.DefaultInflationRate = rate(defaultRates_[2], o.DefaultInflationRate);
+    TSeriesChoice* lists[] = {&o.DefaultPYR, &o.DefaultCmpPYR, &o.DefaultPmtMthd, &o.DefaultDaysInYear,
+                              &o.DefaultStartingDate};
+    for (std::size_t i = 0; i < defaultLists_.size(); ++i) {
+        lists[i]->Index = std::max(0, defaultLists_[i]->currentIndex());
+        lists[i]->Text = S(defaultLists_[i]->currentText());
+    }
+    buffer_->SetOptions(o);
+}
+
+std::vector<TSeriesScheduleWindow::AdjustItem> TcalcFVSchd::AdjustItems()
+{
+    return {{"mnuResetDeposits", qtr(N_("Reset &Deposits")), [this] { ResetAmounts(); }},
+            {"mnuAdjustDepositAnnually", qtr(N_("Adjust Deposits &Annually...")), {}},
+            {"mnuAdjustDepositsPeriodically", qtr(N_("Adjust Deposits &Periodically...")), {}},
+            {"mnuFixedRate", qtr(N_("Fixed &Rates")), [this] { SetFixedRate(); }},
+            {"mnuAdjustRateAnnually", qtr(N_("Adjust Ra&tes Annually...")), {}},
+            {"mnuAdjustRatePeriodically", qtr(N_("Adjust Rat&es Periodically...")), {}}};
+}
+
+long double TcalcFVSchd::RegularAmount() const { return oedDeposit_->NumericValue(); }
+
+long double TcalcFVSchd::RegularRate() const { return oedRate_->NumericValue(); }
+
+QWidget* TcalcFVSchd::FirstInput() const { return oedPV_; }
+
+bool TcalcFVSchd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == oedNumPmts_) {
+        if (event->type() == QEvent::FocusIn)
+            savedNumPmts_ = static_cast<int>(oedNumPmts_->NumericValue());
+        else if (event->type() == QEvent::FocusOut)
+            platform::ui::guarded(this, [&] { CheckPeriods(); });
+    }
+    return TSeriesWindowOf<TbufFV>::eventFilter(watched, event);
+}
+
+void TcalcFVSchd::CheckPeriods()
+{
+    if (oedNumPmts_->NumericValue() <= 32767)
+        return;
+    platform::ui::ask(this, platform::ui::Box::Warning, qtr(N_("Value is not within range")));
+    oedNumPmts_->SetNumericValue(savedNumPmts_);
+    oedNumPmts_->setFocus();
 }

@@ -8,23 +8,31 @@
 #include "calculators/series/series_window.h"
 
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QDateEdit;
 class QLineEdit;
 class TcoNumEdit;
 
-class TcalcFVSchd : public TSeriesScheduleWindow {
+class TcalcFVSchd : public TSeriesWindowOf<TbufFV> {
     Q_OBJECT
 public:
     explicit TcalcFVSchd(QWidget* owner = nullptr);
     ~TcalcFVSchd() override;
 
     TbufFV& Buffer() { return *buffer_; }
-    // The record of the future value window that calculated last, while that window is open.
-    static const TcalcFVTransferRec* LastCalculation();
 
 protected:
-    TSeriesScheduleBuffer& SeriesBuffer() override { return *buffer_; }
     void BuildInputs(QWidget* page) override;
+    void BuildLocalDefaults(QGroupBox* group, QGridLayout* layout) override;
+    void LocalDefaultsToControls() override;
+    void ControlsToLocalDefaults() override;
+    std::vector<AdjustItem> AdjustItems() override;
+    int RateColumn() const override { return 4; }
+    long double RegularAmount() const override;
+    long double RegularRate() const override;
+    QWidget* FirstInput() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormToRec() override;
     void RecToForm() override;
     void CalculateBuffer() override;
@@ -36,8 +44,10 @@ protected:
 
 private:
     void ShowDayName();
+    // Leaving the periods edit with more than the record holds puts back the count it had on entering.
+    void CheckPeriods();
 
-    std::unique_ptr<TbufFV> buffer_;
+    int savedNumPmts_ = 0;
     TcoNumEdit* oedPV_ = nullptr;
     TcoNumEdit* oedNumPmts_ = nullptr;
     TcoNumEdit* oedRate_ = nullptr;
@@ -53,4 +63,8 @@ private:
     // future value, invested, interest, taxes paid, inflation loss, net future value, years
     std::array<TcoNumEdit*, 7> results_{};
     QLineEdit* oedEndingDate_ = nullptr;
+    // Options page: rate, marginal tax rate, inflation rate; payment period, compounding, payment method,
+    // days in year, starting date.
+    std::array<TcoNumEdit*, 3> defaultRates_{};
+    std::array<QComboBox*, 5> defaultLists_{};
 };

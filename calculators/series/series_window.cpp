@@ -1,53 +1,73 @@
 #include "calculators/series/series_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_ui_helpers.h"
+#include "calculators/depreciation_business/depreciation_window.h"
 #include "core/common_types.h"
+#include "core/common_types_texts.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/window_behaviour.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
+#include "shell/ez_num_ed.h"
 
 using amort_ui::q;
 using amort_ui::qtr;
+using platform::ui::Box;
 
 namespace {
+
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
+constexpr int kOptionsHelp = 301;
+
+QString T(TCommonText key) { return q(CommonText(key)); }
+
+// The whole day of a day number.
+TDateTime Day(TDateTime d) { return std::floor(d); }
+
+// The stored text of a grid amount or rate: plain digits with a point, formatted only for showing.
+double StoredNumber(const QString& text, bool* ok = nullptr)
+{
+    QString t = text;
+    t.remove(',');
+    return t.toDouble(ok);
+}
+
 }  // namespace
 
-TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, const QString& title, const char* section,
-                                             const char* ext, const char* description)
-    : TCalculatorWindow(owner, title, QString::fromLatin1(section), QString::fromLatin1(section),
+TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
+    : TCalculatorWindow(owner, texts.title, QString::fromLatin1(texts.section), QString::fromLatin1(texts.section),
                         QSize(kDefaultWidth, kDefaultHeight)),
-      title_(title),
-      section_(section),
-      ext_(ext),
-      description_(description)
+      texts_(std::move(texts))
 {
 }
 
 TSeriesScheduleWindow::~TSeriesScheduleWindow() = default;
-
-void TSeriesScheduleWindow::InitInstance(const TInstanceArgs& args)
-{
-    TCalculatorWindow::InitInstance(args);
-    SeriesBuffer().SetTitle(amort_ui::S(windowTitle()));
-}
 
 void TSeriesScheduleWindow::Build()
 {
@@ -59,9 +79,16 @@ void TSeriesScheduleWindow::Build()
     inputs->setObjectName(QStringLiteral("pgInputs"));
     auto* schedule = new QWidget;
     schedule->setObjectName(QStringLiteral("pgSchedule"));
+    auto* options = new QWidget;
+    options->setObjectName(QStringLiteral("pgOptions"));
     pages_->addTab(inputs, qtr(N_("Calculator")));
     pages_->addTab(schedule, qtr(N_("Schedule")));
+    pages_->addTab(options, qtr(N_("Options")));
+    platform::ui::setHelpContext(inputs, texts_.inputsHelp);
+    platform::ui::setHelpContext(schedule, texts_.scheduleHelp);
+    platform::ui::setHelpContext(options, kOptionsHelp);
     BuildInputs(inputs);
+    BuildOptionsPage(options);
 
     auto* sv = new QVBoxLayout(schedule);
     sgCF_ = new platform::ui::StringGrid(schedule, this);
@@ -70,70 +97,236 @@ void TSeriesScheduleWindow::Build()
     sgCF_->setShape(1, static_cast<int>(titles.size()), 1, 0);
     sgCF_->setRow(0, titles);
     sgCF_->setColumnFractions(ColumnFractions(), 22);
+    platform::ui::GridOptions go;
+    go.showSelection = false;
+    sgCF_->setOptions(go);
+    sgCF_->setContextMenuPolicy(Qt::PreventContextMenu);
+    sgCF_->setToolTip(QStringLiteral("   ") + qtr(N_("Double click for details...")) + QStringLiteral("\r\n") +
+                      qtr(N_("when 'All' year tab is selected.")));
     sv->addWidget(sgCF_, 1);
     Years_ = new platform::ui::YearTabs(schedule);
     Years_->setObjectName(QStringLiteral("Years"));
+    Years_->setToolTip(texts_.yearsHint);
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
     sv->addWidget(Years_);
     v->addWidget(pages_, 1);
-    pages_->arrived = [this](int index) { btnSchedule_->setEnabled(index == 0); };
+    pages_->leaving = [this](int from, int to) { return LeavingPage(from, to); };
+    pages_->arrived = [this](int index) { ArrivedAtPage(index); };
 
-    // The ten buttons.
+    // The ten buttons, each with its hint and help context.
     auto* row = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption, auto fn) {
+    auto button = [&](const char* name, const char* caption, const char* hint, int help, auto fn) {
         auto* b = new QPushButton(qtr(caption), central);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        if (hint)
+            b->setToolTip(qtr(hint));
+        platform::ui::setHelpContext(b, help);
         connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
         row->addWidget(b);
         return b;
     };
-    btnCalc_ = button("btnCalc", N_("&Calc"), [this] { btnCalcClick(); });
-    btnSchedule_ = button("btnSchedule", N_("Schedule"), [this] { btnScheduleClick(); });
-    button("btnClose", N_("Close"), [this] { close(); });
-    button("btnHelp", N_("&Help"), [] { platform::ui::HelpService::instance().showContext(301); });
-    button("btnPrint", N_("&Print"), [] {});
-    button("btnCopy", N_("Cop&y"), [this] { btnCopyClick(); });
-    button("btnSave", N_("&Save"), [this] { documents_->SaveCommand(); });
-    button("btnOpen", N_("&Open"), [this] { documents_->OpenWithDialog(); });
-    button("btnReset", N_("R&eset"), [this] {
-        SeriesBuffer().ClearLines();
-        FillGrid();
-        SetCalculated(false);
-    });
-    button("btnUndo", N_("&Undo"), [this] { btnUndoClick(); });
-    findChild<QPushButton*>(QStringLiteral("btnPrint"))->setEnabled(false);  // reports come with the printing
+    btnCalc_ = button("btnCalc", N_("&Calc"), N_("Calculate [Alt][C]"), 118, [this] { btnCalcClick(); });
+    btnSchedule_ = button("btnSchedule", N_("Schedule"), N_("Change view between schedule and inputs."), 114,
+                          [this] { btnScheduleClick(); });
+    btnClose_ = button("btnClose", N_("Close"), N_("Close [Esc]"), 381, [this] { close(); });
+    button("btnHelp", N_("&Help"), N_("Help [F1]"), 24, [this] { btnHelpClick(); });
+    auto* print = button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [] {});
+    button("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), 27, [this] { btnCopyClick(); });
+    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { documents_->SaveCommand(); });
+    button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { documents_->OpenWithDialog(); });
+    button("btnReset", N_("R&eset"), N_("Reset - Clear all values."), 19, [this] { btnResetClick(); });
+    button("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), 28, [this] { btnUndoClick(); });
+    print->setEnabled(false);  // the reports come with the printing
     v->addLayout(row);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    platform::ui::closeOnEscape(this, btnClose_);
 
     TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToRec(); };
+    hooks.getInputs = [this] {
+        FormToRec();
+        savedWithInputs_ = true;
+    };
     hooks.save = [this](const std::string& path) {
+        // Save to the open document writes the last calculation; while the inputs differ from it the
+        // document stays modified, so the edits are not lost without a question.
+        keepModified_ = !savedWithInputs_ && !calculated_;
+        savedWithInputs_ = false;
         SeriesBuffer().SaveFile(path);
         return true;
     };
     hooks.load = [this](const std::string& path) {
-        // The buffer changes only when the whole file was read.
-        if (!SeriesBuffer().LoadFile(path))
+        // The buffer changes only when the whole file was read; a failed open leaves the window as it was.
+        if (!SeriesBuffer().LoadFile(path)) {
+            if (starting_)
+                throw std::runtime_error(path);
             return false;
+        }
         RecToForm();
         BuildYearTabs();
-        SetCalculated(SeriesBuffer().HasLines());
+        gridEdited_ = false;
+        SetCalculated(true);
+        ShowPageState();
         return true;
     };
-    const std::string folder = !DocumentsFolder.empty() ? DocumentsFolder.string()
-                               : AppDataPath.empty()     ? std::string(".")
-                                                         : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, title_, {ext_, description_, section_}, std::move(hooks), folder,
-                                       AppInfo.get());
+    const std::string folder = !AppDataPath.empty() ? AppDataPath.string()
+                               : !DocumentsFolder.empty() ? DocumentsFolder.string()
+                                                          : std::string(".");
+    documents_ = new TDocumentCommands(this, texts_.title, {texts_.ext, texts_.description, texts_.section},
+                                       std::move(hooks), folder, AppInfo.get());
+    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
+        if (keepModified_)
+            documents_->MarkModified();
+        keepModified_ = false;
+    });
+    BuildMenus();
     documents_->InstallDrop();
-    SeriesBuffer().Section = section_;
+    SeriesBuffer().Section = texts_.section;
     if (AppInfo)
-        AppInfo->WriteInteger(section_, "RunTimes", AppInfo->ReadInteger(section_, "RunTimes", 0) + 1);
+        AppInfo->WriteInteger(texts_.section, "RunTimes", AppInfo->ReadInteger(texts_.section, "RunTimes", 0) + 1);
     platform::ui::HelpService::installF1(this);
     setMinimumSize(560, 480);
+    FillGrid();
+}
+
+void TSeriesScheduleWindow::BuildMenus()
+{
+    auto action = [this](auto* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(qtr(N_("File")));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence(Qt::CTRL | Qt::Key_O),
+           [this] { documents_->OpenWithDialog(); });
+    action(file, "mnuSave", T(TCommonText::Save), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { documents_->SaveCommand(); });
+    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
+    file->addSeparator();
+    QAction* print = action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence(Qt::CTRL | Qt::Key_P), [] {});
+    print->setEnabled(false);
+    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
+    file->addSeparator();
+    // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
+    QAction* exit = action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { close(); });
+    exit->setShortcutVisibleInContextMenu(true);
+    exit->setText(exit->text() + QStringLiteral("\tEsc"));
+
+    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
+    prefs->setObjectName(QStringLiteral("mniPreferences"));
+    platform::ui::addResetSizeAction(prefs, this, kDefaultWidth, kDefaultHeight)
+        ->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+
+    mnuAdjust_ = menuBar()->addMenu(qtr(N_("&Adjust")));
+    mnuAdjust_->setObjectName(QStringLiteral("mnuAdjust"));
+    pmnuAdjust_ = new QMenu(this);
+    pmnuAdjust_->setObjectName(QStringLiteral("pmnuAdjust"));
+    std::vector<AdjustItem> items = AdjustItems();
+    items.push_back({"mnuDeleteRow", qtr(N_("&Delete Row")), [this] { DeleteRow(); }});
+    items.push_back({"mnuInsertRow", qtr(N_("&Insert Row")), [this] { InsertRow(); }});
+    for (const AdjustItem& item : items) {
+        if (std::string_view(item.name) == "mnuDeleteRow") {
+            mnuAdjust_->addSeparator();
+            pmnuAdjust_->addSeparator();
+        }
+        // An item without a command yet is shown disabled.
+        auto run = item.run ? item.run : std::function<void()>([] {});
+        action(mnuAdjust_, item.name, item.caption, QKeySequence(), run)->setEnabled(bool(item.run));
+        action(pmnuAdjust_, ("p" + std::string(item.name)).c_str(), item.caption, QKeySequence(), run)
+            ->setEnabled(bool(item.run));
+    }
+
+    mnuNavigate_ = menuBar()->addMenu(qtr(N_("&Navigate")));
+    mnuNavigate_->setObjectName(QStringLiteral("mnuNavigate"));
+    auto select = [this](int index) {
+        if (Years_->count() > 0)
+            Years_->setCurrentIndex(std::clamp(index, 0, Years_->count() - 1));
+    };
+    action(mnuNavigate_, "mnuAll", qtr(N_("All")), QKeySequence(), [select] { select(0); });
+    action(mnuNavigate_, "mnuFirst", qtr(N_("&First")), QKeySequence(), [select] { select(1); });
+    action(mnuNavigate_, "mnuPrior", qtr(N_("&Prior")), QKeySequence(), [this, select] {
+        select(Years_->currentIndex() <= 0 ? Years_->count() - 1 : Years_->currentIndex() - 1);
+    });
+    action(mnuNavigate_, "mnuNext", qtr(N_("&Next")), QKeySequence(), [this, select] {
+        select(Years_->currentIndex() >= Years_->count() - 1 ? 0 : Years_->currentIndex() + 1);
+    });
+    action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(Years_->count() - 1); });
+    action(menuBar(), "mnuHelp", qtr(N_("&Help")), QKeySequence(), [this] { btnHelpClick(); });
+    mnuAdjust_->setEnabled(false);
+    mnuNavigate_->setEnabled(false);
+}
+
+void TSeriesScheduleWindow::BuildOptionsPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    choices_ = std::make_unique<TOpeningChoices>(TOpeningChoices::Build(this, [this] { UpdateOptionControls(); }));
+    auto* top = new QHBoxLayout;
+    top->addWidget(choices_->Opens);
+    top->addWidget(choices_->DefaultsGroup);
+    layout->addLayout(top);
+    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    auto* grid = new QGridLayout(gbxLocalDefaults_);
+    BuildLocalDefaults(gbxLocalDefaults_, grid);
+    layout->addWidget(gbxLocalDefaults_);
+    layout->addStretch(1);
+}
+
+void TSeriesScheduleWindow::InitInstance(const TInstanceArgs& args)
+{
+    TInstanceArgs shown = args;
+    shown.document.clear();  // the start-up below decides what opens
+    TCalculatorWindow::InitInstance(shown);
+    SeriesBuffer().SetTitle(amort_ui::S(windowTitle()));
+    platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
+    platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
+    platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
+    hints.apply(this);
+    StartUp(args.document);
+}
+
+void TSeriesScheduleWindow::StartUp(const QString& document)
+{
+    RecToOptions();
+    bool opened = false;
+    if (!StartFromOpenWindow()) {
+        if (StartOptions().LastEntered) {
+            // A last calculation that cannot be opened gives way to the local defaults; the stored options
+            // stay, so the Options page shows them again.
+            starting_ = true;
+            try {
+                documents_->State().LoadRecent();
+                documents_->RefreshRecentItems();
+                const QString path = document.isEmpty() ? q(documents_->State().AutosaveName()) : document;
+                if (QFileInfo(path).isFile())
+                    opened = documents_->OpenFile(path);
+            } catch (...) {
+                StartOptions() = {false, true, true, false, false};
+                choices_->Show({false, true, true, false, false});
+            }
+            starting_ = false;
+            if (opened && documents_->State().IsAutosave(documents_->State().CurrentFile()))
+                setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
+        } else if (!document.isEmpty()) {
+            // A document handed over by the main window opens whatever the start mode.
+            documents_->OpenNamedFile(document);
+            opened = documents_->State().FileKnown();
+        }
+        if (!opened && StartOptions().Defaults)
+            ApplyDefaults();
+    }
+    RecToForm();
+    if (!opened) {
+        documents_->State().SetModified(false);
+        SetCalculated(false);
+    }
+    pages_->selectQuietly(pgInputs);
+    ShowPageState();
+    if (QWidget* first = FirstInput())
+        first->setFocus();
 }
 
 QString TSeriesScheduleWindow::Money(long double v) { return q(platform::text::format("%.2m", {v})); }
@@ -148,9 +341,19 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return amort_ui::ToQDate(day).toString(amort_ui::DisplayDateFormat());
 }
 
+void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
+{
+    line.Advance = amount;
+    line.Payment = amount;
+}
+
+// ---- state ----
+
 void TSeriesScheduleWindow::SetCalculated(bool on)
 {
     calculated_ = on;
+    if (pages_ && pages_->currentIndex() == pgInputs && btnCalc_)
+        btnCalc_->setEnabled(!on);
     if (!on)
         statusBar()->showMessage(qtr(N_("Press Calc to calculate the schedule.")));
     else
@@ -159,49 +362,212 @@ void TSeriesScheduleWindow::SetCalculated(bool on)
 
 void TSeriesScheduleWindow::InputChanged()
 {
-    if (calculated_)
-        SetCalculated(false);
+    SetCalculated(false);
     if (documents_)
         documents_->MarkModified();
 }
 
-void TSeriesScheduleWindow::btnCalcClick()
+void TSeriesScheduleWindow::ShowPageState()
 {
-    if (pages_->currentIndex() != 0) {
-        pages_->setCurrentIndex(0);
-        return;
+    const int page = pages_->currentIndex();
+    if (page == pgInputs) {
+        btnCalc_->setText(qtr(N_("&Calc")));
+        btnCalc_->setEnabled(!calculated_);
+    } else {
+        btnCalc_->setText(qtr(N_("&Inputs...")));
+        btnCalc_->setEnabled(true);
     }
-    FormToRec();
-    // A failed calculation leaves the lines, the results and the calculated state as they were.
-    CalculateBuffer();
-    RecToForm();
-    BuildYearTabs();
-    SetCalculated(true);
+    btnSchedule_->setEnabled(page == pgInputs);
+    mnuAdjust_->setEnabled(page == pgSchedule);
+    mnuNavigate_->setEnabled(page == pgSchedule);
 }
 
-void TSeriesScheduleWindow::btnScheduleClick() { pages_->setCurrentIndex(1); }
+// ---- pages ----
+
+bool TSeriesScheduleWindow::LeavingPage(int from, int)
+{
+    if (from == pgInputs && !calculated_) {
+        const auto answer = platform::ui::ask(this, Box::Warning, qtr(N_("You have modified the inputs. ReCalculate now?")),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes && !Calc())
+            return false;  // the error is shown on the inputs page, which stays
+    }
+    if (from == pgOptions)
+        OptionsToRec();
+    if (from == pgSchedule && gridEdited_)
+        ReCalc();
+    return true;
+}
+
+void TSeriesScheduleWindow::ArrivedAtPage(int index)
+{
+    if (index == pgOptions) {
+        RecToOptions();
+        UpdateOptionControls();
+    }
+    ShowPageState();
+}
+
+void TSeriesScheduleWindow::RecToOptions()
+{
+    if (AppInfo)
+        SeriesBuffer().LoadOptions(*AppInfo);
+    const TSeriesStartOptions& o = StartOptions();
+    choices_->Show({o.LastEntered, o.Defaults, o.Local, o.Global, o.Publishers});
+    LocalDefaultsToControls();
+    UpdateOptionControls();
+}
+
+void TSeriesScheduleWindow::OptionsToRec()
+{
+    const TOpeningChoices::Flags f = choices_->Read();
+    StartOptions() = {f.LastCalc, f.Defaults, f.Local, f.Global, f.Publisher};
+    ControlsToLocalDefaults();
+    if (AppInfo)
+        SeriesBuffer().SaveOptions(*AppInfo);
+}
+
+void TSeriesScheduleWindow::UpdateOptionControls()
+{
+    if (choices_ && gbxLocalDefaults_)
+        choices_->Enable(gbxLocalDefaults_);
+}
+
+// ---- commands ----
+
+bool TSeriesScheduleWindow::Calc()
+{
+    // A failed calculation leaves the record as the last calculation left it: a second window, Save and
+    // Undo go on from that, never from inputs that did not calculate.
+    const std::function<void()> restore = KeepRecord();
+    try {
+        FormToRec();
+    } catch (const std::exception& e) {
+        ShowCalcError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!ReadyToCalculate()) {
+        restore();
+        return false;
+    }
+    try {
+        CalculateBuffer();
+    } catch (const std::exception& e) {
+        // The lines, the results, the calculated state and the record other windows start from stay.
+        restore();
+        ShowCalcError(*e.what() ? QString::fromUtf8(e.what()) : qtr(N_("An unknown error has occurred...")));
+        SetCalculated(false);
+        return false;
+    } catch (...) {
+        restore();
+        ShowCalcError(qtr(N_("An unknown error has occurred...")));
+        SetCalculated(false);
+        return false;
+    }
+    gridEdited_ = false;
+    BuildYearTabs();
+    RecToForm();
+    PublishCalculation();
+    SetCalculated(true);
+    ShowPageState();
+    return true;
+}
+
+void TSeriesScheduleWindow::ShowCalcError(const QString& text)
+{
+    pages_->selectQuietly(pgInputs);
+    ShowPageState();
+    platform::ui::showErrorText(this, text);
+    if (QWidget* first = FirstInput())
+        first->setFocus();
+}
+
+void TSeriesScheduleWindow::btnCalcClick()
+{
+    if (pages_->currentIndex() == pgInputs) {
+        Calc();
+        return;
+    }
+    // Away from the inputs page the button returns to it; leaving the page keeps the options and
+    // recalculates edited lines.
+    pages_->setCurrentIndex(pgInputs);
+    if (pages_->currentIndex() == pgInputs && calculated_)
+        SetCalculated(true);
+}
+
+void TSeriesScheduleWindow::btnScheduleClick() { pages_->setCurrentIndex(pgSchedule); }
 
 void TSeriesScheduleWindow::btnCopyClick()
 {
+    const int page = pages_->currentIndex();
+    if (page == pgOptions)
+        return;
     FormToRec();
-    platform::ui::Clipboard::setText(pages_->currentIndex() == 1 ? ScheduleText() : InputsText());
+    platform::ui::Clipboard::setText(page == pgSchedule ? ScheduleText() : InputsText());
 }
+
+void TSeriesScheduleWindow::btnUndoClick()
+{
+    RecToForm();
+    SetCalculated(SeriesBuffer().HasLines());
+}
+
+void TSeriesScheduleWindow::btnResetClick()
+{
+    RestoreBuiltInInputs();
+    RecToOptions();
+    SeriesBuffer().ClearLines();
+    if (StartOptions().Defaults)
+        ApplyDefaults();
+    RecToForm();
+    BuildYearTabs();
+    gridEdited_ = false;
+    WithdrawCalculation();
+    SetCalculated(false);
+    setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
+    documents_->State().Reset();
+    pages_->setCurrentIndex(pgInputs);
+    ShowPageState();
+    if (QWidget* first = FirstInput())
+        first->setFocus();
+}
+
+void TSeriesScheduleWindow::btnHelpClick()
+{
+    const int page = pages_->currentIndex();
+    platform::ui::HelpService::instance().showContext(page == pgOptions    ? kOptionsHelp
+                                                      : page == pgSchedule ? texts_.scheduleHelp
+                                                                           : texts_.inputsHelp);
+}
+
+// ---- grid ----
 
 void TSeriesScheduleWindow::FillGrid()
 {
-    // "All" shows every line; a year tab the lines dated in that calendar year.
+    // "All" shows every line; a year tab the lines dated in that calendar year, which lie together.
     const int year = Years_ ? Years_->yearAt(Years_->currentIndex()) : 0;
     const TSeriesScheduleBuffer& b = SeriesBuffer();
-    std::vector<const TTransactionClass*> shown;
-    for (int i = 1; i <= b.LineCount(); ++i) {
-        const TTransactionClass* line = b.LineAt(i);
-        if (year == 0 || date_math::Decode(line->Date).Year == year)
-            shown.push_back(line);
+    int first = 1, last = b.LineCount();
+    if (year != 0) {
+        first = last + 1;
+        int count = 0;
+        for (int i = 1; i <= b.LineCount(); ++i)
+            if (date_math::Decode(b.LineAt(i)->Date).Year == year) {
+                first = std::min(first, i);
+                ++count;
+            }
+        last = first + count - 1;
     }
-    sgCF_->setRowCount(static_cast<int>(shown.size()) + 1);
-    sgCF_->clearBody();
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        sgCF_->setRow(static_cast<int>(k) + 1, GridRow(*shown[k]));
+    viewOffset_ = first - 1;
+    const int shown = std::max(0, last - first + 1);
+    sgCF_->setUpdatesEnabled(false);
+    sgCF_->setRowCount(shown + 1);
+    for (int k = 0; k < shown; ++k)
+        sgCF_->setRow(k + 1, GridRow(*b.LineAt(first + k)));
+    sgCF_->setUpdatesEnabled(true);
+    sgCF_->refresh();
 }
 
 void TSeriesScheduleWindow::BuildYearTabs()
@@ -224,6 +590,250 @@ void TSeriesScheduleWindow::BuildYearTabs()
 
 void TSeriesScheduleWindow::SelectYearTab(int) { FillGrid(); }
 
+bool TSeriesScheduleWindow::AllTabSelected() const { return Years_->currentIndex() <= 0; }
+
+bool TSeriesScheduleWindow::RefuseInYearView()
+{
+    if (AllTabSelected())
+        return false;
+    platform::ui::ask(this, Box::Information, qtr(N_("The 'All' year tab must be selected.")) + QStringLiteral("\r"));
+    return true;
+}
+
+void TSeriesScheduleWindow::ReCalc()
+{
+    gridEdited_ = false;
+    FormToRec();
+    TSeriesScheduleBuffer& b = SeriesBuffer();
+    for (int i = 1; i < b.LineCount(); ++i)
+        if (Day(b.LineAt(i + 1)->Date) < Day(b.LineAt(i)->Date)) {
+            b.SortLines();
+            break;
+        }
+    try {
+        b.Recalculate();
+    } catch (const std::exception& e) {
+        ShowCalcError(*e.what() ? QString::fromUtf8(e.what()) : qtr(N_("An unknown error has occurred...")));
+    }
+    BuildYearTabs();
+    RecToForm();
+    PublishCalculation();
+}
+
+void TSeriesScheduleWindow::InsertRow()
+{
+    TSeriesScheduleBuffer& b = SeriesBuffer();
+    if (!b.HasLines() || RefuseInYearView())
+        return;
+    const int current = std::max(1, sgCF_->currentRowIndex());
+    b.InsertLine(current + 1, b.LineAt(current));
+    FillGrid();
+    sgCF_->setCurrentCell(current + 1, std::max(0, sgCF_->currentColIndex()));
+}
+
+void TSeriesScheduleWindow::DeleteRow()
+{
+    TSeriesScheduleBuffer& b = SeriesBuffer();
+    if (!b.HasLines() || RefuseInYearView())
+        return;
+    const int current = sgCF_->currentRowIndex();
+    if (platform::ui::ask(this, Box::Confirmation, qtr(N_("Do you want to delete the selected Cash Flow Line?")),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    if (current <= 1 || current > b.LineCount())
+        return;  // the opening line stays
+    b.DeleteLine(current);
+    documents_->MarkModified();
+    if (b.LineCount() > 1)
+        ReCalc();
+    else
+        FillGrid();
+}
+
+void TSeriesScheduleWindow::ResetAmounts()
+{
+    if (!SeriesBuffer().HasLines())
+        return;
+    TSeriesScheduleBuffer& b = SeriesBuffer();
+    // Every line but the opening balance takes the regular amount.
+    for (int i = 2; i <= b.LineCount(); ++i)
+        if (TTransactionClass* line = b.LineAt(i); line->Kind != ckRateChange)
+            SetLineAmount(*line, RegularAmount());
+    documents_->MarkModified();
+    ReCalc();
+}
+
+void TSeriesScheduleWindow::SetFixedRate()
+{
+    if (!SeriesBuffer().HasLines())
+        return;
+    SeriesBuffer().SetAllRates(static_cast<double>(RegularRate()));
+    documents_->MarkModified();
+    ReCalc();
+}
+
+QString TSeriesScheduleWindow::shown(int r, int c, const QString& stored)
+{
+    if (r < 1 || c < kAmountColumn || stored.isEmpty())
+        return stored;
+    bool ok = false;
+    const double v = StoredNumber(stored, &ok);
+    if (!ok)
+        return stored;
+    return c == RateColumn() ? Rate(v) : Money(v);
+}
+
+platform::ui::CellLook TSeriesScheduleWindow::look(int r, int c)
+{
+    platform::ui::CellLook l;
+    if (r >= 1 && c >= kAmountColumn && c != RateColumn() && sgCF_->cell(r, c).startsWith('-'))
+        l.text = QColor(Qt::red);
+    return l;
+}
+
+QString TSeriesScheduleWindow::hint(int r, int c)
+{
+    if (r < 1)
+        return {};
+    return QStringLiteral("   ") +
+           (c == 0 ? qtr(N_("Double click for details...")) : qtr(N_("Right click for menu..."))) +
+           QStringLiteral("\r\n") + qtr(N_("when 'All' year tab is selected."));
+}
+
+bool TSeriesScheduleWindow::editable(int r, int c)
+{
+    return AllTabSelected() && r >= 1 && r <= SeriesBuffer().LineCount() &&
+           (c == kDateColumn || c == kAmountColumn || (c == RateColumn() && c >= 0));
+}
+
+platform::ui::CellEditor TSeriesScheduleWindow::editor(int, int c)
+{
+    using platform::ui::CellEditor;
+    if (c == kDateColumn) {
+        CellEditor e(CellEditor::Date);
+        e.dateFormat = amort_ui::DisplayDateFormat();
+        return e;
+    }
+    const bool rate = c == RateColumn();
+    CellEditor e(CellEditor::Hosted);
+    e.make = [rate](QWidget* parent) {
+        auto* ed = amort_ui::NewNumEdit(parent, rate ? "coRateEdit" : "coAmountEdit",
+                                        rate ? amort_ui::NumKind::Percent : amort_ui::NumKind::Amount);
+        return static_cast<QWidget*>(ed);
+    };
+    e.load = [](QWidget* w, const QString& text) {
+        static_cast<TcoNumEdit*>(w)->SetNumericValue(text.isEmpty() ? 0 : StoredNumber(text));
+    };
+    e.store = [rate](QWidget* w) {
+        return QString::number(static_cast<double>(static_cast<TcoNumEdit*>(w)->NumericValue()), 'f', rate ? 4 : 2);
+    };
+    return e;
+}
+
+void TSeriesScheduleWindow::editStarting(int r, int c)
+{
+    if (c == kDateColumn)
+        if (const TTransactionClass* line = SeriesBuffer().LineAt(viewOffset_ + r))
+            editStartDate_ = line->Date;
+}
+
+platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& text)
+{
+    using platform::ui::Verdict;
+    TTransactionClass* line = SeriesBuffer().LineAt(viewOffset_ + r);
+    if (!line || !editable(r, c))
+        return Verdict::RefuseQuietly;
+    documents_->MarkModified();
+    if (c == kDateColumn) {
+        const QDate d = QDate::fromString(text, amort_ui::DisplayDateFormat());
+        if (!d.isValid())
+            return Verdict::Refuse;
+        const TDateTime day = amort_ui::ToDateTime(d);
+        if (viewOffset_ + r >= 2 && day < Day(SeriesBuffer().LineAt(1)->Date)) {
+            platform::ui::ask(this, Box::Warning,
+                              qtr(N_("Payment date is less than the Loan date,")) + QStringLiteral("\r\n") +
+                                  qtr(N_("Please correct!")));
+            line->Date = editStartDate_;
+            return Verdict::RefuseQuietly;
+        }
+        line->Date = day;
+        gridEdited_ = true;
+        return Verdict::Accept;
+    }
+    bool ok = false;
+    const double v = StoredNumber(text, &ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e13 || (c == RateColumn() && (v < 0 || v > 1000)))
+        return Verdict::Refuse;
+    if (c == RateColumn())
+        line->AnnualRate = v;
+    else
+        SetLineAmount(*line, v);
+    gridEdited_ = true;
+    return Verdict::Accept;
+}
+
+void TSeriesScheduleWindow::rowChanging(int, int)
+{
+    // The grid is still moving its current cell: the schedule is worked out again once it has.
+    if (gridEdited_)
+        QMetaObject::invokeMethod(
+            this, [this] { platform::ui::guarded(this, [&] { if (gridEdited_) ReCalc(); }); }, Qt::QueuedConnection);
+}
+
+bool TSeriesScheduleWindow::key(QKeyEvent& event)
+{
+    if (!SeriesBuffer().HasLines())
+        return false;
+    if (!AllTabSelected()) {
+        if (event.modifiers() & Qt::ControlModifier)
+            return false;  // the year keys
+        RefuseInYearView();
+        return true;
+    }
+    if (event.key() == Qt::Key_Insert) {
+        InsertRow();
+        return true;
+    }
+    if (event.key() == Qt::Key_Delete) {
+        DeleteRow();
+        return true;
+    }
+    return false;
+}
+
+bool TSeriesScheduleWindow::mouse(QMouseEvent& event, int r, int)
+{
+    if (!SeriesBuffer().HasLines() || event.type() != QEvent::MouseButtonPress)
+        return false;
+    if (RefuseInYearView())
+        return true;
+    if (event.button() == Qt::RightButton) {
+        if (r >= 1 && r <= SeriesBuffer().LineCount()) {
+            sgCF_->setCurrentCell(r, std::max(0, sgCF_->currentColIndex()));
+            pmnuAdjust_->popup(event.globalPosition().toPoint());
+        }
+        return true;
+    }
+    return false;
+}
+
+void TSeriesScheduleWindow::doubleClicked(int r, int c)
+{
+    if (!SeriesBuffer().HasLines() || RefuseInYearView())
+        return;
+    if (c == 0 && r >= 1 && r <= SeriesBuffer().LineCount())
+        LineDetail(r);
+}
+
+Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
+{
+    if (r == 0 || c == kDateColumn)
+        return Qt::AlignCenter;
+    return Qt::AlignRight | Qt::AlignVCenter;
+}
+
+// ---- documents and closing ----
+
 void TSeriesScheduleWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
 
 void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
@@ -233,14 +843,15 @@ void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    platform::ui::guarded(this, [&] {
+        platform::ui::BusyCursor busy;
+        if (pages_->currentIndex() == pgOptions)
+            OptionsToRec();
+        if (StartOptions().LastEntered && AppInfo) {
+            documents_->SaveAutosave();
+            SeriesBuffer().SaveLastCalc(*AppInfo);
+        }
+    });
+    WithdrawCalculation();
     TCalculatorWindow::closeEvent(event);
-}
-
-bool TSeriesScheduleWindow::editable(int, int) { return false; }
-
-Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
-{
-    if (r == 0 || c <= 1)
-        return Qt::AlignCenter;
-    return Qt::AlignRight | Qt::AlignVCenter;
 }

@@ -2,7 +2,17 @@
 // 2024-01-15. Figures from the spreadsheet: FV(0.5 %, 12, -100, -1000) = 2,295.23, invested 2,200.00.
 #include <filesystem>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
+#include <fstream>
+#include <QMenu>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -10,11 +20,18 @@
 
 #include "calculators/registry.h"
 #include "calculators/series/fv_calc.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/tlyra6_main.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
+
+// Messages and cell texts in failure reports as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -25,13 +42,17 @@ protected:
     {
         CalculatorWindowTest::SetUp();
         saved = DocumentsFolder;
+        savedAppData = AppDataPath;
         DocumentsFolder = folder / "Data";
+        AppDataPath = folder;  // the settings file's folder, where the autosave document lies
         TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
         TDocumentCommands::setDialogAnswer(nullptr);
         DocumentsFolder = saved;
+        AppDataPath = savedAppData;
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
         CalculatorWindowTest::TearDown();
     }
     std::unique_ptr<TcalcFVSchd> open(int instance = 1)
@@ -60,7 +81,40 @@ protected:
     }
     static QString result(TcalcFVSchd& w, const char* name) { return edit(&w, name)->DisplayedText(); }
 
-    std::filesystem::path saved;
+    // The example calculated and saved as Data/plan.fv.
+    std::filesystem::path saveExample(TcalcFVSchd& w)
+    {
+        example(w);
+        click(&w, "btnCalc");
+        const std::filesystem::path file = folder / "Data" / "plan.fv";
+        dialogAnswer = QString::fromStdString(file.string());
+        EXPECT_TRUE(w.Documents().SaveAs());
+        return file;
+    }
+    // Closes a window opened by openWindow and lets it go.
+    static void closeWindow(QWidget* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QAction* item(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
+    static QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name); }
+    // Types text into grid cell (r, c) through its editor, then moves to row `next`.
+    template <class Editor, class Fn>
+    static void editCell(TcalcFVSchd& w, int r, int c, Fn type, int next)
+    {
+        platform::ui::StringGrid& g = w.Grid();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last edit's editor
+        g.setCurrentCell(r, c);
+        static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
+        Editor* editor = g.findChild<Editor*>();
+        ASSERT_NE(editor, nullptr);
+        type(*editor);
+        g.setCurrentCell(next, c);
+        QApplication::processEvents();
+    }
+
+    std::filesystem::path saved, savedAppData;
     QString dialogAnswer;
 };
 
@@ -122,15 +176,23 @@ TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
     click(w.get(), "btnCalc");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_FALSE(w->Calculated());
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
     EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
     EXPECT_EQ(w->Buffer().LineCount(), 13);
+    // A window opened now starts from the calculation that worked, not from the refused inputs.
+    ASSERT_NE(TcalcFVSchd::LastCalculation(), nullptr);
+    EXPECT_EQ(TcalcFVSchd::LastCalculation()->oedNumPmtsValue, 12);
+    {
+        auto second = open(2);
+        EXPECT_EQ(edit(second.get(), "oedNumPmts")->NumericValue(), 12);
+    }
 
     // 32767 periods fit the record; 32768 is refused rather than cut to a smaller count.
     edit(w.get(), "oedNumPmts")->SetNumericValue(32768);
     click(w.get(), "btnCalc");
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.last(), "Value is not within range");
-    EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 1);  // as the refused count found it
+    EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 12);  // the last calculation's, which a failure leaves
     edit(w.get(), "oedNumPmts")->SetNumericValue(32767);
     click(w.get(), "btnCalc");
     EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 32767);
@@ -139,11 +201,7 @@ TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
 TEST_F(FVWindowTest, SaveAndOpenKeepTheScheduleAndASecondWindowStartsFromTheFirst)
 {
     auto w = open();
-    example(*w);
-    click(w.get(), "btnCalc");
-    const std::filesystem::path file = folder / "Data" / "plan.fv";
-    dialogAnswer = QString::fromStdString(file.string());
-    ASSERT_TRUE(w->Documents().SaveAs());
+    const std::filesystem::path file = saveExample(*w);
     ASSERT_TRUE(std::filesystem::exists(file));
 
     auto second = open(2);
@@ -170,6 +228,303 @@ TEST_F(FVWindowTest, TheRegistryOpensTheWindow)
     w->InitInstance(args);
     EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule 1");
     EXPECT_EQ(AppInfo->ReadInteger("FutureValue", "RunTimes", 0), 1);
+}
+
+TEST_F(FVWindowTest, TheStartModesTheOptionsPageAndTheAutosaveDocument)
+{
+    // "Last entered calculation" (the first start's choice): closing writes Last.fv beside the settings
+    // file and the last-calculation keys; the next window opens it, not as a recent file.
+    auto* first = openWindow<TcalcFVSchd>(1, false);
+    example(*first);
+    click(first, "btnCalc");
+    closeWindow(first);
+    const std::filesystem::path autosave = folder / "Last.fv";
+    ASSERT_TRUE(std::filesystem::exists(autosave));
+    EXPECT_EQ(AppInfo->ReadInteger("FutureValue", "lNumPmtsText", 0), 12);
+
+    auto* w = openWindow<TcalcFVSchd>(1, false);
+    EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
+    EXPECT_EQ(w->Buffer().LineCount(), 13);
+    EXPECT_TRUE(w->Calculated());
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule 1");
+    EXPECT_FALSE(item(w, "mniFile1")->isVisible());
+
+    // The Options page: "Last entered calculation" disables both defaults groups; "Defaults" with
+    // "Global" enables the three choices but not the local defaults.
+    w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+    auto* defaults = w->findChild<QGroupBox*>("gbxDefaults");
+    auto* local = w->findChild<QGroupBox*>("gbxLocalDefaults");
+    EXPECT_TRUE(radio(w, "rbLastCalc")->isChecked());
+    EXPECT_FALSE(defaults->isEnabled());
+    EXPECT_FALSE(local->isEnabled());
+    EXPECT_EQ(w->findChild<QPushButton*>("btnCalc")->text(), "&Inputs...");
+    radio(w, "rbDefaults")->setChecked(true);
+    radio(w, "rbGlobal")->setChecked(true);
+    EXPECT_TRUE(defaults->isEnabled());
+    EXPECT_FALSE(local->isEnabled());
+    radio(w, "rbLocal")->setChecked(true);
+    EXPECT_TRUE(local->isEnabled());
+    edit(w, "oedDefaultRate")->SetNumericValue(7.5);
+    w->findChild<QComboBox*>("cbxDefaultPYR")->setCurrentIndex(7);  // quarterly
+    shot(w, "fv_options.png");
+    // Back to the inputs with the Calc button stores the options.
+    click(w, "btnCalc");
+    EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+    EXPECT_EQ(w->findChild<QPushButton*>("btnCalc")->text(), "&Calc");
+    EXPECT_TRUE(AppInfo->ReadBool("FutureValue", "DefaultDefaults", false));
+    std::filesystem::remove(autosave);
+    closeWindow(w);
+    EXPECT_FALSE(std::filesystem::exists(autosave));  // "Defaults": no autosave document
+
+    // The next window starts from the local defaults, with no schedule.
+    auto* next = openWindow<TcalcFVSchd>(1, false);
+    EXPECT_FLOAT_EQ(next->Buffer().Rec.oedRateValue, 7.5f);
+    EXPECT_EQ(edit(next, "oedRate")->NumericValue(), 7.5);
+    EXPECT_EQ(next->findChild<QComboBox*>("cbxPYR")->currentIndex(), 7);
+    EXPECT_EQ(next->Buffer().LineCount(), 0);
+    EXPECT_FALSE(next->Calculated());
+    closeWindow(next);
+}
+
+TEST_F(FVWindowTest, AnAutosaveDocumentThatCannotBeReadFallsBackToTheLocalDefaults)
+{
+    {
+        std::ofstream garbled(folder / "Last.fv");
+        garbled << "not a document";
+    }
+    auto w = open();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(radio(w.get(), "rbDefaults")->isChecked());
+    EXPECT_TRUE(radio(w.get(), "rbLocal")->isChecked());
+    EXPECT_EQ(w->Buffer().LineCount(), 0);
+    // The stored choice stays "Last entered calculation".
+    EXPECT_TRUE(AppInfo->ReadBool("FutureValue", "DefaultLastenteredcalculation", true));
+}
+
+TEST_F(FVWindowTest, LeavingChangedInputsAsksToRecalculate)
+{
+    auto w = open();
+    example(*w);
+    click(w.get(), "btnCalc");
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
+    edit(w.get(), "oedDeposit")->SetNumericValue(200);
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
+
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    click(w.get(), "btnSchedule");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "You have modified the inputs. ReCalculate now?");
+    EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+
+    // No shows the schedule of the last calculation.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    click(w.get(), "btnSchedule");
+    EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+    EXPECT_EQ(shownCell(*w, 13, 8), "$2,295.23");
+    EXPECT_TRUE(w->findChild<QMenu*>("mnuAdjust")->isEnabled());
+    click(w.get(), "btnCalc");  // "&Inputs..." goes back
+    EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+
+    // Yes calculates first: a table rounding each month's interest to the cent gives 3,528.80
+    // (FV(0.5 %, 12, -200, -1000) = 3,528.79 unrounded).
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w.get(), "btnSchedule");
+    EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+    EXPECT_EQ(shownCell(*w, 13, 8), "$3,528.80");
+    EXPECT_TRUE(w->Calculated());
+}
+
+TEST_F(FVWindowTest, GridEditsAreCheckedSortedAndRecalculated)
+{
+    auto w = open();
+    example(*w);
+    click(w.get(), "btnCalc");
+    click(w.get(), "btnSchedule");
+    ASSERT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+    platform::ui::StringGrid& g = w->Grid();
+
+    // The fourth deposit (line 5) typed 600: FV(0.5 %, 12, -100, -1000) + 500 x 1.005^8 = 2,815.59
+    // (2,815.58 in a table rounding each month's interest to the cent).
+    editCell<TcoNumEdit>(*w, 5, 2, [](TcoNumEdit& e) { e.SetNumericValue(600); }, 7);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_FALSE(w->GridEdited());
+    EXPECT_EQ(result(*w, "oedFV"), "$2,815.58");
+    EXPECT_EQ(shownCell(*w, 5, 2), "$600.00");
+    // Reset Deposits puts the regular deposit back on every line but the opening one.
+    item(w.get(), "mnuResetDeposits")->trigger();
+    EXPECT_EQ(shownCell(*w, 13, 8), "$2,295.23");
+    EXPECT_EQ(shownCell(*w, 1, 2), "$1,000.00");
+
+    // A date before the first line's is refused and the line keeps its date.
+    const QString before = g.cell(5, 1);
+    editCell<QDateEdit>(*w, 5, 1, [](QDateEdit& e) { e.setDate(QDate(2023, 6, 1)); }, 8);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Payment date is less than the Loan date,\nPlease correct!");
+    EXPECT_EQ(g.cell(5, 1), before);
+    EXPECT_EQ(w->Buffer().LineCount(), 13);
+
+    // A date after the next line's: the lines are sorted before the recalculation.
+    messages.clear();
+    editCell<QDateEdit>(*w, 3, 1, [](QDateEdit& e) { e.setDate(QDate(2024, 4, 20)); }, 9);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(shownCell(*w, 3, 1), "04/15/2024");
+    EXPECT_EQ(shownCell(*w, 4, 1), "04/20/2024");
+
+    // A negative amount shows red.
+    editCell<TcoNumEdit>(*w, 7, 2, [](TcoNumEdit& e) { e.SetNumericValue(-50); }, 2);
+    EXPECT_EQ(g.model()->index(6, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    const int lineCount = w->Buffer().LineCount();
+    editCell<TcoNumEdit>(*w, 10, 4, [](TcoNumEdit& e) { e.SetNumericValue(9); }, 2);
+    // A rate typed on a line inserts a rate change on its day; the later lines earn the new rate.
+    EXPECT_EQ(w->Buffer().LineCount(), lineCount + 1);
+    EXPECT_EQ(shownCell(*w, 10, 4), "6.0000%");
+    EXPECT_EQ(shownCell(*w, 11, 1), shownCell(*w, 10, 1));
+    EXPECT_EQ(shownCell(*w, 11, 4), "9.0000%");
+    EXPECT_EQ(shownCell(*w, 12, 4), "9.0000%");
+
+    // Insert adds a line after the current one; the opening line is never deleted.
+    const int lines = w->Buffer().LineCount();
+    g.setCurrentCell(3, 0);
+    w->InsertRow();
+    EXPECT_EQ(w->Buffer().LineCount(), lines + 1);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    g.setCurrentCell(1, 0);
+    w->DeleteRow();
+    EXPECT_EQ(w->Buffer().LineCount(), lines + 1);
+    g.setCurrentCell(4, 0);
+    w->DeleteRow();
+    EXPECT_EQ(w->Buffer().LineCount(), lines);
+
+    // In a year view nothing can be edited and a key says why.
+    w->Years().setCurrentIndex(1);
+    messages.clear();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(&g, &key);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "The 'All' year tab must be selected.\n");
+    // Navigate: Prior on "All" selects the last year tab, Next on the last selects "All".
+    item(w.get(), "mnuAll")->trigger();
+    item(w.get(), "mnuPrior")->trigger();
+    EXPECT_EQ(w->Years().currentIndex(), w->Years().count() - 1);
+    item(w.get(), "mnuNext")->trigger();
+    EXPECT_EQ(w->Years().currentIndex(), 0);
+}
+
+TEST_F(FVWindowTest, SavesOpensAndClosesKeepTheUsersWork)
+{
+    auto w = open();
+    const std::filesystem::path file = saveExample(*w);
+    EXPECT_TRUE(item(w.get(), "mniFile1")->isVisible());
+    EXPECT_EQ(item(w.get(), "mniFile1")->text(), "1. " + dialogAnswer);
+
+    // Save of the named document writes the last calculation; the edited inputs keep it modified.
+    edit(w.get(), "oedDeposit")->SetNumericValue(200);
+    click(w.get(), "btnSave");
+    EXPECT_TRUE(w->Documents().State().Modified());
+    {
+        TbufFV reread;
+        ASSERT_TRUE(reread.LoadFile(file.string()));
+        EXPECT_EQ(reread.Rec.oedDepositValue, 100);
+    }
+
+    // An annuity document dropped on the window: the message with its path, and the window as it was.
+    const std::filesystem::path annuity = folder / "Data" / "withdrawals.aty";
+    {
+        TbufAnnuity b;
+        b.SaveFile(annuity.string());
+    }
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(annuity.string()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Data file was created with an unsupported version.\nOr unrecognized file type. " +
+                                   QString::fromStdString(annuity.string()));
+    EXPECT_EQ(w->Buffer().LineCount(), 13);
+    EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule  - [plan.fv]");
+
+    // Closing the modified named document asks first; Cancel keeps the window.
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible() || !w->isHidden());
+
+    // A "Yes, save" whose Save As was cancelled does not go on to open another document.
+    auto fresh = open(2);
+    edit(fresh.get(), "oedDeposit")->SetNumericValue(150);
+    click(fresh.get(), "btnCalc");
+    ASSERT_TRUE(fresh->Documents().State().Modified());
+    dialogAnswer.clear();
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    fresh->Documents().OpenNamedFile(QString::fromStdString(file.string()));
+    EXPECT_FALSE(fresh->Documents().State().FileKnown());
+    EXPECT_TRUE(fresh->Documents().State().Modified());
+}
+
+TEST_F(FVWindowTest, MenusShortcutsHintsAndHelpContexts)
+{
+    auto w = open();
+    EXPECT_EQ(item(w.get(), "mnuLoad")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(item(w.get(), "mnuSave")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(item(w.get(), "mnuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    for (const char* name : {"mniFile1", "mniFile2", "mniFile3", "mniFile4", "mniLine2"})
+        EXPECT_FALSE(item(w.get(), name)->isVisible()) << name;
+    EXPECT_FALSE(w->findChild<QMenu*>("mnuAdjust")->isEnabled());  // only on the schedule page
+    EXPECT_NE(item(w.get(), "pmnuResetDeposits"), nullptr);
+
+    w->resize(800, 700);
+    item(w.get(), "mnuResetToDefaultSize")->trigger();
+    EXPECT_EQ(w->size(), QSize(648, 578));
+
+    EXPECT_EQ(w->findChild<QPushButton*>("btnCalc")->toolTip(), "Calculate [Alt][C]");
+    EXPECT_EQ(w->Years().toolTip(), " Click to select year...or\r [Ctrl][PgUp] or [Ctrl][PgDn]. ");
+    const std::pair<const char*, int> contexts[] = {{"btnCalc", 118}, {"btnClose", 381}, {"oedPV", 220},
+                                                    {"oedNumPmts", 97}, {"cbxDaysInYear", 0}, {"oedTerm", 10},
+                                                    {"cbxDefaultDaysPerYear", 45}, {"pgOptions", 301}};
+    for (const auto& [name, context] : contexts)
+        EXPECT_EQ(platform::ui::helpContextOf(w->findChild<QWidget*>(name)), name == std::string("cbxDaysInYear") ? 299 : context)
+            << name;
+}
+
+TEST_F(FVWindowTest, ThePeriodsEditRefusesMoreThanTheRecordHolds)
+{
+    auto w = open();
+    TcoNumEdit* periods = edit(w.get(), "oedNumPmts");
+    periods->SetNumericValue(24);
+    QFocusEvent in(QEvent::FocusIn);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(periods, &in);
+    periods->SetNumericValue(32767);
+    QApplication::sendEvent(periods, &out);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(periods->NumericValue(), 32767);
+    QApplication::sendEvent(periods, &in);
+    periods->SetNumericValue(32768);
+    QApplication::sendEvent(periods, &out);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(periods->NumericValue(), 32767);
+}
+
+TEST_F(FVWindowTest, TheMainWindowOpensTwoAtMost)
+{
+    AppInfo->SetBool("Tips", false);
+    RegisterCalculators();
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TcalcFVSchd");
+    auto* first = dynamic_cast<TcalcFVSchd*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    auto* second = dynamic_cast<TcalcFVSchd*>(main->OpenCalculator(entry));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Future Value (FV) Schedule 2");
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

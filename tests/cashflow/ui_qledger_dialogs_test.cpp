@@ -1,0 +1,578 @@
+// The cash-flow window's setup, special series and points-and-fees windows, driven offscreen as a user
+// would, alone and from the window. Outside figures: spreadsheet PMT and RATE, straight-line principal.
+#include <cmath>
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_points_fees_dlg.h"
+#include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_setup.h"
+#include "cashflow/qledger_spl_series_dlg.h"
+#include "platform/files.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/ez_num_ed.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace {
+
+using namespace qledger_ui;
+namespace fs = std::filesystem;
+
+class QLedgerDialogsTest : public CalculatorWindowTest {
+protected:
+    QLedgerDialogsTest() : CalculatorWindowTest("tallyra_qledger_dialogs_") {}
+    void SetUp() override
+    {
+        const fs::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!fs::exists(reports, ec))
+            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        CalculatorWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        CalculatorWindowTest::TearDown();
+    }
+    TcalcQLedger* open()
+    {
+        auto* w = openWindow<TcalcQLedger>(1, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        return w;
+    }
+    // A loan on 1 Jan 2026 and monthly payments from 1 Feb at the rate given.
+    static void typeLoan(TcalcQLedger* w, const char* loan, const char* payment, const char* count, const char* rate)
+    {
+        w->EnterCell(1, colDate, "01/01/2026");
+        w->EnterCell(1, colAmount, loan);
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, "02/01/2026");
+        w->EnterCell(2, colAmount, payment);
+        w->EnterCell(2, colPeriods, count);
+        auto* box = w->findChild<TcoNumEdit*>("edtNominalRate");
+        box->setFocus();
+        QTest::keyClicks(box, rate);
+    }
+    // Runs fn on the modal window of type D that the command opens.
+    template <class D, class F>
+    static void whenOpen(F fn)
+    {
+        QTimer::singleShot(0, [fn] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fn(*dialog);
+        });
+    }
+    // A click on a grid cell, as the user moves there.
+    static void clickCell(TcalcQLedger* w, int r, int c)
+    {
+        platform::ui::StringGrid* grid = w->Grid();
+        grid->show();
+        const QRect cell = grid->visualRect(grid->model()->index(r - grid->fixedRows(), c));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
+    static QString text(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(name)->text(); }
+    static void choose(QWidget* d, const char* name, int index)
+    {
+        auto* box = d->findChild<QComboBox*>(name);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // Looks at the window at its own size and wider.
+    static void shots(QWidget* d, const QString& stem)
+    {
+        d->adjustSize();
+        shot(d, (stem + ".png").toUtf8().constData());
+        d->resize(d->width() + 200, d->height() + 120);
+        QApplication::processEvents();
+        shot(d, (stem + "_wide.png").toUtf8().constData());
+    }
+};
+
+// ---- points and fees ----
+
+TEST_F(QLedgerDialogsTest, PointsAndFeesFiguresAsTyped)
+{
+    TfrmPointsFeesDlg d;
+    d.SetMoneyFormat("$###,###,##0.00");
+    d.AnnualRate = 7.3;
+    d.YearLength = 2;  // 365 days
+    d.LongInterestPmtMthd = 0;
+    d.SetLoanAmount("100000");
+    d.SetPointsPercent(1.5);
+    d.show();
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsAmount), 1500);
+    // A points amount typed works the percent out: 2,000 of 100,000 is 2 %.
+    edit(&d, "edtPointsMoney")->SetNumericValue(2000);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsPercent), 2);
+    // 7.3 % / 365 x 100,000 = 20.00 a day; 15 days 300.00; with 1 point and 500: 98,200.00.
+    edit(&d, "edtPointsPct")->SetNumericValue(1);
+    edit(&d, "edtPrePaidInterestDays")->SetNumericValue(15);
+    edit(&d, "edtOtherCharges")->SetNumericValue(500);
+    EXPECT_EQ(text(&d, "edtOddDaysInterest"), "$20.00");
+    EXPECT_EQ(text(&d, "edtOddDayIntAmount"), "$300.00");
+    EXPECT_EQ(text(&d, "edtFinancedAmount"), "$98,200.00");
+    shots(&d, "qledger_points_fees");
+    click(&d, "btnOk");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.LoanAmountText, "100000");
+    EXPECT_EQ(d.PrepaidDays, 15);
+    EXPECT_NEAR(static_cast<double>(d.AmountFinanced), 98200, 1e-6);
+}
+
+TEST_F(QLedgerDialogsTest, PointsAndFeesPendingAndRefusals)
+{
+    {  // No prepaid days with the odd days paid with the first payment: the calculation settles it.
+        TfrmPointsFeesDlg d;
+        d.AnnualRate = 6;
+        d.LongInterestPmtMthd = 2;
+        d.SetLoanAmount("100000");
+        d.show();
+        EXPECT_EQ(text(&d, "edtFinancedAmount"), "Pending");
+    }
+    {  // "U" in the loan amount: the points amount is pending and out of the tab order.
+        TfrmPointsFeesDlg d;
+        d.AnnualRate = 6;
+        d.SetLoanAmount("100000");
+        d.SetPointsPercent(1);
+        d.show();
+        TcoNumEdit* loan = edit(&d, "edtLoanAmount");
+        loan->setFocus();
+        QTest::keyClick(loan, Qt::Key_U);
+        EXPECT_EQ(d.LoanAmountText, "Unknown");
+        EXPECT_EQ(edit(&d, "edtPointsMoney")->GetFormattedText(), "Pending");
+        EXPECT_EQ(edit(&d, "edtPointsMoney")->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(text(&d, "edtOddDaysInterest"), "Pending");
+        click(&d, "btnOk");
+        EXPECT_EQ(d.LoanAmountText, "Unknown");
+        EXPECT_EQ(d.LoanAmount, 0);
+    }
+    {  // A points amount with no loan leaves the percent and is replaced by 0.
+        TfrmPointsFeesDlg d;
+        d.SetLoanAmount("0");
+        d.SetPointsPercent(1.25);
+        d.show();
+        edit(&d, "edtPointsMoney")->SetNumericValue(700);
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsPercent), 1.25);
+        EXPECT_EQ(edit(&d, "edtPointsMoney")->NumericValue(), 0);
+    }
+    {  // Charges above the loan keep the window open.
+        TfrmPointsFeesDlg d;
+        d.SetLoanAmount("1000");
+        d.SetOtherCharges(1200);
+        d.show();
+        click(&d, "btnOk");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.back(), "The points, fees and other charges are more than the initial loan amount.");
+        EXPECT_TRUE(d.isVisible());
+    }
+}
+
+// 100,000 at 6 % over 360 months: PMT(6%/12, 360, -100000) = 599.55. With 1 point and 500 of other
+// charges the amount financed is 98,500 and the APR 12 x RATE(360, -599.55, 98500) = 6.1415 %.
+TEST_F(QLedgerDialogsTest, PointsAndFeesFromTheWindowEnterTheApr)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "100,000.00", "Unknown", "360", "6");
+    w->Document().LongInterestPmtMthd = 0;
+    clickCell(w, 2, colDate);
+    clickCell(w, 1, colAmount);
+    ASSERT_TRUE(w->findChild<QAction*>("mniPointsMenu")->isEnabled());
+    whenOpen<TfrmPointsFeesDlg>([](TfrmPointsFeesDlg& d) {
+        EXPECT_EQ(d.LoanAmountText, "100000");
+        edit(&d, "edtPointsPct")->SetNumericValue(1);
+        edit(&d, "edtOtherCharges")->SetNumericValue(500);
+        EXPECT_EQ(d.findChild<QLineEdit*>("edtFinancedAmount")->text(), "$98,500.00");
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniRowDialogKey");  // F2 on the loan line
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    TbufQLedger& doc = w->Document();
+    EXPECT_EQ(doc.GetLine(1)->NoteText, "Points and Fees");
+    EXPECT_DOUBLE_EQ(static_cast<double>(doc.PointsPercent), 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 500);
+    EXPECT_TRUE(w->Modified());
+    // Nothing goes in front of a loan with points and fees.
+    clickCell(w, 1, colEvent);
+    trigger(w, "mniInsertLine");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.takeLast(), "You cannot insert a line before a loan with points, fees or other charges.");
+    EXPECT_EQ(doc.LineCount(), 2);
+
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(doc.Disclosure.AmountFinanced), 98500, 0.005);
+    EXPECT_NEAR(doc.APR, 6.1415, 0.0005);
+
+    // A double click on the loan's note opens its points and fees again; Cancel changes nothing.
+    bool opened = false;
+    whenOpen<TfrmPointsFeesDlg>([&](TfrmPointsFeesDlg& d) {
+        opened = true;
+        EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsPercent), 1);
+        edit(&d, "edtOtherCharges")->SetNumericValue(900);
+        click(&d, "btnCancel");
+    });
+    platform::ui::StringGrid* grid = w->Grid();
+    const QRect note = grid->visualRect(grid->model()->index(1 - grid->fixedRows(), colNote));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, note.center());
+    EXPECT_TRUE(opened);
+    EXPECT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 500);
+    delete w;
+}
+
+// ---- special series ----
+
+TEST_F(QLedgerDialogsTest, SpecialSeriesChoicesAndWhatOkHandsBack)
+{
+    {  // An Unknown amount shows in the seven edits that take it and comes back from the Normal page.
+        TfrmSplSeriesDlg d;
+        d.SeriesKind = 0;
+        d.SetAmount("Unknown");
+        d.show();
+        for (const char* name : {"edtNormalAmount", "edtFixedPrincipalInterestAmount", "edtPrincipalFirstAmount", "edtAmountStepAmount",
+                                 "edtPercentStepAmount", "edtSkipSeriesAmount", "edtMonthlySkipAmount"})
+            EXPECT_EQ(edit(&d, name)->GetFormattedText(), "Unknown") << name;
+        EXPECT_NE(edit(&d, "edtExistingFixedAmount")->GetFormattedText(), "Unknown");
+        EXPECT_EQ(d.HelpContext(), 1740);
+        shots(&d, "qledger_special_series");
+        click(&d, "btnOk");
+        EXPECT_EQ(d.AmountText, "Unknown");
+        EXPECT_EQ(d.SeriesKind, 0);
+    }
+    {  // Unchecking Normal hands back kind 0.
+        TfrmSplSeriesDlg d;
+        d.SetAmount("250");
+        d.show();
+        d.findChild<QCheckBox*>("cbxNormal")->click();
+        EXPECT_EQ(d.SeriesKind, -1);
+        click(&d, "btnOk");
+        EXPECT_EQ(d.SeriesKind, 0);
+        EXPECT_EQ(d.AmountText, "250");
+    }
+    {  // Existing Fixed made active while the Normal page shows: kind 3, the Normal amount, the note as given.
+        TfrmSplSeriesDlg d;
+        d.SeriesKind = 3;
+        d.SetAmount("400");
+        d.SetExistingFixedNoteBalance(20000);
+        d.SetExistingFixedRate(9.5);
+        d.SeriesKind = 3;
+        d.show();
+        EXPECT_EQ(d.ActivePage(), 3);
+        d.SetActivePage(0);
+        edit(&d, "edtNormalAmount")->SetNumericValue(410);
+        d.findChild<QCheckBox*>("cbxExisting")->click();
+        EXPECT_EQ(d.SeriesKind, 3);
+        click(&d, "btnOk");
+        EXPECT_EQ(d.SeriesKind, 3);
+        EXPECT_EQ(d.AmountText, "410");
+        EXPECT_EQ(d.ExistingFixedNoteBalance, 20000);
+        EXPECT_EQ(d.ExistingFixedRate, 9.5);
+    }
+    {  // Ticking March activates Monthly Skip; the month comes back.
+        TfrmSplSeriesDlg d;
+        d.SetAmount("300");
+        d.show();
+        d.SetActivePage(8);
+        d.findChild<QCheckBox*>("cbxMonthlySkipMar")->click();
+        EXPECT_EQ(d.SeriesKind, 8);
+        EXPECT_TRUE(d.findChild<QCheckBox*>("cbxMonthlySkip")->isChecked());
+        EXPECT_EQ(d.HelpContext(), 1730);
+        shot(&d, "qledger_special_series_monthly_skip.png");
+        click(&d, "btnOk");
+        EXPECT_TRUE(d.MonthlySkip[2]);
+        EXPECT_FALSE(d.MonthlySkip[3]);
+    }
+    {  // A fixed principal of zero is refused, an Unknown one passes.
+        TfrmSplSeriesDlg d;
+        d.SeriesKind = 2;
+        d.SetAmount("0");
+        d.show();
+        click(&d, "btnOk");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.takeLast().startsWith("The principal payment amount cannot be zero."));
+        EXPECT_TRUE(d.isVisible());
+        TcoNumEdit* fixed = edit(&d, "edtFixedPrincipalInterestAmount");
+        fixed->setFocus();
+        QTest::keyClick(fixed, Qt::Key_U);
+        click(&d, "btnOk");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.AmountText, "Unknown");
+    }
+    {  // Principal First asks unless the schedule is on the U.S. Rule; No keeps the window.
+        TfrmSplSeriesDlg asks;
+        asks.SeriesKind = 4;
+        asks.SetAmount("500");
+        asks.SeriesKind = 4;
+        asks.show();
+        platform::ui::setAskAnswer(QMessageBox::No);
+        click(&asks, "btnOk");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.takeLast().endsWith("Would you like the compute method changed to U.S. Rule now?"));
+        EXPECT_TRUE(asks.isVisible());
+        TfrmSplSeriesDlg us;
+        us.SeriesKind = 4;
+        us.SetAmount("500");
+        us.SeriesKind = 4;
+        us.ComputeMethod = 1;
+        us.show();
+        click(&us, "btnOk");
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(us.AmountText, "500");
+    }
+}
+
+// A loan of 12,000 at 12 % repaid by 12 monthly payments of an Unknown fixed principal: 12,000 / 12 =
+// 1,000 a month, the first payment adding 1 % of 12,000 (1,120.00), the last 1 % of 1,000 (1,010.00).
+TEST_F(QLedgerDialogsTest, FixedPrincipalSeriesFromTheWindow)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "12,000.00", "0", "12", "12");
+    clickCell(w, 1, colDate);
+    clickCell(w, 2, colAmount);
+    ASSERT_TRUE(w->findChild<QAction*>("mniSeriesMenu")->isEnabled());
+    whenOpen<TfrmSplSeriesDlg>([](TfrmSplSeriesDlg& d) {
+        d.SetActivePage(2);
+        d.findChild<QCheckBox*>("cbxFixedPrincipal")->click();
+        TcoNumEdit* amount = edit(&d, "edtFixedPrincipalInterestAmount");
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_U);
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniSeriesMenu");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    TbufQLedger& doc = w->Document();
+    EXPECT_EQ(doc.GetLine(2)->SpecialKind, 2);
+    EXPECT_EQ(doc.GetLine(2)->NoteText, "Fixed Principal (+Int.)");
+    EXPECT_EQ(doc.GetLine(2)->AmountText, "Unknown");
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 1000, 0.005);
+    std::vector<double> payments;
+    for (int i = 0; i < doc.Transactions.Count(); ++i)
+        if (doc.Transactions[i]->Payment > 0)
+            payments.push_back(static_cast<double>(doc.Transactions[i]->Payment));
+    ASSERT_EQ(payments.size(), 12u);
+    EXPECT_NEAR(payments.front(), 1120.00, 0.005);
+    EXPECT_NEAR(payments.back(), 1010.00, 0.005);
+
+    // Interest Only on a deposit is refused and leaves the line.
+    TbufQLedger deposits;
+    deposits.Rows.Add(std::make_unique<TBufferInputClass>())->KindCode = 10;
+    TSplSeriesValues interestOnly;
+    interestOnly.SeriesKind = 1;
+    EXPECT_THROW(ApplySpecialSeries(deposits, 1, interestOnly), EQLedgerError);
+    EXPECT_EQ(deposits.GetLine(1)->SpecialKind, 0);
+    // Principal First puts the schedule on the U.S. Rule.
+    TSplSeriesValues principalFirst;
+    principalFirst.SeriesKind = 4;
+    principalFirst.AmountText = "1,250.00";
+    ApplySpecialSeries(doc, 2, principalFirst);
+    EXPECT_EQ(doc.ComputeMethod, 1);
+    EXPECT_EQ(doc.GetLine(2)->Amount, 1250);
+    EXPECT_EQ(doc.GetLine(2)->NoteText, "Principal First");
+    delete w;
+}
+
+// 10,000 at 8 % repaid by 36 monthly payments rising by 50 after every 12: with i = 8%/12, v = 1/(1+i)
+// and a = PV(i, 12, -1), 10,000 = a (X + (X+50) v^12 + (X+100) v^24), so X = 266.02.
+TEST_F(QLedgerDialogsTest, AmountStepSeriesSolvesItsStartingAmount)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "10,000.00", "Unknown", "36", "8");
+    clickCell(w, 1, colDate);
+    clickCell(w, 2, colAmount);
+    whenOpen<TfrmSplSeriesDlg>([](TfrmSplSeriesDlg& d) {
+        EXPECT_EQ(edit(&d, "edtAmountStepAmount")->GetFormattedText(), "Unknown");
+        d.SetActivePage(5);
+        d.findChild<QCheckBox*>("cbxAmountStep")->click();
+        edit(&d, "edtAmountStepChangeLevel")->SetNumericValue(50);
+        edit(&d, "edtAmountStepNumber")->SetNumericValue(12);
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniSeriesMenu");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    TbufQLedger& doc = w->Document();
+    EXPECT_EQ(doc.GetLine(2)->NoteText, "Amount Step");
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const double i = 0.08 / 12, v12 = std::pow(1 + i, -12), a = (1 - v12) / i;
+    const double x = (10000 / a - 50 * v12 - 100 * v12 * v12) / (1 + v12 + v12 * v12);
+    EXPECT_NEAR(x, 266.02, 0.005);
+    EXPECT_NEAR(doc.GetLine(2)->Amount, x, 0.01);
+    std::vector<double> payments;
+    for (int k = 0; k < doc.Transactions.Count(); ++k)
+        if (doc.Transactions[k]->Payment > 0)
+            payments.push_back(static_cast<double>(doc.Transactions[k]->Payment));
+    ASSERT_EQ(payments.size(), 36u);
+    EXPECT_NEAR(payments[12] - payments[11], 50, 0.005);
+    EXPECT_NEAR(payments[24] - payments[23], 50, 0.005);
+    EXPECT_NEAR(payments[1], payments[0], 0.005);
+    delete w;
+}
+
+// ---- setup ----
+
+TEST_F(QLedgerDialogsTest, SetupComputeMethodChecks)
+{
+    TbufQLedger doc;
+    auto line = [&](int code, int count) {
+        TBufferInputClass* l = doc.Rows.Add(std::make_unique<TBufferInputClass>());
+        l->KindCode = static_cast<std::uint8_t>(code);
+        l->Count = static_cast<std::int16_t>(count);
+    };
+    line(8, 1);
+    line(8, 1);
+    line(9, 12);
+    doc.ComputeMethod = 3;  // two loans break the Rule of 78
+    TfrmSetup d;
+    d.Document = &doc;
+    CopySetupFromDocument(doc, d);
+    d.SetPage(1);
+    d.show();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.takeLast().toStdString(), qledger_rules::RuleOf78Restrictions());
+    auto* method = d.findChild<QComboBox*>("cbCompute");
+    EXPECT_EQ(method->currentIndex(), 0);
+    EXPECT_EQ(d.HelpContext(), 1470);
+    // One loan of two occurrences is refused too.
+    doc.Rows.Items.erase(doc.Rows.Items.begin());
+    doc.GetLine(1)->Count = 2;
+    choose(&d, "cbCompute", 3);
+    EXPECT_EQ(method->currentIndex(), 0);
+    EXPECT_EQ(messages.takeLast().toStdString(), qledger_rules::RuleOf78Restrictions());
+    // Canadian on exact-days compounding is refused and its options stay off.
+    doc.DefaultCompounding = 12;
+    choose(&d, "cbCompute", 2);
+    EXPECT_EQ(messages.takeLast().toStdString(), qledger_rules::CanadianRestrictions());
+    EXPECT_EQ(method->currentIndex(), 0);
+    EXPECT_FALSE(d.findChild<QComboBox*>("cbCanadianBasis")->isEnabled());
+    doc.DefaultCompounding = 6;
+    choose(&d, "cbCompute", 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(d.findChild<QComboBox*>("cbOddDays")->isEnabled());
+    // 366 days is on offer and the fiscal month comes from a fixed list.
+    auto* days = d.findChild<QComboBox*>("cbxDaysPerYear");
+    ASSERT_EQ(days->count(), 4);
+    EXPECT_EQ(days->itemText(3), "366");
+    days->setCurrentIndex(3);
+    auto* fiscal = d.findChild<QComboBox*>("cbFiscalYearEnd");
+    EXPECT_FALSE(fiscal->isEditable());
+    fiscal->setCurrentIndex(5);
+    shots(&d, "qledger_setup_compute");
+    d.SetPage(2);
+    shot(&d, "qledger_setup_report.png");
+    d.SetPage(0);
+    shot(&d, "qledger_setup_input.png");
+    click(&d, "btnOk");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.ComputeMethod, 2);
+    EXPECT_EQ(d.YearLength, 3);
+    EXPECT_EQ(d.FiscalYearEnd, 6);
+    CopySetupToDocument(d, doc);
+    EXPECT_EQ(doc.YearLength, 3);
+}
+
+TEST_F(QLedgerDialogsTest, SetupEventNames)
+{
+    TbufQLedger doc;
+    TfrmSetup d;
+    d.Document = &doc;
+    CopySetupFromDocument(doc, d);
+    d.UserLoanPmtEvents = d.UserDepositWithdrawEvents = true;
+    d.SetUserLoanPmtNames({"Lease", "", "", "", "", ""});
+    d.SetUserDepositWithdrawNames({"Lease", "", "", "", "", ""});
+    d.SetPage(3);
+    d.show();
+    shots(&d, "qledger_setup_events");
+    auto name = [&](const char* n) { return d.findChild<QLineEdit*>(n); };
+    EXPECT_TRUE(name("edtLoanName2")->isEnabled());
+    EXPECT_FALSE(name("edtPmtName2")->isEnabled());  // its column's first name is empty
+    // "Lease" in both groups is no duplicate; "lease" again in the loan group is.
+    QTest::keyClicks(name("edtPmtName1"), "Lease Pmt");
+    EXPECT_TRUE(name("edtPmtName2")->isEnabled());
+    QTest::keyClicks(name("edtPmtName2"), "lease");
+    click(&d, "btnOk");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.takeLast(), "Duplicate event name.  Another event within that group has the same name.");
+    EXPECT_TRUE(d.isVisible());
+    // Unchecking the loan group closes its six names; checking it again opens the second only after a first.
+    auto* loans = d.findChild<QCheckBox*>("cbxLoan");
+    loans->click();
+    for (const char* n : {"edtLoanName1", "edtPmtName1", "edtLoanName2", "edtPmtName2", "edtLoanName3", "edtPmtName3"})
+        EXPECT_FALSE(name(n)->isEnabled()) << n;
+    name("edtLoanName1")->clear();
+    loans->click();
+    EXPECT_TRUE(name("edtLoanName1")->isEnabled());
+    EXPECT_FALSE(name("edtLoanName2")->isEnabled());
+    EXPECT_TRUE(name("edtPmtName2")->isEnabled());
+    name("edtPmtName2")->setText("Extra");
+    click(&d, "btnOk");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.UserLoanPmtStrs[1], "Lease Pmt");
+    EXPECT_EQ(d.UserLoanPmtStrs[3], "Extra");
+    // None of the three groups: nothing to offer.
+    TfrmSetup none;
+    none.Document = &doc;
+    none.StdEvents = false;
+    none.show();
+    click(&none, "btnOk");
+    EXPECT_EQ(messages.takeLast(), "There are no event names in the current selections.  Please change your 'include' selections or type in an event name.");
+}
+
+TEST_F(QLedgerDialogsTest, SetupFromTheWindowAndReset)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "10,000.00", "Unknown", "36", "8");
+    TbufQLedger& doc = w->Document();
+    // F6: the compute tab; U.S. Rule taken with the defaults saved.
+    whenOpen<TfrmSetup>([](TfrmSetup& d) {
+        EXPECT_EQ(d.Page(), 1);
+        d.SetPage(0);
+        shot(&d, "qledger_setup_from_window.png");
+        choose(&d, "cbCompute", 1);
+        d.findChild<QCheckBox*>("cbxSaveAll")->setChecked(true);
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniComputeSetup");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(doc.ComputeMethod, 1);
+    EXPECT_EQ(w->findChild<QLabel*>("lblCompounding")->text(), "Rate Period?: ");
+    EXPECT_TRUE(w->Modified());
+    TbufQLedger fresh;
+    TQLedgerSettingsStore store;
+    fresh.LoadSettings(store);
+    EXPECT_EQ(fresh.ComputeMethod, 1);
+
+    // Reset reloads the stored settings into the document at once: Cancel afterwards keeps them.
+    doc.ComputeMethod = 0;
+    doc.UserLoanPmtStrs = {"A", "B", "", "", "", ""};
+    whenOpen<TfrmSetup>([](TfrmSetup& d) {
+        EXPECT_EQ(d.Page(), 3);
+        EXPECT_EQ(d.HelpContext(), 1480);
+        click(&d, "btnReset");
+        EXPECT_EQ(d.findChild<QLineEdit*>("edtLoanName1")->text(), "Lease");
+        EXPECT_EQ(d.findChild<QComboBox*>("cbCompute")->currentIndex(), 1);
+        click(&d, "btnCancel");
+    });
+    trigger(w, "mniEventNames");
+    EXPECT_EQ(doc.ComputeMethod, 1);
+    delete w;
+}
+
+}  // namespace
