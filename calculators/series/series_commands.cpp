@@ -1,5 +1,6 @@
 #include "calculators/series/series_commands.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include "calculators/series/series_reports.h"
 #include "core/common_types.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
 #include "shell/accnt_form.h"
@@ -156,5 +158,30 @@ bool AdjustRates(QWidget* owner, TSeriesScheduleBuffer& buffer, bool periodic)
             return false;
         else
             return AdjustRates(owner, b, periodic);
+    });
+}
+
+void PrintSeries(QWidget* owner, TSeriesScheduleBuffer& buffer, bool showSchedule)
+{
+    if (showSchedule) {
+        PrintScheduleReport(owner, buffer);
+        return;
+    }
+    platform::print::QtTextMetrics metrics;
+    TSeriesPrintSettings settings;
+    settings.Metrics = &metrics;
+    QString printer;
+    if (AppInfo) {
+        settings.FontName = AppInfo->ReadString("Printer", "PrinterFontName", settings.FontName);
+        settings.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", 10), 4, 72);
+        const double width = AppInfo->ReadFloat("Printer", "DefaultPaperWidth", settings.PaperWidth);
+        if (width >= 3 && width <= 20) settings.PaperWidth = width;
+        printer = platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    }
+    platform::ui::guarded(owner, [&] {
+        Dispatch(buffer, [&](auto& b) {
+            platform::print::printDocument(owner, b.SummaryPage(settings), printer, platform::ui::q(b.Title));
+            return true;
+        });
     });
 }

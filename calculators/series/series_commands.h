@@ -35,3 +35,6 @@ bool ShowLineDetails(QWidget* owner, TSeriesScheduleBuffer& buffer, int lineInde
 bool AdjustAmounts(QWidget* owner, TSeriesScheduleBuffer& buffer, bool periodic);
 // The present value schedule has no rates to adjust.
 bool AdjustRates(QWidget* owner, TSeriesScheduleBuffer& buffer, bool periodic);
+// Print: the schedule report when showSchedule (any page but the inputs), else the one-page summary on
+// the "DefaultPrinter" in the "PrinterFontName" at "PrinterFontSize" points.
+void PrintSeries(QWidget* owner, TSeriesScheduleBuffer& buffer, bool showSchedule);

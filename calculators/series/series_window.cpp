@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_ui_helpers.h"
+#include "calculators/series/series_commands.h"
 #include "calculators/depreciation_business/depreciation_window.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
@@ -132,13 +133,12 @@ void TSeriesScheduleWindow::Build()
                           [this] { btnScheduleClick(); });
     btnClose_ = button("btnClose", N_("Close"), N_("Close [Esc]"), 381, [this] { close(); });
     button("btnHelp", N_("&Help"), N_("Help [F1]"), 24, [this] { btnHelpClick(); });
-    auto* print = button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [] {});
+    button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [this] { PrintClick(); });
     button("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), 27, [this] { btnCopyClick(); });
     button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { documents_->SaveCommand(); });
     button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { documents_->OpenWithDialog(); });
     button("btnReset", N_("R&eset"), N_("Reset - Clear all values."), 19, [this] { btnResetClick(); });
     button("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), 28, [this] { btnUndoClick(); });
-    print->setEnabled(false);  // the reports come with the printing
     v->addLayout(row);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -207,8 +207,7 @@ void TSeriesScheduleWindow::BuildMenus()
     action(file, "mnuSave", T(TCommonText::Save), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { documents_->SaveCommand(); });
     action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
     file->addSeparator();
-    QAction* print = action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence(Qt::CTRL | Qt::Key_P), [] {});
-    print->setEnabled(false);
+    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintClick(); });
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
     file->addSeparator();
     // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
@@ -816,6 +815,18 @@ bool TSeriesScheduleWindow::mouse(QMouseEvent& event, int r, int)
         return true;
     }
     return false;
+}
+
+// The inputs page prints the summary page, every other page the schedule report.
+void TSeriesScheduleWindow::PrintClick()
+{
+    FormToRec();
+    PrintSeries(this, SeriesBuffer(), pages_->currentIndex() != 0);
+}
+
+void TSeriesScheduleWindow::LineDetail(int position)
+{
+    if (ShowLineDetails(this, SeriesBuffer(), position - 1)) ReCalc();
 }
 
 void TSeriesScheduleWindow::doubleClicked(int r, int c)

@@ -142,7 +142,10 @@ protected:
     virtual long double RegularAmount() const { return 0; }
     virtual long double RegularRate() const { return 0; }
     // A double click on a line's first column in the "All" view (position 1-based).
-    virtual void LineDetail(int position) { (void)position; }
+    // The "Period Details" of the kind; OK recalculates.
+    virtual void LineDetail(int position);
+    // Print: the summary page from the inputs page, the schedule report from the others.
+    void PrintClick();
 
     void SetCalculated(bool on);
     void InputChanged();

@@ -1,11 +1,14 @@
 // The series dialogs driven as a user would: "Period Details" with Copy Amount, a rate change and Cancel,
 // "Rate and Amount Adjust" with Copy, and the schedule report behind the account dialog, each through the
 // command the window calls.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +18,8 @@
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/copy_rate_form.h"
 #include "calculators/series/cashflow_adjust_form.h"
+#include "calculators/series/fv_calc.h"
+#include "platform/widgets/page_control.h"
 #include "calculators/series/series_commands.h"
 #include "calculators/series/series_details_form.h"
 #include "calculators/series/series_reports.h"
@@ -308,4 +313,49 @@ TEST_F(SeriesDialogsTest, DialogPictures)
         shot(dialog, (std::string("series-") + name + "-wide.png").c_str());
         dialog->hide();
     }
+}
+
+// Through the future value window: a double click on a line's first column opens its details and OK
+// recalculates; Print on the schedule page goes through the account dialog to the report.
+TEST_F(SeriesDialogsTest, FutureValueWindowOpensDetailsAndPrintsItsSchedule)
+{
+    AppDataPath = folder;
+    std::unique_ptr<TcalcFVSchd> w(openWindow<TcalcFVSchd>(1, true));
+    edit(w.get(), "oedPV")->SetNumericValue(1000);
+    edit(w.get(), "oedDeposit")->SetNumericValue(100);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(12);
+    edit(w.get(), "oedRate")->SetNumericValue(6);
+    w->findChild<QDateEdit*>("oedStartingDate")->setDate(QDate(2024, 1, 15));
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    w->findChild<QComboBox*>("cbxPmtMthd")->setCurrentIndex(0);
+    click(w.get(), "btnCalc");
+    w->Pages().setCurrentIndex(1);
+    QApplication::processEvents();
+    platform::ui::StringGrid& g = w->Grid();
+    ASSERT_EQ(g.rowCount(), 14);
+    WhenModal<TfrmFVCFDetail>([](TfrmFVCFDetail& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "2/01");
+        d.findChild<TcoNumEdit*>("oedAmt")->SetNumericValue(200);
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    const QRect cell = g.visualRect(g.model()->index(3 - g.fixedRows(), 0));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    // 100 more deposited a month before the end: 2,295.23 + 100 x 1.005^10 = 2,400.34.
+    EXPECT_NEAR(static_cast<double>(w->Buffer().Rec.oedFVValue), 2295.23 + 100 * std::pow(1.005, 10), 0.02);
+
+    std::string seen;
+    WhenModal<TfrmAccountInfo>([&](TfrmAccountInfo& a) {
+        WhenModal<platform::report::ReportPreview>([&](platform::report::ReportPreview& p) {
+            seen = platform::report::textOf(p.pane()->report());
+            p.reject();
+        });
+        a.reject();
+    });
+    click(w.get(), "btnPrint");
+    ASSERT_FALSE(w->Buffer().Title.empty());
+    EXPECT_NE(seen.find(w->Buffer().Title), std::string::npos);
+    EXPECT_NE(seen.find("$200.00"), std::string::npos);
+    w->close();
 }
