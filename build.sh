@@ -11,7 +11,9 @@ PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext locales
           qt6-base-dev qt6-charts-dev qt6-tools-dev libqt6opengl6-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
           libpugixml-dev libxlsxwriter-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core
+          # the tests read the PDFs they print back with these
+          poppler-utils)
 # Only the fuzz command needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

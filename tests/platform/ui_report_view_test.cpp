@@ -115,12 +115,13 @@ TEST(ReportPdf, ThreePagesWithTheValuesAtTheirPlaces)
     const QString path = dir.filePath("schedule.pdf");
     exportPdf(threePages(), path);
     const std::string file = path.toStdString();
-    EXPECT_THAT(run("pdfinfo '" + file + "'"), ::testing::ContainsRegex("Pages: +3"));
+    const std::string info = run("pdfinfo '" + file + "'");
     // pdftotext -layout keeps the page's columns: the row and its amount on one line, the page number
     // right of them, the footer on every page.
     const std::string text = run("pdftotext -layout '" + file + "' -");
-    if (text.empty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (info.empty() || text.empty())
+        GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed to read the PDF back";
+    EXPECT_THAT(info, ::testing::ContainsRegex("Pages: +3"));
     EXPECT_THAT(text, ::testing::ContainsRegex("Page:1 of 3"));
     EXPECT_THAT(text, ::testing::ContainsRegex("Row 1 +100\\.00"));
     EXPECT_THAT(text, ::testing::ContainsRegex("Row 9 +900\\.00"));
