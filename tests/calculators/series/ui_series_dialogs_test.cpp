@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "shell/accnt_form.h"
 #include "tests/calculators/series/series_examples.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
 
 using namespace series_examples;
 
@@ -254,38 +256,131 @@ TEST_F(SeriesDialogsTest, PrintShowsThePreparerOnlyAfterAConfirmedAccountDialog)
     AccountInfo() = TAccountInfo();
 }
 
-// Writes each report as a PDF to look at, when TALLYRA_SCREENSHOTS names a folder.
-TEST_F(SeriesDialogsTest, ReportsAsPdf)
+// Each schedule report printed from its preview through Qt's PDF printer and read back: the values the
+// template's variables and rows answer, the preparer's footer only after the account dialog's OK, and the
+// template's margins of 0.75 inch at the sides and 0.5 inch at the top (19.05 mm and 12.7 mm).
+TEST_F(SeriesDialogsTest, EachReportPrintsItsVariablesToPdf)
 {
-    const char* dir = std::getenv("TALLYRA_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "TALLYRA_SCREENSHOTS not set";
-    TAccountInfo account;
-    account.FName = "Ann";
-    account.LName = "Carter";
-    account.City = "Springfield";
-    account.State = "IL";
-    TSeriesReportContext c;
-    c.Account = &account;
-    c.Preparer = "P. Reparer";
-    c.ShowAlternateColor = true;
-    fv.ShowPreparedFor = true;
-    platform::report::exportPdf(PrintSchedule(fv, c), QString::fromUtf8(dir) + "/FV_calc.pdf");
+    AccountInfo().FName = "Ann";
+    AccountInfo().LName = "Carter";
+    AccountInfo().City = "Springfield";
+    AccountInfo().State = "IL";
+    AppInfo->WriteString("CommonProperties", "Preparer", "P. Reparer");
+    fv.SetTransferRec(FVExample());
+    fv.Calculate();
     TbufAnnuity annuity;
     annuity.SetTransferRec(AnnuityExample());
     annuity.Calculate();
     annuity.SetTitle("Annuity Schedule 1");
-    platform::report::exportPdf(PrintSchedule(annuity, c), QString::fromUtf8(dir) + "/Annuity_calc.pdf");
     TbufPVSeries pv;
     pv.SetTransferRec(PVExample());
     pv.Calculate();
     pv.SetTitle("Present Value of a Series Schedule 1");
-    platform::report::exportPdf(PrintSchedule(pv, c), QString::fromUtf8(dir) + "/pv_calc.pdf");
+    const std::filesystem::path pdf = folder / "printed.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    auto print = [&](TSeriesScheduleBuffer& buffer, bool confirm) {
+        std::filesystem::remove(pdf);
+        WhenModal<TfrmAccountInfo>([confirm](TfrmAccountInfo& a) {
+            WhenModal<platform::report::ReportPreview>([confirm](platform::report::ReportPreview& p) {
+                p.btnPrintClick();
+                if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+                    platform::report::exportImages(p.pane()->report(), QString::fromUtf8(dir) + "/series-report-" +
+                                                                          p.windowTitle() + (confirm ? "-for" : "") + ".png");
+                p.reject();
+            });
+            if (confirm)
+                a.findChild<QPushButton*>("btnOK")->click();
+            else
+                a.reject();
+        });
+        PrintScheduleReport(&owner, buffer);
+        return pdf_text::Read(pdf.string());
+    };
+    struct Case {
+        TSeriesScheduleBuffer* buffer;
+        std::vector<std::string> shown;  // on the first page
+        std::string lastRow;             // on the last page
+    };
+    // FV(0.5 %, 12, -100, -1000) = 2,295.23; NPER(0.5 %, -1000, 100000) = 138.98, the last withdrawal
+    // 975.73; PV(1 %, 12, -1000) = 11,255.08 with the first deposit worth 1000 / 1.01 = 990.10.
+    const Case cases[] = {
+        {&fv,
+         {"Future Value (FV) Schedule 1", "Prepared By:  P. Reparer", "Total Periods (#):", "6.0000%", "$1,000.00",
+          "$2,295.23", "$2,200.00", "$95.23", "Init/01", "Taxes/Inflation"},
+         "12/01"},
+        {&annuity, {"Annuity Schedule 1", "Deposit / Withdrawal (-):", "$100,000.00", "($1,000.00)", "Balance"},
+         "139/12"},
+        {&pv,
+         {"Present Value of a Series Schedule 1", "Assumed Rate:", "$11,255.08", "$12,000.00", "$990.10", "Init/01"},
+         "$887.45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffer->Title);
+        const std::vector<pdf_text::Page> hidden = print(*c.buffer, false);
+        ASSERT_FALSE(hidden.empty());
+        const std::string first = hidden.front().text();
+        for (const std::string& s : c.shown) EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
+        EXPECT_NE(hidden.back().text().find(c.lastRow), std::string::npos) << hidden.back().text();
+        for (const pdf_text::Page& page : hidden) EXPECT_EQ(page.text().find("Carter"), std::string::npos);
+        // The margins, in points: nothing left of 0.75 inch or above 0.5 inch, and the page's first memo
+        // close to both.
+        double left = 1e9, top = 1e9, right = 0;
+        for (const pdf_text::Glyph& g : hidden.front().glyphs) {
+            left = std::min(left, g.x);
+            top = std::min(top, g.y - g.size);
+            right = std::max(right, g.x);
+        }
+        EXPECT_GE(left, 0.75 * 72 - 0.5);
+        EXPECT_LT(left, 0.75 * 72 + 12);
+        EXPECT_GE(top, 0.5 * 72 - 2);
+        EXPECT_LT(top, 0.5 * 72 + 24);
+        EXPECT_LE(right, hidden.front().width - 0.75 * 72);
+
+        const std::vector<pdf_text::Page> shown = print(*c.buffer, true);
+        ASSERT_FALSE(shown.empty());
+        std::string all;
+        for (const pdf_text::Page& page : shown) all += page.text();
+        EXPECT_NE(all.find("Prepared For:  Ann Carter"), std::string::npos) << all;
+        EXPECT_NE(all.find("Springfield, IL"), std::string::npos);
+    }
+    platform::report::setPdfPrinter({});
+    AccountInfo() = TAccountInfo();
 }
 
-// Pictures of each dialog at its own size and stretched, when TALLYRA_SCREENSHOTS names a folder.
-TEST_F(SeriesDialogsTest, DialogPictures)
+namespace {
+
+// Every control of a dialog inside it, at least its smallest useful size, and clear of its neighbours
+// in the same layout: what a clipped or collapsed layout breaks first.
+void ExpectLaidOut(QDialog& dialog, const std::string& name)
 {
-    if (!std::getenv("TALLYRA_SCREENSHOTS")) GTEST_SKIP() << "TALLYRA_SCREENSHOTS not set";
+    std::vector<QWidget*> controls;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->parentWidget() != &dialog) continue;
+        controls.push_back(w);
+        const QRect r = w->geometry();
+        EXPECT_TRUE(dialog.rect().contains(r)) << name << ": " << w->objectName().toStdString() << " outside";
+        // A size the dialog set itself (a narrow "..." button) stands for the style's smallest one.
+        const QSize least = w->minimumSize().isNull() ? w->minimumSizeHint() : w->minimumSize();
+        if (least.isValid()) {
+            EXPECT_GE(r.width(), least.width()) << name << ": " << w->objectName().toStdString();
+            EXPECT_GE(r.height(), least.height()) << name << ": " << w->objectName().toStdString();
+        }
+        if (auto* label = qobject_cast<QLabel*>(w))
+            EXPECT_GE(r.width(), label->sizeHint().width()) << name << ": " << label->text().toStdString() << " cut";
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << name << ": " << controls[i]->objectName().toStdString() << " over "
+                << controls[j]->objectName().toStdString();
+}
+
+}  // namespace
+
+// Each dialog at its own size and stretched: laid out whole both times, the value fields taking the new
+// width and the adjust grid's columns filling it. Pictures of both when TALLYRA_SCREENSHOTS names a folder.
+TEST_F(SeriesDialogsTest, DialogsKeepTheirLayoutAtTheirOwnSizeAndStretched)
+{
     TbufAnnuity annuity;
     annuity.SetTransferRec(AnnuityExample());
     annuity.Calculate();
@@ -307,12 +402,21 @@ TEST_F(SeriesDialogsTest, DialogPictures)
     for (const auto& [dialog, name] : all) {
         dialog->show();
         QApplication::processEvents();
+        ExpectLaidOut(*dialog, name);
         shot(dialog, (std::string("series-") + name + ".png").c_str());
+        QWidget* field = dialog == &e ? static_cast<QWidget*>(&e.Grid()) : dialog->findChild<QWidget*>("oedAmt");
+        const int before = field->width();
         dialog->resize(dialog->width() + 200, dialog->height() + 120);
         QApplication::processEvents();
+        ExpectLaidOut(*dialog, std::string(name) + " stretched");
+        EXPECT_GT(field->width(), before) << name;
         shot(dialog, (std::string("series-") + name + "-wide.png").c_str());
         dialog->hide();
     }
+    // The grid's three columns share the stretched width: no empty band right of the last one.
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) columns += e.Grid().columnWidth(c);
+    EXPECT_GE(columns, e.Grid().viewport()->width() - 8);
 }
 
 // Through the future value window: a double click on a line's first column opens its details and OK
