@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -119,6 +120,58 @@ TEST_F(SeriesDialogsTest, DetailRateChangeShowsTheInsertedLineAndCancelKeepsTheS
     EXPECT_EQ(static_cast<double>(fv.Rec.oedFVValue), before);
 }
 
+// PV(1 %, 12, -1000) = 11,255.08: the last line's own value is 1000 / 1.01^12 = 887.45 and its running PV
+// the whole; Next wraps to the opening line (nothing to discount). 500 typed on the last line and OK:
+// 11,255.08 - 500 / 1.01^12 = 10,811.35.
+TEST_F(SeriesDialogsTest, PresentValueDetailShowsEachLinesOwnValueAndOKRecalculates)
+{
+    TbufPVSeries pv;
+    pv.SetTransferRec(PVExample());
+    pv.Calculate();
+    WhenModal<TfrmPVCFDetail>([](TfrmPVCFDetail& d) {
+        auto shown = [&d](const char* name) { return d.findChild<TcoNumEdit*>(name)->DisplayedText().toStdString(); };
+        EXPECT_EQ(d.findChild<QLabel*>("lRunningPV")->text(), "Running PV:");
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "12/01");
+        EXPECT_EQ(shown("oedPV"), "$887.45");
+        EXPECT_EQ(shown("oedRunningPV"), "$11,255.08");
+        EXPECT_EQ(shown("oedRunningAmt"), "$12,000.00");
+        d.findChild<QPushButton*>("btnNext")->click();
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "Init/01");
+        EXPECT_EQ(shown("oedPV"), "$0.00");
+        EXPECT_EQ(shown("oedRunningPV"), "$0.00");
+        d.findChild<QPushButton*>("btnPrior")->click();
+        d.findChild<TcoNumEdit*>("oedAmt")->SetNumericValue(500);
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(ShowLineDetails(&owner, pv, 12));
+    pv.Recalculate();
+    EXPECT_NEAR(static_cast<double>(pv.Rec.oedPVValue), 11255.08 - 500 / std::pow(1.01, 12), 0.01);
+}
+
+// Move by Year through the dialog's check box: 2024-03-15 to 2025-03-15 and back; the future value
+// detail's last field is the line's net future value (1,000 and 100 a month at 5 %, no tax or inflation:
+// the line's balance).
+TEST_F(SeriesDialogsTest, DetailMovesByYearWithItsCheckBox)
+{
+    fv.SetTransferRec(FVExample(0, 1000, 100, 24, 5));
+    fv.Calculate();
+    WhenModal<TfrmFVCFDetail>([](TfrmFVCFDetail& d) {
+        auto date = [&d] { return d.findChild<QDateEdit*>("oedDate")->date(); };
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        EXPECT_EQ(d.findChild<QLabel*>("IRealFV")->text(), "Real Future Value: ");
+        d.findChild<QCheckBox*>("chbxAnnual")->setChecked(true);
+        d.findChild<QPushButton*>("btnNext")->click();
+        EXPECT_EQ(date(), QDate(2025, 3, 15));
+        EXPECT_EQ(d.findChild<TcoNumEdit*>("oedRealFv")->DisplayedText(), d.findChild<TcoNumEdit*>("oedFV")->DisplayedText());
+        d.findChild<QPushButton*>("btnPrior")->click();
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        d.findChild<QPushButton*>("btnPrior")->click();  // no line a year earlier: it stays
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    EXPECT_FALSE(ShowLineDetails(&owner, fv, 2));
+}
+
 TEST_F(SeriesDialogsTest, AnnuityDetailRefusesACopyOutsideTheWithdrawals)
 {
     TbufAnnuity annuity;
@@ -187,7 +240,7 @@ TEST_F(SeriesDialogsTest, AdjustAmountsYearlyGrowsByTheWholeIncrease)
 }
 
 // Monthly deposits from 2024-08-15 listed once a year: 150 typed on the 2025 line sets every item dated in
-// 2025, January to December; letters typed leave the line's value.
+// 2025, January to December; letters typed are refused with a message and leave the line's value.
 TEST_F(SeriesDialogsTest, AdjustAmountsTypedOnAYearSetsTheWholeCalendarYear)
 {
     TbufFV longer;
@@ -216,6 +269,8 @@ TEST_F(SeriesDialogsTest, AdjustAmountsTypedOnAYearSetsTheWholeCalendarYear)
     };
     type(2, "abc");
     EXPECT_EQ(d.Grid().cell(2, 2), "100.00");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "'abc' is not a valid floating point value");
     type(2, "150");
     EXPECT_EQ(d.Grid().cell(2, 2), "150.00");
     d.btnCloseClick();
