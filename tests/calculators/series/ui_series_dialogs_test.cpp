@@ -217,6 +217,37 @@ TEST_F(SeriesDialogsTest, AdjustRatesCopiesOverTheRangeAndRecalculates)
     EXPECT_LT(static_cast<double>(fv.Rec.oedFVValue), before);
 }
 
+// Every period listed, the opening line first: Copy with 10 % a year grows each line by 10/12 %
+// (100.00, 100.83, 101.67, ...), only the amount column takes an editor, and Cancel leaves the schedule.
+TEST_F(SeriesDialogsTest, AdjustAmountsPeriodicGrowsPerLineAndCancelKeepsTheSchedule)
+{
+    WhenModal<TfrmEditCashFlowRate>([](TfrmEditCashFlowRate& d) {
+        EXPECT_EQ(d.windowTitle(), "Rate and Amount Adjust");
+        EXPECT_EQ(d.Grid().cell(0, 0), "Payment Number");
+        EXPECT_EQ(d.Grid().cell(0, 1), "Date");
+        EXPECT_EQ(d.Grid().cell(1, 0), "Init/01");
+        EXPECT_EQ(d.Grid().cell(1, 2), "1,000.00");
+        for (int c = 0; c < 2; ++c) {
+            d.Grid().setCurrentCell(2, c);
+            static_cast<QAbstractItemView&>(d.Grid()).edit(d.Grid().currentIndex());
+            for (QLineEdit* e : d.Grid().viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible()) << c;
+        }
+        WhenModal<TfrmCopyAmount>([](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyTo(), 13);  // the last line's number
+            c.SetValues(2, 13, 10, 100);
+            c.accept();
+        });
+        d.findChild<QPushButton*>("btnCopy")->click();
+        EXPECT_EQ(d.Grid().cell(2, 2), "100.00");
+        EXPECT_EQ(d.Grid().cell(3, 2), "100.83");
+        EXPECT_EQ(d.Grid().cell(4, 2), "101.67");
+        EXPECT_EQ(d.Grid().cell(1, 2), "1,000.00");
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    EXPECT_FALSE(AdjustAmounts(&owner, fv, true));
+    for (int i = 2; i <= fv.LineCount(); ++i) EXPECT_NEAR(static_cast<double>(fv.LineAt(i)->Advance), 100, 1e-9) << i;
+}
+
 // A yearly listing of 100 a month: Copy with 10 % a year gives 100, 110, 121 on the listed lines.
 TEST_F(SeriesDialogsTest, AdjustAmountsYearlyGrowsByTheWholeIncrease)
 {
