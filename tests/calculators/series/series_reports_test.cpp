@@ -50,6 +50,14 @@ protected:
         c.TemplateFile = Reports() / file;
         return c;
     }
+    // The buffer calculated from inputs and its report's header filled.
+    template <class Buffer, class Record, class Header>
+    void Fill(Buffer& buffer, const Record& inputs, Header& header)
+    {
+        buffer.SetTransferRec(inputs);
+        buffer.Calculate();
+        FillReportHeader(buffer, header, context);
+    }
     TAccountInfo account;
     TSeriesReportContext context;
 };
@@ -210,10 +218,8 @@ TEST_F(SeriesReportsTest, EveryNamedVariableIsAnswered)
         for (const std::string& n : names) EXPECT_TRUE(ReportValue(h, n, 1).has_value()) << n;
     };
     TbufFV fv;
-    fv.SetTransferRec(FVExample());
-    fv.Calculate();
     TReportFV f;
-    FillReportHeader(fv, f, context);
+    Fill(fv, FVExample(), f);
     expectAll(f, {"Future Value Schedule", "Future Value Schedule Page", "DepositCap", "DepositCap2", "WithdrawalCap",
                   "WithdrawalCap2", "InterestCap", "InterestCap2", "LossesDueToCap", "LossesDueTo", "InflationTaxcap",
                   "EarnedCap", "Gaincap", "TotalCap", "TotalCap2", "Loss", "Accumulation", "PVText", "Starting Date",
@@ -232,10 +238,8 @@ TEST_F(SeriesReportsTest, EveryNamedVariableIsAnswered)
     EXPECT_EQ(Text(*ReportValue(f, "LossesDueToCap", 0)), "Losses Due to");
 
     TbufAnnuity annuity;
-    annuity.SetTransferRec(AnnuityExample());
-    annuity.Calculate();
     TReportAnnuity a;
-    FillReportHeader(annuity, a, context);
+    Fill(annuity, AnnuityExample(), a);
     expectAll(a, {"Annuity Schedule", "Annuity Schedule Page", "DepositCap", "DepositCap2", "WithdrawalCap",
                   "WithdrawalCap2", "InterestCap", "InterestCap2", "EarnedCap", "TotalCap", "TotalCap2", "BalanceCap",
                   "RunningCap", "WaterMark1", "WaterMark2", "Starting Date", "PresentValueText", "DepositWithdrawl",
@@ -248,10 +252,8 @@ TEST_F(SeriesReportsTest, EveryNamedVariableIsAnswered)
     EXPECT_EQ(Text(*ReportValue(a, "Deposit Withdrawl Value", 0)), "   ($1,000.00)");
 
     TbufPVSeries pv;
-    pv.SetTransferRec(PVExample());
-    pv.Calculate();
     TReportPVofSeries p;
-    FillReportHeader(pv, p, context);
+    Fill(pv, PVExample(), p);
     expectAll(p, {"PeriodCap", "AdjustedCap", "AmountCap", "AmountCap2", "DepositCap", "RunningCap", "PVOfacap",
                   "PVCap", "RunningCap2", "Starting Date", "Periodic Amount", "Present Value", "Total Periods",
                   "Assumed Rate", "Cash Flow Frequency", "Compounding Frequency", "Rate Basis",

@@ -191,6 +191,23 @@ TEST_F(SeriesDialogsTest, AnnuityDetailRefusesACopyOutsideTheWithdrawals)
     EXPECT_EQ(messages[0], " 'Copy From' and/or 'Copy To' are not within the range.");
 }
 
+// The future value detail refuses a copy beyond its lines with the schedule's message; nothing is copied.
+TEST_F(SeriesDialogsTest, DetailCopyBeyondTheLinesIsRefusedWithAMessage)
+{
+    TfrmFVCFDetail d(&owner);
+    d.SetUp(fv.MutableLines(), 2, 12, true);
+    WhenModal<TfrmCopyAmount>([](TfrmCopyAmount& c) {
+        c.SetValues(2, 14, 0, 250);
+        c.accept();
+    });
+    d.findChild<QPushButton*>("btnCopyAmount")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Period number is either beyond\nterm of loan or it is negative.");
+    for (int i = 1; i < d.DetailBuffer().LineCount(); ++i)
+        EXPECT_NEAR(static_cast<double>(d.DetailBuffer().Lines()[i]->Advance), 100, 1e-9) << i;
+    EXPECT_EQ(d.findChild<TcoNumEdit*>("oedAmt")->DisplayedText(), "$100.00");
+}
+
 // Rates over lines 3-5 only, every period listed: 4.5 on those three, the others keep 5.
 TEST_F(SeriesDialogsTest, AdjustRatesCopiesOverTheRangeAndRecalculates)
 {
