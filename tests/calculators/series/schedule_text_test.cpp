@@ -212,6 +212,20 @@ TEST_F(SeriesText, PresentValueScheduleCopyShowsEachLinesOwnValue)
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// Never calculated: the head lines, no rows, and the footnotes still.
+TEST_F(SeriesText, PresentValueScheduleCopyOfAnEmptySchedule)
+{
+    TbufPVSeries b;
+    b.SetTransferRec(PVExample());
+    const std::string text = b.ScheduleCopyText(TAccountInfo{});
+    const std::string tail = L("Per/Yr", 5) + "\t" + R("Date", 10) + "\t" + R("Amount", 15) + "\t" + R("Amount", 15) +
+                             "\t" + R("Deposit/", 15) + "\t" + R("PV", 15) + "\r\n\r\n\r\n\r\n" +
+                             "* PV of N period's deposit after N periods.\r\n\r\n"
+                             "** PV of accumulated deposits through period N.\r\n\r\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
 }  // namespace
 
 namespace {
