@@ -128,8 +128,11 @@ platform::ui::Verdict TfrmEditCashFlowRate::validate(int r, int c, QString& type
     if (plain.isEmpty()) return platform::ui::Verdict::RefuseQuietly;
     plain.remove(q(text::current().thousandSeparator));
     const auto v = text::strToFloat(plain.toStdString(), text::current());
-    // Not a number: the line keeps its value.
-    if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e12) return platform::ui::Verdict::Refuse;
+    // Not a number: the user is told so and the line keeps its value.
+    if (!v)
+        throw text::EConvertError(text::EConvertError::kNumber,
+                                  "'" + typed.trimmed().toStdString() + "' is not a valid floating point value");
+    if (!std::isfinite(*v) || std::fabs(*v) >= 1e12) return platform::ui::Verdict::Refuse;
     buffer_.SetLineValue(r - 1, *v);
     typed = ValueText(r - 1);
     return platform::ui::Verdict::Accept;

@@ -1,7 +1,9 @@
 // The series calculators' clipboard texts byte for byte, United States profile: the expected lines are put
 // together here by padding literal texts, not by the program's formatter.
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,20 @@ TEST_F(SeriesText, PresentValueScheduleCopyShowsEachLinesOwnValue)
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// Never calculated: the head lines, no rows, and the footnotes still.
+TEST_F(SeriesText, PresentValueScheduleCopyOfAnEmptySchedule)
+{
+    TbufPVSeries b;
+    b.SetTransferRec(PVExample());
+    const std::string text = b.ScheduleCopyText(TAccountInfo{});
+    const std::string tail = L("Per/Yr", 5) + "\t" + R("Date", 10) + "\t" + R("Amount", 15) + "\t" + R("Amount", 15) +
+                             "\t" + R("Deposit/", 15) + "\t" + R("PV", 15) + "\r\n\r\n\r\n\r\n" +
+                             "* PV of N period's deposit after N periods.\r\n\r\n"
+                             "** PV of accumulated deposits through period N.\r\n\r\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
 }  // namespace
 
 namespace {
@@ -240,6 +256,72 @@ TEST_F(SeriesText, FutureValueSummaryPage)
     EXPECT_EQ(texts[26]->text, "$2,295.23");
     EXPECT_GT(texts[25]->y - texts[21]->y, 1.9 / 6);  // a blank line between inputs and results
     EXPECT_EQ(texts[40]->text, "1.00");
+}
+
+}  // namespace
+
+namespace {
+
+template <class Buffer, class Record>
+platform::print::PageDocument Summary(Buffer& b, const char* title, const Record& inputs)
+{
+    b.SetTitle(title);
+    b.SetTransferRec(inputs);
+    b.Calculate();
+    return b.SummaryPage(TSeriesPrintSettings{});
+}
+
+// The annuity's summary: labels at 0.75 and 4.5 inches, values ending at 3.75 and 7.9 inches, a blank
+// line between the five input lines and the three result lines. NPER(0.5 %, -1000, 100000) = 138.98.
+TEST_F(SeriesText, AnnuitySummaryPage)
+{
+    TbufAnnuity b;
+    const auto doc = Summary(b, "Annuity Schedule 1", AnnuityExample());
+    const auto texts = doc.textsOn(1);
+    const std::vector<std::array<std::string, 4>> lines = {
+        {"Present Value?:", "$100,000.00", "Deposit / Withdrawal (-)?:", "($1,000.00)"},
+        {"Starting Date?:", "01/01/2024", "Initial Annual Rate?:", "6.0000%"},
+        {"Cash Flow Frequency?:", "Monthly", "Compounding Period?:", "Monthly"},
+        {"Days In Year?:", "360", "Payment Method?:", "Arrears"},
+        {"Inflation Rate?:", "0.0000%", "Marginal Tax Rate?:", "0.0000%"},
+        {"Net Cash Flow:", "($138,975.73)", "Interest Earned:", "$38,975.73"},
+        {"After Tax Withdrawal:", "($138,975.73)", "Number of Cash Flows:", "139.00"},
+        {"Total Years:", "11.58", "Ending Date:", "08/01/2035"}};
+    ASSERT_EQ(texts.size(), 1 + 4 * lines.size());
+    EXPECT_EQ(texts[0]->text, "Annuity Schedule 1");
+    const double em = 10.0 / 72 * 0.6, line = 1.0 / 6;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto* t = &texts[1 + 4 * i];
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(t[k]->text, lines[i][k]) << i;
+        EXPECT_NEAR(t[0]->x, 0.75, 1e-9);
+        EXPECT_NEAR(t[1]->x + t[1]->text.size() * em, 3.75, 1e-9);
+        EXPECT_NEAR(t[2]->x, 4.5, 1e-9);
+        EXPECT_NEAR(t[3]->x + t[3]->text.size() * em, 7.9, 1e-9);
+        EXPECT_NEAR(t[0]->y - texts[1]->y, (i + (i >= 5 ? 1 : 0)) * line, 1e-9) << i;
+    }
+}
+
+// The present value summary: one line per item, each "%-30s %16..." line centred on the page's middle
+// (4.25 inches on letter paper). PV(1 %, 12, -1000) = 11,255.08.
+TEST_F(SeriesText, PresentValueSummaryPage)
+{
+    TbufPVSeries b;
+    const auto doc = Summary(b, "Present Value of a Series Schedule 1", PVExample());
+    const auto texts = doc.textsOn(1);
+    const std::vector<std::string> lines = {
+        I("Periodic Amount?:", 30, "$1,000.00", 16), I("Starting Date?:", 30, "01/01/24", 16),
+        I("Total Periods?:", 30, "12", 16),          I("Cash Flow Frequency?:", 30, "Monthly", 16),
+        I("Compounding Period?:", 30, "Monthly", 16), I("Days In Year?:", 30, "360", 16),
+        I("Assumed Rate?:", 29, "12.0000", 15) + "%", I("Present Value:", 30, "$11,255.08", 16),
+        I("Total of Periodic Cash Flows:", 30, "$12,000.00", 16), I("Total Years:", 30, "1.00", 16)};
+    ASSERT_EQ(texts.size(), 1 + lines.size());
+    EXPECT_EQ(texts[0]->text, "Present Value of a Series Schedule 1");
+    const double em = 10.0 / 72 * 0.6, line = 1.0 / 6;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(texts[1 + i]->text, lines[i]);
+        EXPECT_NEAR(texts[1 + i]->x + lines[i].size() * em / 2, 4.25, 1e-9) << i;
+        EXPECT_NEAR(texts[1 + i]->y - texts[1]->y, (i + (i >= 7 ? 1 : 0)) * line, 1e-9) << i;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,14 @@ protected:
         TSeriesReportContext c = context;
         c.TemplateFile = Reports() / file;
         return c;
+    }
+    // The buffer calculated from inputs and its report's header filled.
+    template <class Buffer, class Record, class Header>
+    void Fill(Buffer& buffer, const Record& inputs, Header& header)
+    {
+        buffer.SetTransferRec(inputs);
+        buffer.Calculate();
+        FillReportHeader(buffer, header, context);
     }
     TAccountInfo account;
     TSeriesReportContext context;
@@ -193,4 +202,65 @@ TEST_F(SeriesReportsTest, TemplatesHoldTheObjectsTheProgramFinds)
         EXPECT_NE(t.memo("memo38"), nullptr) << file;
         EXPECT_NE(t.band("PageFooter2"), nullptr) << file;
     }
+}
+
+// Every variable the three reports name gets an answer for the first row; the formats of a few, written
+// out by hand: "%13.4n%1s" of 6, "%15.4n%1s" of 6, "%14.2n" of 1 and two-digit dates.
+TEST_F(SeriesReportsTest, EveryNamedVariableIsAnswered)
+{
+    const std::vector<std::string> shared = {
+        "PeriodCap", "DateCap", "Prepared on", "Prepared By", "Prepared By Value", "Prepared By1", "Prepared For",
+        "Prepared For Value", "Prepared For1", "Business", "Business value", "Address", "Address Value",
+        "Address Value2", "Address Value3", "Address Value4", "Address Value5", "Phone One", "Phone One Value",
+        "Phone Two", "Phone Two Value", "Ext", "Ext Value", "Page Caption", "Period", "dTransDate"};
+    auto expectAll = [&](const auto& h, std::vector<std::string> names) {
+        names.insert(names.end(), shared.begin(), shared.end());
+        for (const std::string& n : names) EXPECT_TRUE(ReportValue(h, n, 1).has_value()) << n;
+    };
+    TbufFV fv;
+    TReportFV f;
+    Fill(fv, FVExample(), f);
+    expectAll(f, {"Future Value Schedule", "Future Value Schedule Page", "DepositCap", "DepositCap2", "WithdrawalCap",
+                  "WithdrawalCap2", "InterestCap", "InterestCap2", "LossesDueToCap", "LossesDueTo", "InflationTaxcap",
+                  "EarnedCap", "Gaincap", "TotalCap", "TotalCap2", "Loss", "Accumulation", "PVText", "Starting Date",
+                  "StartingDateText", "StartingDayText", "NumPmtsText", "RateText", "DepositText", "RateBasisText",
+                  "PYRText", "CmpPYRText", "InflationRateText", "MarginalTaxRateText", "PmtMthdText", "FVText",
+                  "PrincipalText", "GainText", "TaxesPaidText", "InflationLossText", "RealFVText", "EndingDateText",
+                  "TermText", "PVValue", "DepositValue", "FVValue", "PrincipalValue", "GainValue", "TaxesPaidValue",
+                  "InflationLossValue", "RealFVValue", "RateValue", "InflationRateValue", "MarginalTaxRateValue",
+                  "NumPmtsValue", "TermValue", "StartingDateValue", "EndingDateValue", "StartingDayValue", "PYRValue",
+                  "CmpPYRValue", "RateBasisValue", "PmtMthdValue", "PmtValue", "Interest", "RunInterest", "TaxInfla",
+                  "Accumulate"});
+    EXPECT_EQ(Text(*ReportValue(f, "RateValue", 0)), "       6.0000%");
+    EXPECT_EQ(Text(*ReportValue(f, "TermValue", 0)), "          1.00");
+    EXPECT_EQ(Text(*ReportValue(f, "StartingDateValue", 0)), "01/15/24");
+    EXPECT_EQ(Text(*ReportValue(f, "dTransDate", 1)), "02/15/24");
+    EXPECT_EQ(Text(*ReportValue(f, "LossesDueToCap", 0)), "Losses Due to");
+
+    TbufAnnuity annuity;
+    TReportAnnuity a;
+    Fill(annuity, AnnuityExample(), a);
+    expectAll(a, {"Annuity Schedule", "Annuity Schedule Page", "DepositCap", "DepositCap2", "WithdrawalCap",
+                  "WithdrawalCap2", "InterestCap", "InterestCap2", "EarnedCap", "TotalCap", "TotalCap2", "BalanceCap",
+                  "RunningCap", "WaterMark1", "WaterMark2", "Starting Date", "PresentValueText", "DepositWithdrawl",
+                  "Initial Annual Rate", "Flow Frequency", "Compounding Period", "Rate Basis", "Inflation Rate",
+                  "Marginal Tax Rate", "Payment Period", "PresentValueValue", "Deposit Withdrawl Value",
+                  "Initial Annual Rate Value", "Inflation Rate Value", "Marginal Tax Rate Value",
+                  "Starting Date Value", "Cash Flow Frequency Value", "Compounding Period Value", "Rate Basis Value",
+                  "Payment Period Value", "PmtValue", "Interest", "RunInterest", "RunPmt", "Balance"});
+    EXPECT_EQ(Text(*ReportValue(a, "Initial Annual Rate Value", 0)), "         6.0000%");
+    EXPECT_EQ(Text(*ReportValue(a, "Deposit Withdrawl Value", 0)), "   ($1,000.00)");
+
+    TbufPVSeries pv;
+    TReportPVofSeries p;
+    Fill(pv, PVExample(), p);
+    expectAll(p, {"PeriodCap", "AdjustedCap", "AmountCap", "AmountCap2", "DepositCap", "RunningCap", "PVOfacap",
+                  "PVCap", "RunningCap2", "Starting Date", "Periodic Amount", "Present Value", "Total Periods",
+                  "Assumed Rate", "Cash Flow Frequency", "Compounding Frequency", "Rate Basis",
+                  "Total Periodic Cash Flow", "Total Years", "Starting Date Value", "Total Periods Value",
+                  "Present Value Value", "Periodic Amount Value", "Total Periodic Cash Flow Value", "Total Years Value",
+                  "Assumed Rate Value", "Cash Flow Frequency Value", "Compounding Frequency Value", "Rate Basis Value",
+                  "PVofaFooter", "RunningFooter", "PmtValue", "RunPmt", "PV", "RunPV"});
+    EXPECT_EQ(Text(*ReportValue(p, "Assumed Rate Value", 0)), "      12.0000%");
+    EXPECT_EQ(Text(*ReportValue(p, "Present Value Value", 0)), "    $11,255.08");
 }

@@ -7,8 +7,10 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "shell/accnt_form.h"
 #include "tests/calculators/series/series_examples.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
 
 using namespace series_examples;
 
@@ -117,6 +120,58 @@ TEST_F(SeriesDialogsTest, DetailRateChangeShowsTheInsertedLineAndCancelKeepsTheS
     EXPECT_EQ(static_cast<double>(fv.Rec.oedFVValue), before);
 }
 
+// PV(1 %, 12, -1000) = 11,255.08: the last line's own value is 1000 / 1.01^12 = 887.45 and its running PV
+// the whole; Next wraps to the opening line (nothing to discount). 500 typed on the last line and OK:
+// 11,255.08 - 500 / 1.01^12 = 10,811.35.
+TEST_F(SeriesDialogsTest, PresentValueDetailShowsEachLinesOwnValueAndOKRecalculates)
+{
+    TbufPVSeries pv;
+    pv.SetTransferRec(PVExample());
+    pv.Calculate();
+    WhenModal<TfrmPVCFDetail>([](TfrmPVCFDetail& d) {
+        auto shown = [&d](const char* name) { return d.findChild<TcoNumEdit*>(name)->DisplayedText().toStdString(); };
+        EXPECT_EQ(d.findChild<QLabel*>("lRunningPV")->text(), "Running PV:");
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "12/01");
+        EXPECT_EQ(shown("oedPV"), "$887.45");
+        EXPECT_EQ(shown("oedRunningPV"), "$11,255.08");
+        EXPECT_EQ(shown("oedRunningAmt"), "$12,000.00");
+        d.findChild<QPushButton*>("btnNext")->click();
+        EXPECT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "Init/01");
+        EXPECT_EQ(shown("oedPV"), "$0.00");
+        EXPECT_EQ(shown("oedRunningPV"), "$0.00");
+        d.findChild<QPushButton*>("btnPrior")->click();
+        d.findChild<TcoNumEdit*>("oedAmt")->SetNumericValue(500);
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(ShowLineDetails(&owner, pv, 12));
+    pv.Recalculate();
+    EXPECT_NEAR(static_cast<double>(pv.Rec.oedPVValue), 11255.08 - 500 / std::pow(1.01, 12), 0.01);
+}
+
+// Move by Year through the dialog's check box: 2024-03-15 to 2025-03-15 and back; the future value
+// detail's last field is the line's net future value (1,000 and 100 a month at 5 %, no tax or inflation:
+// the line's balance).
+TEST_F(SeriesDialogsTest, DetailMovesByYearWithItsCheckBox)
+{
+    fv.SetTransferRec(FVExample(0, 1000, 100, 24, 5));
+    fv.Calculate();
+    WhenModal<TfrmFVCFDetail>([](TfrmFVCFDetail& d) {
+        auto date = [&d] { return d.findChild<QDateEdit*>("oedDate")->date(); };
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        EXPECT_EQ(d.findChild<QLabel*>("IRealFV")->text(), "Real Future Value: ");
+        d.findChild<QCheckBox*>("chbxAnnual")->setChecked(true);
+        d.findChild<QPushButton*>("btnNext")->click();
+        EXPECT_EQ(date(), QDate(2025, 3, 15));
+        EXPECT_EQ(d.findChild<TcoNumEdit*>("oedRealFv")->DisplayedText(), d.findChild<TcoNumEdit*>("oedFV")->DisplayedText());
+        d.findChild<QPushButton*>("btnPrior")->click();
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        d.findChild<QPushButton*>("btnPrior")->click();  // no line a year earlier: it stays
+        EXPECT_EQ(date(), QDate(2024, 3, 15));
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    EXPECT_FALSE(ShowLineDetails(&owner, fv, 2));
+}
+
 TEST_F(SeriesDialogsTest, AnnuityDetailRefusesACopyOutsideTheWithdrawals)
 {
     TbufAnnuity annuity;
@@ -134,6 +189,23 @@ TEST_F(SeriesDialogsTest, AnnuityDetailRefusesACopyOutsideTheWithdrawals)
     EXPECT_NEAR(static_cast<double>(d.DetailBuffer().Lines()[1]->Payment), -1000, 1e-9);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], " 'Copy From' and/or 'Copy To' are not within the range.");
+}
+
+// The future value detail refuses a copy beyond its lines with the schedule's message; nothing is copied.
+TEST_F(SeriesDialogsTest, DetailCopyBeyondTheLinesIsRefusedWithAMessage)
+{
+    TfrmFVCFDetail d(&owner);
+    d.SetUp(fv.MutableLines(), 2, 12, true);
+    WhenModal<TfrmCopyAmount>([](TfrmCopyAmount& c) {
+        c.SetValues(2, 14, 0, 250);
+        c.accept();
+    });
+    d.findChild<QPushButton*>("btnCopyAmount")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Period number is either beyond\nterm of loan or it is negative.");
+    for (int i = 1; i < d.DetailBuffer().LineCount(); ++i)
+        EXPECT_NEAR(static_cast<double>(d.DetailBuffer().Lines()[i]->Advance), 100, 1e-9) << i;
+    EXPECT_EQ(d.findChild<TcoNumEdit*>("oedAmt")->DisplayedText(), "$100.00");
 }
 
 // Rates over lines 3-5 only, every period listed: 4.5 on those three, the others keep 5.
@@ -162,6 +234,37 @@ TEST_F(SeriesDialogsTest, AdjustRatesCopiesOverTheRangeAndRecalculates)
     EXPECT_LT(static_cast<double>(fv.Rec.oedFVValue), before);
 }
 
+// Every period listed, the opening line first: Copy with 10 % a year grows each line by 10/12 %
+// (100.00, 100.83, 101.67, ...), only the amount column takes an editor, and Cancel leaves the schedule.
+TEST_F(SeriesDialogsTest, AdjustAmountsPeriodicGrowsPerLineAndCancelKeepsTheSchedule)
+{
+    WhenModal<TfrmEditCashFlowRate>([](TfrmEditCashFlowRate& d) {
+        EXPECT_EQ(d.windowTitle(), "Rate and Amount Adjust");
+        EXPECT_EQ(d.Grid().cell(0, 0), "Payment Number");
+        EXPECT_EQ(d.Grid().cell(0, 1), "Date");
+        EXPECT_EQ(d.Grid().cell(1, 0), "Init/01");
+        EXPECT_EQ(d.Grid().cell(1, 2), "1,000.00");
+        for (int c = 0; c < 2; ++c) {
+            d.Grid().setCurrentCell(2, c);
+            static_cast<QAbstractItemView&>(d.Grid()).edit(d.Grid().currentIndex());
+            for (QLineEdit* e : d.Grid().viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(e->isVisible()) << c;
+        }
+        WhenModal<TfrmCopyAmount>([](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyTo(), 13);  // the last line's number
+            c.SetValues(2, 13, 10, 100);
+            c.accept();
+        });
+        d.findChild<QPushButton*>("btnCopy")->click();
+        EXPECT_EQ(d.Grid().cell(2, 2), "100.00");
+        EXPECT_EQ(d.Grid().cell(3, 2), "100.83");
+        EXPECT_EQ(d.Grid().cell(4, 2), "101.67");
+        EXPECT_EQ(d.Grid().cell(1, 2), "1,000.00");
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    EXPECT_FALSE(AdjustAmounts(&owner, fv, true));
+    for (int i = 2; i <= fv.LineCount(); ++i) EXPECT_NEAR(static_cast<double>(fv.LineAt(i)->Advance), 100, 1e-9) << i;
+}
+
 // A yearly listing of 100 a month: Copy with 10 % a year gives 100, 110, 121 on the listed lines.
 TEST_F(SeriesDialogsTest, AdjustAmountsYearlyGrowsByTheWholeIncrease)
 {
@@ -185,7 +288,7 @@ TEST_F(SeriesDialogsTest, AdjustAmountsYearlyGrowsByTheWholeIncrease)
 }
 
 // Monthly deposits from 2024-08-15 listed once a year: 150 typed on the 2025 line sets every item dated in
-// 2025, January to December; letters typed leave the line's value.
+// 2025, January to December; letters typed are refused with a message and leave the line's value.
 TEST_F(SeriesDialogsTest, AdjustAmountsTypedOnAYearSetsTheWholeCalendarYear)
 {
     TbufFV longer;
@@ -214,6 +317,8 @@ TEST_F(SeriesDialogsTest, AdjustAmountsTypedOnAYearSetsTheWholeCalendarYear)
     };
     type(2, "abc");
     EXPECT_EQ(d.Grid().cell(2, 2), "100.00");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "'abc' is not a valid floating point value");
     type(2, "150");
     EXPECT_EQ(d.Grid().cell(2, 2), "150.00");
     d.btnCloseClick();
@@ -254,38 +359,131 @@ TEST_F(SeriesDialogsTest, PrintShowsThePreparerOnlyAfterAConfirmedAccountDialog)
     AccountInfo() = TAccountInfo();
 }
 
-// Writes each report as a PDF to look at, when TALLYRA_SCREENSHOTS names a folder.
-TEST_F(SeriesDialogsTest, ReportsAsPdf)
+// Each schedule report printed from its preview through Qt's PDF printer and read back: the values the
+// template's variables and rows answer, the preparer's footer only after the account dialog's OK, and the
+// template's margins of 0.75 inch at the sides and 0.5 inch at the top (19.05 mm and 12.7 mm).
+TEST_F(SeriesDialogsTest, EachReportPrintsItsVariablesToPdf)
 {
-    const char* dir = std::getenv("TALLYRA_SCREENSHOTS");
-    if (!dir) GTEST_SKIP() << "TALLYRA_SCREENSHOTS not set";
-    TAccountInfo account;
-    account.FName = "Ann";
-    account.LName = "Carter";
-    account.City = "Springfield";
-    account.State = "IL";
-    TSeriesReportContext c;
-    c.Account = &account;
-    c.Preparer = "P. Reparer";
-    c.ShowAlternateColor = true;
-    fv.ShowPreparedFor = true;
-    platform::report::exportPdf(PrintSchedule(fv, c), QString::fromUtf8(dir) + "/FV_calc.pdf");
+    AccountInfo().FName = "Ann";
+    AccountInfo().LName = "Carter";
+    AccountInfo().City = "Springfield";
+    AccountInfo().State = "IL";
+    AppInfo->WriteString("CommonProperties", "Preparer", "P. Reparer");
+    fv.SetTransferRec(FVExample());
+    fv.Calculate();
     TbufAnnuity annuity;
     annuity.SetTransferRec(AnnuityExample());
     annuity.Calculate();
     annuity.SetTitle("Annuity Schedule 1");
-    platform::report::exportPdf(PrintSchedule(annuity, c), QString::fromUtf8(dir) + "/Annuity_calc.pdf");
     TbufPVSeries pv;
     pv.SetTransferRec(PVExample());
     pv.Calculate();
     pv.SetTitle("Present Value of a Series Schedule 1");
-    platform::report::exportPdf(PrintSchedule(pv, c), QString::fromUtf8(dir) + "/pv_calc.pdf");
+    const std::filesystem::path pdf = folder / "printed.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    auto print = [&](TSeriesScheduleBuffer& buffer, bool confirm) {
+        std::filesystem::remove(pdf);
+        WhenModal<TfrmAccountInfo>([confirm](TfrmAccountInfo& a) {
+            WhenModal<platform::report::ReportPreview>([confirm](platform::report::ReportPreview& p) {
+                p.btnPrintClick();
+                if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+                    platform::report::exportImages(p.pane()->report(), QString::fromUtf8(dir) + "/series-report-" +
+                                                                          p.windowTitle() + (confirm ? "-for" : "") + ".png");
+                p.reject();
+            });
+            if (confirm)
+                a.findChild<QPushButton*>("btnOK")->click();
+            else
+                a.reject();
+        });
+        PrintScheduleReport(&owner, buffer);
+        return pdf_text::Read(pdf.string());
+    };
+    struct Case {
+        TSeriesScheduleBuffer* buffer;
+        std::vector<std::string> shown;  // on the first page
+        std::string lastRow;             // on the last page
+    };
+    // FV(0.5 %, 12, -100, -1000) = 2,295.23; NPER(0.5 %, -1000, 100000) = 138.98, the last withdrawal
+    // 975.73; PV(1 %, 12, -1000) = 11,255.08 with the first deposit worth 1000 / 1.01 = 990.10.
+    const Case cases[] = {
+        {&fv,
+         {"Future Value (FV) Schedule 1", "Prepared By:  P. Reparer", "Total Periods (#):", "6.0000%", "$1,000.00",
+          "$2,295.23", "$2,200.00", "$95.23", "Init/01", "Taxes/Inflation"},
+         "12/01"},
+        {&annuity, {"Annuity Schedule 1", "Deposit / Withdrawal (-):", "$100,000.00", "($1,000.00)", "Balance"},
+         "139/12"},
+        {&pv,
+         {"Present Value of a Series Schedule 1", "Assumed Rate:", "$11,255.08", "$12,000.00", "$990.10", "Init/01"},
+         "$887.45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffer->Title);
+        const std::vector<pdf_text::Page> hidden = print(*c.buffer, false);
+        ASSERT_FALSE(hidden.empty());
+        const std::string first = hidden.front().text();
+        for (const std::string& s : c.shown) EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
+        EXPECT_NE(hidden.back().text().find(c.lastRow), std::string::npos) << hidden.back().text();
+        for (const pdf_text::Page& page : hidden) EXPECT_EQ(page.text().find("Carter"), std::string::npos);
+        // The margins, in points: nothing left of 0.75 inch or above 0.5 inch, and the page's first memo
+        // close to both.
+        double left = 1e9, top = 1e9, right = 0;
+        for (const pdf_text::Glyph& g : hidden.front().glyphs) {
+            left = std::min(left, g.x);
+            top = std::min(top, g.y - g.size);
+            right = std::max(right, g.x);
+        }
+        EXPECT_GE(left, 0.75 * 72 - 0.5);
+        EXPECT_LT(left, 0.75 * 72 + 12);
+        EXPECT_GE(top, 0.5 * 72 - 2);
+        EXPECT_LT(top, 0.5 * 72 + 24);
+        EXPECT_LE(right, hidden.front().width - 0.75 * 72);
+
+        const std::vector<pdf_text::Page> shown = print(*c.buffer, true);
+        ASSERT_FALSE(shown.empty());
+        std::string all;
+        for (const pdf_text::Page& page : shown) all += page.text();
+        EXPECT_NE(all.find("Prepared For:  Ann Carter"), std::string::npos) << all;
+        EXPECT_NE(all.find("Springfield, IL"), std::string::npos);
+    }
+    platform::report::setPdfPrinter({});
+    AccountInfo() = TAccountInfo();
 }
 
-// Pictures of each dialog at its own size and stretched, when TALLYRA_SCREENSHOTS names a folder.
-TEST_F(SeriesDialogsTest, DialogPictures)
+namespace {
+
+// Every control of a dialog inside it, at least its smallest useful size, and clear of its neighbours
+// in the same layout: what a clipped or collapsed layout breaks first.
+void ExpectLaidOut(QDialog& dialog, const std::string& name)
 {
-    if (!std::getenv("TALLYRA_SCREENSHOTS")) GTEST_SKIP() << "TALLYRA_SCREENSHOTS not set";
+    std::vector<QWidget*> controls;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->parentWidget() != &dialog) continue;
+        controls.push_back(w);
+        const QRect r = w->geometry();
+        EXPECT_TRUE(dialog.rect().contains(r)) << name << ": " << w->objectName().toStdString() << " outside";
+        // A size the dialog set itself (a narrow "..." button) stands for the style's smallest one.
+        const QSize least = w->minimumSize().isNull() ? w->minimumSizeHint() : w->minimumSize();
+        if (least.isValid()) {
+            EXPECT_GE(r.width(), least.width()) << name << ": " << w->objectName().toStdString();
+            EXPECT_GE(r.height(), least.height()) << name << ": " << w->objectName().toStdString();
+        }
+        if (auto* label = qobject_cast<QLabel*>(w))
+            EXPECT_GE(r.width(), label->sizeHint().width()) << name << ": " << label->text().toStdString() << " cut";
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << name << ": " << controls[i]->objectName().toStdString() << " over "
+                << controls[j]->objectName().toStdString();
+}
+
+}  // namespace
+
+// Each dialog at its own size and stretched: laid out whole both times, the value fields taking the new
+// width and the adjust grid's columns filling it. Pictures of both when TALLYRA_SCREENSHOTS names a folder.
+TEST_F(SeriesDialogsTest, DialogsKeepTheirLayoutAtTheirOwnSizeAndStretched)
+{
     TbufAnnuity annuity;
     annuity.SetTransferRec(AnnuityExample());
     annuity.Calculate();
@@ -307,12 +505,21 @@ TEST_F(SeriesDialogsTest, DialogPictures)
     for (const auto& [dialog, name] : all) {
         dialog->show();
         QApplication::processEvents();
+        ExpectLaidOut(*dialog, name);
         shot(dialog, (std::string("series-") + name + ".png").c_str());
+        QWidget* field = dialog == &e ? static_cast<QWidget*>(&e.Grid()) : dialog->findChild<QWidget*>("oedAmt");
+        const int before = field->width();
         dialog->resize(dialog->width() + 200, dialog->height() + 120);
         QApplication::processEvents();
+        ExpectLaidOut(*dialog, std::string(name) + " stretched");
+        EXPECT_GT(field->width(), before) << name;
         shot(dialog, (std::string("series-") + name + "-wide.png").c_str());
         dialog->hide();
     }
+    // The grid's three columns share the stretched width: no empty band right of the last one.
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) columns += e.Grid().columnWidth(c);
+    EXPECT_GE(columns, e.Grid().viewport()->width() - 8);
 }
 
 // Through the future value window: a double click on a line's first column opens its details and OK
