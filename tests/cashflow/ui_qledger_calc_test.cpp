@@ -445,6 +445,9 @@ TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
     EXPECT_EQ(amount->seriesTitle(interest), "Interest");
     QTest::qWait(100);
     shot(w, "qledger_charts.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_charts_wide.png");
     pages->setCurrentIndex(0);
     EXPECT_EQ(amount->pointCount(interest), 0);
     delete w;
@@ -636,6 +639,10 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
     EXPECT_EQ(pane->page(), 1);
     QApplication::processEvents();
     shot(w, "qledger_schedule.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_schedule_wide.png");
+    w->resize(868, 595);
     auto* pageBox = w->findChild<QLineEdit*>("edtPageNo");
     pageBox->setText("99");
     emit pageBox->editingFinished();
