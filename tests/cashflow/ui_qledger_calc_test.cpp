@@ -349,6 +349,24 @@ TEST_F(QLedgerWindowTest, SaveAsksForANameChecksItAndTakesTheLayoutFromTheFilter
     EXPECT_EQ(recent[1], (folder / "Data" / "car.TV5").string());
     ASSERT_TRUE(w->LoadScheduleFile(data("car.TV5")));
     EXPECT_EQ(w->Document().RecentFileNames, recent);
+    EXPECT_EQ(w->findChild<QAction*>("mniFile1")->text(), "1. " + data("typed.QJ1"));
+    EXPECT_FALSE(w->findChild<QAction*>("mniFile3")->isVisible());
+
+    // The export of a schedule kept as TValue writes the TValue layout.
+    w->ExportScheduleCommand(data("car.xml"));
+    EXPECT_TRUE(fs::exists(folder / "Data" / "car.xml"));
+    EXPECT_EQ(w->Document().ScheduleFileFormat, 2);
+
+    // A recent file chosen with unsaved changes asks first: Cancel opens nothing, No opens it.
+    w->EnterCell(2, colPeriods, "30");
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    trigger(w, "mniFile1");
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "car.TV5").string());
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 30);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniFile1");
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "typed.QJ1").string());
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 24);
     delete w;
 }
 
