@@ -849,9 +849,12 @@ void TcalcQLedger::CopyCommand()
         rows = rows || sgInputs_->marked(i);
     if (!rows) {
         // No line selected: the current date, amount or count cell goes to the clipboard.
+        // The last copy is what Paste gives: lines copied before no longer stand in for this cell.
         const std::string text = doc.CopyCellText(sgInputs_->currentRowIndex(), sgInputs_->currentColIndex());
-        if (!text.empty())
+        if (!text.empty()) {
+            doc.ClearSavedLines();
             platform::ui::Clipboard::setText(text);
+        }
         return;
     }
     doc.ClearSavedLines();

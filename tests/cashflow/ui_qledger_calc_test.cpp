@@ -717,7 +717,18 @@ TEST_F(QLedgerWindowTest, BadInputKeepsTheLines)
     platform::ui::Clipboard::setText("1,250.00\n");
     trigger(w, "mniPaste");
     EXPECT_NEAR(w->Document().GetLine(2)->Amount, 1250, 1e-9);
-    w->EnterCell(2, colAmount, "313.36");
+    // A cell copied after a line copy: Paste gives the cell, not the line.
+    w->Grid()->markRow(1, true);
+    trigger(w, "mniCopy");
+    w->Grid()->markRow(1, false);
+    w->EnterCell(1, colAmount, "313.36");
+    trigger(w, "mniCopy");
+    EXPECT_EQ(platform::ui::Clipboard::text(), "313.36");
+    w->Grid()->setCurrentCell(2, colAmount);
+    trigger(w, "mniPaste");
+    ASSERT_EQ(w->Document().LineCount(), 2);
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+    w->EnterCell(1, colAmount, "10,000.00");
 
     // A file far too large to be a schedule (sparse: it takes no room), dropped: said so, nothing read.
     const fs::path huge = folder / "huge.qj1";
