@@ -370,6 +370,24 @@ TEST_F(QLedgerWindowTest, SaveAsksForANameChecksItAndTakesTheLayoutFromTheFilter
     delete w;
 }
 
+TEST_F(QLedgerWindowTest, OptionsTheTValueLayoutCannotHoldRefuseItAndWriteNothing)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    trigger(w, "mniCalc");
+    w->Document().LongInterestPmtMthd = 1;
+    const fs::path target = folder / "Data" / "enhanced.tv5";
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(target.string()), 2}; });
+    messages.clear();
+    trigger(w, "mniSaveAs");
+    EXPECT_EQ(messages, QStringList{"Enhanced options that are not TValue compatible are being used.\nYou must save as a QJ1 file."});
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(w->Modified());
+    EXPECT_FALSE(w->HasFileName());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    delete w;
+}
+
 TEST_F(QLedgerWindowTest, ADropAsksAboutUnsavedChangesAndRestoreWaitsForACalculation)
 {
     TcalcQLedger* w = open();
