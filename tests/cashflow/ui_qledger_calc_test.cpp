@@ -484,6 +484,10 @@ TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
     w->resize(1100, 700);
     QApplication::processEvents();
     shot(w, "qledger_charts_wide.png");
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(1);
+    shot(w, "qledger_charts_percent.png");
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
+    shot(w, "qledger_charts_totals.png");
     pages->setCurrentIndex(0);
     EXPECT_EQ(amount->pointCount(interest), 0);
     delete w;
