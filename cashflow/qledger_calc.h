@@ -113,7 +113,8 @@ public:
     void FontsCommand();
     // The APR disclosure information window over the document's record, then the disclosure's preview.
     void AprDisclosureCommand();
-    void PrintChartCommand();
+    // Prints the chart of the active chart tab; pdfFile writes it there instead of a printer.
+    void PrintChartCommand(const QString& pdfFile = {});
     // The schedule as a workbook (spreadsheet) or a word-processor document, opened once written.
     void ExportToOffice(bool spreadsheet);
     // The XML export of the schedule; chosen names the file (empty: the Save dialog asks).

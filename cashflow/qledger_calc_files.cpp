@@ -290,33 +290,39 @@ bool TcalcQLedger::SaveDocumentAs()
     if (proposed.isEmpty())
         proposed = QStringLiteral("Schedule1.qj1");
     DialogAnswer chosen;
-    if (dialogAnswer()) {
-        chosen = dialogAnswer()(true, proposed);
-    } else {
-        QFileDialog dialog(this, qtr(N_("Save As")), q(document_->DefaultDirectory));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Schedule (*.qj1)")), qtr(N_("TValue Schedule (*.tv5)"))});
-        dialog.selectNameFilter(dialog.nameFilters()[document_->FileSaveFilter == 2 ? 1 : 0]);
-        dialog.selectFile(proposed);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    fs::path candidate;
+    // The name check: the filter's extension on a bare name, and a question before an existing file goes;
+    // declining the replacement asks for another name.
+    for (;;) {
+        chosen = DialogAnswer{};
+        if (dialogAnswer()) {
+            chosen = dialogAnswer()(true, proposed);
+        } else {
+            QFileDialog dialog(this, qtr(N_("Save As")), q(document_->DefaultDirectory));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setNameFilters({qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Schedule (*.qj1)")), qtr(N_("TValue Schedule (*.tv5)"))});
+            dialog.selectNameFilter(dialog.nameFilters()[document_->FileSaveFilter == 2 ? 1 : 0]);
+            dialog.selectFile(proposed);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return false;
+            chosen.path = dialog.selectedFiles().front();
+            chosen.filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter()) == 1 ? 2 : 1;
+        }
+        if (chosen.path.isEmpty())
             return false;
-        chosen.path = dialog.selectedFiles().front();
-        chosen.filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter()) == 1 ? 2 : 1;
+        candidate = S(chosen.path);
+        if (candidate.extension().empty() || candidate.extension() == ".")
+            candidate.replace_extension(chosen.filter == 2 ? ".TV5" : ".QJ1");
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) ||
+            platform::ui::ask(this, platform::ui::Box::Confirmation,
+                              q(candidate.string()) + qtr(N_(" already exists.")) + QStringLiteral("\r") + qtr(N_("Do you want to replace it?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            break;
+        proposed = q(candidate.string());
     }
-    if (chosen.path.isEmpty())
-        return false;
-    // The name check: the filter's extension on a bare name, and a question before an existing file goes.
-    fs::path candidate = S(chosen.path);
-    if (candidate.extension().empty() || candidate.extension() == ".")
-        candidate.replace_extension(chosen.filter == 2 ? ".TV5" : ".QJ1");
-    std::error_code ec;
-    if (fs::exists(candidate, ec) &&
-        platform::ui::ask(this, platform::ui::Box::Confirmation,
-                          q(candidate.string()) + qtr(N_(" already exists.")) + QStringLiteral("\r") + qtr(N_("Do you want to replace it?")),
-                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return false;
     const int layout = chosen.filter == 1 ? 1 : 2;
     if (layout == 2 && !IsTValueCompatible())
         TbufQLedger::RaiseError(_("Enhanced options that are not TValue compatible are being used.") + std::string("\r\n") +

@@ -37,7 +37,8 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 constexpr const char* kRateChangeName = "Rate Change";
-constexpr int kMaxGridRows = 1614;
+// Line rows: every line the document can hold and one empty row below them.
+constexpr int kMaxGridRows = TbufQLedger::kMaxLines + 1;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 bool IsSeries(const TBufferInputClass& l) { return l.Count >= 2 || l.Count == -1; }
@@ -281,7 +282,7 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
     case colDate: {
         const QDate d = QDate::fromString(text, w_.dateFormatQt());
         if (!d.isValid())
-            return Verdict::Refuse;
+            TbufQLedger::RaiseError(_("Enter a valid date."));
         l->Date = static_cast<double>(kDayZero.daysTo(d));
         l->AnchorDay = d.day();
         if (r == 1)
@@ -642,11 +643,10 @@ void TcalcQLedger::UpdateGridAfterEdit()
 {
     qledger_rules::UpdateRateChangeNotes(*document_);
     const int lines = document_->LineCount();
-    if (lines + 5 >= sgInputs_->rowCount() - 1) {
-        if (lines + 5 >= kMaxGridRows)
-            RaiseCashScheduleError(1054);
+    // The document refuses a line past its limit before it changes; the grid only keeps up with it, up to
+    // the one empty row below the last line the document can take.
+    if (lines + 5 >= sgInputs_->rowCount() - 1)
         setRowCount();
-    }
     EnableLineMenus();
     sgInputs_->refresh();
 }
@@ -849,9 +849,12 @@ void TcalcQLedger::CopyCommand()
         rows = rows || sgInputs_->marked(i);
     if (!rows) {
         // No line selected: the current date, amount or count cell goes to the clipboard.
+        // The last copy is what Paste gives: lines copied before no longer stand in for this cell.
         const std::string text = doc.CopyCellText(sgInputs_->currentRowIndex(), sgInputs_->currentColIndex());
-        if (!text.empty())
+        if (!text.empty()) {
+            doc.ClearSavedLines();
             platform::ui::Clipboard::setText(text);
+        }
         return;
     }
     doc.ClearSavedLines();
@@ -868,22 +871,32 @@ void TcalcQLedger::CutCommand()
 void TcalcQLedger::PasteCommand()
 {
     TbufQLedger& doc = *document_;
+    const int saved = doc.SavedLines.Count();
+    if (saved == 0) {
+        // No lines copied: the clipboard's text goes into the current date, amount or count cell as if typed
+        // there, so it passes the same checks and a text that is no such value is refused with their message.
+        const int row = sgInputs_->currentRowIndex(), column = sgInputs_->currentColIndex();
+        const int limit = column == colDate ? 10 : column == colAmount ? 15 : column == colPeriods ? 8 : 0;
+        if (limit == 0 || row < 1 || row > doc.LineCount())
+            return;
+        const QString text = QString::fromStdString(platform::ui::Clipboard::text()).section(QChar('\n'), 0, 0).trimmed().left(limit);
+        if (!text.isEmpty())
+            EnterCell(row, column, text);
+        return;
+    }
     // The copies go below the current row.
     const int r = doc.LineCount() == 0 ? 1 : std::clamp(sgInputs_->currentRowIndex() + 1, 1, doc.LineCount() + 1);
-    const int saved = doc.SavedLines.Count();
     keepUndo(qtr(N_("Undo Paste")));
     pasting_ = true;
     try {
-        doc.PasteLines(r, sgInputs_->currentColIndex(), saved == 0 ? platform::ui::Clipboard::text() : std::string());
+        doc.PasteLines(r, sgInputs_->currentColIndex(), std::string());
     } catch (...) {
         pasting_ = false;
         throw;
     }
     pasting_ = false;
-    if (saved > 0) {
-        addedFirst_ = r;
-        addedCount_ = saved;
-    }
+    addedFirst_ = r;
+    addedCount_ = saved;
     UpdateGridAfterEdit();
     RefreshGrid();
     setModified();

@@ -222,7 +222,7 @@ void TcalcQLedger::AprDisclosureCommand()
     platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
-void TcalcQLedger::PrintChartCommand()
+void TcalcQLedger::PrintChartCommand(const QString& pdfFile)
 {
     if (pgcInputs_->currentIndex() != 2) {
         platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("Please select a chart before printing.")));
@@ -232,6 +232,7 @@ void TcalcQLedger::PrintChartCommand()
     platform::chart::PrintOptions options;
     if (AppInfo)
         options.printer = q(AppInfo->Text("DefaultPrinter"));
+    options.pdfFile = pdfFile;
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
 }
 

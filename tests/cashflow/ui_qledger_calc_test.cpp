@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
@@ -33,9 +36,11 @@
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
+#include "documents/calculator_kind.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/export_place.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
@@ -264,6 +269,163 @@ TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
     delete w;
 }
 
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Only the native layout carries the odd-days interest methods.
+bool NativeLayout(const fs::path& p) { return ReadAll(p).find("LongInterestPmtMthd") != std::string::npos; }
+
+TEST_F(QLedgerWindowTest, SaveAsksForANameChecksItAndTakesTheLayoutFromTheFilterThenTheExtension)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    const QString label = "Car loan from First Street Bank, 36 monthly payments at eight percent";
+    w->findChild<QPlainTextEdit*>("memLabel")->setPlainText(label);
+
+    // Edited but not calculated: the question, and No saves nothing.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    messages.clear();
+    trigger(w, "mniSave");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "Calculated results need to be updated.\n\nCalculate? ");
+    EXPECT_EQ(messages[1], "You must calculate the results before saving.\n\nYour inputs are not saved.");
+    EXPECT_TRUE(fs::is_empty(folder / "Data"));
+    EXPECT_TRUE(w->Modified());
+
+    // Calculated and never saved: Save asks for a name, proposing the label's first 50 characters. A bare
+    // name with the TValue filter gets its extension and the TValue layout.
+    trigger(w, "mniCalc");
+    QStringList proposals;
+    std::vector<TcalcQLedger::DialogAnswer> answers;
+    TcalcQLedger::setDialogAnswer([&](bool, const QString& proposed) {
+        proposals << proposed;
+        if (answers.empty())
+            return TcalcQLedger::DialogAnswer{};
+        auto next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    });
+    auto data = [&](const char* name) { return QString::fromStdString((folder / "Data" / name).string()); };
+    answers = {{data("car"), 2}};
+    trigger(w, "mniSave");
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(proposals[0], label.left(50));
+    ASSERT_TRUE(fs::exists(folder / "Data" / "car.TV5"));
+    EXPECT_FALSE(NativeLayout(folder / "Data" / "car.TV5"));
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic  - [car.TV5]");
+
+    // The TValue filter with a native extension typed: the filter decides. A later Save goes by the extension.
+    answers = {{data("typed.QJ1"), 2}};
+    trigger(w, "mniSaveAs");
+    ASSERT_TRUE(fs::exists(folder / "Data" / "typed.QJ1"));
+    EXPECT_FALSE(NativeLayout(folder / "Data" / "typed.QJ1"));
+    w->EnterCell(2, colPeriods, "24");
+    trigger(w, "mniCalc");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    trigger(w, "mniSave");
+    EXPECT_TRUE(NativeLayout(folder / "Data" / "typed.QJ1"));
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "typed.QJ1").string());
+
+    // An existing name declined, then the dialog cancelled: the file name and the file stay as they were.
+    const std::string before = ReadAll(folder / "Data" / "car.TV5");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    messages.clear();
+    proposals.clear();
+    answers = {{data("car"), 2}};  // then Cancel
+    trigger(w, "mniSaveAs");
+    ASSERT_EQ(proposals.size(), 2);  // asked again after the refusal
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages[0], data("car.TV5") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "typed.QJ1").string());
+    EXPECT_EQ(ReadAll(folder / "Data" / "car.TV5"), before);
+
+    // Opening a listed file again leaves the recent files in their order.
+    ASSERT_TRUE(w->LoadScheduleFile(data("car.TV5")));
+    const auto recent = w->Document().RecentFileNames;
+    EXPECT_EQ(recent[0], (folder / "Data" / "typed.QJ1").string());
+    EXPECT_EQ(recent[1], (folder / "Data" / "car.TV5").string());
+    ASSERT_TRUE(w->LoadScheduleFile(data("car.TV5")));
+    EXPECT_EQ(w->Document().RecentFileNames, recent);
+    EXPECT_EQ(w->findChild<QAction*>("mniFile1")->text(), "1. " + data("typed.QJ1"));
+    EXPECT_FALSE(w->findChild<QAction*>("mniFile3")->isVisible());
+
+    // The export of a schedule kept as TValue writes the TValue layout.
+    w->ExportScheduleCommand(data("car.xml"));
+    EXPECT_TRUE(fs::exists(folder / "Data" / "car.xml"));
+    EXPECT_EQ(w->Document().ScheduleFileFormat, 2);
+
+    // A recent file chosen with unsaved changes asks first: Cancel opens nothing, No opens it.
+    w->EnterCell(2, colPeriods, "30");
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    trigger(w, "mniFile1");
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "car.TV5").string());
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 30);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniFile1");
+    EXPECT_EQ(w->FileName(), (folder / "Data" / "typed.QJ1").string());
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 24);
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, OptionsTheTValueLayoutCannotHoldRefuseItAndWriteNothing)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    trigger(w, "mniCalc");
+    w->Document().LongInterestPmtMthd = 1;
+    const fs::path target = folder / "Data" / "enhanced.tv5";
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(target.string()), 2}; });
+    messages.clear();
+    trigger(w, "mniSaveAs");
+    EXPECT_EQ(messages, QStringList{"Enhanced options that are not TValue compatible are being used.\nYou must save as a QJ1 file."});
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(w->Modified());
+    EXPECT_FALSE(w->HasFileName());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, ADropAsksAboutUnsavedChangesAndRestoreWaitsForACalculation)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    trigger(w, "mniCalc");
+    const fs::path file = folder / "Data" / "drop.qj1";
+    w->WriteScheduleFile(file.string(), 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniNew");
+    typeEightPercentLoan(w, "Unknown", "9");
+    // Restore Unknowns before any calculation leaves the lines alone.
+    trigger(w, "mniRestore");
+    EXPECT_EQ(w->Grid()->cell(2, colAmount), "Unknown");
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+
+    auto drop = [&](const fs::path& p) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(p.string()))});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    messages.clear();
+    ASSERT_TRUE(w->Modified());
+    drop(file);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Do you want to save the changes?");
+    EXPECT_EQ(w->Grid()->cell(2, colAmount), "Unknown");
+    EXPECT_FALSE(w->HasFileName());
+    platform::ui::setAskAnswer(QMessageBox::No);
+    drop(file);
+    EXPECT_TRUE(w->HasFileName());
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 0.005);
+    delete w;
+}
+
 }  // namespace
 
 namespace {
@@ -319,6 +481,13 @@ TEST_F(QLedgerWindowTest, ChartsByYearOfTheExampleAndNoneBeforeCalculating)
     EXPECT_EQ(amount->seriesTitle(interest), "Interest");
     QTest::qWait(100);
     shot(w, "qledger_charts.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_charts_wide.png");
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(1);
+    shot(w, "qledger_charts_percent.png");
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
+    shot(w, "qledger_charts_totals.png");
     pages->setCurrentIndex(0);
     EXPECT_EQ(amount->pointCount(interest), 0);
     delete w;
@@ -382,6 +551,36 @@ TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow
     w->EnterCell(1, colAmount, "500");
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(QLedgerWindowTest, TheCommandLineFileOpensInTheFirstWindowOnly)
+{
+    const fs::path file = folder / "Data" / "started.qj1";
+    {
+        TcalcQLedger* w = open();
+        typeEightPercentLoan(w, "313.36", "8");
+        trigger(w, "mniCalc");
+        w->WriteScheduleFile(file.string(), 1);
+        delete w;
+    }
+    AppInfo->SetBool("Tips", false);
+    SetCalculatorFactory("TcalcQLedger", &MakeCalculator<TcalcQLedger>);
+    auto* main = new TfrmTlyraMain;
+    main->kindFromExtension = [](const QString& name) { return CalculatorKindFromExtension(name.toStdString()); };
+    main->PendingDocument = QString::fromStdString(file.string());
+    main->OpenDataFile();
+    const int entry = CalculatorByClass("TcalcQLedger");
+    auto* first = dynamic_cast<TcalcQLedger*>(main->Slot(entry, 1));
+    ASSERT_NE(first, nullptr) << messages.join("\n").toStdString();
+    EXPECT_TRUE(first->HasFileName());
+    EXPECT_EQ(first->Document().LineCount(), 2);
+    auto* second = dynamic_cast<TcalcQLedger*>(main->OpenCalculator(entry));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->HasFileName());
+    EXPECT_EQ(second->Document().LineCount(), 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete main;
+    SetCalculatorFactory("TcalcQLedger", nullptr);
 }
 
 TEST_F(QLedgerWindowTest, MainWindowOpensTwoAtMostAndHandsOverADocumentTitled)
@@ -480,6 +679,10 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
     EXPECT_EQ(pane->page(), 1);
     QApplication::processEvents();
     shot(w, "qledger_schedule.png");
+    w->resize(1100, 700);
+    QApplication::processEvents();
+    shot(w, "qledger_schedule_wide.png");
+    w->resize(868, 595);
     auto* pageBox = w->findChild<QLineEdit*>("edtPageNo");
     pageBox->setText("99");
     emit pageBox->editingFinished();
@@ -516,6 +719,101 @@ TEST_F(QLedgerWindowTest, BadInputKeepsTheLines)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
     EXPECT_EQ(w->Document().LineCount(), 2);
+
+    // A page of text typed or pasted into a cell is refused like any other bad text.
+    QString page;
+    for (int i = 0; i < 80; ++i)
+        page += QStringLiteral("Line %1 of a letter pasted by mistake, with 12.50 and 01/02/2026 in it\n").arg(i);
+    messages.clear();
+    w->EnterCell(2, colDate, page);
+    EXPECT_EQ(messages, QStringList{"Enter a valid date."});
+    platform::ui::Clipboard::setText(page.toStdString());
+    w->Grid()->setCurrentCell(2, colAmount);
+    trigger(w, "mniPaste");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Enter an amount of at most 999,999,999.99.");
+    ASSERT_EQ(w->Document().LineCount(), 2);
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+    EXPECT_EQ(w->Grid()->cell(2, colDate), "02/01/2026");
+    // A value on the clipboard goes into the current cell itself, not the line below it.
+    platform::ui::Clipboard::setText("1,250.00\n");
+    trigger(w, "mniPaste");
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 1250, 1e-9);
+    // A cell copied after a line copy: Paste gives the cell, not the line.
+    w->Grid()->markRow(1, true);
+    trigger(w, "mniCopy");
+    w->Grid()->markRow(1, false);
+    w->EnterCell(1, colAmount, "313.36");
+    trigger(w, "mniCopy");
+    EXPECT_EQ(platform::ui::Clipboard::text(), "313.36");
+    w->Grid()->setCurrentCell(2, colAmount);
+    trigger(w, "mniPaste");
+    ASSERT_EQ(w->Document().LineCount(), 2);
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+    w->EnterCell(1, colAmount, "10,000.00");
+
+    // A file far too large to be a schedule (sparse: it takes no room), dropped: said so, nothing read.
+    const fs::path huge = folder / "huge.qj1";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, 200u << 20);
+    messages.clear();
+    EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(huge.string())));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    EXPECT_TRUE(w->Modified());
+
+    // A target that cannot be written (a folder stands in the name's place): the error, the window unsaved.
+    trigger(w, "mniCalc");
+    fs::create_directory(folder / "Data" / "taken.QJ1");
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) {
+        return TcalcQLedger::DialogAnswer{QString::fromStdString((folder / "Data" / "taken.QJ1").string()), 1};
+    });
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    messages.clear();
+    trigger(w, "mniSaveAs");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(w->Modified());
+    EXPECT_FALSE(w->HasFileName());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    EXPECT_TRUE(fs::is_directory(folder / "Data" / "taken.QJ1"));
+    delete w;
+}
+
+TEST_F(QLedgerWindowTest, ALongLabelIsKeptWholeAndTheLineAfterTheLastTheGridHoldsIsRefused)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    trigger(w, "mniCalc");
+    QString label;
+    while (label.size() < 10000)
+        label += QStringLiteral("A long note on the schedule. ");
+    label.truncate(10000);
+    w->findChild<QPlainTextEdit*>("memLabel")->setPlainText(label);
+    w->ShowFirstLabelLine();
+    const fs::path file = folder / "Data" / "long.qj1";
+    w->WriteScheduleFile(file.string(), 1);
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(file.string())));
+    EXPECT_EQ(w->findChild<QPlainTextEdit*>("memLabel")->toPlainText(), label.trimmed());
+
+    // Fill the document to its limit of 1,613 lines; the row below them makes no line but says why.
+    TbufQLedger& doc = w->Document();
+    while (doc.LineCount() < TbufQLedger::kMaxLines)
+        doc.AppendLine(doc.Rows);
+    w->UpdateGridAfterEdit();
+    w->RefreshGrid();
+    messages.clear();
+    w->Grid()->setCurrentCell(TbufQLedger::kMaxLines + 1, colEvent);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages[0].indexOf("over max periods"), -1) << messages[0].toStdString();
+    EXPECT_EQ(doc.LineCount(), TbufQLedger::kMaxLines);
+    // Insert at the limit is refused the same way, the lines as they were.
+    w->Grid()->setCurrentCell(2, colEvent);
+    trigger(w, "mniInsertLine");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(doc.LineCount(), TbufQLedger::kMaxLines);
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 313.36, 1e-9);
     delete w;
 }
 

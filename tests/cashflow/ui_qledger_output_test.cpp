@@ -4,12 +4,14 @@
 // PMT(8%/12, 36, -10000) = 313.36.
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -491,6 +493,135 @@ TEST_F(QLedgerOutputTest, ReportSetupOpensTheMarginsOnItsCopyAndTheScheduleMoves
     EXPECT_DOUBLE_EQ(w->Document().TopMargin, 1.5);
     // One inch more at the top: 96 units further down.
     EXPECT_NEAR(topOfText() - before, 96, 0.5);
+    delete w;
+}
+
+// The figures the totals window shows, read when it opens; the window is then closed.
+struct TotalsSeen {
+    bool opened = false;
+    double loans = 0, payments = 0;
+};
+
+ModalAnswers* ReadTotals(TotalsSeen& seen)
+{
+    return new ModalAnswers([&seen](QWidget* modal) {
+        auto* totals = qobject_cast<QDialog*>(modal);
+        if (!totals || !totals->findChild<TcoNumEdit*>("edtTotalPmt"))
+            return true;
+        seen.opened = true;
+        seen.loans = static_cast<double>(totals->findChild<TcoNumEdit*>("edtTotalLoan")->NumericValue());
+        seen.payments = static_cast<double>(totals->findChild<TcoNumEdit*>("edtTotalPmt")->NumericValue());
+        totals->reject();
+        return false;
+    });
+}
+
+TEST_F(QLedgerOutputTest, NoToTheQuestionOpensNothingTotalsCalculatesAgainAndBalanceDoesNot)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    w->findChild<QAction*>("mniRestore")->trigger();  // the payment Unknown again
+    const struct {
+        const char* item;
+        const char* question;
+    } asked[] = {
+        {"mniTotals", "You must calculate for unknown values before getting the Totals.  Would you like to calculate for unknowns now?"},
+        {"mniBalance", "You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?"},
+        {"mniExportSchedule", "You must calculate for unknown values before exporting.  Would you like to calculate for unknowns now?"},
+    };
+    platform::ui::setAskAnswer(QMessageBox::No);
+    for (const auto& c : asked) {
+        messages.clear();
+        bool opened = false;
+        {
+            ModalAnswers answers([&](QWidget* modal) {
+                opened = true;
+                modal->close();
+                return false;
+            });
+            w->findChild<QAction*>(c.item)->trigger();
+            QTest::qWait(30);
+        }
+        EXPECT_FALSE(opened) << c.item;
+        EXPECT_EQ(messages, QStringList{c.question}) << c.item;
+        EXPECT_EQ(w->Grid()->cell(2, colAmount), "Unknown") << c.item;
+    }
+
+    // Known figures, then 24 payments in place of 36: Balance works on the schedule as calculated, Totals
+    // calculates it again first.
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    w->findChild<QAction*>("mniCalc")->trigger();
+    TbufQLedger& doc = w->Document();
+    const int rows36 = doc.Transactions.Count();
+    w->EnterCell(2, colPeriods, "24");
+    {
+        ModalAnswers answers([](QWidget* modal) {
+            modal->close();
+            return false;
+        });
+        w->findChild<QAction*>("mniBalance")->trigger();
+    }
+    EXPECT_EQ(doc.Transactions.Count(), rows36);
+    TotalsSeen seen;
+    std::unique_ptr<ModalAnswers> reader(ReadTotals(seen));
+    w->findChild<QAction*>("mniTotals")->trigger();
+    reader.reset();
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(doc.Transactions.Count(), rows36 - 12);
+    EXPECT_NEAR(seen.loans, 10000, 0.005);
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, AfterARangedExportTotalsStillAddUpTheWholeSchedule)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    TbufQLedger& doc = w->Document();
+    doc.ReportRange = true;
+    doc.ReportStartDate = doc.GetLine(2)->Date + 365;
+    doc.ReportEndDate = doc.GetLine(2)->Date + 600;
+    const fs::path xlsx = folder / "Data" / "ranged.xlsx";
+    platform::ui::setExportPathChooser([&](const QString&, const QString&) { return QString::fromStdString(xlsx.string()); });
+    platform::ui::setExportOpener([](const QUrl&) { return true; });
+    w->ExportToOffice(true);
+    platform::ui::setExportPathChooser(nullptr);
+    platform::ui::setExportOpener(nullptr);
+    ASSERT_TRUE(fs::exists(xlsx));
+    TotalsSeen seen;
+    std::unique_ptr<ModalAnswers> reader(ReadTotals(seen));
+    w->findChild<QAction*>("mniTotals")->trigger();
+    reader.reset();
+    ASSERT_TRUE(seen.opened);
+    // 36 x PMT(8%/12, 36, -10000) = 11,281.09, the last payment taking up the cents.
+    EXPECT_NEAR(seen.payments, 11281.09, 0.05);
+    delete w;
+}
+
+TEST_F(QLedgerOutputTest, PrintChartAsksForAChartPageThenPrintsTheActiveChart)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    w->findChild<QAction*>("mniPrintChart")->trigger();  // disabled off the charts page: nothing
+    messages.clear();
+    const fs::path pdf = folder / "chart.pdf";
+    w->PrintChartCommand(QString::fromStdString(pdf.string()));
+    EXPECT_EQ(messages, QStringList{"Please select a chart before printing."});
+    EXPECT_FALSE(fs::exists(pdf));
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    pages->setCurrentIndex(2);
+    ASSERT_EQ(pages->currentIndex(), 2);
+    EXPECT_TRUE(w->findChild<QAction*>("mniPrintChart")->isEnabled());
+    // The chart of the tab showing: the running totals print otherwise than the allocation by amount.
+    const fs::path first = folder / "first.pdf";
+    w->PrintChartCommand(QString::fromStdString(first.string()));
+    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
+    w->PrintChartCommand(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_TRUE(fs::exists(first));
+    EXPECT_NE(fs::file_size(pdf), fs::file_size(first));
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    if (info.empty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is needed to read the PDF back";
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoul(info.substr(at + 6)), 1u) << info;
     delete w;
 }
 
