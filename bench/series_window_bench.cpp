@@ -1,6 +1,6 @@
-// The annuity and present value of a series windows offscreen: opening a window, Calc of the 1188-deposit
-// annuity with its grid filled, Calc of 360 monthly present values with the grid filled, and the
-// recalculation after one edited line of that schedule.
+// The series schedule windows offscreen: opening a window, Calc of a 360-deposit future value and of the
+// 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
+// recalculation after one edited line of that schedule, and Calc of the longest schedule the record holds.
 #include <memory>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calculators/series/annuity_calc.h"
+#include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
 #include "core/common_types.h"
 #include "shell/ez_num_ed.h"
@@ -45,6 +46,42 @@ void BM_AnnuityWindowOpens(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnnuityWindowOpens)->Unit(benchmark::kMillisecond);
+
+void BM_FVWindowOpens(benchmark::State& state)
+{
+    PrepareOnce();
+    for (auto _ : state) {
+        auto w = Open<TcalcFVSchd>();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.get());
+    }
+}
+BENCHMARK(BM_FVWindowOpens)->Unit(benchmark::kMillisecond);
+
+// 1,000 and 100 a month for `periods` months at 6 %, calculated with its grid and year tabs filled.
+void FVCalc(benchmark::State& state, int periods)
+{
+    auto w = Open<TcalcFVSchd>();
+    Set(*w, "oedPV", 1000);
+    Set(*w, "oedDeposit", 100);
+    Set(*w, "oedNumPmts", periods);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    auto* calc = w->findChild<QPushButton*>("btnCalc");
+    int i = 0;
+    for (auto _ : state) {
+        Set(*w, "oedRate", ++i % 2 ? 6 : 6.5);
+        calc->click();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->Buffer().LineCount();
+    state.counters["rows"] = w->Grid().rowCount();
+}
+void BM_FVCalc360(benchmark::State& state) { FVCalc(state, 360); }
+BENCHMARK(BM_FVCalc360)->Unit(benchmark::kMillisecond);
+// 32767 months: 2,731 year tabs.
+void BM_FVCalc32767(benchmark::State& state) { FVCalc(state, 32767); }
+BENCHMARK(BM_FVCalc32767)->Unit(benchmark::kMillisecond);
 
 // 100,000 and 500 deposited monthly at 6 %: 1188 deposits.
 void BM_AnnuityCalc1188Deposits(benchmark::State& state)

@@ -128,7 +128,7 @@ QStringList TcalcPVSeries::GridRow(const TTransactionClass& line) const
     // Stored plain, shown as money.
     const auto found = runningPV_.find(&line);
     const long double running = found != runningPV_.end() ? found->second : 0;
-    auto n = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
     return {q(line.PmtNoYr), DateText(line.Date), n(line.Advance), n(line.TotalAdvances),
             n(TbufPVSeries::LinePresentValue(line)), n(running)};
 }

@@ -155,6 +155,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     const Texts& WindowTexts() const { return texts_; }
 
+    // The stored text of a grid number: plain digits with a point, `decimals` after it.
+    static QString Plain(long double v, int decimals = 2);
     static QString Money(long double v);
     static QString Rate(long double percent);
     static QString DateText(TDateTime day);
