@@ -115,6 +115,12 @@ TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
 
 TSeriesScheduleWindow::~TSeriesScheduleWindow() = default;
 
+void TSeriesScheduleWindow::DetachGrid()
+{
+    if (sgCF_)
+        sgCF_->setHooks(nullptr);
+}
+
 void TSeriesScheduleWindow::Build()
 {
     auto* central = new QWidget(this);

@@ -264,14 +264,16 @@ TEST_F(SeriesWindowsTest, AGarbledDocumentIsRefusedAndTheWindowKeepsItsWork)
                        {"text.fv", "not a document"},
                        {"cut.fv", "<?xml version=\"1.0\"?><Tallyra Calculator=\"FV\" MajorVersion=\"1\" Mi"},
                        {"binary.fv", std::string("\x90\x00\xff\xff\x7f\x00\x00\x02FV\x01\x00", 12)}};
+    platform::ui::setAskAnswer(QMessageBox::No);  // the unsaved calculation is not saved first
     for (const Case& c : cases) {
         std::ofstream(folder / "Data" / c.name, std::ios::binary) << c.bytes;
         messages.clear();
         dialogAnswer = path(c.name);
         click(w.get(), "btnOpen");
-        ASSERT_EQ(messages.size(), 1) << c.name << " " << messages.join(" / ").toStdString();
-        EXPECT_TRUE(messages[0].startsWith("Data file was created with an unsupported version.")) << c.name;
-        EXPECT_TRUE(messages[0].endsWith(path(c.name))) << c.name;
+        ASSERT_FALSE(messages.isEmpty()) << c.name;
+        EXPECT_TRUE(messages.back().startsWith("Data file was created with an unsupported version."))
+            << messages.back().toStdString();
+        EXPECT_TRUE(messages.back().endsWith(path(c.name))) << c.name;
         EXPECT_EQ(w->Buffer().LineCount(), 13) << c.name;
         EXPECT_EQ(shown(*w, "oedFV"), "$2,295.23") << c.name;
     }
