@@ -143,6 +143,9 @@ void TcalcPVSeries::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
 {
     const auto& cap = buffer_->Options.Captions;  // compounding, payment period, rate
     oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Fraction);
+    // A rate to four decimals, without the "%" of the inputs page's rate, in every country.
+    oedDefaultRate_->EditFormat().SetDecimals(4);
+    oedDefaultRate_->DisplayFormat().SetDecimals(4);
     cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
     cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
     series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[2], 0, 0, 81);

@@ -20,6 +20,7 @@
 #include "calculators/series/annuity_calc.h"
 #include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/window_behaviour.h"
@@ -171,6 +172,21 @@ TEST_F(SeriesWindowsTest, TheRecentFilesListTheNewestFourOnce)
                   std::string::npos);
 }
 
+TEST_F(SeriesWindowsTest, PreferencesResetEachWindowToItsDefaultSize)
+{
+    auto fv = open<TcalcFVSchd>();
+    auto annuity = open<TcalcAnnuity>();
+    auto pv = open<TcalcPVSeries>();
+    for (QWidget* w : std::initializer_list<QWidget*>{fv.get(), annuity.get(), pv.get()}) {
+        w->resize(900, 700);
+        QAction* reset = w->findChild<QAction*>("mnuResetToDefaultSize");
+        ASSERT_NE(reset, nullptr) << w->objectName().toStdString();
+        EXPECT_EQ(reset->text(), "R&eset to default size");
+        reset->trigger();
+        EXPECT_EQ(w->size(), QSize(648, 578)) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(SeriesWindowsTest, EachControlsHelpOpensItsWindowsPage)
 {
     // F1 on a control opens the control's own page or, for a field without one, its window's page.
@@ -210,6 +226,47 @@ TEST_F(SeriesWindowsTest, EachControlsHelpOpensItsWindowsPage)
                             HelpService::instance().topicContextOf(pv->findChild<QWidget*>("pgSchedule"))))
                   .fileName(),
               "pv_series_schedule.html");
+}
+
+// Outside the United States the amounts, rates and counts follow the country's formats (in Germany the
+// currency sign after the amount, 6 digits; rates 4 decimals and "%"; counts without decimals); the years
+// and the present value's default rate keep their own decimals and never show a "%".
+TEST_F(SeriesWindowsTest, CountryFormatsReachTheInputsAndResults)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    auto fv = open<TcalcFVSchd>();
+    auto annuity = open<TcalcAnnuity>();
+    auto pv = open<TcalcPVSeries>();
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    auto us = open<TcalcFVSchd>(2);
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;  // digits -1: not checked
+        const char *left, *right;
+    } const cases[] = {
+        {fv.get(), "oedPV", 6, 2, "", "\\c"},           {fv.get(), "oedDeposit", 6, 2, "", "\\c"},
+        {fv.get(), "oedRealFV", 6, 2, "", "\\c"},       {fv.get(), "oedRate", 2, 4, "", "%"},
+        {fv.get(), "oedInflationRate", 2, 4, "", "%"},   {fv.get(), "oedDefaultMarginalTaxRate", 2, 4, "", "%"},
+        {fv.get(), "oedNumPmts", -1, 0, "", ""},          {annuity.get(), "oedWithdrawal", 6, 2, "", "\\c"},
+        {annuity.get(), "oedTotalAfterTaxWithdrawal", 6, 2, "", "\\c"},
+        {annuity.get(), "oedRate", 2, 4, "", "%"},       {annuity.get(), "oedTerm", -1, 1, "", ""},
+        {pv.get(), "oedCashFlowAmount", 6, 2, "", "\\c"}, {pv.get(), "oedPV", 6, 2, "", "\\c"},
+        {pv.get(), "oedNumPmts", -1, 0, "", ""},          {pv.get(), "oedRate", 2, 4, "", "%"},
+        {pv.get(), "oedDefaultRate", -1, 4, "", ""},      {us.get(), "oedPV", -1, 2, "\\c", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString() + " " + c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            if (c.digits >= 0)
+                EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+        }
+    }
 }
 
 TEST_F(SeriesWindowsTest, PastedTextsLargeCountsAndRatesGiveAMessageOrAResult)
