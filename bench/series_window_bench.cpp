@@ -36,27 +36,19 @@ std::unique_ptr<W> Open()
 
 void Set(QWidget& w, const char* name, double value) { w.findChild<TcoNumEdit*>(name)->SetNumericValue(value); }
 
-void BM_AnnuityWindowOpens(benchmark::State& state)
+template <class W>
+void BM_WindowOpens(benchmark::State& state)
 {
     PrepareOnce();
     for (auto _ : state) {
-        auto w = Open<TcalcAnnuity>();
+        auto w = Open<W>();
         QApplication::processEvents();
         benchmark::DoNotOptimize(w.get());
     }
 }
-BENCHMARK(BM_AnnuityWindowOpens)->Unit(benchmark::kMillisecond);
-
-void BM_FVWindowOpens(benchmark::State& state)
-{
-    PrepareOnce();
-    for (auto _ : state) {
-        auto w = Open<TcalcFVSchd>();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w.get());
-    }
-}
-BENCHMARK(BM_FVWindowOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcFVSchd)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcAnnuity)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcPVSeries)->Unit(benchmark::kMillisecond);
 
 // 1,000 and 100 a month for `periods` months at 6 %, calculated with its grid and year tabs filled.
 void FVCalc(benchmark::State& state, int periods)

@@ -260,8 +260,9 @@ TEST_F(SeriesWindowsTest, CountryFormatsReachTheInputsAndResults)
         TcoNumEdit* e = edit(c.window, c.edit);
         ASSERT_NE(e, nullptr);
         for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-            if (c.digits >= 0)
+            if (c.digits >= 0) {
                 EXPECT_EQ(f->Digits(), c.digits);
+            }
             EXPECT_EQ(f->Decimals(), c.decimals);
             EXPECT_EQ(f->LeftInfo(), c.left);
             EXPECT_EQ(f->RightInfo(), c.right);
