@@ -1,6 +1,7 @@
 // The series schedule windows offscreen: opening a window, Calc of a 360-deposit future value and of the
 // 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
-// recalculation after one edited line of that schedule, and Calc of the longest schedule the record holds.
+// recalculation of a 360-line schedule after one edited line, and Calc of the longest schedule the record
+// holds.
 #include <memory>
 
 #include <QApplication>
@@ -71,6 +72,27 @@ void FVCalc(benchmark::State& state, int periods)
 }
 void BM_FVCalc360(benchmark::State& state) { FVCalc(state, 360); }
 BENCHMARK(BM_FVCalc360)->Unit(benchmark::kMillisecond);
+
+// The 360-deposit schedule worked out again after one edited deposit, as leaving the edited row does.
+void BM_FVReCalcAfterOneEdit360(benchmark::State& state)
+{
+    auto w = Open<TcalcFVSchd>();
+    Set(*w, "oedPV", 1000);
+    Set(*w, "oedDeposit", 100);
+    Set(*w, "oedNumPmts", 360);
+    Set(*w, "oedRate", 6);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    w->findChild<QPushButton*>("btnCalc")->click();
+    int i = 0;
+    for (auto _ : state) {
+        TTransactionClass* line = w->Buffer().LineAt(180);
+        line->Advance = line->Payment = ++i % 2 ? 100 : 600;
+        w->ReCalc();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FVReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
 // 32767 months: 2,731 year tabs.
 void BM_FVCalc32767(benchmark::State& state) { FVCalc(state, 32767); }
 BENCHMARK(BM_FVCalc32767)->Unit(benchmark::kMillisecond);
