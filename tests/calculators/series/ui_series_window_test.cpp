@@ -121,6 +121,7 @@ TEST_F(SeriesWindowsTest, AScheduleOverThreeYearsHasATabForEachAndAYearViewIsRea
     years.setCurrentIndex(0);
     EXPECT_EQ(w->ViewOffset(), 0);
     EXPECT_TRUE(opensEditor(5, TSeriesScheduleWindow::kAmountColumn));
+    // The window goes with that editor still open: its commit must not reach the buffer, already gone.
 }
 
 TEST_F(SeriesWindowsTest, TheRecentFilesListTheNewestFourOnce)
