@@ -1,6 +1,7 @@
-// The annuity and present value of a series windows offscreen: opening a window, Calc of the 1188-deposit
-// annuity with its grid filled, Calc of 360 monthly present values with the grid filled, and the
-// recalculation after one edited line of that schedule.
+// The series schedule windows offscreen: opening a window, Calc of a 360-deposit future value and of the
+// 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
+// recalculation of a 360-line schedule after one edited line, and Calc of the longest schedule the record
+// holds.
 #include <memory>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calculators/series/annuity_calc.h"
+#include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
 #include "core/common_types.h"
 #include "shell/ez_num_ed.h"
@@ -35,16 +37,65 @@ std::unique_ptr<W> Open()
 
 void Set(QWidget& w, const char* name, double value) { w.findChild<TcoNumEdit*>(name)->SetNumericValue(value); }
 
-void BM_AnnuityWindowOpens(benchmark::State& state)
+template <class W>
+void BM_WindowOpens(benchmark::State& state)
 {
     PrepareOnce();
     for (auto _ : state) {
-        auto w = Open<TcalcAnnuity>();
+        auto w = Open<W>();
         QApplication::processEvents();
         benchmark::DoNotOptimize(w.get());
     }
 }
-BENCHMARK(BM_AnnuityWindowOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcFVSchd)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcAnnuity)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcPVSeries)->Unit(benchmark::kMillisecond);
+
+// 1,000 and 100 a month for `periods` months at 6 %, calculated with its grid and year tabs filled.
+void FVCalc(benchmark::State& state, int periods)
+{
+    auto w = Open<TcalcFVSchd>();
+    Set(*w, "oedPV", 1000);
+    Set(*w, "oedDeposit", 100);
+    Set(*w, "oedNumPmts", periods);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    auto* calc = w->findChild<QPushButton*>("btnCalc");
+    int i = 0;
+    for (auto _ : state) {
+        Set(*w, "oedRate", ++i % 2 ? 6 : 6.5);
+        calc->click();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->Buffer().LineCount();
+    state.counters["rows"] = w->Grid().rowCount();
+}
+void BM_FVCalc360(benchmark::State& state) { FVCalc(state, 360); }
+BENCHMARK(BM_FVCalc360)->Unit(benchmark::kMillisecond);
+
+// The 360-deposit schedule worked out again after one edited deposit, as leaving the edited row does.
+void BM_FVReCalcAfterOneEdit360(benchmark::State& state)
+{
+    auto w = Open<TcalcFVSchd>();
+    Set(*w, "oedPV", 1000);
+    Set(*w, "oedDeposit", 100);
+    Set(*w, "oedNumPmts", 360);
+    Set(*w, "oedRate", 6);
+    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    w->findChild<QPushButton*>("btnCalc")->click();
+    int i = 0;
+    for (auto _ : state) {
+        TTransactionClass* line = w->Buffer().LineAt(180);
+        line->Advance = line->Payment = ++i % 2 ? 100 : 600;
+        w->ReCalc();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FVReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
+// 32767 months: 2,731 year tabs.
+void BM_FVCalc32767(benchmark::State& state) { FVCalc(state, 32767); }
+BENCHMARK(BM_FVCalc32767)->Unit(benchmark::kMillisecond);
 
 // 100,000 and 500 deposited monthly at 6 %: 1188 deposits.
 void BM_AnnuityCalc1188Deposits(benchmark::State& state)

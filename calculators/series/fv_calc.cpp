@@ -1,8 +1,6 @@
 #include "calculators/series/fv_calc.h"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +11,7 @@
 #include <QLineEdit>
 
 #include "calculators/amortization/amort_ui_helpers.h"
+#include "calculators/series/series_inputs.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
@@ -27,34 +26,9 @@ using amort_ui::q;
 using amort_ui::qtr;
 using amort_ui::S;
 
-namespace {
-
-QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::string>& items)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    for (const std::string& s : items)
-        c->addItem(q(s));
-    c->setMaxVisibleItems(std::max(1, c->count()));
-    return c;
-}
-
-void Choose(QComboBox* box, int index)
-{
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
-}
-
-QLineEdit* NewText(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-}  // namespace
+using series_ui::Choose;
+using series_ui::NewList;
+using series_ui::NewText;
 
 TcalcFVSchd::TcalcFVSchd(QWidget* owner)
     : TSeriesWindowOf<TbufFV>(owner, {qtr(N_("Future Value (FV) Schedule")), "FutureValue", "fv", "FV Calculator (*.fv)",
@@ -143,7 +117,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
         {results_[4], 299},    {results_[5], 299},        {oedEndingDate_, 42},      {results_[6], 10}};
     for (const auto& [w, context] : contexts)
         platform::ui::setHelpContext(w, context);
-    oedNumPmts_->installEventFilter(this);
+    new series_ui::PeriodsGuard(oedNumPmts_);
 
     for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedDeposit_, oedMarginalTaxRate_, oedInflationRate_})
         connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
@@ -172,11 +146,7 @@ void TcalcFVSchd::FormToRec()
     r.cbxDaysInYearXfer = cbxDaysInYear_->currentIndex();
     r.cbxPmtMthdXfer = cbxPmtMthd_->currentIndex();
     r.oedInflationRateValue = static_cast<float>(oedInflationRate_->NumericValue());
-    // The periods edit holds five digits, the record a 16-bit count: a larger count is refused, never cut.
-    const long double periods = oedNumPmts_->NumericValue();
-    if (periods > 32767)
-        throw std::runtime_error(_("Value is not within range"));
-    r.oedNumPmtsValue = static_cast<std::int16_t>(std::max<long double>(periods, -32768));
+    r.oedNumPmtsValue = series_ui::PeriodsOf(*oedNumPmts_);
     r.oedMarginalTaxRateValue = static_cast<float>(oedMarginalTaxRate_->NumericValue());
     r.oedStartingDayValue = S(oedStartingDay_->text());
     buffer_->SetTransferRec(r);
@@ -221,7 +191,7 @@ QStringList TcalcFVSchd::GridRow(const TTransactionClass& line) const
 {
     // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
-    auto n = [](long double v, int decimals = 2) { return QString::number(static_cast<double>(v), 'f', decimals); };
+    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
     return {q(l.PmtNoYr),         DateText(l.Date),        n(l.Advance),        n(l.InterestAccrued),
             n(l.AnnualRate, 4),   n(l.TotalInterest),      n(l.TotalAdvances),  n(l.Tax),
             n(l.Balance),         n(l.InflationLoss),      n(l.InflatedBalance)};
@@ -290,20 +260,13 @@ void TcalcFVSchd::LocalDefaultsToControls()
 void TcalcFVSchd::ControlsToLocalDefaults()
 {
     TcalcFVOptionsTransferRec o = buffer_->Options;
-    // Rates outside what the edits hold are not kept (a garbled setting or a pasted text).
-    auto rate = [](const TcoNumEdit* e, float current) {
-        const long double v = e->NumericValue();
-        return std::isfinite(static_cast<double>(v)) && v >= 0 && v < 100 ? static_cast<float>(v) : current;
-    };
-    o.DefaultRate = rate(defaultRates_[0], o.DefaultRate);
-    o.DefaultMarginalTaxRate = rate(defaultRates_[1], o.DefaultMarginalTaxRate);
-    o.DefaultInflationRate = rate(defaultRates_[2], o.DefaultInflationRate);
+    o.DefaultRate = series_ui::DefaultRateOf(*defaultRates_[0], o.DefaultRate);
+    o.DefaultMarginalTaxRate = series_ui::DefaultRateOf(*defaultRates_[1], o.DefaultMarginalTaxRate);
+    o.DefaultInflationRate = series_ui::DefaultRateOf(*defaultRates_[2], o.DefaultInflationRate);
     TSeriesChoice* lists[] = {&o.DefaultPYR, &o.DefaultCmpPYR, &o.DefaultPmtMthd, &o.DefaultDaysInYear,
                               &o.DefaultStartingDate};
-    for (std::size_t i = 0; i < defaultLists_.size(); ++i) {
-        lists[i]->Index = std::max(0, defaultLists_[i]->currentIndex());
-        lists[i]->Text = S(defaultLists_[i]->currentText());
-    }
+    for (std::size_t i = 0; i < defaultLists_.size(); ++i)
+        series_ui::TakeChoice(*lists[i], *defaultLists_[i]);
     buffer_->SetOptions(o);
 }
 
@@ -322,23 +285,3 @@ long double TcalcFVSchd::RegularAmount() const { return oedDeposit_->NumericValu
 long double TcalcFVSchd::RegularRate() const { return oedRate_->NumericValue(); }
 
 QWidget* TcalcFVSchd::FirstInput() const { return oedPV_; }
-
-bool TcalcFVSchd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == oedNumPmts_) {
-        if (event->type() == QEvent::FocusIn)
-            savedNumPmts_ = static_cast<int>(oedNumPmts_->NumericValue());
-        else if (event->type() == QEvent::FocusOut)
-            platform::ui::guarded(this, [&] { CheckPeriods(); });
-    }
-    return TSeriesWindowOf<TbufFV>::eventFilter(watched, event);
-}
-
-void TcalcFVSchd::CheckPeriods()
-{
-    if (oedNumPmts_->NumericValue() <= 32767)
-        return;
-    platform::ui::ask(this, platform::ui::Box::Warning, qtr(N_("Value is not within range")));
-    oedNumPmts_->SetNumericValue(savedNumPmts_);
-    oedNumPmts_->setFocus();
-}

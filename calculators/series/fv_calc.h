@@ -32,7 +32,6 @@ protected:
     long double RegularAmount() const override;
     long double RegularRate() const override;
     QWidget* FirstInput() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormToRec() override;
     void RecToForm() override;
     void CalculateBuffer() override;
@@ -44,10 +43,7 @@ protected:
 
 private:
     void ShowDayName();
-    // Leaving the periods edit with more than the record holds puts back the count it had on entering.
-    void CheckPeriods();
 
-    int savedNumPmts_ = 0;
     TcoNumEdit* oedPV_ = nullptr;
     TcoNumEdit* oedNumPmts_ = nullptr;
     TcoNumEdit* oedRate_ = nullptr;

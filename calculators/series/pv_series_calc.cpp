@@ -128,7 +128,7 @@ QStringList TcalcPVSeries::GridRow(const TTransactionClass& line) const
     // Stored plain, shown as money.
     const auto found = runningPV_.find(&line);
     const long double running = found != runningPV_.end() ? found->second : 0;
-    auto n = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
     return {q(line.PmtNoYr), DateText(line.Date), n(line.Advance), n(line.TotalAdvances),
             n(TbufPVSeries::LinePresentValue(line)), n(running)};
 }
@@ -143,6 +143,9 @@ void TcalcPVSeries::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
 {
     const auto& cap = buffer_->Options.Captions;  // compounding, payment period, rate
     oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Fraction);
+    // A rate to four decimals, without the "%" of the inputs page's rate, in every country.
+    oedDefaultRate_->EditFormat().SetDecimals(4);
+    oedDefaultRate_->DisplayFormat().SetDecimals(4);
     cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
     cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
     series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[2], 0, 0, 81);

@@ -1,6 +1,8 @@
 #include "calculators/series/series_window.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -10,12 +12,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_ui_helpers.h"
@@ -59,7 +63,48 @@ double StoredNumber(const QString& text, bool* ok = nullptr)
     return t.toDouble(ok);
 }
 
+// The year tabs of a schedule that may run for thousands of years. The tab bar lays out every tab again
+// for each tab added, asking each one's size: the sizes of "All" and of a two-digit year are measured
+// once, so that a long schedule's tabs are built in milliseconds rather than seconds.
+class ScheduleYearTabs : public platform::ui::YearTabs {
+public:
+    using YearTabs::YearTabs;
+
+protected:
+    QSize tabSizeHint(int index) const override { return measured(index, false); }
+    QSize minimumTabSizeHint(int index) const override { return measured(index, true); }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            sizes_ = {};
+        YearTabs::changeEvent(event);
+    }
+
+private:
+    QSize measured(int index, bool minimum) const
+    {
+        // Slots 0 and 1: "All"; 2 and 3: every year, whose text is always two digits.
+        QSize& size = sizes_[(index > 0 ? 2 : 0) + (minimum ? 1 : 0)];
+        if (!size.isValid())
+            size = minimum ? YearTabs::minimumTabSizeHint(index) : YearTabs::tabSizeHint(index);
+        return size;
+    }
+    mutable std::array<QSize, 4> sizes_{};
+};
+
 }  // namespace
+
+QString TSeriesScheduleWindow::Plain(long double v, int decimals)
+{
+    // A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit
+    // by digit in big numbers; the shortest-form conversion of the library stays fast at any size.
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::fixed,
+                                         decimals);
+    if (ec != std::errc())
+        return QString::number(static_cast<double>(v), 'f', decimals);
+    return QString::fromLatin1(text, end - text);
+}
 
 TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
     : TCalculatorWindow(owner, texts.title, QString::fromLatin1(texts.section), QString::fromLatin1(texts.section),
@@ -69,6 +114,12 @@ TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
 }
 
 TSeriesScheduleWindow::~TSeriesScheduleWindow() = default;
+
+void TSeriesScheduleWindow::DetachGrid()
+{
+    if (sgCF_)
+        sgCF_->setHooks(nullptr);
+}
 
 void TSeriesScheduleWindow::Build()
 {
@@ -98,6 +149,15 @@ void TSeriesScheduleWindow::Build()
     sgCF_->setShape(1, static_cast<int>(titles.size()), 1, 0);
     sgCF_->setRow(0, titles);
     sgCF_->setColumnFractions(ColumnFractions(), 22);
+    // The columns share the grid's width by their fractions, but never so narrow that a title is cut
+    // ("Deposit/-Withdrawal" at the default size): the grid scrolls sideways instead.
+    connect(sgCF_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int width) {
+        const QHeaderView* header = sgCF_->horizontalHeader();
+        const int needed = header->fontMetrics().horizontalAdvance(sgCF_->cell(0, c)) +
+                           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+        if (width < needed)
+            sgCF_->setColumnWidth(c, needed);
+    });
     platform::ui::GridOptions go;
     go.showSelection = false;
     sgCF_->setOptions(go);
@@ -105,7 +165,7 @@ void TSeriesScheduleWindow::Build()
     sgCF_->setToolTip(QStringLiteral("   ") + qtr(N_("Double click for details...")) + QStringLiteral("\r\n") +
                       qtr(N_("when 'All' year tab is selected.")));
     sv->addWidget(sgCF_, 1);
-    Years_ = new platform::ui::YearTabs(schedule);
+    Years_ = new ScheduleYearTabs(schedule);
     Years_->setObjectName(QStringLiteral("Years"));
     Years_->setToolTip(texts_.yearsHint);
     Years_->installKeys(this);
@@ -575,6 +635,9 @@ void TSeriesScheduleWindow::BuildYearTabs()
     const TSeriesScheduleBuffer& b = SeriesBuffer();
     {
         const QSignalBlocker block(Years_);
+        // A shown tab bar lays out all its tabs again for every tab added or removed: a long schedule's
+        // thousands of years are rebuilt hidden and laid out once when shown.
+        Years_->setVisible(false);
         if (b.HasLines())
             Years_->setYears(date_math::Decode(b.LineAt(1)->Date).Year,
                              date_math::Decode(b.LineAt(b.LineCount())->Date).Year);
@@ -725,7 +788,7 @@ platform::ui::CellEditor TSeriesScheduleWindow::editor(int, int c)
         static_cast<TcoNumEdit*>(w)->SetNumericValue(text.isEmpty() ? 0 : StoredNumber(text));
     };
     e.store = [rate](QWidget* w) {
-        return QString::number(static_cast<double>(static_cast<TcoNumEdit*>(w)->NumericValue()), 'f', rate ? 4 : 2);
+        return Plain(static_cast<TcoNumEdit*>(w)->NumericValue(), rate ? 4 : 2);
     };
     return e;
 }

@@ -147,6 +147,9 @@ protected:
     // Print: the summary page from the inputs page, the schedule report from the others.
     void PrintClick();
 
+    // An editor still open on the grid commits while the window's widgets go; by then the buffer is gone,
+    // so the grid stops asking the window before it.
+    void DetachGrid();
     void SetCalculated(bool on);
     void InputChanged();
     void FillGrid();
@@ -155,6 +158,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     const Texts& WindowTexts() const { return texts_; }
 
+    // The stored text of a grid number: plain digits with a point, `decimals` after it.
+    static QString Plain(long double v, int decimals = 2);
     static QString Money(long double v);
     static QString Rate(long double percent);
     static QString DateText(TDateTime day);
@@ -219,7 +224,11 @@ template <class B>
 class TSeriesWindowOf : public TSeriesScheduleWindow {
 public:
     using Record = decltype(B::Rec);
-    ~TSeriesWindowOf() override { WithdrawCalculation(); }
+    ~TSeriesWindowOf() override
+    {
+        WithdrawCalculation();
+        DetachGrid();
+    }
     // The record of the open window of this kind that calculated last, or null.
     static const Record* LastCalculation() { return last_ ? &last_->buffer_->Rec : nullptr; }
 
