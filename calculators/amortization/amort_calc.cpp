@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +66,7 @@ const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
 // The buffer that last computed a schedule, and its window.
 const TcalcAmortTransferRec* gLastResult = nullptr;
 const TcalcAmort* gLastOwner = nullptr;
+TcalcAmort::PreviewHook gPreviewHook;
 
 enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
 
@@ -117,6 +119,17 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
 }  // namespace
 
 const TcalcAmortTransferRec* TcalcAmort::LastResult() { return gLastResult; }
+
+void TcalcAmort::SetPreviewHook(PreviewHook hook) { gPreviewHook = std::move(hook); }
+
+void TcalcAmort::Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName)
+{
+    if (gPreviewHook) {
+        gPreviewHook(report, title);
+        return;
+    }
+    platform::report::previewModal(this, std::move(report), title, suggestedName);
+}
 
 TcalcAmort::TcalcAmort(QWidget* owner)
     : TCalculatorWindow(owner, qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule")), QString::fromLatin1(kSection),
@@ -544,25 +557,30 @@ void TcalcAmort::BuildMenus()
 
     QMenu* adjust = bar->addMenu(qtr(N_("Adj&ustments")));
     adjust->setObjectName(QStringLiteral("mnuAdjustments"));
+    // The balloon and interest-only items show their current values as hints.
+    adjust->setToolTipsVisible(true);
     QMenu* payments = adjust->addMenu(qtr(N_("Payments...")));
     payments->setObjectName(QStringLiteral("mnuPayments"));
     QMenu* regular = payments->addMenu(qtr(N_("Regular")));
     regular->setObjectName(QStringLiteral("mnuRegular"));
-    action(regular, "mnuRegularPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, true); });
-    action(regular, "mnuRegularAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, false); });
+    action(regular, "mnuRegularPeriodic", qtr(N_("Periodic Adjust")), {}, 5890, [this] { mnuAdjustClick(akRegularPayments, true); });
+    action(regular, "mnuRegularAnnual", qtr(N_("Annual Adjust")), {}, 5890, [this] { mnuAdjustClick(akRegularPayments, false); });
     QMenu* extra = payments->addMenu(qtr(N_("Extra")));
     extra->setObjectName(QStringLiteral("mnuExtra"));
-    action(extra, "mnuExtraPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, true); });
-    action(extra, "mnuExtraAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, false); });
+    action(extra, "mnuExtraPeriodic", qtr(N_("Periodic Adjust")), {}, 5890, [this] { mnuAdjustClick(akExtraPayments, true); });
+    action(extra, "mnuExtraAnnual", qtr(N_("Annual Adjust")), {}, 5890, [this] { mnuAdjustClick(akExtraPayments, false); });
     extra->menuAction()->setEnabled(false);
     QMenu* rates = adjust->addMenu(qtr(N_("Rates...")));
     rates->setObjectName(QStringLiteral("mnuRates"));
-    action(rates, "mnuRatesAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, false); });
-    action(rates, "mnuRatesPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, true); });
+    action(rates, "mnuRatesAnnual", qtr(N_("Annual Adjust")), {}, 313, [this] { mnuAdjustClick(akPeriodicRates, false); });
+    action(rates, "mnuRatesPeriodic", qtr(N_("Periodic Adjust")), {}, 313, [this] { mnuAdjustClick(akPeriodicRates, true); });
+    for (auto [menu, context] : {std::pair{adjust, 5890}, {payments, 5890}, {regular, 5890}, {extra, 315}, {rates, 313}})
+        menu->menuAction()->setProperty("helpContext", context);
     adjust->addSeparator();
     action(adjust, "mnuBalloon", qtr(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
     action(adjust, "mnuOneTimeFees", qtr(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
     action(adjust, "mnuIntOnly", qtr(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
+    ShowValueHints();
 
     QMenu* prefs = bar->addMenu(qtr(N_("Preference&s")));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
@@ -611,6 +629,17 @@ void TcalcAmort::BuildMenus()
 void TcalcAmort::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
+    // Stored bounds larger than the screen (another monitor, a damaged settings file) would put the
+    // buttons out of reach: the window keeps to the screen's free area.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize fit = size().boundedTo(area.size()).expandedTo(minimumSize());
+        if (fit != size()) {
+            resize(fit);
+            move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - fit.width())),
+                 std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - fit.height())));
+        }
+    }
     buffer_->SetTitle(S(windowTitle()));
     if (args.document.isEmpty())
         ApplyStartValues();
@@ -676,7 +705,24 @@ void TcalcAmort::ShowInputs()
     const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
     oedRate_->setEnabled(interest);
     lblRate_->setEnabled(interest);
+    ShowValueHints();
     showing_ = false;
+}
+
+void TcalcAmort::ShowValueHints()
+{
+    // The hint says what the dialog would open with, so it follows every change of the value.
+    const QString current = qtr(N_("Current value ")).trimmed() + QStringLiteral(" ");
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuBalloon"))) {
+        const QString text = current + Money(buffer_->BalloonAmount);
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuIntOnly"))) {
+        const QString text = current + QString::number(buffer_->IntOnlyPeriods);
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
 }
 
 void TcalcAmort::GetInputs()
@@ -901,7 +947,7 @@ void TcalcAmort::btnPrintClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));
     }();
-    platform::report::previewModal(this, std::move(report), windowTitle(), title_);
+    Preview(std::move(report), windowTitle(), title_);
 }
 
 void TcalcAmort::mnuAPRDetailClick()
@@ -931,7 +977,7 @@ void TcalcAmort::mnuAPRDisclosureClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintDisclosure();
     }();
-    platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
+    Preview(std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
 void TcalcAmort::mnuChartsClick()
@@ -988,6 +1034,7 @@ void TcalcAmort::mnuBalloonClick()
         buffer_->BalloonAmount = dialog.BalloonAmount();
         documents_->MarkModified();
     }
+    ShowValueHints();
 }
 
 void TcalcAmort::mnuOneTimeFeesClick()
@@ -1007,6 +1054,7 @@ void TcalcAmort::mnuIntOnlyClick()
         return;
     buffer_->IntOnlyPeriods = dialog.IntOnlyPeriods();
     documents_->MarkModified();
+    ShowValueHints();
     btnCalcClick();
 }
 
@@ -1426,26 +1474,27 @@ void TcalcAmort::ResizeStatusPanels()
 
 void TcalcAmort::closeEvent(QCloseEvent* event)
 {
-    bool close = true;
+    // A named document with unsaved changes asks first. A save that fails, by a refusal or by an error,
+    // keeps the window open with the user's loan.
+    if (pages_->currentIndex() == 1)
+        platform::ui::guarded(this, [&] { StoreOptions(); });
+    bool close = false;
     platform::ui::guarded(this, [&] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == 1)
-            StoreOptions();
-        // A named document with unsaved changes asks first; the autosave runs whatever the answer.
-        if (documents_->State().FileKnown() && !documents_->State().IsAutosave(documents_->State().CurrentFile()))
-            close = documents_->QueryClose();
-        if (!close)
-            return;
-        if (buffer_->Options.LastEntered) {
-            GetInputs();
-            if (!documents_->SaveAutosave())
-                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
-        }
+        close = !documents_->State().FileKnown() || documents_->State().IsAutosave(documents_->State().CurrentFile()) ||
+                documents_->QueryClose();
     });
     if (!close) {
         event->ignore();
         return;
     }
+    // The autosave runs whatever the answer; when it cannot be written the user is told and may still close.
+    if (buffer_->Options.LastEntered)
+        platform::ui::guarded(this, [&] {
+            platform::ui::BusyCursor busy;
+            GetInputs();
+            if (!documents_->SaveAutosave())
+                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
+        });
     if (gLastOwner == this) {
         gLastResult = nullptr;
         gLastOwner = nullptr;
