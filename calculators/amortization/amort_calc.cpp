@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -204,6 +205,11 @@ TcalcAmort::TcalcAmort(QWidget* owner)
 
 TcalcAmort::~TcalcAmort()
 {
+    // The inputs lose their focus while the base window takes them down: no handler may reach this
+    // window's members by then.
+    for (const char* name : {"amortFocus", "amortBlur"})
+        if (auto* f = findChild<platform::ui::WindowFilter*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            f->fn = nullptr;
     if (gLastOwner == this) {
         gLastResult = nullptr;
         gLastOwner = nullptr;
@@ -296,7 +302,6 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     totals_ = new QWidget(page);
     totals_->setObjectName(QStringLiteral("pnlTotals"));
     auto* tl = new QGridLayout(totals_);
-    tl->setContentsMargins(4, 0, 4, 0);
     tl->setVerticalSpacing(0);
     auto* annual = new QLabel(q(buffer_->Inputs.Captions[10]), totals_);
     annual->setObjectName(QStringLiteral("lblAnnualTotals"));
@@ -313,11 +318,15 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
         QFont f(QStringLiteral("Courier New"));
         f.setPixelSize(12);
         totalLabels_[i]->setFont(f);
+        totalLabels_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tl->addWidget(totalLabels_[i], static_cast<int>(i / 3), static_cast<int>(i % 3) + 1);
     }
-    tl->setColumnStretch(0, 2);
-    for (int c = 1; c <= 3; ++c)
-        tl->setColumnStretch(c, 2);
+    // The three amounts stand under the grid's Payment, Principal and Interest columns (its fractions in
+    // percent, the balance column left empty, the scroll bar's width kept at the right).
+    const int stretch[5] = {27, 19, 18, 18, 18};
+    for (int c = 0; c < 5; ++c)
+        tl->setColumnStretch(c, stretch[c]);
+    tl->setContentsMargins(4, 0, 4 + sgTrans_->verticalScrollBar()->sizeHint().width(), 0);
 
     // The button bar.
     auto* bar = new QHBoxLayout;
@@ -400,16 +409,20 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     // Entering a solvable input says how to leave it unknown; the periods are range-checked on leaving.
     auto* focus = platform::ui::WindowFilter::of(this, "amortFocus", QEvent::FocusIn);
     focus->fn = [this](QObject* o, QEvent*) {
-        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_) {
             status_[0]->setText(qtr(N_("Enter '0' (zero) if this is an unknown value.")));
+            ResizeStatusPanels();
+        }
         if (o == oedNumPmts_)
             PeriodsEntered();
         return false;
     };
     auto* blur = platform::ui::WindowFilter::of(this, "amortBlur", QEvent::FocusOut);
     blur->fn = [this](QObject* o, QEvent*) {
-        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_) {
             status_[0]->clear();
+            ResizeStatusPanels();
+        }
         if (o == oedNumPmts_)
             PeriodsLeft();
         return false;
@@ -848,6 +861,7 @@ void TcalcAmort::ShowStatus(bool withPoint)
     const int n = buffer_->RowCount();
     status_[2]->setText(qtr(N_("Last:")) + QStringLiteral(" ") +
                         (n > 0 ? QString::number(buffer_->RowAtIndex(n - 1)->RowIndex) : QString()));
+    ResizeStatusPanels();
 }
 
 void TcalcAmort::RecalculatedDisplay(bool withPoint)
@@ -1466,9 +1480,21 @@ void TcalcAmort::resizeEvent(QResizeEvent* event)
 
 void TcalcAmort::ResizeStatusPanels()
 {
+    // The days panel takes 37 % of the bar and the method panel 23 %, each at least what its text needs,
+    // and the hint the rest. On a narrow bar the days panel gives way first; while it holds the longer
+    // "unknown value" hint of a focused input, that replaces the bar's own hint of the same meaning.
     const int w = statusBar()->width();
-    status_[0]->setFixedWidth(w * 37 / 100);
-    status_[1]->setFixedWidth(w * 23 / 100);
+    constexpr int kBarSpacing = 50;  // the bar's spacing between panels and its size grip
+    auto need = [](const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 12; };
+    const int method = std::max(w * 23 / 100, need(status_[1]));
+    const int rest = std::max(0, w - kBarSpacing - method - 70);
+    int days = std::min(w * 37 / 100, std::max(0, rest - need(status_[3])));
+    const bool daysCut = need(status_[0]) > days;
+    if (daysCut)
+        days = rest;
+    status_[3]->setVisible(!daysCut);
+    status_[0]->setFixedWidth(days);
+    status_[1]->setFixedWidth(method);
     status_[2]->setFixedWidth(70);
 }
 

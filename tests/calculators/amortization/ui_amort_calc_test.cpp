@@ -95,9 +95,24 @@ protected:
     }
     static void calc(TcalcAmort& w) { w.findChild<QToolButton*>("btnCalc")->click(); }
     static QString label(TcalcAmort& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+    // The label is shown and wide enough for its text.
+    static bool wholeText(TcalcAmort& w, const char* name)
+    {
+        const QLabel* l = w.findChild<QLabel*>(name);
+        return l->isVisible() && l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text());
+    }
     static QString shownCell(TcalcAmort& w, int r, int c)
     {
         return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
+    }
+
+    // A picture at the size shown and one after the user made the window larger.
+    static void shots(QWidget* w, const QString& stem)
+    {
+        shot(w, (stem + ".png").toUtf8().constData());
+        w->resize(w->size() + QSize(220, 160));
+        QApplication::processEvents();
+        shot(w, (stem + "_resized.png").toUtf8().constData());
     }
 
     std::filesystem::path saved;
@@ -124,6 +139,16 @@ TEST_F(AmortWindowTest, CalcSolvesThePaymentAndShowsTheScheduleByYear)
     EXPECT_EQ(years.tabText(31), "37");
     EXPECT_EQ(w->Grid().rowCount(), 362);
     EXPECT_EQ(shownCell(*w, 2, 2), "$599.55");
+    QApplication::processEvents();
+    shot(w.get(), "amort_window_default.png");
+    // At the default size the status texts are shown whole, the focused input's hint too.
+    ASSERT_EQ(w->size(), QSize(648, 578));
+    for (const char* name : {"StatusPanel1", "StatusPanel3"})
+        EXPECT_TRUE(wholeText(*w, name)) << name;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit(w.get(), "oedRate"), &in);
+    QApplication::processEvents();
+    EXPECT_TRUE(wholeText(*w, "StatusPanel0")) << label(*w, "StatusPanel0").toStdString();
     w->resize(760, 640);
     QApplication::processEvents();
     shot(w.get(), "amort_window.png");
@@ -378,6 +403,9 @@ TEST_F(AmortWindowTest, OptionsSurviveARestartAndLocalDefaultsStartMonthly)
         edit(w.get(), "oedDefaultRate")->SetNumericValue(7.25);
         QApplication::processEvents();
         shot(w.get(), "amort_options.png");
+        // At the default size the status hint is shown whole.
+        ASSERT_EQ(w->size(), QSize(648, 578));
+        EXPECT_TRUE(wholeText(*w, "StatusPanel3"));
         pages->setCurrentIndex(0);
         w->close();
     }
@@ -406,7 +434,7 @@ TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
     EXPECT_EQ(charts.ChartAt(1).range(platform::chart::Chart::Axis::Bottom), std::make_pair(0.0, 30.0));
     charts.show();
     QApplication::processEvents();
-    shot(&charts, "amort_charts.png");
+    shots(&charts, "amort_charts");
 }
 
 TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
@@ -434,7 +462,7 @@ TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
         // FV(0.5 %, 12, -100) = 1,233.56
         EXPECT_EQ(edit(d, "oedFVExtraPmts")->DisplayedText(), "$1,233.56");
         EXPECT_EQ(edit(d, "oedTotalExtraPmts")->DisplayedText(), "$1,200.00");
-        shot(d, "amort_summary.png");
+        shots(d, "amort_summary");
         d->findChild<QPushButton*>("btnClose")->click();
     });
     w->findChild<QAction*>("mnuSummary")->trigger();
@@ -471,7 +499,7 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
     onDetails(w.get(), [](TfrmAmortDetail& d) {
         edit(&d, "oedExtraPmt")->SetNumericValue(300);
         d.btnPriorClick();
-        shot(&d, "period_details.png");
+        shots(&d, "period_details");
         d.findChild<QPushButton*>("btnCancel")->click();
     });
     w->mnuPeriodDetailClick();
@@ -697,6 +725,7 @@ TEST_F(AmortWindowTest, SchedulePreviewPrintsTheLoanDetailsOnlyWhenGiven)
     w->findChild<QToolButton*>("btnPrint")->click();
     onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) {
         d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
+        shots(&d, "loan_details_window");
         d.findChild<QPushButton*>("btnOK")->click();
     });
     w->findChild<QAction*>("mnuSchedule")->trigger();
@@ -744,6 +773,8 @@ TEST_F(AmortWindowTest, DisclosurePreviewFollowsOkAndCancelLeavesEverythingAsItW
             d.findChild<QLineEdit*>("oedCreditor")->setText("First Street Bank");
             d.findChild<QRadioButton*>(itemized ? "rbAmtYes" : "rbAmtNo")->click();
             d.findChild<QRadioButton*>("rbPctOfPayment")->click();
+            if (itemized)
+                shots(&d, "apr_info_window");
             d.findChild<QPushButton*>("btnOK")->click();
         });
         w->findChild<QAction*>("mnuAPRDisclosure")->trigger();
@@ -987,7 +1018,7 @@ TEST_F(AmortWindowTest, LoanSettingsWithoutAChangeKeepTheSchedule)
     example(*w);
     calc(*w);
     onModal<TfrmAmortSettings>(w.get(), [](TfrmAmortSettings& d) {
-        shot(&d, "loan_settings.png");
+        shots(&d, "loan_settings");
         d.findChild<QPushButton*>("btnOK")->click();
     });
     w->findChild<QAction*>("mnuLoanSettings")->trigger();
@@ -1015,6 +1046,7 @@ TEST_F(AmortWindowTest, BalloonAndInterestOnlyItemsHintTheirCurrentValues)
     EXPECT_EQ(interestOnly->toolTip(), "Current value 0");
     onModal<TfrmBalloonInfo>(w.get(), [](TfrmBalloonInfo& d) {
         edit(&d, "oedBalloonAmount")->SetNumericValue(15000);
+        shots(&d, "balloon_window");
         d.close();
     });
     balloon->trigger();
