@@ -847,7 +847,7 @@ TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
     auto w = open();
     example(*w);
     calc(*w);
-    const std::filesystem::path kept = folder / "Data" / "Kept.amo", gone = folder / "Data" / "Gone.amo";
+    const std::filesystem::path kept = folder / "Data" / "R&D.amo", gone = folder / "Data" / "Gone.amo";
     dialogAnswer = QString::fromStdString(kept.string());
     w->findChild<QAction*>("mnuSaveAs")->trigger();
     edit(w.get(), "oedPV")->SetNumericValue(50000);
@@ -893,11 +893,22 @@ TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
     ASSERT_EQ(messages.size(), 1);
     unchanged("empty");
 
+    // A recent item whose name holds "&" opens its file.
     messages.clear();
-    Drop(w.get(), {kept});
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QAction*>("mniFile2")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
-    EXPECT_TRUE(w->windowTitle().endsWith("[Kept.amo]"));
+    EXPECT_TRUE(w->windowTitle().endsWith("[R&D.amo]")) << w->windowTitle().toStdString();
+
+    // A loan dropped on the window opens.
+    edit(w.get(), "oedPV")->SetNumericValue(60000);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    messages.clear();
+    Drop(w.get(), {kept});
+    EXPECT_EQ(messages, QStringList{"Do you want to save changes?"});  // the unsaved loan, answered No
+    EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
     EXPECT_EQ(w->Buffer().RowCount(), 361);
 }
 
