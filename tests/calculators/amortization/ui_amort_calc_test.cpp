@@ -1131,4 +1131,25 @@ TEST_F(AmortWindowTest, AdjustMenusOpenTheAdjustmentsHelp)
     EXPECT_EQ(platform::ui::helpContextOf(d.findChild<QTableView*>("sgAdjustments")), 5890);
 }
 
+TEST_F(AmortWindowTest, YearEndingRebuildsTheTabsAndKeepsTheChosenOne)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->Years().setCurrentIndex(2);  // "08"
+    w->findChild<QAction*>("mnuMonth6")->trigger();
+    EXPECT_TRUE(w->findChild<QAction*>("mnuMonth6")->isChecked());
+    ASSERT_EQ(w->Years().count(), 32);  // "All", "07" ... "37"
+    EXPECT_EQ(w->Years().currentIndex(), 2);
+    EXPECT_EQ(w->Years().tabText(2), "08");
+    // The fiscal year 2008 runs from July 2007 to June 2008, payments 3 to 14:
+    // CUMIPMT(0.5 %, 360, 100000, 3, 14) = 5,954.28 and CUMPRINC = 1,240.32.
+    auto amount = [&](const char* name) { return label(*w, name).remove('$').remove(',').toDouble(); };
+    EXPECT_EQ(label(*w, "lblAnnualPmt"), "$7,194.60");
+    EXPECT_NEAR(amount("lblAnnualInt"), 5954.28, 0.02);
+    EXPECT_NEAR(amount("lblAnnualPrin"), 1240.32, 0.02);
+    EXPECT_EQ(w->Grid().cell(1, 1), "07/01/2007");
+    EXPECT_EQ(w->Grid().rowCount(), 13);
+}
+
 }  // namespace
