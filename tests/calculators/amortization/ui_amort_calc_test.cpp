@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -1150,6 +1151,40 @@ TEST_F(AmortWindowTest, YearEndingRebuildsTheTabsAndKeepsTheChosenOne)
     EXPECT_NEAR(amount("lblAnnualPrin"), 1240.32, 0.02);
     EXPECT_EQ(w->Grid().cell(1, 1), "07/01/2007");
     EXPECT_EQ(w->Grid().rowCount(), 13);
+}
+
+TEST_F(AmortWindowTest, PastedHugeNumbersNeverReachTheSchedule)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    platform::ui::StringGrid& g = w->Grid();
+    // In the grid's payment editor: refused, the line keeps its payment.
+    QApplication::clipboard()->setText("1e25");
+    g.setCurrentCell(11, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(10, 2));
+    auto* amount = g.findChild<TcoNumEdit*>();
+    ASSERT_NE(amount, nullptr);
+    QTest::keyClick(amount, Qt::Key_Insert, Qt::ShiftModifier);
+    g.setCurrentCell(14, 2);
+    QApplication::processEvents();
+    EXPECT_NEAR(static_cast<double>(w->Buffer().RowAt(11)->Payment), 599.55, 0.005);
+    EXPECT_TRUE(w->Calculated());
+    // As the loan amount (the edit takes a pasted value whole): Calc answers with a message or a schedule
+    // of finite figures.
+    messages.clear();
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    QApplication::clipboard()->setText("1e300");
+    TcoNumEdit* pv = edit(w.get(), "oedPV");
+    pv->setFocus();
+    QTest::keyClick(pv, Qt::Key_Insert, Qt::ShiftModifier);
+    calc(*w);
+    if (messages.isEmpty()) {
+        for (int line = 1; line <= w->Buffer().RowCount(); ++line)
+            ASSERT_TRUE(std::isfinite(static_cast<double>(w->Buffer().RowAt(line)->Balance))) << line;
+    } else {
+        EXPECT_FALSE(w->Calculated());
+    }
 }
 
 }  // namespace
