@@ -523,6 +523,9 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
         if (to == 1)
             ShowOptions();
         SetSchedulePagesEnabled(to == 0);
+        // Back on the calculator the commands that need a schedule follow the calculated state again.
+        if (to == 0)
+            SetCalculated(calculated_);
     };
 }
 

@@ -407,7 +407,11 @@ TEST_F(AmortWindowTest, OptionsSurviveARestartAndLocalDefaultsStartMonthly)
         // At the default size the status hint is shown whole.
         ASSERT_EQ(w->size(), QSize(648, 578));
         EXPECT_TRUE(wholeText(*w, "StatusPanel3"));
+        EXPECT_FALSE(w->findChild<QAction*>("mnuCharts")->isEnabled());
         pages->setCurrentIndex(0);
+        // Without a schedule the charts stay out of reach on the way back.
+        EXPECT_FALSE(w->findChild<QAction*>("mnuCharts")->isEnabled());
+        EXPECT_TRUE(w->findChild<QMenu*>("mnuFile")->menuAction()->isEnabled());
         w->close();
     }
     auto w = open();
