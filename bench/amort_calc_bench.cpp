@@ -1,5 +1,6 @@
 // The amortization window on the example loan (100,000 at 6 %, 360 monthly): Calc with the grid filled,
-// ReCalc after a payment edit, a year-tab switch, and a window opening on a 361-row Last.amo.
+// ReCalc after a payment edit, a year-tab switch, a window opening on a 361-row Last.amo, and the charts
+// dialog of that schedule created, plotted and shown.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -7,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include "calculators/amortization/amort_calc.h"
+#include "calculators/amortization/amort_charts_form.h"
 #include "core/common_types.h"
+#include "platform/widgets/chart.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
@@ -86,6 +89,21 @@ void BM_AmortOpenOnLastAmo(benchmark::State& state)
     DocumentsFolder.clear();
 }
 BENCHMARK(BM_AmortOpenOnLastAmo)->Unit(benchmark::kMillisecond);
+
+void BM_AmortChartsShown(benchmark::State& state)
+{
+    auto w = Open();
+    Example(*w);
+    w->btnCalcClick();
+    for (auto _ : state) {
+        TfrmCharts charts(w.get());
+        charts.Plot(w->Buffer().ScheduleRows(), 12);
+        charts.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(charts.ChartAt(0).pointCount(0));
+    }
+}
+BENCHMARK(BM_AmortChartsShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

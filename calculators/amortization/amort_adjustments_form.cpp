@@ -26,6 +26,8 @@ using platform::ui::Box;
 
 namespace {
 
+// The adjustments' section of the amortization help page.
+constexpr int kHelpTopic = 5890;
 constexpr const char* kValueHeaders[4] = {N_("Payment"), N_("Extra Pmt"), N_("Rate"), N_("Accrual Rate")};
 constexpr const char* kCaptions[4] = {N_("Adjust Regular Payments"), N_("Adjust Extra Payments"),
                                       N_("Adjust Periodic Rates"), N_("Adjust Accrual Rates")};
@@ -86,7 +88,8 @@ TfrmAdjustments::TfrmAdjustments(QWidget* owner) : QDialog(owner)
     connect(ok, &QPushButton::clicked, this, guard([this] { btnOKClick(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(copy, &QPushButton::clicked, this, guard([this] { btnCopyClick(); }));
-    connect(help, &QPushButton::clicked, this, [] { platform::ui::HelpService::instance().showContext(24); });
+    connect(help, &QPushButton::clicked, this, [] { platform::ui::HelpService::instance().showContext(kHelpTopic); });
+    platform::ui::setHelpContext(this, kHelpTopic);
     platform::ui::HelpService::installF1(this);
 }
 

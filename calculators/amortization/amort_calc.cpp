@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +67,7 @@ const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
 // The buffer that last computed a schedule, and its window.
 const TcalcAmortTransferRec* gLastResult = nullptr;
 const TcalcAmort* gLastOwner = nullptr;
+TcalcAmort::PreviewHook gPreviewHook;
 
 enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
 
@@ -117,6 +120,17 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
 }  // namespace
 
 const TcalcAmortTransferRec* TcalcAmort::LastResult() { return gLastResult; }
+
+void TcalcAmort::SetPreviewHook(PreviewHook hook) { gPreviewHook = std::move(hook); }
+
+void TcalcAmort::Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName)
+{
+    if (gPreviewHook) {
+        gPreviewHook(report, title);
+        return;
+    }
+    platform::report::previewModal(this, std::move(report), title, suggestedName);
+}
 
 TcalcAmort::TcalcAmort(QWidget* owner)
     : TCalculatorWindow(owner, qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule")), QString::fromLatin1(kSection),
@@ -191,6 +205,11 @@ TcalcAmort::TcalcAmort(QWidget* owner)
 
 TcalcAmort::~TcalcAmort()
 {
+    // The inputs lose their focus while the base window takes them down: no handler may reach this
+    // window's members by then.
+    for (const char* name : {"amortFocus", "amortBlur"})
+        if (auto* f = findChild<platform::ui::WindowFilter*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            f->fn = nullptr;
     if (gLastOwner == this) {
         gLastResult = nullptr;
         gLastOwner = nullptr;
@@ -283,7 +302,6 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     totals_ = new QWidget(page);
     totals_->setObjectName(QStringLiteral("pnlTotals"));
     auto* tl = new QGridLayout(totals_);
-    tl->setContentsMargins(4, 0, 4, 0);
     tl->setVerticalSpacing(0);
     auto* annual = new QLabel(q(buffer_->Inputs.Captions[10]), totals_);
     annual->setObjectName(QStringLiteral("lblAnnualTotals"));
@@ -300,11 +318,15 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
         QFont f(QStringLiteral("Courier New"));
         f.setPixelSize(12);
         totalLabels_[i]->setFont(f);
+        totalLabels_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tl->addWidget(totalLabels_[i], static_cast<int>(i / 3), static_cast<int>(i % 3) + 1);
     }
-    tl->setColumnStretch(0, 2);
-    for (int c = 1; c <= 3; ++c)
-        tl->setColumnStretch(c, 2);
+    // The three amounts stand under the grid's Payment, Principal and Interest columns (its fractions in
+    // percent, the balance column left empty, the scroll bar's width kept at the right).
+    const int stretch[5] = {27, 19, 18, 18, 18};
+    for (int c = 0; c < 5; ++c)
+        tl->setColumnStretch(c, stretch[c]);
+    tl->setContentsMargins(4, 0, 4 + sgTrans_->verticalScrollBar()->sizeHint().width(), 0);
 
     // The button bar.
     auto* bar = new QHBoxLayout;
@@ -387,16 +409,20 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     // Entering a solvable input says how to leave it unknown; the periods are range-checked on leaving.
     auto* focus = platform::ui::WindowFilter::of(this, "amortFocus", QEvent::FocusIn);
     focus->fn = [this](QObject* o, QEvent*) {
-        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_) {
             status_[0]->setText(qtr(N_("Enter '0' (zero) if this is an unknown value.")));
+            ResizeStatusPanels();
+        }
         if (o == oedNumPmts_)
             PeriodsEntered();
         return false;
     };
     auto* blur = platform::ui::WindowFilter::of(this, "amortBlur", QEvent::FocusOut);
     blur->fn = [this](QObject* o, QEvent*) {
-        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_)
+        if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_) {
             status_[0]->clear();
+            ResizeStatusPanels();
+        }
         if (o == oedNumPmts_)
             PeriodsLeft();
         return false;
@@ -497,6 +523,9 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
         if (to == 1)
             ShowOptions();
         SetSchedulePagesEnabled(to == 0);
+        // Back on the calculator the commands that need a schedule follow the calculated state again.
+        if (to == 0)
+            SetCalculated(calculated_);
     };
 }
 
@@ -544,25 +573,30 @@ void TcalcAmort::BuildMenus()
 
     QMenu* adjust = bar->addMenu(qtr(N_("Adj&ustments")));
     adjust->setObjectName(QStringLiteral("mnuAdjustments"));
+    // The balloon and interest-only items show their current values as hints.
+    adjust->setToolTipsVisible(true);
     QMenu* payments = adjust->addMenu(qtr(N_("Payments...")));
     payments->setObjectName(QStringLiteral("mnuPayments"));
     QMenu* regular = payments->addMenu(qtr(N_("Regular")));
     regular->setObjectName(QStringLiteral("mnuRegular"));
-    action(regular, "mnuRegularPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, true); });
-    action(regular, "mnuRegularAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akRegularPayments, false); });
+    action(regular, "mnuRegularPeriodic", qtr(N_("Periodic Adjust")), {}, 5890, [this] { mnuAdjustClick(akRegularPayments, true); });
+    action(regular, "mnuRegularAnnual", qtr(N_("Annual Adjust")), {}, 5890, [this] { mnuAdjustClick(akRegularPayments, false); });
     QMenu* extra = payments->addMenu(qtr(N_("Extra")));
     extra->setObjectName(QStringLiteral("mnuExtra"));
-    action(extra, "mnuExtraPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, true); });
-    action(extra, "mnuExtraAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akExtraPayments, false); });
+    action(extra, "mnuExtraPeriodic", qtr(N_("Periodic Adjust")), {}, 5890, [this] { mnuAdjustClick(akExtraPayments, true); });
+    action(extra, "mnuExtraAnnual", qtr(N_("Annual Adjust")), {}, 5890, [this] { mnuAdjustClick(akExtraPayments, false); });
     extra->menuAction()->setEnabled(false);
     QMenu* rates = adjust->addMenu(qtr(N_("Rates...")));
     rates->setObjectName(QStringLiteral("mnuRates"));
-    action(rates, "mnuRatesAnnual", qtr(N_("Annual Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, false); });
-    action(rates, "mnuRatesPeriodic", qtr(N_("Periodic Adjust")), {}, 381, [this] { mnuAdjustClick(akPeriodicRates, true); });
+    action(rates, "mnuRatesAnnual", qtr(N_("Annual Adjust")), {}, 313, [this] { mnuAdjustClick(akPeriodicRates, false); });
+    action(rates, "mnuRatesPeriodic", qtr(N_("Periodic Adjust")), {}, 313, [this] { mnuAdjustClick(akPeriodicRates, true); });
+    for (auto [menu, context] : {std::pair{adjust, 5890}, {payments, 5890}, {regular, 5890}, {extra, 315}, {rates, 313}})
+        menu->menuAction()->setProperty("helpContext", context);
     adjust->addSeparator();
     action(adjust, "mnuBalloon", qtr(N_("Balloon Details...")), {}, 323, [this] { mnuBalloonClick(); });
     action(adjust, "mnuOneTimeFees", qtr(N_("One Time Fees...")), {}, 342, [this] { mnuOneTimeFeesClick(); });
     action(adjust, "mnuIntOnly", qtr(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
+    ShowValueHints();
 
     QMenu* prefs = bar->addMenu(qtr(N_("Preference&s")));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
@@ -611,6 +645,17 @@ void TcalcAmort::BuildMenus()
 void TcalcAmort::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
+    // Stored bounds larger than the screen (another monitor, a damaged settings file) would put the
+    // buttons out of reach: the window keeps to the screen's free area.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize fit = size().boundedTo(area.size()).expandedTo(minimumSize());
+        if (fit != size()) {
+            resize(fit);
+            move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - fit.width())),
+                 std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - fit.height())));
+        }
+    }
     buffer_->SetTitle(S(windowTitle()));
     if (args.document.isEmpty())
         ApplyStartValues();
@@ -676,7 +721,24 @@ void TcalcAmort::ShowInputs()
     const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
     oedRate_->setEnabled(interest);
     lblRate_->setEnabled(interest);
+    ShowValueHints();
     showing_ = false;
+}
+
+void TcalcAmort::ShowValueHints()
+{
+    // The hint says what the dialog would open with, so it follows every change of the value.
+    const QString current = qtr(N_("Current value ")).trimmed() + QStringLiteral(" ");
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuBalloon"))) {
+        const QString text = current + Money(buffer_->BalloonAmount);
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuIntOnly"))) {
+        const QString text = current + QString::number(buffer_->IntOnlyPeriods);
+        a->setToolTip(text);
+        a->setStatusTip(text);
+    }
 }
 
 void TcalcAmort::GetInputs()
@@ -802,6 +864,7 @@ void TcalcAmort::ShowStatus(bool withPoint)
     const int n = buffer_->RowCount();
     status_[2]->setText(qtr(N_("Last:")) + QStringLiteral(" ") +
                         (n > 0 ? QString::number(buffer_->RowAtIndex(n - 1)->RowIndex) : QString()));
+    ResizeStatusPanels();
 }
 
 void TcalcAmort::RecalculatedDisplay(bool withPoint)
@@ -901,7 +964,7 @@ void TcalcAmort::btnPrintClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));
     }();
-    platform::report::previewModal(this, std::move(report), windowTitle(), title_);
+    Preview(std::move(report), windowTitle(), title_);
 }
 
 void TcalcAmort::mnuAPRDetailClick()
@@ -931,7 +994,7 @@ void TcalcAmort::mnuAPRDisclosureClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintDisclosure();
     }();
-    platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
+    Preview(std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
 void TcalcAmort::mnuChartsClick()
@@ -988,6 +1051,7 @@ void TcalcAmort::mnuBalloonClick()
         buffer_->BalloonAmount = dialog.BalloonAmount();
         documents_->MarkModified();
     }
+    ShowValueHints();
 }
 
 void TcalcAmort::mnuOneTimeFeesClick()
@@ -1007,6 +1071,7 @@ void TcalcAmort::mnuIntOnlyClick()
         return;
     buffer_->IntOnlyPeriods = dialog.IntOnlyPeriods();
     documents_->MarkModified();
+    ShowValueHints();
     btnCalcClick();
 }
 
@@ -1418,34 +1483,47 @@ void TcalcAmort::resizeEvent(QResizeEvent* event)
 
 void TcalcAmort::ResizeStatusPanels()
 {
+    // The days panel takes 37 % of the bar and the method panel 23 %, each at least what its text needs,
+    // and the hint the rest. On a narrow bar the days panel gives way first; while it holds the longer
+    // "unknown value" hint of a focused input, that replaces the bar's own hint of the same meaning.
     const int w = statusBar()->width();
-    status_[0]->setFixedWidth(w * 37 / 100);
-    status_[1]->setFixedWidth(w * 23 / 100);
+    constexpr int kBarSpacing = 50;  // the bar's spacing between panels and its size grip
+    auto need = [](const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 12; };
+    const int method = std::max(w * 23 / 100, need(status_[1]));
+    const int rest = std::max(0, w - kBarSpacing - method - 70);
+    int days = std::min(w * 37 / 100, std::max(0, rest - need(status_[3])));
+    const bool daysCut = need(status_[0]) > days;
+    if (daysCut)
+        days = rest;
+    status_[3]->setVisible(!daysCut);
+    status_[0]->setFixedWidth(days);
+    status_[1]->setFixedWidth(method);
     status_[2]->setFixedWidth(70);
 }
 
 void TcalcAmort::closeEvent(QCloseEvent* event)
 {
-    bool close = true;
+    // A named document with unsaved changes asks first. A save that fails, by a refusal or by an error,
+    // keeps the window open with the user's loan.
+    if (pages_->currentIndex() == 1)
+        platform::ui::guarded(this, [&] { StoreOptions(); });
+    bool close = false;
     platform::ui::guarded(this, [&] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == 1)
-            StoreOptions();
-        // A named document with unsaved changes asks first; the autosave runs whatever the answer.
-        if (documents_->State().FileKnown() && !documents_->State().IsAutosave(documents_->State().CurrentFile()))
-            close = documents_->QueryClose();
-        if (!close)
-            return;
-        if (buffer_->Options.LastEntered) {
-            GetInputs();
-            if (!documents_->SaveAutosave())
-                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
-        }
+        close = !documents_->State().FileKnown() || documents_->State().IsAutosave(documents_->State().CurrentFile()) ||
+                documents_->QueryClose();
     });
     if (!close) {
         event->ignore();
         return;
     }
+    // The autosave runs whatever the answer; when it cannot be written the user is told and may still close.
+    if (buffer_->Options.LastEntered)
+        platform::ui::guarded(this, [&] {
+            platform::ui::BusyCursor busy;
+            GetInputs();
+            if (!documents_->SaveAutosave())
+                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
+        });
     if (gLastOwner == this) {
         gLastResult = nullptr;
         gLastOwner = nullptr;

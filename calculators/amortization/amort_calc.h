@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QPoint>
@@ -28,6 +29,9 @@ namespace platform::ui {
 class PageControl;
 class YearTabs;
 }  // namespace platform::ui
+namespace platform::report {
+struct PreparedReport;
+}  // namespace platform::report
 
 class TcalcAmort : public TCalculatorWindow, private platform::ui::GridHooks {
     Q_OBJECT
@@ -70,6 +74,11 @@ public:
 
     // The transfer record of the buffer that last computed a schedule in any amortization window.
     static const TcalcAmortTransferRec* LastResult();
+
+    // While set, the schedule and disclosure commands hand their prepared report, with the preview's
+    // title, to the hook instead of opening the modal preview: tests read what the user would see.
+    using PreviewHook = std::function<void(const platform::report::PreparedReport&, const QString& title)>;
+    static void SetPreviewHook(PreviewHook hook);
 
 protected:
     void OpenDocument(const QString& path) override;
@@ -116,6 +125,8 @@ private:
     void ResizeStatusPanels();
     void SetSchedulePagesEnabled(bool menusOn);
     void GridPopup(const QPoint& at);
+    void Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName);
+    void ShowValueHints();
 
     std::unique_ptr<TbufFlexAmort> buffer_;
     TcalcAmortTransferRec transfer_;

@@ -1,34 +1,51 @@
 // The amortization window driven as a user would, on the example loan: 100,000 at 6 % monthly over 360
 // periods from 2007-04-01. Figures from the spreadsheet functions: PMT(0.5 %, 360, -100000) = 599.55;
 // CUMIPMT / CUMPRINC over periods 1-8 and 1-20 for the year tabs.
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "calculators/amortization/amort_adjustments_form.h"
+#include "calculators/amortization/amort_balloon_form.h"
+#include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/amortization/amort_charts_form.h"
+#include "calculators/amortization/amort_details_form.h"
+#include "calculators/amortization/amort_set_form.h"
+#include "calculators/amortization/apr_disclosure_form.h"
 #include "calculators/amortization/amort_summary_form.h"
 #include "calculators/amortization/amort_trans_detail_form.h"
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
 #include "calculators/registry.h"
+#include "platform/files.h"
+#include "platform/report/report_export.h"
+#include "platform/widgets/window_behaviour.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
+#include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace {
@@ -38,6 +55,12 @@ protected:
     AmortWindowTest() : CalculatorWindowTest("tallyra-amortwin-") {}
     void SetUp() override
     {
+        // The report templates are found beside the program: the test program gets the source tree's.
+        const std::filesystem::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!std::filesystem::exists(reports, ec))
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
         CalculatorWindowTest::SetUp();
         saved = DocumentsFolder;
         DocumentsFolder = folder / "Data";
@@ -46,6 +69,8 @@ protected:
     void TearDown() override
     {
         TDocumentCommands::setDialogAnswer(nullptr);
+        TcalcAmort::SetPreviewHook(nullptr);
+        AccountInfo() = TAccountInfo();
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         DocumentsFolder = saved;
         CalculatorWindowTest::TearDown();
@@ -71,9 +96,24 @@ protected:
     }
     static void calc(TcalcAmort& w) { w.findChild<QToolButton*>("btnCalc")->click(); }
     static QString label(TcalcAmort& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+    // The label is shown and wide enough for its text.
+    static bool wholeText(TcalcAmort& w, const char* name)
+    {
+        const QLabel* l = w.findChild<QLabel*>(name);
+        return l->isVisible() && l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text());
+    }
     static QString shownCell(TcalcAmort& w, int r, int c)
     {
         return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
+    }
+
+    // A picture at the size shown and one after the user made the window larger.
+    static void shots(QWidget* w, const QString& stem)
+    {
+        shot(w, (stem + ".png").toUtf8().constData());
+        w->resize(w->size() + QSize(220, 160));
+        QApplication::processEvents();
+        shot(w, (stem + "_resized.png").toUtf8().constData());
     }
 
     std::filesystem::path saved;
@@ -100,6 +140,16 @@ TEST_F(AmortWindowTest, CalcSolvesThePaymentAndShowsTheScheduleByYear)
     EXPECT_EQ(years.tabText(31), "37");
     EXPECT_EQ(w->Grid().rowCount(), 362);
     EXPECT_EQ(shownCell(*w, 2, 2), "$599.55");
+    QApplication::processEvents();
+    shot(w.get(), "amort_window_default.png");
+    // At the default size the status texts are shown whole, the focused input's hint too.
+    ASSERT_EQ(w->size(), QSize(648, 578));
+    for (const char* name : {"StatusPanel1", "StatusPanel3"})
+        EXPECT_TRUE(wholeText(*w, name)) << name;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit(w.get(), "oedRate"), &in);
+    QApplication::processEvents();
+    EXPECT_TRUE(wholeText(*w, "StatusPanel0")) << label(*w, "StatusPanel0").toStdString();
     w->resize(760, 640);
     QApplication::processEvents();
     shot(w.get(), "amort_window.png");
@@ -354,7 +404,14 @@ TEST_F(AmortWindowTest, OptionsSurviveARestartAndLocalDefaultsStartMonthly)
         edit(w.get(), "oedDefaultRate")->SetNumericValue(7.25);
         QApplication::processEvents();
         shot(w.get(), "amort_options.png");
+        // At the default size the status hint is shown whole.
+        ASSERT_EQ(w->size(), QSize(648, 578));
+        EXPECT_TRUE(wholeText(*w, "StatusPanel3"));
+        EXPECT_FALSE(w->findChild<QAction*>("mnuCharts")->isEnabled());
         pages->setCurrentIndex(0);
+        // Without a schedule the charts stay out of reach on the way back.
+        EXPECT_FALSE(w->findChild<QAction*>("mnuCharts")->isEnabled());
+        EXPECT_TRUE(w->findChild<QMenu*>("mnuFile")->menuAction()->isEnabled());
         w->close();
     }
     auto w = open();
@@ -382,7 +439,7 @@ TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
     EXPECT_EQ(charts.ChartAt(1).range(platform::chart::Chart::Axis::Bottom), std::make_pair(0.0, 30.0));
     charts.show();
     QApplication::processEvents();
-    shot(&charts, "amort_charts.png");
+    shots(&charts, "amort_charts");
 }
 
 TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
@@ -410,7 +467,7 @@ TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
         // FV(0.5 %, 12, -100) = 1,233.56
         EXPECT_EQ(edit(d, "oedFVExtraPmts")->DisplayedText(), "$1,233.56");
         EXPECT_EQ(edit(d, "oedTotalExtraPmts")->DisplayedText(), "$1,200.00");
-        shot(d, "amort_summary.png");
+        shots(d, "amort_summary");
         d->findChild<QPushButton*>("btnClose")->click();
     });
     w->findChild<QAction*>("mnuSummary")->trigger();
@@ -447,7 +504,7 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
     onDetails(w.get(), [](TfrmAmortDetail& d) {
         edit(&d, "oedExtraPmt")->SetNumericValue(300);
         d.btnPriorClick();
-        shot(&d, "period_details.png");
+        shots(&d, "period_details");
         d.findChild<QPushButton*>("btnCancel")->click();
     });
     w->mnuPeriodDetailClick();
@@ -463,6 +520,13 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
     w->mnuPeriodDetailClick();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(loan.RowCount(), rows + 1);  // the rate-change line
+    // The grid shows a rate-change line's rate in the payment column.
+    int rateLine = 0;
+    for (int line = 1; line <= loan.RowCount() && !rateLine; ++line)
+        if (loan.RowAt(line)->Kind == ckRateChange)
+            rateLine = line;
+    ASSERT_GT(rateLine, 0);
+    EXPECT_EQ(shownCell(*w, rateLine, 2), "7.000%");
     // ... payment 100 typed 700 in the grid ...
     g.setCurrentCell(102, 2);
     static_cast<QAbstractItemView&>(g).edit(g.model()->index(101, 2));
@@ -633,6 +697,498 @@ TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
     w->InitInstance(args);
     EXPECT_EQ(w->windowTitle(), "Amortization Schedule 1");
     EXPECT_EQ(AppInfo->ReadInteger("Amortization", "RunTimes", 0), 1);
+}
+
+// What a preview would show: the number of pages and their texts.
+struct Previewed {
+    QString title;
+    std::size_t pages = 0;
+    std::string text;
+};
+
+std::vector<Previewed>& CollectPreviews()
+{
+    static std::vector<Previewed> seen;
+    seen.clear();
+    TcalcAmort::SetPreviewHook([](const platform::report::PreparedReport& r, const QString& title) {
+        seen.push_back({title, r.pageCount(), platform::report::textOf(r)});
+    });
+    return seen;
+}
+
+TEST_F(AmortWindowTest, SchedulePreviewPrintsTheLoanDetailsOnlyWhenGiven)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    auto& previews = CollectPreviews();
+    // Skip: the schedule without the details typed.
+    onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) {
+        d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    w->findChild<QToolButton*>("btnPrint")->click();
+    onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) {
+        d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
+        shots(&d, "loan_details_window");
+        d.findChild<QPushButton*>("btnOK")->click();
+    });
+    w->findChild<QAction*>("mnuSchedule")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(previews.size(), 2u);
+    for (const Previewed& p : previews) {
+        EXPECT_EQ(p.title, "Amortization Schedule 1");
+        EXPECT_GT(p.pages, 5u);  // 361 lines
+        EXPECT_NE(p.text.find("$599.55"), std::string::npos);
+        EXPECT_NE(p.text.find("$3,985.92"), std::string::npos);  // 2007's interest, -CUMIPMT(0.5 %, 360, 100000, 1, 8)
+    }
+    EXPECT_EQ(previews[0].text.find("Lake cabin"), std::string::npos);
+    EXPECT_NE(previews[1].text.find("Lake cabin"), std::string::npos);
+    EXPECT_EQ(w->Buffer().RowCount(), 361);
+    EXPECT_TRUE(w->Calculated());
+}
+
+TEST_F(AmortWindowTest, DisclosurePreviewFollowsOkAndCancelLeavesEverythingAsItWas)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    auto& previews = CollectPreviews();
+    AccountInfo().FName = "Global";
+    AppInfo->SetText("Creditor", "Kept Bank");
+    w->Documents().State().SetModified(false);
+    const TfrmAprInfoTransferClass before = w->Buffer().AprInfo;
+
+    // Cancel after edits and Reset: no preview, and the loan's record, the account and the creditor kept.
+    onModal<TfrmAprInfo>(w.get(), [](TfrmAprInfo& d) {
+        d.findChild<QLineEdit*>("oedCreditor")->setText("Other Bank");
+        d.findChild<QPushButton*>("btnReset")->click();
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    w->findChild<QAction*>("mnuAPRDisclosure")->trigger();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(w->Buffer().AprInfo == before);
+    EXPECT_EQ(AccountInfo().FName, "Global");
+    EXPECT_EQ(AppInfo->Text("Creditor"), "Kept Bank");
+    EXPECT_FALSE(w->Documents().State().Modified());
+
+    // OK with an itemization: two pages; without: one.
+    for (bool itemized : {true, false}) {
+        onModal<TfrmAprInfo>(w.get(), [itemized](TfrmAprInfo& d) {
+            d.findChild<QLineEdit*>("oedCreditor")->setText("First Street Bank");
+            d.findChild<QRadioButton*>(itemized ? "rbAmtYes" : "rbAmtNo")->click();
+            d.findChild<QRadioButton*>("rbPctOfPayment")->click();
+            if (itemized)
+                shots(&d, "apr_info_window");
+            d.findChild<QPushButton*>("btnOK")->click();
+        });
+        w->findChild<QAction*>("mnuAPRDisclosure")->trigger();
+    }
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[0].title, "APR Disclosure");
+    EXPECT_EQ(previews[0].pages, 2u);
+    EXPECT_NE(previews[0].text.find("Itemization of Amount Financed"), std::string::npos);
+    EXPECT_EQ(previews[1].pages, 1u);
+    for (const Previewed& p : previews) {
+        EXPECT_NE(p.text.find("First Street Bank"), std::string::npos);
+        EXPECT_NE(p.text.find("6.000%"), std::string::npos);
+    }
+    EXPECT_EQ(w->Buffer().AprInfo.Creditor, "First Street Bank");
+    EXPECT_EQ(w->Buffer().AprInfo.rbgLatechargeIdx, 1);
+    EXPECT_TRUE(w->Documents().State().Modified());
+}
+
+TEST_F(AmortWindowTest, TheMainWindowOpensTwoWindowsAndAmoFiles)
+{
+    AppInfo->SetBool("Tips", false);
+    RegisterCalculators();
+    const std::filesystem::path file = folder / "Data" / "Example.amo";
+    {
+        auto w = open();
+        example(*w);
+        calc(*w);
+        ASSERT_TRUE(w->Buffer().SaveFile(file.string()));
+    }
+    const int runs = AppInfo->ReadInteger("Amortization", "RunTimes", 0);
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TcalcAmort");
+    auto* first = dynamic_cast<TcalcAmort*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Amortization Schedule 1");
+    auto* second = dynamic_cast<TcalcAmort*>(main->OpenCalculator(entry));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Amortization Schedule 2");
+    EXPECT_EQ(AppInfo->ReadInteger("Amortization", "RunTimes", 0), runs + 2);
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An .amo file opens in this calculator, with its schedule.
+    ASSERT_EQ(CalculatorForKind(CalculatorEntries()[static_cast<std::size_t>(entry)].documentKind), entry);
+    auto* opened = dynamic_cast<TcalcAmort*>(main->OpenCalculator(entry, QString::fromStdString(file.string())));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->windowTitle().endsWith("[Example.amo]")) << opened->windowTitle().toStdString();
+    EXPECT_EQ(opened->Buffer().RowCount(), 361);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Drops the files on the window as the desktop would.
+void Drop(QWidget* w, const std::vector<std::filesystem::path>& files)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& f : files)
+        urls << QUrl::fromLocalFile(QString::fromStdString(f.string()));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+}
+
+TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    const std::filesystem::path kept = folder / "Data" / "R&D.amo", gone = folder / "Data" / "Gone.amo";
+    dialogAnswer = QString::fromStdString(kept.string());
+    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    edit(w.get(), "oedPV")->SetNumericValue(50000);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    dialogAnswer = QString::fromStdString(gone.string());
+    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    std::filesystem::remove(gone);
+    const QString caption = w->windowTitle();
+    auto unchanged = [&](const char* what) {
+        EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 50000) << what;
+        EXPECT_EQ(w->Buffer().RowCount(), 361) << what;
+        EXPECT_TRUE(w->Calculated()) << what;
+        EXPECT_EQ(w->windowTitle(), caption) << what;
+        EXPECT_EQ(w->Documents().State().CurrentFile(), gone.string()) << what;
+    };
+
+    // The first recent item names the vanished file.
+    w->findChild<QAction*>("mniFile1")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Invalid file or file not found.");
+    unchanged("vanished");
+
+    // A folder, then a file that is no loan ahead of a loan: only the first dropped counts.
+    messages.clear();
+    Drop(w.get(), {folder / "Data"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Invalid file or file not found.");
+    unchanged("folder");
+    const std::filesystem::path text = folder / "Data" / "notes.txt";
+    std::ofstream(text) << "rate 6 %\n";
+    messages.clear();
+    Drop(w.get(), {text, kept});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("unsupported version")) << messages[0].toStdString();
+    unchanged("text");
+    // An empty .amo likewise.
+    const std::filesystem::path empty = folder / "Data" / "Empty.amo";
+    std::ofstream{empty};
+    messages.clear();
+    Drop(w.get(), {empty});
+    ASSERT_EQ(messages.size(), 1);
+    unchanged("empty");
+
+    // A recent item whose name holds "&" opens its file.
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QAction*>("mniFile2")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
+    EXPECT_TRUE(w->windowTitle().endsWith("[R&D.amo]")) << w->windowTitle().toStdString();
+
+    // A loan dropped on the window opens.
+    edit(w.get(), "oedPV")->SetNumericValue(60000);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    messages.clear();
+    Drop(w.get(), {kept});
+    EXPECT_EQ(messages, QStringList{"Do you want to save changes?"});  // the unsaved loan, answered No
+    EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
+    EXPECT_EQ(w->Buffer().RowCount(), 361);
+}
+
+TEST_F(AmortWindowTest, SavingTheAutosaveDocumentAsksForAName)
+{
+    {
+        auto w = open();
+        example(*w);
+        calc(*w);
+        w->close();
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder / "Data" / "Last.amo"));
+    auto w = open();
+    ASSERT_TRUE(w->Calculated());
+    QString proposed;
+    bool asked = false;
+    TDocumentCommands::setDialogAnswer([&](bool save, const QString& name) {
+        asked = save;
+        proposed = name;
+        return QString::fromStdString((folder / "Data" / "Mine.amo").string());
+    });
+    onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) { d.findChild<QPushButton*>("btnCancel")->click(); });
+    w->findChild<QToolButton*>("btnSave")->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Data" / "Mine.amo"));
+    EXPECT_TRUE(w->windowTitle().endsWith("[Mine.amo]"));
+    for (const std::string& name : w->Documents().State().Recent())
+        EXPECT_EQ(name.find("Last.amo"), std::string::npos) << name;
+}
+
+TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    std::filesystem::create_directories(folder / "Loans");
+    const std::filesystem::path file = folder / "Loans" / "Loan.amo";
+    dialogAnswer = QString::fromStdString(file.string());
+    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    edit(w.get(), "oedPV")->SetNumericValue(80000);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    ASSERT_TRUE(w->Documents().State().Modified());
+
+    // Yes, but the folder has gone: the reason, and the window stays with the user's loan.
+    std::filesystem::remove_all(folder / "Loans");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    w->show();
+    EXPECT_FALSE(w->close());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.back().endsWith("This loan was not saved.")) << messages.back().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 80000);
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "Last.amo"));
+
+    // Cancel keeps it too; No closes and the autosave keeps the loan for the next window.
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    platform::ui::setAskAnswer(QMessageBox::No);
+    ASSERT_TRUE(w->close());
+    w.release();  // closed windows delete themselves
+    auto next = open(2);
+    EXPECT_EQ(edit(next.get(), "oedPV")->NumericValue(), 80000);
+}
+
+TEST_F(AmortWindowTest, AnUnwritableDataFolderAtCloseIsToldAndTheWindowCloses)
+{
+    DocumentsFolder = folder / "no such folder";
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->show();
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith("This loan was not saved.")) << messages[0].toStdString();
+}
+
+TEST_F(AmortWindowTest, GridDatesOutOfOrderAreSortedAndOversizedAmountsRefused)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    platform::ui::StringGrid& g = w->Grid();
+    // Payment 4 (line 5, 08/01/2007) moved after payment 6 (line 7, 10/01/2007).
+    g.setCurrentCell(5, 1);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(4, 1));
+    auto* date = g.findChild<QDateEdit*>();
+    ASSERT_NE(date, nullptr);
+    date->setDate(QDate(2007, 10, 15));
+    g.setCurrentCell(9, 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(g.cell(7, 1), "10/15/2007");
+    for (int line = 2; line < w->Buffer().RowCount(); ++line)
+        ASSERT_LE(w->Buffer().RowAt(line)->Date, w->Buffer().RowAt(line + 1)->Date) << line;
+
+    // Letters and twenty digits typed in the payment editor: a number of its own width at most.
+    g.setCurrentCell(11, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(10, 2));
+    auto* amount = g.findChild<TcoNumEdit*>();
+    ASSERT_NE(amount, nullptr);
+    amount->setFocus();
+    QTest::keyClicks(amount, "abc12345678901234567890xyz");
+    EXPECT_LT(std::fabs(static_cast<double>(amount->NumericValue())), 1e10);
+    g.setCurrentCell(14, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Calculated());
+    EXPECT_GE(w->Buffer().RowCount(), 2);
+    for (int line = 1; line <= w->Buffer().RowCount(); ++line)
+        ASSERT_TRUE(std::isfinite(static_cast<double>(w->Buffer().RowAt(line)->Balance))) << line;
+}
+
+TEST_F(AmortWindowTest, LoanSettingsWithoutAChangeKeepTheSchedule)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    onModal<TfrmAmortSettings>(w.get(), [](TfrmAmortSettings& d) {
+        shots(&d, "loan_settings");
+        d.findChild<QPushButton*>("btnOK")->click();
+    });
+    w->findChild<QAction*>("mnuLoanSettings")->trigger();
+    EXPECT_TRUE(w->Calculated());
+    EXPECT_EQ(w->Buffer().RowCount(), 361);
+
+    // Another days-in-year count makes the schedule stale and the status says the new count.
+    onModal<TfrmAmortSettings>(w.get(), [](TfrmAmortSettings& d) {
+        auto* days = d.findChild<QComboBox*>("cbxDaysInYear");
+        days->setCurrentIndex(days->currentIndex() == 0 ? 1 : 0);
+        d.findChild<QPushButton*>("btnOK")->click();
+    });
+    w->findChild<QAction*>("mnuLoanSettings")->trigger();
+    EXPECT_FALSE(w->Calculated());
+    EXPECT_NE(label(*w, "StatusPanel0"), "360");
+    EXPECT_TRUE(w->Documents().State().Modified());
+}
+
+TEST_F(AmortWindowTest, BalloonAndInterestOnlyItemsHintTheirCurrentValues)
+{
+    auto w = open();
+    QAction* balloon = w->findChild<QAction*>("mnuBalloon");
+    QAction* interestOnly = w->findChild<QAction*>("mnuIntOnly");
+    EXPECT_EQ(balloon->toolTip(), "Current value $0.00");
+    EXPECT_EQ(interestOnly->toolTip(), "Current value 0");
+    onModal<TfrmBalloonInfo>(w.get(), [](TfrmBalloonInfo& d) {
+        edit(&d, "oedBalloonAmount")->SetNumericValue(15000);
+        shots(&d, "balloon_window");
+        d.close();
+    });
+    balloon->trigger();
+    EXPECT_EQ(balloon->toolTip(), "Current value $15,000.00");
+    const std::string file = (folder / "Data" / "Balloon.amo").string();
+    example(*w);
+    calc(*w);
+    ASSERT_TRUE(w->Buffer().SaveFile(file));
+
+    auto other = open(2);
+    example(*other);
+    QAction* otherInterestOnly = other->findChild<QAction*>("mnuIntOnly");
+    onModal<TfrmIntOnlyPeriods>(other.get(), [](TfrmIntOnlyPeriods& d) {
+        edit(&d, "oedIntOnlyPeriods")->SetNumericValue(12);
+        d.findChild<QPushButton*>("btnOK")->click();
+    });
+    otherInterestOnly->trigger();
+    EXPECT_EQ(otherInterestOnly->toolTip(), "Current value 12");
+    EXPECT_TRUE(other->Calculated()) << messages.join("\n").toStdString();  // OK calculates with the new periods
+    // A document brings its own values, and the hints follow.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    other->Documents().OpenNamedFile(QString::fromStdString(file));
+    EXPECT_EQ(other->findChild<QAction*>("mnuBalloon")->toolTip(), "Current value $15,000.00");
+    EXPECT_EQ(otherInterestOnly->toolTip(), "Current value 0");
+}
+
+TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
+{
+    AppInfo->WriteInteger("Amortization1", "Left", 90000);
+    AppInfo->WriteInteger("Amortization1", "Top", -4000);
+    AppInfo->WriteInteger("Amortization1", "Width", 3);
+    AppInfo->WriteInteger("Amortization1", "Height", 99999);
+    AppInfo->WriteString("Amortization", "lDefaultRateText", "six");
+    AppInfo->WriteString("Amortization", "lDefaultPYRText", "99");
+    AppInfo->WriteString("AmortSum", "PeriodText", "many");
+    AppInfo->WriteString("AmortSum", "DateText", "31/31/31");
+    AppInfo->WriteString("AmortSum", "DiscountRateText", "1e999");
+    auto w = open();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w->geometry().topLeft())) << w->x() << "," << w->y();
+    EXPECT_GE(w->width(), w->minimumWidth());
+    EXPECT_LE(w->height(), area.height());
+    example(*w);
+    calc(*w);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(edit(w.get(), "oedPmt")->DisplayedText(), "$599.55");
+    onModal<TfrmAmortSum>(w.get(), [](TfrmAmortSum& d) {
+        EXPECT_TRUE(std::isfinite(static_cast<double>(edit(&d, "oedDiscountRate")->NumericValue())));
+        d.findChild<QPushButton*>("btnCalc")->click();
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    w->findChild<QAction*>("mnuSummary")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    // The default size is reachable: the window may be as small as it.
+    w->resize(900, 700);
+    w->findChild<QAction*>("mnuResetSize")->trigger();
+    EXPECT_EQ(w->size(), QSize(648, 578));
+    EXPECT_LE(w->minimumHeight(), 578);
+}
+
+TEST_F(AmortWindowTest, AdjustMenusOpenTheAdjustmentsHelp)
+{
+    auto w = open();
+    for (const char* name : {"mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual"})
+        EXPECT_EQ(w->findChild<QAction*>(name)->property("helpContext").toInt(), 5890) << name;
+    for (const char* name : {"mnuRatesAnnual", "mnuRatesPeriodic"})
+        EXPECT_EQ(w->findChild<QAction*>(name)->property("helpContext").toInt(), 313) << name;
+    EXPECT_EQ(w->findChild<QMenu*>("mnuExtra")->menuAction()->property("helpContext").toInt(), 315);
+    TfrmAdjustments d(w.get());
+    EXPECT_EQ(platform::ui::helpContextOf(d.findChild<QTableView*>("sgAdjustments")), 5890);
+}
+
+TEST_F(AmortWindowTest, YearEndingRebuildsTheTabsAndKeepsTheChosenOne)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->Years().setCurrentIndex(2);  // "08"
+    w->findChild<QAction*>("mnuMonth6")->trigger();
+    EXPECT_TRUE(w->findChild<QAction*>("mnuMonth6")->isChecked());
+    ASSERT_EQ(w->Years().count(), 32);  // "All", "07" ... "37"
+    EXPECT_EQ(w->Years().currentIndex(), 2);
+    EXPECT_EQ(w->Years().tabText(2), "08");
+    // The fiscal year 2008 runs from July 2007 to June 2008, payments 3 to 14:
+    // CUMIPMT(0.5 %, 360, 100000, 3, 14) = 5,954.28 and CUMPRINC = 1,240.32.
+    auto amount = [&](const char* name) { return label(*w, name).remove('$').remove(',').toDouble(); };
+    EXPECT_EQ(label(*w, "lblAnnualPmt"), "$7,194.60");
+    EXPECT_NEAR(amount("lblAnnualInt"), 5954.28, 0.02);
+    EXPECT_NEAR(amount("lblAnnualPrin"), 1240.32, 0.02);
+    EXPECT_EQ(w->Grid().cell(1, 1), "07/01/2007");
+    EXPECT_EQ(w->Grid().rowCount(), 13);
+}
+
+TEST_F(AmortWindowTest, PastedHugeNumbersNeverReachTheSchedule)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    platform::ui::StringGrid& g = w->Grid();
+    // In the grid's payment editor: refused, the line keeps its payment.
+    QApplication::clipboard()->setText("1e25");
+    g.setCurrentCell(11, 2);
+    static_cast<QAbstractItemView&>(g).edit(g.model()->index(10, 2));
+    auto* amount = g.findChild<TcoNumEdit*>();
+    ASSERT_NE(amount, nullptr);
+    QTest::keyClick(amount, Qt::Key_Insert, Qt::ShiftModifier);
+    g.setCurrentCell(14, 2);
+    QApplication::processEvents();
+    EXPECT_NEAR(static_cast<double>(w->Buffer().RowAt(11)->Payment), 599.55, 0.005);
+    EXPECT_TRUE(w->Calculated());
+    // As the loan amount (the edit takes a pasted value whole): Calc answers with a message or a schedule
+    // of finite figures.
+    messages.clear();
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    QApplication::clipboard()->setText("1e300");
+    TcoNumEdit* pv = edit(w.get(), "oedPV");
+    pv->setFocus();
+    QTest::keyClick(pv, Qt::Key_Insert, Qt::ShiftModifier);
+    calc(*w);
+    if (messages.isEmpty()) {
+        for (int line = 1; line <= w->Buffer().RowCount(); ++line)
+            ASSERT_TRUE(std::isfinite(static_cast<double>(w->Buffer().RowAt(line)->Balance))) << line;
+    } else {
+        EXPECT_FALSE(w->Calculated());
+    }
 }
 
 }  // namespace
