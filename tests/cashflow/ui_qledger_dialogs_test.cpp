@@ -871,13 +871,17 @@ TEST_F(QLedgerDialogsTest, TotalsOfUserNamesGroupUnderTotalFromAbove)
         return static_cast<double>(d.findChild<TcoNumEdit*>(name)->NumericValue());
     };
     auto title = [](TfrmTotals& d, const char* name) { return d.findChild<QGroupBox*>(name)->title(); };
-    {
-        TfrmTotals d;
+    // The rows of lines 1-5 under the event codes given.
+    auto showTotals = [&](TfrmTotals& d, std::vector<int> codes) {
         d.SetTransactions(&rows);
-        d.SetLineCodes({12, 16, 13, 18, 19});
+        d.SetLineCodes(std::move(codes));
         d.SetReportKind(3);
         d.SetUserNames(names);
         d.show();
+    };
+    {
+        TfrmTotals d;
+        showTotals(d, {12, 16, 13, 18, 19});
         EXPECT_EQ(title(d, "gbLoan1"), " Lease ");
         EXPECT_EQ(title(d, "gbLoan2"), " Commission ");
         EXPECT_FALSE(d.findChild<QGroupBox*>("gbLoan3")->isVisible());
@@ -899,11 +903,7 @@ TEST_F(QLedgerDialogsTest, TotalsOfUserNamesGroupUnderTotalFromAbove)
     }
     {  // One lease and one payment name: the totals row alone, under those names.
         TfrmTotals d;
-        d.SetTransactions(&rows);
-        d.SetLineCodes({12, 12, 13, 13, 13});
-        d.SetReportKind(3);
-        d.SetUserNames(names);
-        d.show();
+        showTotals(d, {12, 12, 13, 13, 13});
         EXPECT_EQ(title(d, "gbLoanTotal"), " Lease ");
         EXPECT_EQ(title(d, "gbPmtTotal"), " Lease Payment ");
         for (const char* hidden : {"gbLoan1", "gbPmt1"})
