@@ -22,6 +22,7 @@
 #include "cashflow/qledger_header_footer.h"
 #include "cashflow/qledger_margins.h"
 #include "cashflow/qledger_points_fees_dlg.h"
+#include "cashflow/qledger_rate_change_dlg.h"
 #include "cashflow/qledger_report_range.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_setup.h"
@@ -586,6 +587,27 @@ TEST_F(QLedgerDialogsTest, EachCommandOpensItsWindowOnItsTab)
     EXPECT_TRUE(points);
     EXPECT_TRUE(series);
     EXPECT_EQ(w->Modified(), modified);
+
+    // On a rate change line it opens that line's rate change.
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Rate Change");
+    whenOpen<TfrmRateChangeDlg>([](TfrmRateChangeDlg& d) {
+        d.SetRate("9");
+        click(&d, "btnOk");
+    });
+    QApplication::processEvents();
+    ASSERT_TRUE(doc.IsRateChangeLine(3));
+    clickCell(w, 3, colAmount);
+    EXPECT_EQ(item->text(), "Rate Change...");
+    bool rateChange = false;
+    whenOpen<TfrmRateChangeDlg>([&](TfrmRateChangeDlg& d) {
+        rateChange = true;
+        click(&d, "btnCancel");
+    });
+    item->trigger();
+    EXPECT_TRUE(rateChange);
+    EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 9);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     delete w;
 }
 
