@@ -30,6 +30,7 @@
 #include "cashflow/qledger_template.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "core/cash_schedule.h"
+#include "core/masks_unit.h"
 #include "platform/files.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/string_grid.h"
@@ -429,6 +430,51 @@ TEST_F(QLedgerDialogsTest, SpecialSeriesInputsActivateTheirPage)
     click(&interestOnly, "btnOk");
     EXPECT_EQ(interestOnly.SeriesKind, 1);
     EXPECT_EQ(interestOnly.AmountText, "Interest Only");
+}
+
+// Outside the United States (here Germany: the currency sign after six digits) the money inputs take the
+// country's format: in points and fees all three and the points percent; in the special series only the five
+// that are never the unknown, the others keeping the design format that shows "Unknown".
+TEST_F(QLedgerDialogsTest, CountryMoneyFormatsReachTheLineWindows)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    struct RestoreMasks {
+        ~RestoreMasks() { InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy")); }
+    } restore;
+    TfrmPointsFeesDlg points;
+    points.show();
+    TfrmSplSeriesDlg series;
+    series.show();
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+    };
+    const Case cases[] = {
+        {&points, "edtLoanAmount", 6, 2, "", "\\c"},
+        {&points, "edtPointsMoney", 6, 2, "", "\\c"},
+        {&points, "edtOtherCharges", 6, 2, "", "\\c"},
+        {&points, "edtPointsPct", 2, 4, "", "%"},
+        {&series, "edtExistingFixedAmount", 6, 2, "", "\\c"},
+        {&series, "edtExistingFixedNoteBalance", 6, 2, "", "\\c"},
+        {&series, "edtAmountStepChangeLevel", 6, 2, "", "\\c"},
+        {&series, "edtSkipSeriesAmountSkipped", 6, 2, "", "\\c"},
+        {&series, "edtMonthlySkipAmountSkipped", 6, 2, "", "\\c"},
+        {&series, "edtNormalAmount", 9, 2, "", ""},
+        {&series, "edtExistingFixedRate", 3, 4, "", "%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+        }
+    }
 }
 
 // A loan of 12,000 at 12 % repaid by 12 monthly payments of an Unknown fixed principal: 12,000 / 12 =
