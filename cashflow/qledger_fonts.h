@@ -15,6 +15,8 @@ class TfrmFonts : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmFonts(QWidget* parent = nullptr);
+    // Help opens the fonts section of the setup page.
+    static constexpr int kHelpContext = 1573;
 
     TReportFontRec HeaderFont, LabelFont, TitlesFont, BodyFont, TotalsFont, FooterFont;
 

@@ -20,6 +20,8 @@ class TfrmHeaderFooter : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmHeaderFooter(QWidget* parent = nullptr);
+    // Help opens the header and footer section of the setup page.
+    static constexpr int kHelpContext = 1571;
 
     bool ShowHeader = true, ShowFooter = true;
     std::string HeaderText, FooterText;

@@ -42,6 +42,8 @@ TfrmMargins::TfrmMargins(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
+    // A few short fields: stretching the window would only pull them apart.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 std::array<double*, 4> TfrmMargins::values() { return {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin}; }

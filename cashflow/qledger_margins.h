@@ -12,6 +12,8 @@ class TfrmMargins : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmMargins(QWidget* parent = nullptr);
+    // Help opens the margins section of the setup page.
+    static constexpr int kHelpContext = 1574;
 
     double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
 

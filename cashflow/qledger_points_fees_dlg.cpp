@@ -14,6 +14,7 @@
 #include "cashflow/qledger_calc_support.h"
 #include "core/cash_buffer.h"
 #include "core/globals_qledger.h"
+#include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
@@ -204,6 +205,11 @@ void TfrmPointsFeesDlg::pointsAmountChanged()
 
 void TfrmPointsFeesDlg::showEvent(QShowEvent* event)
 {
+    // Money and the points percent as the user's country writes them, like every other calculator.
+    const TMasks& masks = Masks();
+    for (TcoNumEdit* money : {edtLoanAmount_, edtPointsMoney_, edtOtherCharges_})
+        CopyNumberFormat(*money, masks.CurrencyFormat);
+    CopyNumberFormat(*edtPointsPct_, masks.PercentFormat);
     filling_ = true;
     edtPrePaidInterestDays_->SetNumericValue(PrepaidDays);
     edtOtherCharges_->SetNumericValue(OtherCharges);

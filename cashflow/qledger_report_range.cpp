@@ -48,6 +48,8 @@ TfrmReportRange::TfrmReportRange(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
+    // A few short fields: stretching the window would only pull them apart.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 

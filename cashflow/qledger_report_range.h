@@ -15,6 +15,8 @@ class TfrmReportRange : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmReportRange(QWidget* parent = nullptr);
+    // Help opens the report range section of the setup page.
+    static constexpr int kHelpContext = 1575;
 
     bool ReportRange = false;  // false "All", true "Part"
     TDateTime ReportStartDate = 0, ReportEndDate = 0;

@@ -111,7 +111,10 @@ QWidget* TfrmSetup::buildInputTab()
     auto* browse = Named(new QPushButton(qtr(N_("&Browse..."))), "btnBrowse");
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, qtr(N_("Browse for Folder")), edtDirName_->text());
+        // The program's own folder window, as the file commands use, whatever the desktop offers.
+        const QString chosen =
+            QFileDialog::getExistingDirectory(this, qtr(N_("Browse for Folder")), edtDirName_->text(),
+                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty())
             edtDirName_->setText(chosen);
     });

@@ -19,6 +19,7 @@
 #include "cashflow/qledger_rules.h"
 #include "core/cash_buffer.h"
 #include "core/globals_qledger.h"
+#include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
@@ -296,6 +297,13 @@ void TfrmSplSeriesDlg::showEvent(QShowEvent* event)
     const int kind = std::clamp(SeriesKind, 0, 8);
     SetActivePage(kind);
     checkPageBox(kind);
+    // Outside the United States the money inputs that are never the unknown take the country's money format;
+    // the others keep theirs, which shows "Unknown".
+    const TMasks& masks = Masks();
+    if (!masks.IsUnitedStates())
+        for (TcoNumEdit* money : {amount_[3], edtExistingFixedNoteBalance_, edtAmountStepChangeLevel_,
+                                  edtSkipSeriesAmountSkipped_, edtMonthlySkipAmountSkipped_})
+            CopyNumberFormat(*money, masks.CurrencyFormat);
     QDialog::showEvent(event);
 }
 

@@ -18,6 +18,8 @@ class TfrmTemplate : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmTemplate(QWidget* parent = nullptr);
+    // Help opens the templates section of the setup page.
+    static constexpr int kHelpContext = 1572;
 
     std::string TextA, TextB;
     std::uint8_t AlignA = 0, AlignB = 0;  // 0 left, 1 right, 2 center

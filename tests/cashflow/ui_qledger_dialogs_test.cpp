@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,11 +18,21 @@
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_fonts.h"
+#include "cashflow/qledger_header_footer.h"
+#include "cashflow/qledger_margins.h"
 #include "cashflow/qledger_points_fees_dlg.h"
+#include "cashflow/qledger_rate_change_dlg.h"
+#include "cashflow/qledger_report_range.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_setup.h"
 #include "cashflow/qledger_spl_series_dlg.h"
+#include "cashflow/qledger_template.h"
+#include "cashflow/qledger_totals_dlg.h"
+#include "core/cash_schedule.h"
+#include "core/masks_unit.h"
 #include "platform/files.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/ez_num_ed.h"
 #include "tests/calculators/window_fixture.h"
@@ -40,6 +51,8 @@ protected:
         std::error_code ec;
         if (!fs::exists(reports, ec))
             fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        // Help pages from the source tree, set before anything asks for help.
+        setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
         CalculatorWindowTest::SetUp();
     }
     void TearDown() override
@@ -170,6 +183,31 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesPendingAndRefusals)
         edit(&d, "edtPointsMoney")->SetNumericValue(700);
         EXPECT_DOUBLE_EQ(static_cast<double>(d.PointsPercent), 1.25);
         EXPECT_EQ(edit(&d, "edtPointsMoney")->NumericValue(), 0);
+    }
+    {  // Points, prepaid interest and charges are weighed together against the loan; equal passes.
+        struct Case {
+            double points, charges;
+            int days;
+            bool refused;
+        };
+        // 1,000 at 7.3 % on 365 days: 0.20 a day.
+        const Case cases[] = {{30, 800, 0, true}, {0, 990, 60, true}, {20, 800, 0, false}, {0, 0, 0, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.points << " % " << c.charges << " " << c.days << " days");
+            TfrmPointsFeesDlg d;
+            d.AnnualRate = 7.3;
+            d.YearLength = 2;
+            d.SetLoanAmount("1000");
+            d.SetPointsPercent(c.points);
+            d.SetPrepaidInterestDays(c.days);
+            d.SetOtherCharges(c.charges);
+            d.show();
+            messages.clear();
+            click(&d, "btnOk");
+            EXPECT_EQ(!messages.isEmpty(), c.refused);
+            EXPECT_EQ(d.result() == QDialog::Accepted, !c.refused);
+        }
+        messages.clear();
     }
     {  // Charges above the loan keep the window open.
         TfrmPointsFeesDlg d;
@@ -337,6 +375,108 @@ TEST_F(QLedgerDialogsTest, SpecialSeriesChoicesAndWhatOkHandsBack)
     }
 }
 
+// A figure typed on a page makes its kind the active one, except the starting amounts of Amount Step and
+// Monthly Skip; the amount edits of Normal, Fixed Principal, Principal First, Percent Step and Skip share
+// one amount, the other pages keep their own.
+TEST_F(QLedgerDialogsTest, SpecialSeriesInputsActivateTheirPage)
+{
+    struct Case {
+        const char* input;
+        int kind;
+    };
+    const Case cases[] = {{"edtFixedPrincipalInterestAmount", 2},
+                          {"edtExistingFixedNoteBalance", 3},
+                          {"edtExistingFixedRate", 3},
+                          {"edtPrincipalFirstAmount", 4},
+                          {"edtAmountStepChangeLevel", 5},
+                          {"edtAmountStepNumber", 5},
+                          {"edtPercentStepChangeLevel", 6},
+                          {"edtSkipSeriesNumberToSkip", 7},
+                          {"edtMonthlySkipAmountSkipped", 8},
+                          {"edtAmountStepAmount", 0},
+                          {"edtMonthlySkipAmount", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TfrmSplSeriesDlg d;
+        d.SeriesKind = 0;
+        d.SetAmount("100");
+        d.show();
+        edit(&d, c.input)->SetNumericValue(7);
+        EXPECT_EQ(d.SeriesKind, c.kind);
+        static const char* const boxes[9] = {"cbxNormal",      "cbxIntOnly",        "cbxFixedPrincipal",
+                                             "cbxExisting",    "cbxPrincipalFirst", "cbxAmountStep",
+                                             "cbxPercentStep", "cbxSkipSeries",     "cbxMonthlySkip"};
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(d.findChild<QCheckBox*>(boxes[k])->isChecked(), k == c.kind) << boxes[k];
+    }
+    TfrmSplSeriesDlg d;
+    d.SetAmount("100");
+    d.show();
+    edit(&d, "edtNormalAmount")->SetNumericValue(250);
+    for (const char* shared :
+         {"edtFixedPrincipalInterestAmount", "edtPrincipalFirstAmount", "edtPercentStepAmount", "edtSkipSeriesAmount"})
+        EXPECT_EQ(edit(&d, shared)->NumericValue(), 250) << shared;
+    for (const char* own : {"edtAmountStepAmount", "edtMonthlySkipAmount", "edtExistingFixedAmount"})
+        EXPECT_EQ(edit(&d, own)->NumericValue(), 100) << own;
+    // Interest Only hands back its own text only while its box is ticked.
+    d.SetActivePage(1);
+    click(&d, "btnOk");
+    EXPECT_EQ(d.AmountText, "100");
+    TfrmSplSeriesDlg interestOnly;
+    interestOnly.SetAmount("100");
+    interestOnly.show();
+    interestOnly.SetActivePage(1);
+    interestOnly.findChild<QCheckBox*>("cbxIntOnly")->click();
+    click(&interestOnly, "btnOk");
+    EXPECT_EQ(interestOnly.SeriesKind, 1);
+    EXPECT_EQ(interestOnly.AmountText, "Interest Only");
+}
+
+// Outside the United States (here Germany: the currency sign after six digits) the money inputs take the
+// country's format: in points and fees all three and the points percent; in the special series only the five
+// that are never the unknown, the others keeping the design format that shows "Unknown".
+TEST_F(QLedgerDialogsTest, CountryMoneyFormatsReachTheLineWindows)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    struct RestoreMasks {
+        ~RestoreMasks() { InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy")); }
+    } restore;
+    TfrmPointsFeesDlg points;
+    points.show();
+    TfrmSplSeriesDlg series;
+    series.show();
+    struct Case {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+    };
+    const Case cases[] = {
+        {&points, "edtLoanAmount", 6, 2, "", "\\c"},
+        {&points, "edtPointsMoney", 6, 2, "", "\\c"},
+        {&points, "edtOtherCharges", 6, 2, "", "\\c"},
+        {&points, "edtPointsPct", 2, 4, "", "%"},
+        {&series, "edtExistingFixedAmount", 6, 2, "", "\\c"},
+        {&series, "edtExistingFixedNoteBalance", 6, 2, "", "\\c"},
+        {&series, "edtAmountStepChangeLevel", 6, 2, "", "\\c"},
+        {&series, "edtSkipSeriesAmountSkipped", 6, 2, "", "\\c"},
+        {&series, "edtMonthlySkipAmountSkipped", 6, 2, "", "\\c"},
+        {&series, "edtNormalAmount", 9, 2, "", ""},
+        {&series, "edtExistingFixedRate", 3, 4, "", "%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+        }
+    }
+}
+
 // A loan of 12,000 at 12 % repaid by 12 monthly payments of an Unknown fixed principal: 12,000 / 12 =
 // 1,000 a month, the first payment adding 1 % of 12,000 (1,120.00), the last 1 % of 1,000 (1,010.00).
 TEST_F(QLedgerDialogsTest, FixedPrincipalSeriesFromTheWindow)
@@ -427,6 +567,175 @@ TEST_F(QLedgerDialogsTest, AmountStepSeriesSolvesItsStartingAmount)
 }
 
 // ---- setup ----
+
+// Every way into the setup window opens it on its own tab with that tab's help; Cancel changes nothing.
+// The grid's line command opens the window of the line it stands on.
+TEST_F(QLedgerDialogsTest, EachCommandOpensItsWindowOnItsTab)
+{
+    TcalcQLedger* w = open();
+    typeLoan(w, "10,000.00", "Unknown", "36", "8");
+    TbufQLedger& doc = w->Document();
+    const bool modified = w->Modified();
+    struct Case {
+        const char* command;
+        int key;  // 0: no key of its own
+        int page, help;
+    };
+    const Case cases[] = {{"mniInputSetup", Qt::Key_F5, 0, 1500},
+                          {"mniComputeSetup", Qt::Key_F6, 1, 1470},
+                          {"mniReportSetup", Qt::Key_F7, 2, 1570},
+                          {"mniEventNames", Qt::Key_F8, 3, 1480},
+                          {"btnSetup", 0, 2, 1570},
+                          {"mniEventNames1", 0, 3, 1480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        int page = -1, help = -1;
+        whenOpen<TfrmSetup>([&](TfrmSetup& d) {
+            page = d.Page();
+            help = d.HelpContext();
+            choose(&d, "cbCompute", 1);
+            click(&d, "btnCancel");
+        });
+        if (auto* a = w->findChild<QAction*>(c.command)) {
+            if (c.key) {
+                EXPECT_EQ(a->shortcut(), QKeySequence(c.key));
+            }
+            a->trigger();
+        } else {
+            click(w, c.command);
+        }
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(help, c.help);
+        EXPECT_EQ(doc.ComputeMethod, 0);
+        EXPECT_EQ(w->Modified(), modified);
+    }
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    // The popup's line item: points and fees on the loan of line 1, a special series on the payments.
+    auto* item = w->findChild<QAction*>("mniRowDialog");
+    clickCell(w, 2, colDate);
+    clickCell(w, 1, colAmount);
+    EXPECT_EQ(item->text(), w->findChild<QAction*>("mniPointsMenu")->text());
+    bool points = false, series = false;
+    whenOpen<TfrmPointsFeesDlg>([&](TfrmPointsFeesDlg& d) {
+        points = true;
+        click(&d, "btnCancel");
+    });
+    item->trigger();
+    clickCell(w, 2, colAmount);
+    EXPECT_EQ(item->text(), w->findChild<QAction*>("mniSeriesMenu")->text());
+    whenOpen<TfrmSplSeriesDlg>([&](TfrmSplSeriesDlg& d) {
+        series = true;
+        EXPECT_EQ(d.AmountText, "Unknown");
+        click(&d, "btnCancel");
+    });
+    item->trigger();
+    EXPECT_TRUE(points);
+    EXPECT_TRUE(series);
+    EXPECT_EQ(w->Modified(), modified);
+
+    // On a rate change line it opens that line's rate change.
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Rate Change");
+    whenOpen<TfrmRateChangeDlg>([](TfrmRateChangeDlg& d) {
+        d.SetRate("9");
+        click(&d, "btnOk");
+    });
+    QApplication::processEvents();
+    ASSERT_TRUE(doc.IsRateChangeLine(3));
+    clickCell(w, 3, colAmount);
+    EXPECT_EQ(item->text(), "Rate Change...");
+    bool rateChange = false;
+    whenOpen<TfrmRateChangeDlg>([&](TfrmRateChangeDlg& d) {
+        rateChange = true;
+        click(&d, "btnCancel");
+    });
+    item->trigger();
+    EXPECT_TRUE(rateChange);
+    EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 9);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    delete w;
+}
+
+// Codes a stored schedule may hold show on their controls and come back from OK as they went in, or within
+// range when the file held nonsense.
+TEST_F(QLedgerDialogsTest, SetupShowsAndHandsBackItsCodes)
+{
+    TbufQLedger doc;
+    struct Rounding {
+        int stored, item, back;
+    };
+    // Radio items "End of Report", "Separate Page", "None" stand for codes 2, 3, 0; others show Separate Page.
+    for (const Rounding& c : {Rounding{2, 0, 2}, Rounding{3, 1, 3}, Rounding{0, 2, 0}, Rounding{7, 1, 3}}) {
+        SCOPED_TRACE(c.stored);
+        TfrmSetup d;
+        d.Document = &doc;
+        CopySetupFromDocument(doc, d);
+        d.RoundingMessage = c.stored;
+        d.show();
+        EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("rgbRounding%1").arg(c.item))->isChecked());
+        click(&d, "btnOk");
+        EXPECT_EQ(d.RoundingMessage, c.back);
+    }
+    TfrmSetup d;
+    d.Document = &doc;
+    CopySetupFromDocument(doc, d);
+    d.CanadianBasis = 11;
+    d.CashFlowPosition = 2;
+    d.YearLength = 3;
+    d.FiscalYearEnd = 0;  // a damaged file
+    d.DefaultDirectory = std::string(300, 'x');
+    d.show();
+    EXPECT_EQ(d.findChild<QComboBox*>("cbCanadianBasis")->currentText(), "Annually");
+    EXPECT_TRUE(d.findChild<QRadioButton*>("rgbCashFlow2")->isChecked());
+    EXPECT_EQ(d.findChild<QComboBox*>("cbxDaysPerYear")->currentText(), "366");
+    d.findChild<QComboBox*>("cbCanadianBasis")->setCurrentIndex(0);
+    click(&d, "btnOk");
+    EXPECT_EQ(d.CanadianBasis, 10);
+    EXPECT_EQ(d.CashFlowPosition, 2);
+    EXPECT_EQ(d.YearLength, 3);
+    EXPECT_GE(d.FiscalYearEnd, 1);
+    EXPECT_LE(d.FiscalYearEnd, 12);
+    EXPECT_EQ(d.DefaultDirectory.size(), 120u);
+}
+
+// Straight-line odd days cannot go with a daily interval under the Canadian method: the choice is undone.
+TEST_F(QLedgerDialogsTest, SetupRefusesSimpleOddDaysOnADailyCanadianSchedule)
+{
+    TbufQLedger doc;
+    doc.Rows.Add(std::make_unique<TBufferInputClass>())->KindCode = 8;
+    doc.DefaultCompounding = 1;  // Daily
+    doc.ComputeMethod = 2;
+    TfrmSetup d;
+    d.Document = &doc;
+    CopySetupFromDocument(doc, d);
+    d.CanadianOddDays = 1;
+    d.SetPage(1);
+    d.show();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    auto* oddDays = d.findChild<QComboBox*>("cbOddDays");
+    ASSERT_TRUE(oddDays->isEnabled());
+    choose(&d, "cbOddDays", 0);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.takeLast(),
+              "A Daily interval is not allowed with Canadian Odd Days Straight-line compute method. "
+              "You must change the Odd Days to Compounded.");
+    EXPECT_EQ(oddDays->currentIndex(), 1);
+    click(&d, "btnOk");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.CanadianOddDays, 1);
+    // Another interval takes straight-line odd days.
+    doc.DefaultCompounding = 6;
+    TfrmSetup monthly;
+    monthly.Document = &doc;
+    CopySetupFromDocument(doc, monthly);
+    monthly.CanadianOddDays = 1;
+    monthly.show();
+    choose(&monthly, "cbOddDays", 0);
+    EXPECT_TRUE(messages.isEmpty());
+    click(&monthly, "btnOk");
+    EXPECT_EQ(monthly.CanadianOddDays, 0);
+}
 
 TEST_F(QLedgerDialogsTest, SetupComputeMethodChecks)
 {
@@ -573,6 +882,102 @@ TEST_F(QLedgerDialogsTest, SetupFromTheWindowAndReset)
     trigger(w, "mniEventNames");
     EXPECT_EQ(doc.ComputeMethod, 1);
     delete w;
+}
+
+// ---- report layout ----
+
+// Help in each report layout window opens its own section of the setup page.
+TEST_F(QLedgerDialogsTest, LayoutWindowsHelpOpensTheirSection)
+{
+    platform::ui::HelpService& help = platform::ui::HelpService::instance();
+    TfrmHeaderFooter headerFooter;
+    TfrmTemplate templates;
+    TfrmFonts fonts;
+    TfrmMargins margins;
+    TfrmReportRange range;
+    const std::pair<QDialog*, const char*> cases[] = {{&headerFooter, "header_footer"},
+                                                      {&templates, "templates"},
+                                                      {&fonts, "fonts"},
+                                                      {&margins, "margins"},
+                                                      {&range, "report_range"}};
+    for (const auto& [dialog, section] : cases) {
+        SCOPED_TRACE(section);
+        dialog->show();
+        shots(dialog, QStringLiteral("qledger_layout_") + section);
+        click(dialog, "btnHelp");
+        ASSERT_NE(help.window(), nullptr);
+        EXPECT_EQ(help.window()->source().fileName(), "cash_flow_setup.html");
+        EXPECT_EQ(help.window()->source().fragment(), section);
+        dialog->hide();
+    }
+    help.closeAll();
+}
+
+// ---- totals ----
+
+// A user-name schedule: each side's totals row takes its one name, or "Total from above" under a row of
+// groups when the side has more. Leases 10,000 and 500 of commission; payments 3 x 100, 2 x 50 and 900.
+TEST_F(QLedgerDialogsTest, TotalsOfUserNamesGroupUnderTotalFromAbove)
+{
+    TTransactionsList rows;
+    auto row = [&](int line, double advance, double payment) {
+        TTransactionClass* r = rows.Add(std::make_unique<TTransactionClass>());
+        r->InputRow = line;
+        r->Advance = advance;
+        r->Payment = payment;
+    };
+    row(1, 10000, 0);
+    row(2, 500, 0);
+    for (int i = 0; i < 3; ++i)
+        row(3, 0, 100);
+    for (int i = 0; i < 2; ++i)
+        row(4, 0, 50);
+    row(5, 0, 900);
+    const std::array<std::string, 12> names{"Lease",  "Lease Payment", "Commission", "Residual", "Extra", "Final",
+                                            "Invest", "Return",        "",           "",         "",      ""};
+    auto value = [](TfrmTotals& d, const char* name) {
+        return static_cast<double>(d.findChild<TcoNumEdit*>(name)->NumericValue());
+    };
+    auto title = [](TfrmTotals& d, const char* name) { return d.findChild<QGroupBox*>(name)->title(); };
+    // The rows of lines 1-5 under the event codes given.
+    auto showTotals = [&](TfrmTotals& d, std::vector<int> codes) {
+        d.SetTransactions(&rows);
+        d.SetLineCodes(std::move(codes));
+        d.SetReportKind(3);
+        d.SetUserNames(names);
+        d.show();
+    };
+    {
+        TfrmTotals d;
+        showTotals(d, {12, 16, 13, 18, 19});
+        EXPECT_EQ(title(d, "gbLoan1"), " Lease ");
+        EXPECT_EQ(title(d, "gbLoan2"), " Commission ");
+        EXPECT_FALSE(d.findChild<QGroupBox*>("gbLoan3")->isVisible());
+        EXPECT_EQ(title(d, "gbPmt1"), " Lease Payment ");
+        EXPECT_EQ(title(d, "gbPmt2"), " Residual ");
+        EXPECT_EQ(title(d, "gbPmt3"), " Final ");
+        EXPECT_EQ(title(d, "gbLoanTotal"), " Total from above ");
+        EXPECT_EQ(title(d, "gbPmtTotal"), " Total from above ");
+        EXPECT_NEAR(value(d, "edtLoan2"), 500, 1e-9);
+        EXPECT_NEAR(value(d, "edtPmt1"), 300, 1e-9);
+        EXPECT_NEAR(value(d, "edtPmt2"), 100, 1e-9);
+        EXPECT_NEAR(value(d, "edtPmt3"), 900, 1e-9);
+        EXPECT_NEAR(value(d, "edtTotalLoan"), 10500, 1e-9);
+        EXPECT_NEAR(value(d, "edtTotalPmt"), 1300, 1e-9);
+        // The rows of groups stand above the totals row.
+        EXPECT_LT(d.findChild<QGroupBox*>("gbLoan2")->geometry().bottom(),
+                  d.findChild<QGroupBox*>("gbLoanTotal")->geometry().top());
+        shot(&d, "qledger_totals_user_names.png");
+    }
+    {  // One lease and one payment name: the totals row alone, under those names.
+        TfrmTotals d;
+        showTotals(d, {12, 12, 13, 13, 13});
+        EXPECT_EQ(title(d, "gbLoanTotal"), " Lease ");
+        EXPECT_EQ(title(d, "gbPmtTotal"), " Lease Payment ");
+        for (const char* hidden : {"gbLoan1", "gbPmt1"})
+            EXPECT_FALSE(d.findChild<QGroupBox*>(hidden)->isVisible()) << hidden;
+        EXPECT_NEAR(value(d, "edtTotalPmt"), 1300, 1e-9);
+    }
 }
 
 }  // namespace
