@@ -43,6 +43,9 @@ void TCalculatorWindow::InitInstance(const TInstanceArgs& args)
         place = {r.Left, r.Top};
         size = {r.Width, r.Height};
     }
+    // Stored bounds larger than the screen (another monitor, a damaged settings file) would put the buttons out
+    // of reach: the window keeps to the screen's free area.
+    size = size.boundedTo(screen.size()).expandedTo(minimumSize());
     resize(size);
     // The title bar stays on the screen's free area: a window never opens above it or off its edges.
     place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
