@@ -159,7 +159,9 @@ bool TDocumentCommands::AskToSave()
 {
     if (!state_.Modified())
         return true;
-    const auto answer = platform::ui::ask(window_, Box::Warning, q(CommonText(TCommonText::MsgSaveChanges)),
+    const QString question =
+        hooks_.saveQuestion.isEmpty() ? q(CommonText(TCommonText::MsgSaveChanges)) : hooks_.saveQuestion;
+    const auto answer = platform::ui::ask(window_, Box::Warning, question,
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;

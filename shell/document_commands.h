@@ -31,6 +31,8 @@ public:
         std::function<bool(const std::string& path)> load;
         // The asset text the proposed save name is made from; may be empty.
         std::function<std::string()> assetText;
+        // The question about unsaved changes in the calculator's own words; the suite's when empty.
+        QString saveQuestion;
     };
 
     // window: the calculator window (its caption changes with the document); title: the caption before

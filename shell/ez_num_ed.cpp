@@ -380,6 +380,12 @@ bool TEzNumEd::pasteValue()
     }
     if (!AcceptNegatives)
         v = std::fabs(v);
+    // A pasted number is held to the digits a typed one may have, so "1e300" cannot reach a calculation the
+    // keyboard could never have given it.
+    if (std::fabs(v) >= std::pow(10.0L, edit_->Digits())) {
+        platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+        return false;
+    }
     value_ = v;
     Change(true);
     update();

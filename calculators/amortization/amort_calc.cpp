@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -182,6 +181,8 @@ TcalcAmort::TcalcAmort(QWidget* owner)
         RecalculatedDisplay(true);
         return true;
     };
+    hooks.saveQuestion = qtr(N_("There is an active unsaved loan.")) + QStringLiteral("\r\n\r\n") +
+                         qtr(N_("Do you want to save it?")) + QStringLiteral("\r\n\r");
     // Last.amo lives with the documents, in the data folder.
     const std::string folder = !DocumentsFolder.empty() ? DocumentsFolder.string()
                                : AppDataPath.empty()     ? std::string(".")
@@ -645,17 +646,6 @@ void TcalcAmort::BuildMenus()
 void TcalcAmort::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
-    // Stored bounds larger than the screen (another monitor, a damaged settings file) would put the
-    // buttons out of reach: the window keeps to the screen's free area.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize fit = size().boundedTo(area.size()).expandedTo(minimumSize());
-        if (fit != size()) {
-            resize(fit);
-            move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - fit.width())),
-                 std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - fit.height())));
-        }
-    }
     buffer_->SetTitle(S(windowTitle()));
     if (args.document.isEmpty())
         ApplyStartValues();

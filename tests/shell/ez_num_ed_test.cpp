@@ -231,6 +231,26 @@ TEST_F(NumEdTest, ClipboardCopyAndPaste)
     EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 77.25);
 }
 
+TEST_F(NumEdTest, PastedNumbersKeepToTheDigitsATypedOneMayHave)
+{
+    edit->EditFormat().SetDigits(8);
+    edit->SetNumericValue(5);
+    focusEdit();
+    QApplication::clipboard()->setText("99999999.99");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 99999999.99);
+    QStringList refused;
+    platform::ui::setErrorSink([&](const QString& text) { refused << text; });
+    for (const char* text : {"100000000", "1e300", "-123456789012345678901"}) {
+        edit->SetNumericValue(5);
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 5.0) << text;
+    }
+    platform::ui::setErrorSink({});
+    EXPECT_EQ(refused, QStringList(3, "Value is not within required range"));
+}
+
 TEST_F(NumEdTest, ReadOnlyRefusesTyping)
 {
     edit->SetNumericValue(9);

@@ -912,7 +912,8 @@ TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
     calc(*w);
     messages.clear();
     Drop(w.get(), {kept});
-    EXPECT_EQ(messages, QStringList{"Do you want to save changes?"});  // the unsaved loan, answered No
+    // The unsaved loan, answered No.
+    EXPECT_EQ(messages, QStringList{"There is an active unsaved loan.\n\nDo you want to save it?\n"});
     EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
     EXPECT_EQ(w->Buffer().RowCount(), 361);
 }
@@ -1174,21 +1175,17 @@ TEST_F(AmortWindowTest, PastedHugeNumbersNeverReachTheSchedule)
     QApplication::processEvents();
     EXPECT_NEAR(static_cast<double>(w->Buffer().RowAt(11)->Payment), 599.55, 0.005);
     EXPECT_TRUE(w->Calculated());
-    // As the loan amount (the edit takes a pasted value whole): Calc answers with a message or a schedule
-    // of finite figures.
+    // As the loan amount: refused as a typed number of that size would be, the amount kept.
     messages.clear();
     edit(w.get(), "oedPmt")->SetNumericValue(0);
     QApplication::clipboard()->setText("1e300");
     TcoNumEdit* pv = edit(w.get(), "oedPV");
     pv->setFocus();
     QTest::keyClick(pv, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(messages, QStringList{"Value is not within required range"});
+    EXPECT_EQ(pv->NumericValue(), 100000);
     calc(*w);
-    if (messages.isEmpty()) {
-        for (int line = 1; line <= w->Buffer().RowCount(); ++line)
-            ASSERT_TRUE(std::isfinite(static_cast<double>(w->Buffer().RowAt(line)->Balance))) << line;
-    } else {
-        EXPECT_FALSE(w->Calculated());
-    }
+    EXPECT_NEAR(static_cast<double>(w->Buffer().RowAt(11)->Payment), 599.55, 0.005);
 }
 
 }  // namespace
