@@ -1,7 +1,9 @@
 // The bond with coupons window driven as a user would: Calc both ways against the spreadsheet's PRICE and
 // YIELD, the solved marker, the unknown check, a second window, the Tax Rates and Optional Details dialogs,
 // documents (save, recent list, drop, a refused file), the Options page and a settlement on 29 February.
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +287,18 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     for (const auto* t : texts)
         priceShown = priceShown || t->text == "$95.000";
     EXPECT_TRUE(priceShown);
+    // In the printer's own font no text runs into its neighbour on the line.
+    platform::print::QtTextMetrics metrics;
+    std::map<double, std::vector<const platform::print::PageItem*>> lines;
+    for (const auto* t : texts)
+        if (!t->text.empty())
+            lines[t->y].push_back(t);
+    for (auto& [y, items] : lines) {
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->x < b->x; });
+        for (std::size_t i = 1; i < items.size(); ++i)
+            EXPECT_LT(items[i - 1]->x + metrics.width(items[i - 1]->text, items[i - 1]->font), items[i]->x)
+                << '"' << items[i - 1]->text << "\" runs into \"" << items[i]->text << '"';
+    }
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         platform::print::renderToPdf(page, QString::fromUtf8(dir) + "/bond_page.pdf");
     type(w, "oedPV", 94.634362);
@@ -426,7 +440,7 @@ TEST_F(BondWindowTest, SettlementOnTheLeapDayOpens)
     click(w, "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << errors();
     EXPECT_EQ(text(w, "lDays"), "0");            // settled on the coupon date itself
-    EXPECT_NEAR(value(w, "oedPV"), 100, 0.05);  // coupon 5 % at a yield of 5 %: close to par
+    EXPECT_NEAR(value(w, "oedPV"), 100, 5e-4);  // coupon 5 % at a yield of 5 %: at par
 }
 
 }  // namespace

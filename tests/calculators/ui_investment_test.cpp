@@ -144,6 +144,9 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     shot(w, "tbill_calc.png");
     type(w, "oedPVTB", 99);
     EXPECT_EQ(w->MarkerColour(), 0);  // inputs changed since the Calc
+    click(w, "btnUndo");  // back to what the Calc used and gave
+    EXPECT_NEAR(value(w, "oedPVTB"), 98.45, 1e-9);
+    EXPECT_EQ(value(w, "oedDiscountRateTB"), 9);
 
     // A negative count sets the settlement that many days before maturity, then shows the count itself.
     w->findChild<QWidget*>("oedNumDays")->setFocus();
@@ -155,6 +158,15 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     w->resize(700, 800);
     QApplication::processEvents();
     shot(w, "tbill_resized.png");
+
+    // Reset: the publisher's values and options, the Calculator page in front.
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    click(w, "btnReset");
+    EXPECT_EQ(w->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(value(w, "oedDiscountRateTB"), 0);
+    EXPECT_EQ(value(w, "oedPVTB"), 0);
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
 }
 
 TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculationToASecondWindow)
@@ -361,6 +373,69 @@ TEST_F(InvestmentWindowTest, InsertCashFlowAddsARunOfEqualFlowsAfterTheRows)
     EXPECT_EQ(w->Grid().cell(4, 3), "250.00");
 }
 
+// The NPV window's start values: a second window takes the first one's calculation; closing on the Options
+// page keeps the choice, and the next window opens with the local default rate, the global one or the
+// publisher's. Undo brings back what the last Calc used; Reset, once confirmed, the publisher's values.
+TEST_F(InvestmentWindowTest, NpvStartValuesFromTheOptionsPageUndoAndReset)
+{
+    auto* w = openWindow<TcalcNetPV>(1, true);
+    type(w, "oedDiscountRate", 10);
+    w->findChild<QWidget*>("oedNumPmts")->setFocus();
+    type(w, "oedNumPmts", 2);
+    w->findChild<QWidget*>("oedPV")->setFocus();
+    type(w, "oedPV", -1000);
+    typeCell(w->Grid(), 1, 3, "600");
+    typeCell(w->Grid(), 2, 3, "600");
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const long double npv = value(w, "oedNetPV");
+    EXPECT_NE(npv, 0);
+
+    auto* second = openWindow<TcalcNetPV>(2, true);
+    EXPECT_EQ(value(second, "oedDiscountRate"), 10);
+    EXPECT_EQ(value(second, "oedPV"), -1000);
+    EXPECT_EQ(value(second, "oedNumPmts"), 2);
+    delete second;
+
+    // Undo: the inputs since the Calc go, the calculated ones come back.
+    type(w, "oedDiscountRate", 25);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 10);
+    EXPECT_EQ(value(w, "oedNetPV"), npv);
+    // Reset asks first: No keeps everything, Yes gives the publisher's values and an untitled window.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 10);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 0);
+    EXPECT_EQ(value(w, "oedNetPV"), 0);
+    EXPECT_EQ(w->windowTitle(), "Net Present Value Calculator 1");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete w;
+
+    AppInfo->SetFloat("DiscRateText", 6.5);  // the global default rate
+    struct Case {
+        const char* choice;
+        long double rate;
+    };
+    for (const Case& c : {Case{"rbLocal", 8}, Case{"rbGlobal", 6.5}, Case{"rbPublisher", 0}}) {
+        SCOPED_TRACE(c.choice);
+        auto* first = openWindow<TcalcNetPV>(1, true);
+        first->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+        first->findChild<QRadioButton*>("rbDefaults")->click();
+        first->findChild<QRadioButton*>(c.choice)->click();
+        if (std::strcmp(c.choice, "rbLocal") == 0)
+            type(first, "oedDefaultRate", 8);
+        EXPECT_EQ(first->findChild<QWidget*>("gbxLocalDefaults")->isEnabled(), std::strcmp(c.choice, "rbLocal") == 0);
+        first->close();
+        QApplication::processEvents();
+        auto* next = openWindow<TcalcNetPV>(1, true);
+        EXPECT_NEAR(value(next, "oedDiscountRate"), c.rate, 1e-6);
+        delete next;
+    }
+}
+
 // Black-Scholes at S = K = 100, a year, 5 %, 20 %: call 10.450584, put 5.573526 (QuantLib).
 TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
 {
@@ -436,6 +511,56 @@ TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndR
     EXPECT_NEAR(value(second, "oedStrikePrice"), 100, 1e-9);
     EXPECT_NEAR(second->Buffer().Put.Price, 6.085, 5e-4);  // calculated on opening
     EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
+}
+
+// The option windows keep the last four documents, newest first, and open one from its menu item; a second
+// window starts from the initial values, not from the first one's calculation. Undo brings back the inputs
+// the buffer last took; Reset the initial values, untitled.
+TEST_F(InvestmentWindowTest, OptionWindowRecentFilesUndoResetAndASecondWindow)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    const long double initialStock = value(w, "oedStockPrice");
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    type(w, "oedDayToExpire", 365);
+    for (int i = 1; i <= 5; ++i) {
+        type(w, "oedStockPrice", 90 + i);
+        dialogAnswer = QString::fromStdString((folder / "Data" / ("call" + std::to_string(i) + ".eop")).string());
+        w->findChild<QAction*>("mniSaveAs")->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    }
+    const char* expected[] = {"call5.eop", "call4.eop", "call3.eop", "call2.eop"};
+    for (int i = 0; i < 4; ++i) {
+        auto* item = w->findChild<QAction*>(QStringLiteral("mniFile%1").arg(i + 1));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(item->text().endsWith(expected[i])) << item->text().toStdString();
+    }
+    w->findChild<QAction*>("mniFile3")->trigger();  // call3.eop
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedStockPrice"), 93);
+    EXPECT_TRUE(w->windowTitle().endsWith("[call3.eop]"));
+    EXPECT_TRUE(w->findChild<QAction*>("mniFile1")->text().endsWith("call5.eop"));  // a listed name keeps its place
+
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const double call = w->Buffer().Call.Price;
+    auto* second = openWindow<TCalcOptionsEuropean>(2, true);
+    EXPECT_EQ(value(second, "oedStockPrice"), initialStock);
+    EXPECT_EQ(second->Buffer().Call.Price, 0);
+    delete second;
+
+    // Undo before the edit is left: the inputs the buffer last took come back, with their results.
+    type(w, "oedStockPrice", 120);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedStockPrice"), 93);
+    EXPECT_EQ(w->Buffer().Call.Price, call);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedStockPrice"), initialStock);
+    EXPECT_EQ(w->Buffer().Call.Price, 0);
+    EXPECT_FALSE(w->windowTitle().contains("call3.eop"));
 }
 
 // Outside the United States the edits take the country's formats (in Germany the currency sign after the
