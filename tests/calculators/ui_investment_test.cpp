@@ -455,6 +455,9 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), "5.574");
     EXPECT_GT(w->Grid().rowCount(), 2);
     shot(w, "european_calc.png");
+    w->resize(1000, 800);
+    QApplication::processEvents();
+    shot(w, "european_resized.png");
     // The report as a PDF: the call price and the analysis rows are on its page.
     const auto report = w->Buffer().PrintReport(std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() /
                                                 "resources" / "reports" / "Europian_options.FR3");
@@ -563,6 +566,48 @@ TEST_F(InvestmentWindowTest, OptionWindowRecentFilesUndoResetAndASecondWindow)
     EXPECT_FALSE(w->windowTitle().contains("call3.eop"));
 }
 
+// The option windows' Options page: with local defaults the next window opens with the default volatility,
+// interest and analysis; the global defaults are none, so they open as the publisher's do.
+TEST_F(InvestmentWindowTest, OptionWindowOpensWithTheDefaultsOfItsOptionsPage)
+{
+    auto* fresh = openWindow<TCalcOptionsAmerican>(1, true);
+    const long double publisherVolatility = value(fresh, "oedVolatility");
+    delete fresh;
+    struct Case {
+        const char* choice;
+        long double volatility, interest;
+        int analysis;
+    };
+    for (const Case& c : {Case{"rbLocal", 30, 4, 1}, Case{"rbGlobal", publisherVolatility, 0, 0},
+                          Case{"rbPublisher", publisherVolatility, 0, 0}}) {
+        SCOPED_TRACE(c.choice);
+        auto* w = openWindow<TCalcOptionsAmerican>(1, true);
+        auto* pages = w->findChild<QTabWidget*>("pgcOptionCalc");
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentIndex(1);
+        w->findChild<QRadioButton*>("rbDefaults")->click();
+        w->findChild<QRadioButton*>(c.choice)->click();
+        const bool local = std::strcmp(c.choice, "rbLocal") == 0;
+        EXPECT_EQ(w->findChild<QWidget*>("gbxLocalDefaults")->isEnabled(), local);
+        if (local) {
+            type(w, "oedDefaultVolatility", 30);
+            type(w, "oedDefaultInterest", 4);
+            w->findChild<QComboBox*>("cbxDefaultAnalysisMthd")->setCurrentIndex(1);
+        } else {
+            type(w, "oedDefaultVolatility", 0);
+            type(w, "oedDefaultInterest", 0);
+            w->findChild<QComboBox*>("cbxDefaultAnalysisMthd")->setCurrentIndex(0);
+        }
+        pages->setCurrentIndex(0);  // leaving the page keeps its choices
+        delete w;
+        auto* next = openWindow<TCalcOptionsAmerican>(1, true);
+        EXPECT_NEAR(value(next, "oedVolatility"), c.volatility, 1e-5);
+        EXPECT_NEAR(value(next, "oedInterest"), c.interest, 1e-5);
+        EXPECT_EQ(next->findChild<QComboBox*>("cbxAnalysisMthd")->currentIndex(), c.analysis);
+        delete next;
+    }
+}
+
 // Outside the United States the edits take the country's formats (in Germany the currency sign after the
 // amount, 6 digits; rates 4 decimals and "%"; counts 6 digits), except the IRR's 3-decimal rate, the
 // quantities, the T-bill's day count and the option windows' local defaults, which keep their own.
@@ -574,6 +619,8 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
     QWidget* bill = openWindow<TcalcFixedIncomeUSTBill>(1, false);
     QWidget* cd = openWindow<TcalcFixedIncomeInterestAtMaturity>(1, false);
     QWidget* european = openWindow<TCalcOptionsEuropean>(1, false);
+    QWidget* american = openWindow<TCalcOptionsAmerican>(1, false);
+    QWidget* zero = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, false);
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
     struct Case {
@@ -591,6 +638,8 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
         {cd, "oedAccruedIntSumMat", 6, 2, "", "\\c"}, {cd, "oedRateMat", 2, 4, "", "%"},
         {european, "oedStockPrice", 6, 2, "", "\\c"}, {european, "oedVolatility", 2, 4, "", "%"},
         {european, "oedDefaultVolatility", 3, 4, "", "%"}, {european, "oedDayToExpire", 6, 0, "", ""},
+        {american, "oedStrikePrice", 6, 2, "", "\\c"}, {american, "oedInterest", 2, 4, "", "%"},
+        {zero, "oedRedemptionDisc", 6, 2, "", "\\c"}, {zero, "oedSimpleInterestEquivalent", 2, 4, "", "%"},
         {us, "oedPVTB", 9, 8, "\\c", ""},
     };
     for (const auto& c : cases) {
