@@ -24,6 +24,7 @@
 #include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
 #include "calculators/registry.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
@@ -357,6 +358,42 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     platform::ui::guarded(reopened, [&] { reopened->Documents().OpenNamedFile("/nonexistent/gone.bwc"); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Invalid file or file not found.");
+
+    // Reset: the publisher's bond (5 %, par 100), no details, an untitled window; the tax rates stay the
+    // settings' own.
+    click(reopened, "btnReset");
+    EXPECT_EQ(value(reopened, "oedRate"), 5);
+    EXPECT_EQ(value(reopened, "oedRedemption"), 100);
+    EXPECT_EQ(value(reopened, "oedPV"), 0);
+    EXPECT_EQ(reopened->Buffer().CUSIP, "");
+    EXPECT_EQ(reopened->Buffer().Notes, "");
+    EXPECT_EQ(reopened->windowTitle(), "Bond with Coupons Calculator 1");
+    EXPECT_FALSE(reopened->Documents().State().Modified());
+}
+
+// Outside the United States the prices, amounts, yields and rate take the country's formats (in Germany
+// the currency sign after the amount, 2 decimals; rates 4 decimals and "%").
+TEST_F(BondWindowTest, CountryFormatsReachTheBondEdits)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    auto* w = openWindow<TcalcBondWithCoupons>(1, true);
+    shot(w, "bond_germany.png");
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    struct Case {
+        const char* edit;
+        int decimals;
+        const char* right;
+    };
+    for (const Case& c : {Case{"oedPV", 2, "\\c"}, Case{"oedRedemption", 2, "\\c"}, Case{"oedFee", 2, "\\c"},
+                          Case{"oedYieldMaturity", 4, "%"}, Case{"oedRate", 4, "%"}}) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(w, c.edit);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->EditFormat().Decimals(), c.decimals);
+        EXPECT_EQ(e->EditFormat().RightInfo(), c.right);
+        EXPECT_EQ(e->EditFormat().LeftInfo(), "");
+    }
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtpSettlementDate")->displayFormat(), "dd.MM.yyyy");
 }
 
 TEST_F(BondWindowTest, OpeningChoicesOfTheOptionsPage)
