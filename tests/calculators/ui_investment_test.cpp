@@ -3,7 +3,10 @@
 // Expected figures are the spreadsheet functions' (TBILLPRICE, YIELDMAT, IRR, NPV).
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
+
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -464,6 +467,22 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     const QString pdf = QString::fromStdString((folder / "european.pdf").string());
     platform::report::exportPdf(report, pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // Read back from the PDF itself: the call price in the snapshot and the analysis rows, one a line.
+    std::string text;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        pclose(p);
+    }
+    if (text.empty()) {
+        std::cerr << "pdftotext (poppler-utils) is not installed: the report's PDF is not read back\n";
+    } else {
+        EXPECT_THAT(text, ::testing::ContainsRegex("Price: +10\\.451 +5\\.574")) << text;
+        EXPECT_THAT(text, ::testing::ContainsRegex("Stock Price Analysis"));
+        EXPECT_THAT(text, ::testing::ContainsRegex("100\\.000 +10\\.451 +10\\.451"));  // at the money: all time value
+        EXPECT_THAT(text, ::testing::ContainsRegex("110\\.000 +17\\.663 +7\\.663"));
+    }
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         platform::report::exportImages(report, QString::fromUtf8(dir) + "/european_report.png", 80);
 
