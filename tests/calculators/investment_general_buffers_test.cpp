@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -266,6 +267,53 @@ TEST_F(FixedIncomeBuffers, InterestAtMaturityCopyText) {
         "Present value of 10.0 securities:\r\n"
         "$1,000.12 or with accrued interest $1,022.17\r\n";
     EXPECT_EQ(cd.GetReportText(platform::text::unitedStates()), expected);
+}
+
+// A zero-coupon bond at 60 over ten years on 30/360, callable at 80 after five, as a copy text; every figure
+// worked by hand: the discount rate (1 - 60/100) x 360/3600, the simple interest 40/60 x 360/3600, the
+// semiannual yields 2((100/60)^(1/20) - 1) and 2((80/60)^(1/10) - 1).
+TEST_F(FixedIncomeBuffers, ZeroCouponCopyText) {
+    TbufZeroDiscount zero(Date(2008, 2, 15));
+    zero.Title = "Zero Coupon";
+    auto& t = zero.TransferRec;
+    t.DayCount = k30360;
+    t.SettlementDate = Date(2008, 2, 15);
+    t.MaturityDate = Date(2018, 2, 15);
+    t.CallDate = Date(2013, 2, 15);
+    t.CallPrice = 80;
+    t.Price = 60;
+    t.Quantity = 10;
+    zero.Calculate();
+    const std::string expected =
+        "Zero Coupon\r\n\r\n"
+        "Current Price?:                         $60.00000000\r\n"
+        "Discount Rate?:                       4.00000000000%\r\n"
+        "Settlement Date?:                         02/15/2008\r\n"
+        "Call Date (if callable)?:                 02/15/2013\r\n"
+        "Maturity Date?:                           02/15/2018\r\n"
+        "Redemption Value (Par)?:               $100.00000000\r\n"
+        "Call Price?:                            $80.00000000\r\n"
+        "Day Count Method?:                       30/360 NASD\r\n\r\n"
+        "Yield-to-Call:                        5.83720179295%\r\n"
+        "Yield-to-Maturity?:                   5.17405090790%\r\n"
+        "Simple Interest Equivalent:           6.66666666667%\r\n\r\n"
+        "Present value of 10.0 bonds:\r\n"
+        "$600.00\r\n";
+    // The yields are searched as a coupon bond's at a coupon of 0: they agree with the closed forms to
+    // 1e-7 points, short of the eleven decimals shown, so those two figures are compared as numbers.
+    std::string text = zero.GetReportText(platform::text::unitedStates());
+    for (const auto& [label, exact] : {std::pair{"Yield-to-Call:", "5.83720179295"},
+                                       std::pair{"Yield-to-Maturity?:", "5.17405090790"}}) {
+        SCOPED_TRACE(label);
+        const auto line = text.find(label);
+        ASSERT_NE(line, std::string::npos);
+        const auto from = text.find_first_not_of(' ', line + std::strlen(label));
+        const auto to = text.find('%', from);
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_NEAR(std::stod(text.substr(from, to - from)), std::stod(exact), 1e-7);
+        text.replace(from, to - from, exact);
+    }
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace
