@@ -32,9 +32,11 @@
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
+#include "calculators/investment/print_text_page.h"
 #include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
@@ -257,6 +259,22 @@ TEST_F(InvestmentWindowTest, IrrOfTheSpreadsheetExample)
     EXPECT_NEAR(value(w, "pedTotalInvested"), -70000, 1e-9);
     EXPECT_NEAR(value(w, "pedTotalReturn"), 92000, 1e-9);
     shot(w, "irr_calc.png");
+
+    // Print: the inputs and results in pairs, then the flows as a table, short dates and amounts.
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    setPrintedPageSink(nullptr);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    std::string printed;
+    for (const auto* t : page.textsOn(1))
+        printed += t->text + "|";
+    EXPECT_NE(printed.find("Internal Rate of Return (IRR):"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("8.6631%"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("01/01/25|"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$26,000.00|"), std::string::npos) << printed;
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::print::renderToPdf(page, QString::fromUtf8(dir) + "/irr_page.pdf");
     w->resize(900, 700);
     QApplication::processEvents();
     shot(w, "irr_resized.png");
@@ -337,6 +355,17 @@ TEST_F(InvestmentWindowTest, NpvMonthlyAtTwelvePercentAndTheCsvExport)
     // NPV(1 %, -10,000, 3,000, 4,200, 6,800): every flow a month after the one before.
     EXPECT_NEAR(value(w, "oedNetPV"), 3651.04, 0.005);
     shot(w, "npv_calc.png");
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    setPrintedPageSink(nullptr);
+    std::string printed;
+    for (const auto* t : page.textsOn(1))
+        printed += t->text + "|";
+    EXPECT_NE(printed.find("Discount Rate?:"), std::string::npos) << printed;  // without its "&"
+    EXPECT_NE(printed.find("12.000%"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$3,651.04|"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$6,800.00|"), std::string::npos) << printed;
 
     dialogAnswer = QString::fromStdString((folder / "Data" / "npv.csv").string());
     w->findChild<QAction*>("FileExport1")->trigger();
