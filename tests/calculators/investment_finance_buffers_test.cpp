@@ -369,6 +369,36 @@ TEST(CashFlowTable, SixtyFlowsPrintInTwoBlocks) {
               2);  // a header over each block
 }
 
+// More flows than two blocks of a page hold go on overleaf, six lines down under the header again, and
+// every flow is printed once.
+TEST(CashFlowTable, ManyFlowsGoOnOverleaf) {
+    TbufIRR irr;
+    irr.Settings = nullptr;
+    irr.AddCashFlow(true, "", 45658, -10000);
+    for (int k = 1; k <= 200; ++k) irr.AddCashFlow(false, "F" + std::to_string(k), 45658 + 30 * k, k);
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    w.font("Courier New", 10);
+    irr.PrintCashFlowTable(w, 201, platform::text::unitedStates(), {});
+    ASSERT_GE(w.document().pageCount, 2);
+    int flows = 0, headers = 0;
+    double firstOnPage2 = 1e9;
+    for (const auto& item : w.document().items) {
+        flows += item.text.rfind("F", 0) == 0;
+        headers += item.text == "Description";
+        if (item.page == 2) firstOnPage2 = std::min(firstOnPage2, item.y);
+    }
+    EXPECT_EQ(flows, 200);
+    EXPECT_EQ(headers, 2 * w.document().pageCount);
+    EXPECT_NEAR(firstOnPage2, (1 + 6) / 6.0, 1e-9);  // the first line, then six down
+    // A count beyond the flows held prints only those held.
+    platform::print::PageWriter heldOnly(platform::print::PageSetup{}, mono);
+    irr.PrintCashFlowTable(heldOnly, 30000, platform::text::unitedStates(), {});
+    int printed = 0;
+    for (const auto& item : heldOnly.document().items) printed += item.text.rfind("F", 0) == 0;
+    EXPECT_EQ(printed, 200);
+}
+
 TEST(CashFlowTable, OneOrTwoBlocksByTheLinesLeft) {
     const TCashFlowTableLayout thirty = LayoutCashFlowTable(31, 50, 60, 8.5);
     EXPECT_EQ(thirty.Columns, 1);
