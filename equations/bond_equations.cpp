@@ -44,7 +44,15 @@ int TequFixedIncome_Revised::CouponsAfterSettlement() const {
 }
 
 // Settlement to the next coupon in coupon periods (DSC/E): the discount exponent of the first coupon.
+// On 30/360 NASD the days to the next coupon are the period's 360/f less the days already accrued, as the
+// spreadsheet's coupon functions count them: counted forward, a period that starts on the last day of
+// February would run 182 days and a bond settled on its coupon date would not sell at par.
 long double TequFixedIncome_Revised::PeriodsToNextCoupon() const {
+    if (DayCountBasis == 0 && NextCouponDate == NextCoupon(MaturityDate, SettlementDate)) {
+        const long double period = 360.0L / CouponsPerYear();
+        const TDateTime prev = PrevCoupon(MaturityDate, SettlementDate);
+        return (period - TcalcDateMathEx::BondDayCount(0, prev, SettlementDate)) / period;
+    }
     return CouponsPerYear() * YearFraction(SettlementDate, NextCouponDate, MaturityDate, SettlementDate);
 }
 

@@ -150,6 +150,13 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
     auto* calculator = new QWidget;
     calculator->setObjectName(QStringLiteral("pgCalculator"));
     BuildCalculatorPage(calculator);
+    // Outside the United States the prices, amounts and yields take the country's formats; the other
+    // results keep their own decimals.
+    for (const char* name : {"oedPV", "oedPrice", "oedAccruedInterest", "oedCallPrice", "oedRedemption",
+                             "oedDirtyPrice", "oedFee", "oedPriceChange", "oedAccruedIntSum"})
+        ApplyCountryFormat(edit(name), Kind::Amount);
+    for (const char* name : {"oedYieldMaturity", "oedRate"})
+        ApplyCountryFormat(edit(name), Kind::Rate);
     pages_->addTab(calculator, T(TCommonText::OptCalculator));
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));

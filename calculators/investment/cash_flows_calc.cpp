@@ -710,7 +710,9 @@ void TcalcCashFlowsBase::btnPrintClick()
 {
     FormToTransferRec();
     buffer_.SetTitle(windowTitle().toStdString());
-    PrintTextPage(this, CopyText());
+    PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
+        PrintPage(w, fontName, fontSize);
+    });
 }
 
 void TcalcCashFlowsBase::btnCopyClick()

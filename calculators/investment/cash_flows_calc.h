@@ -26,6 +26,9 @@ class TDocumentCommands;
 namespace platform::ui {
 class StringGrid;
 }
+namespace platform::print {
+class PageWriter;
+}
 
 class TcalcCashFlowsBase : public TCalculatorWindow {
     Q_OBJECT
@@ -75,6 +78,8 @@ protected:
     // The calculator's own side.
     virtual void CalculateBuffer() = 0;
     virtual std::string CopyText() const = 0;
+    // The printed page: the inputs and results, then the table of flows.
+    virtual void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const = 0;
     virtual bool SaveDocument(const std::string& path) = 0;
     virtual bool LoadDocument(const std::string& path) = 0;
     virtual void StartFromLast() = 0;  // the last calculation's settings and recent files

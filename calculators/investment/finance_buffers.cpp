@@ -12,7 +12,9 @@
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/intl.h"
+#include "platform/page_writer.h"
 #include "shell/app_info_xml.h"
+#include "shell/window_utils.h"
 
 namespace {
 
@@ -488,6 +490,115 @@ TCashFlowTableLayout LayoutCashFlowTable(int N, int linesLeft, int linesPerPage,
     l.Spacing = (pageWidth - l.SideAllowance - l.Columns * kBlockWidth) / (l.Columns + 1);
     for (int c = 0; c < l.Columns; ++c) l.BlockX.push_back(c * (l.Spacing + kBlockWidth) + l.Spacing - kBlockShift);
     return l;
+}
+
+// ---- printed page ----
+
+namespace {
+// The first `count` characters (not bytes) of a UTF-8 text, padded with blanks to `width` characters.
+std::string CutAndPad(const std::string& s, std::size_t count, std::size_t width) {
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool lead = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+        if (lead && chars == count) break;
+        if (lead) ++chars;
+        out += s[i];
+    }
+    return out + std::string(width > chars ? width - chars : 0, ' ');
+}
+
+// The page's head: the title, then each label (without its "&") and value as the two cells of a line.
+void PrintPairs(platform::print::PageWriter& w, const std::string& title, const std::string& fontName, int fontSize,
+                std::initializer_list<std::pair<std::string, std::string>> pairs, const text::FormatSettings& f,
+                const text::FormatOptions& o) {
+    BeginPage(w, title, fontName, fontSize, ReportColumnWidth(fontSize));
+    for (const auto& [label, value] : pairs) {
+        w.tabbed("\t" + text::format("%-24s", {WithoutAmpersand(label)}, f, o) + "\t" + value);
+        w.newLine();
+    }
+    w.newLine(2);
+}
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+void TbufCashFlowsBase::PrintCashFlowTable(platform::print::PageWriter& w, int N, const text::FormatSettings& f,
+                                           const text::FormatOptions& o) const {
+    constexpr double kGap = 0.15;
+    N = std::clamp(N, 1, std::max(GetCashFlowCount(), 1));
+    const platform::print::PageSetup& setup = w.document().setup;
+    const int linesPerPage = static_cast<int>((w.pageHeight() - setup.top - setup.bottom) * setup.lpi) - 1;
+    const TCashFlowTableLayout l = LayoutCashFlowTable(N, w.linesLeft(), linesPerPage, w.pageWidth());
+    if (l.StartOnNewPage) w.newPage();
+    w.newLine(2);
+    const auto header = [&] {
+        w.bold(true);
+        for (double x : l.BlockX) {
+            w.left(text::format("%11s", {std::string(_("Date"))}, f, o), x);
+            w.left(_("Description"), w.x() + kGap);
+            w.right(text::format("%16s", {std::string(_("Amount"))}, f, o), w.x() + kGap + 1.6);
+        }
+        w.bold(false);
+        w.newLine();
+    };
+    header();
+    int k = 1;
+    for (int r = 0; r < l.RowsPerColumn && k < N; ++r) {
+        for (int c = 0; c < l.Columns && k < N; ++c, ++k) {
+            const TCashFlowClass& flow = CashFlows[static_cast<std::size_t>(k)];
+            w.left(text::format("%11s", {ShortDate(flow.Date, f)}, f, o), l.BlockX[static_cast<std::size_t>(c)]);
+            w.left(CutAndPad(Trim(flow.Description), 20, 21), w.x() + kGap);
+            w.right(text::format("%16.2m", {static_cast<double>(flow.Amount)}, f, o), w.x() + kGap + 0.8);
+        }
+        w.newLine();
+        // Near the page's end the rows go on overleaf, under the header again unless the layout's rows
+        // are done.
+        if (k < N && w.linesLeft() <= 3) {
+            w.newPage();
+            w.newLine(6);
+            if (r != l.RowsPerColumn - 1) header();
+        }
+    }
+}
+
+void TbufIRR::Print(platform::print::PageWriter& w, const std::string& fontName, int fontSize,
+                    const text::FormatSettings& f, text::FormatOptions o) const {
+    const TcalcIRRTransferClass& t = TransferRec;
+    PrintPairs(w, Title, fontName, fontSize,
+               {{t.PVLabel, text::format("%16.2m", {t.PVValue}, f, o)},
+                {t.NumPmtsLabel, text::format("%16d", {static_cast<int>(t.NumPmtsValue)}, f, o)},
+                {t.StartDateLabel, text::format("%16s", {LongDate(t.StartDateValue, f)}, f, o)},
+                {t.PYRLabel, text::format("%16s", {FrequencyName()}, f, o)},
+                {t.GuessLabel, text::format("%15.4n%1s", {Guess, "%"}, f, o)},
+                {t.IRRLabel, text::format("%15.4n%1s", {t.IRRValue, "%"}, f, o)},
+                {t.TotalInvestedLabel, text::format("%16.2m", {t.TotalInvestedValue}, f, o)},
+                {t.TotalReturnLabel, text::format("%16.2m", {t.TotalReturnValue}, f, o)},
+                {t.NetReturnLabel, text::format("%16.2m", {t.NetReturnValue}, f, o)}},
+               f, o);
+    PrintCashFlowTable(w, t.NumPmtsValue + 1, f, o);
+    w.newLine(2);
+}
+
+void TbufNPV::Print(platform::print::PageWriter& w, const std::string& fontName, int fontSize,
+                    const text::FormatSettings& f, text::FormatOptions o) const {
+    const TcalcNetPVTransferClass& t = TransferRec;
+    PrintPairs(w, Title, fontName, fontSize,
+               {{t.PVLabel, text::format("%16.2m", {t.PVValue}, f, o)},
+                {t.DiscountRateLabel, text::format("%15.3n%1s", {static_cast<double>(t.DiscountRate), "%"}, f, o)},
+                {t.NumPmtsLabel, text::format("%16d", {static_cast<int>(t.NumPmtsValue)}, f, o)},
+                {t.StartDateLabel, text::format("%16s", {ShortDate(t.StartDateValue, f)}, f, o)},
+                {_("Payme&nt Period?:"), text::format("%16s", {FrequencyName()}, f, o)},
+                {t.NetPVLabel, text::format("%16.2m", {t.NetPVValue}, f, o)},
+                {t.TotalInvestedLabel, text::format("%16.2m", {t.TotalInvestedValue}, f, o)},
+                {t.TotalReturnLabel, text::format("%16.2m", {t.TotalReturnValue}, f, o)},
+                {t.NetReturnLabel, text::format("%16.2m", {t.NetReturnValue}, f, o)}},
+               f, o);
+    PrintCashFlowTable(w, t.NumPmtsValue + 1, f, o);
+    w.newLine();
 }
 
 // ---- comma-separated export ----

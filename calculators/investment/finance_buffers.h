@@ -14,6 +14,9 @@
 #include "platform/types.h"
 
 class TAppInfoXML;
+namespace platform::print {
+class PageWriter;
+}
 
 struct TcalcIRRTransferClass {
     std::string IRRLabel = "Internal Rate of Return (IRR):";
@@ -101,6 +104,10 @@ public:
     virtual bool ExportToCSV(const std::string& FileName) = 0;
     virtual void SaveOptions(const std::string& Section) = 0;
     virtual void LoadOptions(const std::string& Section) = 0;
+    // The printed table of flows 1..N-1 (N bounded by the flows held): one block, or two side by side when
+    // they do not fit one column, the header row again on every further page.
+    void PrintCashFlowTable(platform::print::PageWriter& w, int N, const platform::text::FormatSettings& Format,
+                            const platform::text::FormatOptions& Options) const;
 
 
 protected:
@@ -140,6 +147,9 @@ public:
     // The clipboard text (CR LF lines).
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
+    // The printed page: the inputs and results as label and value pairs, then the table of flows.
+    void Print(platform::print::PageWriter& w, const std::string& FontName, int FontSize,
+               const platform::text::FormatSettings& Format, platform::text::FormatOptions Options = {}) const;
     bool ExportToCSV(const std::string& FileName) override;
 
 private:
@@ -163,6 +173,8 @@ public:
     bool LoadFromFile(const std::string& FileName);
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
+    void Print(platform::print::PageWriter& w, const std::string& FontName, int FontSize,
+               const platform::text::FormatSettings& Format, platform::text::FormatOptions Options = {}) const;
     bool ExportToCSV(const std::string& FileName) override;
 };
 

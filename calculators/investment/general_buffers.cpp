@@ -1,6 +1,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "calculators/investment/investment_texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -815,11 +816,33 @@ void TbufBondWithCoupons::PrintLines(platform::print::PageWriter& w, const text:
     const text::FormatOptions o = MinusBeforeCurrency();
     const auto label = [this](int slot) { return BondLabel(Prompts[static_cast<size_t>(slot)]); };
     constexpr double kLeft = 0.1, kRight = 3.7, kValueEnd = 3.4;
+    // A pair shares the line, each item in its half. When the printer's font is too large for a label and
+    // its value to fit their half, both items of the pair take a line of their own across the page rather
+    // than print over each other. Courier's advance is wider than most fonts', so the estimate is safe.
+    const double charWidth = 0.6 * w.currentFont().pt / 72;
+    const auto fits = [&](const std::string& l, const std::string& v) {
+        return (static_cast<double>(l.size() + v.size()) + 0.5) * charWidth <= kValueEnd;
+    };
     w.newLine();
-    for (const BondItem& item : BondItems(t)) {
+    const std::vector<BondItem> items = BondItems(t);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BondItem& item = items[i];
+        const std::string value = Trimmed(item.value(f, o));
+        const BondItem* partner = item.breaks == 0 && i + 1 < items.size() ? &items[i + 1] : nullptr;
+        const std::string partnerValue = partner ? Trimmed(partner->value(f, o)) : std::string();
+        if (partner && !(fits(label(item.slot), value) && fits(label(partner->slot), partnerValue))) {
+            w.left(label(item.slot), kLeft);
+            w.right(value, kRight + kValueEnd);
+            w.newLine();
+            w.left(label(partner->slot), kLeft);
+            w.right(partnerValue, kRight + kValueEnd);
+            w.newLine(std::max(partner->breaks, 1));
+            ++i;
+            continue;
+        }
         const double x = item.breaks == 0 ? kLeft : kRight;
         w.left(label(item.slot), x);
-        w.right(Trimmed(item.value(f, o)), x + kValueEnd);
+        w.right(value, x + kValueEnd);
         if (item.breaks) w.newLine(item.breaks);
     }
     w.left(text::format("%s %d %s", {_("For every "), static_cast<long long>(t.BasisChangeValue),

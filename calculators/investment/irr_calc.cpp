@@ -37,6 +37,11 @@ TcalcIRR::TcalcIRR(QWidget* owner)
 
 std::string TcalcIRR::CopyText() const { return buffer_.ClipboardText(platform::text::current()); }
 
+void TcalcIRR::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
+{
+    buffer_.Print(w, fontName, fontSize, platform::text::current());
+}
+
 void TcalcIRR::PublisherValues()
 {
     const TbufIRR fresh;

@@ -11,6 +11,7 @@ public:
 protected:
     void CalculateBuffer() override { buffer_.Calculate(); }
     std::string CopyText() const override;
+    void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
     bool SaveDocument(const std::string& path) override { return buffer_.SaveToFile(path); }
     bool LoadDocument(const std::string& path) override { return buffer_.LoadFromFile(path); }
     void StartFromLast() override { buffer_.LoadLastCalculation(SettingsSection().toStdString()); }

@@ -38,6 +38,11 @@ TcalcNetPV::TcalcNetPV(QWidget* owner)
 
 std::string TcalcNetPV::CopyText() const { return buffer_.ClipboardText(platform::text::current()); }
 
+void TcalcNetPV::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
+{
+    buffer_.Print(w, fontName, fontSize, platform::text::current());
+}
+
 void TcalcNetPV::PublisherValues()
 {
     const TbufNPV fresh;

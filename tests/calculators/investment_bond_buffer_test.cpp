@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,42 @@ TEST_F(BondBuffer, PrintedPagePairsItems) {
     EXPECT_DOUBLE_EQ(price->y, yield->y);
     EXPECT_GT(notes->y, price->y);
     EXPECT_EQ(w.document().pageCount, 1);
+}
+
+// No text of the printed page runs into its neighbour on the line, with every detail filled in, in the
+// default font and a larger one: a label ends before its value starts and a left-hand value before the
+// right-hand label.
+TEST_F(BondBuffer, PrintedTextsKeepClearOfEachOther) {
+    TbufBondWithCoupons b(Date(2008, 2, 12));
+    TextbookBond(b);
+    b.SetTitle("Bond with Coupons");
+    b.TransferRec.YieldMaturityValue = 6.5;
+    b.TransferRec.QuantityValue = 1000;
+    b.TransferRec.FeeValue = 12345.67;
+    b.TransferRec.IssueDateChecked = true;
+    b.TransferRec.IssueDateValue = Date(2007, 8, 15);
+    b.Description = std::string(40, 'D');
+    b.CUSIP = "123456AB7";
+    b.Ratings = "AAA";
+    b.Calculate();
+    for (int size : {10, 12, 14}) {
+        SCOPED_TRACE(size);
+        platform::print::MonospaceMetrics mono;
+        platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+        b.Print(w, "Courier New", size, platform::text::unitedStates());
+        std::map<double, std::vector<const platform::print::PageItem*>> lines;
+        for (const auto* item : w.document().textsOn(1))
+            if (!item->text.empty()) lines[item->y].push_back(item);
+        ASSERT_GT(lines.size(), 10u);
+        for (auto& [y, items] : lines) {
+            std::sort(items.begin(), items.end(), [](auto* a, auto* c) { return a->x < c->x; });
+            for (std::size_t i = 1; i < items.size(); ++i) {
+                const double end = items[i - 1]->x + mono.width(items[i - 1]->text, items[i - 1]->font);
+                EXPECT_LT(end, items[i]->x)
+                    << "\"" << items[i - 1]->text << "\" runs into \"" << items[i]->text << "\"";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "calculators/investment/finance_buffers.h"
+#include "platform/page_writer.h"
 #include "tests/calculators/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
@@ -324,6 +327,78 @@ TEST_F(CashFlowBuffers, ClipboardTexts) {
 namespace {
 
 // Thirty flows fit one block; sixty take two, flows 1 and 2 on the first row, 59 and 60 on the 30th.
+// The printed table itself: sixty flows with 50 lines left take two blocks, flows 1 and 2 side by side on
+// the first row, 59 and 60 on the thirtieth; a description is cut to 20 characters.
+TEST(CashFlowTable, SixtyFlowsPrintInTwoBlocks) {
+    TbufIRR irr;
+    irr.Settings = nullptr;
+    irr.AddCashFlow(true, "", 45658, -10000);
+    for (int k = 1; k <= 60; ++k)
+        irr.AddCashFlow(false, "Flow " + std::to_string(k) + (k == 7 ? " with a long description" : ""), 45658 + 30 * k,
+                        100 + k);
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    w.font("Courier New", 10);
+    while (w.linesLeft() > 50) w.newLine();
+    ASSERT_EQ(w.linesLeft(), 50);
+    const double top = w.y();
+    irr.PrintCashFlowTable(w, 61, platform::text::unitedStates(), {});
+    EXPECT_EQ(w.document().pageCount, 1);
+    std::map<std::string, const platform::print::PageItem*> at;
+    for (const auto* item : w.document().textsOn(1)) at[item->text] = item;
+    const auto flow = [&](int k) {
+        const auto it = std::find_if(at.begin(), at.end(), [&](const auto& e) {
+            return e.first.rfind("Flow " + std::to_string(k) + " ", 0) == 0;
+        });
+        return it == at.end() ? nullptr : it->second;
+    };
+    const double line = 1.0 / 6;
+    const auto row = [&](int k) { return static_cast<int>(std::lround((flow(k)->y - top) / line)) - 3; };
+    for (int k : {1, 2, 7, 59, 60}) ASSERT_NE(flow(k), nullptr) << k;
+    EXPECT_EQ(row(1), 0);
+    EXPECT_EQ(row(2), 0);
+    EXPECT_LT(flow(1)->x, 4.25);
+    EXPECT_GT(flow(2)->x, 4.25);
+    EXPECT_EQ(row(59), 29);
+    EXPECT_EQ(row(60), 29);
+    EXPECT_EQ(flow(7)->text, "Flow 7 with a long d ");  // 20 characters and the blank after them
+    EXPECT_TRUE(at.count("         $160.00"));  // flow 60 as "%16.2m"
+    const auto texts = w.document().textsOn(1);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const auto* t) { return t->text == "Description" && t->font.bold; }),
+              2);  // a header over each block
+}
+
+// More flows than two blocks of a page hold go on overleaf, six lines down under the header again, and
+// every flow is printed once.
+TEST(CashFlowTable, ManyFlowsGoOnOverleaf) {
+    TbufIRR irr;
+    irr.Settings = nullptr;
+    irr.AddCashFlow(true, "", 45658, -10000);
+    for (int k = 1; k <= 200; ++k) irr.AddCashFlow(false, "F" + std::to_string(k), 45658 + 30 * k, k);
+    platform::print::MonospaceMetrics mono;
+    platform::print::PageWriter w(platform::print::PageSetup{}, mono);
+    w.font("Courier New", 10);
+    irr.PrintCashFlowTable(w, 201, platform::text::unitedStates(), {});
+    ASSERT_GE(w.document().pageCount, 2);
+    int flows = 0, headers = 0;
+    double firstOnPage2 = 1e9;
+    for (const auto& item : w.document().items) {
+        flows += item.text.rfind("F", 0) == 0;
+        headers += item.text == "Description";
+        if (item.page == 2) firstOnPage2 = std::min(firstOnPage2, item.y);
+    }
+    EXPECT_EQ(flows, 200);
+    EXPECT_EQ(headers, 2 * w.document().pageCount);
+    EXPECT_NEAR(firstOnPage2, (1 + 6) / 6.0, 1e-9);  // the first line, then six down
+    // A count beyond the flows held prints only those held.
+    platform::print::PageWriter heldOnly(platform::print::PageSetup{}, mono);
+    irr.PrintCashFlowTable(heldOnly, 30000, platform::text::unitedStates(), {});
+    int printed = 0;
+    for (const auto& item : heldOnly.document().items) printed += item.text.rfind("F", 0) == 0;
+    EXPECT_EQ(printed, 200);
+}
+
 TEST(CashFlowTable, OneOrTwoBlocksByTheLinesLeft) {
     const TCashFlowTableLayout thirty = LayoutCashFlowTable(31, 50, 60, 8.5);
     EXPECT_EQ(thirty.Columns, 1);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -70,6 +71,17 @@ TEST_F(FixedIncomeBuffers, ZeroCouponPriceRateAndYields) {
     EXPECT_NEAR(static_cast<double>(ytm.TransferRec.YieldToCall), 200 * (std::pow(80.0 / 60, 1.0 / 10) - 1), 1e-6);
 }
 
+// The spreadsheet's YIELDMAT example: issued 8-Nov-07, settled 15-Mar-08, due 3-Nov-08, 6.25 %, priced
+// 100.0123, 30/360.
+void YieldmatExample(TcalcInterestAtMaturityTransferRec& t) {
+    t.DayCount = k30360;
+    t.IssueDate = Date(2007, 11, 8);
+    t.SettlementDate = Date(2008, 3, 15);
+    t.MaturityDate = Date(2008, 11, 3);
+    t.Rate = 6.25f;
+    t.Price = 100.0123;
+}
+
 // PRICEMAT(15-Feb-08, 13-Apr-08, 11-Nov-07, 6.1 %, 6.1 %, 0) = 99.98449888 and YIELDMAT(15-Mar-08,
 // 3-Nov-08, 8-Nov-07, 6.25 %, 100.0123, 0) = 6.0954 %.
 TEST_F(FixedIncomeBuffers, InterestAtMaturityPriceAndYieldAsThePublishedFunctions) {
@@ -90,12 +102,7 @@ TEST_F(FixedIncomeBuffers, InterestAtMaturityPriceAndYieldAsThePublishedFunction
 
     TbufInterestAtMaturity yieldmat(Date(2007, 11, 8));
     auto& y = yieldmat.TransferRec;
-    y.DayCount = k30360;
-    y.IssueDate = Date(2007, 11, 8);
-    y.SettlementDate = Date(2008, 3, 15);
-    y.MaturityDate = Date(2008, 11, 3);
-    y.Rate = 6.25f;
-    y.Price = 100.0123;
+    YieldmatExample(y);
     yieldmat.Calculate();
     EXPECT_NEAR(static_cast<double>(y.Yield), 6.0954, 5e-5);
     EXPECT_EQ(yieldmat.LastSolved, kSolvedRate);
@@ -234,6 +241,79 @@ TEST_F(FixedIncomeBuffers, TreasuryBillCopyText) {
     zero.Calculate();
     zero.TransferRec.TotalValue = -12.5;
     EXPECT_NE(zero.GetReportText(platform::text::unitedStates()).find("\r\n-$12.50\r\n"), std::string::npos);
+}
+
+// The YIELDMAT example as a copy text, every figure worked by hand on 30/360: 127 days accrued from issue,
+// 355 from issue to maturity, 228 from settlement to maturity; the yield
+// ((1 + 355/360 x 6.25 %) - (1.000123 + 127/360 x 6.25 %)) / (1.000123 + 127/360 x 6.25 %) x 360/228.
+TEST_F(FixedIncomeBuffers, InterestAtMaturityCopyText) {
+    TbufInterestAtMaturity cd(Date(2007, 11, 8));
+    cd.Title = "Interest at Maturity";
+    YieldmatExample(cd.TransferRec);
+    cd.TransferRec.Quantity = 10;
+    cd.Calculate();
+    const std::string expected =
+        "Interest at Maturity\r\n\r\n"
+        "Current Price?:                        $100.01230000\r\n"
+        "Yield-to-Maturity?:                   6.09543336915%\r\n\r\n"
+        "Issue Date?:                              11/08/2007\r\n"
+        "Settlement Date?:                         03/15/2008\r\n"
+        "Maturity Date?:                           11/03/2008\r\n"
+        "Annual Rate?:                         6.25000000000%\r\n"
+        "Day Count Method?:                       30/360 NASD\r\n\r\n"
+        "Dirty Price (Price + Accrued Interest):    $102.21716111\r\n"
+        "Accrued Interest:                        $2.20486111\r\n"
+        "Interest @ Maturity:                     $6.16319444\r\n\r\n"
+        "Present value of 10.0 securities:\r\n"
+        "$1,000.12 or with accrued interest $1,022.17\r\n";
+    EXPECT_EQ(cd.GetReportText(platform::text::unitedStates()), expected);
+}
+
+// A zero-coupon bond at 60 over ten years on 30/360, callable at 80 after five, as a copy text; every figure
+// worked by hand: the discount rate (1 - 60/100) x 360/3600, the simple interest 40/60 x 360/3600, the
+// semiannual yields 2((100/60)^(1/20) - 1) and 2((80/60)^(1/10) - 1).
+TEST_F(FixedIncomeBuffers, ZeroCouponCopyText) {
+    TbufZeroDiscount zero(Date(2008, 2, 15));
+    zero.Title = "Zero Coupon";
+    auto& t = zero.TransferRec;
+    t.DayCount = k30360;
+    t.SettlementDate = Date(2008, 2, 15);
+    t.MaturityDate = Date(2018, 2, 15);
+    t.CallDate = Date(2013, 2, 15);
+    t.CallPrice = 80;
+    t.Price = 60;
+    t.Quantity = 10;
+    zero.Calculate();
+    const std::string expected =
+        "Zero Coupon\r\n\r\n"
+        "Current Price?:                         $60.00000000\r\n"
+        "Discount Rate?:                       4.00000000000%\r\n"
+        "Settlement Date?:                         02/15/2008\r\n"
+        "Call Date (if callable)?:                 02/15/2013\r\n"
+        "Maturity Date?:                           02/15/2018\r\n"
+        "Redemption Value (Par)?:               $100.00000000\r\n"
+        "Call Price?:                            $80.00000000\r\n"
+        "Day Count Method?:                       30/360 NASD\r\n\r\n"
+        "Yield-to-Call:                        5.83720179295%\r\n"
+        "Yield-to-Maturity?:                   5.17405090790%\r\n"
+        "Simple Interest Equivalent:           6.66666666667%\r\n\r\n"
+        "Present value of 10.0 bonds:\r\n"
+        "$600.00\r\n";
+    // The yields are searched as a coupon bond's at a coupon of 0: they agree with the closed forms to
+    // 1e-7 points, short of the eleven decimals shown, so those two figures are compared as numbers.
+    std::string text = zero.GetReportText(platform::text::unitedStates());
+    for (const auto& [label, exact] : {std::pair{"Yield-to-Call:", "5.83720179295"},
+                                       std::pair{"Yield-to-Maturity?:", "5.17405090790"}}) {
+        SCOPED_TRACE(label);
+        const auto line = text.find(label);
+        ASSERT_NE(line, std::string::npos);
+        const auto from = text.find_first_not_of(' ', line + std::strlen(label));
+        const auto to = text.find('%', from);
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_NEAR(std::stod(text.substr(from, to - from)), std::stod(exact), 1e-7);
+        text.replace(from, to - from, exact);
+    }
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace

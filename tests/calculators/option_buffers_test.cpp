@@ -125,20 +125,55 @@ TEST_F(OptionBuffers, OptionsInTheSettings) {
     EXPECT_EQ(other.TransferRec.Velocity, 25.5f);
 }
 
-// The copy text: inputs in two columns, the snapshot, and the analysis named after what it varies.
+// The copy text: inputs in two columns, the snapshot, and the analysis named after what it varies
+// (volatility here); Black-Scholes leaves out the tree's steps, which the American text always gives.
 TEST_F(OptionBuffers, ClipboardTextNamesTheChosenAnalysis) {
     TbufPricing_European_options b(Date(2024, 1, 2));
     b.Title = "European Options";
     TextbookInputs(b);
     b.TransferRec.AnalyseBy = 1;
     b.Calculate();
-    const std::string text = b.ClipboardText(platform::text::unitedStates());
-    EXPECT_EQ(text.rfind("European Options\r\n\r\nStock Price?:                      $100.00\t", 0), 0u) << text;
-    EXPECT_NE(text.find("Price                    \t    10.451\t               5.574\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Position                 \t       ATM\t                 ATM\r\n\r\n"), std::string::npos);
-    EXPECT_NE(text.find("Volatility Analysis"), std::string::npos);
-    EXPECT_EQ(text.find("Stock Price Analysis"), std::string::npos);
-    EXPECT_EQ(text.find("Number of Tree Steps"), std::string::npos);  // Black-Scholes has no steps
+    // Every figure is the closed-form Black-Scholes value to three decimals (price, the Greeks a point and
+    // a day, elasticity delta x S / price); at the money the call's price is all time value.
+    const std::string expected =
+        "European Options\r\n"
+        "\r\n"
+        "Stock Price?:                      $100.00\tVolatility?:                      20.0000%\r\n"
+        "Strike Price?:                     $100.00\tInterest Rate?:                    5.0000%\r\n"
+        "Trade Date?:                    01/02/2024\tExpiration Date?:               01/01/2025\r\n"
+        "Days to Expiration? (#):               365\tEx-dividend Date?:              01/02/2024\r\n"
+        "Dividend?:                           $0.00\tAnalyze?:                             Call\r\n"
+        "Analyze By?:                    Volatility\tMeasure?:                            Price\r\n"
+        "Pricing Method?:              Black Sholes\t\r\n"
+        "\r\n"
+        "Snapshot                 \t     Calls\t                Puts\r\n"
+        "Price                    \t    10.451\t               5.574\r\n"
+        "Delta                    \t     0.637\t              -0.363\r\n"
+        "Gamma                    \t     0.019\t               0.019\r\n"
+        "Theta                    \t    -0.018\t              -0.005\r\n"
+        "Vega                     \t     0.375\t               0.375\r\n"
+        "Rho                      \t     0.532\t              -0.419\r\n"
+        "Elasticity               \t     6.094\t              -6.516\r\n"
+        "Position                 \t       ATM\t                 ATM\r\n"
+        "\r\n"
+        "Volatility Analysis \r\n"
+        "Volatility\tCall Price\t          Time Value\r\n"
+        "16.000%        \t     8.960\t               8.960\r\n"
+        "17.000%        \t     9.330\t               9.330\r\n"
+        "18.000%        \t     9.702\t               9.702\r\n"
+        "19.000%        \t    10.076\t              10.076\r\n"
+        "20.000%        \t    10.451\t              10.451\r\n"
+        "21.000%        \t    10.826\t              10.826\r\n"
+        "22.000%        \t    11.203\t              11.203\r\n"
+        "23.000%        \t    11.580\t              11.580\r\n"
+        "24.000%        \t    11.958\t              11.958\r\n"
+        "25.000%        \t    12.336\t              12.336\r\n"
+        "26.000%        \t    12.715\t              12.715\r\n"
+        "27.000%        \t    13.093\t              13.093\r\n"
+        "28.000%        \t    13.473\t              13.473\r\n"
+        "29.000%        \t    13.852\t              13.852\r\n"
+        "30.000%        \t    14.231\t              14.231\r\n";
+    EXPECT_EQ(b.ClipboardText(platform::text::unitedStates()), expected);
 
     TbufPricing_American_options a(Date(2024, 1, 2));
     TextbookInputs(a);

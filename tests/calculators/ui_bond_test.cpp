@@ -1,7 +1,9 @@
 // The bond with coupons window driven as a user would: Calc both ways against the spreadsheet's PRICE and
 // YIELD, the solved marker, the unknown check, a second window, the Tax Rates and Optional Details dialogs,
 // documents (save, recent list, drop, a refused file), the Options page and a settlement on 29 February.
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
 #include "calculators/registry.h"
+#include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
@@ -285,6 +288,18 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     for (const auto* t : texts)
         priceShown = priceShown || t->text == "$95.000";
     EXPECT_TRUE(priceShown);
+    // In the printer's own font no text runs into its neighbour on the line.
+    platform::print::QtTextMetrics metrics;
+    std::map<double, std::vector<const platform::print::PageItem*>> lines;
+    for (const auto* t : texts)
+        if (!t->text.empty())
+            lines[t->y].push_back(t);
+    for (auto& [y, items] : lines) {
+        std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->x < b->x; });
+        for (std::size_t i = 1; i < items.size(); ++i)
+            EXPECT_LT(items[i - 1]->x + metrics.width(items[i - 1]->text, items[i - 1]->font), items[i]->x)
+                << '"' << items[i - 1]->text << "\" runs into \"" << items[i]->text << '"';
+    }
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         platform::print::renderToPdf(page, QString::fromUtf8(dir) + "/bond_page.pdf");
     type(w, "oedPV", 94.634362);
@@ -343,6 +358,42 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     platform::ui::guarded(reopened, [&] { reopened->Documents().OpenNamedFile("/nonexistent/gone.bwc"); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Invalid file or file not found.");
+
+    // Reset: the publisher's bond (5 %, par 100), no details, an untitled window; the tax rates stay the
+    // settings' own.
+    click(reopened, "btnReset");
+    EXPECT_EQ(value(reopened, "oedRate"), 5);
+    EXPECT_EQ(value(reopened, "oedRedemption"), 100);
+    EXPECT_EQ(value(reopened, "oedPV"), 0);
+    EXPECT_EQ(reopened->Buffer().CUSIP, "");
+    EXPECT_EQ(reopened->Buffer().Notes, "");
+    EXPECT_EQ(reopened->windowTitle(), "Bond with Coupons Calculator 1");
+    EXPECT_FALSE(reopened->Documents().State().Modified());
+}
+
+// Outside the United States the prices, amounts, yields and rate take the country's formats (in Germany
+// the currency sign after the amount, 2 decimals; rates 4 decimals and "%").
+TEST_F(BondWindowTest, CountryFormatsReachTheBondEdits)
+{
+    InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
+    auto* w = openWindow<TcalcBondWithCoupons>(1, true);
+    shot(w, "bond_germany.png");
+    InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+    struct Case {
+        const char* edit;
+        int decimals;
+        const char* right;
+    };
+    for (const Case& c : {Case{"oedPV", 2, "\\c"}, Case{"oedRedemption", 2, "\\c"}, Case{"oedFee", 2, "\\c"},
+                          Case{"oedYieldMaturity", 4, "%"}, Case{"oedRate", 4, "%"}}) {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(w, c.edit);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->EditFormat().Decimals(), c.decimals);
+        EXPECT_EQ(e->EditFormat().RightInfo(), c.right);
+        EXPECT_EQ(e->EditFormat().LeftInfo(), "");
+    }
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtpSettlementDate")->displayFormat(), "dd.MM.yyyy");
 }
 
 TEST_F(BondWindowTest, OpeningChoicesOfTheOptionsPage)
@@ -426,7 +477,7 @@ TEST_F(BondWindowTest, SettlementOnTheLeapDayOpens)
     click(w, "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << errors();
     EXPECT_EQ(text(w, "lDays"), "0");            // settled on the coupon date itself
-    EXPECT_NEAR(value(w, "oedPV"), 100, 0.05);  // coupon 5 % at a yield of 5 %: close to par
+    EXPECT_NEAR(value(w, "oedPV"), 100, 5e-4);  // coupon 5 % at a yield of 5 %: at par
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // Expected figures are the spreadsheet functions' (TBILLPRICE, YIELDMAT, IRR, NPV).
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <limits>
+
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,9 +32,11 @@
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
+#include "calculators/investment/print_text_page.h"
 #include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
@@ -144,6 +149,9 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     shot(w, "tbill_calc.png");
     type(w, "oedPVTB", 99);
     EXPECT_EQ(w->MarkerColour(), 0);  // inputs changed since the Calc
+    click(w, "btnUndo");  // back to what the Calc used and gave
+    EXPECT_NEAR(value(w, "oedPVTB"), 98.45, 1e-9);
+    EXPECT_EQ(value(w, "oedDiscountRateTB"), 9);
 
     // A negative count sets the settlement that many days before maturity, then shows the count itself.
     w->findChild<QWidget*>("oedNumDays")->setFocus();
@@ -155,6 +163,15 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     w->resize(700, 800);
     QApplication::processEvents();
     shot(w, "tbill_resized.png");
+
+    // Reset: the publisher's values and options, the Calculator page in front.
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    click(w, "btnReset");
+    EXPECT_EQ(w->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(value(w, "oedDiscountRateTB"), 0);
+    EXPECT_EQ(value(w, "oedPVTB"), 0);
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
 }
 
 TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculationToASecondWindow)
@@ -242,6 +259,22 @@ TEST_F(InvestmentWindowTest, IrrOfTheSpreadsheetExample)
     EXPECT_NEAR(value(w, "pedTotalInvested"), -70000, 1e-9);
     EXPECT_NEAR(value(w, "pedTotalReturn"), 92000, 1e-9);
     shot(w, "irr_calc.png");
+
+    // Print: the inputs and results in pairs, then the flows as a table, short dates and amounts.
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    setPrintedPageSink(nullptr);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    std::string printed;
+    for (const auto* t : page.textsOn(1))
+        printed += t->text + "|";
+    EXPECT_NE(printed.find("Internal Rate of Return (IRR):"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("8.6631%"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("01/01/25|"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$26,000.00|"), std::string::npos) << printed;
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::print::renderToPdf(page, QString::fromUtf8(dir) + "/irr_page.pdf");
     w->resize(900, 700);
     QApplication::processEvents();
     shot(w, "irr_resized.png");
@@ -322,6 +355,17 @@ TEST_F(InvestmentWindowTest, NpvMonthlyAtTwelvePercentAndTheCsvExport)
     // NPV(1 %, -10,000, 3,000, 4,200, 6,800): every flow a month after the one before.
     EXPECT_NEAR(value(w, "oedNetPV"), 3651.04, 0.005);
     shot(w, "npv_calc.png");
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    setPrintedPageSink(nullptr);
+    std::string printed;
+    for (const auto* t : page.textsOn(1))
+        printed += t->text + "|";
+    EXPECT_NE(printed.find("Discount Rate?:"), std::string::npos) << printed;  // without its "&"
+    EXPECT_NE(printed.find("12.000%"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$3,651.04|"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("$6,800.00|"), std::string::npos) << printed;
 
     dialogAnswer = QString::fromStdString((folder / "Data" / "npv.csv").string());
     w->findChild<QAction*>("FileExport1")->trigger();
@@ -361,6 +405,69 @@ TEST_F(InvestmentWindowTest, InsertCashFlowAddsARunOfEqualFlowsAfterTheRows)
     EXPECT_EQ(w->Grid().cell(4, 3), "250.00");
 }
 
+// The NPV window's start values: a second window takes the first one's calculation; closing on the Options
+// page keeps the choice, and the next window opens with the local default rate, the global one or the
+// publisher's. Undo brings back what the last Calc used; Reset, once confirmed, the publisher's values.
+TEST_F(InvestmentWindowTest, NpvStartValuesFromTheOptionsPageUndoAndReset)
+{
+    auto* w = openWindow<TcalcNetPV>(1, true);
+    type(w, "oedDiscountRate", 10);
+    w->findChild<QWidget*>("oedNumPmts")->setFocus();
+    type(w, "oedNumPmts", 2);
+    w->findChild<QWidget*>("oedPV")->setFocus();
+    type(w, "oedPV", -1000);
+    typeCell(w->Grid(), 1, 3, "600");
+    typeCell(w->Grid(), 2, 3, "600");
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const long double npv = value(w, "oedNetPV");
+    EXPECT_NE(npv, 0);
+
+    auto* second = openWindow<TcalcNetPV>(2, true);
+    EXPECT_EQ(value(second, "oedDiscountRate"), 10);
+    EXPECT_EQ(value(second, "oedPV"), -1000);
+    EXPECT_EQ(value(second, "oedNumPmts"), 2);
+    delete second;
+
+    // Undo: the inputs since the Calc go, the calculated ones come back.
+    type(w, "oedDiscountRate", 25);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 10);
+    EXPECT_EQ(value(w, "oedNetPV"), npv);
+    // Reset asks first: No keeps everything, Yes gives the publisher's values and an untitled window.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 10);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedDiscountRate"), 0);
+    EXPECT_EQ(value(w, "oedNetPV"), 0);
+    EXPECT_EQ(w->windowTitle(), "Net Present Value Calculator 1");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete w;
+
+    AppInfo->SetFloat("DiscRateText", 6.5);  // the global default rate
+    struct Case {
+        const char* choice;
+        long double rate;
+    };
+    for (const Case& c : {Case{"rbLocal", 8}, Case{"rbGlobal", 6.5}, Case{"rbPublisher", 0}}) {
+        SCOPED_TRACE(c.choice);
+        auto* first = openWindow<TcalcNetPV>(1, true);
+        first->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+        first->findChild<QRadioButton*>("rbDefaults")->click();
+        first->findChild<QRadioButton*>(c.choice)->click();
+        if (std::strcmp(c.choice, "rbLocal") == 0)
+            type(first, "oedDefaultRate", 8);
+        EXPECT_EQ(first->findChild<QWidget*>("gbxLocalDefaults")->isEnabled(), std::strcmp(c.choice, "rbLocal") == 0);
+        first->close();
+        QApplication::processEvents();
+        auto* next = openWindow<TcalcNetPV>(1, true);
+        EXPECT_NEAR(value(next, "oedDiscountRate"), c.rate, 1e-6);
+        delete next;
+    }
+}
+
 // Black-Scholes at S = K = 100, a year, 5 %, 20 %: call 10.450584, put 5.573526 (QuantLib).
 TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
 {
@@ -380,12 +487,31 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), "5.574");
     EXPECT_GT(w->Grid().rowCount(), 2);
     shot(w, "european_calc.png");
+    w->resize(1000, 800);
+    QApplication::processEvents();
+    shot(w, "european_resized.png");
     // The report as a PDF: the call price and the analysis rows are on its page.
     const auto report = w->Buffer().PrintReport(std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() /
                                                 "resources" / "reports" / "Europian_options.FR3");
     const QString pdf = QString::fromStdString((folder / "european.pdf").string());
     platform::report::exportPdf(report, pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // Read back from the PDF itself: the call price in the snapshot and the analysis rows, one a line.
+    std::string text;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        pclose(p);
+    }
+    if (text.empty()) {
+        std::cerr << "pdftotext (poppler-utils) is not installed: the report's PDF is not read back\n";
+    } else {
+        EXPECT_THAT(text, ::testing::ContainsRegex("Price: +10\\.451 +5\\.574")) << text;
+        EXPECT_THAT(text, ::testing::ContainsRegex("Stock Price Analysis"));
+        EXPECT_THAT(text, ::testing::ContainsRegex("100\\.000 +10\\.451 +10\\.451"));  // at the money: all time value
+        EXPECT_THAT(text, ::testing::ContainsRegex("110\\.000 +17\\.663 +7\\.663"));
+    }
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         platform::report::exportImages(report, QString::fromUtf8(dir) + "/european_report.png", 80);
 
@@ -438,6 +564,98 @@ TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndR
     EXPECT_TRUE(second->windowTitle().endsWith("[put.aop]"));
 }
 
+// The option windows keep the last four documents, newest first, and open one from its menu item; a second
+// window starts from the initial values, not from the first one's calculation. Undo brings back the inputs
+// the buffer last took; Reset the initial values, untitled.
+TEST_F(InvestmentWindowTest, OptionWindowRecentFilesUndoResetAndASecondWindow)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    const long double initialStock = value(w, "oedStockPrice");
+    type(w, "oedStrikePrice", 100);
+    type(w, "oedVolatility", 20);
+    type(w, "oedInterest", 5);
+    date(w, "oedTradeDate", QDate(2025, 1, 2));
+    type(w, "oedDayToExpire", 365);
+    for (int i = 1; i <= 5; ++i) {
+        type(w, "oedStockPrice", 90 + i);
+        dialogAnswer = QString::fromStdString((folder / "Data" / ("call" + std::to_string(i) + ".eop")).string());
+        w->findChild<QAction*>("mniSaveAs")->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    }
+    const char* expected[] = {"call5.eop", "call4.eop", "call3.eop", "call2.eop"};
+    for (int i = 0; i < 4; ++i) {
+        auto* item = w->findChild<QAction*>(QStringLiteral("mniFile%1").arg(i + 1));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(item->text().endsWith(expected[i])) << item->text().toStdString();
+    }
+    w->findChild<QAction*>("mniFile3")->trigger();  // call3.eop
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedStockPrice"), 93);
+    EXPECT_TRUE(w->windowTitle().endsWith("[call3.eop]"));
+    EXPECT_TRUE(w->findChild<QAction*>("mniFile1")->text().endsWith("call5.eop"));  // a listed name keeps its place
+
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const double call = w->Buffer().Call.Price;
+    auto* second = openWindow<TCalcOptionsEuropean>(2, true);
+    EXPECT_EQ(value(second, "oedStockPrice"), initialStock);
+    EXPECT_EQ(second->Buffer().Call.Price, 0);
+    delete second;
+
+    // Undo before the edit is left: the inputs the buffer last took come back, with their results.
+    type(w, "oedStockPrice", 120);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedStockPrice"), 93);
+    EXPECT_EQ(w->Buffer().Call.Price, call);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedStockPrice"), initialStock);
+    EXPECT_EQ(w->Buffer().Call.Price, 0);
+    EXPECT_FALSE(w->windowTitle().contains("call3.eop"));
+}
+
+// The option windows' Options page: with local defaults the next window opens with the default volatility,
+// interest and analysis; the global defaults are none, so they open as the publisher's do.
+TEST_F(InvestmentWindowTest, OptionWindowOpensWithTheDefaultsOfItsOptionsPage)
+{
+    auto* fresh = openWindow<TCalcOptionsAmerican>(1, true);
+    const long double publisherVolatility = value(fresh, "oedVolatility");
+    delete fresh;
+    struct Case {
+        const char* choice;
+        long double volatility, interest;
+        int analysis;
+    };
+    for (const Case& c : {Case{"rbLocal", 30, 4, 1}, Case{"rbGlobal", publisherVolatility, 0, 0},
+                          Case{"rbPublisher", publisherVolatility, 0, 0}}) {
+        SCOPED_TRACE(c.choice);
+        auto* w = openWindow<TCalcOptionsAmerican>(1, true);
+        auto* pages = w->findChild<QTabWidget*>("pgcOptionCalc");
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentIndex(1);
+        w->findChild<QRadioButton*>("rbDefaults")->click();
+        w->findChild<QRadioButton*>(c.choice)->click();
+        const bool local = std::strcmp(c.choice, "rbLocal") == 0;
+        EXPECT_EQ(w->findChild<QWidget*>("gbxLocalDefaults")->isEnabled(), local);
+        if (local) {
+            type(w, "oedDefaultVolatility", 30);
+            type(w, "oedDefaultInterest", 4);
+            w->findChild<QComboBox*>("cbxDefaultAnalysisMthd")->setCurrentIndex(1);
+        } else {
+            type(w, "oedDefaultVolatility", 0);
+            type(w, "oedDefaultInterest", 0);
+            w->findChild<QComboBox*>("cbxDefaultAnalysisMthd")->setCurrentIndex(0);
+        }
+        pages->setCurrentIndex(0);  // leaving the page keeps its choices
+        delete w;
+        auto* next = openWindow<TCalcOptionsAmerican>(1, true);
+        EXPECT_NEAR(value(next, "oedVolatility"), c.volatility, 1e-5);
+        EXPECT_NEAR(value(next, "oedInterest"), c.interest, 1e-5);
+        EXPECT_EQ(next->findChild<QComboBox*>("cbxAnalysisMthd")->currentIndex(), c.analysis);
+        delete next;
+    }
+}
+
 // Outside the United States the edits take the country's formats (in Germany the currency sign after the
 // amount, 6 digits; rates 4 decimals and "%"; counts 6 digits), except the IRR's 3-decimal rate, the
 // quantities, the T-bill's day count and the option windows' local defaults, which keep their own.
@@ -449,6 +667,8 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
     QWidget* bill = openWindow<TcalcFixedIncomeUSTBill>(1, false);
     QWidget* cd = openWindow<TcalcFixedIncomeInterestAtMaturity>(1, false);
     QWidget* european = openWindow<TCalcOptionsEuropean>(1, false);
+    QWidget* american = openWindow<TCalcOptionsAmerican>(1, false);
+    QWidget* zero = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, false);
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
     struct Case {
@@ -466,6 +686,8 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
         {cd, "oedAccruedIntSumMat", 6, 2, "", "\\c"}, {cd, "oedRateMat", 2, 4, "", "%"},
         {european, "oedStockPrice", 6, 2, "", "\\c"}, {european, "oedVolatility", 2, 4, "", "%"},
         {european, "oedDefaultVolatility", 3, 4, "", "%"}, {european, "oedDayToExpire", 6, 0, "", ""},
+        {american, "oedStrikePrice", 6, 2, "", "\\c"}, {american, "oedInterest", 2, 4, "", "%"},
+        {zero, "oedRedemptionDisc", 6, 2, "", "\\c"}, {zero, "oedSimpleInterestEquivalent", 2, 4, "", "%"},
         {us, "oedPVTB", 9, 8, "\\c", ""},
     };
     for (const auto& c : cases) {

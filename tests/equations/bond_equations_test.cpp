@@ -55,6 +55,20 @@ TEST(CouponBond, SettledOnACouponDateHasNoAccruedInterest) {
     EXPECT_NEAR((up - bond.Price) / bond.Price * 100, bond.PriceChangePercent(1, 0.09, bond.ModifiedDuration()), 1e-3);
 }
 
+// On 30/360 NASD the days to the next coupon are the period less the days accrued (the spreadsheet's
+// COUPDAYSNC at basis 0): a period opening on 29 February runs 180 days, not the 182 counted forward to
+// 31 August, so settled on that coupon date at a yield equal to the coupon the bond is at par.
+TEST(CouponBond, ThirtyThreeSixtyPeriodFromTheLastDayOfFebruary) {
+    TequFixedIncome_Revised bond;
+    bond.CouponFrequency = kSemiannual;
+    bond.DayCountBasis = k30360;
+    bond.CalculateRegular(100, 0.05, 0.05, 0, Date(2018, 2, 28), Date(2016, 2, 29));
+    EXPECT_EQ(bond.PrevCouponDate, Date(2016, 2, 29));
+    EXPECT_EQ(bond.NextCouponDate, Date(2016, 8, 31));
+    EXPECT_NEAR(bond.Price, 100, 1e-9);  // PRICE(29-Feb-16, 28-Feb-18, 5 %, 5 %, 100, 2, 0)
+    EXPECT_NEAR(bond.Duration(), 1.928012, 1e-6);  // four coupons a half-year apart, at par
+}
+
 TEST(CouponBond, TaxesOnTheYield) {
     TequFixedIncome_Revised bond;
     bond.CalculateRegular(100, 0.06, 0.06, 0, Date(2030, 6, 15), Date(2024, 6, 15));
