@@ -252,20 +252,45 @@ TEST_F(QLedgerWindowTest, SaveAsReopenAndTheAutosaveLeavesTheFileName)
     delete last;
 }
 
+// A file that is no schedule, and a schedule whose second event cannot be read: Open names the file (and the
+// line), and the window keeps its lines, its title and its unsaved state.
 TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
 {
     TcalcQLedger* w = open();
     typeEightPercentLoan(w, "313.36", "8");
-    const fs::path bad = folder / "bad.qj1";
+    const fs::path bad = folder / "bad.qj1", damaged = folder / "damaged.qj1";
     std::ofstream(bad) << "<NotASchedule/>";
-    TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(bad.string()), 1}; });
+    w->WriteScheduleFile(damaged.string(), 1);
+    std::string bytes;
+    {
+        std::ifstream in(damaged, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t second = bytes.find("<EventAmount>", bytes.find("<EventAmount>") + 1);
+    ASSERT_NE(second, std::string::npos);
+    bytes.insert(second + 13, "12a");
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    TbufQLedger& doc = w->Document();
+    doc.GetLine(1)->Amount = 12000;  // differs from what the damaged file holds on its first line
+    const struct {
+        fs::path file;
+        const char* names;  // what the message says besides the file's name
+    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}};
     platform::ui::setAskAnswer(QMessageBox::No);
-    trigger(w, "mniOpen");
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.back().startsWith("Error in loading ")) << messages.back().toStdString();
-    EXPECT_EQ(w->Document().LineCount(), 2);
-    EXPECT_TRUE(w->Modified());
-    EXPECT_FALSE(w->HasFileName());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(c.file.string()), 1}; });
+        messages.clear();
+        trigger(w, "mniOpen");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.back().startsWith("Error in loading " + QString::fromStdString(c.file.string()))) << messages.back().toStdString();
+        EXPECT_TRUE(messages.back().contains(c.names)) << messages.back().toStdString();
+        EXPECT_EQ(doc.LineCount(), 2);
+        EXPECT_EQ(doc.GetLine(1)->Amount, 12000);
+        EXPECT_TRUE(w->Modified());
+        EXPECT_FALSE(w->HasFileName());
+        EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    }
     delete w;
 }
 
@@ -653,6 +678,43 @@ TEST_F(QLedgerWindowTest, RoundingLabelAndMultipleLoanWindows)
         dialog.findChild<QPushButton*>("btnOk")->click();
         EXPECT_TRUE(dialog.DisableMessage);
     }
+}
+
+// A schedule of the third user loan name and the fourth payment name: Rounding offers those two for First and
+// Last, and the balloon under the second name, whatever the standard names are.
+TEST_F(QLedgerWindowTest, RoundingOffersTheUserNamesTheScheduleUses)
+{
+    TcalcQLedger* w = open();
+    TbufQLedger& doc = w->Document();
+    doc.UserLoanPmtEvents = true;
+    doc.UserLoanPmtStrs = {"Lease", "Lease Payment", "Commission", "Residual", "Extra", "Final"};
+    w->EnterCell(1, colEvent, "Commission");
+    w->EnterCell(1, colDate, "01/01/2026");
+    w->EnterCell(1, colAmount, "10,000.00");
+    w->Grid()->setCurrentCell(2, colEvent);
+    w->EnterCell(2, colEvent, "Residual");
+    w->EnterCell(2, colDate, "02/01/2026");
+    w->EnterCell(2, colAmount, "Unknown");
+    w->EnterCell(2, colPeriods, "36");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(doc.GetLine(1)->KindCode, 16);
+    ASSERT_EQ(doc.GetLine(2)->KindCode, 18);
+    doc.RoundingMethod = 0;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmRoundingDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto item = [dialog](int i) { return dialog->findChild<QRadioButton*>(QStringLiteral("rgRoundingItem%1").arg(i)); };
+        EXPECT_EQ(item(0)->text(), "&Last Residual");
+        EXPECT_EQ(item(1)->text(), "&First Commission");
+        EXPECT_EQ(item(2)->text(), "&Balloon (create an additional Lease Payment)");
+        EXPECT_TRUE(item(0)->isChecked());
+        item(1)->setChecked(true);
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    trigger(w, "mniRounding");
+    EXPECT_EQ(doc.RoundingMethod, 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete w;
 }
 
 }  // namespace

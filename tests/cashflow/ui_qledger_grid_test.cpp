@@ -243,6 +243,37 @@ TEST_F(QLedgerGridTest, ChartsHaveTheirAxisTitlesYearsAndALegendBelow)
     delete w;
 }
 
+// Shift with a click on the line numbers selects from the row clicked last without Shift; a right click on
+// the selection keeps it and opens the popup where the mouse is.
+TEST_F(QLedgerGridTest, ShiftClickSelectsFromTheAnchorAndThePopupOpensAtTheClick)
+{
+    TcalcQLedger* w = openFourLines();
+    w->show();
+    QApplication::processEvents();
+    auto* grid = w->Grid();
+    auto at = [grid](int r, int c) { return grid->visualRect(grid->model()->index(r - grid->fixedRows(), c)).center(); };
+    auto click = [&](int r, Qt::MouseButton button, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(grid->viewport(), button, keys, at(r, colLine));
+    };
+    click(2, Qt::LeftButton);
+    click(4, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{2, 3, 4}));
+
+    click(3, Qt::RightButton);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "pmInput");
+    EXPECT_LE((popup->pos() - grid->viewport()->mapToGlobal(at(3, colLine))).manhattanLength(), 2);
+    popup->close();
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{2, 3, 4}));
+
+    click(1, Qt::LeftButton);
+    EXPECT_EQ(w->SelectedLines(), std::vector<int>{1});
+    click(3, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{1, 2, 3}));
+    delete w;
+}
+
 TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
 {
     TcalcQLedger* w = openFourLines();
