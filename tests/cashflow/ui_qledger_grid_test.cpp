@@ -274,6 +274,50 @@ TEST_F(QLedgerGridTest, ShiftClickSelectsFromTheAnchorAndThePopupOpensAtTheClick
     delete w;
 }
 
+// A date out of order is asked about: Cancel keeps the line's dates and the next such date asks again; OK
+// stops the question until a new schedule. A payment before the loan of line 1 counts, and so does a line
+// starting before the series above it has ended.
+TEST_F(QLedgerGridTest, TheDateQuestionCancelKeepsTheDatesOkStopsItUntilANewSchedule)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Payment");
+    w->EnterCell(3, colDate, "06/01/2029");
+    w->EnterCell(3, colAmount, "100.00");
+    const QString question = "Dates out of sequence. Temporarily suspend date checking?";
+    auto* grid = w->Grid();
+    struct Typed {
+        int line;
+        const char* date;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        const char* shown;  // the line's date cell afterwards
+    };
+    auto typeAll = [&](std::initializer_list<Typed> typed) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::to_string(t.line) + " " + t.date);
+            platform::ui::setAskAnswer(t.answer);
+            messages.clear();
+            w->EnterCell(t.line, colDate, t.date);
+            EXPECT_EQ(messages, t.asked ? QStringList{question} : QStringList{});
+            EXPECT_EQ(grid->cell(t.line, colDate), t.shown);
+        }
+    };
+    typeAll({{2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"},
+             {3, "06/01/2028", QMessageBox::Cancel, true, "06/01/2029"},
+             {2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"}});
+    EXPECT_EQ(grid->cell(2, colEndDate), "01/01/2029");
+    typeAll({{2, "12/01/2025", QMessageBox::Ok, true, "12/01/2025"},
+             {3, "06/01/2026", QMessageBox::Cancel, false, "06/01/2026"}});
+
+    platform::ui::setAskAnswer(QMessageBox::No);  // not saved
+    trigger(w, "mniNew");
+    typeEightPercentLoan(w, "313.36", "8");
+    typeAll({{2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"}});
+    delete w;
+}
+
 TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
 {
     TcalcQLedger* w = openFourLines();
