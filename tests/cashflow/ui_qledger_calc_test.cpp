@@ -172,6 +172,13 @@ TEST_F(QLedgerWindowTest, GridShowsRatesAndMoneyAndRefusesASecondUnknownNumber)
     EXPECT_EQ(w->Document().GetLine(4)->CountText, "1");
     // A single occurrence shows neither frequency nor end date, and its frequency cell does not edit.
     EXPECT_EQ(w->Grid()->cell(4, colFrequency), "");
+    // Under the Rule of 78 a rate change is refused and the line keeps the event it had.
+    w->Document().ComputeMethod = 3;
+    w->EnterCell(4, colEvent, "Rate Change");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Rate changes, special series events, multiple loans, open balances and deposits/withdrawals are not allowed with Rule of 78.");
+    EXPECT_EQ(w->Grid()->cell(4, colEvent), "Payment");
+    EXPECT_NE(w->Document().GetLine(4)->KindCode, 4);
     delete w;
 }
 
@@ -1016,6 +1023,30 @@ TEST_F(QLedgerWindowTest, RateChangeWindowRefusalsAndTheGridLineItWrites)
         dialog.findChild<QPushButton*>("btnCancel")->click();
         EXPECT_EQ(dialog.RateText, "7.5");
         EXPECT_EQ(dialog.ChangeDate, 46023);
+    }
+    {  // ">>" works the rate out in the rate detail window: 5 % a quarter there is 20 % a year here.
+        TfrmRateChangeDlg dialog;
+        dialog.SetCompoundingNames(names);
+        dialog.SetCompounding(8);
+        dialog.SetRate("8");
+        dialog.show();
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            auto* detail = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(detail, nullptr);
+            opened = true;
+            auto* periodic = detail->findChild<TcoNumEdit*>("edtPeriodicRate");
+            detail->activateWindow();
+            periodic->setFocus();
+            for (int i = 0; i < 9; ++i)
+                QTest::keyClick(periodic, Qt::Key_Backspace);
+            QTest::keyClicks(periodic, "5");
+            detail->findChild<QPushButton*>("btnOk")->click();
+        });
+        QTest::mouseClick(dialog.findChild<QLabel*>("lblRate"), Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RateText, "20");
     }
     // A rate change after 12 monthly payments from 1 Feb 2026 starts on the 12th payment, 1 Jan 2027.
     TcalcQLedger* w = open();
