@@ -36,6 +36,7 @@
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_file_reader.h"
 #include "documents/calculator_kind.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
@@ -583,6 +584,67 @@ TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow
     w->EnterCell(1, colAmount, "500");
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A saved schedule changed, then Cancel at close: the autosave is written beside, and the window still
+// names the user's file, which the next Save writes without asking for a name.
+TEST_F(QLedgerWindowTest, CancelAtCloseKeepsTheFileTheNextSaveWrites)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    trigger(w, "mniCalc");
+    const fs::path file = folder / "Data" / "kept.qj1";
+    w->WriteScheduleFile(file.string(), 1);
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(file.string())));
+    const QString title = w->windowTitle();
+    w->EnterCell(2, colPeriods, "24");
+    trigger(w, "mniCalc");
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+    EXPECT_EQ(w->FileName(), file.string());
+    EXPECT_EQ(w->windowTitle(), title);
+    bool asked = false;
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) {
+        asked = true;
+        return TcalcQLedger::DialogAnswer{};
+    });
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    trigger(w, "mniSave");
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(w->Modified());
+    TbufQLedger reread;
+    TXMLReadWrite().LoadDocument(file, reread);
+    EXPECT_EQ(reread.GetLine(2)->Count, 24);
+    delete w;
+}
+
+// With Load Last on, a document handed over opens titled in place of the autosave.
+TEST_F(QLedgerWindowTest, AHandedOverDocumentWinsOverTheAutosave)
+{
+    const fs::path file = folder / "Data" / "handed.qj1";
+    {
+        TcalcQLedger* w = open();
+        typeEightPercentLoan(w, "313.36", "8");
+        trigger(w, "mniCalc");
+        w->WriteScheduleFile(file.string(), 1);
+        w->EnterCell(2, colPeriods, "12");
+        trigger(w, "mniCalc");
+        w->WriteScheduleFile((folder / "Last.qj1").string(), 1);
+        delete w;
+    }
+    AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
+    auto* w = new TcalcQLedger;
+    TInstanceArgs args;
+    args.document = QString::fromStdString(file.string());
+    w->InitInstance(args);
+    EXPECT_TRUE(w->HasFileName());
+    EXPECT_EQ(w->FileName(), file.string());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic  - [handed.qj1]");
+    ASSERT_EQ(w->Document().LineCount(), 2);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    delete w;
 }
 
 TEST_F(QLedgerWindowTest, TheCommandLineFileOpensInTheFirstWindowOnly)
