@@ -590,11 +590,9 @@ TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow
 // names the user's file, which the next Save writes without asking for a name.
 TEST_F(QLedgerWindowTest, CancelAtCloseKeepsTheFileTheNextSaveWrites)
 {
-    TcalcQLedger* w = open();
-    typeEightPercentLoan(w, "313.36", "8");
-    trigger(w, "mniCalc");
     const fs::path file = folder / "Data" / "kept.qj1";
-    w->WriteScheduleFile(file.string(), 1);
+    writeCalculatedLoan(file);
+    TcalcQLedger* w = open();
     ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(file.string())));
     const QString title = w->windowTitle();
     w->EnterCell(2, colPeriods, "24");
@@ -624,16 +622,8 @@ TEST_F(QLedgerWindowTest, CancelAtCloseKeepsTheFileTheNextSaveWrites)
 TEST_F(QLedgerWindowTest, AHandedOverDocumentWinsOverTheAutosave)
 {
     const fs::path file = folder / "Data" / "handed.qj1";
-    {
-        TcalcQLedger* w = open();
-        typeEightPercentLoan(w, "313.36", "8");
-        trigger(w, "mniCalc");
-        w->WriteScheduleFile(file.string(), 1);
-        w->EnterCell(2, colPeriods, "12");
-        trigger(w, "mniCalc");
-        w->WriteScheduleFile((folder / "Last.qj1").string(), 1);
-        delete w;
-    }
+    writeCalculatedLoan(file);
+    writeCalculatedLoan(folder / "Last.qj1", "12");
     AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
     auto* w = new TcalcQLedger;
     TInstanceArgs args;
@@ -650,13 +640,7 @@ TEST_F(QLedgerWindowTest, AHandedOverDocumentWinsOverTheAutosave)
 TEST_F(QLedgerWindowTest, TheCommandLineFileOpensInTheFirstWindowOnly)
 {
     const fs::path file = folder / "Data" / "started.qj1";
-    {
-        TcalcQLedger* w = open();
-        typeEightPercentLoan(w, "313.36", "8");
-        trigger(w, "mniCalc");
-        w->WriteScheduleFile(file.string(), 1);
-        delete w;
-    }
+    writeCalculatedLoan(file);
     AppInfo->SetBool("Tips", false);
     SetCalculatorFactory("TcalcQLedger", &MakeCalculator<TcalcQLedger>);
     auto* main = new TfrmTlyraMain;
