@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +43,12 @@ using namespace qledger_ui;
 
 namespace {
 constexpr const char* kSection = "QLedgerNWMain";
+
+std::pair<std::string, std::string>& templateNames()
+{
+    static std::pair<std::string, std::string> names{kClassicPreviewTemplate, kClassicScheduleTemplate};
+    return names;
+}
 // A value no setting holds: what a missing key reads as.
 constexpr const char* kMissing = "\x01";
 }  // namespace
@@ -73,13 +80,13 @@ TcalcQLedger::TcalcQLedger(QWidget* owner)
 
     // A template missing from the reports folder keeps the window usable: the schedule page, printing and the
     // preview stay off and the message names the file.
-    for (auto [name, slot] : {std::pair{kClassicPreviewTemplate, &previewTemplate_}, std::pair{kClassicScheduleTemplate, &scheduleTemplate_}}) {
+    const std::pair<std::string, std::unique_ptr<platform::report::Template>*> templates[] = {
+        {templateNames().first, &previewTemplate_}, {templateNames().second, &scheduleTemplate_}};
+    for (const auto& [name, slot] : templates) {
         try {
             *slot = std::make_unique<platform::report::Template>(platform::report::Template::loadResource(name));
         } catch (const std::exception& e) {
-            if (!templatesMissing_)
-                templateProblem_ = QString::fromUtf8(e.what());
-            templatesMissing_ = true;
+            templateProblem_ += (templateProblem_.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(e.what());
         }
     }
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
@@ -123,6 +130,8 @@ TcalcQLedger::TcalcQLedger(QWidget* owner)
 
     buildMenus();
     buildToolbar();
+    mniPrint_->setEnabled(previewTemplate_ != nullptr);
+    mniPrintPreview_->setEnabled(previewTemplate_ != nullptr);
 
     stbQledger_ = new QStatusBar;
     stbQledger_->setObjectName(QStringLiteral("stbQledger"));
@@ -459,8 +468,12 @@ void TcalcQLedger::buildToolbar()
         auto* source = findChild<QAction*>(QString::fromLatin1(menuItem));
         QAction* a = tlbMainMenu_->addAction(caption);
         a->setToolTip(hint);
-        if (source)
+        if (source) {
             connect(a, &QAction::triggered, source, &QAction::trigger);
+            // A button whose command is off looks off.
+            a->setEnabled(source->isEnabled());
+            connect(source, &QAction::enabledChanged, a, &QAction::setEnabled);
+        }
         if (QWidget* w = tlbMainMenu_->widgetForAction(a))
             w->setObjectName(QString::fromLatin1(name));
         a->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
@@ -541,6 +554,14 @@ void TcalcQLedger::InitInstance(const TInstanceArgs& args)
     }
     setRowCount();
     RefreshGrid();
+    // Said once the window stands, so that the message is seen over it rather than before it.
+    if (!templateProblem_.isEmpty())
+        QTimer::singleShot(0, this, [this] { platform::ui::showErrorText(this, templateProblem_); });
+}
+
+void TcalcQLedger::setTemplateNames(const std::string& preview, const std::string& schedule)
+{
+    templateNames() = {preview.empty() ? kClassicPreviewTemplate : preview, schedule.empty() ? kClassicScheduleTemplate : schedule};
 }
 
 

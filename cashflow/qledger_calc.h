@@ -183,6 +183,9 @@ public:
         int filter = 1;
     };
     static void setDialogAnswer(std::function<DialogAnswer(bool save, const QString& proposed)> answer);
+    // The file names of the print and schedule templates looked up in the reports folder by windows created
+    // from now on; empty restores the standard name. Lets a test open a window whose template is missing.
+    static void setTemplateNames(const std::string& preview, const std::string& schedule);
 
 protected:
     void OpenDocument(const QString& path) override;
@@ -262,7 +265,7 @@ private:
     int addedFirst_ = 0, addedCount_ = 0;
     bool rowBanding_ = false;
     QColor sharedBanding_;  // the skin's colour while a skin is on, else invalid
-    bool templatesMissing_ = false;
+    // Every template that did not load, named; empty when both did.
     QString templateProblem_;
 
     // controls

@@ -322,7 +322,8 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
 void TQLedgerGridHooks::validateDate(int line, TBufferInputClass& l)
 {
     TbufQLedger& doc = *w_.document_;
-    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
+    // The edited line against the lines on both sides of it (so a payment before the loan on line 1 counts).
+    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line)) {
         const bool letThrough = !w_.pasting_ &&
             platform::ui::ask(&w_, platform::ui::Box::Plain, qtr(N_("Dates out of sequence. Temporarily suspend date checking?")),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -369,7 +370,7 @@ void TQLedgerGridHooks::validateCount(int line, TBufferInputClass& l, const QStr
         return;
     }
     doc.UpdateLineEndDate(line);
-    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line - 1)) {
+    if (w_.dateChecking_ && doc.RowDateOutOfSequence(line)) {
         if (platform::ui::ask(&w_, platform::ui::Box::Plain, qtr(N_("Dates out of sequence. Temporarily suspend date checking?")),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
             w_.dateChecking_ = false;

@@ -590,8 +590,16 @@ void TXMLReadWrite::ReadAll(TbufQLedger& doc)
     Buffer = &doc;
     ReadSettings();
     std::uint8_t running = StartingCompounding();
-    for (int i = 0; i < EventCount; ++i)
-        doc.AddInputRow(ReadEvents(i, running), i != 0);
+    for (int i = 0; i < EventCount; ++i) {
+        std::unique_ptr<TBufferInputClass> line;
+        try {
+            line = ReadEvents(i, running);
+        } catch (const EQLedgerFileError& e) {
+            // The user finds the damage by the line it would have been in the grid.
+            throw EQLedgerFileError(e.Code(), std::string(e.what()) + " Line " + std::to_string(i + 1) + " cannot be read.");
+        }
+        doc.AddInputRow(std::move(line), i != 0);
+    }
 }
 
 void TXMLReadWrite::LoadDocument(const std::filesystem::path& fileName, TbufQLedger& doc)

@@ -47,6 +47,16 @@ protected:
         w->findChild<QAction*>("mniLoadLast")->setChecked(false);
         return w;
     }
+    // The 8 % loan repaid by `count` monthly payments, calculated and written to file by a window of its own.
+    void writeCalculatedLoan(const fs::path& file, const char* count = "36")
+    {
+        TcalcQLedger* w = open();
+        typeEightPercentLoan(w, "313.36", "8");
+        w->EnterCell(2, colPeriods, count);
+        trigger(w, "mniCalc");
+        w->WriteScheduleFile(file.string(), 1);
+        delete w;
+    }
     static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
     static QString shown(TcalcQLedger* w, int r, int c, int role = Qt::DisplayRole)
     {

@@ -36,6 +36,7 @@
 #include "cashflow/qledger_round_dlg.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_file_reader.h"
 #include "documents/calculator_kind.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
@@ -172,6 +173,13 @@ TEST_F(QLedgerWindowTest, GridShowsRatesAndMoneyAndRefusesASecondUnknownNumber)
     EXPECT_EQ(w->Document().GetLine(4)->CountText, "1");
     // A single occurrence shows neither frequency nor end date, and its frequency cell does not edit.
     EXPECT_EQ(w->Grid()->cell(4, colFrequency), "");
+    // Under the Rule of 78 a rate change is refused and the line keeps the event it had.
+    w->Document().ComputeMethod = 3;
+    w->EnterCell(4, colEvent, "Rate Change");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Rate changes, special series events, multiple loans, open balances and deposits/withdrawals are not allowed with Rule of 78.");
+    EXPECT_EQ(w->Grid()->cell(4, colEvent), "Payment");
+    EXPECT_NE(w->Document().GetLine(4)->KindCode, 4);
     delete w;
 }
 
@@ -252,20 +260,45 @@ TEST_F(QLedgerWindowTest, SaveAsReopenAndTheAutosaveLeavesTheFileName)
     delete last;
 }
 
+// A file that is no schedule, and a schedule whose second event cannot be read: Open names the file (and the
+// line), and the window keeps its lines, its title and its unsaved state.
 TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
 {
     TcalcQLedger* w = open();
     typeEightPercentLoan(w, "313.36", "8");
-    const fs::path bad = folder / "bad.qj1";
+    const fs::path bad = folder / "bad.qj1", damaged = folder / "damaged.qj1";
     std::ofstream(bad) << "<NotASchedule/>";
-    TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(bad.string()), 1}; });
+    w->WriteScheduleFile(damaged.string(), 1);
+    std::string bytes;
+    {
+        std::ifstream in(damaged, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t second = bytes.find("<EventAmount>", bytes.find("<EventAmount>") + 1);
+    ASSERT_NE(second, std::string::npos);
+    bytes.insert(second + 13, "12a");
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    TbufQLedger& doc = w->Document();
+    doc.GetLine(1)->Amount = 12000;  // differs from what the damaged file holds on its first line
+    const struct {
+        fs::path file;
+        const char* names;  // what the message says besides the file's name
+    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}};
     platform::ui::setAskAnswer(QMessageBox::No);
-    trigger(w, "mniOpen");
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.back().startsWith("Error in loading ")) << messages.back().toStdString();
-    EXPECT_EQ(w->Document().LineCount(), 2);
-    EXPECT_TRUE(w->Modified());
-    EXPECT_FALSE(w->HasFileName());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        TcalcQLedger::setDialogAnswer([&](bool, const QString&) { return TcalcQLedger::DialogAnswer{QString::fromStdString(c.file.string()), 1}; });
+        messages.clear();
+        trigger(w, "mniOpen");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.back().startsWith("Error in loading " + QString::fromStdString(c.file.string()))) << messages.back().toStdString();
+        EXPECT_TRUE(messages.back().contains(c.names)) << messages.back().toStdString();
+        EXPECT_EQ(doc.LineCount(), 2);
+        EXPECT_EQ(doc.GetLine(1)->Amount, 12000);
+        EXPECT_TRUE(w->Modified());
+        EXPECT_FALSE(w->HasFileName());
+        EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
+    }
     delete w;
 }
 
@@ -553,16 +586,61 @@ TEST_F(QLedgerWindowTest, UntitledWorkIsAskedAboutAtCloseAndCancelKeepsTheWindow
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A saved schedule changed, then Cancel at close: the autosave is written beside, and the window still
+// names the user's file, which the next Save writes without asking for a name.
+TEST_F(QLedgerWindowTest, CancelAtCloseKeepsTheFileTheNextSaveWrites)
+{
+    const fs::path file = folder / "Data" / "kept.qj1";
+    writeCalculatedLoan(file);
+    TcalcQLedger* w = open();
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(file.string())));
+    const QString title = w->windowTitle();
+    w->EnterCell(2, colPeriods, "24");
+    trigger(w, "mniCalc");
+    w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+    EXPECT_EQ(w->FileName(), file.string());
+    EXPECT_EQ(w->windowTitle(), title);
+    bool asked = false;
+    TcalcQLedger::setDialogAnswer([&](bool, const QString&) {
+        asked = true;
+        return TcalcQLedger::DialogAnswer{};
+    });
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    trigger(w, "mniSave");
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(w->Modified());
+    TbufQLedger reread;
+    TXMLReadWrite().LoadDocument(file, reread);
+    EXPECT_EQ(reread.GetLine(2)->Count, 24);
+    delete w;
+}
+
+// With Load Last on, a document handed over opens titled in place of the autosave.
+TEST_F(QLedgerWindowTest, AHandedOverDocumentWinsOverTheAutosave)
+{
+    const fs::path file = folder / "Data" / "handed.qj1";
+    writeCalculatedLoan(file);
+    writeCalculatedLoan(folder / "Last.qj1", "12");
+    AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
+    auto* w = new TcalcQLedger;
+    TInstanceArgs args;
+    args.document = QString::fromStdString(file.string());
+    w->InitInstance(args);
+    EXPECT_TRUE(w->HasFileName());
+    EXPECT_EQ(w->FileName(), file.string());
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic  - [handed.qj1]");
+    ASSERT_EQ(w->Document().LineCount(), 2);
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    delete w;
+}
+
 TEST_F(QLedgerWindowTest, TheCommandLineFileOpensInTheFirstWindowOnly)
 {
     const fs::path file = folder / "Data" / "started.qj1";
-    {
-        TcalcQLedger* w = open();
-        typeEightPercentLoan(w, "313.36", "8");
-        trigger(w, "mniCalc");
-        w->WriteScheduleFile(file.string(), 1);
-        delete w;
-    }
+    writeCalculatedLoan(file);
     AppInfo->SetBool("Tips", false);
     SetCalculatorFactory("TcalcQLedger", &MakeCalculator<TcalcQLedger>);
     auto* main = new TfrmTlyraMain;
@@ -653,6 +731,43 @@ TEST_F(QLedgerWindowTest, RoundingLabelAndMultipleLoanWindows)
         dialog.findChild<QPushButton*>("btnOk")->click();
         EXPECT_TRUE(dialog.DisableMessage);
     }
+}
+
+// A schedule of the third user loan name and the fourth payment name: Rounding offers those two for First and
+// Last, and the balloon under the second name, whatever the standard names are.
+TEST_F(QLedgerWindowTest, RoundingOffersTheUserNamesTheScheduleUses)
+{
+    TcalcQLedger* w = open();
+    TbufQLedger& doc = w->Document();
+    doc.UserLoanPmtEvents = true;
+    doc.UserLoanPmtStrs = {"Lease", "Lease Payment", "Commission", "Residual", "Extra", "Final"};
+    w->EnterCell(1, colEvent, "Commission");
+    w->EnterCell(1, colDate, "01/01/2026");
+    w->EnterCell(1, colAmount, "10,000.00");
+    w->Grid()->setCurrentCell(2, colEvent);
+    w->EnterCell(2, colEvent, "Residual");
+    w->EnterCell(2, colDate, "02/01/2026");
+    w->EnterCell(2, colAmount, "Unknown");
+    w->EnterCell(2, colPeriods, "36");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(doc.GetLine(1)->KindCode, 16);
+    ASSERT_EQ(doc.GetLine(2)->KindCode, 18);
+    doc.RoundingMethod = 0;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmRoundingDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto item = [dialog](int i) { return dialog->findChild<QRadioButton*>(QStringLiteral("rgRoundingItem%1").arg(i)); };
+        EXPECT_EQ(item(0)->text(), "&Last Residual");
+        EXPECT_EQ(item(1)->text(), "&First Commission");
+        EXPECT_EQ(item(2)->text(), "&Balloon (create an additional Lease Payment)");
+        EXPECT_TRUE(item(0)->isChecked());
+        item(1)->setChecked(true);
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    trigger(w, "mniRounding");
+    EXPECT_EQ(doc.RoundingMethod, 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    delete w;
 }
 
 }  // namespace
@@ -954,6 +1069,30 @@ TEST_F(QLedgerWindowTest, RateChangeWindowRefusalsAndTheGridLineItWrites)
         dialog.findChild<QPushButton*>("btnCancel")->click();
         EXPECT_EQ(dialog.RateText, "7.5");
         EXPECT_EQ(dialog.ChangeDate, 46023);
+    }
+    {  // ">>" works the rate out in the rate detail window: 5 % a quarter there is 20 % a year here.
+        TfrmRateChangeDlg dialog;
+        dialog.SetCompoundingNames(names);
+        dialog.SetCompounding(8);
+        dialog.SetRate("8");
+        dialog.show();
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            auto* detail = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(detail, nullptr);
+            opened = true;
+            auto* periodic = detail->findChild<TcoNumEdit*>("edtPeriodicRate");
+            detail->activateWindow();
+            periodic->setFocus();
+            for (int i = 0; i < 9; ++i)
+                QTest::keyClick(periodic, Qt::Key_Backspace);
+            QTest::keyClicks(periodic, "5");
+            detail->findChild<QPushButton*>("btnOk")->click();
+        });
+        QTest::mouseClick(dialog.findChild<QLabel*>("lblRate"), Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(dialog.RateText, "20");
     }
     // A rate change after 12 monthly payments from 1 Feb 2026 starts on the 12th payment, 1 Jan 2027.
     TcalcQLedger* w = open();

@@ -243,6 +243,81 @@ TEST_F(QLedgerGridTest, ChartsHaveTheirAxisTitlesYearsAndALegendBelow)
     delete w;
 }
 
+// Shift with a click on the line numbers selects from the row clicked last without Shift; a right click on
+// the selection keeps it and opens the popup where the mouse is.
+TEST_F(QLedgerGridTest, ShiftClickSelectsFromTheAnchorAndThePopupOpensAtTheClick)
+{
+    TcalcQLedger* w = openFourLines();
+    w->show();
+    QApplication::processEvents();
+    auto* grid = w->Grid();
+    auto at = [grid](int r, int c) { return grid->visualRect(grid->model()->index(r - grid->fixedRows(), c)).center(); };
+    auto click = [&](int r, Qt::MouseButton button, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(grid->viewport(), button, keys, at(r, colLine));
+    };
+    click(2, Qt::LeftButton);
+    click(4, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{2, 3, 4}));
+
+    click(3, Qt::RightButton);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "pmInput");
+    EXPECT_LE((popup->pos() - grid->viewport()->mapToGlobal(at(3, colLine))).manhattanLength(), 2);
+    popup->close();
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{2, 3, 4}));
+
+    click(1, Qt::LeftButton);
+    EXPECT_EQ(w->SelectedLines(), std::vector<int>{1});
+    click(3, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(w->SelectedLines(), (std::vector<int>{1, 2, 3}));
+    delete w;
+}
+
+// A date out of order is asked about: Cancel keeps the line's dates and the next such date asks again; OK
+// stops the question until a new schedule. A payment before the loan of line 1 counts, and so does a line
+// starting before the series above it has ended.
+TEST_F(QLedgerGridTest, TheDateQuestionCancelKeepsTheDatesOkStopsItUntilANewSchedule)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Payment");
+    w->EnterCell(3, colDate, "06/01/2029");
+    w->EnterCell(3, colAmount, "100.00");
+    const QString question = "Dates out of sequence. Temporarily suspend date checking?";
+    auto* grid = w->Grid();
+    struct Typed {
+        int line;
+        const char* date;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        const char* shown;  // the line's date cell afterwards
+    };
+    auto typeAll = [&](std::initializer_list<Typed> typed) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::to_string(t.line) + " " + t.date);
+            platform::ui::setAskAnswer(t.answer);
+            messages.clear();
+            w->EnterCell(t.line, colDate, t.date);
+            EXPECT_EQ(messages, t.asked ? QStringList{question} : QStringList{});
+            EXPECT_EQ(grid->cell(t.line, colDate), t.shown);
+        }
+    };
+    typeAll({{2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"},
+             {3, "06/01/2028", QMessageBox::Cancel, true, "06/01/2029"},
+             {2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"}});
+    EXPECT_EQ(grid->cell(2, colEndDate), "01/01/2029");
+    typeAll({{2, "12/01/2025", QMessageBox::Ok, true, "12/01/2025"},
+             {3, "06/01/2026", QMessageBox::Cancel, false, "06/01/2026"}});
+
+    platform::ui::setAskAnswer(QMessageBox::No);  // not saved
+    trigger(w, "mniNew");
+    typeEightPercentLoan(w, "313.36", "8");
+    typeAll({{2, "12/01/2025", QMessageBox::Cancel, true, "02/01/2026"}});
+    delete w;
+}
+
 TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
 {
     TcalcQLedger* w = openFourLines();

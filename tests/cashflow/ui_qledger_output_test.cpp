@@ -516,6 +516,47 @@ ModalAnswers* ReadTotals(TotalsSeen& seen)
     });
 }
 
+// A template missing from the reports folder: the window opens and keeps the lines, the message names the
+// file, and what needs that template stays off (the print template: Print and Print Preview; the schedule
+// template: the schedule page).
+TEST_F(QLedgerOutputTest, AMissingTemplateIsNamedAndOnlyWhatNeedsItStaysOff)
+{
+    struct StandardNamesAfter {
+        ~StandardNamesAfter() { TcalcQLedger::setTemplateNames({}, {}); }
+    } restore;
+    const struct {
+        const char* preview;
+        const char* schedule;
+    } cases[] = {{"no_such_preview.FR3", ""}, {"", "no_such_schedule.FR3"}, {"no_such_preview.FR3", "no_such_schedule.FR3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.preview) + " " + c.schedule);
+        const bool printable = *c.preview == 0, schedulable = *c.schedule == 0;
+        TcalcQLedger::setTemplateNames(c.preview, c.schedule);
+        messages.clear();
+        TcalcQLedger* w = openCalculatedLoan();
+        ASSERT_FALSE(messages.isEmpty());
+        const QString problem = messages.front();
+        for (const char* name : {c.preview, c.schedule})
+            if (*name)
+                EXPECT_TRUE(problem.contains(QStringLiteral("reports/") + name)) << problem.toStdString();
+        EXPECT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        EXPECT_NEAR(static_cast<double>(w->Document().GetLine(2)->Amount), 313.36, 0.005);
+        for (const char* item : {"mniPrint", "mniPrintPreview", "btnPrintAction"})
+            EXPECT_EQ(w->findChild<QAction*>(item)->isEnabled(), printable) << item;
+
+        auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+        messages.clear();
+        pages->setCurrentIndex(1);
+        EXPECT_EQ(pages->currentIndex(), schedulable ? 1 : 0);
+        EXPECT_EQ(messages, schedulable ? QStringList{} : QStringList{problem});
+        // Leaving the page again sets the items anew: the print items stay as the templates allow.
+        pages->setCurrentIndex(0);
+        EXPECT_EQ(w->findChild<QAction*>("mniPrint")->isEnabled(), printable);
+        EXPECT_EQ(w->Document().LineCount(), 2);
+        delete w;
+    }
+}
+
 TEST_F(QLedgerOutputTest, NoToTheQuestionOpensNothingTotalsCalculatesAgainAndBalanceDoesNot)
 {
     TcalcQLedger* w = openCalculatedLoan();
