@@ -159,34 +159,74 @@ TEST_F(BondBuffer, OpensOffTheWeekend) {
     }
 }
 
-// The copy text: tab-separated label and value, a negative amount as "-$" whatever the user's form, and
-// the notes in pieces of 75 characters.
+// The whole copy text of the textbook bond, ten bonds bought for a fee of $25.00, taxed at 24 % federal
+// and 5 % state, its negative price change written "-$" although the user's form brackets it, and notes
+// cut into pieces of 75 characters. The figures, from the spreadsheet's functions and closed forms:
+//   PRICE(2008-02-15, 2017-11-15, 5.75 %, 6.5 %, 100, 2, 0) = 94.634362; COUPPCD 2007-11-15, COUPNCD
+//   2008-05-15, COUPNUM 20; settled 92 calendar days after the previous coupon, ACCRINT on 30/360 counts 90:
+//   1,000 x 5.75 % x 90/360 = 14.375 a bond, 143.75 for ten; a coupon of 1,000 x 5.75 % / 2 = 28.75 a bond.
+//   Current yield 5.75 / 94.634362 = 6.0760 %; after tax (1 - 0.29) x 6.5 % = 4.6150 %; taxable equivalent
+//   6.5 % / 0.71 = 9.1549 %.
+//   DURATION = sum of t.CF.v^(2t) / sum of CF.v^(2t) over the 20 flows, v = 1/1.0325, t = (k - 0.5)/2:
+//   7.4165; MDURATION 7.4165 / 1.0325 = 7.1830; 100 basis points move the price by -7.1830 %, that is
+//   -0.071830 x 946.34 = -$67.98 a bond.
+//   Price per bond 946.34; dirty 10 x (94.634362 + 1.4375) = 960.72; total 10 x 960.72 + 25 = 9,632.19.
+// The accrued-interest label ends in a blank and takes one more before the days.
 TEST_F(BondBuffer, ClipboardText) {
     TbufBondWithCoupons b(Date(2008, 2, 12));
     TextbookBond(b);
-    b.SetTitle("Bond with Coupons");
+    b.SetTitle("Bond with Coupons Calculator");
+    auto& t = b.TransferRec;
+    t.YieldMaturityValue = 6.5;
+    t.QuantityValue = 10;
+    t.FeeValue = 25;
+    b.FedIncome = 24;
+    b.StateIncome = 5;
+    b.Description = "US Treasury note";
+    b.Ratings = "AAA";
+    b.CUSIP = "912828XX1";
     b.Notes = std::string(75, 'a') + "   tail";
-    b.TransferRec.YieldMaturityValue = 6.5;
-    b.TransferRec.QuantityValue = 1;
+    b.PreviousCouponDate();
+    b.NextCouponDate();
     b.Calculate();
     platform::text::FormatSettings f = platform::text::unitedStates();
     f.negCurrFormat = 0;  // "($1.00)"
-    const std::string s = b.GetReportText(f);
-    EXPECT_EQ(s.rfind("\t\t\t\t\t\t\t\tBond with Coupons\r\n\r\n\tCurrent Price:          \t     $94.634"
-                      "\tYield-to-Maturity:      \t         6.5000%\r\n\r\n",
-                      0),
-              0u)
-        << s;
-    EXPECT_NE(s.find("\tSettlement Date:        \t  02/15/2008\tMaturity Date:          \t      11/15/2017\r\n"),
-              std::string::npos)
-        << s;
-    EXPECT_NE(s.find("\tFor every 100 basis point change:\r\n"), std::string::npos);
-    EXPECT_NE(s.find("will change by -$"), std::string::npos) << s;
-    EXPECT_EQ(s.find('('), s.find("(Par)"));  // no bracketed negative anywhere else
-    EXPECT_NE(s.find("\tNumber of Bonds #:"), std::string::npos);
-    EXPECT_NE(s.find("\tIssue Date (or Dated Date):\t            \t"), std::string::npos);  // none given
-    const std::string tail = "\tNotes:  \r\n\t" + std::string(75, 'a') + "\r\n\t" + "tail" + std::string(46, ' ') + "\r\n";
-    EXPECT_EQ(s.substr(s.size() - tail.size()), tail) << s;
+    const std::string expected =
+        "\t\t\t\t\t\t\t\tBond with Coupons Calculator\r\n"
+        "\r\n"
+        "\tCurrent Price:          \t     $94.634\tYield-to-Maturity:      \t         6.5000%\r\n"
+        "\r\n"
+        "\tSettlement Date:        \t  02/15/2008\tMaturity Date:          \t      11/15/2017\r\n"
+        "\tCoupon Rate:            \t     5.7500%\tRedemption Value (Par): \t         $100.00\r\n"
+        "\tIssue Date (or Dated Date):\t            \tFirst or Previous Coupon Date:\t  11/15/2007\r\n"
+        "\tConcession Points:      \t     0.0000%\tNext Coupon Date:       \t      05/15/2008\r\n"
+        "\tCoupon Frequency:       \tSemiannually\tDay Count Method:       \t     30/360 NASD\r\n"
+        "\r\n"
+        "\tCall Date (if callable):\t  02/16/2008\tCallable at this Amount:\t         $100.00\r\n"
+        "\tPriced-to-Call:         \t      $0.000\tYield-to-Call:          \t         0.0000%\r\n"
+        "\r\n"
+        "\tFirst Coupon Amount:    \t    $287.500\tCurrent Yield:          \t         6.0760%\r\n"
+        "\tPeriodic Coupon Interest:\t    $287.500\tAfter Tax Yield:        \t         4.6150%\r\n"
+        "\tRemaining Coupons:      \t          20\tTaxable Equivalent Yield:\t         9.1549%\r\n"
+        "\tDuration:               \t      7.4165\tModified Duration:      \t          7.1830\r\n"
+        "\r\n"
+        "\tFor every 100 basis point change:\r\n"
+        "\tIt is estimated that the bond's price will change by -$67.98 or -7.2%\r\n"
+        "\r\n"
+        "\tDescription:            \t                                           US Treasury note\r\n"
+        "\tRatings:                \t                                                        AAA\r\n"
+        "\tCUSIP:                  \t                                                  912828XX1\r\n"
+        "\tNumber of Bonds #:      \t                                                         10\r\n"
+        "\tFee:                    \t                                                     $25.00\r\n"
+        "\tPrice (Per Bond)        \t                                                    $946.34\r\n"
+        "\tTotal Accrued Interest -  92 days:                                             $143.75\r\n"
+        "\tDirty Price (Price + Accrued Interest):\t                                        $960.72\r\n"
+        "\tTotal Trade Amount:     \t                                                  $9,632.19\r\n"
+        "\r\n"
+        "\tNotes:  \r\n"
+        "\t" + std::string(75, 'a') + "\r\n"
+        "\ttail                                              \r\n";
+    EXPECT_EQ(b.GetReportText(f), expected);
 }
 
 // The page: each pair of items on one line, the second at 3.7 inches.

@@ -126,7 +126,7 @@ TEST_F(OptionBuffers, OptionsInTheSettings) {
 }
 
 // The copy text: inputs in two columns, the snapshot, and the analysis named after what it varies
-// (volatility here); Black-Scholes leaves out the tree's steps, which the American text always gives.
+// (volatility here); Black-Scholes leaves out the tree's steps.
 TEST_F(OptionBuffers, ClipboardTextNamesTheChosenAnalysis) {
     TbufPricing_European_options b(Date(2024, 1, 2));
     b.Title = "European Options";
@@ -174,12 +174,62 @@ TEST_F(OptionBuffers, ClipboardTextNamesTheChosenAnalysis) {
         "29.000%        \t    13.852\t              13.852\r\n"
         "30.000%        \t    14.231\t              14.231\r\n";
     EXPECT_EQ(b.ClipboardText(platform::text::unitedStates()), expected);
+}
 
+// The American copy text: the option type before the dividend, the tree's steps always given, and the
+// analysis prices written as numbers. Every figure is that of a 150-step Cox-Ross-Rubinstein tree with
+// early exercise (Hull, "Options, Futures, and Other Derivatives", the binomial chapter), recomputed apart
+// from this code: call 10.4373 (no early exercise pays on a stock without dividends, so the European
+// tree's value), put 6.0850 (QuantLib's CRR engine 6.0852); delta, gamma and theta from the tree's first
+// two layers (call 0.6366, 0.01887, -0.01763 a day; put -0.4114, 0.02308, -0.00617); vega by re-pricing at
+// 18 % and 22 % (0.3745, 0.3744), rho at 0 % and 10 % a point (0.5303, -0.3142); elasticity delta x S /
+// price (6.0995, -6.7612). The analysis puts the stock at 96 to 110: the put's value there and its time
+// value over max(100 - S, 0), e.g. 7.9336 - 4 = 3.9336 at 96.
+TEST_F(OptionBuffers, AmericanClipboardText) {
     TbufPricing_American_options a(Date(2024, 1, 2));
+    a.Title = "American Option Pricing Calculator";
     TextbookInputs(a);
+    a.TransferRec.OptionType = 1;  // put
     a.Calculate();
-    EXPECT_NE(a.ClipboardText(platform::text::unitedStates()).find("Number of Tree Steps (1- 150)? (#):    150\r\n"),
-              std::string::npos);
+    const std::string expected =
+        "American Option Pricing Calculator\r\n"
+        "\r\n"
+        "Stock Price?:                      $100.00\tVolatility?:                      20.0000%\r\n"
+        "Strike Price?:                     $100.00\tInterest Rate?:                    5.0000%\r\n"
+        "Trade Date?:                    01/02/2024\tExpiration Date?:               01/01/2025\r\n"
+        "Days to Expiration? (#):               365\tEx-dividend Date?:              01/02/2024\r\n"
+        "Analyze?:                              Put\tDividend?:                           $0.00\r\n"
+        "Analyze By?:                   Stock Price\tNumber of Tree Steps (1- 150)? (#):    150\r\n"
+        "Measure?:                            Price\r\n"
+        "\r\n"
+        "Snapshot                 \t     Calls\t                Puts\r\n"
+        "Price                    \t    10.437\t               6.085\r\n"
+        "Delta                    \t     0.637\t              -0.411\r\n"
+        "Gamma                    \t     0.019\t               0.023\r\n"
+        "Theta                    \t    -0.018\t              -0.006\r\n"
+        "Vega                     \t     0.374\t               0.374\r\n"
+        "Rho                      \t     0.530\t              -0.314\r\n"
+        "Elasticity               \t     6.099\t              -6.761\r\n"
+        "Position                 \t       ATM\t                 ATM\r\n"
+        "\r\n"
+        "Stock Price Analysis\r\n"
+        "Stock Price\t Put Price\t          Time Value\r\n"
+        "96             \t     7.934\t               3.934\r\n"
+        "97             \t     7.427\t               4.427\r\n"
+        "98             \t     6.967\t               4.967\r\n"
+        "99             \t     6.521\t               5.521\r\n"
+        "100            \t     6.085\t               6.085\r\n"
+        "101            \t     5.697\t               5.697\r\n"
+        "102            \t     5.323\t               5.323\r\n"
+        "103            \t     4.957\t               4.957\r\n"
+        "104            \t     4.623\t               4.623\r\n"
+        "105            \t     4.314\t               4.314\r\n"
+        "106            \t     4.012\t               4.012\r\n"
+        "107            \t     3.723\t               3.723\r\n"
+        "108            \t     3.471\t               3.471\r\n"
+        "109            \t     3.226\t               3.226\r\n"
+        "110            \t     2.986\t               2.986\r\n";
+    EXPECT_EQ(a.ClipboardText(platform::text::unitedStates()), expected);
 }
 
 }  // namespace
