@@ -671,12 +671,7 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
     QWidget* zero = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, false);
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
-    struct Case {
-        QWidget* window;
-        const char* edit;
-        int digits, decimals;
-        const char *left, *right;
-    };
+    using Case = EditFormatCase;
     const Case cases[] = {
         {irr, "pedPV", 6, 2, "", "\\c"},          {irr, "pedNetReturn", 6, 2, "", "\\c"},
         {irr, "pedNumPmts", 6, 0, "", ""},           {irr, "pedIRR", 4, 3, "", "%"},
@@ -690,17 +685,8 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
         {zero, "oedRedemptionDisc", 6, 2, "", "\\c"}, {zero, "oedSimpleInterestEquivalent", 2, 4, "", "%"},
         {us, "oedPVTB", 9, 8, "\\c", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.edit);
-        TcoNumEdit* e = edit(c.window, c.edit);
-        ASSERT_NE(e, nullptr);
-        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-            EXPECT_EQ(f->Digits(), c.digits);
-            EXPECT_EQ(f->Decimals(), c.decimals);
-            EXPECT_EQ(f->LeftInfo(), c.left);
-            EXPECT_EQ(f->RightInfo(), c.right);
-        }
-    }
+    for (const Case& c : cases)
+        expectEditFormats(c);
 }
 
 // An older IRR record (version 1.1): an 88-byte header, then one 16-byte row a flow.

@@ -139,13 +139,7 @@ TEST_F(SingleScreenWindow, CountryFormatsReachTheEdits)
     auto* balloon = open<TcalcBallPmt>(1);
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     auto* us = open<TcalcMortgageLoan>(2);
-    struct Case {
-        QWidget* window;
-        const char* edit;
-        int digits, decimals;
-        const char *left, *right;
-        int spaces;
-    };
+    using Case = EditFormatCase;
     const Case cases[] = {
         {mortgage, "oedPrice", 6, 2, "", "\\c", 1},
         {mortgage, "oedInterest", 6, 2, "", "\\c", 1},
@@ -157,18 +151,8 @@ TEST_F(SingleScreenWindow, CountryFormatsReachTheEdits)
         {us, "oedPrice", 9, 2, "\\c", "", 0},
         {us, "oedNumPeriods", 5, 0, "", "", 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.edit);
-        auto* e = edit(c.window, c.edit);
-        ASSERT_NE(e, nullptr);
-        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-            EXPECT_EQ(f->Digits(), c.digits);
-            EXPECT_EQ(f->Decimals(), c.decimals);
-            EXPECT_EQ(f->LeftInfo(), c.left);
-            EXPECT_EQ(f->RightInfo(), c.right);
-            EXPECT_EQ(f->Spaces(), c.spaces);
-        }
-    }
+    for (const Case& c : cases)
+        expectEditFormats(c);
     for (auto* w : {static_cast<QWidget*>(mortgage), static_cast<QWidget*>(balloon), static_cast<QWidget*>(us)})
         w->close();
 }

@@ -58,6 +58,28 @@ protected:
         return w;
     }
     static TcoNumEdit* edit(QWidget* w, const char* name) { return w->findChild<TcoNumEdit*>(name); }
+    // What a numeric edit of a window shows while edited and while not: both formats alike.
+    struct EditFormatCase {
+        QWidget* window;
+        const char* edit;
+        int digits, decimals;
+        const char *left, *right;
+        int spaces = -1;  // not checked
+    };
+    static void expectEditFormats(const EditFormatCase& c)
+    {
+        SCOPED_TRACE(c.edit);
+        TcoNumEdit* e = edit(c.window, c.edit);
+        ASSERT_NE(e, nullptr);
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), c.digits);
+            EXPECT_EQ(f->Decimals(), c.decimals);
+            EXPECT_EQ(f->LeftInfo(), c.left);
+            EXPECT_EQ(f->RightInfo(), c.right);
+            if (c.spaces >= 0)
+                EXPECT_EQ(f->Spaces(), c.spaces);
+        }
+    }
     static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
     // Saves a picture of the window to look at, when TALLYRA_SCREENSHOTS names a folder.
     static void shot(QWidget* w, const char* file)

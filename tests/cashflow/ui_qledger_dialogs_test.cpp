@@ -445,12 +445,7 @@ TEST_F(QLedgerDialogsTest, CountryMoneyFormatsReachTheLineWindows)
     points.show();
     TfrmSplSeriesDlg series;
     series.show();
-    struct Case {
-        QWidget* window;
-        const char* edit;
-        int digits, decimals;
-        const char *left, *right;
-    };
+    using Case = EditFormatCase;
     const Case cases[] = {
         {&points, "edtLoanAmount", 6, 2, "", "\\c"},
         {&points, "edtPointsMoney", 6, 2, "", "\\c"},
@@ -464,17 +459,8 @@ TEST_F(QLedgerDialogsTest, CountryMoneyFormatsReachTheLineWindows)
         {&series, "edtNormalAmount", 9, 2, "", ""},
         {&series, "edtExistingFixedRate", 3, 4, "", "%"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edit);
-        TcoNumEdit* e = edit(c.window, c.edit);
-        ASSERT_NE(e, nullptr);
-        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-            EXPECT_EQ(f->Digits(), c.digits);
-            EXPECT_EQ(f->Decimals(), c.decimals);
-            EXPECT_EQ(f->LeftInfo(), c.left);
-            EXPECT_EQ(f->RightInfo(), c.right);
-        }
-    }
+    for (const Case& c : cases)
+        expectEditFormats(c);
 }
 
 // A loan of 12,000 at 12 % repaid by 12 monthly payments of an Unknown fixed principal: 12,000 / 12 =
