@@ -42,7 +42,6 @@ class SeriesWindowsTest : public SeriesWindowTest {
 protected:
     SeriesWindowsTest() : SeriesWindowTest("tallyra-serieswin-") {}
     static void SetUpTestSuite() { setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1); }
-    static void choose(QWidget& w, const char* list, int index) { w.findChild<QComboBox*>(list)->setCurrentIndex(index); }
     // 1,000 and 100 a month at 6 % from 2024-01-15, `periods` deposits in arrears.
     static void fvExample(TcalcFVSchd& w, int periods = 12)
     {
@@ -54,27 +53,6 @@ protected:
         choose(w, "cbxPYR", kMonthly);
         choose(w, "cbxCmpPYR", kCmpMonthly);
         choose(w, "cbxPmtMthd", 0);
-    }
-    // 100,000 less 1,000 a month at 6 % from 2024-01-01, in arrears.
-    static void annuityExample(TcalcAnnuity& w)
-    {
-        edit(&w, "oedPV")->SetNumericValue(100000);
-        edit(&w, "oedWithdrawal")->SetNumericValue(-1000);
-        edit(&w, "oedRate")->SetNumericValue(6);
-        w.findChild<QDateEdit*>("oedStartingDate")->setDate(QDate(2024, 1, 1));
-        choose(w, "cbxPYR", kMonthly);
-        choose(w, "cbxCmpPYR", kCmpMonthly);
-        choose(w, "cbxPmtMthd", 0);
-    }
-    // 12 monthly 1,000 at 12 % from 2024-01-01.
-    static void pvExample(TcalcPVSeries& w)
-    {
-        edit(&w, "oedCashFlowAmount")->SetNumericValue(1000);
-        edit(&w, "oedNumPmts")->SetNumericValue(12);
-        edit(&w, "oedRate")->SetNumericValue(12);
-        w.findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2024, 1, 1));
-        choose(w, "cbxPYR", kMonthly);
-        choose(w, "cbxCmpPYR", kCmpMonthly);
     }
     // What the tables over the three windows need to know of each.
     struct Kind {
@@ -93,36 +71,39 @@ protected:
     static TSeriesScheduleBuffer& bufferOf(TSeriesScheduleWindow& w) { return static_cast<W&>(w).Buffer(); }
     static long double deposit(const TTransactionClass& line) { return line.Advance; }
     static long double withdrawal(const TTransactionClass& line) { return line.Payment; }
+    // The window W opened on its example, the buffer B reading its documents.
+    template <class W, class B>
+    static Kind kindOf(const char* name, std::function<void(W&)> example, const char* changedEdit,
+                       long double changedValue, const char* result, const char* expected, const char* autosave,
+                       long double (*amount)(const TTransactionClass&))
+    {
+        return {name,
+                [example](SeriesWindowsTest& t) {
+                    auto* w = t.openWindow<W>(1, false);
+                    example(*w);
+                    return static_cast<TSeriesScheduleWindow*>(w);
+                },
+                changedEdit, changedValue, result, expected, autosave,
+                [] { return std::unique_ptr<TSeriesScheduleBuffer>(std::make_unique<B>()); }, bufferOf<W>, amount};
+    }
     static std::vector<Kind> kinds()
     {
         // FV(0.5 %, 12, -200, -1000) = 3,528.79 (3,528.80 rounding each month's interest to the cent);
         // NPER(0.5 %, -2000, 100000) = 57.68, so 58 withdrawals; PV(0.5 %, 12, -1000) = 11,618.93.
-        return {
-            {"future value",
-             [](SeriesWindowsTest& t) {
-                 auto* w = t.openWindow<TcalcFVSchd>(1, false);
-                 fvExample(*w);
-                 return static_cast<TSeriesScheduleWindow*>(w);
-             },
-             "oedDeposit", 200, "oedFV", "$3,528.80", "Last.fv", [] { return std::make_unique<TbufFV>(); },
-             bufferOf<TcalcFVSchd>, deposit},
-            {"annuity",
-             [](SeriesWindowsTest& t) {
-                 auto* w = t.openWindow<TcalcAnnuity>(1, false);
-                 annuityExample(*w);
-                 return static_cast<TSeriesScheduleWindow*>(w);
-             },
-             "oedWithdrawal", -2000, "oedTotPmts", "58", "Last.aty", [] { return std::make_unique<TbufAnnuity>(); },
-             bufferOf<TcalcAnnuity>, withdrawal},
-            {"present value",
-             [](SeriesWindowsTest& t) {
-                 auto* w = t.openWindow<TcalcPVSeries>(1, false);
-                 pvExample(*w);
-                 return static_cast<TSeriesScheduleWindow*>(w);
-             },
-             "oedRate", 6, "oedPV", "$11,618.93", "Last.pvs", [] { return std::make_unique<TbufPVSeries>(); },
-             bufferOf<TcalcPVSeries>, deposit},
-        };
+        return {kindOf<TcalcFVSchd, TbufFV>("future value", [](TcalcFVSchd& w) { fvExample(w); }, "oedDeposit", 200,
+                                            "oedFV", "$3,528.80", "Last.fv", deposit),
+                kindOf<TcalcAnnuity, TbufAnnuity>("annuity", [](TcalcAnnuity& w) { annuityExample(w); },
+                                                  "oedWithdrawal", -2000, "oedTotPmts", "58", "Last.aty", withdrawal),
+                kindOf<TcalcPVSeries, TbufPVSeries>("present value", [](TcalcPVSeries& w) { pvExample(w); }, "oedRate",
+                                                    6, "oedPV", "$11,618.93", "Last.pvs", deposit)};
+    }
+    // The window of kind k calculated on its example, its schedule page shown.
+    TSeriesScheduleWindow* onSchedule(const Kind& k)
+    {
+        TSeriesScheduleWindow* w = k.open(*this);
+        click(w, "btnCalc");
+        click(w, "btnSchedule");
+        return w;
     }
     // Pastes text into an edit as Shift+Insert does.
     static void paste(QWidget* target, const QString& text)
@@ -242,9 +223,7 @@ TEST_F(SeriesWindowsTest, GridDatesBeforeTheFirstLineAreRefusedAndOutOfOrderDate
     for (const Kind& k : kinds()) {
         SCOPED_TRACE(k.name);
         messages.clear();
-        TSeriesScheduleWindow* w = k.open(*this);
-        click(w, "btnCalc");
-        click(w, "btnSchedule");
+        TSeriesScheduleWindow* w = onSchedule(k);
         ASSERT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
         StringGrid& g = w->Grid();
         const int lines = k.bufferOf(*w).LineCount();
@@ -276,9 +255,7 @@ TEST_F(SeriesWindowsTest, ClosingWithACellStillBeingEditedKeepsTheTypedValueInTh
     for (const Kind& k : kinds()) {
         SCOPED_TRACE(k.name);
         messages.clear();
-        TSeriesScheduleWindow* w = k.open(*this);
-        click(w, "btnCalc");
-        click(w, "btnSchedule");
+        TSeriesScheduleWindow* w = onSchedule(k);
         // Line 3's amount typed, the editor still open when the window closes.
         const long double typed = k.amount(*k.bufferOf(*w).LineAt(3)) < 0 ? -1234.5L : 1234.5L;
         platform::ui::StringGrid& g = w->Grid();
