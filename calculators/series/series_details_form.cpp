@@ -12,6 +12,7 @@
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/amortization/copy_amount_form.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
@@ -26,6 +27,19 @@ constexpr int kValueHelp = 55;
 
 // The caption text of a label: the first "&" stays as the accelerator mark.
 QString Caption(const std::string& text) { return q(text); }
+
+// Whether the country's money text puts a negative amount in parentheses, as the window's grid, results
+// and reports show a withdrawal: the dialog's amounts then read the same.
+bool NegativeMoneyInParentheses()
+{
+    switch (platform::text::current().negCurrFormat) {
+    case 0:
+    case 4:
+    case 14:
+    case 15: return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -58,6 +72,7 @@ TfrmSeriesCFDetail::TfrmSeriesCFDetail(QWidget* parent, const char* objectName, 
     for (const Field& f : fields) {
         TcoNumEdit* e = NewNumEdit(this, f.edit, f.amount ? NumKind::Amount : NumKind::Percent);
         e->ReadOnly = f.readOnly;
+        if (f.amount) e->DisplayFormat().SetNegUseParens(NegativeMoneyInParentheses());
         e->setFocusPolicy(f.readOnly ? Qt::NoFocus : Qt::StrongFocus);
         platform::ui::setHelpContext(e, kValueHelp);
         const int row = addRow(f.label, e);

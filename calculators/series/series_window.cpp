@@ -913,6 +913,13 @@ void TSeriesScheduleWindow::OpenDocument(const QString& path) { documents_->Open
 
 void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
 {
+    // What is still typed in a cell belongs to the schedule this close asks about and saves; a refused
+    // text has shown its message and the line keeps its value.
+    if (sgCF_ && sgCF_->editing()) {
+        sgCF_->commitEdit();
+        if (gridEdited_)
+            platform::ui::guarded(this, [&] { ReCalc(); });
+    }
     if (documents_ && documents_->State().FileKnown() &&
         !documents_->State().IsAutosave(documents_->State().CurrentFile()) && !documents_->QueryClose()) {
         event->ignore();

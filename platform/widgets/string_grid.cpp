@@ -521,6 +521,20 @@ void StringGrid::setCurrentCell(int r, int c)
     scrollTo(index);
 }
 
+bool StringGrid::commitEdit()
+{
+    if (state() != EditingState)
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    delegate_->refused = true;  // only an accepted text clears it
+    commitData(editor);
+    const bool taken = !delegate_->refused;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return taken;
+}
+
 int StringGrid::currentRowIndex() const
 {
     QModelIndex index = currentIndex();

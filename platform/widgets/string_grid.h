@@ -106,6 +106,11 @@ public:
     void refresh();
 
     void setCurrentCell(int r, int c);
+    // Ends an open edit as Enter would, without moving on: the hooks validate the text (a refusal puts the
+    // old text back, a thrown message is shown) and the editor closes. True when no edit was open or the
+    // text was taken, so a window can commit what the user typed before it saves or closes.
+    bool commitEdit();
+    bool editing() const { return state() == EditingState; }
     int currentRowIndex() const;
     int currentColIndex() const;
     // Tab-separated texts (as shown) of the selected cells, one line per row ending in CR LF.

@@ -292,6 +292,35 @@ TEST_F(StringGridTest, GrowingDuringAnEditKeepsTheCellAndTheEditor)
     EXPECT_EQ(grid->currentColIndex(), 2);
 }
 
+TEST_F(StringGridTest, CommitEditFromOutsideValidatesAndClosesTheEditor)
+{
+    // Nothing open: nothing to do.
+    EXPECT_TRUE(grid->commitEdit());
+
+    struct Case { Verdict verdict; bool throws; const char* stored; bool taken; int messages; } cases[] = {
+        {Verdict::Accept, false, "42", true, 0},
+        {Verdict::Refuse, false, "old", false, 0},
+        {Verdict::Accept, true, "old", false, 1},  // the hook's message is shown
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        grid->setCell(2, 1, "old");
+        hooks.verdict = c.verdict;
+        hooks.throwOnValidate = c.throws;
+        grid->setCurrentCell(2, 1);
+        type("42");
+        ASSERT_TRUE(grid->editing());
+        EXPECT_EQ(grid->commitEdit(), c.taken) << int(c.verdict) << c.throws;
+        EXPECT_FALSE(grid->editing());
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(grid->cell(2, 1), c.stored);
+        EXPECT_EQ(messages.size(), c.messages);
+        // The current cell stays where the edit was.
+        EXPECT_EQ(grid->currentRowIndex(), 2);
+        EXPECT_EQ(grid->currentColIndex(), 1);
+    }
+}
+
 TEST(StringGridLayout, ColumnFractionsOfTheWidthLessTheReserve)
 {
     StringGrid grid;

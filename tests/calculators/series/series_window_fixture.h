@@ -7,7 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 
+#include "calculators/series/annuity_calc.h"
+#include "calculators/series/pv_series_calc.h"
 #include "calculators/series/series_window.h"
 #include "platform/widgets/message_box.h"
 #include "shell/document_commands.h"
@@ -49,6 +53,30 @@ protected:
         return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
     }
     static QString shown(QWidget& w, const char* name) { return edit(&w, name)->DisplayedText(); }
+    static void choose(QWidget& w, const char* list, int index) { w.findChild<QComboBox*>(list)->setCurrentIndex(index); }
+    // Positions in the payment-frequency and compounding lists.
+    static constexpr int kListMonthly = 5, kListCmpMonthly = 6;
+    // 100,000 from 2024-01-01 at 6 %, monthly with monthly compounding, in arrears.
+    static void annuityExample(TcalcAnnuity& w, double flow = -1000)
+    {
+        edit(&w, "oedPV")->SetNumericValue(100000);
+        edit(&w, "oedWithdrawal")->SetNumericValue(flow);
+        edit(&w, "oedRate")->SetNumericValue(6);
+        w.findChild<QDateEdit*>("oedStartingDate")->setDate(QDate(2024, 1, 1));
+        choose(w, "cbxPYR", kListMonthly);
+        choose(w, "cbxCmpPYR", kListCmpMonthly);
+        choose(w, "cbxPmtMthd", 0);
+    }
+    // 1,000 a month for 12 months at 12 % from 2024-01-01.
+    static void pvExample(TcalcPVSeries& w)
+    {
+        edit(&w, "oedCashFlowAmount")->SetNumericValue(1000);
+        edit(&w, "oedNumPmts")->SetNumericValue(12);
+        edit(&w, "oedRate")->SetNumericValue(12);
+        w.findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2024, 1, 1));
+        choose(w, "cbxPYR", kListMonthly);
+        choose(w, "cbxCmpPYR", kListCmpMonthly);
+    }
     // Closes a window opened by openWindow and lets it go.
     static void closeWindow(QWidget* w)
     {

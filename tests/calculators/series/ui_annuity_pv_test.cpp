@@ -27,28 +27,6 @@ constexpr int kMonthly = 5, kCmpDaily = 1, kCmpMonthly = 6, kCmpQuarterly = 8, k
 class AnnuityPVWindowTest : public SeriesWindowTest {
 protected:
     AnnuityPVWindowTest() : SeriesWindowTest("tallyra-atypvwin-") {}
-    static void choose(QWidget& w, const char* list, int index) { w.findChild<QComboBox*>(list)->setCurrentIndex(index); }
-    // 100,000 from 2024-01-01 at 6 %, monthly with monthly compounding, in arrears.
-    static void annuityExample(TcalcAnnuity& w, double flow = -1000)
-    {
-        edit(&w, "oedPV")->SetNumericValue(100000);
-        edit(&w, "oedWithdrawal")->SetNumericValue(flow);
-        edit(&w, "oedRate")->SetNumericValue(6);
-        w.findChild<QDateEdit*>("oedStartingDate")->setDate(QDate(2024, 1, 1));
-        choose(w, "cbxPYR", kMonthly);
-        choose(w, "cbxCmpPYR", kCmpMonthly);
-        choose(w, "cbxPmtMthd", 0);
-    }
-    // 1,000 a month for 12 months at 12 % from 2024-01-01.
-    static void pvExample(TcalcPVSeries& w)
-    {
-        edit(&w, "oedCashFlowAmount")->SetNumericValue(1000);
-        edit(&w, "oedNumPmts")->SetNumericValue(12);
-        edit(&w, "oedRate")->SetNumericValue(12);
-        w.findChild<QDateEdit*>("oedStartDate")->setDate(QDate(2024, 1, 1));
-        choose(w, "cbxPYR", kMonthly);
-        choose(w, "cbxCmpPYR", kCmpMonthly);
-    }
     // Closing in "Last entered calculation" keeps the calculation beside the settings file for the next
     // window; the local defaults chosen on the Options page are what Reset starts from under "Defaults".
     template <class W, class Example>

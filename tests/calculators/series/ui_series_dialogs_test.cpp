@@ -27,6 +27,7 @@
 #include "calculators/series/series_reports.h"
 #include "core/common_classes.h"
 #include "platform/files.h"
+#include "platform/text_format.h"
 #include "platform/report/report_export.h"
 #include "platform/widgets/report_view.h"
 #include "shell/accnt_form.h"
@@ -189,6 +190,25 @@ TEST_F(SeriesDialogsTest, AnnuityDetailRefusesACopyOutsideTheWithdrawals)
     EXPECT_NEAR(static_cast<double>(d.DetailBuffer().Lines()[1]->Payment), -1000, 1e-9);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], " 'Copy From' and/or 'Copy To' are not within the range.");
+}
+
+// The first withdrawal of 100,000 at 6 % monthly: interest 500.00, balance 100,000 x 1.005 - 1,000 = 99,500.00.
+// A withdrawal reads as the grid and the reports show it, in parentheses, not as "$-1,000.00".
+TEST_F(SeriesDialogsTest, DetailAmountsReadAsTheWindowsMoneyFormat)
+{
+    TbufAnnuity annuity;
+    annuity.SetTransferRec(AnnuityExample());
+    annuity.Calculate();
+    TfrmAnnuityCFDetail d(&owner);
+    d.SetUp(annuity.MutableLines(), 1, 12, false);
+    const std::pair<const char*, const char*> fields[] = {{"oedAmt", "($1,000.00)"},
+                                                           {"oedRunningAmt", "($1,000.00)"},
+                                                           {"oedInt", "$500.00"},
+                                                           {"oedBalance", "$99,500.00"},
+                                                           {"oedRate", "6.0000%"}};
+    for (const auto& [name, text] : fields)
+        EXPECT_EQ(d.findChild<TcoNumEdit*>(name)->DisplayedText(), text) << name;
+    EXPECT_EQ(platform::text::format("%.2m", {-1000.0}), "($1,000.00)");  // the grid's money text
 }
 
 // The future value detail refuses a copy beyond its lines with the schedule's message; nothing is copied.

@@ -3,6 +3,9 @@
 // paste or a damaged file or settings may hold.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,7 +42,6 @@ class SeriesWindowsTest : public SeriesWindowTest {
 protected:
     SeriesWindowsTest() : SeriesWindowTest("tallyra-serieswin-") {}
     static void SetUpTestSuite() { setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1); }
-    static void choose(QWidget& w, const char* list, int index) { w.findChild<QComboBox*>(list)->setCurrentIndex(index); }
     // 1,000 and 100 a month at 6 % from 2024-01-15, `periods` deposits in arrears.
     static void fvExample(TcalcFVSchd& w, int periods = 12)
     {
@@ -51,6 +53,57 @@ protected:
         choose(w, "cbxPYR", kMonthly);
         choose(w, "cbxCmpPYR", kCmpMonthly);
         choose(w, "cbxPmtMthd", 0);
+    }
+    // What the tables over the three windows need to know of each.
+    struct Kind {
+        const char* name;
+        std::function<TSeriesScheduleWindow*(SeriesWindowsTest&)> open;  // calculated on the example
+        const char* changedEdit;  // an input changed after Calc, to this value
+        long double changedValue;
+        const char* result;       // and the result it gives, from the spreadsheet
+        const char* expected;
+        const char* autosave;
+        std::function<std::unique_ptr<TSeriesScheduleBuffer>()> buffer;
+        std::function<TSeriesScheduleBuffer&(TSeriesScheduleWindow&)> bufferOf;
+        long double (*amount)(const TTransactionClass&);  // the amount a line's grid cell edits
+    };
+    template <class W>
+    static TSeriesScheduleBuffer& bufferOf(TSeriesScheduleWindow& w) { return static_cast<W&>(w).Buffer(); }
+    static long double deposit(const TTransactionClass& line) { return line.Advance; }
+    static long double withdrawal(const TTransactionClass& line) { return line.Payment; }
+    // The window W opened on its example, the buffer B reading its documents.
+    template <class W, class B>
+    static Kind kindOf(const char* name, std::function<void(W&)> example, const char* changedEdit,
+                       long double changedValue, const char* result, const char* expected, const char* autosave,
+                       long double (*amount)(const TTransactionClass&))
+    {
+        return {name,
+                [example](SeriesWindowsTest& t) {
+                    auto* w = t.openWindow<W>(1, false);
+                    example(*w);
+                    return static_cast<TSeriesScheduleWindow*>(w);
+                },
+                changedEdit, changedValue, result, expected, autosave,
+                [] { return std::unique_ptr<TSeriesScheduleBuffer>(std::make_unique<B>()); }, bufferOf<W>, amount};
+    }
+    static std::vector<Kind> kinds()
+    {
+        // FV(0.5 %, 12, -200, -1000) = 3,528.79 (3,528.80 rounding each month's interest to the cent);
+        // NPER(0.5 %, -2000, 100000) = 57.68, so 58 withdrawals; PV(0.5 %, 12, -1000) = 11,618.93.
+        return {kindOf<TcalcFVSchd, TbufFV>("future value", [](TcalcFVSchd& w) { fvExample(w); }, "oedDeposit", 200,
+                                            "oedFV", "$3,528.80", "Last.fv", deposit),
+                kindOf<TcalcAnnuity, TbufAnnuity>("annuity", [](TcalcAnnuity& w) { annuityExample(w); },
+                                                  "oedWithdrawal", -2000, "oedTotPmts", "58", "Last.aty", withdrawal),
+                kindOf<TcalcPVSeries, TbufPVSeries>("present value", [](TcalcPVSeries& w) { pvExample(w); }, "oedRate",
+                                                    6, "oedPV", "$11,618.93", "Last.pvs", deposit)};
+    }
+    // The window of kind k calculated on its example, its schedule page shown.
+    TSeriesScheduleWindow* onSchedule(const Kind& k)
+    {
+        TSeriesScheduleWindow* w = k.open(*this);
+        click(w, "btnCalc");
+        click(w, "btnSchedule");
+        return w;
     }
     // Pastes text into an edit as Shift+Insert does.
     static void paste(QWidget* target, const QString& text)
@@ -122,6 +175,105 @@ TEST_F(SeriesWindowsTest, AScheduleOverThreeYearsHasATabForEachAndAYearViewIsRea
     EXPECT_EQ(w->ViewOffset(), 0);
     EXPECT_TRUE(opensEditor(5, TSeriesScheduleWindow::kAmountColumn));
     // The window goes with that editor still open: its commit must not reach the buffer, already gone.
+}
+
+TEST_F(SeriesWindowsTest, LeavingChangedInputsAsksToRecalculateInEachWindow)
+{
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        messages.clear();
+        TSeriesScheduleWindow* w = k.open(*this);
+        click(w, "btnCalc");
+        ASSERT_TRUE(w->Calculated());
+        const QString before = shown(*w, k.result);
+        edit(w, k.changedEdit)->SetNumericValue(k.changedValue);
+        EXPECT_FALSE(w->Calculated());
+
+        // Cancel stays on the inputs.
+        platform::ui::setAskAnswer(QMessageBox::Cancel);
+        click(w, "btnSchedule");
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "You have modified the inputs. ReCalculate now?");
+        EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+
+        // No shows the last calculation's schedule and results.
+        platform::ui::setAskAnswer(QMessageBox::No);
+        click(w, "btnSchedule");
+        EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+        EXPECT_EQ(shown(*w, k.result), before);
+        click(w, "btnCalc");  // "&Inputs..." goes back
+        ASSERT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+
+        // Yes calculates the changed inputs first.
+        platform::ui::setAskAnswer(QMessageBox::Yes);
+        click(w, "btnSchedule");
+        EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+        EXPECT_TRUE(w->Calculated());
+        EXPECT_EQ(shown(*w, k.result), k.expected);
+        EXPECT_EQ(messages.size(), 3);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        closeWindow(w);
+    }
+}
+
+TEST_F(SeriesWindowsTest, GridDatesBeforeTheFirstLineAreRefusedAndOutOfOrderDatesSortInEachWindow)
+{
+    using platform::ui::StringGrid;
+    constexpr int kDate = TSeriesScheduleWindow::kDateColumn;
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        messages.clear();
+        TSeriesScheduleWindow* w = onSchedule(k);
+        ASSERT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
+        StringGrid& g = w->Grid();
+        const int lines = k.bufferOf(*w).LineCount();
+
+        // Before line 1: the message, and the line keeps its date.
+        const QString kept = g.cell(5, kDate);
+        editCell<QDateEdit>(*w, 5, kDate, [](QDateEdit& e) { e.setDate(QDate(2023, 6, 1)); }, 8);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Payment date is less than the Loan date,\nPlease correct!");
+        EXPECT_EQ(g.cell(5, kDate), kept);
+        EXPECT_EQ(k.bufferOf(*w).LineCount(), lines);
+
+        // Line 3 moved five days past line 4: the two change places.
+        messages.clear();
+        const QString fourth = cell(*w, 4, kDate);
+        const QDate later = QDate::fromString(fourth, "MM/dd/yyyy").addDays(5);
+        ASSERT_TRUE(later.isValid()) << fourth.toStdString();
+        editCell<QDateEdit>(*w, 3, kDate, [&](QDateEdit& e) { e.setDate(later); }, 9);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(cell(*w, 3, kDate), fourth);
+        EXPECT_EQ(cell(*w, 4, kDate), later.toString("MM/dd/yyyy"));
+        closeWindow(w);
+    }
+}
+
+TEST_F(SeriesWindowsTest, ClosingWithACellStillBeingEditedKeepsTheTypedValueInTheAutosave)
+{
+    constexpr int kAmount = TSeriesScheduleWindow::kAmountColumn;
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        messages.clear();
+        TSeriesScheduleWindow* w = onSchedule(k);
+        // Line 3's amount typed, the editor still open when the window closes.
+        const long double typed = k.amount(*k.bufferOf(*w).LineAt(3)) < 0 ? -1234.5L : 1234.5L;
+        platform::ui::StringGrid& g = w->Grid();
+        g.setCurrentCell(3, kAmount);
+        static_cast<QAbstractItemView&>(g).edit(g.model()->index(2, kAmount));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* editor = g.findChild<TcoNumEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->SetNumericValue(typed);
+        closeWindow(w);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+        auto b = k.buffer();
+        ASSERT_TRUE(b->LoadFile((folder / k.autosave).string()));
+        ASSERT_GE(b->LineCount(), 3);
+        EXPECT_EQ(k.amount(*b->LineAt(3)), typed);
+        std::filesystem::remove(folder / k.autosave);
+    }
 }
 
 TEST_F(SeriesWindowsTest, TheRecentFilesListTheNewestFourOnce)
