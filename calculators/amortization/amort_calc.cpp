@@ -793,9 +793,15 @@ void TcalcAmort::SetCalculated(bool on)
             b->setEnabled(on);
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCalc")))
         b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts", "mnuSummary"})
+    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts",
+                             "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual",
+                             "mnuRatesAnnual", "mnuRatesPeriodic"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setEnabled(on);
+    // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
+    for (const char* name : {"mnuPayments", "mnuRates"})
+        if (auto* m = findChild<QMenu*>(QString::fromLatin1(name)))
+            m->menuAction()->setEnabled(on);
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
         a->setEnabled(!on);
 }

@@ -668,6 +668,13 @@ TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)
 TEST_F(AmortWindowTest, AdjustCommandsNeedAnEditableSchedule)
 {
     auto w = open();
+    // The menus offer the adjustments only with a schedule; the command itself still refuses without one.
+    auto adjustMenusOn = [&] {
+        return w->findChild<QMenu*>("mnuPayments")->menuAction()->isEnabled() &&
+               w->findChild<QMenu*>("mnuRates")->menuAction()->isEnabled() &&
+               w->findChild<QAction*>("mnuRatesAnnual")->isEnabled();
+    };
+    EXPECT_FALSE(adjustMenusOn());
     w->mnuAdjustClick(akPeriodicRates, true);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Loan is not calculated.");
@@ -675,6 +682,8 @@ TEST_F(AmortWindowTest, AdjustCommandsNeedAnEditableSchedule)
     example(*w);
     w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amRule78);
     calc(*w);
+    EXPECT_TRUE(adjustMenusOn());
+    EXPECT_FALSE(w->findChild<QMenu*>("mnuExtra")->menuAction()->isEnabled());
     messages.clear();
     const int rows = w->Buffer().RowCount();
     w->mnuAdjustClick(akRegularPayments, false);
