@@ -195,7 +195,7 @@ void TSeriesScheduleWindow::Build()
     button("btnHelp", N_("&Help"), N_("Help [F1]"), 24, [this] { btnHelpClick(); });
     button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [this] { PrintClick(); });
     button("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), 27, [this] { btnCopyClick(); });
-    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { documents_->SaveCommand(); });
+    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { CommitOpenEdit(); documents_->SaveCommand(); });
     button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { documents_->OpenWithDialog(); });
     button("btnReset", N_("R&eset"), N_("Reset - Clear all values."), 19, [this] { btnResetClick(); });
     button("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), 28, [this] { btnUndoClick(); });
@@ -264,8 +264,8 @@ void TSeriesScheduleWindow::BuildMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence(Qt::CTRL | Qt::Key_O),
            [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { documents_->SaveCommand(); });
-    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] { documents_->SaveAs(); });
+    action(file, "mnuSave", T(TCommonText::Save), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { CommitOpenEdit(); documents_->SaveCommand(); });
+    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] { CommitOpenEdit(); documents_->SaveAs(); });
     file->addSeparator();
     action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintClick(); });
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
@@ -563,6 +563,7 @@ void TSeriesScheduleWindow::btnCopyClick()
     const int page = pages_->currentIndex();
     if (page == pgOptions)
         return;
+    CommitOpenEdit();
     FormToRec();
     platform::ui::Clipboard::setText(page == pgSchedule ? ScheduleText() : InputsText());
 }
@@ -883,6 +884,7 @@ bool TSeriesScheduleWindow::mouse(QMouseEvent& event, int r, int)
 // The inputs page prints the summary page, every other page the schedule report.
 void TSeriesScheduleWindow::PrintClick()
 {
+    CommitOpenEdit();
     FormToRec();
     PrintSeries(this, SeriesBuffer(), pages_->currentIndex() != 0);
 }
@@ -911,15 +913,18 @@ Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
 
 void TSeriesScheduleWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
 
-void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
+void TSeriesScheduleWindow::CommitOpenEdit()
 {
-    // What is still typed in a cell belongs to the schedule this close asks about and saves; a refused
-    // text has shown its message and the line keeps its value.
     if (sgCF_ && sgCF_->editing()) {
         sgCF_->commitEdit();
         if (gridEdited_)
             platform::ui::guarded(this, [&] { ReCalc(); });
     }
+}
+
+void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
+{
+    CommitOpenEdit();
     if (documents_ && documents_->State().FileKnown() &&
         !documents_->State().IsAutosave(documents_->State().CurrentFile()) && !documents_->QueryClose()) {
         event->ignore();

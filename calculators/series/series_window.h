@@ -179,6 +179,10 @@ private:
     bool mouse(QMouseEvent& event, int r, int c) override;
     void doubleClicked(int r, int c) override;
 
+    // What is still typed in a cell belongs to the schedule a command saves, prints, copies or closes: the
+    // open editor is committed and the schedule worked out again. A refused text has shown its message and
+    // the line keeps its value.
+    void CommitOpenEdit();
     void BuildMenus();
     void BuildOptionsPage(QWidget* page);
     // The checks before a page is left; false keeps the page.

@@ -249,30 +249,40 @@ TEST_F(SeriesWindowsTest, GridDatesBeforeTheFirstLineAreRefusedAndOutOfOrderDate
     }
 }
 
-TEST_F(SeriesWindowsTest, ClosingWithACellStillBeingEditedKeepsTheTypedValueInTheAutosave)
+// Closing writes the autosave, Save (its menu item, as Ctrl+S reaches it with the editor still open) the
+// document: both take the value still being typed in a cell.
+TEST_F(SeriesWindowsTest, ClosingOrSavingWithACellStillBeingEditedKeepsTheTypedValue)
 {
     constexpr int kAmount = TSeriesScheduleWindow::kAmountColumn;
-    for (const Kind& k : kinds()) {
-        SCOPED_TRACE(k.name);
-        messages.clear();
-        TSeriesScheduleWindow* w = onSchedule(k);
-        // Line 3's amount typed, the editor still open when the window closes.
-        const long double typed = k.amount(*k.bufferOf(*w).LineAt(3)) < 0 ? -1234.5L : 1234.5L;
-        platform::ui::StringGrid& g = w->Grid();
-        g.setCurrentCell(3, kAmount);
-        static_cast<QAbstractItemView&>(g).edit(g.model()->index(2, kAmount));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* editor = g.findChild<TcoNumEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->SetNumericValue(typed);
-        closeWindow(w);
-        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    for (const bool save : {false, true}) {
+        for (const Kind& k : kinds()) {
+            SCOPED_TRACE(std::string(k.name) + (save ? " saved" : " closed"));
+            messages.clear();
+            TSeriesScheduleWindow* w = onSchedule(k);
+            // Line 3's amount typed, the editor still open.
+            const long double typed = k.amount(*k.bufferOf(*w).LineAt(3)) < 0 ? -1234.5L : 1234.5L;
+            platform::ui::StringGrid& g = w->Grid();
+            g.setCurrentCell(3, kAmount);
+            static_cast<QAbstractItemView&>(g).edit(g.model()->index(2, kAmount));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* editor = g.findChild<TcoNumEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->SetNumericValue(typed);
+            const std::filesystem::path written = save ? folder / "Data" / ("typed" + std::string(k.autosave).substr(4))
+                                                       : folder / k.autosave;
+            if (save) {
+                dialogAnswer = QString::fromStdString(written.string());
+                w->findChild<QAction*>("mnuSave")->trigger();
+            }
+            closeWindow(w);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 
-        auto b = k.buffer();
-        ASSERT_TRUE(b->LoadFile((folder / k.autosave).string()));
-        ASSERT_GE(b->LineCount(), 3);
-        EXPECT_EQ(k.amount(*b->LineAt(3)), typed);
-        std::filesystem::remove(folder / k.autosave);
+            auto b = k.buffer();
+            ASSERT_TRUE(b->LoadFile(written.string()));
+            ASSERT_GE(b->LineCount(), 3);
+            EXPECT_EQ(k.amount(*b->LineAt(3)), typed);
+            std::filesystem::remove(folder / k.autosave);
+        }
     }
 }
 
