@@ -31,7 +31,6 @@ public:
     std::uint8_t HeaderAlignmentA = 0, HeaderAlignmentB = 0, FooterAlignmentA = 0, FooterAlignmentB = 0;
     TReportFontRec HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
 
-    // Every value from the document's report settings, and back.
     // The values from a record with the same names (the document, the setup window's copy), and back.
     template <class Values>
     void LoadFrom(const Values& values) { Copy(*this, values); }

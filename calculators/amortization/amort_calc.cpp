@@ -534,12 +534,8 @@ void TcalcAmort::BuildMenus()
 {
     auto action = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key, int context,
                          auto fn) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty())
-            a->setShortcut(key);
+        QAction* a = platform::ui::addGuardedAction(menu, this, name, caption, key, fn);
         a->setProperty("helpContext", context);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
         return a;
     };
     QMenuBar* bar = menuBar();

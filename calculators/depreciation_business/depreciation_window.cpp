@@ -285,10 +285,7 @@ void TDepreciationWindow::InstallDocuments(const std::string& extension, const s
     QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     auto action = [&](const char* name, const QString& caption, QKeySequence key, std::function<void()> fn) {
-        QAction* a = file->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
+        platform::ui::addGuardedAction(file, this, name, caption, key, std::move(fn));
     };
     action("mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, openCommand);
     action("mnuSave", T(TCommonText::Save), QKeySequence::Save, saveCommand);

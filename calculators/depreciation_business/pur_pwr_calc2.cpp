@@ -230,12 +230,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
     documents_ = new TDocumentCommands(this, windowTitle(), {"pwr", _("Purchase Power (*.pwr)"), section},
                                        std::move(docHooks), folder, AppInfo.get());
-    auto action = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
-        return a;
+    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
+        return platform::ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
     QMenu* file = menuBar()->addMenu(qtr(N_("File")));
     file->setObjectName(QStringLiteral("mnuFile"));

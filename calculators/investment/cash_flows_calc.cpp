@@ -379,12 +379,8 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
                                        {texts_.ext, (texts_.description + QStringLiteral(" (*.") + q(texts_.ext) + ')').toStdString(),
                                         texts_.section.toStdString()},
                                        std::move(hooks), folder, AppInfo.get());
-    auto action = [&](auto* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, fn] { ui::guarded(this, fn); });
-        return a;
+    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
+        return ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
     QMenu* file = menuBar()->addMenu(qtr("File"));
     file->setObjectName(QStringLiteral("mnuFile"));

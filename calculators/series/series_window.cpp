@@ -253,12 +253,8 @@ void TSeriesScheduleWindow::Build()
 
 void TSeriesScheduleWindow::BuildMenus()
 {
-    auto action = [this](auto* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
-        return a;
+    auto action = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
+        return platform::ui::addGuardedAction(menu, this, name, caption, keys, fn);
     };
     QMenu* file = menuBar()->addMenu(qtr(N_("File")));
     file->setObjectName(QStringLiteral("mnuFile"));

@@ -90,6 +90,18 @@ QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
     return action;
 }
 
+QAction* addGuardedAction(QWidget* menu, QWidget* window, const char* name, const QString& caption,
+                          const QKeySequence& key, std::function<void()> run)
+{
+    auto* action = new QAction(caption, menu);
+    menu->addAction(action);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    QObject::connect(action, &QAction::triggered, window,
+                     [window, run = std::move(run)] { guarded(window, run); });
+    return action;
+}
+
 void setHelpContext(QWidget* widget, int context) { widget->setProperty("helpContext", context); }
 
 int helpContextOf(const QWidget* widget)

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QObject>
+#include <QString>
 
 class QAbstractButton;
 class QAction;
@@ -59,6 +61,11 @@ void closeOnEscape(QWidget* window, QAbstractButton* closeButton);
 
 // "R&eset to default size" in the given menu: the window returns to width x height.
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height);
+
+// A command named `name` (its objectName) with its shortcut, added to a menu or the menu bar: run under the
+// window's error guard, so a failing command shows its message over `window` and leaves the window as it was.
+QAction* addGuardedAction(QWidget* menu, QWidget* window, const char* name, const QString& caption,
+                          const QKeySequence& key, std::function<void()> run);
 
 // Help contexts: a widget's own, else its nearest ancestor's; 0 when none.
 void setHelpContext(QWidget* widget, int context);

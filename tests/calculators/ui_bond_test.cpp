@@ -56,30 +56,10 @@ protected:
         TcalcBondWithCoupons::setClock(nullptr);
         setPrintedPageSink(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TCalculatorWindow*>(w))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        deleteCalculatorWindows();
         AppDataPath = saved;
         CalculatorWindowTest::TearDown();
     }
-    static void type(QWidget* w, const char* name, long double v)
-    {
-        TcoNumEdit* e = edit(w, name);
-        ASSERT_NE(e, nullptr) << name;
-        e->SetNumericValue(v);
-    }
-    static void date(QWidget* w, const char* name, QDate d)
-    {
-        auto* p = w->findChild<QDateEdit*>(name);
-        ASSERT_NE(p, nullptr) << name;
-        p->setDate(d);
-        emit p->editingFinished();
-    }
-    static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
-    static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
     static QString text(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
 
     // The spreadsheet's textbook bond: settlement 15-Feb-2008, maturity 15-Nov-2017, 5.75 % coupon,

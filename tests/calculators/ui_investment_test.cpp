@@ -64,30 +64,10 @@ protected:
         TirrCashFlowDlg::setAnswer(nullptr);
         TfrmIrrSettings::setAnswer(nullptr);
         TCalcOptionsBase::setImportAnswer(nullptr);
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TCalculatorWindow*>(w))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        deleteCalculatorWindows();
         AppDataPath = saved;
         CalculatorWindowTest::TearDown();
     }
-    static void type(QWidget* w, const char* name, long double v)
-    {
-        TcoNumEdit* e = edit(w, name);
-        ASSERT_NE(e, nullptr) << name;
-        e->SetNumericValue(v);
-    }
-    static void date(QWidget* w, const char* name, QDate d)
-    {
-        auto* p = w->findChild<QDateEdit*>(name);
-        ASSERT_NE(p, nullptr) << name;
-        p->setDate(d);
-        emit p->editingFinished();
-    }
-    static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
-    static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
     // Types a cell's text into the grid's editor and commits it with Enter.
     static void typeCell(platform::ui::StringGrid& grid, int r, int c, const QString& text)
     {

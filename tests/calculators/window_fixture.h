@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -76,11 +79,38 @@ protected:
             EXPECT_EQ(f->Decimals(), c.decimals);
             EXPECT_EQ(f->LeftInfo(), c.left);
             EXPECT_EQ(f->RightInfo(), c.right);
-            if (c.spaces >= 0)
+            if (c.spaces >= 0) {
                 EXPECT_EQ(f->Spaces(), c.spaces);
+            }
         }
     }
     static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
+    static void type(QWidget* w, const char* name, long double v)
+    {
+        TcoNumEdit* e = edit(w, name);
+        ASSERT_NE(e, nullptr) << name;
+        e->SetNumericValue(v);
+    }
+    // A date picked, then left as the user leaves the field.
+    static void date(QWidget* w, const char* name, QDate d)
+    {
+        auto* p = w->findChild<QDateEdit*>(name);
+        ASSERT_NE(p, nullptr) << name;
+        p->setDate(d);
+        emit p->editingFinished();
+    }
+    static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
+    static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
+    // Every calculator window still open, closed at once (a test's windows outlive its scope otherwise).
+    static void deleteCalculatorWindows()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCalculatorWindow*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+    }
     // Saves a picture of the window to look at, when TALLYRA_SCREENSHOTS names a folder.
     static void shot(QWidget* w, const char* file)
     {

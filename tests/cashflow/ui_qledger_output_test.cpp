@@ -536,9 +536,11 @@ TEST_F(QLedgerOutputTest, AMissingTemplateIsNamedAndOnlyWhatNeedsItStaysOff)
         TcalcQLedger* w = openCalculatedLoan();
         ASSERT_FALSE(messages.isEmpty());
         const QString problem = messages.front();
-        for (const char* name : {c.preview, c.schedule})
-            if (*name)
+        for (const char* name : {c.preview, c.schedule}) {
+            if (*name) {
                 EXPECT_TRUE(problem.contains(QStringLiteral("reports/") + name)) << problem.toStdString();
+            }
+        }
         EXPECT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
         EXPECT_NEAR(static_cast<double>(w->Document().GetLine(2)->Amount), 313.36, 0.005);
         for (const char* item : {"mniPrint", "mniPrintPreview", "btnPrintAction"})

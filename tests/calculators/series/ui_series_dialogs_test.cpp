@@ -488,8 +488,9 @@ void ExpectLaidOut(QDialog& dialog, const std::string& name)
             EXPECT_GE(r.width(), least.width()) << name << ": " << w->objectName().toStdString();
             EXPECT_GE(r.height(), least.height()) << name << ": " << w->objectName().toStdString();
         }
-        if (auto* label = qobject_cast<QLabel*>(w))
+        if (auto* label = qobject_cast<QLabel*>(w)) {
             EXPECT_GE(r.width(), label->sizeHint().width()) << name << ": " << label->text().toStdString() << " cut";
+        }
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)
