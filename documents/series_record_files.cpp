@@ -56,130 +56,128 @@ bool readRows(const legacy::Bytes& b, std::size_t first, std::int64_t count, std
     return true;
 }
 
-template <class Row, class List>
-void commitRows(RowBuffer<Row>& rows, List& list)
+// The frame the three series files share: the fixed record of `recordBytes`, then its rows of `rowBytes`.
+// `fillRecord` reads the record into a copy and returns how many rows follow; `fillRow` reads one row.
+// Both the record and the list change only when every row was read.
+template <class Rec, class Row, class List, class FillRecord, class FillRow>
+bool loadSeriesRecordFile(const std::string& fileName, const docframe::KindInfo& kind, std::size_t recordBytes,
+                          std::size_t rowBytes, Rec& rec, List& rows, FillRecord fillRecord, FillRow fillRow)
 {
-    list.Clear();
-    for (auto& r : rows)
-        list.Add(std::move(r));
+    return readSeriesFile(fileName, kind, [&](const legacy::Bytes& b) {
+        if (b.size() < recordBytes) return false;
+        Rec r = rec;
+        const std::int64_t count = fillRecord(b, r);
+        RowBuffer<Row> read;
+        if (!readRows(b, recordBytes, count, rowBytes, read, fillRow)) return false;
+        rec = std::move(r);
+        rows.Clear();
+        for (auto& row : read)
+            rows.Add(std::move(row));
+        return true;
+    });
 }
 
 }  // namespace
 
 bool LoadFVRecordFile(const std::string& fileName, TcalcFVTransferRec& rec, TTaxTransactionsList& rows)
 {
-    return readSeriesFile(fileName, docframe::kFVSeries, [&](const legacy::Bytes& b) {
-        if (b.size() < 144) return false;
-        TcalcFVTransferRec r = rec;
-        r.oedPVValue = b.f64(24);
-        r.oedNumPmtsValue = b.i16(32);
-        r.oedMarginalTaxRateValue = b.f32(36);
-        r.oedInflationRateValue = b.f32(40);
-        r.oedStartingDateValue = b.stDate(44);
-        r.cbxPmtMthdXfer = b.i16(48);
-        r.cbxPYRXfer = b.i16(50);
-        r.cbxCmpPYRXfer = b.i16(52);
-        r.oedDepositValue = b.f64(56);
-        r.oedRateValue = b.f32(64);
-        r.oedFVValue = b.f64(88);
-        r.oedPrincipalValue = b.f64(96);
-        r.oedGainValue = b.f64(104);
-        r.oedTermValue = b.f32(112);
-        r.oedEndingDateValue = b.stDate(116);
-        RowBuffer<TTaxTransactionClass> read;
-        const bool whole = readRows(b, 144, std::int64_t{r.oedNumPmtsValue} + 1, 96, read,
-                                    [](const legacy::Bytes& f, std::size_t at, TTaxTransactionClass& row) {
-                                        row.Advance = f.f64(at + 16);
-                                        row.InterestAccrued = f.f64(at + 24);
-                                        row.AnnualRate = f.f64(at + 32);
-                                        row.TotalAdvances = f.f64(at + 40);
-                                        row.TotalInterest = f.f64(at + 48);
-                                        row.Balance = f.f64(at + 56);
-                                        row.Tax = f.f64(at + 64);
-                                        row.InflationLoss = f.f64(at + 72);
-                                        row.InflatedBalance = f.f64(at + 80);
-                                        row.PmtFreq = f.u8(at + 88);
-                                        row.CmpFreq = f.u8(at + 89);
-                                        row.RowIndex = f.i16(at + 92);
-                                        row.Kind = ckLoan;
-                                    });
-        if (!whole) return false;
-        rec = std::move(r);
-        commitRows(read, rows);
-        return true;
-    });
+    return loadSeriesRecordFile<TcalcFVTransferRec, TTaxTransactionClass>(
+        fileName, docframe::kFVSeries, 144, 96, rec, rows,
+        [](const legacy::Bytes& b, TcalcFVTransferRec& r) {
+            r.oedPVValue = b.f64(24);
+            r.oedNumPmtsValue = b.i16(32);
+            r.oedMarginalTaxRateValue = b.f32(36);
+            r.oedInflationRateValue = b.f32(40);
+            r.oedStartingDateValue = b.stDate(44);
+            r.cbxPmtMthdXfer = b.i16(48);
+            r.cbxPYRXfer = b.i16(50);
+            r.cbxCmpPYRXfer = b.i16(52);
+            r.oedDepositValue = b.f64(56);
+            r.oedRateValue = b.f32(64);
+            r.oedFVValue = b.f64(88);
+            r.oedPrincipalValue = b.f64(96);
+            r.oedGainValue = b.f64(104);
+            r.oedTermValue = b.f32(112);
+            r.oedEndingDateValue = b.stDate(116);
+            return std::int64_t{r.oedNumPmtsValue} + 1;
+        },
+        [](const legacy::Bytes& f, std::size_t at, TTaxTransactionClass& row) {
+            row.Advance = f.f64(at + 16);
+            row.InterestAccrued = f.f64(at + 24);
+            row.AnnualRate = f.f64(at + 32);
+            row.TotalAdvances = f.f64(at + 40);
+            row.TotalInterest = f.f64(at + 48);
+            row.Balance = f.f64(at + 56);
+            row.Tax = f.f64(at + 64);
+            row.InflationLoss = f.f64(at + 72);
+            row.InflatedBalance = f.f64(at + 80);
+            row.PmtFreq = f.u8(at + 88);
+            row.CmpFreq = f.u8(at + 89);
+            row.RowIndex = f.i16(at + 92);
+            row.Kind = ckLoan;
+        });
 }
 
 bool LoadAnnuityRecordFile(const std::string& fileName, TcalcAnnuityTransferRec& rec, TTaxTransactionsList& rows)
 {
-    return readSeriesFile(fileName, docframe::kAnnuity, [&](const legacy::Bytes& b) {
-        if (b.size() < 128) return false;
-        TcalcAnnuityTransferRec r = rec;
-        r.oedPVValue = b.f64(24);
-        r.oedWithdrawalValue = b.f64(32);
-        r.oedStartingDateValue = b.stDate(40);
-        r.cbxPmtMthdXfer = b.i16(44);
-        r.cbxPYRXfer = b.i16(46);
-        r.cbxCmpPYRXfer = b.i16(48);
-        r.oedInflationRateValue = b.f32(52);
-        r.oedRateValue = b.f32(56);
-        r.oedTotalPIValue = b.f64(80);
-        r.oedTotIntValue = b.f64(88);
-        r.oedTotPmtsValue = b.f64(96);
-        r.oedTermValue = b.f32(104);
-        r.oedEndingDateValue = b.stDate(108);
-        RowBuffer<TTaxTransactionClass> read;
-        const bool whole = readRows(b, 128, b.i32(124), 80, read,
-                                    [](const legacy::Bytes& f, std::size_t at, TTaxTransactionClass& row) {
-                                        row.Payment = f.f64(at + 16);
-                                        row.InterestAccrued = f.f64(at + 24);
-                                        row.AnnualRate = f.f64(at + 32);
-                                        row.TotalPayments = f.f64(at + 40);
-                                        row.NetCashFlow = row.TotalPayments;
-                                        row.TotalInterest = f.f64(at + 48);
-                                        row.Balance = f.f64(at + 56);
-                                        row.AfterTaxCashFlow = f.f64(at + 64);
-                                        row.PmtFreq = f.u8(at + 72);
-                                        row.CmpFreq = f.u8(at + 73);
-                                        row.RowIndex = f.i16(at + 76);
-                                        row.Kind = ckPayment;
-                                    });
-        if (!whole) return false;
-        rec = std::move(r);
-        commitRows(read, rows);
-        return true;
-    });
+    return loadSeriesRecordFile<TcalcAnnuityTransferRec, TTaxTransactionClass>(
+        fileName, docframe::kAnnuity, 128, 80, rec, rows,
+        [](const legacy::Bytes& b, TcalcAnnuityTransferRec& r) {
+            r.oedPVValue = b.f64(24);
+            r.oedWithdrawalValue = b.f64(32);
+            r.oedStartingDateValue = b.stDate(40);
+            r.cbxPmtMthdXfer = b.i16(44);
+            r.cbxPYRXfer = b.i16(46);
+            r.cbxCmpPYRXfer = b.i16(48);
+            r.oedInflationRateValue = b.f32(52);
+            r.oedRateValue = b.f32(56);
+            r.oedTotalPIValue = b.f64(80);
+            r.oedTotIntValue = b.f64(88);
+            r.oedTotPmtsValue = b.f64(96);
+            r.oedTermValue = b.f32(104);
+            r.oedEndingDateValue = b.stDate(108);
+            return std::int64_t{b.i32(124)};
+        },
+        [](const legacy::Bytes& f, std::size_t at, TTaxTransactionClass& row) {
+            row.Payment = f.f64(at + 16);
+            row.InterestAccrued = f.f64(at + 24);
+            row.AnnualRate = f.f64(at + 32);
+            row.TotalPayments = f.f64(at + 40);
+            row.NetCashFlow = row.TotalPayments;
+            row.TotalInterest = f.f64(at + 48);
+            row.Balance = f.f64(at + 56);
+            row.AfterTaxCashFlow = f.f64(at + 64);
+            row.PmtFreq = f.u8(at + 72);
+            row.CmpFreq = f.u8(at + 73);
+            row.RowIndex = f.i16(at + 76);
+            row.Kind = ckPayment;
+        });
 }
 
 bool LoadPVSeriesRecordFile(const std::string& fileName, TcalcPVSeriesTransferRec& rec, TTransactionsList& rows)
 {
-    return readSeriesFile(fileName, docframe::kPVSeries, [&](const legacy::Bytes& b) {
-        if (b.size() < 64) return false;
-        TcalcPVSeriesTransferRec r = rec;
-        r.oedCashFlowAmountValue = b.f64(24);
-        r.oedNumPmtsValue = b.i16(32);
-        r.oedStartDateValue = b.stDate(36);
-        r.cbxPYRXfer = b.i16(40);
-        r.cbxCmpPYRXfer = b.i16(42);
-        r.oedRateValue = b.f32(44);
-        r.oedPVValue = b.f64(48);
-        r.oedTotalYearsValue = static_cast<float>(b.f64(56));
-        r.oedTotCFValue = 0;
-        RowBuffer<TTransactionClass> read;
-        const bool whole = readRows(b, 64, std::int64_t{r.oedNumPmtsValue} + 1, 56, read,
-                                    [](const legacy::Bytes& f, std::size_t at, TTransactionClass& row) {
-                                        row.Advance = f.f64(at + 16);
-                                        row.TotalAdvances = f.f64(at + 24);
-                                        row.NetChange = f.f64(at + 32);
-                                        row.Balance = f.f64(at + 40);
-                                        row.PmtFreq = f.u8(at + 48);
-                                        row.CmpFreq = f.u8(at + 49);
-                                        row.RowIndex = f.i16(at + 52);
-                                        row.Kind = ckLoan;
-                                    });
-        if (!whole) return false;
-        rec = std::move(r);
-        commitRows(read, rows);
-        return true;
-    });
+    return loadSeriesRecordFile<TcalcPVSeriesTransferRec, TTransactionClass>(
+        fileName, docframe::kPVSeries, 64, 56, rec, rows,
+        [](const legacy::Bytes& b, TcalcPVSeriesTransferRec& r) {
+            r.oedCashFlowAmountValue = b.f64(24);
+            r.oedNumPmtsValue = b.i16(32);
+            r.oedStartDateValue = b.stDate(36);
+            r.cbxPYRXfer = b.i16(40);
+            r.cbxCmpPYRXfer = b.i16(42);
+            r.oedRateValue = b.f32(44);
+            r.oedPVValue = b.f64(48);
+            r.oedTotalYearsValue = static_cast<float>(b.f64(56));
+            r.oedTotCFValue = 0;
+            return std::int64_t{r.oedNumPmtsValue} + 1;
+        },
+        [](const legacy::Bytes& f, std::size_t at, TTransactionClass& row) {
+            row.Advance = f.f64(at + 16);
+            row.TotalAdvances = f.f64(at + 24);
+            row.NetChange = f.f64(at + 32);
+            row.Balance = f.f64(at + 40);
+            row.PmtFreq = f.u8(at + 48);
+            row.CmpFreq = f.u8(at + 49);
+            row.RowIndex = f.i16(at + 52);
+            row.Kind = ckLoan;
+        });
 }
