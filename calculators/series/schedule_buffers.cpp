@@ -56,6 +56,31 @@ bool Finite(std::initializer_list<long double> values)
     return std::all_of(values.begin(), values.end(), [](long double v) { return std::isfinite(v); });
 }
 
+// The choices every series record holds: payment period, compounding, days in year and the rate.
+template <class Buffer>
+void TakeSharedChoiceTexts(Buffer& b)
+{
+    b.Rec.cbxPYRText = ItemAt(b.PaymentFrequencies, b.Rec.cbxPYRXfer);
+    b.Rec.cbxCmpPYRText = ItemAt(b.CompoundingFrequencies, b.Rec.cbxCmpPYRXfer);
+    b.Rec.cbxDaysInYearText = ItemAt(b.DaysInYearTexts, b.Rec.cbxDaysInYearXfer);
+}
+
+template <class Buffer>
+void ApplySharedLocalDefaults(Buffer& b)
+{
+    b.Rec.cbxCmpPYRXfer = b.Options.DefaultCmpPYR.Index;
+    b.Rec.cbxPYRXfer = b.Options.DefaultPYR.Index;
+    b.Rec.oedRateValue = b.Options.DefaultRate;
+}
+
+template <class Buffer>
+void ApplySharedGlobalDefaults(Buffer& b, TAppInfoXML& store)
+{
+    TakeStoredIndex(store, "CmpPYRText", b.CompoundingFrequencies.size(), b.Rec.cbxCmpPYRXfer);
+    TakeStoredIndex(store, "PYRText", b.PaymentFrequencies.size(), b.Rec.cbxPYRXfer);
+    TakeStoredRate(store, "RateText", b.Rec.oedRateValue);
+}
+
 TDateTime StartDateByRule(std::int32_t rule)
 {
     const TDateTime today = platform::calendar::today();
@@ -263,7 +288,7 @@ void TSeriesScheduleBuffer::RatesToPercent(TTransactionsList& lines) const
 
 // ---- future value ----
 
-TbufFV::TbufFV() : TSeriesScheduleBuffer(std::make_unique<TTaxTransactionsList>())
+TbufFV::TbufFV()
 {
     PaymentTimings = PaymentTimingNames;
     StartDateRules = StartDateDefaultNames;
@@ -317,25 +342,19 @@ void TbufFV::InitOptions()
 void TbufFV::SetTransferRec(const TcalcFVTransferRec& in)
 {
     Rec = in;
-    Rec.cbxPYRText = ItemAt(PaymentFrequencies, Rec.cbxPYRXfer);
-    Rec.cbxCmpPYRText = ItemAt(CompoundingFrequencies, Rec.cbxCmpPYRXfer);
-    Rec.cbxDaysInYearText = ItemAt(DaysInYearTexts, Rec.cbxDaysInYearXfer);
+    TakeSharedChoiceTexts(*this);
     Rec.cbxPmtMthdText = ItemAt(PaymentTimings, Rec.cbxPmtMthdXfer);
     if (std::isfinite(Rec.oedStartingDateValue) && Rec.oedStartingDateValue > -693593 &&
         Rec.oedStartingDateValue < 2958466)
         Rec.oedStartingDayValue = TcalcDateMathEx::DayName(Rec.oedStartingDateValue).substr(0, 15);
 }
 
-void TbufFV::SetOptions(const TcalcFVOptionsTransferRec& in) { Options = in; }
-
 void TbufFV::ApplyLocalDefaults()
 {
+    ApplySharedLocalDefaults(*this);
     Rec.cbxPmtMthdXfer = Options.DefaultPmtMthd.Index;
-    Rec.cbxCmpPYRXfer = Options.DefaultCmpPYR.Index;
-    Rec.cbxPYRXfer = Options.DefaultPYR.Index;
     Rec.cbxDaysInYearXfer = Options.DefaultDaysInYear.Index;
     Rec.oedStartingDateValue = StartDateByRule(Options.DefaultStartingDate.Index);
-    Rec.oedRateValue = Options.DefaultRate;
     Rec.oedMarginalTaxRateValue = Options.DefaultMarginalTaxRate;
     Rec.oedInflationRateValue = Options.DefaultInflationRate;
     SetTransferRec(Rec);
@@ -343,11 +362,9 @@ void TbufFV::ApplyLocalDefaults()
 
 void TbufFV::ApplyGlobalDefaults(TAppInfoXML& store)
 {
+    ApplySharedGlobalDefaults(*this, store);
     TakeStoredIndex(store, "PmtMthdText", PaymentTimings.size(), Rec.cbxPmtMthdXfer);
-    TakeStoredIndex(store, "CmpPYRText", CompoundingFrequencies.size(), Rec.cbxCmpPYRXfer);
-    TakeStoredIndex(store, "PYRText", PaymentFrequencies.size(), Rec.cbxPYRXfer);
     TakeStoredIndex(store, "YearLengthText", DaysInYearTexts.size(), Rec.cbxDaysInYearXfer);
-    TakeStoredRate(store, "RateText", Rec.oedRateValue);
     TakeStoredRate(store, "MarginalTaxRateText", Rec.oedMarginalTaxRateValue);
     TakeStoredRate(store, "InflationRateText", Rec.oedInflationRateValue);
     SetTransferRec(Rec);
@@ -501,7 +518,7 @@ void TbufFV::ApplyCashFlowRates(const std::vector<TCashFlowRateClass>* list)
 
 // ---- annuity ----
 
-TbufAnnuity::TbufAnnuity() : TSeriesScheduleBuffer(std::make_unique<TTaxTransactionsList>())
+TbufAnnuity::TbufAnnuity()
 {
     PaymentTimings = PaymentTimingNames;
     Captions = {_("Present &Value?:"),       _("Deposit / &Withdrawal (-)?:"), _("S&tarting Date?:"),
@@ -525,27 +542,21 @@ TbufAnnuity::TbufAnnuity() : TSeriesScheduleBuffer(std::make_unique<TTaxTransact
 void TbufAnnuity::SetTransferRec(const TcalcAnnuityTransferRec& in)
 {
     Rec = in;
-    Rec.cbxPYRText = ItemAt(PaymentFrequencies, Rec.cbxPYRXfer);
-    Rec.cbxCmpPYRText = ItemAt(CompoundingFrequencies, Rec.cbxCmpPYRXfer);
-    Rec.cbxDaysInYearText = ItemAt(DaysInYearTexts, Rec.cbxDaysInYearXfer);
+    TakeSharedChoiceTexts(*this);
     Rec.cbxPmtMthdText = ItemAt(PaymentTimings, Rec.cbxPmtMthdXfer);
 }
 
 void TbufAnnuity::ApplyLocalDefaults()
 {
+    ApplySharedLocalDefaults(*this);
     Rec.cbxPmtMthdXfer = Options.DefaultPmtMthd.Index;
-    Rec.cbxCmpPYRXfer = Options.DefaultCmpPYR.Index;
-    Rec.cbxPYRXfer = Options.DefaultPYR.Index;
-    Rec.oedRateValue = Options.DefaultRate;
     SetTransferRec(Rec);
 }
 
 void TbufAnnuity::ApplyGlobalDefaults(TAppInfoXML& store)
 {
+    ApplySharedGlobalDefaults(*this, store);
     TakeStoredIndex(store, "PmtMthdText", PaymentTimings.size(), Rec.cbxPmtMthdXfer);
-    TakeStoredIndex(store, "CmpPYRText", CompoundingFrequencies.size(), Rec.cbxCmpPYRXfer);
-    TakeStoredIndex(store, "PYRText", PaymentFrequencies.size(), Rec.cbxPYRXfer);
-    TakeStoredRate(store, "RateText", Rec.oedRateValue);
     SetTransferRec(Rec);
 }
 
@@ -693,7 +704,7 @@ void TbufAnnuity::ApplyCashFlowRates(const std::vector<TCashFlowRateClass>* list
 
 // ---- present value of a series ----
 
-TbufPVSeries::TbufPVSeries() : TSeriesScheduleBuffer(std::make_unique<TTransactionsList>())
+TbufPVSeries::TbufPVSeries()
 {
     Captions = {_("Periodic &Amount?:"),     _("S&tarting Date?:"),      _("Total Per&iods?:"),
                 _("Assumed &Rate?:"),        _("Cash Flo&w Frequency?:"), _("Compoundin&g Period?:"),
@@ -711,24 +722,18 @@ TbufPVSeries::TbufPVSeries() : TSeriesScheduleBuffer(std::make_unique<TTransacti
 void TbufPVSeries::SetTransferRec(const TcalcPVSeriesTransferRec& in)
 {
     Rec = in;
-    Rec.cbxPYRText = ItemAt(PaymentFrequencies, Rec.cbxPYRXfer);
-    Rec.cbxCmpPYRText = ItemAt(CompoundingFrequencies, Rec.cbxCmpPYRXfer);
-    Rec.cbxDaysInYearText = ItemAt(DaysInYearTexts, Rec.cbxDaysInYearXfer);
+    TakeSharedChoiceTexts(*this);
 }
 
 void TbufPVSeries::ApplyLocalDefaults()
 {
-    Rec.cbxCmpPYRXfer = Options.DefaultCmpPYR.Index;
-    Rec.cbxPYRXfer = Options.DefaultPYR.Index;
-    Rec.oedRateValue = Options.DefaultRate;
+    ApplySharedLocalDefaults(*this);
     SetTransferRec(Rec);
 }
 
 void TbufPVSeries::ApplyGlobalDefaults(TAppInfoXML& store)
 {
-    TakeStoredIndex(store, "CmpPYRText", CompoundingFrequencies.size(), Rec.cbxCmpPYRXfer);
-    TakeStoredIndex(store, "PYRText", PaymentFrequencies.size(), Rec.cbxPYRXfer);
-    TakeStoredRate(store, "RateText", Rec.oedRateValue);
+    ApplySharedGlobalDefaults(*this, store);
     SetTransferRec(Rec);
 }
 

@@ -176,10 +176,47 @@ protected:
     void ReplaceLines(std::unique_ptr<TTransactionsList> lines) { Lines = std::move(lines); }
 };
 
-class TbufFV : public TSeriesScheduleBuffer {
+// What each of the three buffers keeps of its own kind: its record, its options and its line type.
+template <class TRec, class TOptions, class TLine, class TList>
+class TSeriesBufferOf : public TSeriesScheduleBuffer {
 public:
-    TcalcFVTransferRec Rec;
-    TcalcFVOptionsTransferRec Options;
+    TRec Rec;
+    TOptions Options;
+
+    void GetTransferRec(TRec& out) const { out = Rec; }
+    // Takes the values and refreshes the texts that follow from the record's choices.
+    virtual void SetTransferRec(const TRec& in) = 0;
+    void GetOptions(TOptions& out) const { out = Options; }
+    void SetOptions(const TOptions& in) { Options = in; }
+    static void CopyTransferRec(const TRec& source, TRec& destination) { destination = source; }
+
+protected:
+    TSeriesBufferOf() : TSeriesScheduleBuffer(std::make_unique<TList>()) {}
+    std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
+    {
+        return std::make_unique<TLine>(source);
+    }
+    std::unique_ptr<TTransactionsList> NewList() const override { return std::make_unique<TList>(); }
+    const TList& TypedLines() const { return static_cast<const TList&>(*Lines); }
+    // `read(rows, rec)` fills copies of the lines and the record; only when it succeeds do they replace
+    // the buffer's own.
+    template <class Read>
+    bool LoadWith(Read&& read)
+    {
+        TRec rec = Rec;
+        TList rows;
+        if (!read(rows, rec)) return false;
+        auto lines = NewList();
+        rows.CopyTo(lines.get());
+        SetTransferRec(rec);
+        ReplaceLines(std::move(lines));
+        return true;
+    }
+};
+
+class TbufFV : public TSeriesBufferOf<TcalcFVTransferRec, TcalcFVOptionsTransferRec, TTaxTransactionClass,
+                                      TTaxTransactionsList> {
+public:
     std::array<std::string, fvcCaptionCount> Captions;
     std::vector<std::string> PaymentTimings, StartDateRules;
     TCash_Schedule_Normal_Taxable Engine;
@@ -191,15 +228,8 @@ public:
     void Calculate();
     // The schedule from the edited lines; nothing without lines.
     void Recalculate() override;
-    void GetTransferRec(TcalcFVTransferRec& out) const { out = Rec; }
-    // Takes the values and refreshes the chosen texts and the weekday from the indexes and the date.
-    void SetTransferRec(const TcalcFVTransferRec& in);
-    void GetOptions(TcalcFVOptionsTransferRec& out) const { out = Options; }
-    void SetOptions(const TcalcFVOptionsTransferRec& in);
-    static void CopyTransferRec(const TcalcFVTransferRec& source, TcalcFVTransferRec& destination)
-    {
-        destination = source;
-    }
+    // The chosen texts and the weekday follow from the indexes and the date.
+    void SetTransferRec(const TcalcFVTransferRec& in) override;
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults(TAppInfoXML& store);
     // Deposit and payment of every line but the opening one.
@@ -220,13 +250,6 @@ public:
     void SaveOptions(TAppInfoXML& store) const override;
     void LoadOptions(TAppInfoXML& store) override;
 
-protected:
-    std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
-    {
-        return std::make_unique<TTaxTransactionClass>(source);
-    }
-    std::unique_ptr<TTransactionsList> NewList() const override { return std::make_unique<TTaxTransactionsList>(); }
-
 private:
     std::string Items(bool schedule) const;
     void InitCaptions();
@@ -235,10 +258,9 @@ private:
     void Finish(std::unique_ptr<TTransactionsList> lines);
 };
 
-class TbufAnnuity : public TSeriesScheduleBuffer {
+class TbufAnnuity : public TSeriesBufferOf<TcalcAnnuityTransferRec, TcalcAnnuityOptionsTransferRec,
+                                           TTaxTransactionClass, TTaxTransactionsList> {
 public:
-    TcalcAnnuityTransferRec Rec;
-    TcalcAnnuityOptionsTransferRec Options;
     std::array<std::string, acCaptionCount> Captions;
     std::vector<std::string> PaymentTimings;
     TCash_Schedule_Normal_Taxable Engine;
@@ -249,14 +271,7 @@ public:
     // Raises 1029, 1027.
     void Calculate();
     void Recalculate() override;
-    void GetTransferRec(TcalcAnnuityTransferRec& out) const { out = Rec; }
-    void SetTransferRec(const TcalcAnnuityTransferRec& in);
-    void GetOptions(TcalcAnnuityOptionsTransferRec& out) const { out = Options; }
-    void SetOptions(const TcalcAnnuityOptionsTransferRec& in) { Options = in; }
-    static void CopyTransferRec(const TcalcAnnuityTransferRec& source, TcalcAnnuityTransferRec& destination)
-    {
-        destination = source;
-    }
+    void SetTransferRec(const TcalcAnnuityTransferRec& in) override;
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults(TAppInfoXML& store);
     // The signed cash flow of every line but the opening one, then Recalculate.
@@ -275,11 +290,6 @@ public:
     void LoadOptions(TAppInfoXML& store) override;
 
 protected:
-    std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
-    {
-        return std::make_unique<TTaxTransactionClass>(source);
-    }
-    std::unique_ptr<TTransactionsList> NewList() const override { return std::make_unique<TTaxTransactionsList>(); }
     std::uint8_t InsertedKind() const override { return ckPayment; }
     long double EditedAmount(const TTransactionClass& line) const override;
 
@@ -290,10 +300,9 @@ private:
     void WriteResults();
 };
 
-class TbufPVSeries : public TSeriesScheduleBuffer {
+class TbufPVSeries : public TSeriesBufferOf<TcalcPVSeriesTransferRec, TcalcPVSeriesOptionsTransferRec,
+                                            TTransactionClass, TTransactionsList> {
 public:
-    TcalcPVSeriesTransferRec Rec;
-    TcalcPVSeriesOptionsTransferRec Options;
     std::array<std::string, pcCaptionCount> Captions;
     TCash_Schedule_Normal Engine;
 
@@ -303,14 +312,7 @@ public:
     void Calculate();
     // The whole schedule at the assumed rate; the lines' rates are not read.
     void Recalculate() override;
-    void GetTransferRec(TcalcPVSeriesTransferRec& out) const { out = Rec; }
-    void SetTransferRec(const TcalcPVSeriesTransferRec& in);
-    void GetOptions(TcalcPVSeriesOptionsTransferRec& out) const { out = Options; }
-    void SetOptions(const TcalcPVSeriesOptionsTransferRec& in) { Options = in; }
-    static void CopyTransferRec(const TcalcPVSeriesTransferRec& source, TcalcPVSeriesTransferRec& destination)
-    {
-        destination = source;
-    }
+    void SetTransferRec(const TcalcPVSeriesTransferRec& in) override;
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults(TAppInfoXML& store);
     // The amount of every cash flow (the first line, the present value itself, kept), then Recalculate.
@@ -333,13 +335,6 @@ public:
     void SaveLastCalc(TAppInfoXML& store) const override;
     void SaveOptions(TAppInfoXML& store) const override;
     void LoadOptions(TAppInfoXML& store) override;
-
-protected:
-    std::unique_ptr<TTransactionClass> NewLine(const TTransactionClass* source) const override
-    {
-        return std::make_unique<TTransactionClass>(source);
-    }
-    std::unique_ptr<TTransactionsList> NewList() const override { return std::make_unique<TTransactionsList>(); }
 
 private:
     void Finish(std::unique_ptr<TTransactionsList> lines);

@@ -108,21 +108,15 @@ void TSeriesScheduleBuffer::LoadStartFlags(TAppInfoXML& s, TSeriesStartOptions& 
 void TbufFV::SaveFile(const std::string& fileName) const
 {
     TTlyraFileReadWrite io;
-    io.SaveFutureValue(fileName, StreamHeader<TFVStreamHeader>(docframe::kFVSeries),
-                       static_cast<const TTaxTransactionsList&>(*Lines), Rec);
+    io.SaveFutureValue(fileName, StreamHeader<TFVStreamHeader>(docframe::kFVSeries), TypedLines(), Rec);
 }
 
 bool TbufFV::LoadFile(const std::string& fileName)
 {
-    TcalcFVTransferRec rec = Rec;
-    TTaxTransactionsList rows;
-    TTlyraFileReadWrite io;
-    if (!io.LoadFutureValue(fileName, rows, rec) && !LoadFVRecordFile(fileName, rec, rows)) return false;
-    auto lines = NewList();
-    rows.CopyTo(lines.get());
-    SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
-    return true;
+    return LoadWith([&](TTaxTransactionsList& rows, TcalcFVTransferRec& rec) {
+        TTlyraFileReadWrite io;
+        return io.LoadFutureValue(fileName, rows, rec) || LoadFVRecordFile(fileName, rec, rows);
+    });
 }
 
 void TbufFV::SaveLastCalc(TAppInfoXML& s) const
@@ -172,21 +166,15 @@ void TbufFV::LoadOptions(TAppInfoXML& s)
 void TbufAnnuity::SaveFile(const std::string& fileName) const
 {
     TTlyraFileReadWrite io;
-    io.SaveAnnuity(fileName, StreamHeader<TAnnuityStreamHeader>(docframe::kAnnuity),
-                   static_cast<const TTaxTransactionsList&>(*Lines), Rec);
+    io.SaveAnnuity(fileName, StreamHeader<TAnnuityStreamHeader>(docframe::kAnnuity), TypedLines(), Rec);
 }
 
 bool TbufAnnuity::LoadFile(const std::string& fileName)
 {
-    TcalcAnnuityTransferRec rec = Rec;
-    TTaxTransactionsList rows;
-    TTlyraFileReadWrite io;
-    if (!io.LoadAnnuity(fileName, rows, rec) && !LoadAnnuityRecordFile(fileName, rec, rows)) return false;
-    auto lines = NewList();
-    rows.CopyTo(lines.get());
-    SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
-    return true;
+    return LoadWith([&](TTaxTransactionsList& rows, TcalcAnnuityTransferRec& rec) {
+        TTlyraFileReadWrite io;
+        return io.LoadAnnuity(fileName, rows, rec) || LoadAnnuityRecordFile(fileName, rec, rows);
+    });
 }
 
 void TbufAnnuity::SaveLastCalc(TAppInfoXML& s) const
@@ -232,20 +220,15 @@ void TbufAnnuity::LoadOptions(TAppInfoXML& s)
 void TbufPVSeries::SaveFile(const std::string& fileName) const
 {
     TTlyraFileReadWrite io;
-    io.SavePVSeries(fileName, StreamHeader<TPVStreamHeader>(docframe::kPVSeries), *Lines, Rec);
+    io.SavePVSeries(fileName, StreamHeader<TPVStreamHeader>(docframe::kPVSeries), TypedLines(), Rec);
 }
 
 bool TbufPVSeries::LoadFile(const std::string& fileName)
 {
-    TcalcPVSeriesTransferRec rec = Rec;
-    TTransactionsList rows;
-    TTlyraFileReadWrite io;
-    if (!io.LoadPVSeries(fileName, rows, rec) && !LoadPVSeriesRecordFile(fileName, rec, rows)) return false;
-    auto lines = NewList();
-    rows.CopyTo(lines.get());
-    SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
-    return true;
+    return LoadWith([&](TTransactionsList& rows, TcalcPVSeriesTransferRec& rec) {
+        TTlyraFileReadWrite io;
+        return io.LoadPVSeries(fileName, rows, rec) || LoadPVSeriesRecordFile(fileName, rec, rows);
+    });
 }
 
 void TbufPVSeries::SaveLastCalc(TAppInfoXML& s) const
