@@ -1,7 +1,6 @@
 // The report fonts window.
 #include "cashflow/qledger_fonts.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,11 +10,10 @@
 
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
-#include "platform/widgets/help_service.h"
 
 using namespace qledger_ui;
 
-TfrmFonts::TfrmFonts(QWidget* parent) : QDialog(parent)
+TfrmFonts::TfrmFonts(QWidget* parent) : TLayoutDialog(parent, kHelpContext)
 {
     setObjectName(QStringLiteral("TfrmFonts"));
     setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Fonts")));
@@ -60,14 +58,10 @@ TfrmFonts::TfrmFonts(QWidget* parent) : QDialog(parent)
     extra->addWidget(all);
     extra->addWidget(reset);
     extra->addStretch(1);
-    QDialogButtonBox* buttons = OkCancelHelpButtons();
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(extra);
-    layout->addWidget(buttons);
+    AddButtonRow(layout);
     resize(380, 400);
 }
 
@@ -76,13 +70,11 @@ std::array<TReportFontRec*, TfrmFonts::kSamples> TfrmFonts::values()
     return {&HeaderFont, &LabelFont, &TitlesFont, &BodyFont, &TotalsFont, &FooterFont};
 }
 
-
-void TfrmFonts::showEvent(QShowEvent* event)
+void TfrmFonts::ShowValues()
 {
     const auto v = values();
     for (int i = 0; i < kSamples; ++i)
         setSample(i, *v[i]);
-    QDialog::showEvent(event);
 }
 
 void TfrmFonts::setSample(int i, const TReportFontRec& font)
@@ -112,10 +104,9 @@ void TfrmFonts::btnResetClick()
         setSample(i, fresh);
 }
 
-void TfrmFonts::btnOKClick()
+void TfrmFonts::TakeValues()
 {
     const auto v = values();
     for (int i = 0; i < kSamples; ++i)
         *v[i] = shown_[i];
-    accept();
 }

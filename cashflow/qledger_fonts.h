@@ -5,13 +5,12 @@
 
 #include <array>
 
-#include <QDialog>
-
 #include "cashflow/qledger_file_writer.h"
+#include "cashflow/qledger_layout_support.h"
 
 class QLabel;
 
-class TfrmFonts : public QDialog {
+class TfrmFonts : public qledger_ui::TLayoutDialog<TfrmFonts> {
     Q_OBJECT
 public:
     explicit TfrmFonts(QWidget* parent = nullptr);
@@ -20,16 +19,6 @@ public:
 
     TReportFontRec HeaderFont, LabelFont, TitlesFont, BodyFont, TotalsFont, FooterFont;
 
-    // The values from a record with the same names (the document, the setup window's copy), and back.
-    template <class Values>
-    void LoadFrom(const Values& values) { Copy(*this, values); }
-    template <class Values>
-    void StoreIn(Values& values) const { Copy(values, *this); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     template <class To, class From>
     static void Copy(To& to, const From& from)
     {
@@ -41,13 +30,16 @@ private:
         to.FooterFont = from.FooterFont;
     }
 
+private:
+    void ShowValues() override;
+    void TakeValues() override;
+
     enum Sample { kHeader, kLabel, kTitles, kBody, kTotals, kFooter, kSamples };
     std::array<TReportFontRec*, kSamples> values();
     void setSample(int i, const TReportFontRec& font);
     void chooseFor(int i);
     void btnAllClick();
     void btnResetClick();
-    void btnOKClick();
 
     std::array<QLabel*, kSamples> samples_{};
     std::array<TReportFontRec, kSamples> shown_;

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,11 +13,10 @@
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
 #include "cashflow/qledger_template.h"
-#include "platform/widgets/help_service.h"
 
 using namespace qledger_ui;
 
-TfrmHeaderFooter::TfrmHeaderFooter(QWidget* parent) : QDialog(parent)
+TfrmHeaderFooter::TfrmHeaderFooter(QWidget* parent) : TLayoutDialog(parent, kHelpContext)
 {
     setObjectName(QStringLiteral("TfrmHeaderFooter"));
     setWindowTitle(qtr(N_("Tallyra!")) + ' ' + qtr(N_("&Header")).remove('&') + QStringLiteral(" & ") +
@@ -26,11 +24,7 @@ TfrmHeaderFooter::TfrmHeaderFooter(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     header_ = buildPart(qtr(N_("&Header")).remove('&'), "Header", true, layout);
     footer_ = buildPart(qtr(N_("&Footer")).remove('&'), "Footer", false, layout);
-    QDialogButtonBox* buttons = OkCancelHelpButtons();
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
-    layout->addWidget(buttons);
+    AddButtonRow(layout);
     resize(520, 440);
 }
 
@@ -88,8 +82,7 @@ TfrmHeaderFooter::Part TfrmHeaderFooter::buildPart(const QString& title, const c
     return part;
 }
 
-
-void TfrmHeaderFooter::showEvent(QShowEvent* event)
+void TfrmHeaderFooter::ShowValues()
 {
     takeTemplate(header_, HeaderText, HeaderAlignment, HeaderFont);
     takeTemplate(footer_, FooterText, FooterAlignment, FooterFont);
@@ -101,7 +94,6 @@ void TfrmHeaderFooter::showEvent(QShowEvent* event)
         header_.memo->setFocus();
     else
         header_.show->setFocus();
-    QDialog::showEvent(event);
 }
 
 void TfrmHeaderFooter::showClicked(const Part& part)
@@ -144,7 +136,7 @@ void TfrmHeaderFooter::editTemplates(bool header)
     (header ? HeaderFontB : FooterFontB) = dialog.FontB;
 }
 
-void TfrmHeaderFooter::btnOKClick()
+void TfrmHeaderFooter::TakeValues()
 {
     ShowHeader = header_.show->isChecked();
     ShowFooter = footer_.show->isChecked();
@@ -154,5 +146,4 @@ void TfrmHeaderFooter::btnOKClick()
     FooterText = S(footer_.memo->toPlainText());
     HeaderAlignment = static_cast<std::uint8_t>(header_.memo->Alignment());
     FooterAlignment = static_cast<std::uint8_t>(footer_.memo->Alignment());
-    accept();
 }

@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include <QDialog>
-
 #include "cashflow/qledger_file_writer.h"
+#include "cashflow/qledger_layout_support.h"
 
 class QCheckBox;
 class QComboBox;
-namespace qledger_ui {
-class TLayoutMemo;
-}
 
-class TfrmHeaderFooter : public QDialog {
+class TfrmHeaderFooter : public qledger_ui::TLayoutDialog<TfrmHeaderFooter> {
     Q_OBJECT
 public:
     explicit TfrmHeaderFooter(QWidget* parent = nullptr);
@@ -31,16 +27,6 @@ public:
     std::uint8_t HeaderAlignmentA = 0, HeaderAlignmentB = 0, FooterAlignmentA = 0, FooterAlignmentB = 0;
     TReportFontRec HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
 
-    // The values from a record with the same names (the document, the setup window's copy), and back.
-    template <class Values>
-    void LoadFrom(const Values& values) { Copy(*this, values); }
-    template <class Values>
-    void StoreIn(Values& values) const { Copy(values, *this); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     template <class To, class From>
     static void Copy(To& to, const From& from)
     {
@@ -66,6 +52,10 @@ private:
         to.FooterFontB = from.FooterFontB;
     }
 
+private:
+    void ShowValues() override;
+    void TakeValues() override;
+
     struct Part {
         QCheckBox* show = nullptr;
         qledger_ui::TLayoutMemo* memo = nullptr;
@@ -76,7 +66,6 @@ private:
     // The part's memo and alignment list show a text, alignment and font (its own or a template's).
     void takeTemplate(const Part& part, const std::string& text, std::uint8_t align, const TReportFontRec& font);
     void editTemplates(bool header);
-    void btnOKClick();
 
     Part header_, footer_;
 };

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QTextOption>
 
 #include "cashflow/qledger_calc_support.h"
 #include "core/globals_qledger.h"
 #include "core/masks_unit.h"
+#include "platform/widgets/help_service.h"
 
 namespace qledger_ui {
 
@@ -28,6 +31,30 @@ Qt::Alignment AlignmentOf(int code)
 }
 
 }  // namespace
+
+TLayoutDialogFrame::TLayoutDialogFrame(QWidget* parent, int helpContext) : QDialog(parent), helpContext_(helpContext) {}
+
+void TLayoutDialogFrame::showEvent(QShowEvent* event)
+{
+    ShowValues();
+    QDialog::showEvent(event);
+}
+
+void TLayoutDialogFrame::AddButtonRow(QBoxLayout* layout)
+{
+    QDialogButtonBox* buttons = OkCancelHelpButtons();
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { platform::ui::HelpService::instance().showContext(helpContext_); });
+    layout->addWidget(buttons);
+}
+
+void TLayoutDialogFrame::btnOKClick()
+{
+    TakeValues();
+    accept();
+}
 
 QFont ToQFont(const TReportFontRec& font)
 {

@@ -11,8 +11,10 @@
 
 #include "cashflow/qledger_file_writer.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
+class QShowEvent;
 class QWidget;
 
 namespace qledger_ui {
@@ -42,6 +44,39 @@ public:
 private:
     int alignment_ = 0;
     TReportFontRec font_;
+};
+
+// The frame of the report layout windows: the OK / Cancel / Help row under the window's own controls, Help
+// opening the window's section of the setup page. A window gives ShowValues (its values into its controls
+// as it opens) and TakeValues (the controls into the values at OK; Cancel leaves the values).
+class TLayoutDialogFrame : public QDialog {
+protected:
+    TLayoutDialogFrame(QWidget* parent, int helpContext);
+    void showEvent(QShowEvent* event) override;
+    virtual void ShowValues() = 0;
+    virtual void TakeValues() = 0;
+    // The row at the end of layout.
+    void AddButtonRow(QBoxLayout* layout);
+
+private:
+    void btnOKClick();
+
+    int helpContext_;
+};
+
+// A layout window with the copy of its values in and out: Dialog's static Copy(to, from) names its fields,
+// so the values come from (and go back to) any record with the same names: the document, the setup
+// window's copy.
+template <class Dialog>
+class TLayoutDialog : public TLayoutDialogFrame {
+public:
+    template <class Values>
+    void LoadFrom(const Values& values) { Dialog::Copy(static_cast<Dialog&>(*this), values); }
+    template <class Values>
+    void StoreIn(Values& values) const { Dialog::Copy(values, static_cast<const Dialog&>(*this)); }
+
+protected:
+    using TLayoutDialogFrame::TLayoutDialogFrame;
 };
 
 // Shows the layout window Dialog over values (the document or another window's copy, with the window's

@@ -1,19 +1,17 @@
 // The report margins window.
 #include "cashflow/qledger_margins.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "cashflow/qledger_calc_support.h"
-#include "platform/widgets/help_service.h"
 #include "shell/ez_num_ed.h"
 
 using namespace qledger_ui;
 
-TfrmMargins::TfrmMargins(QWidget* parent) : QDialog(parent)
+TfrmMargins::TfrmMargins(QWidget* parent) : TLayoutDialog(parent, kHelpContext)
 {
     setObjectName(QStringLiteral("TfrmMargins"));
     setWindowTitle(qtr(N_("Tallyra!")) + ' ' + qtr(N_("Report Margins")));
@@ -35,32 +33,25 @@ TfrmMargins::TfrmMargins(QWidget* parent) : QDialog(parent)
         grid->addWidget(e, i, 1);
         grid->addWidget(new QLabel(qtr(N_("in."))), i, 2);
     }
-    QDialogButtonBox* buttons = OkCancelHelpButtons();
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addWidget(buttons);
+    AddButtonRow(layout);
     // A few short fields: stretching the window would only pull them apart.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 std::array<double*, 4> TfrmMargins::values() { return {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin}; }
 
-
-void TfrmMargins::showEvent(QShowEvent* event)
+void TfrmMargins::ShowValues()
 {
     const auto v = values();
     for (int i = 0; i < 4; ++i)
         edits_[i]->SetNumericValue(*v[i]);
-    QDialog::showEvent(event);
 }
 
-void TfrmMargins::btnOKClick()
+void TfrmMargins::TakeValues()
 {
     const auto v = values();
     for (int i = 0; i < 4; ++i)
         *v[i] = static_cast<double>(edits_[i]->NumericValue());
-    accept();
 }

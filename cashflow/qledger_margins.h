@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include <QDialog>
+#include "cashflow/qledger_layout_support.h"
 
 class TcoNumEdit;
 
-class TfrmMargins : public QDialog {
+class TfrmMargins : public qledger_ui::TLayoutDialog<TfrmMargins> {
     Q_OBJECT
 public:
     explicit TfrmMargins(QWidget* parent = nullptr);
@@ -17,16 +17,6 @@ public:
 
     double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
 
-    // The values from a record with the same names (the document, the setup window's copy), and back.
-    template <class Values>
-    void LoadFrom(const Values& values) { Copy(*this, values); }
-    template <class Values>
-    void StoreIn(Values& values) const { Copy(values, *this); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     template <class To, class From>
     static void Copy(To& to, const From& from)
     {
@@ -36,8 +26,10 @@ private:
         to.RightMargin = from.RightMargin;
     }
 
+private:
+    void ShowValues() override;
+    void TakeValues() override;
     std::array<double*, 4> values();
-    void btnOKClick();
 
     std::array<TcoNumEdit*, 4> edits_{};  // top, bottom, left, right
 };

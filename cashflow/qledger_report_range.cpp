@@ -2,7 +2,6 @@
 #include "cashflow/qledger_report_range.h"
 
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,12 +10,11 @@
 
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_layout_support.h"
-#include "platform/widgets/help_service.h"
 #include "shell/start_date_settings_dialog.h"
 
 using namespace qledger_ui;
 
-TfrmReportRange::TfrmReportRange(QWidget* parent) : QDialog(parent)
+TfrmReportRange::TfrmReportRange(QWidget* parent) : TLayoutDialog(parent, kHelpContext)
 {
     setObjectName(QStringLiteral("TfrmReportRange"));
     setWindowTitle(qtr(N_("Tallyra!")) + ' ' + qtr(N_("Report Range")));
@@ -41,25 +39,19 @@ TfrmReportRange::TfrmReportRange(QWidget* parent) : QDialog(parent)
     grid->addWidget(dtpToDate_, 2, 2);
     connect(rbAll_, &QRadioButton::clicked, this, [this] { rangeClicked(); });
     connect(rbPart_, &QRadioButton::clicked, this, [this] { rangeClicked(); });
-    QDialogButtonBox* buttons = OkCancelHelpButtons();
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { btnOKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addWidget(buttons);
+    AddButtonRow(layout);
     // A few short fields: stretching the window would only pull them apart.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-
-void TfrmReportRange::showEvent(QShowEvent* event)
+void TfrmReportRange::ShowValues()
 {
     (ReportRange ? rbPart_ : rbAll_)->setChecked(true);
     dtpFromDate_->setDate(DateOfDay(ReportStartDate));
     dtpToDate_->setDate(DateOfDay(ReportEndDate));
     rangeClicked();
-    QDialog::showEvent(event);
 }
 
 void TfrmReportRange::rangeClicked()
@@ -70,12 +62,11 @@ void TfrmReportRange::rangeClicked()
         w->setEnabled(part);
 }
 
-void TfrmReportRange::btnOKClick()
+void TfrmReportRange::TakeValues()
 {
     ReportRange = rbPart_->isChecked();
     if (ReportRange) {
         ReportStartDate = DayOfDate(dtpFromDate_->date());
         ReportEndDate = DayOfDate(dtpToDate_->date());
     }
-    accept();
 }

@@ -3,15 +3,14 @@
 // keep their old values for the next time "Part" is chosen.
 #pragma once
 
-#include <QDialog>
-
+#include "cashflow/qledger_layout_support.h"
 #include "platform/types.h"
 
 class QDateEdit;
 class QLabel;
 class QRadioButton;
 
-class TfrmReportRange : public QDialog {
+class TfrmReportRange : public qledger_ui::TLayoutDialog<TfrmReportRange> {
     Q_OBJECT
 public:
     explicit TfrmReportRange(QWidget* parent = nullptr);
@@ -21,16 +20,6 @@ public:
     bool ReportRange = false;  // false "All", true "Part"
     TDateTime ReportStartDate = 0, ReportEndDate = 0;
 
-    // The values from a record with the same names (the document, the setup window's copy), and back.
-    template <class Values>
-    void LoadFrom(const Values& values) { Copy(*this, values); }
-    template <class Values>
-    void StoreIn(Values& values) const { Copy(values, *this); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     template <class To, class From>
     static void Copy(To& to, const From& from)
     {
@@ -39,8 +28,10 @@ private:
         to.ReportEndDate = from.ReportEndDate;
     }
 
+private:
+    void ShowValues() override;
+    void TakeValues() override;
     void rangeClicked();
-    void btnOKClick();
 
     QRadioButton *rbAll_ = nullptr, *rbPart_ = nullptr;
     QLabel *lblFrom_ = nullptr, *lblTo_ = nullptr;
