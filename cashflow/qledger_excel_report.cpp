@@ -19,15 +19,6 @@ std::string Cell(int column, int row) {
     return name + std::to_string(row);
 }
 
-std::string Trimmed(const std::string& s) {
-    std::size_t first = 0, last = s.size();
-    while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
-    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
-    return s.substr(first, last - first);
-}
-
-bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || code == 15; }
-
 }  // namespace
 
 void TExcelReport::BeginReport() {
@@ -75,7 +66,7 @@ void TExcelReport::WriteWorkbook(platform::office::SheetSink& sheet) {
 }
 
 void TExcelReport::WriteHeaderBlock() {
-    const std::string label = Trimmed(LabelText);
+    const std::string label = TrimmedLabel();
     if (DisplayLabel && !label.empty()) {
         ++sheetRow_;
         Put(0, sheetRow_, label);

@@ -106,9 +106,9 @@ void Regular(TReportFontRec& font, int points) {
     SetSize(font, points);
 }
 
-bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || code == 15; }
-
 }  // namespace
+
+bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || code == 15; }
 
 std::string TAmortScheduleReportClass::Amount(long double value) const { return amounts_(value); }
 
@@ -491,6 +491,13 @@ std::string TScheduleExportInputs::CompoundingText(bool exactDays, int code) con
 
 std::string TScheduleExportInputs::CompoundingWord() const {
     return ComputeMethod == 1 ? _("Rate Period") : ComputeMethod == 2 ? _("Interval") : _("Compounding");
+}
+
+std::string TScheduleExportInputs::TrimmedLabel() const {
+    std::size_t first = 0, last = LabelText.size();
+    while (first < last && static_cast<unsigned char>(LabelText[first]) <= 32) ++first;
+    while (last > first && static_cast<unsigned char>(LabelText[last - 1]) <= 32) --last;
+    return LabelText.substr(first, last - first);
 }
 
 void FilterRowsToRange(TTransactionsList& rows, TDateTime start, TDateTime end) {

@@ -103,6 +103,8 @@ struct TScheduleExportInputs {
     std::string CompoundingText(bool exactDays, int code) const;
     // "Compounding", "Rate Period" or "Interval" by the compute method.
     std::string CompoundingWord() const;
+    // LabelText without the blanks and control characters around it, as the exports print it.
+    std::string TrimmedLabel() const;
     // The event line a row came from; raises when the row names none.
     const TReportBufferInputClass& LineOf(const TTransactionClass& row) const;
 
@@ -110,6 +112,8 @@ private:
     mutable TAmountText amounts_;
 };
 
+// The line kinds whose rows the reports number in their first column; the others show their name.
+bool IsNumberedCode(int code);
 // Keeps the rows dated from start to end, both days included.
 void FilterRowsToRange(TTransactionsList& rows, TDateTime start, TDateTime end);
 // 1st to 4th quarter of a month in the fiscal year ending with month yearEnd; 0 for no month.

@@ -9,19 +9,6 @@
 namespace text = platform::text;
 namespace office = platform::office;
 
-namespace {
-
-std::string Trimmed(const std::string& s) {
-    std::size_t first = 0, last = s.size();
-    while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
-    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
-    return s.substr(first, last - first);
-}
-
-bool IsNumberedCode(int code) { return code == 9 || code == 11 || code == 13 || code == 15; }
-
-}  // namespace
-
 void TWordReport::BeginReport() {
     doc_ = office::DocxWriter();
     doc_.page(office::pageWidthForLayout(ColumnLayout), 25, 25);
@@ -53,7 +40,7 @@ void TWordReport::WriteHeader() {
     if (ShowHeader) header += "\r" + HeaderText;
     doc_.header(header, true);
     if (ShowFooter) doc_.footer(FooterText);
-    const std::string label = Trimmed(LabelText);
+    const std::string label = TrimmedLabel();
     if (DisplayLabel && !label.empty()) doc_.type(label + "\r");
     if (DisplayCompound && ComputeMethod <= 3) {
         const char* caption = ComputeMethod == 1 ? N_("Rate Period") : ComputeMethod == 2 ? N_("Interval") : N_("Compound Period");
