@@ -106,56 +106,55 @@ void PrintDepreciationSchedule(print::PageWriter& w, const TDepreciationRows& ro
 }
 
 // ---------------------------------------------------------------------------------------------------------
+namespace {
+
+// What the three classic methods differ in besides their equation: the settings section, the document
+// extension and the prompts (in Prompt order).
+struct TClassicMethodInfo {
+    const char* section;
+    const char* extension;
+    const char* prompts[6];
+};
+
+const TClassicMethodInfo& InfoOf(TClassicMethod method)
+{
+    static const TClassicMethodInfo infos[] = {
+        {"StraintLine",
+         "sld",
+         {N_("&Asset?:"), N_("Boo&k Value?:"), N_("Sal&vage Value?:"), N_("&Recovery Period? (Yrs.):"),
+          N_("&Business Use?:"), N_("Placed &Into Service?:")}},
+        {"SumOfYears",
+         "sum",
+         {N_("&Asset?:"), N_("Book &Value?:"), N_("Salva&ge Value?:"), N_("&Recovery Period? (Yrs):"),
+          N_("&Business Use?:"), N_("Placed &Into Service?:")}},
+        {"DeclainingBalance",
+         "dec",
+         {N_("&Asset?:"), N_("&Book Value?:"), N_("Salvage &Value?:"), N_("&Recovery Period? (Yrs.):"),
+          N_("Acceleration Percen&tage?:"), N_("Placed &Into Service?:")}},
+    };
+    return infos[static_cast<std::size_t>(method)];
+}
+
+template <class Equation>
+void RunClassicEquation(const TClassicDepInputs& in, TDepreciationRows& rows)
+{
+    Equation eq;
+    eq.SetInputs(in.BookValue, in.SalvageValue, in.RecoveryPeriod, in.DateInService, in.Percent, rows);
+    eq.Calculate();
+}
+
+}  // namespace
+
 TbufClassicDep::TbufClassicDep(TClassicMethod method) : method_(method)
 {
     InitTransferRec(0);
 }
 
-std::string TbufClassicDep::Section() const
-{
-    switch (method_) {
-    case TClassicMethod::StraightLine:
-        return "StraintLine";
-    case TClassicMethod::SumOfYears:
-        return "SumOfYears";
-    case TClassicMethod::DecliningBalance:
-        return "DeclainingBalance";
-    }
-    return {};
-}
+std::string TbufClassicDep::Section() const { return InfoOf(method_).section; }
 
-std::string TbufClassicDep::Extension() const
-{
-    switch (method_) {
-    case TClassicMethod::StraightLine:
-        return "sld";
-    case TClassicMethod::SumOfYears:
-        return "sum";
-    case TClassicMethod::DecliningBalance:
-        return "dec";
-    }
-    return {};
-}
+std::string TbufClassicDep::Extension() const { return InfoOf(method_).extension; }
 
-std::string TbufClassicDep::PromptText(Prompt p) const
-{
-    static const char* const straight[] = {N_("&Asset?:"),         N_("Boo&k Value?:"),
-                                           N_("Sal&vage Value?:"), N_("&Recovery Period? (Yrs.):"),
-                                           N_("&Business Use?:"),  N_("Placed &Into Service?:")};
-    static const char* const years[] = {N_("&Asset?:"),         N_("Book &Value?:"),
-                                        N_("Salva&ge Value?:"), N_("&Recovery Period? (Yrs):"),
-                                        N_("&Business Use?:"),  N_("Placed &Into Service?:")};
-    static const char* const declining[] = {N_("&Asset?:"),
-                                            N_("&Book Value?:"),
-                                            N_("Salvage &Value?:"),
-                                            N_("&Recovery Period? (Yrs.):"),
-                                            N_("Acceleration Percen&tage?:"),
-                                            N_("Placed &Into Service?:")};
-    const char* const* table = method_ == TClassicMethod::StraightLine ? straight
-                               : method_ == TClassicMethod::SumOfYears ? years
-                                                                       : declining;
-    return Tr(table[p]);
-}
+std::string TbufClassicDep::PromptText(Prompt p) const { return Tr(InfoOf(method_).prompts[p]); }
 
 void TbufClassicDep::SetData(const TClassicDepInputs& inputs)
 {
@@ -197,24 +196,15 @@ void TbufClassicDep::Calculate()
     TDepreciationRows rows;
     const TClassicDepInputs in = inputs_;
     switch (method_) {
-    case TClassicMethod::StraightLine: {
-        TequStraightLineDep eq;
-        eq.SetInputs(in.BookValue, in.SalvageValue, in.RecoveryPeriod, in.DateInService, in.Percent, rows);
-        eq.Calculate();
+    case TClassicMethod::StraightLine:
+        RunClassicEquation<TequStraightLineDep>(in, rows);
         break;
-    }
-    case TClassicMethod::SumOfYears: {
-        TequSumOfYearsDep eq;
-        eq.SetInputs(in.BookValue, in.SalvageValue, in.RecoveryPeriod, in.DateInService, in.Percent, rows);
-        eq.Calculate();
+    case TClassicMethod::SumOfYears:
+        RunClassicEquation<TequSumOfYearsDep>(in, rows);
         break;
-    }
-    case TClassicMethod::DecliningBalance: {
-        TequDecliningBalDep eq;
-        eq.SetInputs(in.BookValue, in.SalvageValue, in.RecoveryPeriod, in.DateInService, in.Percent, rows);
-        eq.Calculate();
+    case TClassicMethod::DecliningBalance:
+        RunClassicEquation<TequDecliningBalDep>(in, rows);
         break;
-    }
     }
     schedule_ = std::move(rows);
     calculated_ = in;

@@ -12,6 +12,20 @@
 
 class TAppInfoXML;
 
+// What the small-business models share: the window's title over their output and one record of their
+// inputs and results.
+template <class Values>
+class TBusinessModel {
+public:
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    void SetData(const Values& v) { values_ = v; }
+    const Values& Data() const { return values_; }
+
+protected:
+    std::string title_;
+    Values values_;
+};
+
 // ---------------------------------------------------------------------------------------------------------
 struct TEOQValues {
     long double CostToWrite = 0;
@@ -24,12 +38,9 @@ struct TEOQValues {
     bool operator==(const TEOQValues&) const = default;
 };
 
-class TbufEOQ {
+class TbufEOQ : public TBusinessModel<TEOQValues> {
 public:
     static std::string Section() { return "EOQ"; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    void SetData(const TEOQValues& v) { values_ = v; }
-    const TEOQValues& Data() const { return values_; }
     // Raises 604, 605 or 609 with nothing changed.
     void Calculate();
     std::string ClipboardText() const;
@@ -38,10 +49,6 @@ public:
     void WriteReport(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
     void SaveLastCalc(TAppInfoXML& store) const;
     void LoadLastCalc(TAppInfoXML& store);
-
-private:
-    std::string title_;
-    TEOQValues values_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -59,16 +66,13 @@ struct TPurPwrOptions {
     bool operator==(const TPurPwrOptions&) const = default;
 };
 
-class TbufPurchasingPower {
+class TbufPurchasingPower : public TBusinessModel<TPurPwrValues> {
 public:
     static constexpr int32_t kFirstTableYear = 1960, kLastTableYear = 2059;
     static std::string Section() { return "PurchasingPower"; }
 
     // The publisher's values: the span 1960 to the year before currentYear, and the built-in rates.
     explicit TbufPurchasingPower(int32_t currentYear = 2003);
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    void SetData(const TPurPwrValues& v) { values_ = v; }
-    const TPurPwrValues& Data() const { return values_; }
 
     // One entry per year, 1960 to 2059.
     const std::vector<TPurchasePowerRecord>& YearRates() const { return rates_; }
@@ -105,8 +109,6 @@ public:
 private:
     void checkSpan() const;
 
-    std::string title_;
-    TPurPwrValues values_;
     TPurPwrOptions options_;
     std::vector<TPurchasePowerRecord> rates_;
 };
@@ -117,12 +119,9 @@ struct TMarkupValues {
     bool operator==(const TMarkupValues&) const = default;
 };
 
-class TbufMarkupDiscount {
+class TbufMarkupDiscount : public TBusinessModel<TMarkupValues> {
 public:
     static std::string Section() { return "MarkupDiscountCalc"; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    void SetData(const TMarkupValues& v) { values_ = v; }
-    const TMarkupValues& Data() const { return values_; }
     // Raises 605-608 with nothing changed.
     void Calculate();
     std::string ClipboardText() const;
@@ -130,10 +129,6 @@ public:
     void WriteReport(platform::print::PageWriter& w) const;
     void SaveLastCalc(TAppInfoXML& store) const;
     void LoadLastCalc(TAppInfoXML& store);
-
-private:
-    std::string title_;
-    TMarkupValues values_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -143,13 +138,10 @@ struct TPerCombValues {
     bool operator==(const TPerCombValues&) const = default;
 };
 
-class TbufPermutationsCombinations {
+class TbufPermutationsCombinations : public TBusinessModel<TPerCombValues> {
 public:
     static constexpr int32_t kMaxSize = 127;
     static std::string Section() { return "PerComCalc"; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    void SetData(const TPerCombValues& v) { values_ = v; }
-    const TPerCombValues& Data() const { return values_; }
     // Sizes outside 1-127 are refused ("Value is not within required range"), a subset above the universe
     // as the equation refuses it. Counts are exact while they have at most 20 digits.
     void Calculate();
@@ -163,8 +155,6 @@ public:
     void LoadLastCalc(TAppInfoXML& store);
 
 private:
-    std::string title_;
-    TPerCombValues values_;
     std::string permutationsText_ = "0", combinationsText_ = "0";
 };
 
