@@ -149,3 +149,20 @@ private:
     long double numPmtsOnEntry_ = 0;
     bool quiet_ = false;
 };
+
+// A cash-flow window over a buffer of its own: the calls each such window hands straight to its buffer.
+template <class TBuffer>
+class TcalcCashFlowsOf : public TcalcCashFlowsBase {
+public:
+    TBuffer& Buffer() { return buffer_; }
+
+protected:
+    TcalcCashFlowsOf(QWidget* owner, Texts texts) : TcalcCashFlowsBase(owner, std::move(texts), buffer_) {}
+    void CalculateBuffer() override { buffer_.Calculate(); }
+    bool SaveDocument(const std::string& path) override { return buffer_.SaveToFile(path); }
+    bool LoadDocument(const std::string& path) override { return buffer_.LoadFromFile(path); }
+    void LocalDefaults() override { buffer_.ApplyLocalDefaults(); }
+    void GlobalDefaults() override { buffer_.ApplyGlobalDefaults(); }
+
+    TBuffer buffer_;
+};

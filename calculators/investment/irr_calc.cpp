@@ -8,12 +8,11 @@ using fixed_income::Field;
 using K = TFixedIncomeField::Kind;
 
 TcalcIRR::TcalcIRR(QWidget* owner)
-    : TcalcCashFlowsBase(owner,
-                         {QString::fromUtf8(_("Internal Rate of Return")) + ' ' + QString::fromUtf8(_("Calculator")),
-                          QStringLiteral("IRR"), "irr", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
-                          QString::fromUtf8(_("Default Frequencies && Guess...")), "IRRTabKeyCell2Cell", 254, "pedPV",
-                          "pedNumPmts", "dtStartDate", true, true, false},
-                         buffer_)
+    : TcalcCashFlowsOf(owner,
+                       {QString::fromUtf8(_("Internal Rate of Return")) + ' ' + QString::fromUtf8(_("Calculator")),
+                        QStringLiteral("IRR"), "irr", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
+                        QString::fromUtf8(_("Default Frequencies && Guess...")), "IRRTabKeyCell2Cell", 254, "pedPV",
+                        "pedNumPmts", "dtStartDate", true, true, false})
 {
     setObjectName(QStringLiteral("TcalcIRR"));
     auto& t = buffer_.TransferRec;

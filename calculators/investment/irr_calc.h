@@ -3,21 +3,15 @@
 
 #include "calculators/investment/cash_flows_calc.h"
 
-class TcalcIRR : public TcalcCashFlowsBase {
+class TcalcIRR : public TcalcCashFlowsOf<TbufIRR> {
 public:
     explicit TcalcIRR(QWidget* owner = nullptr);
-    TbufIRR& Buffer() { return buffer_; }
 
 protected:
-    void CalculateBuffer() override { buffer_.Calculate(); }
     std::string CopyText() const override;
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
-    bool SaveDocument(const std::string& path) override { return buffer_.SaveToFile(path); }
-    bool LoadDocument(const std::string& path) override { return buffer_.LoadFromFile(path); }
     void StartFromLast() override { buffer_.LoadLastCalculation(SettingsSection().toStdString()); }
     void SaveLast() override { buffer_.SaveLastCalculation(SettingsSection().toStdString()); }
-    void LocalDefaults() override { buffer_.ApplyLocalDefaults(); }
-    void GlobalDefaults() override { buffer_.ApplyGlobalDefaults(); }
     void PublisherValues() override;
     void CopyInputsFrom(const TcalcCashFlowsBase& other) override;
     bool RunSettingsDialog() override;
@@ -27,7 +21,4 @@ protected:
         return {.Decimals = 3, .Digits = 4, .LeftInfo = {}, .RightInfo = "%", .Spaces = 0,
                 .UseThousandSeparator = Masks().CurrencyFormat.UseThousandSeparator};
     }
-
-private:
-    TbufIRR buffer_;
 };

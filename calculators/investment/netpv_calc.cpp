@@ -8,12 +8,11 @@ using fixed_income::Field;
 using K = TFixedIncomeField::Kind;
 
 TcalcNetPV::TcalcNetPV(QWidget* owner)
-    : TcalcCashFlowsBase(owner,
-                         {QString::fromUtf8(_("Net Present Value")) + ' ' + QString::fromUtf8(_("Calculator")),
-                          QStringLiteral("NetPV"), "npv", QString::fromUtf8(_("Net Present Value")),
-                          QStringLiteral("NetPVExport.csv"), QString::fromUtf8(_("Default Frequency...")),
-                          "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true},
-                         buffer_)
+    : TcalcCashFlowsOf(owner,
+                       {QString::fromUtf8(_("Net Present Value")) + ' ' + QString::fromUtf8(_("Calculator")),
+                        QStringLiteral("NetPV"), "npv", QString::fromUtf8(_("Net Present Value")),
+                        QStringLiteral("NetPVExport.csv"), QString::fromUtf8(_("Default Frequency...")),
+                        "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true})
 {
     setObjectName(QStringLiteral("TcalcNetPV"));
     auto& t = buffer_.TransferRec;
