@@ -30,6 +30,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -37,7 +38,6 @@ using platform::ui::q;
 using platform::ui::qtr;
 
 namespace {
-QString T(TCommonText key) { return q(CommonText(key)); }
 }  // namespace
 
 TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)

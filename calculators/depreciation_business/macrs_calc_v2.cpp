@@ -31,6 +31,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -43,8 +44,6 @@ const QDate kDayZero(1899, 12, 30);
 const QSize kDefaultSize(560, 640);
 // The Help buttons' topics: the calculator, its 179 page, and the options page.
 constexpr int kHelpCalculator = 303, kHelp179 = 6930, kHelpOptions = 301;
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 // The inputs of the MACRS window that calculated last; a window opening meanwhile starts from them.
 const TMacrsInputs* gLastMacrs = nullptr;

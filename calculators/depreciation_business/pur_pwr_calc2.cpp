@@ -32,6 +32,7 @@
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "shell/window_utils_widgets.h"
@@ -44,8 +45,6 @@ namespace {
 const QSize kDefaultSize(671, 511);
 constexpr int kHelp = 273;
 constexpr int kPairs = 3;
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 // The inputs of the purchasing-power window that calculated last; a window opening meanwhile starts from them.
 const TPurPwrValues* gLastPurPwr = nullptr;

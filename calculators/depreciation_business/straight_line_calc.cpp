@@ -28,6 +28,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -37,8 +38,6 @@ using platform::ui::qtr;
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 struct TKindTexts {
     const char* title;

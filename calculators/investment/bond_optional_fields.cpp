@@ -1,27 +1,16 @@
 #include "calculators/investment/bond_optional_fields.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include "core/common_types_texts.h"
 #include "platform/intl.h"
-#include "platform/widgets/dialog_buttons.h"
 #include "platform/widgets/qstring_helpers.h"
 
 namespace {
 
 using platform::ui::q;
 using platform::ui::qtr;
-
-std::function<bool(TfrmBondOptionalFields&)>& Answer()
-{
-    static std::function<bool(TfrmBondOptionalFields&)> answer;
-    return answer;
-}
 
 QLineEdit* LineEdit(const char* name, int length)
 {
@@ -35,12 +24,7 @@ std::string Text(const QString& s, int length) { return s.left(length).toStdStri
 
 }  // namespace
 
-void TfrmBondOptionalFields::setAnswer(std::function<bool(TfrmBondOptionalFields&)> answer)
-{
-    Answer() = std::move(answer);
-}
-
-TfrmBondOptionalFields::TfrmBondOptionalFields(QWidget* owner) : QDialog(owner, Qt::Tool)
+TfrmBondOptionalFields::TfrmBondOptionalFields(QWidget* owner) : TBondDetailDialog(owner)
 {
     setObjectName(QStringLiteral("TfrmBondOptionalFields"));
     setWindowTitle(qtr("Optional Details"));
@@ -69,12 +53,7 @@ TfrmBondOptionalFields::TfrmBondOptionalFields(QWidget* owner) : QDialog(owner, 
     form->addRow(qtr("Ratings?:"), pedRatings_);
     form->addRow(qtr("Notes?:"), pedNotes_);
     outer->addLayout(form, 1);
-    const auto buttons = platform::ui::OkCancelHelp(this, q(CommonText(TCommonText::OK)),
-                                                    q(CommonText(TCommonText::Cancel)), q(CommonText(TCommonText::Help)));
-    buttons.ok->setObjectName(QStringLiteral("btnClose"));
-    connect(buttons.ok, &QPushButton::clicked, this, &TfrmBondOptionalFields::btnCloseClick);
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    outer->addWidget(buttons.box);
+    addButtonRow(outer);
     resize(420, 260);
 }
 
@@ -89,16 +68,6 @@ void TfrmBondOptionalFields::SetFields(const std::string& description, const std
     CUSIP = Text(pedCUSIP_->text(), kCUSIPLength);
     Ratings = Text(pedRatings_->text(), kRatingsLength);
     Notes = Text(pedNotes_->toPlainText(), kNotesLength);
-}
-
-bool TfrmBondOptionalFields::Run()
-{
-    if (!Answer())
-        return exec() == QDialog::Accepted;
-    const bool ok = Answer()(*this);
-    if (ok)
-        btnCloseClick();
-    return ok;
 }
 
 void TfrmBondOptionalFields::btnCloseClick()

@@ -2,15 +2,14 @@
 // document and written in the copy and the printout.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include <QDialog>
+#include "calculators/investment/bond_detail_dialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
-class TfrmBondOptionalFields : public QDialog {
+class TfrmBondOptionalFields : public TBondDetailDialog<TfrmBondOptionalFields> {
     Q_OBJECT
 public:
     static constexpr int kDescriptionLength = 50, kCUSIPLength = 9, kRatingsLength = 24, kNotesLength = 250;
@@ -20,12 +19,8 @@ public:
     // The texts shown when the dialog opens, cut to the lengths above.
     void SetFields(const std::string& Description, const std::string& CUSIP, const std::string& Ratings,
                    const std::string& Notes);
-    // Shows the dialog; true after OK, when the four texts hold what was typed.
-    bool Run();
+    // After OK the four texts hold what was typed.
     std::string Description, CUSIP, Ratings, Notes;
-
-    // Tests answer the dialog: the function types into the fields and says OK (true) or Cancel.
-    static void setAnswer(std::function<bool(TfrmBondOptionalFields&)> answer);
 
 public slots:
     void btnCloseClick();

@@ -40,6 +40,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -66,8 +67,6 @@ enum Slot : std::size_t {
     sDuration = 24, sPriceChange = 25, sModifiedDuration = 26, sDirtyPrice = 31, sFee = 32, sQuantity = 33,
     sAccrued = 34, sTradeTotal = 35, sOr = 37, sDays = 38, sPricePerBond = 39
 };
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 std::function<TDateTime()>& Clock()
 {

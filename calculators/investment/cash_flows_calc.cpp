@@ -39,6 +39,7 @@
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -49,8 +50,6 @@ using platform::ui::qtr;
 
 namespace text = platform::text;
 namespace ui = platform::ui;
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 std::string DateText(TDateTime d) { return text::formatDateTime(Masks().DateFormat(true), d, text::current()); }
 std::string AmountText(long double a) { return text::format("%.2n", {a}, text::current()); }

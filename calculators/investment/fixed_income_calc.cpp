@@ -33,6 +33,7 @@
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
+#include "shell/common_text_ui.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
@@ -42,8 +43,6 @@ using platform::ui::qtr;
 
 const QDate kDayZero(1899, 12, 30);
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 QString Prompt(const std::string& prompt, bool dropQuestion)
 {

@@ -13,6 +13,7 @@
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
+#include "shell/common_text_ui.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
@@ -21,7 +22,6 @@ std::function<bool(TfrmIrrSettings&)>& Answer()
     static std::function<bool(TfrmIrrSettings&)> answer;
     return answer;
 }
-QString T(TCommonText key) { return QString::fromStdString(CommonText(key)); }
 }  // namespace
 
 void TfrmIrrSettings::setAnswer(std::function<bool(TfrmIrrSettings&)> answer) { Answer() = std::move(answer); }

@@ -37,6 +37,7 @@
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "shell/import_frm.h"
@@ -48,7 +49,6 @@ using platform::ui::qtr;
 
 namespace ui = platform::ui;
 const QDate kDayZero(1899, 12, 30);
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 std::function<std::optional<double>()>& ImportAnswer()
 {

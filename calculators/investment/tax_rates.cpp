@@ -1,28 +1,16 @@
 #include "calculators/investment/tax_rates.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "calculators/investment/fixed_income_calc.h"
-#include "core/common_types_texts.h"
 #include "platform/intl.h"
-#include "platform/widgets/dialog_buttons.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
 
-using platform::ui::q;
 using platform::ui::qtr;
-
-std::function<bool(TfrmTaxRates&)>& Answer()
-{
-    static std::function<bool(TfrmTaxRates&)> answer;
-    return answer;
-}
 
 TcoNumEdit* RateEdit(const char* name)
 {
@@ -38,9 +26,7 @@ TcoNumEdit* RateEdit(const char* name)
 
 }  // namespace
 
-void TfrmTaxRates::setAnswer(std::function<bool(TfrmTaxRates&)> answer) { Answer() = std::move(answer); }
-
-TfrmTaxRates::TfrmTaxRates(QWidget* owner) : QDialog(owner, Qt::Tool)
+TfrmTaxRates::TfrmTaxRates(QWidget* owner) : TBondDetailDialog(owner)
 {
     setObjectName(QStringLiteral("TfrmTaxRates"));
     setWindowTitle(qtr("Tax Rates"));
@@ -69,12 +55,7 @@ TfrmTaxRates::TfrmTaxRates(QWidget* owner) : QDialog(owner, Qt::Tool)
     grid->setColumnStretch(2, 1);
     outer->addLayout(grid);
     outer->addStretch(1);
-    const auto buttons = platform::ui::OkCancelHelp(this, q(CommonText(TCommonText::OK)),
-                                                    q(CommonText(TCommonText::Cancel)), q(CommonText(TCommonText::Help)));
-    buttons.ok->setObjectName(QStringLiteral("btnClose"));
-    connect(buttons.ok, &QPushButton::clicked, this, &TfrmTaxRates::btnCloseClick);
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-    outer->addWidget(buttons.box);
+    addButtonRow(outer);
 }
 
 void TfrmTaxRates::SetRates(double stateIncome, double fedIncome, double stateCapGains, double fedCapGains)
@@ -87,16 +68,6 @@ void TfrmTaxRates::SetRates(double stateIncome, double fedIncome, double stateCa
     oedFedIncome_->SetNumericValue(fedIncome);
     oedStateCapGains_->SetNumericValue(stateCapGains);
     oedFedCapGains_->SetNumericValue(fedCapGains);
-}
-
-bool TfrmTaxRates::Run()
-{
-    if (!Answer())
-        return exec() == QDialog::Accepted;
-    const bool ok = Answer()(*this);
-    if (ok)
-        btnCloseClick();
-    return ok;
 }
 
 void TfrmTaxRates::btnCloseClick()

@@ -2,25 +2,19 @@
 // capital gains, in percent.
 #pragma once
 
-#include <functional>
-
-#include <QDialog>
+#include "calculators/investment/bond_detail_dialog.h"
 
 class TcoNumEdit;
 
-class TfrmTaxRates : public QDialog {
+class TfrmTaxRates : public TBondDetailDialog<TfrmTaxRates> {
     Q_OBJECT
 public:
     explicit TfrmTaxRates(QWidget* owner);
 
     // The rates shown when the dialog opens.
     void SetRates(double StateIncome, double FedIncome, double StateCapGains, double FedCapGains);
-    // Shows the dialog; true after OK, when the four rates hold what was typed. Cancel leaves them as set.
-    bool Run();
+    // After OK the four rates hold what was typed; Cancel leaves them as set.
     double StateIncome = 0, FedIncome = 0, StateCapGains = 0, FedCapGains = 0;
-
-    // Tests answer the dialog: the function types into the edits and says OK (true) or Cancel.
-    static void setAnswer(std::function<bool(TfrmTaxRates&)> answer);
 
 public slots:
     void btnCloseClick();

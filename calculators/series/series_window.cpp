@@ -38,6 +38,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
@@ -49,8 +50,6 @@ namespace {
 
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
 constexpr int kOptionsHelp = 301;
-
-QString T(TCommonText key) { return q(CommonText(key)); }
 
 // The whole day of a day number.
 TDateTime Day(TDateTime d) { return std::floor(d); }
