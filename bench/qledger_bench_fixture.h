@@ -3,22 +3,11 @@
 
 #include "cashflow/qledger_buffer.h"
 #include "core/date_math.h"
+#include "tests/support/qledger_documents.h"
 
 namespace qledger_bench {
 
-inline TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = static_cast<uint8_t>(frequency);
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
 // 100,000 at 6 % from 1 Jan 2026 with payments at the frequency; the payment Unknown unless given.
 inline void Loan(TbufQLedger& doc, int payments, int frequency, uint8_t compounding, double payment) {

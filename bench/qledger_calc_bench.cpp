@@ -12,6 +12,7 @@
 #include "platform/widgets/chart.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
+#include "tests/support/qledger_documents.h"
 
 namespace {
 
@@ -41,24 +42,10 @@ TcalcQLedger* LoanWindow(bool unknownPayment, bool expanded)
     TbufQLedger& doc = w->Document();
     while (doc.LineCount() > 0)
         doc.DeleteLine(doc.LineCount());
-    doc.YearLength = 2;
-    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
-    doc.SetAnnualRate(6);
+    qledger_test::MonthlyCompounding(doc, 6);
     const double start = 46023;
-    for (auto [code, date, amount, count] : {std::tuple{8, start, 100000.0, 1}, {9, start + 31, 599.55, 360}}) {
-        doc.AppendLine(doc.Rows);
-        TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-        line.KindCode = static_cast<uint8_t>(code);
-        line.Date = line.ScheduledDate = date;
-        line.RefreshDateText();
-        line.Amount = amount;
-        line.RefreshAmountText();
-        line.Count = static_cast<int16_t>(count);
-        line.RefreshCountText();
-        line.PmtFreq = 6;
-        line.FrequencyIndex = 5;
-        doc.UpdateLineEndDate(doc.LineCount());
-    }
+    qledger_test::AddLine(doc, 8, start, 100000, 1);
+    qledger_test::AddLine(doc, 9, start + 31, 599.55, 360);
     if (unknownPayment) {
         TBufferInputClass& payment = *doc.GetLine(2);
         payment.Amount = 0;

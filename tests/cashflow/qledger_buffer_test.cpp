@@ -13,25 +13,12 @@
 #include "cashflow/qledger_buffer.h"
 #include "core/date_math.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 #include "tests/support/raised_code.h"
 
 namespace {
 
-TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency = 6) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.RefreshDateText();
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = static_cast<uint8_t>(frequency);
-    line.FrequencyIndex = frequency - 1;
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
 void MarkAmountUnknown(TBufferInputClass& line) {
     line.Amount = 0;
@@ -54,12 +41,7 @@ void Prepare(TbufQLedger& doc, double ratePercent, uint8_t compounding = 6, uint
     doc.SetAnnualRate(ratePercent);
 }
 
-// Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at 8 %.
-TBufferInputClass& EightPercentLoan(TbufQLedger& doc, double payment) {
-    Prepare(doc, 8);
-    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
-    return AddLine(doc, 9, Date(2026, 2, 1), payment, 36);
-}
+using qledger_test::EightPercentLoan;
 
 std::vector<double> Amounts(const TBufferInputsList& lines, int from = 0) {
     std::vector<double> out;

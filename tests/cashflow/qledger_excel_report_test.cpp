@@ -13,40 +13,23 @@
 #include "cashflow/qledger_excel_report.h"
 #include "platform/office/sheet_sink.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 
 using platform::office::RecordedSheet;
 using ::testing::HasSubstr;
 
 namespace {
 
-TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.RefreshDateText();
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = 6;
-    line.FrequencyIndex = 5;
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
-// 10,000 on 1 January 2026 at 8 %, 36 monthly payments of 313.36 from 1 February.
+// The 8 % loan, calculated, with its label and any points and fees.
 void EightPercentLoan(TbufQLedger& doc, double points = 0, double otherCharges = 0) {
-    doc.YearLength = 2;
-    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
-    doc.SetAnnualRate(8);
-    TBufferInputClass& loan = AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    qledger_test::EightPercentLoan(doc);
     if (points || otherCharges) {
-        loan.SetNoteText("Points and Fees");
+        doc.GetLine(1)->SetNoteText("Points and Fees");
         doc.PointsPercent = points;
         doc.OtherCharges = otherCharges;
     }
-    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
     doc.SetLabelText("  Equipment loan");
     doc.CalculateDocument();
 }

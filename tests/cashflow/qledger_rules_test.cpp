@@ -7,25 +7,14 @@
 #include "cashflow/qledger_rules.h"
 #include "core/date_math.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 #include "tests/support/raised_code.h"
 
 namespace {
 
 namespace rules = qledger_rules;
 
-TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count, int frequency = 6) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = static_cast<uint8_t>(frequency);
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
 // ---- compounding and frequencies ----
 

@@ -22,6 +22,7 @@
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 
 namespace report = platform::report;
 using ::testing::ElementsAre;
@@ -29,27 +30,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.RefreshDateText();
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = 6;
-    line.FrequencyIndex = 5;
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
 void Prepare(TbufQLedger& doc, double ratePercent) {
-    doc.YearLength = 2;
     doc.ComputeMethod = 0;
-    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
-    doc.SetAnnualRate(ratePercent);
+    qledger_test::MonthlyCompounding(doc, ratePercent);
 }
 
 // Loan 1,000 on 1 January 2026, payments of 100 on 1 February, March and April, a rate change to

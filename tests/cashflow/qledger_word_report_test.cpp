@@ -12,6 +12,7 @@
 
 #include "cashflow/qledger_word_report.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 
 using platform::office::DocxWriter;
 using ::testing::ElementsAre;
@@ -19,35 +20,15 @@ using ::testing::HasSubstr;
 
 namespace {
 
-TBufferInputClass& AddLine(TbufQLedger& doc, int code, TDateTime date, double amount, int count) {
-    doc.AppendLine(doc.Rows);
-    TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-    line.KindCode = static_cast<uint8_t>(code);
-    line.Date = line.ScheduledDate = date;
-    line.RefreshDateText();
-    line.Amount = amount;
-    line.RefreshAmountText();
-    line.Count = static_cast<int16_t>(count);
-    line.RefreshCountText();
-    line.PmtFreq = 6;
-    line.FrequencyIndex = 5;
-    doc.UpdateLineEndDate(doc.LineCount());
-    return line;
-}
+using qledger_test::AddLine;
 
-void Start(TbufQLedger& doc, int yearLength = 2) {
-    doc.YearLength = static_cast<uint8_t>(yearLength);
-    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
-    doc.SetAnnualRate(8);
-}
+void Start(TbufQLedger& doc, int yearLength = 2) { qledger_test::MonthlyCompounding(doc, 8, yearLength); }
 
 void EightPercentLoan(TbufQLedger& doc) {
-    Start(doc);
-    TBufferInputClass& loan = AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
-    loan.SetNoteText("Points and Fees");
+    qledger_test::EightPercentLoan(doc);
+    doc.GetLine(1)->SetNoteText("Points and Fees");
     doc.PointsPercent = 1;
     doc.OtherCharges = 500;
-    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
     doc.SetLabelText("Equipment loan");
     doc.QtrTotals = true;
     doc.APRInfo = true;

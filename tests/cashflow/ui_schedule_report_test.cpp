@@ -12,6 +12,7 @@
 #include "cashflow/qledger_schedule_report.h"
 #include "platform/widgets/report_view.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/qledger_documents.h"
 
 namespace report = platform::report;
 using ::testing::ContainsRegex;
@@ -31,23 +32,7 @@ std::string run(const std::string& command) {
 }
 
 void EightPercentLoan(TbufQLedger& doc) {
-    doc.YearLength = 2;
-    doc.DefaultCompounding = doc.Compounding = doc.CompoundingChoice = 6;
-    doc.SetAnnualRate(8);
-    for (auto [code, date, amount, count] : {std::tuple{8, Date(2026, 1, 1), 10000.0, 1}, {9, Date(2026, 2, 1), 313.36, 36}}) {
-        doc.AppendLine(doc.Rows);
-        TBufferInputClass& line = *doc.GetLine(doc.LineCount());
-        line.KindCode = static_cast<uint8_t>(code);
-        line.Date = line.ScheduledDate = date;
-        line.RefreshDateText();
-        line.Amount = amount;
-        line.RefreshAmountText();
-        line.Count = static_cast<int16_t>(count);
-        line.RefreshCountText();
-        line.PmtFreq = 6;
-        line.FrequencyIndex = 5;
-        doc.UpdateLineEndDate(doc.LineCount());
-    }
+    qledger_test::EightPercentLoan(doc);
     doc.SetLabelText("Equipment loan");
     doc.HeaderText = "First Street Bank";
     doc.FooterText = "Prepared for the board";
