@@ -351,19 +351,7 @@ bool TbufClassicDep::LoadFile(const std::string& fileName)
         RaiseDepreciationError(309);
     if (read.Asset.size() > AssetWidth())
         read.Asset.resize(AssetWidth());
-    inputs_ = read;
-    schedule_.clear();
-    stale_ = false;
-    calculated_ = read;
-    // An older record holds no schedule. A document's stored rows are not trusted: its schedule is the one its inputs
-    // give.
-    if (xml) {
-        try {
-            Calculate();
-        } catch (const EDepreciation&) {
-            schedule_.clear();
-        }
-    }
+    TakeLoadedInputs(read, xml);
     return true;
 }
 
@@ -733,17 +721,7 @@ bool TbufMACRS::LoadFile(const std::string& fileName)
     if (!Finite(read.BookValue) || !Finite(read.Deduction179) || !std::isfinite(read.RecoveryPeriodYrs) ||
         !std::isfinite(read.PlacedIntoService))
         RaiseDepreciationError(309);
-    inputs_ = read;
-    calculated_ = read;
-    schedule_.clear();
-    stale_ = false;
-    if (xml) {
-        try {
-            Calculate();
-        } catch (const EDepreciation&) {
-            schedule_.clear();
-        }
-    }
+    TakeLoadedInputs(read, xml);
     return true;
 }
 

@@ -95,7 +95,39 @@ struct TClassicDepOptions {
     bool operator==(const TClassicDepOptions&) const = default;
 };
 
-class TbufClassicDep {
+// What the classic and MACRS buffers share: the inputs, those of the last calculation and its schedule.
+// Buffer gives Calculate.
+template <class Buffer, class Inputs>
+class TDepScheduleBuffer {
+public:
+    const Inputs& Data() const { return inputs_; }
+    const TDepreciationRows& Schedule() const { return schedule_; }
+    // A schedule of the inputs as they stand.
+    bool Calculated() const { return !schedule_.empty() && !stale_; }
+
+protected:
+    // Inputs read from a file become the calculator's. An older record holds no schedule; a document's
+    // stored rows are not trusted: its schedule is the one its inputs give, none when the equation refuses them.
+    void TakeLoadedInputs(const Inputs& read, bool document)
+    {
+        inputs_ = calculated_ = read;
+        schedule_.clear();
+        stale_ = false;
+        if (!document)
+            return;
+        try {
+            static_cast<Buffer&>(*this).Calculate();
+        } catch (const EDepreciation&) {
+            schedule_.clear();
+        }
+    }
+
+    Inputs inputs_, calculated_;
+    TDepreciationRows schedule_;
+    bool stale_ = false;
+};
+
+class TbufClassicDep : public TDepScheduleBuffer<TbufClassicDep, TClassicDepInputs> {
 public:
     explicit TbufClassicDep(TClassicMethod method);
     virtual ~TbufClassicDep() = default;
@@ -115,7 +147,6 @@ public:
 
     // Inputs from the window; a change from the calculated ones makes the schedule stale.
     void SetData(const TClassicDepInputs& inputs);
-    const TClassicDepInputs& Data() const { return inputs_; }
     void SetOptions(const TClassicDepOptions& options) { options_ = options; }
     const TClassicDepOptions& Options() const { return options_; }
 
@@ -128,9 +159,6 @@ public:
     // Runs the equation on the inputs; on an error the schedule stays as it was (and stale when the inputs changed
     // since it was computed).
     void Calculate();
-    const TDepreciationRows& Schedule() const { return schedule_; }
-    // A schedule of the inputs as they stand.
-    bool Calculated() const { return !schedule_.empty() && !stale_; }
 
     // 303 without a schedule of the current inputs.
     std::string ClipboardText() const;
@@ -155,11 +183,7 @@ private:
 
     TClassicMethod method_;
     std::string title_;
-    TClassicDepInputs inputs_;
-    TClassicDepInputs calculated_;
     TClassicDepOptions options_;
-    TDepreciationRows schedule_;
-    bool stale_ = false;
 };
 
 class TbufSLDep : public TbufClassicDep {
@@ -205,7 +229,7 @@ struct TMacrs179 {
     bool operator==(const TMacrs179&) const = default;
 };
 
-class TbufMACRS {
+class TbufMACRS : public TDepScheduleBuffer<TbufMACRS, TMacrsInputs> {
 public:
     // limitsFile: the vehicle limits ("auto.xml"); empty: the one beside the program.
     explicit TbufMACRS(const std::string& limitsFile = {});
@@ -225,7 +249,6 @@ public:
 
     void SetTitle(std::string title) { title_ = std::move(title); }
     void SetData(const TMacrsInputs& inputs);
-    const TMacrsInputs& Data() const { return inputs_; }
     void SetOptions(const TMacrsOptions& options) { options_ = options; }
     const TMacrsOptions& Options() const { return options_; }
     void InitTransferRec(TDateTime today);
@@ -235,8 +258,6 @@ public:
 
     // Runs the equation; on an error the schedule is empty and the results keep their values.
     void Calculate();
-    const TDepreciationRows& Schedule() const { return schedule_; }
-    bool Calculated() const { return !schedule_.empty() && !stale_; }
     // The sentence about special and bonus depreciation of the last calculation; may be empty.
     const std::string& QualifiedAmountText() const { return sentence_; }
     long double SpecialAllowance() const { return special_; }
@@ -271,11 +292,8 @@ private:
 
     TequMACRSDep equation_;
     std::string title_;
-    TMacrsInputs inputs_, calculated_;
     TMacrsOptions options_;
     TMacrs179 rec179_;
-    TDepreciationRows schedule_;
-    bool stale_ = false;
     std::string sentence_;
     long double special_ = 0;
     double bonus_ = 0, reduction_ = 0, vehicleBonus_ = 0;
