@@ -12,8 +12,11 @@
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "tests/support/amortization_example.h"
 
 namespace {
+
+using amort_test::ExampleLoan;
 
 TDateTime D(int y, int m, int d) { return date_math::Encode(y, m, d); }
 
@@ -21,26 +24,7 @@ class AmortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InstallMasks(std::make_unique<TMasks>(1, "M/d/yyyy"));
-    }
-
-    // The example loan with one value left open (0) and the rest given.
-    static TcalcAmortTransferRec Example(double amount = 100000, int periods = 360, float rate = 6,
-                                         double payment = 0, int method = 0, int pyr = 5, int cmp = 6)
-    {
-        TcalcAmortTransferRec r;
-        r.oedPVValue = amount;
-        r.oedNumPmtsValue = static_cast<std::uint16_t>(periods);
-        r.oedRateValue = rate;
-        r.oedPmtValue = payment;
-        r.oedOrgDateValue = D(2007, 4, 1);
-        r.oedFirstPmtDateValue = D(2007, 5, 1);
-        r.cbxPYRXfer = pyr;
-        r.cbxPYRText = "Monthly";
-        r.cbxCmpPYRXfer = cmp;
-        r.cbxAmortMthdXfer = method;
-        return r;
+        amort_test::UseAmortizationFormats();
     }
 
     TbufFlexAmort buf{[] { return D(2007, 4, 1); }};
@@ -70,7 +54,7 @@ int CodeOf(const std::function<void()>& f)
 TEST_F(AmortTest, SolvesEachUnknownAsTheSpreadsheetDoes)
 {
     // 599.55 = PMT(0.5 %, 360, -100000)
-    Calc(Example());
+    Calc(ExampleLoan());
     EXPECT_NEAR(buf.Inputs.oedPmtValue, 599.55, 0.005);
     EXPECT_EQ(buf.KindSolved, 4);
     EXPECT_EQ(buf.RowCount(), 361);
@@ -78,17 +62,17 @@ TEST_F(AmortTest, SolvesEachUnknownAsTheSpreadsheetDoes)
 
     // PV(0.5 %, 360, -599.55) = 99,999.91
     buf.ForcePaymentCalc = false;
-    Calc(Example(0, 360, 6, 599.55));
+    Calc(ExampleLoan(0, 360, 6, 599.55));
     EXPECT_NEAR(buf.Inputs.oedPVValue, 99999.91, 0.011);
     EXPECT_EQ(buf.KindSolved, 1);
 
     // NPER(0.5 %, -599.55, 100000) = 360.0009: 360 periods, the last one a little larger.
-    Calc(Example(100000, 0, 6, 599.55));
+    Calc(ExampleLoan(100000, 0, 6, 599.55));
     EXPECT_EQ(buf.Inputs.oedNumPmtsValue, 360);
     EXPECT_EQ(buf.KindSolved, 2);
 
     // 12 x RATE(360, -599.55, 100000) = 5.99999 %
-    Calc(Example(100000, 360, 0, 599.55));
+    Calc(ExampleLoan(100000, 360, 0, 599.55));
     EXPECT_NEAR(buf.Inputs.oedRateValue, 6.0, 0.0001);
     EXPECT_EQ(buf.KindSolved, 3);
 }
@@ -96,7 +80,7 @@ TEST_F(AmortTest, SolvesEachUnknownAsTheSpreadsheetDoes)
 TEST_F(AmortTest, CanadianCompoundsSemiannuallyAndForcesMonthly)
 {
     // 639.81 = PMT(1.03^(1/6) - 1, 300, -100000); weekly payments are taken as monthly.
-    Calc(Example(100000, 300, 6, 0, amCanadian, 1, 2));
+    Calc(ExampleLoan(100000, 300, 6, 0, amCanadian, 1, 2));
     EXPECT_EQ(buf.Inputs.cbxPYRXfer, 5);
     EXPECT_EQ(buf.PaymentCode, fcMonthly);
     EXPECT_NEAR(buf.Inputs.oedPmtValue, 639.81, 0.005);
@@ -106,7 +90,7 @@ TEST_F(AmortTest, InterestOnlyPeriodsThenAmortizing)
 {
     // 12 payments of 500.00 interest, then 607.00 = PMT(0.5 %, 348, -100000).
     buf.IntOnlyPeriods = 12;
-    Calc(Example());
+    Calc(ExampleLoan());
     const auto& rows = buf.ScheduleRows();
     ASSERT_EQ(rows.Count(), 361);
     for (int i = 1; i <= 12; ++i) EXPECT_NEAR(static_cast<double>(rows[i]->Payment), 500.00, 0.005) << i;
@@ -119,7 +103,7 @@ TEST_F(AmortTest, BalloonSolvedKeepsThePayment)
     // FV(0.5 %, 59, 599.55, -100000) x 1.005 = 93,653.94: the 60th payment pays it all.
     buf.BalloonAmount = -1;
     buf.ForcePaymentCalc = false;
-    Calc(Example(100000, 60, 6, 599.55));
+    Calc(ExampleLoan(100000, 60, 6, 599.55));
     EXPECT_DOUBLE_EQ(buf.Inputs.oedPmtValue, 599.55);
     ASSERT_EQ(buf.RowCount(), 61);
     EXPECT_NEAR(static_cast<double>(buf.ScheduleRows().Last()->Payment), 93653.94, 0.05);
@@ -129,9 +113,9 @@ TEST_F(AmortTest, BalloonSolvedKeepsThePayment)
 TEST_F(AmortTest, ForcedRecalculationSolvesTheLastUnknownAgain)
 {
     buf.ForcePaymentCalc = true;
-    Calc(Example(100000, 360, 0, 599.55));
+    Calc(ExampleLoan(100000, 360, 0, 599.55));
     ASSERT_EQ(buf.KindSolved, 3);
-    TcalcAmortTransferRec all = Example(100000, 360, 7, 599.55);
+    TcalcAmortTransferRec all = ExampleLoan(100000, 360, 7, 599.55);
     Calc(all);  // the rate is cleared and solved again
     EXPECT_EQ(buf.KindSolved, 3);
     EXPECT_NEAR(buf.Inputs.oedRateValue, 6.0, 0.0001);
@@ -139,7 +123,7 @@ TEST_F(AmortTest, ForcedRecalculationSolvesTheLastUnknownAgain)
 
 TEST_F(AmortTest, NoInterestTakesTheRateAsZero)
 {
-    Calc(Example(12000, 12, 9, 0, amNoInterest));
+    Calc(ExampleLoan(12000, 12, 9, 0, amNoInterest));
     EXPECT_EQ(buf.Inputs.oedRateValue, 0);
     EXPECT_NEAR(buf.Inputs.oedPmtValue, 1000.00, 0.005);
 }
@@ -176,7 +160,7 @@ TEST_F(AmortTest, ErrorsCarryTheirTypeCodeAndText)
     };
     for (const Case& c : cases) {
         TbufFlexAmort b([] { return D(2007, 4, 1); });
-        TcalcAmortTransferRec r = Example();
+        TcalcAmortTransferRec r = ExampleLoan();
         c.set(b, r);
         b.SetInputs(r);
         try {
@@ -199,7 +183,7 @@ TEST_F(AmortTest, ErrorsCarryTheirTypeCodeAndText)
 
 TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
 {
-    Calc(Example());
+    Calc(ExampleLoan());
     const int rows = buf.RowCount();
     const double payment = buf.Inputs.oedPmtValue;
     struct Case {
@@ -213,7 +197,7 @@ TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
         {"payment index 40", [](auto& r) { r.cbxPYRXfer = 40; }},
     };
     for (const Case& c : cases) {
-        TcalcAmortTransferRec r = Example();
+        TcalcAmortTransferRec r = ExampleLoan();
         c.set(r);
         buf.SetInputs(r);
         EXPECT_THROW(buf.Calculate(), ECashScheduleException) << c.what;
@@ -221,7 +205,7 @@ TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
     }
     EXPECT_DOUBLE_EQ(payment, 599.55);
     // A 1000 % rate and a negative amount are the engine's to answer: an answer or a coded error.
-    for (auto r : {Example(100000, 360, 1000), Example(-100000)}) {
+    for (auto r : {ExampleLoan(100000, 360, 1000), ExampleLoan(-100000)}) {
         buf.SetInputs(r);
         try {
             buf.Calculate();
@@ -281,7 +265,7 @@ TEST_F(AmortTest, AprCountsFeesAndPointsOnce)
         TbufFlexAmort b([] { return D(2007, 4, 1); });
         b.OneTimeFees = c.fees;
         b.PointsPaidMthd = c.pointsPaid;
-        TcalcAmortTransferRec r = Example();
+        TcalcAmortTransferRec r = ExampleLoan();
         r.oedPointsValue = c.points;
         b.SetInputs(r);
         b.Calculate();
@@ -303,7 +287,7 @@ TEST_F(AmortTest, AprCountsFeesAndPointsOnce)
 
 TEST_F(AmortTest, ZeroPaymentReSolvesTheLaterRegularPaymentsAndKeepsExtras)
 {
-    Calc(Example());
+    Calc(ExampleLoan());
     buf.RecalcPmtAfterZero = true;
     auto& rows = buf.ScheduleRows();
     // 99,085.92 after payment 9, plus a month's interest (495.43) with payment 10 at 0.
@@ -321,7 +305,7 @@ TEST_F(AmortTest, ZeroPaymentReSolvesTheLaterRegularPaymentsAndKeepsExtras)
     // take it into account:
     // (99,581.35 - 500 x 1.005^-10) x 0.005 / (1 - 1.005^-350) = 600.30.
     TbufFlexAmort b([] { return D(2007, 4, 1); });
-    b.SetInputs(Example());
+    b.SetInputs(ExampleLoan());
     b.Calculate();
     b.RecalcPmtAfterZero = true;
     b.InsertRow(22, b.ScheduleRows()[20]);
@@ -343,7 +327,7 @@ TEST_F(AmortTest, ZeroPaymentReSolvesTheLaterRegularPaymentsAndKeepsExtras)
 
 TEST_F(AmortTest, ExtraPaymentSetToZeroIsDropped)
 {
-    Calc(Example(1000, 12, 12));
+    Calc(ExampleLoan(1000, 12, 12));
     buf.InsertRow(5, buf.ScheduleRows()[3]);
     buf.ScheduleRows()[4]->IsExtraPmt = 1;  // amount 0
     buf.Recalculate();
@@ -352,13 +336,13 @@ TEST_F(AmortTest, ExtraPaymentSetToZeroIsDropped)
 
 TEST_F(AmortTest, LabelsFollowEachRowsFrequency)
 {
-    Calc(Example(1000, 14, 12));
+    Calc(ExampleLoan(1000, 14, 12));
     const auto& rows = buf.ScheduleRows();
     EXPECT_EQ(rows[0]->PmtNoYr, "Init/1");
     EXPECT_EQ(rows[1]->PmtNoYr, "1/01");
     EXPECT_EQ(rows[12]->PmtNoYr, "12/01");
     EXPECT_EQ(rows[13]->PmtNoYr, "13/02");
-    TcalcAmortTransferRec annual = Example(1000, 3, 12);
+    TcalcAmortTransferRec annual = ExampleLoan(1000, 3, 12);
     annual.cbxPYRXfer = 10;
     annual.cbxCmpPYRXfer = 11;
     annual.oedFirstPmtDateValue = D(2008, 4, 1);
@@ -370,7 +354,7 @@ TEST_F(AmortTest, LabelsFollowEachRowsFrequency)
 
 TEST_F(AmortTest, DeleteAndInsertKeepNumbersAndTheLoanRow)
 {
-    Calc(Example(1000, 9, 12));
+    Calc(ExampleLoan(1000, 9, 12));
     buf.DeleteRow(5);
     ASSERT_EQ(buf.RowCount(), 9);
     const auto& rows = buf.ScheduleRows();

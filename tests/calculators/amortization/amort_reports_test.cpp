@@ -7,6 +7,7 @@
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
+#include "tests/support/amortization_example.h"
 #include "platform/report/report_export.h"
 #include "platform/report/report_template.h"
 #include "platform/text_format.h"
@@ -23,18 +24,8 @@ class AmortReportsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InstallMasks(std::make_unique<TMasks>(1, "M/d/yyyy"));
-        TcalcAmortTransferRec r;
-        r.oedPVValue = 100000;
-        r.oedNumPmtsValue = 360;
-        r.oedRateValue = 6;
-        r.oedOrgDateValue = D(2007, 4, 1);
-        r.oedFirstPmtDateValue = D(2007, 5, 1);
-        r.cbxPYRXfer = 5;
-        r.cbxPYRText = "Monthly";
-        r.cbxCmpPYRXfer = 6;
-        buf.SetInputs(r);
+        amort_test::UseAmortizationFormats();
+        buf.SetInputs(amort_test::ExampleLoan());
         buf.Calculate();
         buf.SetTitle("Amortization Schedule");
     }

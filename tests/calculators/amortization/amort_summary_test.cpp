@@ -7,6 +7,7 @@
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "tests/support/amortization_example.h"
 
 namespace {
 
@@ -17,17 +18,8 @@ class AmortSummaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InstallMasks(std::make_unique<TMasks>(1, "M/d/yyyy"));
-        TcalcAmortTransferRec r;
-        r.oedPVValue = 100000;
-        r.oedNumPmtsValue = 360;
-        r.oedRateValue = 6;
-        r.oedOrgDateValue = D(2007, 4, 1);
-        r.oedFirstPmtDateValue = D(2007, 5, 1);
-        r.cbxPYRXfer = 5;
-        r.cbxCmpPYRXfer = 6;
-        loan.SetInputs(r);
+        amort_test::UseAmortizationFormats();
+        loan.SetInputs(amort_test::ExampleLoan());
         loan.Calculate();
         sum.Reset(D(2007, 4, 1));
     }

@@ -10,6 +10,7 @@
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "tests/support/amortization_example.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ class AprTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::text::setCurrent(platform::text::unitedStates());
-        InstallMasks(std::make_unique<TMasks>(1, "M/d/yyyy"));
+        amort_test::UseAmortizationFormats();
     }
     // Hand-built rows: a loan row and payments of the given amounts, monthly from 2007-05-01.
     void Rows(std::initializer_list<double> payments, TDateTime origination = D(2007, 4, 1))
@@ -44,17 +44,7 @@ protected:
     }
     void Calc(double amount, int periods, float rate, double payment = 0)
     {
-        TcalcAmortTransferRec r;
-        r.oedPVValue = amount;
-        r.oedNumPmtsValue = static_cast<std::uint16_t>(periods);
-        r.oedRateValue = rate;
-        r.oedPmtValue = payment;
-        r.oedOrgDateValue = D(2007, 4, 1);
-        r.oedFirstPmtDateValue = D(2007, 5, 1);
-        r.cbxPYRXfer = 5;
-        r.cbxPYRText = "Monthly";
-        r.cbxCmpPYRXfer = 6;
-        buf.SetInputs(r);
+        buf.SetInputs(amort_test::ExampleLoan(amount, periods, rate, payment));
         buf.Calculate();
     }
     TbufFlexAmort buf{[] { return D(2007, 4, 1); }};
