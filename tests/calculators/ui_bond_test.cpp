@@ -38,27 +38,18 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class BondWindowTest : public CalculatorWindowTest {
+class BondWindowTest : public DocumentWindowTest {
 protected:
-    BondWindowTest() : CalculatorWindowTest("tallyra-bondwin-") {}
-    void SetUp() override
-    {
-        CalculatorWindowTest::SetUp();
-        saved = AppDataPath;
-        AppDataPath = folder;
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-    }
+    BondWindowTest() : DocumentWindowTest("tallyra-bondwin-") {}
     void TearDown() override
     {
-        TDocumentCommands::setDialogAnswer(nullptr);
         TfrmTaxRates::setAnswer(nullptr);
         TfrmBondOptionalFields::setAnswer(nullptr);
         TcalcBondWithCoupons::setClock(nullptr);
         setPrintedPageSink(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         deleteCalculatorWindows();
-        AppDataPath = saved;
-        CalculatorWindowTest::TearDown();
+        DocumentWindowTest::TearDown();
     }
     static QString text(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
 
@@ -76,9 +67,6 @@ protected:
         return w;
     }
     std::string errors() const { return messages.join("\n").toStdString(); }
-
-    std::filesystem::path saved;
-    QString dialogAnswer;
 };
 
 TEST_F(BondWindowTest, CalcSolvesThePriceThenTheYieldAsTheSpreadsheetDoes)

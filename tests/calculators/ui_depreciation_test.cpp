@@ -28,22 +28,9 @@
 
 namespace {
 
-class DepreciationWindowTest : public CalculatorWindowTest {
+class DepreciationWindowTest : public DocumentWindowTest {
 protected:
-    DepreciationWindowTest() : CalculatorWindowTest("tallyra-depwin-") {}
-    void SetUp() override
-    {
-        CalculatorWindowTest::SetUp();
-        saved = AppDataPath;
-        AppDataPath = folder;
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-    }
-    void TearDown() override
-    {
-        TDocumentCommands::setDialogAnswer(nullptr);
-        AppDataPath = saved;
-        CalculatorWindowTest::TearDown();
-    }
+    DepreciationWindowTest() : DocumentWindowTest("tallyra-depwin-") {}
     static void type(QWidget* w, const char* name, long double v)
     {
         TcoNumEdit* e = edit(w, name);
@@ -60,8 +47,6 @@ protected:
             type(w, "oedBusinessUsePct", 100);
         w->findChild<QDateEdit*>("oedDateInService")->setDate(QDate(2024, 7, 1));
     }
-    std::filesystem::path saved;
-    QString dialogAnswer;
 };
 
 TEST_F(DepreciationWindowTest, CalcShowsTheScheduleInTwoColumnsWhenItDoesNotFitOne)

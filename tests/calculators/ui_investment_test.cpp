@@ -46,27 +46,22 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class InvestmentWindowTest : public CalculatorWindowTest {
+class InvestmentWindowTest : public DocumentWindowTest {
 protected:
-    InvestmentWindowTest() : CalculatorWindowTest("tallyra-invwin-") {}
+    InvestmentWindowTest() : DocumentWindowTest("tallyra-invwin-") {}
     void SetUp() override
     {
-        CalculatorWindowTest::SetUp();
-        saved = AppDataPath;
-        AppDataPath = folder;
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+        DocumentWindowTest::SetUp();
         TcalcCashFlowsBase::setFileAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
-        TDocumentCommands::setDialogAnswer(nullptr);
         TcalcCashFlowsBase::setFileAnswer(nullptr);
         TirrCashFlowDlg::setAnswer(nullptr);
         TfrmIrrSettings::setAnswer(nullptr);
         TCalcOptionsBase::setImportAnswer(nullptr);
         deleteCalculatorWindows();
-        AppDataPath = saved;
-        CalculatorWindowTest::TearDown();
+        DocumentWindowTest::TearDown();
     }
     // Types a cell's text into the grid's editor and commits it with Enter.
     static void typeCell(platform::ui::StringGrid& grid, int r, int c, const QString& text)
@@ -106,8 +101,6 @@ protected:
             typeCell(w->Grid(), r++, 3, a);
         return w;
     }
-    std::filesystem::path saved;
-    QString dialogAnswer;
 };
 
 TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)

@@ -22,6 +22,7 @@
 #include "platform/widgets/message_box.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_window.h"
+#include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "tests/support/format_settings.h"
 
@@ -123,4 +124,29 @@ protected:
 
 private:
     std::string stem_;
+};
+
+// A window test over documents: the settings folder (where the autosave documents lie) is the test's own,
+// and the file dialogs answer dialogAnswer.
+class DocumentWindowTest : public CalculatorWindowTest {
+protected:
+    using CalculatorWindowTest::CalculatorWindowTest;
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        savedAppData_ = AppDataPath;
+        AppDataPath = folder;
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    }
+    void TearDown() override
+    {
+        TDocumentCommands::setDialogAnswer(nullptr);
+        AppDataPath = savedAppData_;
+        CalculatorWindowTest::TearDown();
+    }
+
+    QString dialogAnswer;
+
+private:
+    std::filesystem::path savedAppData_;
 };

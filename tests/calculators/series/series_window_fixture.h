@@ -17,25 +17,20 @@
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
 
-class SeriesWindowTest : public CalculatorWindowTest {
+class SeriesWindowTest : public DocumentWindowTest {
 protected:
-    using CalculatorWindowTest::CalculatorWindowTest;
+    using DocumentWindowTest::DocumentWindowTest;
     void SetUp() override
     {
-        CalculatorWindowTest::SetUp();
+        DocumentWindowTest::SetUp();
         savedDocuments = DocumentsFolder;
-        savedAppData = AppDataPath;
         DocumentsFolder = folder / "Data";
-        AppDataPath = folder;  // the settings file's folder, where the autosave documents lie
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
-        TDocumentCommands::setDialogAnswer(nullptr);
         DocumentsFolder = savedDocuments;
-        AppDataPath = savedAppData;
         platform::ui::setAskAnswer(QMessageBox::NoButton);
-        CalculatorWindowTest::TearDown();
+        DocumentWindowTest::TearDown();
     }
     template <class W>
     static std::unique_ptr<W> open(int instance = 1)
@@ -98,6 +93,5 @@ protected:
         QApplication::processEvents();
     }
 
-    std::filesystem::path savedDocuments, savedAppData;
-    QString dialogAnswer;
+    std::filesystem::path savedDocuments;
 };

@@ -35,25 +35,20 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-class FVWindowTest : public CalculatorWindowTest {
+class FVWindowTest : public DocumentWindowTest {
 protected:
-    FVWindowTest() : CalculatorWindowTest("tallyra-fvwin-") {}
+    FVWindowTest() : DocumentWindowTest("tallyra-fvwin-") {}
     void SetUp() override
     {
-        CalculatorWindowTest::SetUp();
+        DocumentWindowTest::SetUp();
         saved = DocumentsFolder;
-        savedAppData = AppDataPath;
         DocumentsFolder = folder / "Data";
-        AppDataPath = folder;  // the settings file's folder, where the autosave document lies
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
-        TDocumentCommands::setDialogAnswer(nullptr);
         DocumentsFolder = saved;
-        AppDataPath = savedAppData;
         platform::ui::setAskAnswer(QMessageBox::NoButton);
-        CalculatorWindowTest::TearDown();
+        DocumentWindowTest::TearDown();
     }
     std::unique_ptr<TcalcFVSchd> open(int instance = 1)
     {
@@ -114,8 +109,7 @@ protected:
         QApplication::processEvents();
     }
 
-    std::filesystem::path saved, savedAppData;
-    QString dialogAnswer;
+    std::filesystem::path saved;
 };
 
 TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
