@@ -35,37 +35,15 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/ez_num_ed.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/cashflow/qledger_window_fixture.h"
 
 namespace {
 
 using namespace qledger_ui;
 namespace fs = std::filesystem;
 
-class QLedgerDialogsTest : public CalculatorWindowTest {
+class QLedgerDialogsTest : public qledger_test::QLedgerWindowTest {
 protected:
-    QLedgerDialogsTest() : CalculatorWindowTest("tallyra_qledger_dialogs_") {}
-    void SetUp() override
-    {
-        const fs::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!fs::exists(reports, ec))
-            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
-        // Help pages from the source tree, set before anything asks for help.
-        setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
-        CalculatorWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        platform::ui::setAskAnswer(QMessageBox::NoButton);
-        CalculatorWindowTest::TearDown();
-    }
-    TcalcQLedger* open()
-    {
-        auto* w = openWindow<TcalcQLedger>(1, false);
-        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
-        return w;
-    }
     // A loan on 1 Jan 2026 and monthly payments from 1 Feb at the rate given.
     static void typeLoan(TcalcQLedger* w, const char* loan, const char* payment, const char* count, const char* rate)
     {

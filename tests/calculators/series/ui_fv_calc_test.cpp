@@ -28,37 +28,17 @@
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/calculators/series/series_window_fixture.h"
 
 // Messages and cell texts in failure reports as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-class FVWindowTest : public DocumentWindowTest {
+class FVWindowTest : public SeriesWindowTest {
 protected:
-    FVWindowTest() : DocumentWindowTest("tallyra-fvwin-") {}
-    void SetUp() override
-    {
-        DocumentWindowTest::SetUp();
-        saved = DocumentsFolder;
-        DocumentsFolder = folder / "Data";
-    }
-    void TearDown() override
-    {
-        DocumentsFolder = saved;
-        platform::ui::setAskAnswer(QMessageBox::NoButton);
-        DocumentWindowTest::TearDown();
-    }
-    std::unique_ptr<TcalcFVSchd> open(int instance = 1)
-    {
-        auto w = std::make_unique<TcalcFVSchd>();
-        TInstanceArgs args;
-        args.instance = instance;
-        w->InitInstance(args);
-        QApplication::processEvents();
-        return w;
-    }
+    FVWindowTest() : SeriesWindowTest("tallyra-fvwin-") {}
+    static std::unique_ptr<TcalcFVSchd> open(int instance = 1) { return SeriesWindowTest::open<TcalcFVSchd>(instance); }
     static void example(TcalcFVSchd& w)
     {
         edit(&w, "oedPV")->SetNumericValue(1000);
@@ -69,10 +49,6 @@ protected:
         w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);     // monthly
         w.findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);  // monthly
         w.findChild<QComboBox*>("cbxPmtMthd")->setCurrentIndex(0);  // in arrears
-    }
-    static QString shownCell(TcalcFVSchd& w, int r, int c)
-    {
-        return w.Grid().model()->index(r - 1, c).data(Qt::DisplayRole).toString();
     }
     static QString result(TcalcFVSchd& w, const char* name) { return edit(&w, name)->DisplayedText(); }
 
@@ -86,30 +62,8 @@ protected:
         EXPECT_TRUE(w.Documents().SaveAs());
         return file;
     }
-    // Closes a window opened by openWindow and lets it go.
-    static void closeWindow(QWidget* w)
-    {
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static QAction* item(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
     static QRadioButton* radio(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name); }
-    // Types text into grid cell (r, c) through its editor, then moves to row `next`.
-    template <class Editor, class Fn>
-    static void editCell(TcalcFVSchd& w, int r, int c, Fn type, int next)
-    {
-        platform::ui::StringGrid& g = w.Grid();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last edit's editor
-        g.setCurrentCell(r, c);
-        static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
-        Editor* editor = g.findChild<Editor*>();
-        ASSERT_NE(editor, nullptr);
-        type(*editor);
-        g.setCurrentCell(next, c);
-        QApplication::processEvents();
-    }
-
-    std::filesystem::path saved;
 };
 
 TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
@@ -130,12 +84,12 @@ TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
     // The opening line and twelve deposits; the last line carries the future value.
     click(w.get(), "btnSchedule");
     EXPECT_EQ(w->Grid().rowCount(), 14);
-    EXPECT_EQ(shownCell(*w, 1, 0), "Init/01");
-    EXPECT_EQ(shownCell(*w, 13, 0), "12/01");
-    EXPECT_EQ(shownCell(*w, 13, 1), "01/15/2025");
-    EXPECT_EQ(shownCell(*w, 13, 6), "$2,200.00");
-    EXPECT_EQ(shownCell(*w, 13, 8), "$2,295.23");
-    EXPECT_EQ(shownCell(*w, 13, 4), "6.0000%");
+    EXPECT_EQ(cell(*w, 1, 0), "Init/01");
+    EXPECT_EQ(cell(*w, 13, 0), "12/01");
+    EXPECT_EQ(cell(*w, 13, 1), "01/15/2025");
+    EXPECT_EQ(cell(*w, 13, 6), "$2,200.00");
+    EXPECT_EQ(cell(*w, 13, 8), "$2,295.23");
+    EXPECT_EQ(cell(*w, 13, 4), "6.0000%");
     platform::ui::YearTabs& years = w->Years();
     EXPECT_TRUE(years.isVisible());
     EXPECT_GT(years.height(), 10);  // built while hidden, the bar once kept no height
@@ -145,7 +99,7 @@ TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
     EXPECT_EQ(years.tabText(2), "25");
     years.setCurrentIndex(2);
     EXPECT_EQ(w->Grid().rowCount(), 2);  // only the deposit of 2025-01-15
-    EXPECT_EQ(shownCell(*w, 1, 8), "$2,295.23");
+    EXPECT_EQ(cell(*w, 1, 8), "$2,295.23");
     years.setCurrentIndex(0);
     shot(w.get(), "fv_schedule.png");
     w->resize(820, 660);
@@ -314,7 +268,7 @@ TEST_F(FVWindowTest, LeavingChangedInputsAsksToRecalculate)
     platform::ui::setAskAnswer(QMessageBox::No);
     click(w.get(), "btnSchedule");
     EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
-    EXPECT_EQ(shownCell(*w, 13, 8), "$2,295.23");
+    EXPECT_EQ(cell(*w, 13, 8), "$2,295.23");
     EXPECT_TRUE(w->findChild<QMenu*>("mnuAdjust")->isEnabled());
     click(w.get(), "btnCalc");  // "&Inputs..." goes back
     EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
@@ -324,7 +278,7 @@ TEST_F(FVWindowTest, LeavingChangedInputsAsksToRecalculate)
     platform::ui::setAskAnswer(QMessageBox::Yes);
     click(w.get(), "btnSchedule");
     EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgSchedule);
-    EXPECT_EQ(shownCell(*w, 13, 8), "$3,528.80");
+    EXPECT_EQ(cell(*w, 13, 8), "$3,528.80");
     EXPECT_TRUE(w->Calculated());
 }
 
@@ -343,11 +297,11 @@ TEST_F(FVWindowTest, GridEditsAreCheckedSortedAndRecalculated)
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_FALSE(w->GridEdited());
     EXPECT_EQ(result(*w, "oedFV"), "$2,815.58");
-    EXPECT_EQ(shownCell(*w, 5, 2), "$600.00");
+    EXPECT_EQ(cell(*w, 5, 2), "$600.00");
     // Reset Deposits puts the regular deposit back on every line but the opening one.
     item(w.get(), "mnuResetDeposits")->trigger();
-    EXPECT_EQ(shownCell(*w, 13, 8), "$2,295.23");
-    EXPECT_EQ(shownCell(*w, 1, 2), "$1,000.00");
+    EXPECT_EQ(cell(*w, 13, 8), "$2,295.23");
+    EXPECT_EQ(cell(*w, 1, 2), "$1,000.00");
 
     // A date before the first line's is refused and the line keeps its date.
     const QString before = g.cell(5, 1);
@@ -361,8 +315,8 @@ TEST_F(FVWindowTest, GridEditsAreCheckedSortedAndRecalculated)
     messages.clear();
     editCell<QDateEdit>(*w, 3, 1, [](QDateEdit& e) { e.setDate(QDate(2024, 4, 20)); }, 9);
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_EQ(shownCell(*w, 3, 1), "04/15/2024");
-    EXPECT_EQ(shownCell(*w, 4, 1), "04/20/2024");
+    EXPECT_EQ(cell(*w, 3, 1), "04/15/2024");
+    EXPECT_EQ(cell(*w, 4, 1), "04/20/2024");
 
     // A negative amount shows red.
     editCell<TcoNumEdit>(*w, 7, 2, [](TcoNumEdit& e) { e.SetNumericValue(-50); }, 2);
@@ -371,10 +325,10 @@ TEST_F(FVWindowTest, GridEditsAreCheckedSortedAndRecalculated)
     editCell<TcoNumEdit>(*w, 10, 4, [](TcoNumEdit& e) { e.SetNumericValue(9); }, 2);
     // A rate typed on a line inserts a rate change on its day; the later lines earn the new rate.
     EXPECT_EQ(w->Buffer().LineCount(), lineCount + 1);
-    EXPECT_EQ(shownCell(*w, 10, 4), "6.0000%");
-    EXPECT_EQ(shownCell(*w, 11, 1), shownCell(*w, 10, 1));
-    EXPECT_EQ(shownCell(*w, 11, 4), "9.0000%");
-    EXPECT_EQ(shownCell(*w, 12, 4), "9.0000%");
+    EXPECT_EQ(cell(*w, 10, 4), "6.0000%");
+    EXPECT_EQ(cell(*w, 11, 1), cell(*w, 10, 1));
+    EXPECT_EQ(cell(*w, 11, 4), "9.0000%");
+    EXPECT_EQ(cell(*w, 12, 4), "9.0000%");
 
     // Insert adds a line after the current one; the opening line is never deleted.
     const int lines = w->Buffer().LineCount();
