@@ -52,7 +52,14 @@ constexpr std::pair<const char*, SwitchMember> kSwitches[] = {
 
 }  // namespace
 
-std::string DebtMonthYearText(TDateTime day) { return platform::text::formatDateTime("mm/yyyy", day); }
+std::string DebtMonthYearText(TDateTime day)
+{
+    // A fixed form whatever the locale, written directly: a schedule fill writes thousands of them.
+    const date_math::TCivilDate d = date_math::Decode(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%04d", d.Month, d.Year);
+    return text;
+}
 
 const std::array<std::string, 9>& DebtPriorityNames()
 {

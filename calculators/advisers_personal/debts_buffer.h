@@ -37,6 +37,10 @@ inline constexpr int kUserOverridePriority = 8;
 // "MM/YYYY" of a day: the month and year texts of the schedules, reports and goal.
 std::string DebtMonthYearText(TDateTime day);
 
+// An amount as the mask "#,##0.00" writes it on the session's separators: the schedules write some
+// twenty thousand per fill, so the mask is not parsed for each.
+std::string DebtAmountText(long double amount);
+
 // The settings section of the adviser's options and recent files.
 inline constexpr const char* kDebtAdviserSection = "KDebtAdviser";
 
@@ -340,7 +344,11 @@ private:
     const TLoansList* allDebtsList(debt_schedule::TDebtScheduleKind kind) const;
     void writeResultTexts(debt_schedule::TDebtScheduleKind kind, long double ratePercent, int periods,
                           double payment, double principal, double interest);
-    void handOverRows(const TTransactionsList& rows, debt_schedule::TScheduleList* destination,
+    // The report list the fills write: the plan's in the comprehensive report's plan phase.
+    TTransactionsList& reportRows(TReportDebtAdviser& report) const;
+    // The payoff rows (when given), the investment rows and the debts to the report; the display rows to
+    // the destination.
+    void handOverRows(const TTransactionsList* rows, debt_schedule::TScheduleList* destination,
                       TReportDebtAdviser& report) const;
 
     const TLoanClass* consolidatedLoan_ = nullptr;  // the new loan in ConsolidatedDebts

@@ -306,16 +306,30 @@ void TbufDebtReduction::LevelPayment(TLoansList& list)
     for (std::size_t i = 1; i < order.size(); ++i) {
         TLoanClass& debt = *order[i];
         const double own = debt.Payment0();
+        const TTransactionsList& before = *debt.PayoffRows;
+        if (before.Count() <= previous) {
+            // Paid off before the debts ahead of it (only a debt of equal term can be): nothing rolls into it,
+            // and what its last payment leaves goes on with the rest.
+            rolled += own;
+            carry += LastPaymentShortfall(before);
+            continue;
+        }
+        // What it owes in the month the roll-over reaches it: when its own payment and the carry cover that,
+        // the debt ends there and the money left over goes on to the next debt.
+        const long double owed = before[previous - 1]->Balance + before[previous]->InterestAccrued;
+        const bool endsAtRollIn = owed <= own + carry;
         addBalanceEvent(debt);
         if (previous > 1)
             addPaymentEvent(own, debt.NextPaymentDate, previous - 1, false);
         addPaymentEvent(own + carry, AdvanceDate(DateMath, fcMonthly, debt.NextPaymentDate, previous - 1), 1, false);
         rolled += own;
-        addPaymentEvent(rolled, AdvanceDate(DateMath, fcMonthly, debt.NextPaymentDate, previous), -1, true);
-        auto engine = runEngine(debt, true);
+        if (!endsAtRollIn)
+            addPaymentEvent(rolled, AdvanceDate(DateMath, fcMonthly, debt.NextPaymentDate, previous), -1, true);
+        auto engine = runEngine(debt, !endsAtRollIn);
         readPayoff(debt, *engine, true);
         previous = debt.PeriodsToPayoff;
-        carry = LastPaymentShortfall(*debt.PayoffRows);
+        carry = endsAtRollIn ? std::max(0.0, own + carry - static_cast<double>(debt.PayoffRows->Last()->Payment))
+                             : LastPaymentShortfall(*debt.PayoffRows);
     }
 }
 

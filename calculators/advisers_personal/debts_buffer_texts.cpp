@@ -1,5 +1,6 @@
 // Display rows with yearly totals, the result texts, the clipboard text and the report header.
 #include <algorithm>
+#include <cmath>
 
 #include "calculators/advisers_personal/debts_buffer.h"
 #include "core/common_types.h"
@@ -16,7 +17,7 @@ namespace text = platform::text;
 
 namespace {
 
-std::string Amount(long double v) { return text::formatFloat("#,##0.00", v); }
+std::string Amount(long double v) { return DebtAmountText(v); }
 std::string Money12(double v) { return text::format("%12.2m", {v}); }
 
 // The debt letter of selector line `line` ("B. Store" gives "B", "AA. Boat" gives "AA").
@@ -73,6 +74,27 @@ void AppendYearTotals(TScheduleList& rows, int year, Sums& ytd, const Sums& runn
 
 }  // namespace
 
+std::string DebtAmountText(long double value)
+{
+    const text::FormatSettings& f = text::current();
+    const long double scaled = value * 100;
+    // Half away from zero; the nudge keeps a cent amount held as x.xx4999... on its own cent.
+    const long long cents = std::llround(static_cast<double>(scaled + (scaled >= 0 ? 1e-7L : -1e-7L)));
+    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : cents;
+    const std::string whole = std::to_string(magnitude / 100);
+    std::string t = cents < 0 ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            t += f.thousandSeparator;
+        t += whole[i];
+    }
+    const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+    t += f.decimalSeparator;
+    t += static_cast<char>('0' + fraction / 10);
+    t += static_cast<char>('0' + fraction % 10);
+    return t;
+}
+
 const TLoansList* TbufDebtReduction::planList() const
 {
     switch (Method) {
@@ -124,11 +146,16 @@ void TbufDebtReduction::writeResultTexts(TDebtScheduleKind kind, long double rat
     t.Interest = Money12(interest);
 }
 
-void TbufDebtReduction::handOverRows(const TTransactionsList& rows, TScheduleList* destination,
+TTransactionsList& TbufDebtReduction::reportRows(TReportDebtAdviser& report) const
+{
+    return ComprehensiveReport && !CurrentPaybackOnly ? report.ReductionRows : report.Rows;
+}
+
+void TbufDebtReduction::handOverRows(const TTransactionsList* rows, TScheduleList* destination,
                                      TReportDebtAdviser& report) const
 {
-    const bool planPhase = ComprehensiveReport && !CurrentPaybackOnly;
-    rows.CopyTo(planPhase ? &report.ReductionRows : &report.Rows);
+    if (rows)
+        rows->CopyTo(&reportRows(report));
     InvestmentRows.CopyTo(&report.InvestmentRows);
     Debts.CopyTo(&report.Debts);
     ScheduleRows.CopyTo(destination);
@@ -162,7 +189,7 @@ void TbufDebtReduction::FillDebtSchedule(int index, TDebtScheduleKind kind, TSch
     const TTransactionClass& last = *rows.Last();
     writeResultTexts(kind, last.AnnualRate * 100, last.RowIndex, static_cast<double>(running.payment),
                      static_cast<double>(running.principal), static_cast<double>(running.interest));
-    handOverRows(rows, destination, report);
+    handOverRows(&rows, destination, report);
 }
 
 void TbufDebtReduction::FillAllDebtsSchedule(TDebtScheduleKind kind, const std::vector<std::string>& selectorLines,
@@ -173,8 +200,9 @@ void TbufDebtReduction::FillAllDebtsSchedule(TDebtScheduleKind kind, const std::
     ScheduleRows.Clear();
     Sums ytd, running;
     int previousMonth = 0, year = 0;
-    // The combined rows for the report: the debts' own rows, period by period.
-    TTransactionsList combined;
+    // The report's rows: the debts' own rows, period by period.
+    TTransactionsList& combined = reportRows(report);
+    combined.Clear();
     std::vector<std::string> letters;
     if (list)
         for (int d = 0; d < list->Count(); ++d)
@@ -205,7 +233,7 @@ void TbufDebtReduction::FillAllDebtsSchedule(TDebtScheduleKind kind, const std::
     writeResultTexts(kind, 0, kind == debt_schedule::dskCurrentPayback ? NormalLongestTerm : PlanLongestTerm,
                      static_cast<double>(running.payment), static_cast<double>(running.principal),
                      static_cast<double>(running.interest));
-    handOverRows(combined, destination, report);
+    handOverRows(nullptr, destination, report);
 }
 
 std::string TbufDebtReduction::CopyToClipboard() const

@@ -11,6 +11,7 @@
 
 #include "calculators/advisers_personal/debts_buffer.h"
 #include "core/date_math.h"
+#include "shell/app_info_xml.h"
 #include "shell/report_classes.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/format_settings.h"
@@ -244,6 +245,19 @@ TEST_F(DebtAdviser, LevelPaymentRollsPaymentsOverAndReinvestsWhatItFrees)
     EXPECT_EQ(buf.InvestmentAmounts[35], 250);
     EXPECT_EQ(buf.InvestmentAmounts[36], 0);
     EXPECT_EQ(buf.InvestmentAmounts[37], 60);
+}
+
+TEST_F(DebtAdviser, LevelPaymentWithDebtsOfEqualTerm)
+{
+    Enter("Store", 500, 22, 25);
+    Enter("Shop", 500, 22, 25);
+    Enter("Car", 8000, 7, 250);
+    Plan(dmLevelPayment);
+    // Both 26-payment debts pay as they did; the Car gets both their unused 21.44 and then both payments.
+    EXPECT_EQ(Named(buf.LevelDebts, "Shop")->PeriodsToPayoff, 26);
+    std::vector<long long> car = Repeat(25000, 25);
+    car.push_back(25000 + 2 * 2144);
+    ExpectMatches(*Named(buf.LevelDebts, "Car"), TermPayoff(8000, 0.07, 300, car));
 }
 
 TEST_F(DebtAdviser, ExtraPaymentsGoToOneDebtAtATimeAndEndAtThePayoff)
@@ -583,6 +597,17 @@ TEST_F(DebtAdviser, OneDebtsRowsYearTotalsAndResultTexts)
     EXPECT_EQ(shown.Count(), 33);
 }
 
+TEST(DebtAdviserTexts, AmountsAreWhatTheSharedMaskWrites)
+{
+    const long double values[] = {0, 0.004L, -0.004L, 9.17L, 15.83L, 484.17L, 1234.5L, -1234.5L, 999999.995L,
+                                  1e9L + 0.01L, 22.0L, 0.125L, 100000.0L};
+    for (const auto& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        FormatSettingsGuard guard(settings);
+        for (long double v : values)
+            EXPECT_EQ(DebtAmountText(v), platform::text::formatFloat("#,##0.00", v)) << static_cast<double>(v);
+    }
+}
+
 TEST_F(DebtAdviser, AllDebtsScheduleAndClipboardText)
 {
     Household();
@@ -725,6 +750,32 @@ TEST_F(DebtAdviser, ComprehensiveReportSchedulesAndDatasets)
     EXPECT_EQ(report.Text("PeriodCap"), "#/Yr");
 }
 
+TEST(DebtAdviserOptions, StartSwitchesLiveInTheAdvisersSection)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "debt_options";
+    std::filesystem::create_directories(folder);
+    {
+        TAppInfoXML store(folder / "Tallyra.xml", folder);
+        TbufDebtReduction buf(Date(2025, 1, 20));
+        buf.Options.DefaultLastenteredcalculation = false;
+        buf.Options.DefaultGlobal = true;
+        buf.SaveOptions(store);
+    }
+    TAppInfoXML store(folder / "Tallyra.xml", folder);
+    EXPECT_TRUE(store.ReadBool("KDebtAdviser", "DefaultGlobal", false));
+    TbufDebtReduction buf(Date(2025, 1, 20));
+    buf.LoadOptions(store);
+    EXPECT_FALSE(buf.Options.DefaultLastenteredcalculation);
+    EXPECT_TRUE(buf.Options.DefaultGlobal);
+    // A section without the keys keeps what the buffer has.
+    buf.LoadOptions(store, "Elsewhere");
+    EXPECT_TRUE(buf.Options.DefaultGlobal);
+    buf.ResetOptions();
+    EXPECT_EQ(buf.Options, TadvDebtAdviserOptionsTransferClass{});
+    EXPECT_TRUE(buf.Options.DefaultLastenteredcalculation);
+    std::filesystem::remove_all(folder);
+}
+
 // ---- the document ----
 
 class DebtDocument : public DebtAdviser {
@@ -792,6 +843,14 @@ TEST_F(DebtDocument, RoundTrip)
     EXPECT_NE(opened.Reinvest, 0);
     EXPECT_EQ(opened.ConsolidationOption, coThisAmount);
     EXPECT_EQ(AccountInfo().City, "Springfield");
+
+    // The autosave document lies in the settings folder itself.
+    const std::filesystem::path kept = AppDataPath;
+    AppDataPath = ::testing::TempDir();
+    opened.SaveLastCalculation();
+    EXPECT_TRUE(std::filesystem::exists(AppDataPath / "Last.dr"));
+    std::filesystem::remove(AppDataPath / "Last.dr");
+    AppDataPath = kept;
 }
 
 TEST_F(DebtDocument, RefusedDocumentsChangeNothing)
