@@ -261,7 +261,7 @@ std::optional<Value> TbufDebtReduction::ScheduleRowAnswer(TDebtReport kind, std:
         const int index = payback ? request.PaybackDebtIndex : request.ResultDebtIndex;
         const std::string& selector = payback ? request.PaybackSelectorText : request.ResultSelectorText;
         if (index != 0 && !selector.empty())
-            return Value{selector.substr(0, 1)};
+            return Value{selector.substr(0, std::max<std::size_t>(1, std::min(selector.find('.'), selector.size())))};
         return Value{r.PmtNoYr};
     }
     if (Is(name, "TransDate"))

@@ -742,6 +742,14 @@ TEST_F(DebtAdviser, ComprehensiveReportSchedulesAndDatasets)
     const auto pay = buf.ScheduleRowAnswer(TDebtReport::Comprehensive, "paymentRS", 2, request, report);
     EXPECT_EQ(std::get<std::string>(*pay), "   $250.00");
 
+    // The single schedule names its rows by the selected debt's letter, whatever the rows' own labels.
+    request.PaybackDebtIndex = 27;
+    request.PaybackSelectorText = "AB. Boat";
+    const auto letter = buf.ScheduleRowAnswer(TDebtReport::Schedule, "NAME", 0, request, report);
+    EXPECT_EQ(std::get<std::string>(*letter), "AB");
+    request.ActivePage = 2;  // no schedule page: no name
+    EXPECT_FALSE(buf.ScheduleRowAnswer(TDebtReport::Schedule, "name", 0, request, report).has_value());
+
     buf.FillReportHeader(report, Date(2025, 1, 20));
     EXPECT_EQ(report.Text("PrioritySettings"), "Debt Reduction Priority:");
     EXPECT_EQ(report.Text("PrioritySettingsValue"), "Highest Rate");
