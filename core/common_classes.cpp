@@ -71,6 +71,14 @@ TLoanClass::TLoanClass(const TLoanClass* source) : TLoanClass() {
     std::shared_ptr<TTransactionsList> ownRows = PayoffRows;
     *this = *source;
     PayoffRows = ownRows;
+    if (source->PayoffRows) source->PayoffRows->CopyTo(PayoffRows.get());
+}
+
+std::string DebtLetter(int position) {
+    std::string letter;
+    for (long long n = static_cast<long long>(position) + 1; n >= 0; n = n / 26 - 1)
+        letter.insert(letter.begin(), static_cast<char>('A' + n % 26));
+    return letter;
 }
 
 // ---- TLoansList ----

@@ -49,31 +49,36 @@ class TLoanClass {
 public:
     std::string Description;
     double Balance = 0;
-    double WorkValue1 = 0, WorkValue2 = 0;  // scratch values of the adviser
-    int32_t PeriodsToPayoff = 0;             // below 1 = not yet computed
+    double PaymentCount = 0;           // the engine's payment count of the last payoff, a real number
+    double FinalPaymentReduction = 0;  // what the last payment of the payoff was cut by (0 = not cut)
+    int32_t PeriodsToPayoff = 0;       // below 1 = not yet computed
     uint8_t CompoundingFrequency = 6;        // Monthly
     uint8_t PaymentFrequency = 6;
-    TDateTime FirstPaymentDate = 0;
-    TDateTime NextPaymentDate = 0;
-    double TotalPaid = 0, TotalInterest = 0, TotalOther = 0;
+    TDateTime FirstPaymentDate = 0;  // the balance date: the payoff's first (balance) row
+    TDateTime NextPaymentDate = 0;   // the first payment, a month after the balance date
+    double TotalPaid = 0, TotalInterest = 0, TotalPrincipal = 0;  // totals of the payoff schedule
     double MinimumPmt = 0;
     double MinimumPmtPrcnt = 0;  // fraction of the balance
     std::vector<double> Rates{0.0};     // annual rate(s) in percent
     std::vector<double> Payments{0.0};
     bool ChkMinPmt = false;
-    // Schedule rows of this debt's payoff, filled by the adviser; a copied debt gets empty rows of its own.
+    // Schedule rows of this debt's payoff (the balance row first), filled by the adviser; never null.
     std::shared_ptr<TTransactionsList> PayoffRows;
     int32_t Priority = 0;  // payoff order, 1 first
     int32_t PmtDueDay = 0;
 
     // Defaults: monthly frequencies, first payment on the 15th of the current month, next one a month later.
     TLoanClass();
-    // Defaults, then every field of the source (the payoff rows excepted) when one is given.
+    // Defaults, then every field of the source when one is given, with a copy of its payoff rows.
     explicit TLoanClass(const TLoanClass* source);
 
     double Rate0() const { return Rates.empty() ? 0.0 : Rates[0]; }
     double Payment0() const { return Payments.empty() ? 0.0 : Payments[0]; }
 };
+
+// The letter the adviser gives the debt at a 0-based list position: "B" for the first ("A" stands for all
+// debts), on to "Z", then "AA", "AB", ... as spreadsheet columns run.
+std::string DebtLetter(int position);
 
 // The owning list of debts with its sorts and totals.
 class TLoansList {
@@ -188,12 +193,12 @@ public:
     int32_t Count = 0;
 };
 
-// A dated row of the budget-style monthly lists.
+// One line of the debt adviser's month-by-month payment table: a debt's payments of one year.
 class TMonthlyTransactionClass {
 public:
     TDateTime Date = 0;
     std::string Description;
-    double Amount = 0;
+    std::array<double, 12> Amounts{};  // January first
 };
 
 class TMonthlyTransactionslist {

@@ -259,9 +259,6 @@ struct TBreakEvenCost {
     long double Amount = 0;
     bool operator==(const TBreakEvenCost&) const = default;
 };
-using TFixedCostRec = TBreakEvenCost;
-using TVariableCostRec = TBreakEvenCost;
-using TUnitCostRec = TBreakEvenCost;
 using TBreakEvenCostList = std::vector<TBreakEvenCost>;
 inline constexpr int kBreakEvenCostCount = 50;
 

@@ -611,11 +611,7 @@ void TReportDebtAdviser::LetterDebtNames()
         std::string& name = Debts[i].Description;
         if (name.find('(') != std::string::npos)
             continue;
-        // Position 0 is "B": letters run B..Z, then AA, AB, ... as spreadsheet columns do.
-        std::string letter;
-        for (int n = i + 1; n >= 0; n = n / 26 - 1)
-            letter.insert(letter.begin(), static_cast<char>('A' + n % 26));
-        name = "(" + letter + ") " + name;
+        name = "(" + DebtLetter(i) + ") " + name;
     }
 }
 

@@ -197,7 +197,7 @@ public:
 
     TTransactionsList Rows;             // one debt's or the plan's schedule
     TLoansList Debts;                   // a copy of the plan's debts
-    TTransactionsList ReinvestmentRows;
+    TTransactionsList ReductionRows;    // the plan's schedule in the comprehensive report
     TTransactionsList InvestmentRows;
 };
 

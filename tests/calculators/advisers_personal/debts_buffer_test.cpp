@@ -1,0 +1,900 @@
+// The debt adviser's model against an independent cent schedule written here (interest each month = the
+// balance times rate/12 rounded half away from zero to the cent; a term is NPER to the nearest whole; a
+// remainder of 0.01 or more is paid a month later with its interest, less is taken off the last payment)
+// and against spreadsheet PMT/NPER/FV figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calculators/advisers_personal/debts_buffer.h"
+#include "core/date_math.h"
+#include "shell/app_info_xml.h"
+#include "shell/report_classes.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/format_settings.h"
+#include "tests/support/raised_code.h"
+
+namespace {
+
+using debt_schedule::dskCurrentPayback;
+using debt_schedule::dskPlanResult;
+using debt_schedule::TScheduleList;
+
+// ---- the independent schedule, in cents ----
+
+long long Cents(double amount) { return std::llround(amount * 100); }
+
+struct CentPayoff {
+    std::vector<long long> payments;
+    long long interest = 0;
+    int count() const { return static_cast<int>(payments.size()); }
+    double last() const { return payments.back() / 100.0; }
+    double totalInterest() const { return interest / 100.0; }
+};
+
+// Pays `known` in order (a payment larger than what is owed pays only that and ends the payoff); then
+// `tailCount` payments of `tail` and the remainder rule.
+CentPayoff Payoff(double balanceAmount, double rate, const std::vector<long long>& known, long long tail = 0,
+                  int tailCount = 0)
+{
+    CentPayoff p;
+    long long balance = Cents(balanceAmount);
+    auto interestOn = [&](long long b) { return std::llround(static_cast<double>(b) * rate / 12); };
+    for (long long pay : known) {
+        const long long i = interestOn(balance);
+        p.interest += i;
+        if (pay >= balance + i) {
+            p.payments.push_back(balance + i);
+            return p;
+        }
+        balance += i - pay;
+        p.payments.push_back(pay);
+    }
+    for (int k = 0; k < tailCount; ++k) {
+        const long long i = interestOn(balance);
+        p.interest += i;
+        balance += i - tail;
+        p.payments.push_back(tail);
+    }
+    if (balance >= 1) {
+        const long long i = interestOn(balance);
+        p.interest += i;
+        p.payments.push_back(balance + i);
+    } else if (tailCount > 0) {
+        p.payments.back() += balance;  // the overpayment comes off the last payment
+        p.interest += 0;
+    }
+    return p;
+}
+
+// The balance after paying `known` (all of them paying less than owed).
+long long BalanceAfter(double balanceAmount, double rate, const std::vector<long long>& known)
+{
+    long long balance = Cents(balanceAmount);
+    for (long long pay : known)
+        balance += std::llround(static_cast<double>(balance) * rate / 12) - pay;
+    return balance;
+}
+
+// Spreadsheet NPER(rate/12, -payment, balance) rounded to the nearest whole.
+int NperWhole(double balance, double rate, double payment)
+{
+    const double i = rate / 12;
+    return static_cast<int>(std::lround(-std::log(1 - balance * i / payment) / std::log(1 + i)));
+}
+
+// A term-solved payoff: NPER payments of `payment`, then the remainder rule.
+CentPayoff TermPayoff(double balance, double rate, double payment, std::vector<long long> known = {})
+{
+    const double after = BalanceAfter(balance, rate, known) / 100.0;
+    return Payoff(balance, rate, known, Cents(payment), NperWhole(after, rate, payment));
+}
+
+std::vector<long long> Repeat(long long cents, int n) { return std::vector<long long>(static_cast<std::size_t>(n), cents); }
+
+std::vector<double> PaymentsOf(const TLoanClass& debt)
+{
+    std::vector<double> p;
+    for (int i = 1; i < debt.PayoffRows->Count(); ++i)
+        p.push_back(static_cast<double>((*debt.PayoffRows)[i]->Payment));
+    return p;
+}
+
+void ExpectMatches(const TLoanClass& debt, const CentPayoff& expected)
+{
+    SCOPED_TRACE(debt.Description);
+    const std::vector<double> got = PaymentsOf(debt);
+    ASSERT_EQ(static_cast<int>(got.size()), expected.count());
+    EXPECT_EQ(debt.PeriodsToPayoff, expected.count());
+    for (std::size_t k = 0; k < got.size(); ++k)
+        ASSERT_NEAR(got[k], expected.payments[k] / 100.0, 1e-9) << "payment " << k + 1;
+    EXPECT_NEAR(debt.TotalInterest, expected.totalInterest(), 1e-6);
+}
+
+const TLoanClass* Named(const TLoansList& list, const std::string& name)
+{
+    for (const auto& d : list.Items)
+        if (d->Description == name)
+            return d.get();
+    return nullptr;
+}
+
+// The acceptance household: three debts entered on 20 January 2025 (balances on the 15th, first payments
+// on 15 February), monthly, no minimums.
+class DebtAdviser : public UnitedStatesFormatsTest {
+protected:
+    TbufDebtReduction buf{Date(2025, 1, 20)};
+
+    void Enter(const char* name, double balance, float rate, double payment, double minimum = 0, double minPct = 0)
+    {
+        buf.Data.Description = name;
+        buf.Data.Balance = balance;
+        buf.Data.InterestRate = rate;
+        buf.Data.CurrentPmt = payment;
+        buf.Data.MinimumPmt = minimum;
+        buf.Data.MinimumPmtPrcnt = minPct;
+        buf.AddDebt();
+    }
+    void Household()
+    {
+        Enter("Store", 500, 22, 25);
+        Enter("Visa", 2000, 18, 60);
+        Enter("Car", 8000, 7, 250);
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        buf.GetDebtNames(&names);
+        return names;
+    }
+    void Plan(std::uint8_t method, bool extra = false)
+    {
+        buf.Method = method;
+        buf.ExtraPayments = extra;
+        buf.CurrentPaybackOnly = false;
+        buf.Calculate();
+    }
+};
+
+// ---- current payback ----
+
+TEST_F(DebtAdviser, CurrentPaybackFollowsTheCentScheduleAndSpreadsheetNper)
+{
+    Household();
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    // NPER 25.14, 46.56, 35.52: 26 payments (3.56 a month later), 47 (the last cut to 33.41), 36 (130.89).
+    struct Row {
+        const char* name;
+        double balance, rate, payment;
+        int count;
+        double last, interest;
+    } rows[] = {{"Store", 500, 0.22, 25, 26, 3.56, 128.56},
+                {"Visa", 2000, 0.18, 60, 47, 33.41, 793.41},
+                {"Car", 8000, 0.07, 250, 36, 130.89, 880.89}};
+    for (const Row& r : rows) {
+        const TLoanClass& debt = *Named(buf.Debts, r.name);
+        const CentPayoff expected = TermPayoff(r.balance, r.rate, r.payment);
+        ExpectMatches(debt, expected);
+        EXPECT_EQ(expected.count(), r.count);
+        EXPECT_NEAR(expected.last(), r.last, 1e-9);
+        EXPECT_NEAR(expected.totalInterest(), r.interest, 1e-9);
+        EXPECT_NEAR(debt.TotalPaid, r.balance + r.interest, 1e-6);
+        EXPECT_NEAR(debt.TotalPrincipal, r.balance, 1e-6);
+    }
+    EXPECT_NEAR(buf.CurrentTotalInterest, 1802.86, 1e-6);
+    EXPECT_NEAR(buf.CurrentTotalPaid, 12302.86, 1e-6);
+    EXPECT_EQ(buf.NormalLongestTerm, 47);
+    // The Store's remainder became a payment of its own; Visa's last payment was cut by 26.59.
+    EXPECT_EQ(Named(buf.Debts, "Store")->FinalPaymentReduction, 0);
+    EXPECT_NEAR(Named(buf.Debts, "Visa")->FinalPaymentReduction, 26.59, 1e-9);
+}
+
+TEST_F(DebtAdviser, MinimumPaymentSeries)
+{
+    // 2 % of (balance + interest), at least 25: the first payment is 2 % of 2,030.
+    Enter("Visa", 2000, 18, 60, 25, 2);
+    buf.UseMinimumPayments = true;
+    buf.CalculateCurrentPayback();
+    const TLoanClass& visa = buf.Debts[0];
+    EXPECT_EQ(visa.PeriodsToPayoff, 182);
+    EXPECT_NEAR(static_cast<double>((*visa.PayoffRows)[1]->Payment), 40.60, 1e-9);
+
+    // With both minimums 0 the series pays the current payment: the 47 payments of 60.
+    buf.Debts[0].MinimumPmt = 0;
+    buf.Debts[0].MinimumPmtPrcnt = 0;
+    buf.CalculateCurrentPayback();
+    EXPECT_EQ(buf.Debts[0].PeriodsToPayoff, 47);
+}
+
+// ---- plans ----
+
+TEST_F(DebtAdviser, LevelPaymentRollsPaymentsOverAndReinvestsWhatItFrees)
+{
+    Household();
+    buf.Reinvest = 1;
+    buf.ReinvestRate = 6;
+    Plan(dmLevelPayment);
+    // Store unchanged; Car 25 x 250, 250 + the 21.44 Store's last payment left, then 275; Visa 34 x 60,
+    // 60 + 122.78, then 335.
+    std::vector<long long> car = Repeat(25000, 25);
+    car.push_back(25000 + 2144);
+    const CentPayoff carExpected = TermPayoff(8000, 0.07, 275, car);
+    std::vector<long long> visa = Repeat(6000, 34);
+    visa.push_back(6000 + (27500 - carExpected.payments.back()));
+    const CentPayoff visaExpected = TermPayoff(2000, 0.18, 335, visa);
+    ExpectMatches(*Named(buf.LevelDebts, "Store"), TermPayoff(500, 0.22, 25));
+    ExpectMatches(*Named(buf.LevelDebts, "Car"), carExpected);
+    ExpectMatches(*Named(buf.LevelDebts, "Visa"), visaExpected);
+    EXPECT_EQ(carExpected.count(), 35);
+    EXPECT_NEAR(carExpected.last(), 152.22, 1e-9);
+    EXPECT_NEAR(carExpected.totalInterest(), 873.66, 1e-9);
+    EXPECT_EQ(visaExpected.count(), 37);
+    EXPECT_NEAR(visa.back() / 100.0, 182.78, 1e-9);
+    EXPECT_NEAR(visaExpected.last(), 184.81, 1e-9);
+    EXPECT_NEAR(visaExpected.totalInterest(), 742.59, 1e-9);
+    EXPECT_NEAR(buf.PlanTotalInterest, 1744.81, 1e-6);
+    EXPECT_EQ(buf.PlanLongestTerm, 37);
+    // Freed: 250 in period 36, 60 in periods 38-47, at 6 %: 250 x 1.005^11 + FV(0.5 %, 10, -60).
+    const double fv = 250 * std::pow(1.005, 11) + 60 * (std::pow(1.005, 10) - 1) / 0.005;
+    EXPECT_NEAR(fv, 877.78, 0.005);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 877.78, 0.011);
+    EXPECT_EQ(buf.InvestmentAmounts[35], 250);
+    EXPECT_EQ(buf.InvestmentAmounts[36], 0);
+    EXPECT_EQ(buf.InvestmentAmounts[37], 60);
+}
+
+TEST_F(DebtAdviser, LevelPaymentWithDebtsOfEqualTerm)
+{
+    Enter("Store", 500, 22, 25);
+    Enter("Shop", 500, 22, 25);
+    Enter("Car", 8000, 7, 250);
+    Plan(dmLevelPayment);
+    // Both 26-payment debts pay as they did; the Car gets both their unused 21.44 and then both payments.
+    EXPECT_EQ(Named(buf.LevelDebts, "Shop")->PeriodsToPayoff, 26);
+    std::vector<long long> car = Repeat(25000, 25);
+    car.push_back(25000 + 2 * 2144);
+    ExpectMatches(*Named(buf.LevelDebts, "Car"), TermPayoff(8000, 0.07, 300, car));
+}
+
+TEST_F(DebtAdviser, ExtraPaymentsGoToOneDebtAtATimeAndEndAtThePayoff)
+{
+    Household();
+    buf.Data.Stored.MonthlyExtra.fill(100);
+    Plan(dmNone, true);
+    // Store 125 a month; Car 250 until the Store is paid, then 350; Visa 60 until the Car is paid, then 160.
+    const CentPayoff store = Payoff(500, 0.22, Repeat(12500, 26));
+    std::vector<long long> car = Repeat(25000, store.count());
+    for (int k = store.count(); k < 36; ++k)
+        car.push_back(35000);
+    const CentPayoff carExpected = Payoff(8000, 0.07, car);
+    std::vector<long long> visa = Repeat(6000, carExpected.count());
+    for (int k = carExpected.count(); k < 47; ++k)
+        visa.push_back(16000);
+    const CentPayoff visaExpected = Payoff(2000, 0.18, visa);
+    ExpectMatches(*Named(buf.ExtraDebts, "Store"), store);
+    ExpectMatches(*Named(buf.ExtraDebts, "Car"), carExpected);
+    ExpectMatches(*Named(buf.ExtraDebts, "Visa"), visaExpected);
+    EXPECT_EQ(store.count(), 5);
+    EXPECT_NEAR(store.last(), 24.21, 1e-9);
+    EXPECT_EQ(carExpected.count(), 27);
+    EXPECT_NEAR(carExpected.last(), 82.58, 1e-9);
+    EXPECT_EQ(visaExpected.count(), 34);
+    EXPECT_NEAR(visaExpected.last(), 109.69, 1e-9);
+    EXPECT_NEAR(buf.PlanTotalInterest, 1396.48, 1e-6);
+    EXPECT_EQ(buf.PlanLongestTerm, 34);
+
+    // The extra runs leave nothing behind: the current payback computed afterwards is the one before.
+    buf.CalculateCurrentPayback();
+    EXPECT_EQ(buf.Debts.LongestTerm(), 47);
+    EXPECT_EQ(Named(buf.Debts, "Visa")->PayoffRows->Count(), 48);
+}
+
+TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
+{
+    Household();
+    buf.Data.Stored.MonthlyExtra.fill(1);
+    Plan(dmLevelPayment, true);
+    EXPECT_EQ(Named(buf.ExtraDebts, "Store")->PeriodsToPayoff, 24);
+    EXPECT_EQ(Named(buf.ExtraDebts, "Car")->PeriodsToPayoff, 35);
+    EXPECT_EQ(Named(buf.ExtraDebts, "Visa")->PeriodsToPayoff, 37);
+    EXPECT_NEAR(buf.PlanTotalInterest, 1738.12, 1e-6);
+    // The Car pays its rolled 275 (+1) to the end: no balloon of its own payment's making.
+    const std::vector<double> car = PaymentsOf(*Named(buf.ExtraDebts, "Car"));
+    EXPECT_NEAR(car[30], 276, 1e-9);
+}
+
+TEST_F(DebtAdviser, MeetGoalSolvesThePaymentForTheGoalMonth)
+{
+    Enter("Loan", 5000, 12, 100);
+    buf.Data.Stored.edGoalDateValue = "02/2027";
+    Plan(dmMeetGoal);
+    // 24 payments of PMT(1 %, 24, -5000) = 235.37; the last one 235.29.
+    const TLoanClass& loan = buf.GoalDebts[0];
+    EXPECT_NEAR(loan.Payment0(), 235.37, 1e-9);
+    ExpectMatches(loan, Payoff(5000, 0.12, {}, 23537, 24));
+    EXPECT_NEAR(loan.TotalInterest, 648.80, 1e-6);
+    EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Payment), 235.29, 1e-9);
+}
+
+TEST(DebtAdviserGoal, GoalMonthsCount)
+{
+    struct Case {
+        TDateTime created;
+        const char* goal;
+        int payments;
+    } cases[] = {
+        {Date(2025, 5, 20), "06/2026", 12},  // first payment June 2025
+        {Date(2018, 5, 20), "06/0019", 12},  // a two-digit year is 2000 + it
+    };
+    for (const Case& c : cases) {
+        TbufDebtReduction buf(c.created);
+        buf.Data.Description = "Loan";
+        buf.Data.Balance = 1000;
+        buf.Data.InterestRate = 10;
+        buf.Data.CurrentPmt = 50;
+        buf.AddDebt();
+        buf.Data.Stored.edGoalDateValue = c.goal;
+        buf.Method = dmMeetGoal;
+        buf.Calculate();
+        EXPECT_EQ(buf.GoalDebts[0].PeriodsToPayoff, c.payments) << c.goal;
+        EXPECT_EQ(buf.GoalMonth, 6);
+    }
+}
+
+TEST_F(DebtAdviser, BadGoalTextsAreRefusedBeforeAnythingRuns)
+{
+    Enter("Loan", 5000, 12, 100);
+    // First payment February 2025: the goal must be a later month.
+    for (const char* goal : {"ab/cdef", "13/2026", "00/2026", "02/2025", "01/2025", "2/2027", "", "02-2027"}) {
+        buf.Data.Stored.edGoalDateValue = goal;
+        buf.Method = dmMeetGoal;
+        EXPECT_EQ(RaisedCode([&] { buf.Calculate(); }), 1038) << goal;
+        EXPECT_EQ(buf.GoalDebts.Count(), 0) << goal;
+        EXPECT_EQ(buf.Debts[0].PeriodsToPayoff, 0) << goal;
+    }
+}
+
+TEST_F(DebtAdviser, ConsolidationIntoOneNewLoan)
+{
+    Household();
+    buf.Data.Stored.edConsolidationRateValue = 9;
+    // A, payment solved over the longest term: 47 x PMT(0.75 %, 47, -10500) = 265.92, the last 265.69.
+    Plan(dmConsolidation);
+    ASSERT_EQ(buf.ConsolidatedDebts.Count(), 1);
+    const TLoanClass& loan = buf.ConsolidatedDebts[0];
+    EXPECT_NEAR(loan.Payment0(), 265.92, 1e-9);
+    ExpectMatches(loan, Payoff(10500, 0.09, {}, 26592, 47));
+    EXPECT_NEAR(loan.TotalInterest, 1998.01, 1e-6);
+    EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Payment), 265.69, 1e-9);
+
+    // A payment of 300: NPER(0.75 %, -300, 10500) = 40.75, so 41 payments.
+    buf.Data.Stored.ConsolidationPmt = 300;
+    Plan(dmConsolidation);
+    ExpectMatches(buf.ConsolidatedDebts[0], TermPayoff(10500, 0.09, 300));
+    EXPECT_EQ(buf.ConsolidatedDebts[0].PeriodsToPayoff, 41);
+
+    // C for more than is owed acts as A, and the option reads A afterwards.
+    buf.Data.Stored.ConsolidationPmt = 0;
+    buf.Data.Stored.ConsolidationAmt = 20000;
+    buf.ConsolidationOption = coThisAmount;
+    Plan(dmConsolidation);
+    EXPECT_EQ(buf.ConsolidationOption, coFullBalance);
+    ASSERT_EQ(buf.ConsolidatedDebts.Count(), 1);
+    EXPECT_NEAR(buf.ConsolidatedDebts[0].Balance, 10500, 1e-9);
+}
+
+TEST_F(DebtAdviser, ConsolidatingHigherRatesKeepsTheOthersAndShowsTheNewLoan)
+{
+    Household();
+    buf.Data.Stored.edConsolidationRateValue = 18;  // Visa at exactly 18 % stays
+    buf.ConsolidationOption = coHigherRates;
+    Plan(dmConsolidation);
+    ASSERT_EQ(buf.ConsolidatedDebts.Count(), 3);
+    EXPECT_NE(Named(buf.ConsolidatedDebts, "Visa"), nullptr);
+    EXPECT_NE(Named(buf.ConsolidatedDebts, "Car"), nullptr);
+    EXPECT_EQ(Named(buf.ConsolidatedDebts, "Store"), nullptr);
+    const int at = buf.NewLoanIndex(buf.ConsolidatedDebts);
+    ASSERT_EQ(at, 2);
+    EXPECT_NEAR(buf.ConsolidatedDebts[at].Balance, 500, 1e-9);
+    // The debts left alone keep their own payments.
+    EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->Payment0(), 250);
+    EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->PeriodsToPayoff, 36);
+
+    // The plan's one-debt view shows the new loan, not the list's first debt.
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillDebtSchedule(0, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(shown[0].BalanceText, "500.00");
+    const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(false, Names(), report);
+    ASSERT_FALSE(table.Items.empty());
+    EXPECT_EQ(table.Items[0]->Description, "Consolidated Loan");
+    EXPECT_EQ(table.Items[0]->Amounts[1], buf.ConsolidatedDebts[at].Payment0());  // February
+}
+
+TEST_F(DebtAdviser, RefusedInputsChangeNothing)
+{
+    struct Case {
+        const char* what;
+        double balance, payment, rate;
+        int code;
+    } cases[] = {
+        {"no balance", 0, 25, 22, 1051},        {"no payment", 500, 0, 22, 1051},
+        {"negative balance", -500, 25, 22, 1051}, {"not a number", NAN, 25, 22, 1051},
+        {"huge", 1e300, 25, 22, 1051},            {"rate over 1,000 %", 500, 25, 1200, 1051},
+    };
+    for (const Case& c : cases) {
+        TbufDebtReduction b(Date(2025, 1, 20));
+        b.Data.Balance = 500;
+        b.Data.CurrentPmt = 25;
+        b.Data.InterestRate = 22;
+        b.AddDebt();
+        TLoanClass& d = *b.GetDebt(1);
+        d.Balance = c.balance;
+        d.Payments[0] = c.payment;
+        d.Rates[0] = c.rate;
+        b.CurrentPaybackOnly = true;
+        EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), c.code) << c.what;
+        EXPECT_EQ(d.PeriodsToPayoff, 0) << c.what;
+    }
+    // A payment below the interest never pays off: the engine's coded error, no crash.
+    Enter("Card", 10000, 24, 150);
+    buf.CurrentPaybackOnly = true;
+    EXPECT_NE(RaisedCode([&] { buf.Calculate(); }), 0);
+    // No debts: an empty plan is a coded error, not a crash.
+    TbufDebtReduction empty(Date(2025, 1, 20));
+    empty.Method = dmLevelPayment;
+    EXPECT_EQ(RaisedCode([&] { empty.Calculate(); }), 1003);
+    EXPECT_EQ(empty.LongestCurrentTerm(), 0);
+    EXPECT_EQ(empty.GetCurrentRows(0), nullptr);
+    buf.Method = dmConsolidation;
+    buf.CurrentPaybackOnly = false;
+    EXPECT_EQ(RaisedCode([&] { buf.Calculate(); }), 1057);  // no rate for the new loan
+}
+
+TEST(DebtAdviserScale, TenThousandDebts)
+{
+    TbufDebtReduction buf(Date(2025, 1, 20));
+    for (int i = 0; i < 10000; ++i) {
+        buf.Data.Description = "Debt " + std::to_string(i);
+        buf.Data.Balance = 100 + i % 50;
+        buf.Data.InterestRate = 12;
+        buf.Data.CurrentPmt = 50;
+        buf.AddDebt();
+    }
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    EXPECT_EQ(buf.NormalLongestTerm, 4);
+    std::vector<std::string> names;
+    buf.GetDebtNames(&names);
+    EXPECT_EQ(names[26], "AA. Debt 25");  // after "Z" come two letters
+}
+
+// ---- the model's small operations ----
+
+TEST_F(DebtAdviser, ListOperationsAndTheirBoundaries)
+{
+    EXPECT_EQ(buf.Method, dmNone);
+    EXPECT_EQ(buf.Data.Stored.edGoalDateValue, "02/2026");  // a year after the first payment month
+    EXPECT_EQ(buf.strStartDate, "02/2025");
+    EXPECT_EQ(buf.Data.DebtCountCaption, "(0 Debts)");
+    EXPECT_EQ(buf.GetDebt(1), nullptr);
+    Enter("Store", 500, 18.5f, 25, 0, 2);
+    Household();
+    const TLoanClass& first = *buf.GetDebt(1);
+    EXPECT_EQ(first.Rate0(), 18.5);  // percent in the debt; the document writes 0.185
+    EXPECT_EQ(first.MinimumPmtPrcnt, 0.02);
+    EXPECT_EQ(first.FirstPaymentDate, Date(2025, 1, 15));
+    EXPECT_EQ(first.NextPaymentDate, Date(2025, 2, 15));
+    EXPECT_EQ(buf.GetDebt(0), nullptr);
+    EXPECT_EQ(buf.GetDebt(buf.DebtCount() + 1), nullptr);
+    EXPECT_EQ(buf.IndexOfDebt(buf.GetDebt(2)), 1);
+    buf.SelectedDebt = 0;
+    buf.DeleteDebt();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A. All Debts", "B. Store", "C. Visa", "D. Car"}));
+    EXPECT_EQ(buf.PeriodDateText(0), "01/2025");
+    EXPECT_EQ(buf.PeriodDateText(12), "01/2026");
+    buf.SelectedDebt = buf.DebtCount();  // past the end: nothing
+    buf.DeleteDebt();
+    EXPECT_EQ(buf.DebtCount(), 3);
+    buf.Data.Description = "typed";
+    buf.Data.Stored.chkLevelValue = false;
+    for (buf.SelectedDebt = 2; buf.DebtCount() > 0; --buf.SelectedDebt)
+        buf.DeleteDebt();
+    EXPECT_EQ(buf.Data.Description, "");  // the last delete reset the record
+    EXPECT_TRUE(buf.Data.Stored.chkLevelValue);
+    EXPECT_FALSE(buf.GetDebtNames(nullptr));
+}
+
+TEST_F(DebtAdviser, PriorityOrders)
+{
+    Enter("A", 100.4, 18.9f, 10);
+    Enter("B", 100.9, 18.2f, 10);
+    Enter("C", 300, 18.9f, 30);
+    auto order = [&] {
+        std::string s;
+        for (const auto& d : buf.Debts.Items)
+            s += d->Description;
+        return s;
+    };
+    // Hundredths of a percent count; equal rates keep list order.
+    buf.PriorityPayOffMthd = 7;  // Lowest Rate
+    ASSERT_TRUE(buf.ApplyPriority());
+    EXPECT_EQ(order(), "BAC");
+    EXPECT_EQ(buf.Debts[2].Priority, 3);
+    // Amounts less than one unit apart still tie (A and B), so they keep their order.
+    buf.SortOrder = false;
+    ASSERT_TRUE(buf.SortByColumn(1));
+    EXPECT_EQ(order(), "BAC");
+    // User Override keeps the user's numbers; an unnumbered debt goes last.
+    buf.Debts[0].Priority = 0;
+    buf.Debts[1].Priority = 2;
+    buf.Debts[2].Priority = 1;
+    buf.PriorityPayOffMthd = kUserOverridePriority;
+    ASSERT_TRUE(buf.ApplyPriority());
+    EXPECT_EQ(order(), "CAB");
+    EXPECT_EQ(buf.Debts[2].Priority, 3);
+    // Out-of-range methods and columns are refused and change nothing.
+    buf.PriorityPayOffMthd = 200;
+    EXPECT_FALSE(buf.ApplyPriority());
+    EXPECT_FALSE(buf.SortByColumn(200));
+    EXPECT_EQ(order(), "CAB");
+}
+
+TEST_F(DebtAdviser, ExtraAmountsFollowTheCalendarMonth)
+{
+    TbufDebtReduction november(Date(2024, 10, 20));  // first payment in November
+    november.Data.Stored.MonthlyExtra[0] = 100;       // January
+    november.Data.Balance = 5000;
+    november.Data.CurrentPmt = 100;
+    november.Data.InterestRate = 5;
+    november.AddDebt();
+    november.CalculateCurrentPayback();
+    november.FillExtraPayments(november.Debts);
+    EXPECT_EQ(november.ExtraPaymentAmounts[0], 0);
+    EXPECT_EQ(november.ExtraPaymentAmounts[2], 100);
+    EXPECT_EQ(november.ExtraPaymentAmounts[14], 100);
+    EXPECT_EQ(november.ExtraPaymentAmounts[13], 0);
+}
+
+// ---- display rows, texts and clipboard ----
+
+TEST_F(DebtAdviser, OneDebtsRowsYearTotalsAndResultTexts)
+{
+    Household();
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillDebtSchedule(0, dskCurrentPayback, &shown, report, Names());
+    auto texts = [](const debt_schedule::TScheduleClass& r) {
+        return std::vector<std::string>{r.DebtText,      r.NumberText,    r.DateText,    r.PaymentText,
+                                        r.PrincipalText, r.InterestText, r.BalanceText, r.RateText};
+    };
+    // 500 x 22 %/12 = 9.17 interest in the first month.
+    EXPECT_EQ(texts(shown[1]),
+              (std::vector<std::string>{"B", "1", "02/2025", "25.00", "15.83", "9.17", "484.17", "22.00"}));
+    // Balance row, 11 payments of 2025, then the pair.
+    EXPECT_EQ(texts(shown[12]), (std::vector<std::string>{"Y-T-D", "Totals:", "2025", "275.00", "191.05", "83.95", "", ""}));
+    EXPECT_EQ(texts(shown[26]), (std::vector<std::string>{"Y-T-D", "Totals:", "2026", "300.00", "256.91", "43.09", "", ""}));
+    EXPECT_EQ(texts(shown[27]), (std::vector<std::string>{"Running", "Totals:", "2026", "575.00", "447.96", "127.04", "", ""}));
+    EXPECT_EQ(texts(shown[shown.Count() - 1]),
+              (std::vector<std::string>{"Running", "Totals:", "2027", "628.56", "500.00", "128.56", "", ""}));
+    EXPECT_EQ(shown.Count(), 27 + 6);
+    EXPECT_EQ(buf.Data.CurrentResults.Rate, "22.0000%");
+    EXPECT_EQ(buf.Data.CurrentResults.Periods, "26");
+    EXPECT_EQ(buf.Data.CurrentResults.Payment, "     $628.56");
+    EXPECT_EQ(buf.Data.CurrentResults.Interest, "     $128.56");
+    // The report takes the rows, lettered, and a copy of the debts.
+    ASSERT_EQ(report.Rows.Count(), 27);
+    EXPECT_EQ(report.Rows[5]->PmtNoYr, "B");
+    EXPECT_EQ(report.Debts.Count(), 3);
+    // No rows: nothing happens.
+    buf.FillDebtSchedule(7, dskCurrentPayback, &shown, report, Names());
+    EXPECT_EQ(shown.Count(), 33);
+}
+
+TEST(DebtAdviserTexts, AmountsAreWhatTheSharedMaskWrites)
+{
+    const long double values[] = {0, 0.004L, -0.004L, 9.17L, 15.83L, 484.17L, 1234.5L, -1234.5L, 999999.995L,
+                                  1e9L + 0.01L, 22.0L, 0.125L, 100000.0L};
+    for (const auto& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        FormatSettingsGuard guard(settings);
+        for (long double v : values)
+            EXPECT_EQ(DebtAmountText(v), platform::text::formatFloat("#,##0.00", v)) << static_cast<double>(v);
+    }
+}
+
+TEST_F(DebtAdviser, AllDebtsScheduleAndClipboardText)
+{
+    Household();
+    buf.Title = "Debt Reduction Adviser 1";
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillAllDebtsSchedule(dskCurrentPayback, Names(), &shown, report);
+    int payments = 0;
+    std::vector<std::string> pairs;
+    for (const auto& r : shown.Items) {
+        if (r.DebtText == "Y-T-D")
+            pairs.push_back(r.DateText);
+        else if (r.DebtText != "Running")
+            ++payments;
+    }
+    EXPECT_EQ(payments, 26 + 47 + 36);
+    EXPECT_EQ(pairs, (std::vector<std::string>{"2025", "2026", "2027", "2028"}));
+    // Period 1 lists the debts in list order; the Store drops out after its 26th payment.
+    EXPECT_EQ(shown[0].DebtText + shown[1].DebtText + shown[2].DebtText, "BCD");
+    EXPECT_EQ(buf.Data.CurrentResults.Rate, "0.0000%");
+    EXPECT_EQ(buf.Data.CurrentResults.Periods, "47");
+    EXPECT_EQ(buf.LastPeriodText, "12/2028");
+    EXPECT_EQ(report.Rows.Count(), 109);
+
+    const std::string text = buf.CopyToClipboard();
+    const std::string head = "Debt Reduction Adviser 1\r\n\r\nCurrent Payback Schedule\r\n\r\n"
+                             "Debts\t    #\tMM/YYYY\t   Payment\t      Principal\t       Interest\t        Balance\r\n"
+                             "B    \t    1\t02/2025\t          25.00\t          15.83\t           9.17\t         484.17\r\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + shown.Count());
+}
+
+// ---- report data ----
+
+TEST_F(DebtAdviser, ReportDataOfTheCurrentPaybackAndTheLevelPlan)
+{
+    Household();
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    Plan(dmLevelPayment);
+    TReportDebtAdviser report;
+    const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(true, Names(), report);
+    // Store 2025-2027 and an empty 2028 line, Visa and Car 2025-2028: 12 lines by date.
+    ASSERT_EQ(table.Items.size(), 12u);
+    for (std::size_t i = 1; i < table.Items.size(); ++i)
+        EXPECT_LE(table.Items[i - 1]->Date, table.Items[i]->Date);
+    const TMonthlyTransactionClass* store2027 = nullptr;
+    int store = 0;
+    for (const auto& line : table.Items) {
+        if (line->Description != " Store")
+            continue;
+        ++store;
+        if (date_math::Decode(line->Date).Year == 2027)
+            store2027 = line.get();
+    }
+    EXPECT_EQ(store, 4);
+    ASSERT_NE(store2027, nullptr);
+    TMonthlyTransactionslist one;
+    one.Items.push_back(std::make_unique<TMonthlyTransactionClass>(*store2027));
+    auto cell = [&](const char* name) { return std::get<std::string>(*buf.MonthTableAnswer(name, 0, one)); };
+    EXPECT_EQ(cell("jan"), "     25.00");
+    EXPECT_EQ(cell("Feb"), "     25.00");
+    EXPECT_EQ(cell("MAR"), "      3.56");
+    EXPECT_EQ(cell("Apr"), "--");
+    EXPECT_EQ(cell("name"), "Store");
+
+    TDebtReportRequest request;
+    auto answer = [&](std::string_view name, TDebtReport kind = TDebtReport::Summary) {
+        const auto v = buf.ReportAnswer(kind, name, request, report);
+        if (!v)
+            return std::string("<none>");
+        if (const auto* s = std::get_if<std::string>(&*v))
+            return *s;
+        return std::to_string(std::get<long long>(*v));
+    };
+    EXPECT_EQ(answer("Debt Free Date Value"), "12/2028");
+    EXPECT_EQ(answer("debt free date a value"), "02/2028");
+    EXPECT_EQ(answer("Yr Value") + "/" + answer("mons Value"), "3/11");
+    EXPECT_EQ(answer("Yr A Value") + "/" + answer("mons A Value"), "3/1");
+    EXPECT_EQ(answer("No of Debts Value"), "3");
+    EXPECT_EQ(answer("Balance Value"), "$10,500.00");
+    EXPECT_EQ(answer("ReinvestGainValue"), "");  // the box is not ticked
+    EXPECT_EQ(answer("Unknown Thing"), "<none>");
+    EXPECT_EQ(answer("JanCap", TDebtReport::PaymentSchedule), "Jan");
+    EXPECT_EQ(answer("BalanceCap", TDebtReport::PaymentSchedule), "Balance");
+    EXPECT_EQ(answer("Interest Rate", TDebtReport::PaymentSchedule), "Interest Rate ");
+    EXPECT_EQ(buf.ChartValues(1), (std::array<std::string, 2>{"47", "37"}));
+    EXPECT_EQ(buf.ChartValues(2), (std::array<std::string, 2>{"1,803", "1,745"}));
+
+    // Debt rates print as numbers in every report, never as money.
+    Household();
+    buf.Debts.CopyTo(&report.Debts);
+    for (TDebtReport kind : {TDebtReport::Schedule, TDebtReport::PaymentSchedule, TDebtReport::Comprehensive})
+        EXPECT_EQ(std::get<std::string>(*buf.DebtAnswer(kind, "DebtInt", 0, report)), "   22.0000");
+    EXPECT_EQ(std::get<std::string>(*buf.DebtAnswer(TDebtReport::Schedule, "DebtBal", 1, report)),
+              "       $2,000.00");
+    EXPECT_EQ(std::get<std::string>(*buf.DebtAnswer(TDebtReport::PaymentSchedule, "DebtBal", 1, report)),
+              "        2,000.00");
+    EXPECT_FALSE(buf.DebtAnswer(TDebtReport::Schedule, "DebtBal", 99, report).has_value());
+
+    request.ShowAlternateColor = true;
+    const auto shown = TbufDebtReduction::PreviewVisibility(TDebtReport::PaymentSchedule, request, false);
+    EXPECT_EQ(shown.front(), (std::pair<std::string, bool>{"memo60", true}));
+    EXPECT_EQ(shown.back(), (std::pair<std::string, bool>{"PageFooter2", false}));
+    request.ReinvestChecked = true;
+    EXPECT_FALSE(TbufDebtReduction::ShowReinvestmentPage(request));  // a rate of 0 shows no gain
+}
+
+TEST_F(DebtAdviser, ComprehensiveReportSchedulesAndDatasets)
+{
+    Household();
+    buf.Reinvest = 1;
+    buf.ReinvestRate = 6;
+    Plan(dmLevelPayment);
+    TReportDebtAdviser report;
+    buf.PrepareReportSchedules(report, Names());
+    EXPECT_FALSE(buf.CurrentPaybackOnly);
+    EXPECT_FALSE(buf.ComprehensiveReport);
+    EXPECT_EQ(report.Rows.Count(), 109);
+    EXPECT_EQ(report.ReductionRows.Count(), 26 + 35 + 37);
+    const auto sets = buf.ReportDatasets(TDebtReport::Comprehensive, report);
+    ASSERT_EQ(sets.size(), 4u);
+    EXPECT_EQ(sets[2].first.name, "sdsScheduleRS");
+    EXPECT_EQ(sets[2].second, "masterdata3");
+    EXPECT_EQ(sets[2].first.records, 98u);
+    EXPECT_EQ(sets[1].first.records, 3u);
+    TDebtReportRequest request;
+    const auto name = buf.ScheduleRowAnswer(TDebtReport::Comprehensive, "nameRS", 2, request, report);
+    EXPECT_EQ(std::get<std::string>(*name), "D");  // period 1: Store, Visa, Car in list order
+    const auto pay = buf.ScheduleRowAnswer(TDebtReport::Comprehensive, "paymentRS", 2, request, report);
+    EXPECT_EQ(std::get<std::string>(*pay), "   $250.00");
+
+    // The single schedule names its rows by the selected debt's letter, whatever the rows' own labels.
+    request.PaybackDebtIndex = 27;
+    request.PaybackSelectorText = "AB. Boat";
+    const auto letter = buf.ScheduleRowAnswer(TDebtReport::Schedule, "NAME", 0, request, report);
+    EXPECT_EQ(std::get<std::string>(*letter), "AB");
+    request.ActivePage = 2;  // no schedule page: no name
+    EXPECT_FALSE(buf.ScheduleRowAnswer(TDebtReport::Schedule, "name", 0, request, report).has_value());
+
+    buf.FillReportHeader(report, Date(2025, 1, 20));
+    EXPECT_EQ(report.Text("PrioritySettings"), "Debt Reduction Priority:");
+    EXPECT_EQ(report.Text("PrioritySettingsValue"), "Highest Rate");
+    EXPECT_EQ(report.Text("DebtReductionMthdValue"), "Level Payment");
+    EXPECT_EQ(report.Text("Schedule"), "Debt Reduction Result");
+    EXPECT_EQ(report.Text("PeriodCap"), "#/Yr");
+}
+
+TEST(DebtAdviserOptions, StartSwitchesLiveInTheAdvisersSection)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "debt_options";
+    std::filesystem::create_directories(folder);
+    {
+        TAppInfoXML store(folder / "Tallyra.xml", folder);
+        TbufDebtReduction buf(Date(2025, 1, 20));
+        buf.Options.DefaultLastenteredcalculation = false;
+        buf.Options.DefaultGlobal = true;
+        buf.SaveOptions(store);
+    }
+    TAppInfoXML store(folder / "Tallyra.xml", folder);
+    EXPECT_TRUE(store.ReadBool("KDebtAdviser", "DefaultGlobal", false));
+    TbufDebtReduction buf(Date(2025, 1, 20));
+    buf.LoadOptions(store);
+    EXPECT_FALSE(buf.Options.DefaultLastenteredcalculation);
+    EXPECT_TRUE(buf.Options.DefaultGlobal);
+    // A section without the keys keeps what the buffer has.
+    buf.LoadOptions(store, "Elsewhere");
+    EXPECT_TRUE(buf.Options.DefaultGlobal);
+    buf.ResetOptions();
+    EXPECT_EQ(buf.Options, TadvDebtAdviserOptionsTransferClass{});
+    EXPECT_TRUE(buf.Options.DefaultLastenteredcalculation);
+    std::filesystem::remove_all(folder);
+}
+
+// ---- the document ----
+
+class DebtDocument : public DebtAdviser {
+protected:
+    std::string path = (std::filesystem::path(::testing::TempDir()) / "debts_test.dr").string();
+    void TearDown() override
+    {
+        std::filesystem::remove(path);
+        AccountInfo() = TAccountInfo{};
+        DebtAdviser::TearDown();
+    }
+    std::string Read()
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Replace(std::string& text, const std::string& from, const std::string& to)
+    {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+};
+
+TEST_F(DebtDocument, RoundTrip)
+{
+    Enter("Store", 500, 18.5f, 25, 10, 2);
+    Household();
+    buf.Debts[1].Priority = 4;
+    buf.Data.Stored.chkLevelValue = false;
+    buf.Data.Stored.chkConsolidationValue = true;
+    buf.Data.Stored.rbFullBalanceValue = false;
+    buf.Data.Stored.rbThisAmtValue = true;
+    buf.Data.Stored.chkExtraPmtValue = true;
+    buf.Data.Stored.chkReinvestValue = true;
+    buf.Data.Stored.MonthlyExtra[11] = 50;
+    buf.PriorityPayOffMthd = 5;
+    buf.SortColumn = 3;
+    AccountInfo().City = "Springfield";
+    ASSERT_TRUE(buf.SaveToFile(path));
+    EXPECT_NE(Read().find("<InterestRate>0.185</InterestRate>"), std::string::npos);
+
+    AccountInfo() = TAccountInfo{};
+    TbufDebtReduction opened(Date(2025, 6, 1));
+    opened.LoadFromFile(path);
+    ASSERT_EQ(opened.DebtCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(opened.Debts[i].Description, buf.Debts[i].Description);
+        EXPECT_EQ(opened.Debts[i].Rate0(), buf.Debts[i].Rate0());
+        EXPECT_EQ(opened.Debts[i].Balance, buf.Debts[i].Balance);
+        EXPECT_EQ(opened.Debts[i].Payment0(), buf.Debts[i].Payment0());
+        EXPECT_EQ(opened.Debts[i].MinimumPmtPrcnt, buf.Debts[i].MinimumPmtPrcnt);
+        EXPECT_EQ(opened.Debts[i].Priority, buf.Debts[i].Priority);
+        EXPECT_EQ(opened.Debts[i].FirstPaymentDate, opened.BalanceDate);  // the opening buffer's own dates
+    }
+    EXPECT_EQ(opened.Data.Stored, buf.Data.Stored);
+    EXPECT_EQ(opened.PriorityPayOffMthd, 5);
+    EXPECT_EQ(opened.SortColumn, 3);
+    EXPECT_EQ(opened.strStartDate, "02/2025");
+    EXPECT_EQ(opened.Method, dmConsolidation);
+    EXPECT_TRUE(opened.ExtraPayments);
+    EXPECT_NE(opened.Reinvest, 0);
+    EXPECT_EQ(opened.ConsolidationOption, coThisAmount);
+    EXPECT_EQ(AccountInfo().City, "Springfield");
+
+    // The autosave document lies in the settings folder itself.
+    const std::filesystem::path kept = AppDataPath;
+    AppDataPath = ::testing::TempDir();
+    opened.SaveLastCalculation();
+    EXPECT_TRUE(std::filesystem::exists(AppDataPath / "Last.dr"));
+    std::filesystem::remove(AppDataPath / "Last.dr");
+    AppDataPath = kept;
+}
+
+TEST_F(DebtDocument, RefusedDocumentsChangeNothing)
+{
+    Household();
+    AccountInfo().City = "Elsewhere";
+    ASSERT_TRUE(buf.SaveToFile(path));
+    const std::string good = Read();
+    struct Case {
+        const char* what;
+        std::string from, to;
+    } cases[] = {
+        {"a later format", "MinorVersion=\"0\"", "MinorVersion=\"1\""},
+        {"another kind", "Calculator=\"DR\"", "Calculator=\"GP\""},
+        {"a balance that is not a number", "<Balance>500</Balance>", "<Balance>NaN</Balance>"},
+        {"a huge balance", "<Balance>500</Balance>", "<Balance>1E300</Balance>"},
+        {"a negative payment", "<CurrentPmt>25</CurrentPmt>", "<CurrentPmt>-25</CurrentPmt>"},
+        {"a rate over 1,000 %", "<InterestRate>0.22</InterestRate>", "<InterestRate>12</InterestRate>"},
+        {"a priority method of 200", "<PriorityPayOffMthd>0</PriorityPayOffMthd>",
+         "<PriorityPayOffMthd>200</PriorityPayOffMthd>"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        Replace(bad, c.from, c.to);
+        Write(bad);
+        TbufDebtReduction target(Date(2025, 1, 20));
+        target.Data.Description = "kept";
+        target.Data.Balance = 1;
+        target.Data.CurrentPmt = 1;
+        target.AddDebt();
+        AccountInfo().City = "Home";
+        EXPECT_EQ(RaisedCode([&] { target.LoadFromFile(path); }), 1044) << c.what;
+        EXPECT_EQ(target.DebtCount(), 1) << c.what;
+        EXPECT_EQ(target.Debts[0].Description, "kept") << c.what;
+        EXPECT_EQ(AccountInfo().City, "Home") << c.what;
+    }
+}
+
+}  // namespace
