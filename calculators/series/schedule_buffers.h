@@ -174,6 +174,9 @@ protected:
     void AddLineEvents(bool signedPayment);
     void RatesToPercent(TTransactionsList& lines) const;
     void ReplaceLines(std::unique_ptr<TTransactionsList> lines) { Lines = std::move(lines); }
+    // The lines a load read. An older record may leave a line without its label, which the documents
+    // require: the lines are then labelled afresh, so that a save of what was opened opens again.
+    void TakeLoadedLines(std::unique_ptr<TTransactionsList> lines);
 };
 
 class TbufFV : public TSeriesScheduleBuffer {

@@ -121,7 +121,7 @@ bool TbufFV::LoadFile(const std::string& fileName)
     auto lines = NewList();
     rows.CopyTo(lines.get());
     SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
+    TakeLoadedLines(std::move(lines));
     return true;
 }
 
@@ -185,7 +185,7 @@ bool TbufAnnuity::LoadFile(const std::string& fileName)
     auto lines = NewList();
     rows.CopyTo(lines.get());
     SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
+    TakeLoadedLines(std::move(lines));
     return true;
 }
 
@@ -244,7 +244,7 @@ bool TbufPVSeries::LoadFile(const std::string& fileName)
     auto lines = NewList();
     rows.CopyTo(lines.get());
     SetTransferRec(rec);
-    ReplaceLines(std::move(lines));
+    TakeLoadedLines(std::move(lines));
     return true;
 }
 
