@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "documents/document_schedules.h"
+#include "platform/finite.h"
 #include "platform/legacy_records.h"
 
 namespace {
@@ -52,6 +54,22 @@ bool readRows(const legacy::Bytes& b, std::size_t first, std::int64_t count, std
         row->PeriodEndDate = row->Date;
         fill(b, at, *row);
         out.push_back(std::move(row));
+    }
+    return true;
+}
+
+// A record's numbers must be numbers: a NaN or an infinity read from its bytes could be neither computed
+// with nor saved in a document that opens again.
+template <class Row>
+bool rowsFinite(const RowBuffer<Row>& rows)
+{
+    for (const auto& r : rows) {
+        if (!platform::allFinite(r->Advance, r->Payment, r->InterestAccrued, r->AnnualRate, r->TotalAdvances,
+                                 r->TotalPayments, r->TotalInterest, r->Balance, r->NetChange))
+            return false;
+        if constexpr (std::is_base_of_v<TTaxTransactionClass, Row>)
+            if (!platform::allFinite(r->Tax, r->InflationLoss, r->AfterTaxCashFlow, r->InflatedBalance))
+                return false;
     }
     return true;
 }
@@ -103,7 +121,10 @@ bool LoadFVRecordFile(const std::string& fileName, TcalcFVTransferRec& rec, TTax
                                         row.RowIndex = f.i16(at + 92);
                                         row.Kind = ckLoan;
                                     });
-        if (!whole) return false;
+        if (!whole || !rowsFinite(read) ||
+            !platform::allFinite(r.oedPVValue, r.oedDepositValue, r.oedRateValue, r.oedFVValue, r.oedPrincipalValue,
+                                 r.oedGainValue, r.oedTermValue, r.oedMarginalTaxRateValue, r.oedInflationRateValue))
+            return false;
         rec = std::move(r);
         commitRows(read, rows);
         return true;
@@ -144,7 +165,10 @@ bool LoadAnnuityRecordFile(const std::string& fileName, TcalcAnnuityTransferRec&
                                         row.RowIndex = f.i16(at + 76);
                                         row.Kind = ckPayment;
                                     });
-        if (!whole) return false;
+        if (!whole || !rowsFinite(read) ||
+            !platform::allFinite(r.oedPVValue, r.oedWithdrawalValue, r.oedRateValue, r.oedInflationRateValue,
+                                 r.oedTotalPIValue, r.oedTotIntValue, r.oedTotPmtsValue, r.oedTermValue))
+            return false;
         rec = std::move(r);
         commitRows(read, rows);
         return true;
@@ -177,7 +201,9 @@ bool LoadPVSeriesRecordFile(const std::string& fileName, TcalcPVSeriesTransferRe
                                         row.RowIndex = f.i16(at + 52);
                                         row.Kind = ckLoan;
                                     });
-        if (!whole) return false;
+        if (!whole || !rowsFinite(read) ||
+            !platform::allFinite(r.oedCashFlowAmountValue, r.oedRateValue, r.oedPVValue, r.oedTotalYearsValue))
+            return false;
         rec = std::move(r);
         commitRows(read, rows);
         return true;
