@@ -65,7 +65,9 @@ run_fuzz_targets() {
     mkdir -p build-fuzz/corpus build-fuzz/findings build-fuzz/logs
     for entry in "documents:tests/data/documents" "settings:tests/data/fuzz/settings" \
                  "import:tests/data/fuzz/import" "prices:tests/data/fuzz/prices tests/data/options" \
-                 "auto_limits:resources/auto.xml" "schedule_file:tests/data/cashflow"; do
+                 "auto_limits:resources/auto.xml" "schedule_file:tests/data/cashflow" \
+                 "report_template:resources/reports tests/data/reports" "record_files:tests/data/fuzz/records" \
+                 "buffers:tests/data/documents tests/data/fuzz/records"; do
         name=${entry%%:*}; seeds=${entry#*:}
         mkdir -p "build-fuzz/corpus/$name"
         local dirs=()
@@ -115,7 +117,8 @@ case "${1:-}" in
         case "$seconds" in ''|*[!0-9]*) echo "usage: ./build.sh fuzz [seconds]" >&2; exit 2;; esac
         install_missing "${FUZZ_PACKAGES[@]}"
         CC=clang CXX=clang++ configure_and_build_targets build-fuzz \
-            "tallyra_fuzz_documents tallyra_fuzz_settings tallyra_fuzz_import tallyra_fuzz_prices tallyra_fuzz_auto_limits tallyra_fuzz_schedule_file" \
+            "tallyra_fuzz_documents tallyra_fuzz_settings tallyra_fuzz_import tallyra_fuzz_prices tallyra_fuzz_auto_limits tallyra_fuzz_schedule_file \
+             tallyra_fuzz_report_template tallyra_fuzz_record_files tallyra_fuzz_buffers" \
             -DTALLYRA_UI=OFF -DTALLYRA_BENCH=OFF -DTALLYRA_FUZZ=ON
         run_fuzz_targets "$seconds"
         ;;

@@ -8,6 +8,8 @@
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "platform/finite.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -22,8 +24,21 @@ long double WholeDays(TDateTime from, TDateTime to) {
 // Flows and a rate the present value can be taken of: finite numbers, and a rate above -100 %.
 void RequireSoundFlows(const TCashFlowList& flows, long double rate) {
     if (!platform::allFinite(rate) || rate <= -1) RaiseFinanceError(414);
-    for (const TCashFlowClass& flow : flows)
-        if (!platform::allFinite(flow.Date, flow.Amount)) RaiseFinanceError(414);
+    // "Invalid period" would send the user looking at the dates: say which flow holds no number. The
+    // first flow is the initial investment; the others are numbered as the grid numbers them.
+    for (size_t i = 0; i < flows.size(); ++i) {
+        const TCashFlowClass& flow = flows[i];
+        if (platform::allFinite(flow.Date, flow.Amount))
+            continue;
+        const bool date = !platform::allFinite(flow.Date);
+        if (i == 0)
+            throw EFinanceException(414, date ? _("The date of the initial investment is not a date.")
+                                              : _("The initial investment is not a number."));
+        throw EFinanceException(
+            414, platform::text::format(date ? _("The date of cash flow %d is not a date.")
+                                             : _("The amount of cash flow %d is not a number."),
+                                        {static_cast<long long>(i)}));
+    }
 }
 
 long double CheckedValue(long double value) {

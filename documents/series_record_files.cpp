@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "documents/document_schedules.h"
+#include "platform/finite.h"
 #include "platform/legacy_records.h"
 
 namespace {
@@ -56,6 +58,39 @@ bool readRows(const legacy::Bytes& b, std::size_t first, std::int64_t count, std
     return true;
 }
 
+// A record's numbers must be numbers: a NaN or an infinity read from its bytes could be neither computed
+// with nor saved in a document that opens again.
+template <class Row>
+bool rowsFinite(const RowBuffer<Row>& rows)
+{
+    for (const auto& r : rows) {
+        if (!platform::allFinite(r->Advance, r->Payment, r->InterestAccrued, r->AnnualRate, r->TotalAdvances,
+                                 r->TotalPayments, r->TotalInterest, r->Balance, r->NetChange))
+            return false;
+        if constexpr (std::is_base_of_v<TTaxTransactionClass, Row>)
+            if (!platform::allFinite(r->Tax, r->InflationLoss, r->AfterTaxCashFlow, r->InflatedBalance))
+                return false;
+    }
+    return true;
+}
+
+bool recordFinite(const TcalcFVTransferRec& r)
+{
+    return platform::allFinite(r.oedPVValue, r.oedDepositValue, r.oedRateValue, r.oedFVValue, r.oedPrincipalValue,
+                               r.oedGainValue, r.oedTermValue, r.oedMarginalTaxRateValue, r.oedInflationRateValue);
+}
+
+bool recordFinite(const TcalcAnnuityTransferRec& r)
+{
+    return platform::allFinite(r.oedPVValue, r.oedWithdrawalValue, r.oedRateValue, r.oedInflationRateValue,
+                               r.oedTotalPIValue, r.oedTotIntValue, r.oedTotPmtsValue, r.oedTermValue);
+}
+
+bool recordFinite(const TcalcPVSeriesTransferRec& r)
+{
+    return platform::allFinite(r.oedCashFlowAmountValue, r.oedRateValue, r.oedPVValue, r.oedTotalYearsValue);
+}
+
 // The frame the three series files share: the fixed record of `recordBytes`, then its rows of `rowBytes`.
 // `fillRecord` reads the record into a copy and returns how many rows follow; `fillRow` reads one row.
 // Both the record and the list change only when every row was read.
@@ -68,7 +103,8 @@ bool loadSeriesRecordFile(const std::string& fileName, const docframe::KindInfo&
         Rec r = rec;
         const std::int64_t count = fillRecord(b, r);
         RowBuffer<Row> read;
-        if (!readRows(b, recordBytes, count, rowBytes, read, fillRow)) return false;
+        if (!readRows(b, recordBytes, count, rowBytes, read, fillRow) || !rowsFinite(read) || !recordFinite(r))
+            return false;
         rec = std::move(r);
         rows.Clear();
         for (auto& row : read)

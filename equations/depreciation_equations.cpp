@@ -326,6 +326,8 @@ void TequMACRSDep::SetInputs(long double Cost_, TDateTime PlacedInService_, floa
     if (!platform::allFinite(Cost_, Section179_, RecoveryPeriod_)) RaiseDepreciationError(312);
     if (!DateInRange(PlacedInService_)) RaiseDepreciationError(312);
     if (!(RecoveryPeriod_ >= 0.5f) || RecoveryPeriod_ > kMaxLife) RaiseDepreciationError(304);
+    // The schedule's last row (the recovery years after the first) must still be a four-digit year.
+    if (Decode(PlacedInService_).year + ScheduleYears(RecoveryPeriod_) > 9999) RaiseDepreciationError(312);
     if (BusinessUsePercent < 1 || BusinessUsePercent > 100) RaiseDepreciationError(305);
     if (IsElectric_ && PlacedInService_ < ElectricCutOff + 1) RaiseDepreciationError(310);
     if (Section179_ > 0 && BusinessUsePercent <= 50) RaiseDepreciationError(313);

@@ -38,6 +38,7 @@ const text_catalogue::Entry kOptionsMessages[] = {
     {1019, N_("The tree needs at least two steps before the ex-dividend date to compute the Greeks."),
      N_("Increase the number of tree steps.")},
     {1020, N_("The ex-dividend date leaves no tree step before expiry."), N_("Increase the number of tree steps.")},
+    {1021, N_("A date lies outside the years 1 to 9999 that the calendar holds.")},
     {1025, N_("An input is not a valid number, or the inputs give no price.")},
 };
 constexpr const char* kUnknownOptionsError = N_("Unknown Option's equation error.");

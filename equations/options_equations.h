@@ -37,6 +37,7 @@ enum : int {
     kOptTooManySteps = 1018,
     kOptTooFewStepsForGreeks = 1019,
     kOptNoStepsAfterDividend = 1020,
+    kOptDateOutsideCalendar = 1021,
     // An input that is not a finite number, or a result that is not one or is above what the inputs allow.
     kOptNotFinite = 1025,
 };

@@ -155,7 +155,14 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
             break;
         case 'y':
             n = run('y');
-            out += n <= 2 ? two(date.year % 100) : std::to_string(date.year);
+            if (n <= 2) {
+                out += two(date.year % 100);
+            } else {
+                // Four digits always: year 1 written "1" would read back as 2001.
+                char b[8];
+                std::snprintf(b, sizeof b, "%04d", date.year);
+                out += b;
+            }
             i += n;
             break;
         case 'h':

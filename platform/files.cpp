@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
@@ -60,22 +61,24 @@ bool isSaveTemporary(const std::string& name)
     return tail[0] == '.' && std::all_of(tail.begin() + 1, tail.end(), [](unsigned char c) { return std::isalnum(c); });
 }
 
-// Temporaries of saves that were killed mid-write, older than a minute so that a save running now in
-// another instance keeps its own.
-void removeStaleTemporaries(const fs::path& folder)
+// What a killed writer left, older than a minute so that a write running now in another instance keeps
+// its own: files (or folders, with what they hold) whose names `ours` recognises.
+void removeStale(const fs::path& folder, bool folders, const std::function<bool(const std::string&)>& ours)
 {
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!isSaveTemporary(name) || !it->is_regular_file(ec))
+        if (!ours(name) || (folders ? !it->is_directory(ec) : !it->is_regular_file(ec)) || it->is_symlink(ec))
             continue;
         const auto stamp = it->last_write_time(ec);
         if (!ec && now - stamp > std::chrono::minutes(1))
-            fs::remove(it->path(), ec);
+            fs::remove_all(it->path(), ec);
         ec.clear();
     }
 }
+
+void removeStaleTemporaries(const fs::path& folder) { removeStale(folder, false, isSaveTemporary); }
 
 // The rename is only lasting once the folder's own entry is on the disk. A file system that cannot sync
 // a folder still holds the whole new file, so a failure here is not a failed save.
@@ -89,6 +92,15 @@ void syncFolder(const fs::path& folder)
 }
 
 }  // namespace
+
+void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
+{
+    removeStale(parent, true, [prefix](const std::string& name) {
+        return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](unsigned char c) { return std::isalnum(c); });
+    });
+}
 
 void replaceFile(const fs::path& target, std::string_view bytes)
 {

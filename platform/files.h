@@ -28,6 +28,9 @@ inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 // that was killed, are removed when the folder is next written.
 // Raises EFileError (kWrite) and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+// Removes the folders below parent named prefix + six letters or digits (a mkdtemp pattern) that are older
+// than a minute, with what they hold: the scratch folders of writers that were killed mid-write.
+void removeStaleScratchFolders(const std::filesystem::path& parent, std::string_view prefix);
 // The whole file. Raises EFileError (kRead) when it cannot be read, (kTooLarge) above maxBytes.
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);
 

@@ -105,11 +105,14 @@ pugi::xml_node Document::root(std::string_view name)
 
 std::string Document::serialize() const
 {
+    // XML 1.0 has no form for most control characters, not even as a reference: they are left out, as is
+    // what XML cannot hold at all, so that every parser reads the file and not only our own.
     std::ostringstream out;
     for (pugi::xml_node n = doc_.first_child(); n; n = n.next_sibling())
         if (n.type() != pugi::node_declaration)
-            n.print(out, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return std::string(kDeclaration) + "\r\n" + crlf(platform::text::utf8ToCp1252(out.str()));
+            n.print(out, "\t", pugi::format_indent | pugi::format_skip_control_chars, pugi::encoding_utf8);
+    return std::string(kDeclaration) + "\r\n" +
+           crlf(platform::text::utf8ToCp1252(platform::text::xmlSafeUtf8(out.str())));
 }
 
 void Document::save(const std::filesystem::path& file) const

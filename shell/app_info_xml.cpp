@@ -400,7 +400,8 @@ void TAppInfoXML::save()
     if (readOnly_)
         return;
     std::ostringstream text;
-    doc_.save(text, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    doc_.save(text, "\t", pugi::format_indent | pugi::format_no_declaration | pugi::format_skip_control_chars,
+              pugi::encoding_utf8);
     // Written beside the file and renamed over it, so a crash mid-write leaves the old file whole.
     platform::files::replaceFile(fileName_, std::string(kDeclaration) + "\n" + text.str());
 }

@@ -490,6 +490,9 @@ void TbufFlexAmort::Calculate()
         CompoundingCode > fcExactSimple)
         RaiseCashScheduleError(1046);
     if (std::floor(Inputs.oedFirstPmtDateValue) < std::floor(Inputs.oedOrgDateValue)) RaiseCashScheduleError(1005);
+    // Points are a share of the loan: beyond all of it they are a typing slip, not a fee.
+    if (Inputs.oedPointsValue < 0 || Inputs.oedPointsValue > 100)
+        throw ECashScheduleException(1046, _("Points must be between 0% and 100% of the loan."));
 
     if (periods != 0 && periods <= IntOnlyPeriods) RaiseCashScheduleError(1069);
     NotRule78 = Method != amRule78;

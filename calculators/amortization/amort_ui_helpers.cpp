@@ -67,7 +67,8 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day)
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(DisplayDateFormat());
     d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1753, 1, 1));
+    // The whole calendar: a date from a document is shown as it is, never as the edit's lowest one.
+    d->setMinimumDate(QDate(1, 1, 1));
     d->setDate(ToQDate(day));
     return d;
 }

@@ -2,6 +2,7 @@
 #include "calculators/depreciation_business/general_buffers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/coded_exception.h"
@@ -351,13 +352,27 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
     TTlyraFileReadWrite files;
     TcalcPurPwrTransferClass x{values_.PV, values_.FirstYear, values_.LastYear, values_.EqualValue,
                                values_.ActualValue};
-    std::vector<TPurchasePowerRecord> rates = rates_;
-    if (!files.LoadPurchasePower(fileName, x, rates) && !LoadPurchasePowerRecordFile(fileName, x, rates))
+    // The file's rows in the order it holds them; an entry still marked unread was not in the file.
+    constexpr int32_t kUnread = INT32_MIN;
+    std::vector<TPurchasePowerRecord> read(rates_.size(), TPurchasePowerRecord{kUnread, 0});
+    if (!files.LoadPurchasePower(fileName, x, read) && !LoadPurchasePowerRecordFile(fileName, x, read))
         RaiseGeneralBusinessError(601);
-    // The table's years stand in order, one per entry; a file that says otherwise is not one of ours.
-    bool sound = rates.size() == rates_.size() && std::isfinite(x.InitialAmount);
-    for (std::size_t i = 0; sound && i < rates.size(); ++i)
-        sound = rates[i].Year == kFirstTableYear + static_cast<int32_t>(i) && GoodRate(rates[i].Rate);
+    // Each row sets its own year, once; the years a document leaves out keep the built-in rates.
+    TbufPurchasingPower builtIn;
+    std::vector<TPurchasePowerRecord> rates = builtIn.rates_;
+    std::vector<bool> given(rates.size(), false);
+    bool sound = read.size() == rates.size() && std::isfinite(x.InitialAmount);
+    for (std::size_t i = 0; sound && i < read.size(); ++i) {
+        if (read[i].Year == kUnread)
+            continue;
+        const int64_t at = static_cast<int64_t>(read[i].Year) - kFirstTableYear;
+        sound = at >= 0 && at < static_cast<int64_t>(rates.size()) && !given[static_cast<std::size_t>(at)] &&
+                GoodRate(read[i].Rate);
+        if (sound) {
+            given[static_cast<std::size_t>(at)] = true;
+            rates[static_cast<std::size_t>(at)].Rate = read[i].Rate;
+        }
+    }
     if (!sound)
         RaiseGeneralBusinessError(601);
     TPurPwrValues v{x.InitialAmount, x.FirstYear, x.LastYear, x.EqualValue, x.ActualValue};

@@ -4,12 +4,30 @@
 #include <cmath>
 
 #include "calculators/investment/finance_buffers.h"
+#include "core/finance_equations.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
 
 namespace {
 std::string Trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The date one period after d. A run of flows that would pass the calendar's last day names the date it
+// starts from, where the date maths alone would only say "Invalid period".
+TDateTime Step(const TcalcDateMathEx& dateMath, std::uint8_t freq, TDateTime d) {
+    try {
+        return dateMath.NextDate(freq, d);
+    } catch (const EFinanceException&) {
+        const std::string pattern = Masks().DateFormat(true);
+        throw EFinanceException(
+            414, platform::text::format(_("The cash flow after %s would fall after %s, the last date the calendar holds."),
+                                        {platform::text::formatDateTime(pattern, std::floor(d)),
+                                         platform::text::formatDateTime(pattern, date_math::detail::kLastDay)}));
+    }
 }
 }  // namespace
 
@@ -27,7 +45,7 @@ void CashFlowRows::Build(int totalPeriods, TDateTime start, std::uint8_t freq) {
     Rows[0].Number = 1;
     TDateTime d = std::floor(start);
     for (int k = 0; k < n; ++k) {
-        d = dateMath_.NextDate(freq, d);
+        d = Step(dateMath_, freq, d);
         Rows[static_cast<size_t>(k)] = TCashFlowRow{k + 1, std::floor(d), "", 0};
     }
     LabelLastRow();
@@ -48,7 +66,7 @@ void CashFlowRows::Resize(int totalPeriods, TDateTime start, std::uint8_t freq) 
             TCashFlowRow& row = Rows[static_cast<size_t>(k - 1)];
             row.Number = k;
             if (k > PreviousRowCount || StartDateChanged) {
-                d = dateMath_.NextDate(freq, d);
+                d = Step(dateMath_, freq, d);
                 row.Date = std::floor(d);
             }
             if (k <= PreviousRowCount && Trim(row.Description) == kFinalTotal) row.Description.clear();
@@ -118,7 +136,7 @@ void CashFlowRows::InsertRun(TDateTime start, int m, std::uint8_t freq, const st
                              long double amount) {
     TDateTime d = std::floor(start);
     for (int i = 0; i < std::max(m, 0); ++i) {
-        d = dateMath_.NextDate(freq, d);
+        d = Step(dateMath_, freq, d);
         Rows.push_back(TCashFlowRow{0, std::floor(d), Trim(description), amount});
     }
     Renumber();

@@ -76,7 +76,8 @@ QDateEdit* DateEdit(const QString& name)
     auto* d = new QDateEdit;
     d->setObjectName(name);
     d->setCalendarPopup(true);
-    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    // The whole calendar: a date from a document is shown as it is, never as the edit's lowest one.
+    d->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     d->setDisplayFormat(q(Masks().DateFormat(true)).replace('m', 'M'));
     return d;
 }

@@ -5,6 +5,7 @@
 
 #include "calculators/investment/investment_texts.h"
 #include "documents/tlyra_xml_classes.h"
+#include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/report/report_run.h"
@@ -87,12 +88,28 @@ void TbufPricing_European_options::ApplyLocalDefaults() {
     TransferRec.Interest = OptionsRec.DefaultInterest;
 }
 
+namespace {
+
+// A date the calendar cannot show is named, never passed on to be shown as another or refused as "invalid
+// argument": which date, and the calendar's range.
+void RequireCalendarDate(TDateTime date, const char* which) {
+    if (std::isfinite(date) && date >= date_math::detail::kFirstDay && date < date_math::detail::kLastDay + 1)
+        return;
+    throw EOptionsException(kOptDateOutsideCalendar,
+                            platform::text::format(_("The %s lies outside the years 1 to 9999 that the calendar holds."),
+                                                   {std::string(_(which))}));
+}
+
+}  // namespace
+
 TDateTime TbufPricing_European_options::ExpiryFromDays() {
+    RequireCalendarDate(TransferRec.TradeDate + TransferRec.DaysToExpire, N_("expiry date"));
     TransferRec.ExpiryDate = TransferRec.TradeDate + TransferRec.DaysToExpire;
     return TransferRec.ExpiryDate;
 }
 
 TDateTime TbufPricing_European_options::TradeFromDays() {
+    RequireCalendarDate(TransferRec.ExpiryDate + TransferRec.DaysToExpire, N_("trade date"));
     TransferRec.TradeDate = TransferRec.ExpiryDate + TransferRec.DaysToExpire;
     return TransferRec.TradeDate;
 }
@@ -112,6 +129,11 @@ void TbufPricing_European_options::CheckDates() const {
     const TcalcOptionsTransferClass& t = TransferRec;
     if (!std::isfinite(t.TradeDate) || !std::isfinite(t.ExpiryDate) || !std::isfinite(t.ExDividendDate))
         RaiseOptionsError(kOptExpiryBeforeTrade);
+    RequireCalendarDate(t.TradeDate, N_("trade date"));
+    RequireCalendarDate(t.ExpiryDate, N_("expiry date"));
+    RequireCalendarDate(t.TradeDate + t.DaysToExpire, N_("expiry date"));
+    if (t.ExAmt > 0)
+        RequireCalendarDate(t.ExDividendDate, N_("ex-dividend date"));
     // An expiry in the past is no option to price, whichever way the days were entered.
     if (t.ExpiryDate < t.TradeDate || t.DaysToExpire < 0) RaiseOptionsError(kOptExpiryBeforeTrade);
     if (t.ExAmt > 0) {

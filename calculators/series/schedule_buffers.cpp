@@ -214,6 +214,16 @@ void TSeriesScheduleBuffer::CopyLinesInto(const TTransactionsList* source, TTran
     source->CopyTo(destination);
 }
 
+void TSeriesScheduleBuffer::TakeLoadedLines(std::unique_ptr<TTransactionsList> lines)
+{
+    ReplaceLines(std::move(lines));
+    for (int i = 0; i < Lines->Count(); ++i)
+        if ((*Lines)[i]->PmtNoYr.empty()) {
+            BuildLineLabels();
+            return;
+        }
+}
+
 void TSeriesScheduleBuffer::BuildLineLabels()
 {
     if (!HasLines()) return;

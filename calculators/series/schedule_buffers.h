@@ -174,6 +174,9 @@ protected:
     void AddLineEvents(bool signedPayment);
     void RatesToPercent(TTransactionsList& lines) const;
     void ReplaceLines(std::unique_ptr<TTransactionsList> lines) { Lines = std::move(lines); }
+    // The lines a load read. An older record may leave a line without its label, which the documents
+    // require: the lines are then labelled afresh, so that a save of what was opened opens again.
+    void TakeLoadedLines(std::unique_ptr<TTransactionsList> lines);
 };
 
 // What each of the three buffers keeps of its own kind: its record, its options and its line type.
@@ -209,7 +212,7 @@ protected:
         auto lines = NewList();
         rows.CopyTo(lines.get());
         SetTransferRec(rec);
-        ReplaceLines(std::move(lines));
+        TakeLoadedLines(std::move(lines));
         return true;
     }
 };

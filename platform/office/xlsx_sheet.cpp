@@ -15,13 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of our own under the system's temporary folder, removed with everything in it at scope exit.
+constexpr std::string_view kScratchPrefix = "tallyra-xlsx-";
+
+// A folder of our own under the system's temporary folder, removed with everything in it at scope exit;
+// those of exports that were killed before their scope ended go when the next one starts.
 class TempFolder {
 public:
     TempFolder()
     {
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "tallyra-xlsx-XXXXXX").string();
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (!ec)
+            files::removeStaleScratchFolders(temp, kScratchPrefix);
+        std::string pattern = (temp / (std::string(kScratchPrefix) + "XXXXXX")).string();
         if (ec || !::mkdtemp(pattern.data()))
             throw EOfficeError(EOfficeError::kWrite, "Cannot create a temporary folder for the workbook.");
         path_ = pattern;

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/office/xlsx_sheet.h"
@@ -30,8 +31,13 @@ struct Cell {
 };
 using Line = std::vector<Cell>;
 
-std::string oneLine(std::string text)
+// Every text an export writes: valid UTF-8 (U+FFFD for a bad byte) without the control characters that
+// XML, and the programs that open the other kinds, refuse; a label may hold anything.
+std::string clean(std::string_view text) { return text::xmlSafeUtf8(text); }
+
+std::string oneLine(std::string_view raw)
 {
+    std::string text = clean(raw);
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
@@ -249,7 +255,7 @@ void exportHtml(const PreparedReport& report, const std::filesystem::path& file)
                     continue;
                 }
                 const char* cls = item->halign == HAlign::Right ? " class=\"r\"" : item->halign == HAlign::Centre ? " class=\"c\"" : "";
-                std::string t = htmlEscaped(item->text);
+                std::string t = htmlEscaped(clean(item->text));
                 if (item->font.bold)
                     t = "<b>" + t + "</b>";
                 out += std::string("<td") + cls + ">" + t + "</td>";
@@ -280,7 +286,7 @@ void exportXml(const PreparedReport& report, const std::filesystem::path& file)
         for (const auto& item : page.items) {
             auto in = pn.append_child("item");
             in.append_attribute("kind") = kKinds[static_cast<int>(item.kind)];
-            in.append_attribute("name") = item.name.c_str();
+            in.append_attribute("name") = clean(item.name).c_str();
             in.append_attribute("x") = std::round(item.x * 100) / 100;
             in.append_attribute("y") = std::round(item.y * 100) / 100;
             in.append_attribute("width") = std::round(item.w * 100) / 100;
@@ -288,7 +294,7 @@ void exportXml(const PreparedReport& report, const std::filesystem::path& file)
             if (item.kind == PreparedItem::Kind::Check)
                 in.append_attribute("checked") = item.checked;
             if (!item.text.empty())
-                in.text() = item.text.c_str();
+                in.text() = clean(item.text).c_str();
         }
     }
     std::ostringstream s;

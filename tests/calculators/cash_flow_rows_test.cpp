@@ -3,6 +3,7 @@
 #include "calculators/investment/cash_flow_rows.h"
 #include "calculators/investment/finance_buffers.h"
 #include "core/common_types.h"
+#include "core/finance_equations.h"
 #include "tests/support/civil_date.h"
 
 namespace {
@@ -38,6 +39,27 @@ TEST(CashFlowGridRows, LayoutFollowsThePeriodsAndKeepsRowsOnResize) {
     none.Build(0, Date(2024, 1, 15), kMonthly);
     EXPECT_EQ(none.Rows.size(), 1u);  // one empty row to type into
     EXPECT_FALSE(none.Delete(0));
+}
+
+// Flows in the calendar's last year: the run that would pass 12/31/9999 names the date it starts from,
+// not "Invalid period"; a run that ends on the last month still fits.
+TEST(CashFlowGridRows, ARunPastTheCalendarNamesTheDate) {
+    CashFlowRows rows;
+    rows.Build(2, Date(9999, 10, 15), kMonthly);
+    EXPECT_EQ(rows.Rows.back().Date, Date(9999, 12, 15));
+    try {
+        rows.Build(3, Date(9999, 10, 15), kMonthly);
+        ADD_FAILURE() << "no error";
+    } catch (const EFinanceException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The cash flow after 12/15/9999 would fall after 12/31/9999, the last date the calendar holds.");
+    }
+    try {
+        rows.InsertRun(Date(9999, 12, 1), 2, kMonthly, "", 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EFinanceException& e) {
+        EXPECT_NE(std::string(e.what()).find("after 12/01/9999 "), std::string::npos) << e.what();
+    }
 }
 
 TEST(CashFlowGridRows, RowCommandsAndARunOfEqualFlows) {

@@ -413,6 +413,24 @@ TEST_F(ClassicDepTest, Section179PageUsesItsOwnScheduleAndThePhaseOut)
     EXPECT_EQ(fresh.Data179(), low);  // nothing half-computed is kept
 }
 
+// A schedule must end within the calendar's four-digit years: 3-year property placed in service in 9999
+// would run to 10002, and is refused with the unit's code for a date it cannot take, leaving no schedule.
+TEST_F(ClassicDepTest, MacrsScheduleRunningPastTheCalendarIsRefused)
+{
+    TbufMACRS buf(kLimits);
+    TMacrsInputs late = Press();
+    late.PlacedIntoService = Date(9996, 1, 10);  // 9996 to 9999: the last schedule that fits
+    buf.SetData(late);
+    buf.Calculate();
+    EXPECT_TRUE(buf.Calculated());
+    for (TDateTime placed : {Date(9997, 1, 10), Date(9999, 6, 1), Date(9999, 12, 31)}) {
+        late.PlacedIntoService = placed;
+        buf.SetData(late);
+        EXPECT_EQ(CodeOf([&] { buf.Calculate(); }), 312) << placed;
+        EXPECT_FALSE(buf.Calculated());
+    }
+}
+
 // An older MACRS record: 96 bytes, "MACRS" 1.1 with its four flags.
 std::string OlderMacrs(uint8_t minor)
 {

@@ -167,6 +167,40 @@ TEST_F(BusinessBufferTest, PurchasingPowerDocumentsRefuseWhatTheTableCannotHold)
     fs::remove_all(folder);
 }
 
+// The project's own sample holds three years: it opens with them, the other years keep the built-in rates;
+// a row for a year outside the table, or a year twice, is not one of our documents.
+TEST_F(BusinessBufferTest, PurchasingPowerDocumentWithFewerRowsOpens)
+{
+    const fs::path sample = fs::path(TALLYRA_TEST_DATA) / "documents" / "sample.pwr";
+    TbufPurchasingPower builtIn(2024), buf(2024);
+    buf.SetRate(1983, 99);
+    buf.LoadFile(sample.string());
+    EXPECT_EQ(buf.Data().FirstYear, 1980);
+    EXPECT_EQ(buf.Data().LastYear, 2022);
+    const auto rate = [](const TbufPurchasingPower& b, int year) { return b.YearRates()[year - 1960].Rate; };
+    EXPECT_EQ(rate(buf, 1980), 4.25);
+    EXPECT_EQ(rate(buf, 1981), 3.5);
+    EXPECT_EQ(rate(buf, 1982), 4.25);
+    for (int year : {1960, 1979, 1983, 2002, 2059})
+        EXPECT_EQ(rate(buf, year), rate(builtIn, year)) << year;
+
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-purpwr-rows-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ifstream in(sample);
+    const std::string xml((std::istreambuf_iterator<char>(in)), {});
+    for (const auto& [from, to] : {std::pair{"<Year>1981</Year>", "<Year>1980</Year>"},
+                                   std::pair{"<Year>1981</Year>", "<Year>2060</Year>"},
+                                   std::pair{"<Year>1981</Year>", "<Year>1959</Year>"}}) {
+        std::string bad = xml;
+        bad.replace(bad.find(from), std::string(from).size(), to);
+        std::ofstream(folder / "bad.pwr") << bad;
+        TbufPurchasingPower other(2024);
+        EXPECT_EQ(CodeOf([&] { other.LoadFile((folder / "bad.pwr").string()); }), 601) << to;
+        EXPECT_EQ(other.Data().FirstYear, 1960);
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(BusinessBufferTest, MarkupAndDiscount)
 {
     struct Case {

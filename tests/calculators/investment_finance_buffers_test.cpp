@@ -14,6 +14,7 @@
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 #include "core/common_types.h"
+#include "core/finance_equations.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
@@ -131,6 +132,36 @@ TEST_F(CashFlowBuffers, UnsolvableFlowsReportTheErrorAndResetTheGuess) {
     EXPECT_EQ(RaisedCode([&] { (void)dated.GetCashFlowAmount(5); }), 414);
     EXPECT_EQ(dated.GetCashFlow(6), nullptr);
     EXPECT_EQ(dated.GetCashFlow(1)->Description, "Initial");
+}
+
+// A flow that holds no number is named, in both calculators, instead of "Invalid period".
+TEST_F(CashFlowBuffers, AFlowThatIsNoNumberIsNamed) {
+    struct Case {
+        size_t flow;
+        bool date;
+        const char* message;
+    } cases[] = {{3, false, "The amount of cash flow 3 is not a number."},
+                 {2, true, "The date of cash flow 2 is not a date."},
+                 {0, false, "The initial investment is not a number."}};
+    for (const Case& c : cases) {
+        TbufIRR irr;
+        XirrFlows(irr);
+        TbufNPV npv;
+        XirrFlows(npv);
+        npv.TransferRec.DiscountRate = 9;
+        for (TbufCashFlowsBase* b : {static_cast<TbufCashFlowsBase*>(&irr), static_cast<TbufCashFlowsBase*>(&npv)}) {
+            if (c.date)
+                b->CashFlows[c.flow].Date = std::nan("");
+            else
+                b->CashFlows[c.flow].Amount = std::nan("");
+            try {
+                b == &irr ? irr.Calculate() : npv.Calculate();
+                ADD_FAILURE() << c.message;
+            } catch (const EFinanceException& e) {
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
+        }
+    }
 }
 
 TEST_F(CashFlowBuffers, SortsByDayThenDescriptionBytes) {

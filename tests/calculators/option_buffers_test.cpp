@@ -88,6 +88,34 @@ TEST_F(OptionBuffers, DatesOutsideTheOptionsLifeAreRefusedAndChangeNothing) {
     EXPECT_NEAR(today.Call.Price, blackScholes, 0.02);
 }
 
+// An expiry past the calendar's last day, from a trade late in 9999 or from 2,147,483,647 days, is named
+// as the expiry date; the dates already set stay.
+TEST_F(OptionBuffers, AnExpiryPastTheCalendarIsNamed) {
+    const std::string message = "The expiry date lies outside the years 1 to 9999 that the calendar holds.";
+    TbufPricing_European_options b(Date(2024, 1, 2));
+    TextbookInputs(b);
+    auto& t = b.TransferRec;
+    const TDateTime expiry = t.ExpiryDate;
+    for (auto [trade, days] : {std::pair{Date(9999, 12, 1), 90}, std::pair{Date(2024, 1, 2), 2147483647}}) {
+        t.TradeDate = trade;
+        t.DaysToExpire = days;
+        try {
+            b.ExpiryFromDays();
+            ADD_FAILURE() << "no error";
+        } catch (const EOptionsException& e) {
+            EXPECT_EQ(e.what(), message);
+            EXPECT_EQ(e.Code(), 1021);
+        }
+        EXPECT_EQ(t.ExpiryDate, expiry);
+        try {
+            b.Calculate();  // as a document could hand them over
+            ADD_FAILURE() << "no error";
+        } catch (const EOptionsException& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
 TEST_F(OptionBuffers, DocumentsRoundTripAndCraftedOnesAreRefused) {
     TbufPricing_European_options b(Date(2024, 1, 2));
     TextbookInputs(b);

@@ -431,6 +431,38 @@ TEST_F(BondWindowTest, TheMainWindowOpensTwoAndRefusesAThird)
     delete main;
 }
 
+// A date of year 1 from a document shows as itself, four-digit year and all, not as the edit's lowest date.
+TEST_F(BondWindowTest, AYearOneDateShowsWhole)
+{
+    auto* w = openWindow<TcalcBondWithCoupons>(1, true);
+    auto* settlement = w->findChild<QDateEdit*>("dtpSettlementDate");
+    settlement->setDate(QDate(1, 1, 1));
+    EXPECT_EQ(settlement->date(), QDate(1, 1, 1));
+    EXPECT_EQ(settlement->text(), "01/01/0001");
+}
+
+// A damaged document dropped on the main window says once that it cannot be opened.
+TEST_F(BondWindowTest, ADamagedDocumentDroppedOnTheMainWindowIsToldOnce)
+{
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->show();
+    // The project's sample bond with its price damaged: a bond document that cannot be read.
+    std::ifstream in(std::string(TALLYRA_TEST_DATA) + "/documents/sample.bwc", std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), {});
+    const auto at = xml.find("<PVValue>");
+    ASSERT_NE(at, std::string::npos);
+    xml.insert(at + 9, "x");
+    const auto bad = folder / "Data" / "damaged.bwc";
+    std::ofstream(bad, std::ios::binary) << xml;
+    main->PendingDocument = QString::fromStdString(bad.string());
+    main->OpenDataFile();
+    ASSERT_EQ(messages.size(), 1) << errors();
+    EXPECT_TRUE(messages[0].startsWith("Data file was created with an unsupported version.")) << errors();
+    delete main;
+}
+
 // 24-Feb-2016 + 3 days is a Saturday, which moves to Monday 29 February: the maturity and call dates
 // a year or two on fall on 28 February, and the window opens and calculates.
 TEST_F(BondWindowTest, SettlementOnTheLeapDayOpens)

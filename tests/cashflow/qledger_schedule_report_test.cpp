@@ -15,14 +15,20 @@
 #include <gtest/gtest.h>
 
 #include "cashflow/qledger_excel_report.h"
+#include "cashflow/qledger_file_reader.h"
+#include "cashflow/qledger_file_writer.h"
 #include "cashflow/qledger_report_classes.h"
 #include "cashflow/qledger_schedule_report.h"
 #include "cashflow/qledger_word_report.h"
+#include "cashflow/qledger_xml_export.h"
 #include "platform/office/sheet_sink.h"
+#include "platform/report/report_export.h"
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
+#include "tests/platform/office_package.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/qledger_documents.h"
+#include "tests/support/strict_xml.h"
 
 namespace report = platform::report;
 using ::testing::ElementsAre;
@@ -478,4 +484,57 @@ TEST(ScheduleReportAmounts, ShortcutAgreesWithTheFormatter) {
         }
     }
     platform::text::setCurrent(saved);
+}
+
+// Whatever a label holds, every file the schedule is written to opens elsewhere: the documents and every
+// XML part are strict XML 1.0, the other text kinds valid UTF-8, RTF 7-bit; the document reads back with
+// the label's readable text.
+TEST(ScheduleReport, HostileLabelsGiveWellFormedFilesOfEveryKind) {
+    const TDateTime now = Date(2026, 1, 5);
+    for (const auto& [name, label] : strict_xml::hostileLabels()) {
+        SCOPED_TRACE(name);
+        office_test::ScratchFolder dir;
+        TbufQLedger doc;
+        RateChangeSchedule(doc);
+        doc.SetLabelText(label);
+        for (const auto& [layout, file] : {std::pair{1, "l.QJ1"}, std::pair{2, "l.TV5"}}) {
+            doc.ScheduleFileFormat = layout;
+            TQLedgerFileReadWrite writer;
+            doc.SaveToFile(writer, dir.path / file);
+            EXPECT_TRUE(strict_xml::isStrictXml(office_test::readAll(dir.path / file))) << file;
+            TbufQLedger read;
+            TXMLReadWrite().LoadDocument(dir.path / file, read);
+            const std::string back = read.GetLabelText();
+            EXPECT_TRUE(platform::text::isValidUtf8(back));
+            if (label.find("Kredit") == 0) EXPECT_EQ(back.substr(0, 100), label.substr(0, 100));
+            if (label.find("<b>") == 0) EXPECT_EQ(back, label);
+            if (label.find("a\x01") == 0) EXPECT_EQ(back, "abcdefghi\x7Fj");
+        }
+
+        report::Template t = Classic();
+        TAmortScheduleReportClass m;
+        const report::PreparedReport prepared = RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
+        report::exportText(prepared, dir.path / "r.txt");
+        report::exportCsv(prepared, dir.path / "r.csv");
+        report::exportHtml(prepared, dir.path / "r.html");
+        report::exportRtf(prepared, dir.path / "r.rtf");
+        report::exportXml(prepared, dir.path / "r.xml");
+        report::exportXlsx(prepared, dir.path / "r.xlsx");
+        for (const char* text : {"r.txt", "r.csv", "r.html"})
+            EXPECT_TRUE(platform::text::isValidUtf8(office_test::readAll(dir.path / text))) << text;
+        for (unsigned char c : office_test::readAll(dir.path / "r.rtf")) ASSERT_TRUE(c < 0x80 && (c >= 0x20 || c == '\n'));
+        EXPECT_TRUE(strict_xml::isStrictXml(office_test::readAll(dir.path / "r.xml")));
+
+        ExportScheduleXml(doc, dir.path / "s.xml");
+        EXPECT_TRUE(strict_xml::isStrictXml(office_test::readAll(dir.path / "s.xml")));
+        ExportScheduleToWord(doc, dir.path / "s.docx", now);
+        ExportScheduleToExcel(doc, dir.path / "s.xlsx", now);
+        for (const char* zipped : {"r.xlsx", "s.docx", "s.xlsx"}) {
+            const auto parts = office_test::unzip(dir.path / zipped);
+            ASSERT_FALSE(parts.empty()) << zipped;
+            for (const auto& [part, bytes] : parts)
+                if (part.ends_with(".xml") || part.ends_with(".rels"))
+                    EXPECT_TRUE(strict_xml::isStrictXml(bytes)) << zipped << " " << part;
+        }
+    }
 }

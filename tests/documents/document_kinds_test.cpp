@@ -574,4 +574,18 @@ TEST_F(DocumentKinds, OlderLeaseVsBuyRecordFilesReadAtTheirOffsets)
     EXPECT_FALSE(LoadLeaseVsBuyRecordFile(path("new.lb"), rec));
 }
 
+// A test program that made folders for its files removes them when it ends.
+TEST(DocumentTestFolders, RemovedWhenTheProgramEnds)
+{
+    const std::string name = "cleanup-" + std::to_string(::getpid());
+    EXPECT_EXIT(
+        {
+            writeBytes(freshFolder(name) / "a.irr", "x");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_EQ(entry.path().filename().string().find("tallyra-documents-" + name), std::string::npos) << entry.path();
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,13 +18,26 @@
 
 namespace doctest {
 
+// The folders a test program made, removed when it ends.
+struct MadeFolders {
+    std::vector<std::filesystem::path> paths;
+    ~MadeFolders()
+    {
+        std::error_code ec;
+        for (const auto& p : paths)
+            std::filesystem::remove_all(p, ec);
+    }
+};
+
 inline std::filesystem::path freshFolder(const std::string& name)
 {
+    static MadeFolders made;
     // One folder per process: several checkouts may run the same test at once.
     auto dir = std::filesystem::temp_directory_path() /
                ("tallyra-documents-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    made.paths.push_back(dir);
     return dir;
 }
 

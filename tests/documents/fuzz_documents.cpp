@@ -1,21 +1,15 @@
 // libFuzzer target: every document loader and record-file reader on the same bytes. Build with -DTALLYRA_FUZZ=ON and clang;
 // run ./build-fuzz/tests/documents/tallyra_fuzz_documents -max_total_time=600 tests/data/documents
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "documents/tlyra_xml_classes.h"
+#include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string file = "/tmp/tallyra-fuzz-" + std::to_string(::getpid()) + ".xml";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string file = fuzz::write("document.xml", fuzz::bytes(data, size)).string();
     TTlyraFileReadWrite rw;
     TIRRFileRec irr;
     TNetPVFileRec npv;

@@ -1,6 +1,7 @@
 // The series calculators' older files, each built byte by byte at its record's offsets. Day numbers
 // count from 1 January 1600 (Python: date(1600, 1, 1) + timedelta(days=n)).
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,25 @@ FixtureBytes AnnuityFile(std::int32_t announced, int rows)
         f.i16(at + 76, static_cast<std::int16_t>(i));
     }
     return f;
+}
+
+// A record holding a NaN or an infinity, in its header or a row, is refused: no calculator can use it and
+// no document could hold it.
+TEST_F(SeriesRecordFiles, NumbersThatAreNoNumbersRefuseTheFile)
+{
+    TcalcFVTransferRec rec;
+    TTaxTransactionsList rows;
+    ASSERT_TRUE(LoadFVRecordFile(file("ok.fv", FVFile(2, 3)), rec, rows));
+    FixtureBytes nanHeader = FVFile(2, 3);
+    nanHeader.f64(24, std::nan(""));
+    EXPECT_FALSE(LoadFVRecordFile(file("h.fv", nanHeader), rec, rows));
+    FixtureBytes infRow = FVFile(2, 3);
+    infRow.f64(144 + 96 + 56, HUGE_VAL);  // the second row's balance
+    EXPECT_FALSE(LoadFVRecordFile(file("r.fv", infRow), rec, rows));
+    FixtureBytes nanRate = FVFile(2, 3);
+    nanRate.f32(64, std::nanf(""));
+    EXPECT_FALSE(LoadFVRecordFile(file("f.fv", nanRate), rec, rows));
+    EXPECT_EQ(rows.Count(), 3);  // the good file's rows stay
 }
 
 // A count of 2^31 - 1 with no rows behind it is refused before anything is made for it.

@@ -13,15 +13,24 @@
 
 namespace fuzz {
 
-// A folder of this process under the temporary folder, made once.
+// A folder of this process under the temporary folder, made once and removed when the run ends
+// (libFuzzer leaves through exit(), which runs the destructor).
 inline const std::filesystem::path& folder()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("tallyra-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Owned {
+        std::filesystem::path path;
+        Owned() : path(std::filesystem::temp_directory_path() / ("tallyra-fuzz-" + std::to_string(::getpid())))
+        {
+            std::filesystem::create_directories(path);
+        }
+        ~Owned()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Owned dir;
+    return dir.path;
 }
 
 inline std::filesystem::path write(const std::string& name, std::string_view bytes)

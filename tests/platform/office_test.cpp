@@ -1,5 +1,7 @@
 // The spreadsheet and word-processor writers, read back as another program would: unzipped and parsed.
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -219,6 +221,35 @@ TEST(XlsxSheet, NoRoomForTheLibrarysScratchFilesIsToldAndWritesNothing)
     EXPECT_EQ(RaisedCode<EOfficeError>([&] { sheet.save(folder.path / "out.xlsx"); }), EOfficeError::kWrite);
     old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(folder.path / "out.xlsx"));
+}
+
+// An export killed mid-write leaves its scratch folder; the next one removes those older than a minute and
+// leaves a running export's own, and whatever else lives in the temporary folder.
+TEST(XlsxSheet, StaleScratchFoldersOfKilledExportsAreSwept)
+{
+    ScratchFolder temp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", temp.path.c_str(), 1);
+    for (const char* name : {"tallyra-xlsx-Old123", "tallyra-xlsx-New456", "tallyra-xlsx-notours", "other-Old123"}) {
+        fs::create_directories(temp.path / name);
+        std::ofstream(temp.path / name / "sheet1.xml") << "<x/>";
+    }
+    const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const char* name : {"tallyra-xlsx-Old123", "tallyra-xlsx-notours", "other-Old123"})
+        fs::last_write_time(temp.path / name, twoMinutesAgo);
+    XlsxSheet sheet;
+    sheet.text("A1", "x");
+    fs::create_directories(temp.path / "out");
+    sheet.save(temp.path / "out" / "book.xlsx");
+    old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(temp.path / "tallyra-xlsx-Old123"));
+    for (const char* kept : {"tallyra-xlsx-New456", "tallyra-xlsx-notours", "other-Old123"})
+        EXPECT_TRUE(fs::exists(temp.path / kept)) << kept;
+    int scratch = 0;
+    for (const auto& entry : fs::directory_iterator(temp.path))
+        scratch += entry.path().filename().string().rfind("tallyra-xlsx-", 0) == 0;
+    EXPECT_EQ(scratch, 2);  // the export removed its own
 }
 
 // ---- the .docx file ----

@@ -200,6 +200,10 @@ TEST(Dates, FormatDateTime)
     // The original's documented examples of day numbers before and at day 0.
     EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy hh:nn", -1.25, us), "12.29.1899 06:00");
     EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", 2.75, us), "01.01.1900");
+    // Four-digit years whole (the original's "yyyy" pads), so year 1 never reads back as 2001.
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", *pt::encodeDate(1, 1, 1), pt::unitedStates()), "01/01/0001");
+    EXPECT_EQ(pt::formatDateTime("m/d/yyyy", *pt::encodeDate(987, 6, 5), pt::unitedStates()), "6/5/0987");
+    EXPECT_EQ(pt::strToDate("01/01/0001", pt::unitedStates()), pt::encodeDate(1, 1, 1));
     EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
     EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
 }

@@ -195,6 +195,8 @@ TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
         {"first payment before origination", [](auto& r) { r.oedFirstPmtDateValue = D(2007, 3, 1); }},
         {"not a number", [](auto& r) { r.oedPVValue = std::nan(""); }},
         {"payment index 40", [](auto& r) { r.cbxPYRXfer = 40; }},
+        {"points of 1e6 % of the loan", [](auto& r) { r.oedPointsValue = 1e6f; }},
+        {"points of -1 %", [](auto& r) { r.oedPointsValue = -1; }},
     };
     for (const Case& c : cases) {
         TcalcAmortTransferRec r = ExampleLoan();
@@ -204,6 +206,14 @@ TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
         EXPECT_EQ(buf.RowCount(), rows) << c.what;
     }
     EXPECT_DOUBLE_EQ(payment, 599.55);
+    TcalcAmortTransferRec points = Example();
+    points.oedPointsValue = 1e6f;
+    buf.SetInputs(points);
+    try {
+        buf.Calculate();
+    } catch (const ECashScheduleException& e) {
+        EXPECT_STREQ(e.what(), "Points must be between 0% and 100% of the loan.");
+    }
     // A 1000 % rate and a negative amount are the engine's to answer: an answer or a coded error.
     for (auto r : {ExampleLoan(100000, 360, 1000), ExampleLoan(-100000)}) {
         buf.SetInputs(r);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,25 @@ TEST_F(SeriesFiles, EachKindSavesAndOpens)
     std::ofstream(path("bad.fv")) << "<?xml version=\"1.0\"?><FutureValue Calculator=\"FV\" MajorVersion=\"1\"";
     EXPECT_FALSE(fv2.LoadFile(path("bad.fv")));
     EXPECT_EQ(fv2.LineCount(), 13);
+}
+
+// An older record whose lines lack their labels opens labelled, and what it saves opens again (the
+// documents require the label). The record is the project's own fuzz seed with its labels blanked.
+TEST_F(SeriesFiles, AnOlderRecordWithoutLineLabelsSavesAFileThatOpens)
+{
+    std::ifstream in(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/record.pvs", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 176u);
+    bytes[64] = bytes[120] = 0;  // the two lines' label lengths
+    std::ofstream(path("old.pvs"), std::ios::binary) << bytes;
+    TbufPVSeries pv;
+    ASSERT_TRUE(pv.LoadFile(path("old.pvs")));
+    ASSERT_EQ(pv.LineCount(), 2);
+    EXPECT_EQ(pv.LineAt(1)->PmtNoYr, "Init/01");
+    EXPECT_FALSE(pv.LineAt(2)->PmtNoYr.empty());
+    pv.SaveFile(path("again.pvs"));
+    TbufPVSeries again;
+    EXPECT_TRUE(again.LoadFile(path("again.pvs")));
 }
 
 // A listed document stays where it is, a fifth drops the oldest, letter case makes two entries, and the
