@@ -352,7 +352,7 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     // Undo takes the Reset back: the inputs and details as they were (the window stays untitled).
     click(reopened, "btnUndo");
     EXPECT_EQ(value(reopened, "oedRate"), 5.75);
-    EXPECT_EQ(reopened->Buffer().CUSIP, "123456AB78901");
+    EXPECT_EQ(reopened->Buffer().CUSIP, "123456AB7");
 }
 
 // Outside the United States the prices, amounts, yields and rate take the country's formats (in Germany

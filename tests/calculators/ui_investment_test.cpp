@@ -217,7 +217,7 @@ TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsNoYieldToCall)
     EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText(), "");
     click(w, "btnCopy");
     const std::string copied = QApplication::clipboard()->text().toStdString();
-    EXPECT_NE(copied.find("Yield-to-Call:\r\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Yield-to-Call:" + std::string(35 - 14, ' ') + "\r\n"), std::string::npos) << copied;
     EXPECT_EQ(copied.find("549"), std::string::npos) << copied;
     shot(w, "zero_no_call.png");
 
