@@ -593,11 +593,12 @@ TDateTime CouponDateBack(int step, int k, TDateTime maturity)
     return TcalcDateMathEx::IsLastDayOfMonth(maturity) ? TcalcDateMathEx::LastDayOfMonth(date) : date;
 }
 
-// The number of coupon periods from settlement back to the first coupon date before it.
+// The number of coupon periods from settlement back to the coupon date on or before it: a bond settled
+// on a coupon date starts that date's period, with nothing accrued and the whole period to run.
 int PeriodsToPrevCoupon(int step, TDateTime maturity, TDateTime settle)
 {
     int k = 0;
-    while (WholeDay(CouponDateBack(step, k, maturity)) >= settle)
+    while (WholeDay(CouponDateBack(step, k, maturity)) > settle)
         ++k;
     return k;
 }

@@ -80,7 +80,7 @@ public:
     // Coupon dates step back from maturity by MonthsPerPeriodTable[code] months (code 6-11; any
     // other code raises EFinanceException 414), each on a month's last day when maturity is one.
     // CouponCount counts the coupons after the settlement day; PrevCouponDate is the last coupon date
-    // before settlement and NextCouponDate the one after that.
+    // on or before settlement and NextCouponDate the one after that.
     std::int32_t CouponCount(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
     TDateTime PrevCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;
     TDateTime NextCouponDate(std::uint8_t code, TDateTime maturity, TDateTime settlement) const;

@@ -26,17 +26,15 @@ int TequFixedIncome_Revised::CouponsPerYear() const {
 // opens its own period), the way accrued interest and coupons are quoted.
 long double TequFixedIncome_Revised::YearFraction(TDateTime from, TDateTime to, TDateTime maturity,
                                                   TDateTime settlement) const {
-    return DateMath.YearFraction(CouponFrequency, DayCountBasis, from, to, maturity, std::floor(settlement) + 1);
+    return DateMath.YearFraction(CouponFrequency, DayCountBasis, from, to, maturity, std::floor(settlement));
 }
 
-// The date calculator's previous coupon lies strictly before its date; asking about the next day
-// makes a coupon date its own previous coupon.
 TDateTime TequFixedIncome_Revised::PrevCoupon(TDateTime maturity, TDateTime date) const {
-    return DateMath.PrevCouponDate(CouponFrequency, maturity, std::floor(date) + 1);
+    return DateMath.PrevCouponDate(CouponFrequency, maturity, std::floor(date));
 }
 
 TDateTime TequFixedIncome_Revised::NextCoupon(TDateTime maturity, TDateTime date) const {
-    return DateMath.NextCouponDate(CouponFrequency, maturity, std::floor(date) + 1);
+    return DateMath.NextCouponDate(CouponFrequency, maturity, std::floor(date));
 }
 
 int TequFixedIncome_Revised::CouponsAfterSettlement() const {

@@ -23,10 +23,12 @@ const text_catalogue::Entry kGeneralErrors[] = {
     // The permutation calculator's two failures, under codes of our own clear of the table's.
     {690, N_("Invalid Operation")},
     {691, N_("Subset Value can not be greater than Universe Value")},
+    {693, N_("Value can not be negative.")},
 };
 
 constexpr int kInvalidOperation = 690;
 constexpr int kSubsetAboveUniverse = 691;
+constexpr int kNegativeValue = 693;
 
 long double Sum(const long double* first, int count) { return std::accumulate(first, first + count, 0.0L); }
 
@@ -94,7 +96,8 @@ void TequEOQ::Calculate() {
     if (UnitsPerPrice <= 0) RaiseGeneralBusinessError(604);
     if (AnnualRate <= 0) RaiseGeneralBusinessError(609);
     // A free item has no carrying cost to divide by, and negative costs or demand have no square root.
-    if (PurchasePrice <= 0 || CostToWritePO < 0 || AnnualUnits < 0) RaiseGeneralBusinessError(605);
+    if (PurchasePrice < 0 || CostToWritePO < 0 || AnnualUnits < 0) RaiseGeneralBusinessError(kNegativeValue);
+    if (PurchasePrice == 0) RaiseGeneralBusinessError(605);
     PricePerUnit = PurchasePrice / UnitsPerPrice;
     CarryingCostPerUnit = AnnualRate / 100 * PricePerUnit;
     EOQ = std::sqrt(CostToWritePO * 2 * (AnnualUnits / CarryingCostPerUnit));

@@ -277,8 +277,9 @@ public:
     // Reads the file's lines. Raises 1012 when the file cannot be read, 1006 when it has no lines, and
     // what LoadFromStrings raises.
     double LoadFromFile(const std::string& FileName);
-    // Replaces the rows by those of Lines (the first line is a header). Raises 1006 for no lines, 1007
-    // for a line without exactly seven columns, 1011 for a price that is no number or not positive.
+    // Adds the rows of Lines (the first line is a header) to those held, so two loads add up; LoadFromFile
+    // starts afresh. Raises 1006 for no lines, 1007 for a line without exactly seven columns, 1011 for a
+    // price that is no number or not positive; a load that raises leaves the rows as they were.
     double LoadFromStrings(const std::vector<std::string>& Lines);
     // Appends the row of one line (see LoadFromStrings for its errors).
     void ParseRow(const std::string& Line);
@@ -292,6 +293,7 @@ public:
     std::int32_t AnnualTradingDays = 252;
 
 private:
+    double Load(const std::vector<std::string>& Lines, bool append);
     std::vector<THistoricalDataClass> FRows;
     double FVolatility = 0;
 };

@@ -199,11 +199,12 @@ double TEquOption_Binomial_Tree::PutValueWithDividends(std::int32_t Steps, doubl
 
 void TEquOption_Binomial_Tree::Calculate() {
     std::vector<double> times, amounts;
-    double stock = FStockPrice;
+    const double stock = FStockPrice;
+    double yield = 0;  // continuous, a fraction a year
     if (FDividend > 0 && FDividendTime == 0) {
-        // Going ex-dividend on the trade date: the holder of the stock no longer receives it, so the tree
-        // starts from the price less the cash, as Black-Scholes does with the same inputs.
-        stock -= FDividend;
+        // No ex-dividend date ahead: the amount is a continuous yield in percent, the way index and
+        // currency options carry their dividends.
+        yield = FDividend / 100;
     } else if (FDividend > 0 && FDividendTime > 0) {
         times.push_back(static_cast<double>(FDividendTime));
         amounts.push_back(FDividend);
@@ -213,7 +214,7 @@ void TEquOption_Binomial_Tree::Calculate() {
     // Table rows write the inputs directly: refuse what the tree cannot price.
     if (!(stock > 0) || !(FStrikePrice > 0) || !(FTime > 0) || !(FVolatility > 0) || FSteps <= 0)
         RaiseOptionsError(kOptTreeZeroInput);
-    TTreeInputs in{FSteps, stock, FStrikePrice, FInterest, 0, FVolatility, FTime, true, &times, &amounts};
+    TTreeInputs in{FSteps, stock, FStrikePrice, FInterest, yield, FVolatility, FTime, true, &times, &amounts};
     const TGreeks callGreeks = Greeks(in);
     in.IsCall = false;
     const TGreeks putGreeks = Greeks(in);

@@ -65,16 +65,25 @@ double THistoricalVolatility::LoadFromFile(const std::string& FileName) {
         lines.push_back(std::move(line));
     }
     if (file.bad()) RaiseOptionsError(kOptFileMissing);
-    return LoadFromStrings(lines);
+    return Load(lines, false);
 }
 
-double THistoricalVolatility::LoadFromStrings(const std::vector<std::string>& Lines) {
+double THistoricalVolatility::LoadFromStrings(const std::vector<std::string>& Lines) { return Load(Lines, true); }
+
+double THistoricalVolatility::Load(const std::vector<std::string>& Lines, bool append) {
     if (Lines.empty()) RaiseOptionsError(kOptEmptyFile);
-    // The rows are replaced only when every line was read.
-    std::vector<THistoricalDataClass> rows;
+    // The rows change only when every line was read and the volatility computed; a failure keeps them.
+    std::vector<THistoricalDataClass> rows = append ? FRows : std::vector<THistoricalDataClass>{};
     for (size_t i = 1; i < Lines.size(); ++i) rows.push_back(ParsePriceLine(Lines[i]));
     FRows.swap(rows);
-    return Compute();
+    const double volatility = FVolatility;
+    try {
+        return Compute();
+    } catch (...) {
+        FRows.swap(rows);
+        FVolatility = volatility;
+        throw;
+    }
 }
 
 void THistoricalVolatility::ParseRow(const std::string& Line) {

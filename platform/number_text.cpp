@@ -248,6 +248,11 @@ std::optional<double> parsePlain(std::string_view t)
 
 }  // namespace
 
+std::string negativeCurrencyText(const std::string& amount, const FormatSettings& settings)
+{
+    return currencyText(amount, true, settings.negCurrFormat, settings.currencyFormat, settings);
+}
+
 std::string format(std::string_view pattern, std::initializer_list<Arg> args, const FormatSettings& s,
                    FormatOptions options)
 {

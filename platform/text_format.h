@@ -95,6 +95,10 @@ std::string format(std::string_view pattern, std::initializer_list<Arg> args, co
                    FormatOptions options = {});
 std::string format(std::string_view pattern, std::initializer_list<Arg> args);  // on current()
 
+// An amount's text (digits, separators, no sign) as a negative amount of money in the settings' negative
+// currency form: "($1,234.50)" in the United States.
+std::string negativeCurrencyText(const std::string& amount, const FormatSettings& settings);
+
 // The original's FormatFloat: "0" always written, "#" when significant, "," turns grouping on, "." the
 // decimal point, quoted and other characters literal, up to three ";" sections (positive;negative;zero).
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& settings);

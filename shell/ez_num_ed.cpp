@@ -3,6 +3,7 @@
 
 #include "core/masks_unit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 
 #include "core/common_types_texts.h"
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 
 QChar NumEdDecimalSeparator()
@@ -79,6 +81,25 @@ std::string fixedText(long double value, int decimals)
     size_t nz = integer.find_first_not_of('0');
     integer = nz == std::string::npos ? "0" : integer.substr(nz);
     return decimals > 0 ? integer + "." + fraction : integer;
+}
+
+// value with `significant` digits in the exponent form of the copy texts: "1.304E39", "-2.5E-7".
+QString exponentText(long double value, int significant, QChar decimalSeparator)
+{
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.*Le", std::max(significant - 1, 0), value);
+    std::string text = sci;
+    const size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    QString result = QString::fromStdString(mantissa);
+    result.replace('.', decimalSeparator);
+    return exponent == 0 ? result : result + 'E' + QString::number(exponent);
 }
 
 }  // namespace
@@ -269,8 +290,31 @@ QString TEzNumEd::GetFormattedText() const
     return format(*display_, value_, true);
 }
 
+void TEzNumEd::SetBlank(bool value)
+{
+    if (blank_ == value)
+        return;
+    blank_ = value;
+    update();
+}
+
+QString TEzNumEd::FittedText(const QFontMetrics& metrics, int width) const
+{
+    const QString text = DisplayedText();
+    if (metrics.horizontalAdvance(text) <= width || hasFocus() || blank_ || (AllowUnKnown && !unknown_.isEmpty()))
+        return text;
+    const QString left = expandInfo(display_->LeftInfo()), right = expandInfo(display_->RightInfo());
+    // First the figure without its grouping, then ever fewer significant digits in exponent form.
+    QString shown = left + format(*display_, value_, false) + right;
+    for (int digits = 15; digits >= 1 && metrics.horizontalAdvance(shown) > width; --digits)
+        shown = left + exponentText(value_, digits, NumEdDecimalSeparator()) + right;
+    return shown;
+}
+
 QString TEzNumEd::DisplayedText() const
 {
+    if (blank_)
+        return {};
     const TEzEditFormat& fmt = hasFocus() ? static_cast<const TEzEditFormat&>(*edit_) : *display_;
     QString left = expandInfo(fmt.LeftInfo());
     QString right = expandInfo(fmt.RightInfo());
@@ -283,6 +327,11 @@ QString TEzNumEd::DisplayedText() const
             number.remove(0, 1);
         parens = true;
     }
+    // A negative amount of money shows in the one form the format settings give it, as copies do.
+    if (!hasFocus() && !parens && number.startsWith('-') && fmt.LeftInfo() == QLatin1String(kCurrencySymbolMark) &&
+        fmt.RightInfo().isEmpty() && !(AllowUnKnown && !unknown_.isEmpty()))
+        return QString::fromStdString(
+            platform::text::negativeCurrencyText(number.mid(1).toStdString(), platform::text::current()));
     QString text = left + number;
     if (value_ == 0 && minusPending_ && !parens)
         text.prepend('-');
@@ -478,6 +527,8 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
         return;
     }
     lastKey_ = ch;
+    if (!ch.isDigit())
+        decimalsFull_ = false;
     QString edit = GetEditText();
     const QString mask = edit_->BuildMask();
     unknown_.clear();
@@ -510,12 +561,19 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
                     edit.insert(s, ch);
             }
         } else {
+            // Every decimal place typed: a further digit is refused, as one too many before the point
+            // is, rather than written over the last place typed.
+            if (decimalsFull_) {
+                platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+                return;
+            }
             QString shown = format(*edit_, value_, true);
             int q = shown.indexOf(sep) + 2;  // 1-based first decimal place
             caretIndex_ = std::max(caretIndex_, q);
             int at = edit.indexOf(sep) + (caretIndex_ - q + 1);  // 0-based
             if (at > edit.indexOf(sep) && at < edit.size())
                 edit[at] = ch;
+            decimalsFull_ = at == edit.size() - 1;
         }
         value_ = toValue(edit);
         if (minusPending_) {
@@ -588,6 +646,7 @@ void TEzNumEd::focusInEvent(QFocusEvent* event)
     oldValue_ = value_;
     entryBegun_ = false;
     decimalMode_ = false;
+    decimalsFull_ = false;
     minusPending_ = false;
     selectAll_ = true;
     UpdateCaret();
@@ -646,7 +705,6 @@ void TEzNumEd::paintEvent(QPaintEvent*)
     p.drawRect(r.adjusted(0, 0, -1, -1));
     r.adjust(1, 1, -1, -1);
 
-    const QString text = DisplayedText();
     const bool negative = value_ < 0;
     const TEzEditFormat& fmt = hasFocus() ? static_cast<const TEzEditFormat&>(*edit_) : *display_;
     QColor ink = !isEnabled() ? QColor(128, 128, 128) : negative ? fmt.NegColor() : pal.color(QPalette::Text);
@@ -655,6 +713,7 @@ void TEzNumEd::paintEvent(QPaintEvent*)
     const int inset = std::max(3, -widthPad_ / 3);
     QRect textRect = r.adjusted(inset, -heightPad_, -inset, heightPad_);
     QFontMetrics fm(font());
+    const QString text = FittedText(fm, textRect.width());
     if (selectAll_) {
         int w = fm.horizontalAdvance(text);
         QRect band(textRect.right() - w - 1, textRect.center().y() - fm.height() / 2, w + 2, fm.height());

@@ -100,8 +100,14 @@ public:
     // The text the control stands for, without info texts: the unknown text, the value in the edit mask
     // while focused, the zero text, or the value in the display mask.
     QString GetFormattedText() const;
-    // What is drawn: info texts, parentheses and a pending minus included.
+    // What is drawn: info texts, parentheses and a pending minus included; nothing while blank.
     QString DisplayedText() const;
+    // DisplayedText, or when it is wider than `width` a shorter form of the same figure (no grouping,
+    // then exponent form as the copy texts write it), never a cut one.
+    QString FittedText(const QFontMetrics& metrics, int width) const;
+    // A result with no figure to show (a yield to call of a bond with no call) shows nothing.
+    void SetBlank(bool value);
+    bool Blank() const { return blank_; }
     // 1-based position of the caret marker in the formatted text plus right info.
     int CaretIndex() const { return caretIndex_; }
 
@@ -138,6 +144,7 @@ private:
 
     long double value_ = 0;
     long double oldValue_ = 0;
+    bool blank_ = false;
     QString unknown_;
     int heightPad_ = 0;
     int widthPad_ = -15;
@@ -145,6 +152,7 @@ private:
     TEzDisplayFormat* display_;
     int caretIndex_ = 0;
     bool decimalMode_ = false;
+    bool decimalsFull_ = false;  // in decimal mode, the last decimal place has been typed
     bool entryBegun_ = false;
     bool minusPending_ = false;
     QChar lastKey_;

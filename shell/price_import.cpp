@@ -117,7 +117,12 @@ double VolatilityOfFile(THistoricalVolatility& hv, std::string_view typedName)
     } catch (...) {
         RaiseOptionsError(kOptVolatilityError);
     }
-    return VolatilityOfLines(hv, PriceLines(text));
+    // A file starts afresh, as a download adds to the rows held; a file that fails keeps them.
+    THistoricalVolatility fresh;
+    fresh.AnnualTradingDays = hv.AnnualTradingDays;
+    const double volatility = VolatilityOfLines(fresh, PriceLines(text));
+    hv = std::move(fresh);
+    return volatility;
 }
 
 void SavePriceLines(const std::filesystem::path& file, const std::vector<std::string>& lines)

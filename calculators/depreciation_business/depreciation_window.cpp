@@ -26,6 +26,7 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
@@ -308,6 +309,17 @@ void TDepreciationWindow::WatchInput(TcoNumEdit* edit)
     connect(edit, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
 }
 
+void TDepreciationWindow::RefuseBusinessUseAbove100(TcoNumEdit* edit)
+{
+    platform::ui::onLeave(this, edit, [this, edit] {
+        if (!(edit->NumericValue() > 100))
+            return false;
+        platform::ui::ask(this, platform::ui::Box::Warning, qtr("'Business Use' must be between 1% and 100% inclusive."));
+        edit->SetNumericValue(100);
+        return true;
+    });
+}
+
 void TDepreciationWindow::WatchInput(QWidget* field)
 {
     if (auto* e = qobject_cast<QLineEdit*>(field))
@@ -324,7 +336,6 @@ void TDepreciationWindow::InputChanged()
 {
     if (showing_)
         return;
-    KeepInputsInBounds();
     ClearSchedule();
     if (documents_)
         documents_->MarkModified();

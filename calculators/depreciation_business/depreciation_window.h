@@ -90,8 +90,6 @@ protected:
     virtual void LoadDocument(const std::string& path) = 0;
     // The options page into the buffer and, with the last calculation when chosen, into the settings.
     virtual void StoreOnClose() = 0;
-    // An input the window keeps in bounds (business use at most 100) before the schedule goes stale.
-    virtual void KeepInputsInBounds() {}
     // Shows the buffer's schedule, when it belongs to the inputs; returns the columns used (0: none).
     virtual int ShowSchedule();
     virtual void ClearSchedule();
@@ -110,6 +108,8 @@ protected:
     // Marks the schedule stale and the window modified when an input changes, not while it fills itself.
     void WatchInput(TcoNumEdit* edit);
     void WatchInput(QWidget* field);
+    // Leaving a business-use field above 100 %: the warning, 100, and the focus back on the field.
+    void RefuseBusinessUseAbove100(TcoNumEdit* edit);
     void InputChanged();
     // Every input is being set by the window itself while this is true.
     bool showing_ = false;

@@ -19,6 +19,9 @@ namespace print = platform::print;
 
 namespace {
 
+// A span with years that have no rate, under a code of our own clear of the equations' table.
+constexpr int kNoRateEntered = 692;
+
 std::string Tr(const char* text)
 {
     return _(text);
@@ -156,19 +159,22 @@ bool GoodRate(double rate)
 
 }  // namespace
 
+int32_t TbufPurchasingPower::LastBuiltInYear() { return kFirstTableYear + static_cast<int32_t>(std::size(kCPI)) - 1; }
+
 TbufPurchasingPower::TbufPurchasingPower(int32_t currentYear)
 {
-    values_.FirstYear = kFirstTableYear;
-    values_.LastYear = std::clamp(currentYear - 1, kFirstTableYear, kLastTableYear);
+    InitTransferRec(currentYear);
     ResetToCPI();
 }
 
 void TbufPurchasingPower::ResetToCPI()
 {
     rates_.clear();
+    entered_.clear();
     for (int32_t year = kFirstTableYear; year <= kLastTableYear; ++year) {
         const std::size_t i = static_cast<std::size_t>(year - kFirstTableYear);
         rates_.push_back({year, i < std::size(kCPI) ? static_cast<double>(kCPI[i]) : 0.0});
+        entered_.push_back(i < std::size(kCPI));
     }
 }
 
@@ -177,7 +183,13 @@ bool TbufPurchasingPower::SetRate(int32_t year, double rate)
     if (year < kFirstTableYear || year > kLastTableYear || !GoodRate(rate))
         return false;
     rates_[static_cast<std::size_t>(year - kFirstTableYear)].Rate = rate;
+    entered_[static_cast<std::size_t>(year - kFirstTableYear)] = true;
     return true;
+}
+
+bool TbufPurchasingPower::RateEntered(int32_t year) const
+{
+    return year >= kFirstTableYear && year <= kLastTableYear && entered_[static_cast<std::size_t>(year - kFirstTableYear)];
 }
 
 void TbufPurchasingPower::ClearRates()
@@ -185,14 +197,15 @@ void TbufPurchasingPower::ClearRates()
     const int32_t first = std::max(values_.FirstYear, kFirstTableYear);
     const int32_t last = std::min(values_.LastYear, kLastTableYear);
     for (int32_t year = first; year <= last; ++year)
-        rates_[static_cast<std::size_t>(year - kFirstTableYear)].Rate = 0;
+        SetRate(year, 0);
 }
 
 void TbufPurchasingPower::InitTransferRec(int32_t currentYear)
 {
     values_ = {};
     values_.FirstYear = kFirstTableYear;
-    values_.LastYear = std::clamp(currentYear - 1, kFirstTableYear, kLastTableYear);
+    // A span past the built-in rates would be calculated on rates nobody entered.
+    values_.LastYear = std::clamp(std::min(currentYear - 1, LastBuiltInYear()), kFirstTableYear, kLastTableYear);
 }
 
 void TbufPurchasingPower::LocalDefaults()
@@ -245,6 +258,22 @@ void TbufPurchasingPower::Calculate()
     checkSpan();
     if (!std::isfinite(values_.PV))
         RaiseGeneralBusinessError(605);
+    // Years without a rate are named, never taken as 0 %: "2003-2024", "2010, 2012-2013".
+    std::string missing;
+    for (int32_t year = values_.FirstYear; year <= values_.LastYear; ++year) {
+        if (RateEntered(year))
+            continue;
+        int32_t end = year;
+        while (end < values_.LastYear && !RateEntered(end + 1))
+            ++end;
+        missing += (missing.empty() ? "" : ", ") + std::to_string(year) + (end > year ? "-" + std::to_string(end) : "");
+        year = end;
+    }
+    if (!missing.empty())
+        throw EGeneralBusinessException(
+            kNoRateEntered, fmt::format(Tr(N_("No inflation rate has been entered for %s.\nPlease enter the rate "
+                                                "of each year in the table (0 included) before calculating.")),
+                                        {missing}));
     const auto from = rates_.begin() + (values_.FirstYear - kFirstTableYear);
     const std::vector<TPurchasePowerRecord> span(from, from + (values_.LastYear - values_.FirstYear + 1));
     TequPurPower eq;
@@ -380,12 +409,21 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
     const std::vector<TPurchasePowerRecord> beforeRates = rates_;
     values_ = v;
     rates_ = std::move(rates);
+    const std::vector<bool> beforeEntered = entered_;
+    for (std::size_t i = 0; i < rates_.size(); ++i)
+        entered_[i] = rates_[i].Year <= LastBuiltInYear() || rates_[i].Rate != 0;
     // The results are those of the span and rates read, not what the file claims.
     try {
         Calculate();
-    } catch (const ECodedException&) {
+    } catch (const ECodedException& e) {
+        // Years the document left without a rate are for the user to fill in: the span opens, unsolved.
+        if (e.Code() == kNoRateEntered) {
+            values_.EqualValue = values_.ActualValue = 0;
+            return;
+        }
         values_ = before;
         rates_ = beforeRates;
+        entered_ = beforeEntered;
         RaiseGeneralBusinessError(601);
     }
 }

@@ -71,7 +71,11 @@ public:
     static constexpr int32_t kFirstTableYear = 1960, kLastTableYear = 2059;
     static std::string Section() { return "PurchasingPower"; }
 
-    // The publisher's values: the span 1960 to the year before currentYear, and the built-in rates.
+    // The last year with a built-in rate.
+    static int32_t LastBuiltInYear();
+
+    // The publisher's values: the span 1960 to the year before currentYear (at most the last year with a
+    // built-in rate), and the built-in rates.
     explicit TbufPurchasingPower(int32_t currentYear = 2003);
 
     // One entry per year, 1960 to 2059.
@@ -79,12 +83,15 @@ public:
     // The rate of a year in the table; false (and no change) for a year outside it or a rate that is not
     // a finite percentage above -100.
     bool SetRate(int32_t year, double rate);
-    // The consumer price index rates built into the program (1960 to 2002; 0 after).
+    // Whether the year has a rate: a built-in one, one typed or cleared, or a non-zero one read from a
+    // document (documents keep no mark of a rate never entered).
+    bool RateEntered(int32_t year) const;
+    // The consumer price index rates built into the program (1960 to 2002; none after).
     void ResetToCPI();
     // Zero rates for the years of the span only.
     void ClearRates();
 
-    // The publisher's inputs: no amount, 1960 to the year before currentYear, no results (the rates stay).
+    // The publisher's inputs: no amount, the span as a new buffer's, no results (the rates stay).
     void InitTransferRec(int32_t currentYear);
     void SetOptions(const TPurPwrOptions& o) { options_ = o; }
     const TPurPwrOptions& Options() const { return options_; }
@@ -95,7 +102,8 @@ public:
     void SaveOptions(TAppInfoXML& store) const;
     void LoadOptions(TAppInfoXML& store);
 
-    // Raises 603 for a first year before 1960 and 602 for a span that is reversed or runs past 2059.
+    // Raises 603 for a first year before 1960, 602 for a span that is reversed or runs past 2059, and 692
+    // (naming them) for years of the span with no rate.
     void Calculate();
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
@@ -111,6 +119,7 @@ private:
 
     TPurPwrOptions options_;
     std::vector<TPurchasePowerRecord> rates_;
+    std::vector<bool> entered_;  // by year from 1960, beside rates_
 };
 
 // ---------------------------------------------------------------------------------------------------------

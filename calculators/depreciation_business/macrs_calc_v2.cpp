@@ -168,8 +168,8 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
         int digits, decimals;
         bool money;
         const char* right;
-    } fields[] = {{"oedBusinessUse179", "Business Use?:", 3, 2, false, "%"},
-                  {"oedTaxBracket", "Federal Tax Bracket:", 2, 2, false, "%"},
+    } fields[] = {{"oedBusinessUse179", "Business Use?:", 3, 0, false, "%"},
+                  {"oedTaxBracket", "Federal Tax Bracket:", 3, 0, false, "%"},
                   {"oedAssetCost", "Cost of Asset (Equipment or Software):", 9, 2, true, ""},
                   {"oedRecovery179", "Recovery Period for the Class? (Yrs):", 3, 1, false, ""},
                   {"oedSection179", "Section 179 Deduction:", 9, 2, true, ""},
@@ -187,12 +187,27 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
         edits179_.push_back(e);
     }
     auto* buttons179 = new QHBoxLayout;
-    button(buttons179, "btnCalc179", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalc179Click(); });
     button(buttons179, "btnPrint179", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrint179Click(); });
     button(buttons179, "btnCopy179", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopy179Click(); });
+    button(buttons179, "btnReset179", TCommonText::Reset, TCommonText::HintReset, 19, [this] {
+        buffer_->SetData179(TMacrs179{});
+        Show179();
+        edits179_[2]->setFocus();  // the cost of the asset
+    });
+    button(buttons179, "btnUndo179", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { Show179(); });
+    buttons179->addStretch(1);
+    button(buttons179, "btnCalc179", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalc179Click(); });
     button(buttons179, "btnHelp2", TCommonText::Help, TCommonText::HintHelp, 24,
            [] { platform::ui::HelpService::instance().showContext(kHelp179); });
+    button(buttons179, "btnClose2", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     auto* layout179 = new QVBoxLayout(page179);
+    auto* lBenefits = new QLabel(QStringLiteral("179 Deduction Benefits Calculation"));
+    lBenefits->setObjectName(QStringLiteral("lBenefits"));
+    QFont heading = lBenefits->font();
+    heading.setBold(true);
+    lBenefits->setFont(heading);
+    lBenefits->setAlignment(Qt::AlignCenter);
+    layout179->addWidget(lBenefits);
     layout179->addLayout(form179);
     layout179->addStretch(1);
     layout179->addLayout(buttons179);
@@ -225,10 +240,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     platform::ui::setHelpContext(pedDefaultBusinessUsePct_, 194);
     platform::ui::setHelpContext(cbxDefaultDepreciationMthd_, 193);
     platform::ui::setHelpContext(cbxDefaultIRSConvention_, 253);
-    connect(pedDefaultBusinessUsePct_, &TEzNumEd::OnChange, this, [this] {
-        if (pedDefaultBusinessUsePct_->NumericValue() > 100)
-            pedDefaultBusinessUsePct_->SetNumericValue(100);
-    });
+    RefuseBusinessUseAbove100(pedDefaultBusinessUsePct_);
     auto* optLayout = new QVBoxLayout(options);
     optLayout->addWidget(choices_.Opens);
     optLayout->addWidget(choices_.DefaultsGroup);
@@ -247,6 +259,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
 
     for (TcoNumEdit* e : {oedBusinessUse_, oedBookValue_, oedRecoveryPeriod_, oedDeduction179_})
         WatchInput(e);
+    RefuseBusinessUseAbove100(oedBusinessUse_);
     for (QWidget* w :
          std::initializer_list<QWidget*>{oedAsset_, oedPlacedIntoService_, cbxDepreciationMethod_, cbxIRSConvention_,
                                          chkQualified_, chkListed_, chkAuto_, chkElectricAuto_})
@@ -386,16 +399,11 @@ int TcalcMACRS_v2::ShowSchedule()
     // The section 179 deduction the phase-out leaves, when it cut the request.
     if (buffer_->Section179Reduction() != 0)
         statusBar()->showMessage(
-            q(platform::text::format(_("Allowed section 179 deduction: %m"), {buffer_->AllowedSection179()})));
+            q(platform::text::format(_("NOTE: The allowable Section 179 deduction is limited to %m"),
+                                     {std::fabs(buffer_->AllowedSection179())})));
     else
         statusBar()->clearMessage();
     return columns;
-}
-
-void TcalcMACRS_v2::KeepInputsInBounds()
-{
-    if (oedBusinessUse_->NumericValue() > 100)
-        oedBusinessUse_->SetNumericValue(100);
 }
 
 void TcalcMACRS_v2::btnCalcClick()

@@ -35,7 +35,6 @@ protected:
     void ShowInputs() override;
     int ShowSchedule() override;
     void ClearSchedule() override;
-    void KeepInputsInBounds() override;
     void StoreOnClose() override;
 
 private:

@@ -284,6 +284,16 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     });
     for (TcoNumEdit* year : {oedFirstYear_, oedLastYear_})
         connect(year, &TEzNumEd::OnChange, this, [this] { YearsChanged(); });
+    platform::ui::onLeave(this, oedFirstYear_, [this] {
+        if (WholeYear(oedFirstYear_) >= TbufPurchasingPower::kFirstTableYear)
+            return false;
+        platform::ui::ask(this, platform::ui::Box::Error,
+                          qtr(N_("Please enter a value greater than or equal to ")) +
+                              QString::number(TbufPurchasingPower::kFirstTableYear) + QStringLiteral("\n\n") +
+                              qtr(N_("or a value less than ")) + QString::number(WholeYear(oedLastYear_)));
+        oedFirstYear_->SetNumericValue(TbufPurchasingPower::kFirstTableYear);
+        return false;
+    });
     BufferToForm();
 }
 
@@ -389,7 +399,9 @@ void TcalcPurPwr::FillRateGrid()
                                rates[static_cast<std::size_t>(index)].Year <= last;
             const auto& entry = shown ? rates[static_cast<std::size_t>(index)] : rates.front();
             grid_->setCell(r, 2 * k, shown ? QString::number(entry.Year) : QString());
-            grid_->setCell(r, 2 * k + 1, shown ? q(platform::text::formatFloat("##0.0", entry.Rate)) : QString());
+            // A year with no rate shows none, rather than a 0.0 nobody entered.
+            const bool rated = shown && buffer_->RateEntered(entry.Year);
+            grid_->setCell(r, 2 * k + 1, rated ? q(platform::text::formatFloat("##0.0", entry.Rate)) : QString());
         }
     grid_->refresh();
 }

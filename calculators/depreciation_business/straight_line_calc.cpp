@@ -118,6 +118,9 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     QPushButton* open = button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
     button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
     button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
+    const int help = texts.help;
+    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
+           [help] { platform::ui::HelpService::instance().showContext(help); });
     button("btnClose", TCommonText::Close, TCommonText::HintClose, 0, [this] { close(); });
 
     auto* calcLayout = new QVBoxLayout(calc);
@@ -149,6 +152,8 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     InstallDocuments(buffer_->Extension(), _(texts.description), buffer_->Section(), QSize(520, 560), save, open);
+    platform::ui::addGuardedAction(menuBar()->addMenu(T(TCommonText::Help)), this, "mnuHelp", T(TCommonText::Help),
+                                   QKeySequence(), [help] { platform::ui::HelpService::instance().showContext(help); });
 
     platform::ui::setHelpContext(this, texts.help);
     platform::ui::setHelpContext(oedAsset_, 138);
@@ -160,6 +165,10 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
 
     for (TcoNumEdit* e : {oedBookValue_, oedSalvageValue_, oedRecoveryPeriod_, oedPercent_})
         WatchInput(e);
+    if (!declining) {
+        RefuseBusinessUseAbove100(oedPercent_);
+        RefuseBusinessUseAbove100(oedDefaultPercent_);
+    }
     WatchInput(oedAsset_);
     WatchInput(oedDateInService_);
     ShowInputs();
@@ -225,15 +234,6 @@ void TcalcClassicDep::ShowInputs()
     if (std::isfinite(in.DateInService) && std::fabs(in.DateInService) < 3e6)
         oedDateInService_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(in.DateInService))));
     showing_ = false;
-}
-
-void TcalcClassicDep::KeepInputsInBounds()
-{
-    // Business use is a share of the asset's use: never more than all of it.
-    if (buffer_->Method() != TClassicMethod::DecliningBalance && oedPercent_->NumericValue() > 100) {
-        oedPercent_->SetNumericValue(100);
-        statusBar()->showMessage(qtr("Business use is at most 100%."), 4000);
-    }
 }
 
 void TcalcClassicDep::btnCalcClick()

@@ -25,7 +25,6 @@ public:
 protected:
     void GetInputs() override;
     void ShowInputs() override;
-    void KeepInputsInBounds() override;
     void StoreOnClose() override;
 
 private:

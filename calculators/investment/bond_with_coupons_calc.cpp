@@ -844,6 +844,7 @@ void TcalcBondWithCoupons::btnCalcClick()
         throw;
     }
     keep.done = true;
+    beforeReset_.reset();
     ShowValues();
     if (pages_->currentIndex() == 0 && t.YieldMaturityValue < 0.000001L && premium)
         ui::ask(this, ui::Box::Information, NegativeYieldNote());
@@ -868,22 +869,32 @@ void TcalcBondWithCoupons::btnCopyClick()
     ui::Clipboard::setText(buffer_->GetReportText(platform::text::current()));
 }
 
+namespace {
+// What Reset clears and Undo after it brings back: the inputs, results and details, not the options.
+void TakeValues(TbufBondWithCoupons& to, const TbufBondWithCoupons& from)
+{
+    to.Prompts = from.Prompts;
+    to.TransferRec = from.TransferRec;
+    to.StateIncome = from.StateIncome;
+    to.FedIncome = from.FedIncome;
+    to.StateCapGains = from.StateCapGains;
+    to.FedCapGains = from.FedCapGains;
+    to.Description = from.Description;
+    to.CUSIP = from.CUSIP;
+    to.Ratings = from.Ratings;
+    to.Notes = from.Notes;
+    to.LastSolved = from.LastSolved;
+}
+}  // namespace
+
 void TcalcBondWithCoupons::btnResetClick()
 {
     ui::BusyCursor busy;
     const TbufBondWithCoupons fresh(Today());
-    buffer_->Prompts = fresh.Prompts;
-    buffer_->TransferRec = fresh.TransferRec;
+    beforeReset_ = std::make_unique<TbufBondWithCoupons>(Today());
+    TakeValues(*beforeReset_, *buffer_);
+    TakeValues(*buffer_, fresh);
     buffer_->OptionsRec = fresh.OptionsRec;
-    buffer_->StateIncome = fresh.StateIncome;
-    buffer_->FedIncome = fresh.FedIncome;
-    buffer_->StateCapGains = fresh.StateCapGains;
-    buffer_->FedCapGains = fresh.FedCapGains;
-    buffer_->Description.clear();
-    buffer_->CUSIP.clear();
-    buffer_->Ratings.clear();
-    buffer_->Notes.clear();
-    buffer_->LastSolved = kSolvedNothing;
     LoadOptionsPage();
     const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
     if (!o.LastCalc && o.Defaults && o.Local)
@@ -897,7 +908,15 @@ void TcalcBondWithCoupons::btnResetClick()
     edit("oedPV")->setFocus();
 }
 
-void TcalcBondWithCoupons::btnUndoClick() { ShowValues(); }
+void TcalcBondWithCoupons::btnUndoClick()
+{
+    if (beforeReset_) {
+        TakeValues(*buffer_, *beforeReset_);
+        beforeReset_.reset();
+        documents_->MarkModified();
+    }
+    ShowValues();
+}
 
 void TcalcBondWithCoupons::btnHelpClick()
 {

@@ -77,6 +77,7 @@ private:
     void SetDate(const char* name, TDateTime date);
 
     std::unique_ptr<TbufBondWithCoupons> buffer_;
+    std::unique_ptr<TbufBondWithCoupons> beforeReset_;  // the values a Reset cleared, until the next Calc
     TDocumentCommands* documents_ = nullptr;
     std::map<std::string, TcoNumEdit*> edits_;
     std::map<std::string, QDateEdit*> dates_;

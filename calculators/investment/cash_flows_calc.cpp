@@ -280,6 +280,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     close->setToolTip(T(TCommonText::HintClose));
     ui::setHelpContext(close, 381);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    ui::closeOnEscape(this, close);
     row1->addWidget(close);
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
@@ -393,7 +394,8 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         documents_->SaveCommand();
     });
     action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
-    action(file, "FileExport1", qtr("File Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExportClick(); });
+    action(file, "FileExport1", qtr("File Export..."),
+           texts_.exportShortcut ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence(), [this] { FileExportClick(); });
     action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
     documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
     file->addSeparator();
@@ -717,10 +719,14 @@ void TcalcCashFlowsBase::btnCopyClick()
     ui::Clipboard::setText(CopyText());
 }
 
+// The inputs and the rows go back together to what the last Calc (or load) handed to the buffer, so a
+// row count typed by mistake loses no flow.
 void TcalcCashFlowsBase::btnUndoClick()
 {
     TransferRecToForm();
     LayOutRows();
+    rows_.ReadFrom(buffer_);
+    ShowRows();
 }
 
 void TcalcCashFlowsBase::ResetAll()

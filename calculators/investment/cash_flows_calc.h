@@ -71,6 +71,7 @@ protected:
         bool zeroPeriodsIsOne;  // leaving Total Periods at 0 gives one period
         bool forceOutflow;      // the initial amount is made an outflow on leaving its edit
         bool localRate;         // the Options page has a local default discount rate
+        bool exportShortcut = false;  // File Export has Ctrl+E (IRR; NPV's has no shortcut)
     };
     TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer);
     void Build(std::vector<TFixedIncomeField> fields);

@@ -70,7 +70,9 @@ TDateTime TbufCashFlowsBase::GetCashFlowDate(int Index) const {
 }
 
 void TbufCashFlowsBase::SortCashFlows() {
-    std::sort(CashFlows.begin(), CashFlows.end(), [](const TCashFlowClass& a, const TCashFlowClass& b) {
+    if (CashFlows.size() < 2) return;
+    // Entry 0 is the initial amount the window holds apart from its rows: only the rows' flows move.
+    std::sort(CashFlows.begin() + 1, CashFlows.end(), [](const TCashFlowClass& a, const TCashFlowClass& b) {
         const double da = std::floor(a.Date), db = std::floor(b.Date);
         if (da != db) return da < db;
         return a.Description < b.Description;  // bytes: capitals before small letters

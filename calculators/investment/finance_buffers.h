@@ -93,7 +93,7 @@ public:
     std::string GetCashFlowDescription(int Index) const;
     TDateTime GetCashFlowDate(int Index) const;
     int GetCashFlowCount() const { return static_cast<int>(CashFlows.size()); }
-    // By date, then description byte by byte.
+    // Flows 1..n by date, then description byte by byte; entry 0 (the initial amount) stays first.
     void SortCashFlows();
 
     void SetTitle(const std::string& T) { Title = T; }

@@ -474,9 +474,10 @@ void TcalcFixedIncomeBase::BufferToForm()
         if (!w || !f.get)
             return;
         const long double v = f.get();
-        if (auto* e = qobject_cast<TcoNumEdit*>(w))
+        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
             e->SetNumericValue(std::isfinite(v) ? v : 0);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
+            e->SetBlank(f.blank && f.blank());
+        } else if (auto* c = qobject_cast<QComboBox*>(w))
             c->setCurrentIndex(v >= 0 && v < c->count() ? static_cast<int>(v) : 0);
         else if (qobject_cast<QDateEdit*>(w))
             SetDate(f.name, static_cast<TDateTime>(v));
@@ -604,7 +605,7 @@ bool TcalcFixedIncomeBase::eventFilter(QObject* watched, QEvent* event)
             else
                 platform::ui::guarded(this, [&] { UnitsLeft(false); });
         } else if (e && e == oedDefaultSettmentDays_ && !in && e->NumericValue() > 127) {
-            platform::ui::showErrorText(this, T(TCommonText::MsgNotInRange));
+            platform::ui::ask(this, platform::ui::Box::Warning, T(TCommonText::MsgNotInRange));
             e->SetNumericValue(127);
             e->setFocus();
         }
@@ -628,7 +629,7 @@ void TcalcFixedIncomeBase::btnPrintClick()
 {
     FormToBuffer();
     base_.SetTitle(windowTitle().toStdString());
-    PrintTextPage(this, ReportText());
+    PrintTextPage(this, ReportText(), base_.PrintHeading);
 }
 
 void TcalcFixedIncomeBase::btnCopyClick()

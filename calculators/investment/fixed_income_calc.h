@@ -39,6 +39,7 @@ struct TFixedIncomeField {
     bool stale = true;         // a change makes the shown results stale
     bool dropQuestion = false;  // the label shows its prompt without the "?"
     int help = 0;
+    std::function<bool()> blank;  // when it says so, the (read-only) result shows nothing: no such figure
     std::uint8_t marker = 0;   // kSolvedPrice / kSolvedRate: the "*" beside it marks that solved value
     const char* markerName = "";
 };

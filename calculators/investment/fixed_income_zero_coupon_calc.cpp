@@ -1,5 +1,7 @@
 #include "calculators/investment/fixed_income_zero_coupon_calc.h"
 
+#include <string_view>
+
 #include <QLabel>
 
 #include "platform/intl.h"
@@ -44,6 +46,7 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
         f.back().dropQuestion = drop;
         f.back().stale = false;
     }
+    f[f.size() - 3].blank = [&t] { return !t.Callable(); };
     TFixedIncomeUnits u;
     u.quantity = Field(K::Count, "oedQuantityDisc", nullptr, t.Quantity, 9, 1);
     u.quantity.stale = false;
@@ -53,11 +56,23 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
     Build(std::move(f), std::move(u));
 }
 
+// A call date on the settlement date means no call. A call that settlement or maturity moves past is no
+// call any more (it goes back to the settlement date), and a call date set before settlement is none.
 void TcalcFixedIncomeZeroDiscountCoupon::DateLeft(const char* name)
 {
-    OrderDates(name, {{"oedSettlementDateDisc", "oedCallDateDisc", 1},
-                             {"oedSettlementDateDisc", "oedMaturityDateDisc", 1},
-                             {"oedCallDateDisc", "oedMaturityDateDisc", 1}});
+    static constexpr const char* kSettlement = "oedSettlementDateDisc";
+    static constexpr const char* kCall = "oedCallDateDisc";
+    static constexpr const char* kMaturity = "oedMaturityDateDisc";
+    OrderDates(name, {{kSettlement, kMaturity, 1}});
+    const TDateTime settlement = DateOf(kSettlement), call = DateOf(kCall);
+    if (std::string_view(name) != kCall) {
+        if (call < settlement || call >= DateOf(kMaturity))
+            SetDate(kCall, settlement);
+    } else if (call < settlement) {
+        SetDate(kCall, settlement);
+    } else {
+        OrderDates(name, {{kCall, kMaturity, 1}});
+    }
 }
 
 void TcalcFixedIncomeZeroDiscountCoupon::AfterCalc()

@@ -147,15 +147,16 @@ void TbufFixedIncomeBase::LoadOptions(const std::string& s) {
 // ---- zero coupon ----
 
 TbufZeroDiscount::TbufZeroDiscount(TDateTime today) {
-    TransferRec.SettlementDate = today;
-    TransferRec.CallDate = TransferRec.MaturityDate = today + 1;
+    PrintHeading = _("Discounted or Zero Coupon Bond");
+    TransferRec.SettlementDate = TransferRec.CallDate = today;
+    TransferRec.MaturityDate = today + 1;
 }
 
 void TbufZeroDiscount::ApplyLocalDefaults(TDateTime today) {
     TransferRec.Redemption = OptionsRec.DefaultRedemption;
     TransferRec.DayCount = OptionsRec.DefaultDayCount;
-    TransferRec.SettlementDate = SettlementFrom(today);
-    TransferRec.CallDate = TransferRec.MaturityDate = TransferRec.SettlementDate + 1;
+    TransferRec.SettlementDate = TransferRec.CallDate = SettlementFrom(today);
+    TransferRec.MaturityDate = TransferRec.SettlementDate + 1;
 }
 
 void TbufZeroDiscount::Calculate() {
@@ -176,8 +177,7 @@ void TbufZeroDiscount::Calculate() {
     Equation.DiscountRate = t.DiscountRate / 100;
     t.SimpleInterest = t.Price > 0 ? Equation.DiscountYield() * 100 : 0;
     t.YieldToMaturity = ZeroCouponYield(t.DayCount, t.SettlementDate, t.MaturityDate, t.Price, t.Redemption) * 100;
-    const bool callable = t.CallDate > t.SettlementDate && t.CallDate < t.MaturityDate && t.CallPrice > 0;
-    t.YieldToCall = callable ? ZeroCouponYield(t.DayCount, t.SettlementDate, t.CallDate, t.Price, t.CallPrice) * 100 : 0;
+    t.YieldToCall = t.Callable() ? ZeroCouponYield(t.DayCount, t.SettlementDate, t.CallDate, t.Price, t.CallPrice) * 100 : 0;
     ApplyUnits(t.Quantity, t.TotalValue, t.Price);
     DiscountAmount = t.Redemption - t.Price;
 }
@@ -194,7 +194,10 @@ std::string TbufZeroDiscount::GetReportText(const text::FormatSettings& f) const
     s += text::format("%-35s %16.8m\r\n", {WithoutAmpersand(t.RedemptionPrompt), t.Redemption}, f, o);
     s += text::format("%-35s %16.8m\r\n", {WithoutAmpersand(t.CallPricePrompt), t.CallPrice}, f, o);
     s += text::format("%-35s %16s\r\n\r\n", {WithoutAmpersand(t.DayCountPrompt), DayCountText(t.DayCount)}, f, o);
-    s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToCallPrompt), t.YieldToCall, "%"}, f, o);
+    if (t.Callable())
+        s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToCallPrompt), t.YieldToCall, "%"}, f, o);
+    else
+        s += text::format("%-35s\r\n", {WithoutAmpersand(t.YieldToCallPrompt)}, f, o);
     s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToMaturityPrompt), t.YieldToMaturity, "%"},
                       f, o);
     s += text::format("%-35s %15.11n%1s\r\n\r\n", {WithoutAmpersand(t.SimpleInterestPrompt), t.SimpleInterest, "%"},
@@ -244,6 +247,7 @@ void TbufZeroDiscount::LoadLastCalc(const std::string& s) {
 // ---- interest at maturity ----
 
 TbufInterestAtMaturity::TbufInterestAtMaturity(TDateTime today) {
+    PrintHeading = _("Interest Paid at Maturity/CD");
     TransferRec.IssueDate = today;
     TransferRec.SettlementDate = today + 1;
     TransferRec.MaturityDate = today + 2;
@@ -346,15 +350,18 @@ void TbufInterestAtMaturity::LoadLastCalc(const std::string& s) {
 // ---- T-bill ----
 
 TbufUSTBill::TbufUSTBill(TDateTime today) {
+    PrintHeading = _("US T-Bill");
     TransferRec.SettlementDate = OffWeekend(SettlementFrom(today));
     TransferRec.MaturityDate = today + 1;
     if (TransferRec.SettlementDate > TransferRec.MaturityDate)
         TransferRec.MaturityDate = YearLater(TransferRec.SettlementDate);
+    DaysBetweenDates();  // the days shown agree with the dates from the start
 }
 
 void TbufUSTBill::ApplyLocalDefaults(TDateTime today) {
     TransferRec.SettlementDate = SettlementFrom(today);
     TransferRec.MaturityDate = TransferRec.SettlementDate + 1;
+    DaysBetweenDates();
 }
 
 void TbufUSTBill::Calculate() {
@@ -446,7 +453,7 @@ void TbufUSTBill::LoadLastCalc(const std::string& s) {
 }
 
 void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
-                     int fontSize) {
+                     int fontSize, const std::string& heading) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at <= reportText.size();) {
         std::size_t end = reportText.find('\n', at);
@@ -458,6 +465,10 @@ void PrintReportText(platform::print::PageWriter& w, const std::string& reportTe
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     BeginPage(w, lines.empty() ? std::string() : lines.front(), fontName, fontSize, ReportColumnWidth(fontSize));
+    if (!heading.empty()) {
+        w.centre(heading, 4.25);
+        w.newLine(2);
+    }
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto gap = line.find("  ");
@@ -560,13 +571,22 @@ std::vector<BondItem> BondItems(const TcalcFixedIncomeTransferRec& t) {
     };
 }
 
-// The notes in pieces of 75 characters, each without its leading blanks; at least one piece.
+// The notes in lines of at most 75 characters, broken at a blank (a word longer than a line at 75), with
+// no blanks at either end; at least one line.
 std::vector<std::string> NotePieces(const std::string& notes) {
+    constexpr std::size_t kWidth = 75;
     std::vector<std::string> pieces;
-    for (std::size_t at = 0; at < notes.size(); at += 75) {
-        std::string piece = notes.substr(at, 75);
-        piece.erase(0, piece.find_first_not_of(' ') == std::string::npos ? piece.size() : piece.find_first_not_of(' '));
+    for (std::size_t at = notes.find_first_not_of(' '); at != std::string::npos;
+         at = notes.find_first_not_of(' ', at)) {
+        std::size_t end = std::min(at + kWidth, notes.size());
+        if (end < notes.size() && notes[end] != ' ') {
+            const std::size_t blank = notes.rfind(' ', end);
+            if (blank != std::string::npos && blank > at) end = blank;
+        }
+        std::string piece = notes.substr(at, end - at);
+        piece.erase(piece.find_last_not_of(' ') + 1);
         pieces.push_back(std::move(piece));
+        at = end;
     }
     if (pieces.empty()) pieces.emplace_back();
     return pieces;
@@ -815,7 +835,10 @@ void TbufBondWithCoupons::PrintLines(platform::print::PageWriter& w, const text:
     const TcalcFixedIncomeTransferRec& t = TransferRec;
     const text::FormatOptions o = MinusBeforeCurrency();
     const auto label = [this](int slot) { return BondLabel(Prompts[static_cast<size_t>(slot)]); };
-    constexpr double kLeft = 0.1, kRight = 3.7, kValueEnd = 3.4;
+    // The two columns (3.6 inches apart, values ending 3.4 inches on) centred on the page: at 0.1 inch
+    // from its edge the first column would fall outside what most printers can print.
+    constexpr double kColumn = 3.6, kValueEnd = 3.4;
+    const double kLeft = std::max(0.1, (w.pageWidth() - kColumn - kValueEnd) / 2), kRight = kLeft + kColumn;
     // A pair shares the line, each item in its half. When the printer's font is too large for a label and
     // its value to fit their half, both items of the pair take a line of their own across the page rather
     // than print over each other. Courier's advance is wider than most fonts', so the estimate is safe.

@@ -53,6 +53,8 @@ struct TcalcZeroDiscountTransferRec {
     long double YieldToCall = 0, YieldToMaturity = 0, SimpleInterest = 0;  // percent
     double Quantity = 100;
     double TotalValue = 0;
+    // A call date not after settlement (the default) or not before maturity is no call: no yield to call.
+    bool Callable() const { return CallDate > SettlementDate && CallDate < MaturityDate && CallPrice > 0; }
 };
 
 struct TcalcInterestAtMaturityTransferRec {
@@ -103,6 +105,7 @@ public:
     TFixedIncomeOptionsRec OptionsRec;
     TequFixedIncome_Updated Equation;
     std::string Title;
+    std::string PrintHeading;  // the printed page's heading under the title ("US T-Bill")
     std::uint8_t LastSolved = kSolvedNothing;
     TAppInfoXML* Settings = nullptr;  // the program's store unless a test gives another
 
@@ -208,7 +211,8 @@ TDateTime YearLater(TDateTime date);
 // A weekend date moved to the Monday after it.
 TDateTime OffWeekend(TDateTime date);
 
-// The printed page of a copy text: its first line as the title, centred in bold, each "label  value" line
-// in the two columns meeting at the page's centre, other lines centred.
+// The printed page of a copy text: its first line as the title, centred in bold, then the heading (when
+// given) centred, each "label  value" line in the two columns meeting at the page's centre, other lines
+// centred.
 void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
-                     int fontSize);
+                     int fontSize, const std::string& heading = {});

@@ -12,7 +12,7 @@ TcalcIRR::TcalcIRR(QWidget* owner)
                        {QString::fromUtf8(_("Internal Rate of Return")) + ' ' + QString::fromUtf8(_("Calculator")),
                         QStringLiteral("IRR"), "irr", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
                         QString::fromUtf8(_("Default Frequencies && Guess...")), "IRRTabKeyCell2Cell", 254, "pedPV",
-                        "pedNumPmts", "dtStartDate", true, true, false})
+                        "pedNumPmts", "dtStartDate", true, true, false, true})
 {
     setObjectName(QStringLiteral("TcalcIRR"));
     auto& t = buffer_.TransferRec;

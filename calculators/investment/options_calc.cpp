@@ -178,9 +178,21 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     auto* steps = numEdit("oedSteps", K::Count, 5, 0);
     steps->AcceptNegatives = false;
     label("lSteps", q(P[14]), steps);
+    // The two pricers read a dividend dated on the trade date apart: the hint says how the chosen one does.
+    auto showDividendHint = [this] {
+        const bool tree = american_ || combos_["cbxPricingMthd"]->currentIndex() != 0;
+        edits_["oedExAmt"]->setToolTip(
+            tree ? qtr("Cash dividend per share, paid on the ex-dividend date.\nWith the ex-dividend date on the "
+                       "trade date: a continuous dividend yield in percent.")
+                 : qtr("Cash dividend per share, paid on the ex-dividend date\n(on the trade date: taken off the "
+                       "stock price)."));
+    };
+    showDividendHint();
     for (auto& [name, c] : combos_) {
         const std::string key = name;
-        connect(c, &QComboBox::currentIndexChanged, this, [this, key] {
+        connect(c, &QComboBox::currentIndexChanged, this, [this, key, showDividendHint] {
+            if (key == "cbxPricingMthd")
+                showDividendHint();
             if (quiet_)
                 return;
             if (key == "cbxPricingMthd")

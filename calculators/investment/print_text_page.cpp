@@ -38,9 +38,9 @@ void PrintSettingsPage(QWidget* owner,
                                    AppInfo ? platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
-void PrintTextPage(QWidget* owner, const std::string& text)
+void PrintTextPage(QWidget* owner, const std::string& text, const std::string& heading)
 {
     PrintSettingsPage(owner, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        PrintReportText(w, text, fontName, fontSize);
+        PrintReportText(w, text, fontName, fontSize, heading);
     });
 }

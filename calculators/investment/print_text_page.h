@@ -16,6 +16,6 @@ struct PageDocument;
 void PrintSettingsPage(QWidget* owner,
                        const std::function<void(platform::print::PageWriter&, const std::string& fontName, int fontSize)>& fill);
 // Prints the copy text as such a page.
-void PrintTextPage(QWidget* owner, const std::string& text);
+void PrintTextPage(QWidget* owner, const std::string& text, const std::string& heading = {});
 // Tests take the filled page here instead of a printer; null: the printer.
 void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/intl.h"
@@ -75,8 +76,53 @@ void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
                 popup->close();
             return;
         }
+        // A grid cell being edited takes Esc as its own: the edit is abandoned, the window stays.
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                if (view->viewport()->isAncestorOf(focus)) {  // the cell's editor
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(focus, &esc);
+                    return;
+                }
+                break;
+            }
         closeButton->click();
     });
+}
+
+namespace {
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QWidget* window, QWidget* field, std::function<bool()> fn)
+        : QObject(field), window_(window), field_(field), fn_(std::move(fn))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != field_ || event->type() != QEvent::FocusOut || busy_)
+            return false;
+        // The message box the check may show takes the focus too: that is no second leave.
+        busy_ = true;
+        bool refused = false;
+        guarded(window_, [&] { refused = fn_(); });
+        busy_ = false;
+        if (refused)
+            QTimer::singleShot(0, field_, [field = field_] { field->setFocus(); });
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QWidget* field_;
+    std::function<bool()> fn_;
+    bool busy_ = false;
+};
+}  // namespace
+
+void onLeave(QWidget* window, QWidget* field, std::function<bool()> fn)
+{
+    field->installEventFilter(new LeaveFilter(window, field, std::move(fn)));
 }
 
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)

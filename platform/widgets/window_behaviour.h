@@ -59,6 +59,10 @@ private:
 // Esc closes only that popup, and nothing typed is lost.
 void closeOnEscape(QWidget* window, QAbstractButton* closeButton);
 
+// fn runs under the window's guard whenever the focus leaves `field`; when it returns true (an entry it
+// refused and put right) the field gets the focus back once the move is done.
+void onLeave(QWidget* window, QWidget* field, std::function<bool()> fn);
+
 // "R&eset to default size" in the given menu: the window returns to width x height.
 QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height);
 

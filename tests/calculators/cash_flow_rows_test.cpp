@@ -108,4 +108,25 @@ TEST(CashFlowGridRows, HandOverAndSortKeepTheClosingLabelLast) {
     EXPECT_EQ(rows.Rows[1].Description, "");
 }
 
+// An initial date moved after every row: sorting must neither lose a row nor take the initial amount in.
+TEST(CashFlowGridRows, SortAfterALateInitialDateKeepsEveryFlowOnce) {
+    constexpr std::uint8_t kAnnually = 11;
+    CashFlowRows rows;
+    rows.Build(5, Date(2026, 12, 15), kAnnually);
+    const long double amounts[] = {2000, 3000, 4000, 4000, 1500};
+    for (size_t i = 0; i < 5; ++i) rows.Rows[i].Amount = amounts[i];
+    TbufIRR buffer;
+    buffer.Settings = nullptr;
+    rows.SendTo(buffer, -10000, Date(2029, 12, 15));
+    ASSERT_FALSE(CashFlowRows::InDateOrder(buffer));
+    buffer.SortCashFlows();
+    rows.RefillAfterSort(buffer);
+    ASSERT_EQ(rows.Rows.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(rows.Rows[i].Amount, amounts[i]) << i;
+        EXPECT_EQ(rows.Rows[i].Date, Date(2027 + static_cast<int>(i), 12, 15)) << i;
+    }
+    EXPECT_EQ(buffer.GetCashFlowAmount(0), -10000);
+}
+
 }  // namespace

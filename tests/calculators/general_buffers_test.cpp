@@ -98,7 +98,7 @@ TEST_F(BusinessBufferTest, EconomicOrderQuantityAndItsSentence)
 TEST_F(BusinessBufferTest, PurchasingPowerOverTheBuiltInRates)
 {
     TbufPurchasingPower buf(2024);
-    EXPECT_EQ(buf.Data().LastYear, 2023);
+    EXPECT_EQ(buf.Data().LastYear, 2002);  // the last year with a built-in rate, not the year before 2024
     ASSERT_EQ(buf.YearRates().size(), 100u);
     EXPECT_EQ(buf.YearRates().back().Year, 2059);
     buf.SetData({1000, 2000, 2002, 0, 0});
@@ -132,6 +132,39 @@ TEST_F(BusinessBufferTest, PurchasingPowerOverTheBuiltInRates)
     }
 }
 
+// 10,000 from 2000 to 2024 once gave 10,757.57 on 0 % for 2003-2024, rates nobody entered. A Calc names the
+// years without a rate; a rate typed as 0 is used as typed (10,000 x 1.034 x 1.016 x 1.024 = 10,757.57).
+TEST_F(BusinessBufferTest, PurchasingPowerNamesTheYearsWithoutARate)
+{
+    TbufPurchasingPower buf(2025);
+    buf.SetData({10000, 2000, 2024, 0, 0});
+    std::string message;
+    try {
+        buf.Calculate();
+    } catch (const ECodedException& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("2003-2024"), std::string::npos) << message;
+    EXPECT_EQ(buf.Data().EqualValue, 0);
+    EXPECT_FALSE(buf.RateEntered(2003));
+    EXPECT_TRUE(buf.RateEntered(2002));
+
+    for (int year = 2003; year <= 2024; ++year)
+        if (year != 2010 && year != 2012 && year != 2013)
+            buf.SetRate(year, 0);
+    try {
+        buf.Calculate();
+        message.clear();
+    } catch (const ECodedException& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("2010, 2012-2013."), std::string::npos) << message;
+    for (int year : {2010, 2012, 2013})
+        buf.SetRate(year, 0);
+    buf.Calculate();
+    EXPECT_NEAR(buf.Data().EqualValue, 10757.57, 0.005);
+}
+
 TEST_F(BusinessBufferTest, PurchasingPowerDocumentsRefuseWhatTheTableCannotHold)
 {
     const fs::path folder = fs::temp_directory_path() / ("tallyra-purpwr-" + std::to_string(::getpid()));
@@ -163,7 +196,7 @@ TEST_F(BusinessBufferTest, PurchasingPowerDocumentsRefuseWhatTheTableCannotHold)
     std::ofstream(folder / "big.pwr") << xml;
     TbufPurchasingPower other(2024);
     EXPECT_EQ(CodeOf([&] { other.LoadFile((folder / "big.pwr").string()); }), 601);
-    EXPECT_EQ(other.Data().LastYear, 2023);
+    EXPECT_EQ(other.Data().LastYear, 2002);
     fs::remove_all(folder);
 }
 

@@ -64,6 +64,31 @@ TEST_F(BondBuffer, PriceAndYieldAsThePublishedFunctions) {
                 static_cast<double>(direct.TransferRec.YieldMaturityValue), 1e-12);
 }
 
+// Settled on a coupon date: COUPPCD 2025-03-01, COUPNCD 2025-09-01, COUPDAYBS 0, COUPDAYSNC 180 (basis 0),
+// COUPNUM 11, ACCRINT 0, PRICE(2025-03-01, 2030-09-01, 6 %, 6.5 %, 100, 2, 0) = 97.718548
+// = sum of 3/1.0325^k (k = 1..11) + 100/1.0325^11.
+TEST_F(BondBuffer, SettlementOnACouponDateStartsThatPeriod) {
+    TbufBondWithCoupons b(Date(2025, 2, 26));
+    auto& t = b.TransferRec;
+    t.SettlementDateValue = Date(2025, 3, 1);
+    t.MaturityDateValue = Date(2030, 9, 1);
+    t.CallDateValue = t.SettlementDateValue + 1;
+    t.RateValue = 6;
+    t.RedemptionValue = 100;
+    t.YieldMaturityValue = 6.5;
+    t.FrequencyXfer = kSemiannual;
+    t.DayCountMthdXfer = k30360;
+    EXPECT_EQ(b.PreviousCouponDate(), Date(2025, 3, 1));
+    EXPECT_EQ(b.NextCouponDate(), Date(2025, 9, 1));
+    b.Calculate();
+    EXPECT_NEAR(t.PVValue, 97.718548, 1e-6);
+    EXPECT_EQ(t.Days, "0");
+    EXPECT_EQ(t.AccruedInterestValue, 0);
+    EXPECT_EQ(t.RemainingCouponsValue, 11);
+    EXPECT_EQ(b.Bond.PrevCouponDate, Date(2025, 3, 1));
+    EXPECT_EQ(b.Bond.NextCouponDate, Date(2025, 9, 1));
+}
+
 // DURATION(2018-07-01, 2048-01-01, 8 %, 9 %, 2, 1) = 10.9191453, MDURATION = 10.4489429;
 // COUPNUM(2007-05-15, 2008-11-15, 2) = 3: the coupon paid on settlement day is not counted.
 TEST_F(BondBuffer, DurationsAndRemainingCouponsAsThePublishedFunctions) {
@@ -227,9 +252,17 @@ TEST_F(BondBuffer, ClipboardText) {
         "\t" + std::string(75, 'a') + "\r\n"
         "\ttail                                              \r\n";
     EXPECT_EQ(b.GetReportText(f), expected);
+
+    // Notes break between words, not inside one.
+    b.Notes = "The coupon is paid from the escrow account held at the trustee bank until the call date.";
+    const std::string text = b.GetReportText(f);
+    EXPECT_NE(text.find("\tThe coupon is paid from the escrow account held at the trustee bank until\r\n"
+                        "\tthe call date."),
+              std::string::npos)
+        << text;
 }
 
-// The page: each pair of items on one line, the second at 3.7 inches.
+// The page: each pair of items on one line, the second 3.6 inches after the first.
 TEST_F(BondBuffer, PrintedPagePairsItems) {
     TbufBondWithCoupons b(Date(2008, 2, 12));
     TextbookBond(b);
@@ -246,8 +279,11 @@ TEST_F(BondBuffer, PrintedPagePairsItems) {
         if (item->text == "Notes:") notes = item;
     }
     ASSERT_TRUE(price && yield && notes);
-    EXPECT_DOUBLE_EQ(price->x, 0.1);
-    EXPECT_DOUBLE_EQ(yield->x, 3.7);
+    // The two columns (3.6 inches apart, the right one's values ending 3.4 inches on) centred on the
+    // 8.5-inch page; at 0.1 inch the first sat where most printers cannot print.
+    EXPECT_DOUBLE_EQ(price->x, 0.75);
+    EXPECT_DOUBLE_EQ(yield->x, 4.35);
+    EXPECT_DOUBLE_EQ(notes->x, 0.75);
     EXPECT_DOUBLE_EQ(price->y, yield->y);
     EXPECT_GT(notes->y, price->y);
     EXPECT_EQ(w.document().pageCount, 1);

@@ -166,13 +166,15 @@ TEST_F(CashFlowBuffers, AFlowThatIsNoNumberIsNamed) {
 
 TEST_F(CashFlowBuffers, SortsByDayThenDescriptionBytes) {
     TbufIRR irr;
-    irr.AddCashFlow(true, "b", Date(2024, 3, 1), 1);
+    irr.AddCashFlow(true, "Initial", Date(2024, 4, 1), -5);  // the initial amount stays where it is
+    irr.AddCashFlow(false, "b", Date(2024, 3, 1), 1);
     irr.AddCashFlow(false, "a", Date(2024, 2, 1) + 0.5, 2);
     irr.AddCashFlow(false, "Z", Date(2024, 3, 1), 3);
     irr.SortCashFlows();
-    EXPECT_EQ(irr.GetCashFlowDescription(0), "a");
-    EXPECT_EQ(irr.GetCashFlowDescription(1), "Z");
-    EXPECT_EQ(irr.GetCashFlowDescription(2), "b");
+    EXPECT_EQ(irr.GetCashFlowDescription(0), "Initial");
+    EXPECT_EQ(irr.GetCashFlowDescription(1), "a");
+    EXPECT_EQ(irr.GetCashFlowDescription(2), "Z");
+    EXPECT_EQ(irr.GetCashFlowDescription(3), "b");
 }
 
 TEST_F(CashFlowBuffers, SettingsRoundTripAndBadTextsFallBack) {

@@ -132,6 +132,11 @@ TEST_F(FixedIncomeBuffers, TreasuryBillAsThePublishedFunctions) {
     eq.Calculate();
     EXPECT_NEAR(static_cast<double>(eq.TransferRec.EquivalentYield), 9.4151, 5e-5);
 
+    // A new bill runs a year from its settlement, and its days say so from the start (they read 0).
+    TbufUSTBill fresh(Date(2024, 1, 1));
+    EXPECT_EQ(fresh.TransferRec.NumberOfDays, fresh.TransferRec.MaturityDate - fresh.TransferRec.SettlementDate);
+    EXPECT_GE(fresh.TransferRec.NumberOfDays, 365);
+
     TbufUSTBill b91(Date(2024, 1, 1));
     b91.TransferRec.SettlementDate = Date(2024, 1, 2);
     b91.TransferRec.MaturityDate = Date(2024, 1, 2) + 91;

@@ -76,16 +76,24 @@ TEST_F(OptionBuffers, DatesOutsideTheOptionsLifeAreRefusedAndChangeNothing) {
     EXPECT_EQ(RaisedCode([&] { a.Calculate(); }), 1017);
     EXPECT_EQ(b.Call.Price, price);
 
-    // A dividend on the trade date is cash in both pricers.
+    // A dividend on the trade date: Black-Scholes takes it as cash, the tree as a yield in percent (a
+    // textbook CRR tree with q = 3 %: European call 8.6397, American put 6.9657).
     TbufPricing_European_options today(Date(2024, 1, 2));
     TextbookInputs(today);
     today.TransferRec.ExAmt = 3;
     today.TransferRec.ExDividendDate = today.TransferRec.TradeDate;
     today.Calculate();
-    const double blackScholes = today.Call.Price;
+    EXPECT_LT(today.Call.Price, 10.450584 - 1);
     today.TransferRec.PricingMthd = 1;
     today.Calculate();
-    EXPECT_NEAR(today.Call.Price, blackScholes, 0.02);
+    EXPECT_NEAR(today.Call.Price, 8.6397, 5e-4);
+    TbufPricing_American_options americanYield(Date(2024, 1, 2));
+    TextbookInputs(americanYield);
+    americanYield.TransferRec.ExAmt = 3;
+    americanYield.TransferRec.ExDividendDate = americanYield.TransferRec.TradeDate;
+    americanYield.Calculate();
+    EXPECT_NEAR(americanYield.Put.Price, 6.9657, 5e-4);
+    EXPECT_NEAR(americanYield.Call.Price, 8.6399, 5e-4);
 }
 
 // An expiry past the calendar's last day, from a trade late in 9999 or from 2,147,483,647 days, is named

@@ -337,6 +337,10 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     EXPECT_EQ(reopened->Buffer().Notes, "");
     EXPECT_EQ(reopened->windowTitle(), "Bond with Coupons Calculator 1");
     EXPECT_FALSE(reopened->Documents().State().Modified());
+    // Undo takes the Reset back: the inputs and details as they were (the window stays untitled).
+    click(reopened, "btnUndo");
+    EXPECT_EQ(value(reopened, "oedRate"), 5.75);
+    EXPECT_EQ(reopened->Buffer().CUSIP, "123456AB7");
 }
 
 // Outside the United States the prices, amounts, yields and rate take the country's formats (in Germany

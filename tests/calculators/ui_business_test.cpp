@@ -190,6 +190,50 @@ TEST_F(BusinessWindow, PermutationsCountExactlyAndRefuseSizesOutOfRange)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front(), "Value is not within required range");
     EXPECT_EQ(value(w, "oedCombination"), 1);
+    messages.clear();
+
+    // PERMUT(100, 20) = 1.30399551002E39: more digits than the field holds, so it shows in a form that fits
+    // (at the default size and wider), never with its leading digits cut.
+    type(w, {{"oedSubset", 20}, {"oedUniverse", 100}});
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    for (int width : {0, 900}) {
+        if (width)
+            w->resize(width, w->height());
+        QApplication::processEvents();
+        TcoNumEdit* e = edit(w, "oedPermutation");
+        const QFontMetrics fm(e->font());
+        const QString shown = e->FittedText(fm, e->width() - 8);
+        EXPECT_TRUE(shown.startsWith("1.3") && shown.endsWith("E39")) << shown.toStdString();
+        shot(w, width ? "percomb_100_wide.png" : "percomb_100.png");
+    }
+    w->close();
+}
+
+// A new window proposes a span that ends with the built-in rates (2002); a span past them names the years
+// with no rate instead of taking 0 %; a first year before 1960 is refused on leaving it.
+TEST_F(BusinessWindow, PurchasingPowerAsksForTheRatesItDoesNotHold)
+{
+    auto* w = openWindow<TcalcPurPwr>(1, true);
+    EXPECT_EQ(value(w, "oedLastYear"), 2002);
+    type(w, {{"oedPV", 10000}, {"oedFirstYear", 2000}, {"oedLastYear", 2024}});
+    auto& grid = w->Grid();
+    EXPECT_EQ(grid.cell(2, 0), "2003");
+    EXPECT_EQ(grid.cell(2, 1), "");  // no rate, not "0.0"
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("2003-2024")) << messages[0].toStdString();
+    EXPECT_EQ(value(w, "oedEqualValue"), 0);
+    messages.clear();
+
+    QApplication::setActiveWindow(w);
+    edit(w, "oedFirstYear")->setFocus();
+    type(w, {{"oedFirstYear", 1950}});
+    edit(w, "oedPV")->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Please enter a value greater than or equal to 1960")) << messages[0].toStdString();
+    EXPECT_EQ(value(w, "oedFirstYear"), 1960);
     w->close();
 }
 

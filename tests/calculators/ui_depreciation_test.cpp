@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -36,6 +37,14 @@ protected:
         TcoNumEdit* e = edit(w, name);
         ASSERT_NE(e, nullptr) << name;
         e->SetNumericValue(v);
+    }
+    // Types v into the field, then moves the focus to `next` as leaving it would.
+    static void leaveWith(QWidget* w, const char* name, long double v, const char* next)
+    {
+        edit(w, name)->setFocus();
+        type(w, name, v);
+        edit(w, next)->setFocus();
+        QApplication::processEvents();
     }
     static void fill(QWidget* w)
     {
@@ -76,14 +85,23 @@ TEST_F(DepreciationWindowTest, CalcShowsTheScheduleInTwoColumnsWhenItDoesNotFitO
     w->close();
 }
 
-TEST_F(DepreciationWindowTest, BusinessUseAbove100BecomesAllOfIt)
+// Leaving a business use above 100: the warning, 100, and the focus back on the field (it was clamped
+// silently as it was typed).
+TEST_F(DepreciationWindowTest, BusinessUseAbove100IsRefusedOnLeavingTheField)
 {
     auto* w = openWindow<TcalcSLDep>(1, true);
     fill(w);
-    type(w, "oedBusinessUsePct", 150);
+    QApplication::setActiveWindow(w);
+    leaveWith(w, "oedBusinessUsePct", 150, "oedBookValue");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "'Business Use' must be between 1% and 100% inclusive.");
     EXPECT_EQ(edit(w, "oedBusinessUsePct")->NumericValue(), 100);
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "oedBusinessUsePct"));
     click(w, "btnCalc");
     EXPECT_EQ(w->Buffer().Data().Percent, 100);
+    // The Help button and menu the other calculators have.
+    ASSERT_NE(w->findChild<QPushButton*>("btnHelp"), nullptr);
+    ASSERT_NE(w->findChild<QAction*>("mnuHelp"), nullptr);
     w->close();
 }
 
@@ -150,8 +168,11 @@ TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument
 {
     auto* w = openWindow<TcalcMACRS_v2>(1, true);
     w->findChild<QLineEdit*>("oedAsset")->setText("Press");
-    type(w, "oedBusinessUse", 150);
+    QApplication::setActiveWindow(w);
+    leaveWith(w, "oedBusinessUse", 150, "oedBookValue");
     EXPECT_EQ(edit(w, "oedBusinessUse")->NumericValue(), 100);
+    EXPECT_EQ(messages.size(), 1);
+    messages.clear();
     type(w, "oedBookValue", 1000);
     type(w, "oedRecoveryPeriod", 3);
     w->findChild<QDateEdit*>("oedPlacedIntoService")->setDate(QDate(2024, 3, 10));
@@ -170,6 +191,15 @@ TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument
     EXPECT_NEAR(static_cast<double>(edit(w, "oedNormalDep")->NumericValue()), 10000, 1e-6);
     EXPECT_NEAR(static_cast<double>(edit(w, "oedSavings")->NumericValue()), 196000, 1e-6);
     EXPECT_EQ(w->DisplayLabels().size(), 4u);  // the calculator page keeps its schedule
+    EXPECT_EQ(w->findChild<QLabel*>("lBenefits")->text(), "179 Deduction Benefits Calculation");
+    EXPECT_EQ(edit(w, "oedBusinessUse179")->DisplayFormat().Decimals(), 0);
+    type(w, "oedAssetCost", 1);
+    click(w, "btnUndo179");  // back to what the last Calc used and gave
+    EXPECT_EQ(edit(w, "oedAssetCost")->NumericValue(), 600000);
+    click(w, "btnReset179");
+    EXPECT_EQ(edit(w, "oedAssetCost")->NumericValue(), 0);
+    EXPECT_EQ(edit(w, "oedSection179")->NumericValue(), 0);
+    ASSERT_NE(w->findChild<QPushButton*>("btnClose2"), nullptr);
 
     const std::string path = (folder / "Data" / "Press.mac").string();
     dialogAnswer = QString::fromStdString(path);
@@ -200,8 +230,14 @@ TEST_F(DepreciationWindowTest, MacrsLocalDefaultsStartTheNextWindowAndHeadingsSi
     w->findChild<QRadioButton*>("rbDefaults")->click();
     w->findChild<QRadioButton*>("rbLocal")->click();
     EXPECT_TRUE(local->isEnabled());
+    QApplication::setActiveWindow(w);
+    edit(w, "pedDefaultBusinessUsePct")->setFocus();
     type(w, "pedDefaultBusinessUsePct", 150);  // never more than all of the use
+    w->findChild<QComboBox*>("cbxDefaultDepreciationMthd")->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(edit(w, "pedDefaultBusinessUsePct")->NumericValue(), 100);
+    EXPECT_EQ(messages.size(), 1);
+    messages.clear();
     type(w, "pedDefaultBusinessUsePct", 80);
     w->findChild<QComboBox*>("cbxDefaultDepreciationMthd")->setCurrentIndex(2);
     w->findChild<QComboBox*>("cbxDefaultIRSConvention")->setCurrentIndex(1);

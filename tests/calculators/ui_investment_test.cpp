@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDropEvent>
@@ -107,6 +108,7 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
 {
     auto* w = openWindow<TcalcFixedIncomeUSTBill>(1, true);
     shot(w, "tbill_default.png");
+    EXPECT_GE(value(w, "oedNumDays"), 365);  // the one-year term of a new bill, not 0
     type(w, "oedPVTB", 0);
     type(w, "oedDiscountRateTB", 9);
     date(w, "oedSettlementDateTB", QDate(2008, 3, 31));
@@ -120,6 +122,17 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     EXPECT_FALSE(markerShown(w, "lAsteriskCYTB"));
     EXPECT_EQ(w->MarkerColour(), 1);
     shot(w, "tbill_calc.png");
+    // The printed page: the window's title, then the bill's own heading.
+    platform::print::PageDocument page;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { page = d; });
+    click(w, "btnPrint");
+    setPrintedPageSink(nullptr);
+    std::vector<std::string> printed;
+    for (const auto* t : page.textsOn(1))
+        printed.push_back(t->text);
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[0], w->windowTitle().toStdString());
+    EXPECT_EQ(printed[1], "US T-Bill");
     type(w, "oedPVTB", 99);
     EXPECT_EQ(w->MarkerColour(), 0);  // inputs changed since the Calc
     click(w, "btnUndo");  // back to what the Calc used and gave
@@ -171,10 +184,42 @@ TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculatio
     EXPECT_NEAR(value(second, "oedPVDisc"), 97.5, 1e-9);
     EXPECT_FALSE(markerShown(second, "lAsteriskCPDisc"));  // no marker before its own Calc
 
-    // Settlement moved past maturity: maturity follows a day later.
+    // Settlement moved past maturity: maturity follows a day later, and the call it passed is no call.
     date(w, "oedSettlementDateDisc", QDate(2008, 8, 1));
     EXPECT_EQ(w->findChild<QDateEdit*>("oedMaturityDateDisc")->date(), QDate(2008, 8, 2));
-    EXPECT_EQ(w->findChild<QDateEdit*>("oedCallDateDisc")->date(), QDate(2008, 8, 2));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedCallDateDisc")->date(), QDate(2008, 8, 1));
+}
+
+// The default call date is the settlement date: no call, so no yield to call on screen or in the copy (it
+// used to be settlement + 1 day, which gave 549.41 % on screen and 11,549.41 % in the copy). PRICEDISC
+// (2008-01-01, 2008-06-29, 5 %, 100, 2) = 97.5.
+TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsNoYieldToCall)
+{
+    auto* w = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
+    type(w, "oedPVDisc", 0);
+    type(w, "oedDiscountRateDisc", 5);
+    type(w, "oedRedemptionDisc", 100);
+    w->findChild<QComboBox*>("cbxDayCountMthdDisc")->setCurrentIndex(1);  // Act/360
+    date(w, "oedSettlementDateDisc", QDate(2008, 1, 1));
+    date(w, "oedMaturityDateDisc", QDate(2008, 6, 29));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedCallDateDisc")->date(), QDate(2008, 1, 1));
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "oedPVDisc"), 97.5, 1e-9);
+    EXPECT_TRUE(edit(w, "oedYieldCallDisc")->Blank());
+    EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText(), "");
+    click(w, "btnCopy");
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_NE(copied.find("Yield-to-Call:" + std::string(35 - 14, ' ') + "\r\n"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("549"), std::string::npos) << copied;
+    shot(w, "zero_no_call.png");
+
+    // A real call inside the bond's life has its yield again.
+    date(w, "oedCallDateDisc", QDate(2008, 3, 1));
+    type(w, "oedPVDisc", 0);
+    click(w, "btnCalc");
+    EXPECT_FALSE(edit(w, "oedYieldCallDisc")->Blank());
+    EXPECT_GT(value(w, "oedYieldCallDisc"), 0);
 }
 
 TEST_F(InvestmentWindowTest, InterestAtMaturitySolvesTheYieldAndRefusesDatesOutOfSequence)
@@ -258,6 +303,85 @@ TEST_F(InvestmentWindowTest, IrrOfTheSpreadsheetExample)
     EXPECT_EQ(value(second, "pedNumPmts"), 5);
     ASSERT_EQ(second->Rows().Rows.size(), 5u);
     EXPECT_EQ(second->Rows().Rows[0].Amount, 0);
+}
+
+// -10,000 on 12/15/2026, then 2,000 / 3,000 / 4,000 / 4,000 / 1,500 a year apart: XIRR 13.623 %. An initial
+// date moved past every row (not re-dated) once made the sort lose the 2,000 and take the -10,000 in twice.
+TEST_F(InvestmentWindowTest, SortAfterALateInitialDateKeepsEveryFlowOnceInIrrAndNpv)
+{
+    auto* w = openWindow<TcalcIRR>(1, true);
+    TfrmIrrSettings::setAnswer([](TfrmIrrSettings& d) {
+        d.FrequencyBox()->setCurrentIndex(10);  // Annually
+        return true;
+    });
+    w->findChild<QAction*>("mnuSettings")->trigger();
+    type(w, "pedPV", -10000);
+    w->findChild<QWidget*>("pedNumPmts")->setFocus();
+    type(w, "pedNumPmts", 5);
+    w->findChild<QWidget*>("pedPV")->setFocus();
+    date(w, "dtStartDate", QDate(2026, 12, 15));
+    QApplication::processEvents();
+    const long double amounts[] = {2000, 3000, 4000, 4000, 1500};
+    for (int r = 1; r <= 5; ++r)
+        typeCell(w->Grid(), r, 3, QString::number(static_cast<double>(amounts[r - 1])));
+    auto expectEveryFlowOnce = [](const TcalcCashFlowsBase& window, const std::vector<long double>& want) {
+        ASSERT_EQ(window.Rows().Rows.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(window.Rows().Rows[i].Amount, want[i]) << i;
+    };
+
+    platform::ui::setAskAnswer(QMessageBox::Ok);  // no re-dating (not Yes); OK to sorting
+    date(w, "dtStartDate", QDate(2029, 12, 15));
+    click(w, "btnCalc");
+    expectEveryFlowOnce(*w, {2000, 3000, 4000, 4000, 1500});
+    EXPECT_EQ(w->Grid().cell(1, 1), "12/15/2027");
+    shot(w, "irr_after_sort.png");
+    date(w, "dtStartDate", QDate(2026, 12, 15));
+    messages.clear();
+    click(w, "btnCalc");
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "pedIRR"), 13.623, 5e-4);
+    EXPECT_NEAR(value(w, "pedTotalInvested"), -10000, 1e-9);
+
+    // A typo in Total Periods drops rows; Undo brings them back with their amounts.
+    w->findChild<QWidget*>("pedNumPmts")->setFocus();
+    type(w, "pedNumPmts", -5);
+    w->findChild<QWidget*>("pedPV")->setFocus();
+    QApplication::processEvents();
+    EXPECT_LE(w->Rows().Rows.size(), 1u);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "pedNumPmts"), 5);
+    expectEveryFlowOnce(*w, {2000, 3000, 4000, 4000, 1500});
+
+    // NPV shares the rows and the sort.
+    auto* n = openWindow<TcalcNetPV>(1, true);
+    type(n, "oedDiscountRate", 10);
+    n->findChild<QWidget*>("oedNumPmts")->setFocus();
+    type(n, "oedNumPmts", 3);
+    n->findChild<QWidget*>("oedPV")->setFocus();
+    type(n, "oedPV", -1000);
+    date(n, "oedStartDate", QDate(2026, 1, 10));
+    QApplication::processEvents();
+    int r = 1;
+    for (const char* a : {"400", "500", "600"})
+        typeCell(n->Grid(), r++, 3, a);
+    platform::ui::setAskAnswer(QMessageBox::Ok);
+    date(n, "oedStartDate", QDate(2027, 1, 10));
+    click(n, "btnCalc");
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    expectEveryFlowOnce(*n, {400, 500, 600});
+
+    // Esc closes both, as their Close buttons' hint says.
+    platform::ui::setAskAnswer(QMessageBox::No);  // no saving
+    for (QWidget* window : {static_cast<QWidget*>(w), static_cast<QWidget*>(n)}) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
 }
 
 TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
@@ -445,6 +569,12 @@ TEST_F(InvestmentWindowTest, NpvStartValuesFromTheOptionsPageUndoAndReset)
 TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
 {
     auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    // The dividend's hint says how the chosen method reads a dividend dated on the trade date.
+    auto* method = w->findChild<QComboBox*>("cbxPricingMthd");
+    method->setCurrentIndex(1);
+    EXPECT_TRUE(edit(w, "oedExAmt")->toolTip().contains("continuous dividend yield"));
+    method->setCurrentIndex(0);
+    EXPECT_TRUE(edit(w, "oedExAmt")->toolTip().contains("taken off the stock price"));
     type(w, "oedStockPrice", 100);
     type(w, "oedStrikePrice", 100);
     type(w, "oedVolatility", 20);

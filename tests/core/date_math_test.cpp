@@ -415,6 +415,15 @@ TEST(DateMathCoupons, DatesStepBackFromMaturity)
                                                      settlement)),
                 16.0 / 365.0, 1e-15);
     EXPECT_THROW(dm.CouponCount(fcWeekly, maturity, settlement), EFinanceException);
+
+    // Settled on a coupon date (COUPPCD, COUPNCD, COUPNUM): that date opens the period, and an Act/Act
+    // fraction from it counts its own 184-day half-year.
+    const TDateTime onCoupon = D(2025, 3, 1), later = D(2030, 9, 1);
+    EXPECT_EQ(dm.PrevCouponDate(fcSemiannually, later, onCoupon), onCoupon);
+    EXPECT_EQ(dm.NextCouponDate(fcSemiannually, later, onCoupon), D(2025, 9, 1));
+    EXPECT_EQ(dm.CouponCount(fcSemiannually, later, onCoupon), 11);
+    EXPECT_NEAR(static_cast<double>(dm.YearFraction(fcSemiannually, 3, onCoupon, D(2025, 9, 1), later, onCoupon)),
+                0.5, 1e-15);
 }
 
 TEST(DateMathLabels, LabelsAndDayNames)

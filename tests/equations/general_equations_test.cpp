@@ -22,6 +22,7 @@ std::string MessageOf(F&& f) {
 
 TEST(GeneralBusinessErrors, CodesCarryTheirTextAndUnknownCodesTheDefault) {
     EXPECT_EQ(GeneralBusinessErrorText(605), "Value can not be zero.");
+    EXPECT_EQ(GeneralBusinessErrorText(693), "Value can not be negative.");
     EXPECT_EQ(GeneralBusinessErrorText(608),
               "Either the 'Discount' or the 'Mark-up' percentage\r\n\r\nrate must be 0.0. User cannot enter a value "
               "for both.");
@@ -103,8 +104,8 @@ TEST(EconomicOrderQuantity, BadInputGivesItsCode) {
         int code;
     } cases[] = {
         {50, 1000, 20, 0, 10, 604}, {50, 1000, 20, -1, 0, 604}, {50, 1000, 20, 1, 0, 609},
-        {50, 1000, 20, 1, -5, 609}, {50, 1000, 0, 1, 10, 605},  {-50, 1000, 20, 1, 10, 605},
-        {50, -1000, 20, 1, 10, 605},
+        {50, 1000, 20, 1, -5, 609}, {50, 1000, 0, 1, 10, 605},  {-50, 1000, 20, 1, 10, 693},
+        {50, -500, 20, 1, 10, 693},  {50, 1000, -20, 1, 10, 693},  // negative: not "can not be zero"
     };
     for (const auto& c : cases) {
         TequEOQ eoq;

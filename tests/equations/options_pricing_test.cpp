@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,24 +140,48 @@ TEST(BinomialTree, AmericanGreeksFromTheFirstLayersAndRepricing) {
     EXPECT_EQ(tree.GetPutPosition(), "ATM    ");
 }
 
-// One meaning of the dividend in both pricers: cash, taken off the price at once when the stock goes
-// ex-dividend on the trade date.
-TEST(BinomialTree, DividendIsCashWithOrWithoutADate) {
+// A textbook Cox-Ross-Rubinstein tree with a continuous yield q, written apart from the pricer.
+double TextbookCrr(bool call, bool american, double S, double K, double r, double q, double sigma, double T,
+                   int n) {
+    const double dt = T / n, u = std::exp(sigma * std::sqrt(dt)), d = 1 / u;
+    const double p = (std::exp((r - q) * dt) - d) / (u - d), disc = std::exp(-r * dt);
+    auto payoff = [&](double price) { return std::max(call ? price - K : K - price, 0.0); };
+    std::vector<double> v(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) v[static_cast<size_t>(i)] = payoff(S * std::pow(u, i) * std::pow(d, n - i));
+    for (int step = n - 1; step >= 0; --step)
+        for (int i = 0; i <= step; ++i) {
+            double& x = v[static_cast<size_t>(i)];
+            x = disc * (p * v[static_cast<size_t>(i) + 1] + (1 - p) * x);
+            if (american) x = std::max(x, payoff(S * std::pow(u, i) * std::pow(d, step - i)));
+        }
+    return v[0];
+}
+
+// A dividend with no ex-dividend date ahead is a continuous yield in percent (index and currency options);
+// with a date it is cash. S = K = 100, 1 year, 5 %, 20 %, yield 3 %, 150 steps: American call 8.6399, put
+// 6.9657; without early exercise 8.6397 and 6.7181.
+TEST(BinomialTree, DividendWithoutADateIsAYieldAndWithOneIsCash) {
+    struct Case {
+        bool european;
+        double call, put;
+    };
+    for (const Case& c : {Case{false, 8.6399, 6.9657}, Case{true, 8.6397, 6.7181}}) {
+        SCOPED_TRACE(c.european ? "European" : "American");
+        TEquOption_Binomial_Tree tree;
+        tree.IsEuropean = c.european;
+        tree.SetInputs(150, 100, 100, 1, 5, 20, 3, 0);
+        tree.Calculate();
+        EXPECT_NEAR(tree.GetCallPrice(), c.call, 5e-5);
+        EXPECT_NEAR(tree.GetPutPrice(), c.put, 5e-5);
+        EXPECT_NEAR(tree.GetCallPrice(), TextbookCrr(true, !c.european, 100, 100, 0.05, 0.03, 0.2, 1, 150), 1e-9);
+        EXPECT_NEAR(tree.GetPutPrice(), TextbookCrr(false, !c.european, 100, 100, 0.05, 0.03, 0.2, 1, 150), 1e-9);
+    }
     TEquOption_Binomial_Tree tree;
     tree.IsEuropean = true;
-    tree.SetInputs(100, 100, 100, 1, 5, 20, 3, 0);
-    tree.Calculate();
-    EXPECT_DOUBLE_EQ(tree.GetCallPrice(), tree.CallValue(100, 97, 100, 0.05, 0.2, 1));
-    TequOpt_Dividend_Options_BlackScholes bs;
-    bs.StockPriceEntered = 100;
-    bs.SetInputs(100, 100, 1, 5, 20, 3, 0);
-    EXPECT_NEAR(tree.GetCallPrice(), bs.GetCallPrice(), 0.02);
     tree.SetInputs(100, 100, 100, 1, 5, 20, 3, 0.5f);
     tree.Calculate();
     EXPECT_DOUBLE_EQ(tree.GetPutPrice(), tree.PutValueWithDividends(100, 100, 100, 0.05, 0.2, 1, {0.5}, {3}));
     EXPECT_LT(tree.GetCallPrice(), tree.CallValue(100, 100, 100, 0.05, 0.2, 1));
-    tree.SetInputs(100, 100, 100, 1, 5, 20, 100, 0);  // the dividend takes the whole price
-    EXPECT_THROW(tree.Calculate(), EOptionsException);
 }
 
 // Escrowed-dividend Black-Scholes (QuantLib's analytic dividend engine, recomputed): S = K = 100, one

@@ -43,7 +43,21 @@ TEST(HistoricalVolatility, FewerThanThreePricesGiveZero) {
     EXPECT_EQ(hv.LoadFromStrings(PriceLines({"100", "110"})), 0);
     EXPECT_EQ(hv.Rows().size(), 2u);
     // Three equal prices: no movement at all.
-    EXPECT_EQ(hv.LoadFromStrings(PriceLines({"100", "100", "100"})), 0);
+    THistoricalVolatility flat;
+    EXPECT_EQ(flat.LoadFromStrings(PriceLines({"100", "100", "100"})), 0);
+}
+
+// Two loads of price rows compute over the rows of both; a file starts afresh.
+TEST(HistoricalVolatility, TwoLoadsAddUpAndAFileStartsAfresh) {
+    THistoricalVolatility once, twice;
+    const double whole = once.LoadFromStrings(PriceLines({"100", "101", "99", "102"}));
+    twice.LoadFromStrings(PriceLines({"100", "101"}));
+    EXPECT_DOUBLE_EQ(twice.LoadFromStrings(PriceLines({"99", "102"})), whole);
+    EXPECT_EQ(twice.Rows().size(), 4u);
+    EXPECT_EQ(CodeOf([&] { twice.LoadFromStrings(PriceLines({"0"})); }), 1011);  // fails: the four rows stay
+    EXPECT_EQ(twice.Rows().size(), 4u);
+    EXPECT_DOUBLE_EQ(twice.Volatility(), whole);
+    EXPECT_NEAR(twice.LoadFromFile(TALLYRA_TEST_DATA "/options/prices.csv"), kSixClosesVolatility, 1e-9);
 }
 
 TEST(HistoricalVolatility, BadTablesAreRefusedAndKeepTheEarlierRows) {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "core/masks_unit.h"
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
 
@@ -77,6 +79,25 @@ TEST_F(NumEdTest, DisplayFormatShowsGroupingZeroTextAndParentheses)
     EXPECT_EQ(edit->DisplayedText(), "$-12.50");  // focused: no parentheses
 }
 
+// A negative amount of money reads as copies write it, in the format settings' negative currency form.
+TEST_F(NumEdTest, NegativeMoneyFollowsTheNegativeCurrencyForm)
+{
+    const platform::text::FormatSettings saved = platform::text::current();
+    platform::text::FormatSettings us = platform::text::unitedStates();
+    platform::text::setCurrent(us);
+    for (TEzEditFormat* f : {&edit->EditFormat(), static_cast<TEzEditFormat*>(&edit->DisplayFormat())})
+        f->SetLeftInfo(QLatin1String(kCurrencySymbolMark));
+    other->setFocus();
+    edit->SetNumericValue(-10000);
+    EXPECT_EQ(edit->DisplayedText(), "($10,000.00)");
+    us.negCurrFormat = 1;
+    platform::text::setCurrent(us);
+    EXPECT_EQ(edit->DisplayedText(), "-$10,000.00");
+    edit->SetNumericValue(10000);
+    EXPECT_EQ(edit->DisplayedText(), "$10,000.00");
+    platform::text::setCurrent(saved);
+}
+
 TEST_F(NumEdTest, DisplayInfoNeedsAnEditInfo)
 {
     other->setFocus();
@@ -104,7 +125,7 @@ TEST_F(NumEdTest, TypingCases)
         {1234.56L, false, "5", 5.0L},       // typing replaces after tabbing in
         {1234.56L, true, "5", 12345.56L},   // Insert: typing edits
         {7.0L, false, ".25", 7.25L},        // decimals overtyped under the caret
-        {7.0L, false, ".259", 7.29L},       // a further digit overwrites the last place
+        {7.0L, false, ".259", 7.25L},       // a digit beyond the decimals is refused
         {0.0L, false, "-4", -4.0L},         // pending minus applies to the next digit
         {0.0L, false, "--", 0.0L},
         {0.0L, false, "123456789", 12345678.0L},  // eight integer digits fill the mask
@@ -121,11 +142,50 @@ TEST_F(NumEdTest, TypingCases)
         type(c.keys);
         EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), static_cast<double>(c.expect)) << c.keys;
         // A digit the mask cannot hold is refused aloud, never dropped unseen.
-        const bool overlong = std::string(c.keys).find("123456789") != std::string::npos;
+        const bool overlong = std::string(c.keys).find("123456789") != std::string::npos ||
+                              std::string(c.keys) == ".259";
         EXPECT_EQ(refused.isEmpty(), !overlong) << c.keys;
         EXPECT_EQ(refused.count("Value is not within required range"), refused.size()) << c.keys;
     }
     platform::ui::setErrorSink({});
+}
+
+// "5.25" into a field of one decimal: the 2 stays and the 5 is refused (it used to overwrite the 2).
+TEST_F(NumEdTest, OneDecimalFieldKeepsTheFirstDecimalTyped)
+{
+    edit->EditFormat().SetDecimals(1);
+    edit->DisplayFormat().SetDecimals(1);
+    QStringList refused;
+    platform::ui::setErrorSink([&](const QString& text) { refused << text; });
+    focusEdit();
+    type("5.25");
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 5.2);
+    EXPECT_EQ(refused.size(), 1);
+    platform::ui::setErrorSink({});
+}
+
+// A figure wider than its field shows whole or in a shorter form, never with its leading digits cut:
+// P(100, 20) = 100!/80! = 1.303995510025E39.
+TEST_F(NumEdTest, AFigureTooWideForItsFieldShowsInAFormThatFits)
+{
+    edit->EditFormat().SetDigits(40);
+    edit->DisplayFormat().SetDigits(40);
+    edit->EditFormat().SetDecimals(0);
+    edit->DisplayFormat().SetDecimals(0);
+    edit->SetNumericValue(1.303995510025e39L);
+    other->setFocus();  // the figure as shown, not as being typed
+    const QFontMetrics fm(edit->font());
+    const QString whole = edit->DisplayedText();
+    EXPECT_EQ(edit->FittedText(fm, fm.horizontalAdvance(whole)), whole);
+    for (int width : {60, 90, 150, 250}) {
+        const QString shown = edit->FittedText(fm, width);
+        EXPECT_LE(fm.horizontalAdvance(shown), width) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("1.3") || shown.startsWith("1E")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("E39")) << shown.toStdString();
+    }
+    EXPECT_EQ(edit->FittedText(fm, fm.horizontalAdvance("1.303995510025E39")), "1.303995510025E39");
+    edit->SetBlank(true);
+    EXPECT_EQ(edit->DisplayedText(), "");
 }
 
 TEST_F(NumEdTest, MinusAtZeroIsShownPending)
