@@ -86,10 +86,17 @@ void TbufFlexAmort::FillScheduleReport()
     d.Text("Amortizing Method Value") = Inputs.cbxAmortMthdText;
     d.SetNumber("Points Value", Inputs.oedPointsValue);
     const long double balloon = BalloonAmount < 0 && Transactions.Count() > 1 ? Transactions.Last()->Payment : BalloonAmount;
+    // A value without its caption is left empty too: a lone "0" under the totals says nothing.
     d.Text("BalloonPeriodText") = balloon != 0 ? _("Balloon Payment Amount:") : "";
-    d.SetNumber("BalloonPeriodValue", balloon);
+    if (balloon != 0)
+        d.SetNumber("BalloonPeriodValue", balloon);
+    else
+        d.Text("BalloonPeriodValue") = "";
     d.Text("OneTimeFeeText") = OneTimeFees != 0 ? _("Total One Time Fees:") : "";
-    d.SetNumber("OneTimeFeeValue", OneTimeFees);
+    if (OneTimeFees != 0)
+        d.SetNumber("OneTimeFeeValue", OneTimeFees);
+    else
+        d.Text("OneTimeFeeValue") = "";
     d.Text("IntOnlyPeriodsText") = IntOnlyPeriods != 0 ? _("Number of Initial Interest Only Periods:") : "";
     d.Text("IntOnlyPeriodsValue") = IntOnlyPeriods != 0 ? std::to_string(IntOnlyPeriods) : "";
     FillPreparedFor(d, AccountInfo(), PrintLoanDetails);
@@ -141,7 +148,7 @@ rpt::PreparedReport TbufFlexAmort::PrintSchedule(bool showAlternateColor,
             if (is("TransDate")) return platform::text::formatDateTime(Masks().DateFormat(true), std::floor(r->Date));
             if (is("payment"))
                 return r->Kind == ckRateChange ? format("%10.3f%1s", {r->AnnualRate * 100, "%"})
-                                               : format("%10.2m", {r->Payment});
+                                               : format("%10.2m", {ShownPayment(*r, at == 0)});
             if (is("principal")) return format("%10.2m", {r->Principal});
             if (is("Interest")) return format("%10.2m", {r->InterestAccrued});
             if (is("Balance")) return format("%10.2m", {r->Balance});

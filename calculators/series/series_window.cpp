@@ -625,6 +625,9 @@ void TSeriesScheduleWindow::FillGrid()
         sgCF_->setRow(k + 1, GridRow(*b.LineAt(first + k)));
     sgCF_->setUpdatesEnabled(true);
     sgCF_->refresh();
+    // A grid of more columns than a page is wide takes them at their content's width and scrolls.
+    if (!sgCF_->hasColumnFractions())
+        sgCF_->resizeColumnsToContents();
 }
 
 void TSeriesScheduleWindow::BuildYearTabs()
