@@ -1046,11 +1046,8 @@ void TcalcAmort::mnuOneTimeFeesClick()
     if (buffer_->OneTimeFees != dialog.OneTimeFees()) {
         buffer_->OneTimeFees = dialog.OneTimeFees();
         // The fees change the amount financed and so the APR: the schedule goes stale as after an input
-        // change, and one that was shown is worked out again at once, so no old APR stays beside them.
-        const bool shown = calculated_;
+        // change, so no old APR is shown beside them until Calc works it out again.
         InputChanged();
-        if (shown)
-            btnCalcClick();
     }
 }
 

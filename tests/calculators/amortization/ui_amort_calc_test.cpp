@@ -406,9 +406,9 @@ TEST_F(AmortWindowTest, AprDetailOfTheExampleLoan)
     EXPECT_TRUE(shown);
 }
 
-// Fees of 1,500 leave 98,500 financed: APR = 12 x RATE(360, -599.55, 98500) = 6.1415 %, shown at once
-// after the fees dialog instead of the APR of the loan without them.
-TEST_F(AmortWindowTest, OneTimeFeesRecalculateTheApr)
+// Fees of 1,500 leave 98,500 financed: APR = 12 x RATE(360, -599.55, 98500) = 6.1415 %. The fees make
+// the schedule stale as an input change does, so the old APR is never shown beside them.
+TEST_F(AmortWindowTest, OneTimeFeesMakeTheScheduleStaleUntilCalc)
 {
     auto w = open();
     example(*w);
@@ -418,6 +418,10 @@ TEST_F(AmortWindowTest, OneTimeFeesRecalculateTheApr)
         d.findChild<QPushButton*>("btnOK")->click();
     });
     w->findChild<QAction*>("mnuOneTimeFees")->trigger();
+    EXPECT_FALSE(w->Calculated());
+    EXPECT_FALSE(w->findChild<QAction*>("mnuAPRDetail")->isEnabled());
+    EXPECT_TRUE(w->findChild<QToolButton*>("btnCalc")->isEnabled());
+    calc(*w);
     ASSERT_TRUE(w->Calculated()) << messages.join("\n").toStdString();
     onModal<TfrmAPRDetail>(w.get(), [](TfrmAPRDetail& d) {
         EXPECT_EQ(edit(&d, "oedDisclosedRate")->DisplayedText(), "6.1415%");
