@@ -28,6 +28,12 @@ rpt::Template LoadTemplate(const std::optional<std::filesystem::path>& file, std
     return file ? rpt::Template::load(*file) : rpt::Template::loadResource(resource);
 }
 
+// The balloon the report names: the amount given, or the last payment when the balloon was solved (-1).
+long double BalloonShown(long double balloonAmount, const TTransactionsList& rows)
+{
+    return balloonAmount < 0 && rows.Count() > 1 ? rows.Last()->Payment : balloonAmount;
+}
+
 }  // namespace
 
 void TAmortReportDataDeleter::operator()(TReportAmortization* p) const { delete p; }
@@ -85,18 +91,11 @@ void TbufFlexAmort::FillScheduleReport()
     d.Text("Compounding Period Value") = Inputs.cbxCmpPYRText;
     d.Text("Amortizing Method Value") = Inputs.cbxAmortMthdText;
     d.SetNumber("Points Value", Inputs.oedPointsValue);
-    const long double balloon = BalloonAmount < 0 && Transactions.Count() > 1 ? Transactions.Last()->Payment : BalloonAmount;
-    // A value without its caption is left empty too: a lone "0" under the totals says nothing.
+    const long double balloon = BalloonShown(BalloonAmount, Transactions);
     d.Text("BalloonPeriodText") = balloon != 0 ? _("Balloon Payment Amount:") : "";
-    if (balloon != 0)
-        d.SetNumber("BalloonPeriodValue", balloon);
-    else
-        d.Text("BalloonPeriodValue") = "";
+    d.SetNumber("BalloonPeriodValue", balloon);
     d.Text("OneTimeFeeText") = OneTimeFees != 0 ? _("Total One Time Fees:") : "";
-    if (OneTimeFees != 0)
-        d.SetNumber("OneTimeFeeValue", OneTimeFees);
-    else
-        d.Text("OneTimeFeeValue") = "";
+    d.SetNumber("OneTimeFeeValue", OneTimeFees);
     d.Text("IntOnlyPeriodsText") = IntOnlyPeriods != 0 ? _("Number of Initial Interest Only Periods:") : "";
     d.Text("IntOnlyPeriodsValue") = IntOnlyPeriods != 0 ? std::to_string(IntOnlyPeriods) : "";
     FillPreparedFor(d, AccountInfo(), PrintLoanDetails);
@@ -123,6 +122,10 @@ rpt::PreparedReport TbufFlexAmort::PrintSchedule(bool showAlternateColor,
     FillScheduleReport();
     if (auto* m = t.find("memo1")) m->visible = showAlternateColor;
     if (auto* f = t.band("PageFooter2")) f->visible = PrintLoanDetails;
+    // A value without its caption prints nothing: a lone "0" under the last totals says nothing.
+    const long double balloon = BalloonShown(BalloonAmount, Transactions);
+    if (auto* m = t.find("MemoSumVal0")) m->visible = balloon != 0;
+    if (auto* m = t.find("MemoSumVal1")) m->visible = OneTimeFees != 0;
     const TTransactionsList& rows = ReportData->Rows;
     rpt::ReportRun run(t, platform::text::current());
     std::vector<std::vector<rpt::Value>> data;

@@ -48,9 +48,9 @@ const TTaxTransactionClass* TaxRow(const TTransactionsList* rows, std::size_t ro
     return static_cast<const TTaxTransactionClass*>((*rows)[static_cast<int>(row)]);
 }
 
-// The annuity's running total: the net cash flow so far, the opening balance included, as the window's
-// grid and the schedule copy show it.
-long double AnnuityRunning(const TTaxTransactionClass& r) { return r.NetCashFlow; }
+// The annuity's running total: the deposits so far, the opening balance among them, less the withdrawals so
+// far (which run negative).
+long double AnnuityRunning(const TTransactionClass& r) { return r.TotalAdvances + r.TotalPayments; }
 
 // Loads the template, binds the rows to "masterdata1", shows the shading memo and the preparer's footer
 // as asked, sets the margins and lays the report out.

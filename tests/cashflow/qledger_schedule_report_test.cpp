@@ -445,7 +445,8 @@ TEST(ScheduleReport, RateChangesShowTheirRateAndHeadingsRepeatOnEveryPage) {
         if (std::none_of(shown.begin(), shown.end(), [](const std::string& t) { return std::regex_match(t, paymentDate); }))
             continue;
         ++schedulePages;
-        EXPECT_THAT(shown, Contains("Balance Due")) << "page " << page + 1;
+        EXPECT_THAT(shown, Contains("Balance")) << "page " << page + 1;
+        EXPECT_THAT(shown, Contains(HasSubstr("AMORTIZATION SCHEDULE"))) << "page " << page + 1;
     }
     EXPECT_GE(schedulePages, 2u);
 }

@@ -502,10 +502,10 @@ TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
     // The help's example quotes the balance as the dialog shows it (interest rounded to the cent each period).
     {
         const QString shownBalance = dialog.findChild<TcoNumEdit*>("edtBalance")->DisplayedText();
-        EXPECT_EQ(shownBalance, "$6,928.68");
+        EXPECT_EQ(shownBalance, "6,928.68");
         std::ifstream help(TALLYRA_TEST_DATA "/../../resources/help/cash_flow_schedule.html");
         const std::string page((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
-        EXPECT_NE(page.find("<b>" + shownBalance.mid(1).toStdString() + "</b>"), std::string::npos);
+        EXPECT_NE(page.find("<b>" + shownBalance.toStdString() + "</b>"), std::string::npos);
     }
     EXPECT_TRUE(dialog.findChild<TcoNumEdit*>("edtPrincipalAmt")->isVisible());
     shot(&dialog, "qledger_balance.png");

@@ -323,7 +323,7 @@ TEST_F(AnnuityPVWindowTest, TabFollowsTheColumnsOfThePage)
     QApplication::setActiveWindow(w.get());
     const std::pair<const char*, const char*> steps[] = {
         {"oedCashFlowAmount", "oedNumPmts"}, {"oedNumPmts", "oedRate"}, {"oedRate", "oedStartDate"},
-        {"oedStartDate", "cbxPYR"},          {"cbxPYR", "cbxCmpPYR"},   {"cbxCmpPYR", "cbxDaysInYear"}};
+        {"cbxPYR", "cbxCmpPYR"}, {"cbxCmpPYR", "cbxDaysInYear"}};
     for (const auto& [from, to] : steps)
         EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
 }

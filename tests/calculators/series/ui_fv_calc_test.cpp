@@ -149,7 +149,7 @@ TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
         QApplication::processEvents();
         int future = -1;
         for (int c = 0; c < g.model()->columnCount(); ++c) {
-            if (g.cell(0, c) == "Future Value")
+            if (g.cell(0, c).replace('\n', ' ') == "Future Value")
                 future = c;
             const QString widest = shownCell(*w, 13, c);
             EXPECT_GE(g.columnWidth(c), g.fontMetrics().horizontalAdvance(widest)) << c;
