@@ -154,6 +154,8 @@ void TSeriesScheduleWindow::Build()
                 t[blank] = '\n';
     sgCF_->setShape(1, static_cast<int>(titles.size()), 1, 0);
     sgCF_->setRow(0, titles);
+    if (fractions.empty())
+        sgCF_->setGridRowHeight(0, 2 * sgCF_->horizontalHeader()->fontMetrics().lineSpacing() + 8);
     sgCF_->setColumnFractions(fractions, 22);
     // The columns share the grid's width by their fractions, but never so narrow that a title is cut
     // ("Deposit/-Withdrawal" at the default size): the grid scrolls sideways instead.
