@@ -1049,7 +1049,8 @@ TAprDetail TbufQLedger::GetAprDetail() {
     ComputeDisclosure();
     const int n = Transactions.Count();
     v[0] = static_cast<double>(Disclosure.TotalAdvances);
-    v[1] = static_cast<double>(Disclosure.PrepaidCharges);
+    // The one-time fees beside the points, which have their own line: prepaid interest and other charges.
+    v[1] = static_cast<double>(Disclosure.PrepaidCharges - Disclosure.Points);
     v[2] = static_cast<double>(Disclosure.AmountFinanced);
     v[3] = static_cast<double>(Disclosure.FinanceCharge);
     long double firstPayment = 0;
@@ -1062,7 +1063,10 @@ TAprDetail TbufQLedger::GetAprDetail() {
     if (n == 0) return v;
     const TTransactionClass& last = *Transactions[n - 1];
     v[6] = static_cast<double>(last.Payment);
-    if (n >= 2 && last.Payment > Transactions[n - 2]->Payment) {
+    // A balloon is a last payment entered on a line of its own; a series' last payment that takes up the
+    // rounding is still a regular payment.
+    if (n >= 2 && last.Kind == ckPayment && last.InputRow != Transactions[n - 2]->InputRow &&
+        last.Payment > Transactions[n - 2]->Payment) {
         v[7] = static_cast<double>(last.Principal);
         v[8] = static_cast<double>(last.Payment);
         v[11] = static_cast<double>(last.InterestAccrued);

@@ -326,7 +326,6 @@ void TcalcQLedger::buildMenus()
     mniUndo_ = command(edit, "mniUndo", qtr(N_("&Undo")), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { UndoCommand(); });
     mniUndo_->setStatusTip(qtr(N_("Undo the last action")));
     mniUndo_->setEnabled(false);
-    command(edit, "mniRedo", qtr(N_("&Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redoCommand(); })->setEnabled(false);
     edit->addSeparator();
     mniCut_ = command(edit, "mniCut", qtr(N_("Cu&t")), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { CutCommand(); });
     mniCut_->setStatusTip(qtr(N_("Cut the selection and put it on the Clipboard")));

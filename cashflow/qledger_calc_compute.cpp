@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +214,9 @@ void TcalcQLedger::EnableLineMenus()
 void TcalcQLedger::EnableForPage(int page)
 {
     const bool input = page == 0;
+    // The menu bar greys the Edit menu while another page shows; coming back must give it back, since a
+    // greyed menu is never hovered again to be switched on.
+    mniEdit_->setEnabled(input);
     for (QAction* a : {mniCut_.data(), mniCopy_.data(), mniPaste_.data(), mniInsertLine_.data(), mniDeleteLine_.data(),
                        mniExpand_.data(), mniSort_.data(), mniSelectAll_.data(), mniCalculate_.data(), mniRestore_.data(),
                        mniRounding_.data()})

@@ -40,6 +40,18 @@ bool SameFileName(const std::string& a, const std::string& b)
 
 QString Upper(const fs::path& p) { return q(p.extension().string()).toUpper(); }
 
+// The TValue layout has no rounding choice: its reader rounds to an open balance. A schedule rounded
+// otherwise would change when opened again, so the user is told first; Cancel writes nothing.
+bool TValueKeepsTheRounding(QWidget* owner, const TbufQLedger& doc)
+{
+    if (doc.RoundingMethod == roOpenBalance)
+        return true;
+    return platform::ui::ask(owner, platform::ui::Box::Warning,
+                             qtr(N_("TValue files keep no rounding choice; opened again, the schedule rounds to an "
+                                    "open balance.")),
+                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 }  // namespace
 
 void TcalcQLedger::setDialogAnswer(std::function<DialogAnswer(bool save, const QString& proposed)> answer)
@@ -269,13 +281,16 @@ bool TcalcQLedger::SaveDocument()
         return SaveDocumentAs();
     {
         platform::ui::BusyCursor busy;
-        if (Upper(fileName_) == QStringLiteral(".QJ1"))
+        if (Upper(fileName_) == QStringLiteral(".QJ1")) {
             WriteScheduleFile(fileName_, 1);
-        else if (IsTValueCompatible())
+        } else if (IsTValueCompatible()) {
+            if (!TValueKeepsTheRounding(this, *document_))
+                return false;
             WriteScheduleFile(fileName_, 2);
-        else
+        } else {
             TbufQLedger::RaiseError(_("Enhanced options that are not TValue compatible are being used.") + std::string("\r\n") +
                                     _("You must save as a QJ1 file."));
+        }
     }
     setCaptionForFile();
     UpdateRecentFiles(fileName_);
@@ -313,8 +328,14 @@ bool TcalcQLedger::SaveDocumentAs()
         if (chosen.path.isEmpty())
             return false;
         candidate = S(chosen.path);
-        if (candidate.extension().empty() || candidate.extension() == ".")
+        // A schedule extension typed decides the layout; any other name takes the filter's extension.
+        const QString typed = Upper(candidate);
+        if (typed == QStringLiteral(".QJ1") || typed == QStringLiteral(".TV5"))
+            chosen.filter = typed == QStringLiteral(".TV5") ? 2 : 1;
+        else if (candidate.extension().empty() || candidate.extension() == ".")
             candidate.replace_extension(chosen.filter == 2 ? ".TV5" : ".QJ1");
+        else
+            candidate += chosen.filter == 2 ? ".TV5" : ".QJ1";
         std::error_code ec;
         if (!fs::exists(candidate, ec) ||
             platform::ui::ask(this, platform::ui::Box::Confirmation,
@@ -327,6 +348,8 @@ bool TcalcQLedger::SaveDocumentAs()
     if (layout == 2 && !IsTValueCompatible())
         TbufQLedger::RaiseError(_("Enhanced options that are not TValue compatible are being used.") + std::string("\r\n") +
                                 _("You must save as a QJ1 file."));
+    if (layout == 2 && !TValueKeepsTheRounding(this, *document_))
+        return false;
     {
         platform::ui::BusyCursor busy;
         WriteScheduleFile(candidate.string(), layout);

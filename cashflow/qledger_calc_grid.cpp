@@ -725,17 +725,36 @@ void TcalcQLedger::dropUndo()
 
 void TcalcQLedger::setUndoCaption(const QString& caption, bool enabled)
 {
-    undoCaption_ = caption;
+    if (!redoAvailable_)
+        undoCaption_ = caption;
     if (!mniUndo_)
         return;
     mniUndo_->setText(caption.startsWith('&') ? caption : QStringLiteral("&") + caption);
     mniUndo_->setEnabled(enabled);
-    if (auto* redo = findChild<QAction*>(QStringLiteral("mniRedo")))
-        redo->setEnabled(redoAvailable_);
 }
+
+namespace {
+
+// The line commands an Undo can take back again; the one Undo item then offers their Redo. A sort or an
+// expand undone is final.
+const char* RedoCaptionOf(const QString& undoCaption)
+{
+    static const std::pair<const char*, const char*> kRedoable[] = {
+        {N_("Undo Delete"), N_("Redo Delete")}, {N_("Undo Paste"), N_("Redo Paste")}, {N_("Undo Insert"), N_("Redo Insert")}};
+    for (const auto& [undo, redo] : kRedoable)
+        if (undoCaption == qtr(undo))
+            return redo;
+    return nullptr;
+}
+
+}  // namespace
 
 void TcalcQLedger::UndoCommand()
 {
+    if (redoAvailable_) {
+        redoCommand();
+        return;
+    }
     if (!undoAvailable_)
         return;
     if (labelUndo_) {
@@ -754,8 +773,12 @@ void TcalcQLedger::UndoCommand()
         doc.ReplaceLines(&undoLines_);
     }
     undoAvailable_ = false;
-    redoAvailable_ = true;
-    setUndoCaption(qtr(N_("&Undo")), false);
+    if (const char* redo = RedoCaptionOf(undoCaption_)) {
+        redoAvailable_ = true;
+        setUndoCaption(qtr(redo), true);
+    } else {
+        setUndoCaption(qtr(N_("&Undo")), false);
+    }
     UpdateGridAfterEdit();
     RefreshGrid();
     setModified();
@@ -770,7 +793,7 @@ void TcalcQLedger::redoCommand()
     redoAvailable_ = false;
     undoAvailable_ = true;
     addedFirst_ = addedCount_ = 0;
-    setUndoCaption(undoCaption_.isEmpty() ? qtr(N_("&Undo")) : undoCaption_, true);
+    setUndoCaption(undoCaption_, true);
     UpdateGridAfterEdit();
     RefreshGrid();
     setModified();

@@ -134,7 +134,7 @@ bool TcalcQLedger::askToCalculate(const QString& question)
 platform::report::PreparedReport TcalcQLedger::prepareReport(platform::report::Template& report)
 {
     platform::ui::BusyCursor busy;
-    return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::today(),
+    return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::now(),
                              platform::text::current());
 }
 
@@ -249,9 +249,9 @@ void TcalcQLedger::ExportToOffice(bool spreadsheet)
     platform::ui::exportAndOpen(this, request, [this, spreadsheet](const std::string& path) {
         platform::ui::BusyCursor busy;
         if (spreadsheet)
-            ExportScheduleToExcel(*document_, path, platform::calendar::today());
+            ExportScheduleToExcel(*document_, path, platform::calendar::now());
         else
-            ExportScheduleToWord(*document_, path, platform::calendar::today());
+            ExportScheduleToWord(*document_, path, platform::calendar::now());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "cashflow/qledger_excel_report.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "cashflow/qledger_report_classes.h"
@@ -29,9 +30,36 @@ void TExcelReport::BeginReport() {
 
 void TExcelReport::Put(int column, int row, const std::string& value) { sheet_->text(Cell(column, row), value); }
 
+void TExcelReport::PutNumber(int column, int row, double value, const std::string& format, const std::string& shown) {
+    sheet_->number(Cell(column, row), value, format, shown);
+}
+
+void TExcelReport::PutAmount(int column, int row, long double value) {
+    // The amount masks read the same in the spreadsheet's number formats ("###,###,##0.00").
+    PutNumber(column, row, static_cast<double>(value), AmountFormat, Amount(value));
+}
+
+void TExcelReport::PutCount(int column, int row, long long count) {
+    PutNumber(column, row, static_cast<double>(count), "0", std::to_string(count));
+}
+
+void TExcelReport::PutDate(int column, int row, TDateTime date) {
+    // The spreadsheet counts days from the same day 0; its month letter is the lower-case m.
+    std::string format = DateFormat;
+    for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    PutNumber(column, row, std::floor(date), format, text::formatDateTime(DateFormat, date));
+}
+
+bool TExcelReport::RowShown(const TTransactionClass& t) const {
+    return !(TotalsOnly || (t.Kind == ckRateChange && !IncludeRateChanges));
+}
+
 void TExcelReport::PutRow(int column, int row, const std::string& value, const TTransactionClass& t) {
-    if (TotalsOnly || (t.Kind == ckRateChange && !IncludeRateChanges)) return;
-    Put(column, row, value);
+    if (RowShown(t)) Put(column, row, value);
+}
+
+void TExcelReport::PutRowAmount(int column, int row, long double value, const TTransactionClass& t) {
+    if (RowShown(t)) PutAmount(column, row, value);
 }
 
 void TExcelReport::WriteWorkbook(platform::office::SheetSink& sheet) {
@@ -108,22 +136,28 @@ void TExcelReport::WriteCashFlowData() {
         const int row = sheetRow_;
         std::string name;
         EventCodeToName(line.KindCode, UserDepositWithdrawStrs, UserLoanPmtStrs, name);
-        Put(0, row, std::to_string(i + 1));
+        PutCount(0, row, static_cast<long long>(i + 1));
         Put(1, row, name);
-        Put(2, row, text::formatDateTime(DateFormat, line.Date));
+        PutDate(2, row, line.Date);
         if (line.KindCode == 4) {
             Put(3, row, std::string(_("Rate:")) + " " + text::formatFloat("###,##0.000", line.Amount) + " %    " +
                             CompoundingWord() + " : " + CompoundingText(line.ExactDays, line.CompoundingInForce));
             for (int c = 4; c <= 6; ++c) Put(c, row, {});
         } else {
-            Put(3, row, line.SpecialSeriesChoice == 1 ? line.AmountDisplay : Amount(line.Amount));
-            Put(4, row, line.CountText);
+            if (line.SpecialSeriesChoice == 1)
+                Put(3, row, line.AmountDisplay);
+            else
+                PutAmount(3, row, line.Amount);
+            if (line.Count >= 1 && line.CountText == std::to_string(line.Count))
+                PutCount(4, row, line.Count);
+            else
+                Put(4, row, line.CountText);
             if (line.CountText == "1") {
                 Put(5, row, {});
                 Put(6, row, {});
             } else {
                 Put(5, row, CompoundingText(false, line.PmtFreq));
-                Put(6, row, text::formatDateTime(DateFormat, line.EndDate));
+                PutDate(6, row, line.EndDate);
             }
         }
         auto detail = [&](const std::string& indent, const std::string& label, const std::string& value) {
@@ -174,19 +208,19 @@ void TExcelReport::WriteTotalRow(int r, const std::string& label, Sums& s, const
     const int e = ColumnLayout % 6;
     const int d = 3 + e;  // column D+e
     Put(0, r, label);
-    for (int k = 0; k <= e; ++k) Put(2 + k, r, Amount(s.events[static_cast<std::size_t>(k)]));
+    for (int k = 0; k <= e; ++k) PutAmount(2 + k, r, s.events[static_cast<std::size_t>(k)]);
     if (ColumnLayout <= 5) {
-        Put(d, r, Amount(s.interest));
-        Put(d + 1, r, Amount(s.principal));
-        if (TotalsOnly) Put(d + 2, r, Amount(t.Balance));
+        PutAmount(d, r, s.interest);
+        PutAmount(d + 1, r, s.principal);
+        if (TotalsOnly) PutAmount(d + 2, r, t.Balance);
     } else if (ColumnLayout <= 11) {
-        Put(d, r, Amount(s.accrued));
-        Put(d + 1, r, Amount(s.paid));
-        Put(d + 2, r, Amount(s.principalPaid));
+        PutAmount(d, r, s.accrued);
+        PutAmount(d + 1, r, s.paid);
+        PutAmount(d + 2, r, s.principalPaid);
         // Under the unpaid-interest and principal-balance columns: the period-end balances.
-        Put(d + 3, r, Amount(t.UnpaidInterest));
-        Put(d + 4, r, Amount(t.PrincipalBalance));
-        if (TotalsOnly) Put(d + 5, r, Amount(t.Balance));
+        PutAmount(d + 3, r, t.UnpaidInterest);
+        PutAmount(d + 4, r, t.PrincipalBalance);
+        if (TotalsOnly) PutAmount(d + 5, r, t.Balance);
     }
     s = {};
 }
@@ -204,7 +238,6 @@ void TExcelReport::WriteAmortizationTable() {
         const TReportBufferInputClass* line = &LineOf(t);
         std::string name;
         EventCodeToName(line->KindCode, UserDepositWithdrawStrs, UserLoanPmtStrs, name);
-        const std::string dateText = text::formatDateTime(DateFormat, t.Date);
         int monthOfRow = date_math::Decode(t.Date).Month;
         if (index < count) {
             const TTransactionClass& next = *Rows[index];
@@ -221,14 +254,16 @@ void TExcelReport::WriteAmortizationTable() {
                 PutRow(0, r, _("Rate"), t);
                 ++numberedOffset;
             } else {
-                PutRow(1, r, dateText, t);
+                if (RowShown(t)) PutDate(1, r, t.Date);
                 PutRow(2, r, _("Rate:"), t);
-                PutRow(3, r, text::formatFloat("###,##0.000", t.AnnualRate * 100) + "%", t);
+                if (RowShown(t))
+                    PutNumber(3, r, static_cast<double>(t.AnnualRate), "0.000%",
+                              text::formatFloat("###,##0.000", t.AnnualRate * 100) + "%");
                 PutRow(4, r, CompoundingWord() + " : ", t);
                 PutRow(5, r, CompoundingText(t.ExactDays != 0, t.CmpFreq), t);
             }
         } else if (IsNumberedCode(line->KindCode)) {
-            PutRow(0, r, std::to_string(index - numberedOffset), t);
+            if (RowShown(t)) PutCount(0, r, index - numberedOffset);
             rateChangeRun = 0;
         } else {
             PutRow(0, r, name, t);
@@ -236,7 +271,7 @@ void TExcelReport::WriteAmortizationTable() {
             rateChangeRun = 0;
         }
         if (rateChangeRun <= 1) {
-            PutRow(1, r, dateText, t);
+            if (RowShown(t)) PutDate(1, r, t.Date);
             for (int k = 0; k <= e; ++k) {
                 if (t.Kind == ckRateChange) {
                     PutRow(2 + k, r, {}, t);
@@ -253,25 +288,25 @@ void TExcelReport::WriteAmortizationTable() {
                     if (CombineColumns && k >= 2) column = 1;
                 }
                 if (column != k) {
-                    PutRow(2 + column, r, Amount(amount), t);
+                    PutRowAmount(2 + column, r, amount, t);
                 } else {
-                    PutRow(2 + k, r, Amount(amount), t);
+                    PutRowAmount(2 + k, r, amount, t);
                 }
                 for (Sums* s : {&quarter_, &year_, &grand_})
                     s->events[static_cast<std::size_t>(column)] += static_cast<double>(amount);
             }
             const long double principal = debt ? t.Principal : t.NetChange;
             if (ColumnLayout <= 5) {
-                PutRow(d, r, Amount(t.InterestAccrued), t);
-                PutRow(d + 1, r, Amount(principal), t);
-                PutRow(d + 2, r, Amount(t.Balance), t);
+                PutRowAmount(d, r, t.InterestAccrued, t);
+                PutRowAmount(d + 1, r, principal, t);
+                PutRowAmount(d + 2, r, t.Balance, t);
             } else if (ColumnLayout <= 11) {
-                PutRow(d, r, Amount(t.InterestAccrued), t);
-                PutRow(d + 1, r, Amount(t.InterestPaid), t);
-                PutRow(d + 2, r, Amount(t.Principal), t);
-                PutRow(d + 3, r, Amount(t.UnpaidInterest), t);
-                PutRow(d + 4, r, Amount(t.PrincipalBalance), t);
-                PutRow(d + 5, r, Amount(t.Balance), t);
+                PutRowAmount(d, r, t.InterestAccrued, t);
+                PutRowAmount(d + 1, r, t.InterestPaid, t);
+                PutRowAmount(d + 2, r, t.Principal, t);
+                PutRowAmount(d + 3, r, t.UnpaidInterest, t);
+                PutRowAmount(d + 4, r, t.PrincipalBalance, t);
+                PutRowAmount(d + 5, r, t.Balance, t);
             }
             for (Sums* s : {&quarter_, &year_, &grand_}) {
                 s->interest += static_cast<double>(t.InterestAccrued);

@@ -39,7 +39,16 @@ private:
     void WriteTotalRow(int r, const std::string& label, Sums& sums, const TTransactionClass& t);
     void WriteDisclosure();
     void Put(int column, int row, const std::string& value);  // column 0 = A
+    // Number cells, shown as the screen shows them: amounts in the amount format, whole counts, dates in
+    // the date format and rates in percent.
+    void PutNumber(int column, int row, double value, const std::string& format, const std::string& shown);
+    void PutAmount(int column, int row, long double value);
+    void PutCount(int column, int row, long long count);
+    void PutDate(int column, int row, TDateTime date);
+    // A schedule row's cells, left out with the row (totals only, or a rate change not included).
+    bool RowShown(const TTransactionClass& t) const;
     void PutRow(int column, int row, const std::string& value, const TTransactionClass& t);
+    void PutRowAmount(int column, int row, long double value, const TTransactionClass& t);
 
     platform::office::SheetSink* sheet_ = nullptr;
     int sheetRow_ = 0;

@@ -203,25 +203,6 @@ void UpdateRateChangeNotes(TbufQLedger& doc) {
     }
 }
 
-// ---- the rate box ----
-
-TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result) {
-    const std::string refused = _("Enter a rate between -1000 % and 1000 %.");
-    const std::string trimmed = Trimmed(WithoutThousands(text));
-    if (Contains(trimmed, kUnknownText) || Lower(trimmed) == "u") {
-        result = {true, 0};
-        return TRuleVerdict::Accept();
-    }
-    if (trimmed.empty() || trimmed == "0") {
-        result = {false, 0};
-        return TRuleVerdict::Accept();
-    }
-    const std::optional<long double> value = TryDisplayTextToFloat(trimmed, platform::text::current());
-    if (!value || !std::isfinite(*value) || std::fabs(*value) > 1000) return TRuleVerdict::Refuse(refused);
-    result = {false, static_cast<double>(*value)};
-    return TRuleVerdict::Accept();
-}
-
 TRateBasis RateBasis(int computeMethod, int compounding, int yearLength) {
     TRateBasis basis;
     basis.Days = DaysOfYear(yearLength);
@@ -408,7 +389,9 @@ void ComputePointsFees(TPointsFees& f) {
     // One day's interest as the dialog shows it, in cents; the prepaid interest is that figure times the days.
     f.DailyInterest = f.DailyPending ? 0 : RoundCents(f.AnnualRate / DaysOfYear(f.YearLength) / 100 * f.LoanAmount);
     f.PrepaidInterest = f.DailyInterest * f.PrepaidDays;
-    f.FinancedPending = f.PrepaidDays == 0 && f.LongInterestPmtMthd != 0;
+    // Pending only while a figure it is made of is: without prepaid days the prepaid interest is 0, whatever
+    // the calculation later settles for the odd days.
+    f.FinancedPending = f.DailyPending && f.PrepaidDays != 0;
     f.AmountFinanced = f.FinancedPending ? 0 : f.LoanAmount - f.PointsAmount - f.PrepaidInterest - f.OtherCharges;
 }
 

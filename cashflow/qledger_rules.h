@@ -69,13 +69,7 @@ TRuleVerdict ReadCountCell(const std::string& text, TCountCell& result);
 // ("Compound Quarterly", under the Canadian method "Interval Quarterly"), empty otherwise.
 void UpdateRateChangeNotes(TbufQLedger& doc);
 
-// ---- the rate box and the rate detail dialog ----
-struct TRateBox {
-    bool Unknown = false;
-    double Value = 0;  // percent
-};
-// The rate box's text when it is left: "Unknown", a rate of at most 1000 % either way, or refused.
-TRuleVerdict ReadRateBox(const std::string& text, TRateBox& result);
+// ---- the rate detail dialog ----
 // n and the days of the year for the conversions, and which edits the dialog enables.
 struct TRateBasis {
     int PeriodsPerYear = 12;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The last code with a text of its own: the original's table and the codes added after it.
+constexpr int kLastScheduleCode = 1077;
+
 // Fixed (untranslated) texts: 1072-1074.
 const text_catalogue::Entry kMessages[] = {
         {1001, N_("Both rate and PV (amount of loan) can't be unknown.")},
@@ -86,6 +89,7 @@ const text_catalogue::Entry kMessages[] = {
         {1074, N_("The PV (Amount of Loan) cannot be unknown\n\nwhen initial odd days interest is paid with\n\nthe first payment. Set 'Odd Days Interest Paid'\n\nto 'With Origination' or 'Amortized'.")},
         {1075, N_("'Increase Starts Period' can't be greater than 'Total Periods.'")},
         {1076, N_("The amounts are too large for a schedule.")},
+        {1077, N_("The withdrawals never exhaust the fund: the interest it earns covers them.")},
 };
 
 bool IsFixedText(int code) { return code >= 1072 && code <= 1074; }
@@ -127,7 +131,7 @@ std::string CashScheduleErrorMessage(int code) {
         default:
             break;
     }
-    if (code < 1001 || code > 1075) return _("Unknown equation error.");
+    if (code < 1001 || code > kLastScheduleCode) return _("Unknown equation error.");
     const std::string text = Lookup(code);
     return text.empty() ? std::string(_("Unknown equation error.")) : text;
 }

@@ -63,5 +63,7 @@ constexpr YearMonthDay civilFromDays(long z)
 
 // Today on the local clock, as a whole day number: the date the user sees on their own calendar.
 TDateTime today();
+// Now on the local clock: today's day number with the time of day as its fraction.
+TDateTime now();
 
 }  // namespace platform::calendar

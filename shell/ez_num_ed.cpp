@@ -14,12 +14,39 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "core/common_types_texts.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
+
+namespace {
+
+// Ctrl+A in a number box selects the box's text, as in any text box, before a window's own Ctrl+A (such as
+// Select All lines) can take the key. The selection is the one a double click makes.
+class SelectAllKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            QMouseEvent select(QEvent::MouseButtonDblClick, QPointF(), QPointF(), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &select);
+        }
+        return true;
+    }
+};
+
+}  // namespace
 
 QChar NumEdDecimalSeparator()
 {
@@ -175,6 +202,7 @@ TEzNumEd::TEzNumEd(QWidget* parent)
     setAutoFillBackground(false);
     setMinimumHeight(22);
     resize(121, 24);
+    installEventFilter(new SelectAllKey(this));
 }
 
 TEzNumEd::~TEzNumEd()

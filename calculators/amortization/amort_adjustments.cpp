@@ -12,7 +12,7 @@ namespace {
 long double EntryValue(const TTransactionClass& r, std::uint8_t kind)
 {
     switch (kind) {
-        case akRegularPayments: return r.Payment;
+        case akRegularPayments: return r.Kind == ckLoan ? r.Advance : r.Payment;  // the loan line: its amount
         case akExtraPayments: return r.IsExtraPmt ? r.Payment : 0;
         case akPeriodicRates: return r.AnnualRate * 100;
         default: return r.Extra1 * 100;  // the accrual rate
@@ -96,7 +96,9 @@ std::string TAdjustments::CheckDateOrder() const
 
 void TAdjustments::Apply()
 {
+    firstChanged_ = -1;
     if (!lines_) return;
+    auto note = [this](int line) { if (firstChanged_ < 0) firstChanged_ = line; };
     std::vector<const TAdjustmentEntry*> order;
     for (const auto& row : Entries)
         for (const auto& e : row)
@@ -118,13 +120,17 @@ void TAdjustments::Apply()
         r.Date = e.Date;
         switch (kind_) {
             case akRegularPayments:
+                // The loan amount is the window's input, not a payment to adjust.
+                if (r.Kind == ckLoan) break;
                 changed = r.Payment != e.Value;
+                if (changed) note(i);
                 r.Payment = e.Value;
                 carried = e.Value;
                 break;
             case akExtraPayments:
                 if (e.Value > 0) {
                     if (r.IsExtraPmt) {
+                        if (r.Payment != e.Value) note(i);
                         r.Payment = e.Value;
                     } else {
                         auto extra = std::make_unique<TTransactionClass>();
@@ -138,6 +144,7 @@ void TAdjustments::Apply()
                         extra->CmpFreq = r.CmpFreq;
                         extra->IsExtraPmt = 1;
                         lines.Insert(i + 1, std::move(extra));
+                        note(i + 1);
                         Renumber(lines, i + 2);
                         ++i;
                     }
@@ -145,6 +152,7 @@ void TAdjustments::Apply()
                 break;
             case akPeriodicRates:
                 if (r.Kind == ckRateChange) {
+                    if (r.AnnualRate * 100 != e.Value) note(i);
                     r.AnnualRate = e.Value / 100;
                     carried = e.Value / 100;
                 } else if (!(e.Value == r.AnnualRate * 100 || (carried >= 0 && e.Value == carried * 100))) {
@@ -157,6 +165,7 @@ void TAdjustments::Apply()
                     change->PmtFreq = r.PmtFreq;
                     change->CmpFreq = r.CmpFreq;
                     lines.Insert(i + 1, std::move(change));
+                    note(i + 1);
                     Renumber(lines, i + 2);
                     ++i;
                     carried = e.Value / 100;
@@ -164,6 +173,7 @@ void TAdjustments::Apply()
                 break;
             default:
                 changed = r.Extra1 * 100 != e.Value;
+                if (changed) note(i);
                 r.Extra1 = e.Value / 100;
                 carried = e.Value / 100;
                 break;

@@ -37,10 +37,14 @@ public:
     std::string CheckDateOrder() const;
     // Writes the entries into the lines.
     void Apply();
+    // The index in the lines of the first line Apply changed or inserted; -1 when nothing changed. The
+    // schedule re-solves from there, as it does from a line edited in its grid.
+    int FirstChangedLine() const { return firstChanged_; }
 
 private:
     TTransactionsList* lines_ = nullptr;
     std::uint8_t kind_ = 0;
     bool periodic_ = true;
     int ppy_ = 12, step_ = 1, offset_ = 0, rowCount_ = 2;
+    int firstChanged_ = -1;
 };

@@ -60,7 +60,6 @@ namespace {
 
 constexpr const char* kSection = "Amortization";
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
-constexpr int kMaxPeriods = 32767;
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
 
 // The buffer that last computed a schedule, and its window.
@@ -224,6 +223,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     inputs->setVerticalSpacing(3);
     oedPV_ = NewNumEdit(page, "oedPV", NumKind::Amount);
     oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
+    new PeriodsGuard(oedNumPmts_);
     oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     oedPmt_ = NewNumEdit(page, "oedPmt", NumKind::Amount);
     oedPoints_ = NewNumEdit(page, "oedPoints", NumKind::Percent);
@@ -271,6 +271,7 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     inputs->addWidget(markers_[3], 1, 5);
     inputs->setColumnStretch(1, 1);
     inputs->setColumnStretch(4, 1);
+    TabDownColumns(*inputs);
 
     sgTrans_ = new platform::ui::StringGrid(page, this);
     sgTrans_->setObjectName(QStringLiteral("sgTrans"));
@@ -399,6 +400,13 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     v->addWidget(sgTrans_, 1);
     v->addWidget(totals_);
     v->addLayout(bar);
+    // Without a schedule the grid's place stays empty: the inputs keep their height and nothing moves
+    // under the pointer when Calc shows the schedule or a change hides it.
+    for (QWidget* w : {static_cast<QWidget*>(Years_), static_cast<QWidget*>(sgTrans_), totals_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     // Any change of an input discards the schedule.
     for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedPmt_, oedPoints_})
@@ -407,15 +415,13 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
         connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
     for (QComboBox* c : {cbxPYR_, cbxCmpPYR_, cbxAmortMthd_})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
-    // Entering a solvable input says how to leave it unknown; the periods are range-checked on leaving.
+    // Entering a solvable input says how to leave it unknown.
     auto* focus = platform::ui::WindowFilter::of(this, "amortFocus", QEvent::FocusIn);
     focus->fn = [this](QObject* o, QEvent*) {
         if (o == oedPV_ || o == oedNumPmts_ || o == oedRate_ || o == oedPmt_) {
             status_[0]->setText(qtr(N_("Enter '0' (zero) if this is an unknown value.")));
             ResizeStatusPanels();
         }
-        if (o == oedNumPmts_)
-            PeriodsEntered();
         return false;
     };
     auto* blur = platform::ui::WindowFilter::of(this, "amortBlur", QEvent::FocusOut);
@@ -424,8 +430,6 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
             status_[0]->clear();
             ResizeStatusPanels();
         }
-        if (o == oedNumPmts_)
-            PeriodsLeft();
         return false;
     };
 }
@@ -766,17 +770,6 @@ void TcalcAmort::InputChanged()
     lblRate_->setEnabled(interest);
 }
 
-void TcalcAmort::PeriodsEntered() { periodsOnEntry_ = static_cast<int>(oedNumPmts_->NumericValue()); }
-
-void TcalcAmort::PeriodsLeft()
-{
-    if (oedNumPmts_->NumericValue() <= kMaxPeriods)
-        return;
-    platform::ui::ask(this, Box::Warning, qtr(N_("Value is not within range")));
-    oedNumPmts_->SetNumericValue(periodsOnEntry_);
-    QMetaObject::invokeMethod(oedNumPmts_, [e = oedNumPmts_] { e->setFocus(); }, Qt::QueuedConnection);
-}
-
 void TcalcAmort::SetCalculated(bool on)
 {
     calculated_ = on;
@@ -1052,7 +1045,9 @@ void TcalcAmort::mnuOneTimeFeesClick()
     dialog.Execute(buffer_->OneTimeFees);
     if (buffer_->OneTimeFees != dialog.OneTimeFees()) {
         buffer_->OneTimeFees = dialog.OneTimeFees();
-        documents_->MarkModified();
+        // The fees change the amount financed and so the APR: the schedule goes stale as after an input
+        // change, so no old APR is shown beside them until Calc works it out again.
+        InputChanged();
     }
 }
 
@@ -1271,7 +1266,11 @@ void TcalcAmort::mnuAdjustClick(std::uint8_t kind, bool periodic)
     const std::size_t code = std::clamp<std::size_t>(buffer_->PaymentCode, 1, 11);
     {
         TfrmAdjustments dialog(this);
-        dialog.Execute(&buffer_->ScheduleRows(), kind, PeriodsPerYearTable[code], current->RowIndex, periodic);
+        // The first line the dialog changed is re-solved from, as a line typed in the grid is.
+        if (dialog.Execute(&buffer_->ScheduleRows(), kind, PeriodsPerYearTable[code], current->RowIndex, periodic) ==
+                QDialog::Accepted &&
+            dialog.Core().FirstChangedLine() >= 0)
+            buffer_->EditedRow = dialog.Core().FirstChangedLine() + 1;
     }
     // Cancel too: the schedule is re-amortized either way, as the dialog's two buttons share one result.
     documents_->MarkModified();

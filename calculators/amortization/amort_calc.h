@@ -117,8 +117,6 @@ private:
     void ShowOptions();
     void StoreOptions();
     void UpdateOptionEnabling();
-    void PeriodsEntered();
-    void PeriodsLeft();
     bool AllTabSelected() const;
     bool Editable() const;
     void YearEndingChosen(int month);
@@ -177,6 +175,5 @@ private:
     bool showing_ = false;  // the window itself is filling the inputs
     int firstShownLine_ = 0;
     int centuryThreshold_ = 0;
-    int periodsOnEntry_ = 0;
     TDateTime previousDate_ = 0;
 };

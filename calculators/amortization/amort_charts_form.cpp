@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -100,14 +102,25 @@ void TfrmCharts::Plot(const TTransactionsList& lines, int periodsPerYear)
     if (n == 0)
         return;
     const int ppy = std::max(1, periodsPerYear);
-    const int years = n / ppy < 1 ? n : n / ppy;
+    // A schedule that ends inside a year draws that part-year too, by its last line.
+    const int last = n - 1;
+    const bool partYear = last > 0 && last % ppy != 0;
+    const int wholeYears = n / ppy < 1 ? n : n / ppy;
+    const int years = partYear ? last / ppy + 1 : wholeYears;
     charts_[pAmount]->setRange(Chart::Axis::Bottom, 1, years);
     charts_[pRunning]->setRange(Chart::Axis::Bottom, 1, years);
     charts_[pPercent]->setRange(Chart::Axis::Bottom, 0, years);
+    auto yearEnds = [&](int from) {
+        std::vector<std::pair<int, double>> ends;  // line index, year
+        for (int i = from; i < n; i += ppy)
+            ends.emplace_back(i, i / ppy);
+        if (partYear)
+            ends.emplace_back(last, years);
+        return ends;
+    };
     // Each year is shown by its last payment line; the loan line (index 0) is no year's.
-    for (int i = ppy; i < n; i += ppy) {
+    for (const auto& [i, x] : yearEnds(ppy)) {
         const TTransactionClass& t = *lines[i];
-        const double x = i / ppy;
         charts_[pAmount]->addPoint(sInterest, x, static_cast<double>(t.InterestAccrued));
         charts_[pAmount]->addPoint(sPrincipal, x, static_cast<double>(t.Principal));
         charts_[pAmount]->addPoint(sPayment, x, static_cast<double>(t.Payment));
@@ -117,9 +130,8 @@ void TfrmCharts::Plot(const TTransactionsList& lines, int periodsPerYear)
     }
     // Shares of each year's payment; a line without a payment is a gap.
     const double gap = std::numeric_limits<double>::quiet_NaN();
-    for (int i = 0; i < n; i += ppy) {
+    for (const auto& [i, x] : yearEnds(0)) {
         const TTransactionClass& t = *lines[i];
-        const double x = i / ppy;
         const double pay = static_cast<double>(t.Payment);
         const bool paid = pay > 0;
         charts_[pPercent]->addPoint(sInterest, x, paid ? static_cast<double>(t.InterestAccrued) * 100 / pay : gap);

@@ -1081,6 +1081,12 @@ void TbufFlexAmort::YearTotals(int month, int year)
 
 // ---- clipboard text ----
 
+long double TbufFlexAmort::ShownPayment(const TTransactionClass& line, bool loanLine)
+{
+    if (line.Kind == ckLoan) return loanLine ? line.Advance : 0;
+    return line.Kind == ckRateChange ? 0 : line.Payment;
+}
+
 std::string TbufFlexAmort::ClipboardText() const
 {
     const auto& c = Inputs.Captions;
@@ -1106,8 +1112,11 @@ std::string TbufFlexAmort::ClipboardText() const
         const std::string date = std::isfinite(r.Date) && r.Date > -693593 && r.Date < 2958466
                                      ? platform::text::formatDateTime(datePattern, std::floor(r.Date))
                                      : std::string();
-        t += format("%-5s\t%10s\t%20.2m\t%20.2m\t%20.2m\t%20.2m\r\n",
-                    {r.PmtNoYr, date, r.Payment, r.Principal, r.InterestAccrued, r.Balance});
+        const std::string payment = r.Kind == ckRateChange ? format("%19.3f%1s", {r.AnnualRate * 100, "%"})
+                                                           : format("%20.2m", {ShownPayment(r, i == 0)});
+        const long double principal = r.Kind == ckLoan && i > 0 ? r.Advance : r.Principal;
+        t += format("%-5s\t%10s\t%20s\t%20.2m\t%20.2m\t%20.2m\r\n",
+                    {r.PmtNoYr, date, payment, principal, r.InterestAccrued, r.Balance});
     }
     t += "\r\n";
     auto cell = [&](const char* caption, const std::string& value) {

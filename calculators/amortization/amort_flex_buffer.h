@@ -217,6 +217,10 @@ public:
     void BuildReportRows(TTransactionsList& rows) const;
 
     // ---- text, years ----
+    // The amount a line shows in its payment column: the loan line its loan amount (its payment field
+    // carries the points), a later advance nothing (it shows as principal), any other line its payment.
+    // A rate-change line shows its rate in that column instead.
+    static long double ShownPayment(const TTransactionClass& line, bool loanLine);
     std::string ClipboardText() const;
     void YearTotals(int month, int year);
     void AssignFiscalYears();

@@ -28,6 +28,12 @@ rpt::Template LoadTemplate(const std::optional<std::filesystem::path>& file, std
     return file ? rpt::Template::load(*file) : rpt::Template::loadResource(resource);
 }
 
+// The balloon the report names: the amount given, or the last payment when the balloon was solved (-1).
+long double BalloonShown(long double balloonAmount, const TTransactionsList& rows)
+{
+    return balloonAmount < 0 && rows.Count() > 1 ? rows.Last()->Payment : balloonAmount;
+}
+
 }  // namespace
 
 void TAmortReportDataDeleter::operator()(TReportAmortization* p) const { delete p; }
@@ -85,7 +91,7 @@ void TbufFlexAmort::FillScheduleReport()
     d.Text("Compounding Period Value") = Inputs.cbxCmpPYRText;
     d.Text("Amortizing Method Value") = Inputs.cbxAmortMthdText;
     d.SetNumber("Points Value", Inputs.oedPointsValue);
-    const long double balloon = BalloonAmount < 0 && Transactions.Count() > 1 ? Transactions.Last()->Payment : BalloonAmount;
+    const long double balloon = BalloonShown(BalloonAmount, Transactions);
     d.Text("BalloonPeriodText") = balloon != 0 ? _("Balloon Payment Amount:") : "";
     d.SetNumber("BalloonPeriodValue", balloon);
     d.Text("OneTimeFeeText") = OneTimeFees != 0 ? _("Total One Time Fees:") : "";
@@ -116,6 +122,10 @@ rpt::PreparedReport TbufFlexAmort::PrintSchedule(bool showAlternateColor,
     FillScheduleReport();
     if (auto* m = t.find("memo1")) m->visible = showAlternateColor;
     if (auto* f = t.band("PageFooter2")) f->visible = PrintLoanDetails;
+    // A value without its caption prints nothing: a lone "0" under the last totals says nothing.
+    const long double balloon = BalloonShown(BalloonAmount, Transactions);
+    if (auto* m = t.find("MemoSumVal0")) m->visible = balloon != 0;
+    if (auto* m = t.find("MemoSumVal1")) m->visible = OneTimeFees != 0;
     const TTransactionsList& rows = ReportData->Rows;
     rpt::ReportRun run(t, platform::text::current());
     std::vector<std::vector<rpt::Value>> data;
@@ -141,7 +151,7 @@ rpt::PreparedReport TbufFlexAmort::PrintSchedule(bool showAlternateColor,
             if (is("TransDate")) return platform::text::formatDateTime(Masks().DateFormat(true), std::floor(r->Date));
             if (is("payment"))
                 return r->Kind == ckRateChange ? format("%10.3f%1s", {r->AnnualRate * 100, "%"})
-                                               : format("%10.2m", {r->Payment});
+                                               : format("%10.2m", {ShownPayment(*r, at == 0)});
             if (is("principal")) return format("%10.2m", {r->Principal});
             if (is("Interest")) return format("%10.2m", {r->InterestAccrued});
             if (is("Balance")) return format("%10.2m", {r->Balance});

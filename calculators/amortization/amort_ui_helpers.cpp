@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/message_box.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 
@@ -117,6 +122,51 @@ void StoreBounds(const QWidget& dialog, std::string_view section)
 {
     if (AppInfo)
         AppInfo->WriteBounds({dialog.x(), dialog.y(), dialog.width(), dialog.height()}, section);
+}
+
+void TabDownColumns(const QGridLayout& inputs)
+{
+    struct Place {
+        int column, row;
+        QWidget* widget;
+    };
+    std::vector<Place> places;
+    for (int i = 0; i < inputs.count(); ++i) {
+        QWidget* w = inputs.itemAt(i)->widget();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        inputs.getItemPosition(i, &row, &column, &rows, &columns);
+        places.push_back({column, row, w});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
+    });
+    for (std::size_t i = 1; i < places.size(); ++i)
+        QWidget::setTabOrder(places[i - 1].widget, places[i].widget);
+}
+
+std::string PeriodsRangeMessage() { return _("Periods must be between 1 and 32,767."); }
+
+PeriodsGuard::PeriodsGuard(TcoNumEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+bool PeriodsGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || refusing_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        saved_ = std::trunc(edit_->NumericValue());
+    } else if (event->type() == QEvent::FocusOut && edit_->NumericValue() > kMaxPeriods) {
+        // The message box takes the focus from the edit too: that second leaving is not a second refusal.
+        refusing_ = true;
+        platform::ui::guarded(edit_, [&] {
+            edit_->SetNumericValue(saved_);
+            platform::ui::ask(edit_->window(), platform::ui::Box::Warning, q(PeriodsRangeMessage()));
+            edit_->setFocus();
+        });
+        refusing_ = false;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace amort_ui

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include "platform/types.h"
 #include "platform/widgets/qstring_helpers.h"
 
 class QDateEdit;
+class QGridLayout;
 class QWidget;
 class TcoNumEdit;
 
@@ -42,5 +44,28 @@ TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind);
 // screen; and written back.
 void RestoreBounds(QWidget& dialog, std::string_view section);
 void StoreBounds(const QWidget& dialog, std::string_view section);
+
+// Tab goes down the first column of inputs, then down the next: the order the page is read in.
+void TabDownColumns(const QGridLayout& inputs);
+
+// The schedule windows count periods in 16 bits.
+constexpr int kMaxPeriods = 32767;
+// The refusal of a count of periods above kMaxPeriods, naming the field and its range.
+std::string PeriodsRangeMessage();
+
+// Leaving the periods edit with more than kMaxPeriods shows PeriodsRangeMessage once and puts back the
+// count the edit had when it was entered.
+class PeriodsGuard : public QObject {
+public:
+    explicit PeriodsGuard(TcoNumEdit* edit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TcoNumEdit* edit_;
+    long double saved_ = 0;
+    bool refusing_ = false;
+};
 
 }  // namespace amort_ui

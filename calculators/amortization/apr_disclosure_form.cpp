@@ -219,7 +219,7 @@ TfrmAprInfo::TfrmAprInfo(QWidget* parent) : TfrmAccountInfo(parent), buffer_(std
     prepayment->setObjectName(QStringLiteral("gbxPrepayment"));
     auto* playout = new QHBoxLayout(prepayment);
     chkPrepaymtPenalty_ = NewCheck(prepayment, "chkPrepaymtPenalty", qtr(N_("May have to pay a penalty.")));
-    chkPrepaymentRefund_ = NewCheck(prepayment, "chkPrepaymentRefund", qtr(N_("May be entitled to refund.")));
+    chkPrepaymentRefund_ = NewCheck(prepayment, "chkPrepaymentRefund", qtr(N_("May be entitled to a refund.")));
     playout->addWidget(chkPrepaymtPenalty_);
     playout->addWidget(chkPrepaymentRefund_);
     playout->addStretch();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/common_classes.h"
 #include "platform/intl.h"
@@ -148,6 +150,27 @@ std::optional<std::string> TrptAPRDisclosure::GetValue(std::string_view name, in
     const std::string n = Lower(name);
     const auto& fixed = FixedTexts();
     if (auto it = fixed.find(n); it != fixed.end()) return std::string(_(it->second));
+    // The prepayment lines are printed in three parts, each check box before its own word: "may", "will not"
+    // and the rest, as the translated line separates them by runs of blanks.
+    auto prepaymentPart = [&](const char* line, std::size_t which) {
+        const std::string text = _(fixed.at(line));
+        std::vector<std::string> parts;
+        std::size_t at = text.find_first_not_of(' ');
+        while (at != std::string::npos) {
+            std::size_t end = text.find("  ", at);
+            parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
+        }
+        if (parts.size() > 3) {  // a rest with double blanks of its own stays whole
+            for (std::size_t k = 3; k < parts.size(); ++k) parts[2] += "  " + parts[k];
+            parts.resize(3);
+        }
+        return which < parts.size() ? parts[which] : std::string();
+    };
+    if (n == "paymentmay") return prepaymentPart("payment2", 0);
+    if (n == "paymentwillnot") return prepaymentPart("payment2", 1);
+    if (n == "payment2rest") return prepaymentPart("payment2", 2);
+    if (n == "payment3rest") return prepaymentPart("payment3", 2);
     const std::string blank = _(kBlank);
     const TAprPmtRec* r = row >= 0 && static_cast<std::size_t>(row) < Rows.size() ? Rows[static_cast<std::size_t>(row)].get() : nullptr;
     if (n == "creditor") return V.Creditor;
@@ -222,7 +245,8 @@ std::optional<TAprObjectState> TrptAPRDisclosure::ObjectState(std::string_view o
     static const char* const kHidden[] = {"memo79", "memo83", "memo80", "memo82", "checkbox3", "checkbox4"};
     static const char* const kMoved[] = {"memo76", "memo77", "memo78", "memo81", "memo84", "memo85", "memo86",
                                          "memo87", "memo88", "memo89", "memo90", "memo91", "checkbox5",
-                                         "checkbox6", "checkbox7", "checkbox8"};
+                                         "checkbox6", "checkbox7", "checkbox8", "memomay2", "memonot2",
+                                         "memomay3", "memonot3"};
     bool known = checks.count(n) > 0;
     if (std::find(std::begin(kHidden), std::end(kHidden), n) != std::end(kHidden)) {
         known = true;

@@ -175,7 +175,7 @@ QStringList TcalcAnnuity::GridRow(const TTransactionClass& line) const
 
 std::vector<double> TcalcAnnuity::ColumnFractions() const
 {
-    return {0.10, 0.18, 0.19, 0.14, 0.18, 0.18, 0.23, 0.23, 0.18};
+    return {};  // more columns than the page is wide: each at its content's width
 }
 
 // ---- options, adjust items ----

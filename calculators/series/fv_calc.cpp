@@ -107,6 +107,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
     add(oedEndingDate_, fvcEndingDate, 0);
     add(results_[6], fvcYears, 1);
     g->setRowStretch(row + 1, 1);
+    amort_ui::TabDownColumns(*g);
 
     // Each control's help page.
     const std::pair<QWidget*, int> contexts[] = {
@@ -117,7 +118,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
         {results_[4], 299},    {results_[5], 299},        {oedEndingDate_, 42},      {results_[6], 10}};
     for (const auto& [w, context] : contexts)
         platform::ui::setHelpContext(w, context);
-    new series_ui::PeriodsGuard(oedNumPmts_);
+    new amort_ui::PeriodsGuard(oedNumPmts_);
 
     for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedDeposit_, oedMarginalTaxRate_, oedInflationRate_})
         connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
@@ -199,7 +200,7 @@ QStringList TcalcFVSchd::GridRow(const TTransactionClass& line) const
 
 std::vector<double> TcalcFVSchd::ColumnFractions() const
 {
-    return {0.10, 0.18, 0.18, 0.18, 0.15, 0.18, 0.18, 0.18, 0.18, 0.18, 0.18};
+    return {};  // more columns than the page is wide: each at its content's width
 }
 
 std::string TcalcFVSchd::ScheduleText() const

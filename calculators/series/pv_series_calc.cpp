@@ -41,7 +41,7 @@ void TcalcPVSeries::BuildInputs(QWidget* page)
     oedRate_ = amort_ui::NewNumEdit(page, "oedRate", NumKind::Percent);
     for (TcoNumEdit* e : {oedCashFlowAmount_, oedNumPmts_, oedRate_})
         e->AcceptNegatives = false;
-    new series_ui::PeriodsGuard(oedNumPmts_);
+    new amort_ui::PeriodsGuard(oedNumPmts_);
     cbxPYR_ = series_ui::NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = series_ui::NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
     cbxDaysInYear_ = series_ui::NewList(page, "cbxDaysInYear", buffer_->DaysInYearTexts);

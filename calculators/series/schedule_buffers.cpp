@@ -608,6 +608,11 @@ void TbufAnnuity::WriteResults()
     BuildLineLabels();
 }
 
+namespace {
+// Withdrawals solved for their count that the fund's interest always covers (a schedule error code).
+constexpr int kNeverExhausted = 1077;
+}  // namespace
+
 void TbufAnnuity::Calculate()
 {
     if (!Finite({Rec.oedPVValue, Rec.oedWithdrawalValue, Rec.oedRateValue, Rec.oedTaxRateValue,
@@ -636,7 +641,13 @@ void TbufAnnuity::Calculate()
     SetEngineOptions();
     Engine.RoundingOption = withdrawal ? roLastPayment : roOpenBalance;
     auto lines = NewList();
-    RunEngine(Engine, Rec.oedRateValue, *lines);
+    try {
+        RunEngine(Engine, Rec.oedRateValue, *lines);
+    } catch (const ECodedException& e) {
+        // The term search gives up at the longest schedule: for a fund that is because it never runs out.
+        if (withdrawal && e.Code() == 1047) RaiseCashScheduleError(kNeverExhausted);
+        throw;
+    }
     PostProcess(*lines);
     ReplaceLines(std::move(lines));
     WriteResults();

@@ -46,14 +46,16 @@ std::string PreparedForBlock(const TAccountInfo& a, int labelWidth)
     std::string name = a.FName + " ";
     if (!Blank(a.Initial)) name += a.Initial + ". ";
     if (!Blank(a.LName)) name += a.LName;
-    std::string out = line(_("Prepared For:"), Trim(name));
+    // Lines with nothing to say are left out: an empty account writes no block at all.
+    std::string out;
+    if (!Trim(name).empty()) out += line(_("Prepared For:"), Trim(name));
     if (!Blank(a.Business)) out += line(_("Business:"), a.Business);
     if (!Blank(a.Adrs1)) out += line(_("Address:"), a.Adrs1);
     if (!Blank(a.Adrs2)) out += line(" ", a.Adrs2);
     std::string city = Trim(a.City);
     if (!city.empty() && !Blank(a.State)) city += ", ";
     city = Trim(city + Trim(a.State));
-    out += line(" ", city);
+    if (!city.empty()) out += line(" ", city);
     if (!Blank(a.Zip)) out += line(" ", a.Zip);
     if (!Blank(a.Country)) out += line(" ", a.Country);
     // A phone entered through the mask is "   -   -    " when empty: its fifth character tells.

@@ -73,7 +73,11 @@ void InputGrid::add(QWidget* control, const std::string& caption, int column, in
 
 void InputGrid::gap() { grid_->setRowMinimumHeight(row_++, 12); }
 
-void InputGrid::finish() { grid_->setRowStretch(row_ + 1, 1); }
+void InputGrid::finish()
+{
+    grid_->setRowStretch(row_ + 1, 1);
+    amort_ui::TabDownColumns(*grid_);
+}
 
 void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const char* labelName,
                  const std::string& caption, int row, int column, int helpContext)
@@ -84,23 +88,6 @@ void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const c
     layout->addWidget(label, row, column * 2);
     layout->addWidget(control, row, column * 2 + 1);
     platform::ui::setHelpContext(control, helpContext);
-}
-
-PeriodsGuard::PeriodsGuard(TcoNumEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
-
-bool PeriodsGuard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edit_) {
-        if (event->type() == QEvent::FocusIn)
-            saved_ = std::trunc(edit_->NumericValue());
-        else if (event->type() == QEvent::FocusOut && edit_->NumericValue() > INT16_MAX)
-            platform::ui::guarded(edit_, [&] {
-                platform::ui::ask(edit_->window(), platform::ui::Box::Warning, amort_ui::qtr(N_("Value is not within range")));
-                edit_->SetNumericValue(saved_);
-                edit_->setFocus();
-            });
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 float DefaultRateOf(const TcoNumEdit& edit, float current)
@@ -119,7 +106,7 @@ std::int16_t PeriodsOf(const TcoNumEdit& edit)
 {
     const long double periods = edit.NumericValue();
     if (periods > INT16_MAX)
-        throw std::runtime_error(_("Value is not within range"));
+        throw std::runtime_error(amort_ui::PeriodsRangeMessage());
     return static_cast<std::int16_t>(std::max<long double>(periods, INT16_MIN));
 }
 

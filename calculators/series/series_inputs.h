@@ -51,27 +51,13 @@ private:
 void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const char* labelName,
                  const std::string& caption, int row, int column, int helpContext);
 
-// Leaving the periods edit with more than the record holds shows "Value is not within range" and puts
-// back the count the edit had when it was entered.
-class PeriodsGuard : public QObject {
-public:
-    explicit PeriodsGuard(TcoNumEdit* edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    TcoNumEdit* edit_;
-    long double saved_ = 0;
-};
-
 // A default rate from its edit; a value the edit cannot hold (a garbled setting, a pasted text) keeps current.
 float DefaultRateOf(const TcoNumEdit& edit, float current);
 // A default choice from its list: the index (the first item when none is chosen) and its text.
 void TakeChoice(TSeriesChoice& choice, const QComboBox& list);
 
 // The periods edit holds more digits than the record's 16-bit count: a larger count is refused with
-// "Value is not within range", never cut.
+// the periods range message, never cut.
 std::int16_t PeriodsOf(const TcoNumEdit& edit);
 
 }  // namespace series_ui

@@ -48,8 +48,9 @@ const TTaxTransactionClass* TaxRow(const TTransactionsList* rows, std::size_t ro
     return static_cast<const TTaxTransactionClass*>((*rows)[static_cast<int>(row)]);
 }
 
-// The annuity's running column: deposits on a deposit line, payments otherwise.
-long double AnnuityRunning(const TTransactionClass& r) { return r.Kind == ckLoan ? r.TotalAdvances : r.TotalPayments; }
+// The annuity's running total: the deposits so far, the opening balance among them, less the withdrawals so
+// far (which run negative).
+long double AnnuityRunning(const TTransactionClass& r) { return r.TotalAdvances + r.TotalPayments; }
 
 // Loads the template, binds the rows to "masterdata1", shows the shading memo and the preparer's footer
 // as asked, sets the margins and lays the report out.

@@ -144,16 +144,26 @@ void TSeriesScheduleWindow::Build()
     auto* sv = new QVBoxLayout(schedule);
     sgCF_ = new platform::ui::StringGrid(schedule, this);
     sgCF_->setObjectName(QStringLiteral("sgCF"));
-    const QStringList titles = GridTitles();
+    QStringList titles = GridTitles();
+    const std::vector<double> fractions = ColumnFractions();
+    // Columns at their content's width take their titles on two lines, so that the figures set the width.
+    if (fractions.empty())
+        for (QString& t : titles)
+            if (const qsizetype blank = t.indexOf(' ', 1); blank > 0)
+                t[blank] = '\n';
     sgCF_->setShape(1, static_cast<int>(titles.size()), 1, 0);
     sgCF_->setRow(0, titles);
-    sgCF_->setColumnFractions(ColumnFractions(), 22);
+    if (fractions.empty())
+        sgCF_->setGridRowHeight(0, 2 * sgCF_->horizontalHeader()->fontMetrics().lineSpacing() + 8);
+    sgCF_->setColumnFractions(fractions, 22);
     // The columns share the grid's width by their fractions, but never so narrow that a title is cut
     // ("Deposit/-Withdrawal" at the default size): the grid scrolls sideways instead.
     connect(sgCF_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int width) {
         const QHeaderView* header = sgCF_->horizontalHeader();
-        const int needed = header->fontMetrics().horizontalAdvance(sgCF_->cell(0, c)) +
-                           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+        int widest = 0;
+        for (const QString& line : sgCF_->cell(0, c).split('\n'))
+            widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        const int needed = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
         if (width < needed)
             sgCF_->setColumnWidth(c, needed);
     });
@@ -624,6 +634,9 @@ void TSeriesScheduleWindow::FillGrid()
         sgCF_->setRow(k + 1, GridRow(*b.LineAt(first + k)));
     sgCF_->setUpdatesEnabled(true);
     sgCF_->refresh();
+    // A grid of more columns than a page is wide takes them at their content's width and scrolls.
+    if (!sgCF_->hasColumnFractions())
+        sgCF_->resizeColumnsToContents();
 }
 
 void TSeriesScheduleWindow::BuildYearTabs()

@@ -123,6 +123,7 @@ protected:
     // Called before the rows are filled, for what a row needs of the lines before it.
     virtual void PrepareRows() {}
     virtual QStringList GridRow(const TTransactionClass& line) const = 0;
+    // The columns' shares of the grid's width; none: each column at its content's width, the grid scrolling.
     virtual std::vector<double> ColumnFractions() const = 0;
     // The clipboard text of the inputs page, and of the schedule page.
     virtual std::string InputsText() const = 0;

@@ -1,5 +1,7 @@
 #include "platform/office/sheet_sink.h"
 
+#include <cmath>
+
 #include "platform/codec.h"
 #include "platform/office/office_error.h"
 
@@ -108,7 +110,22 @@ std::string headerFooterCode(std::string_view left, std::string_view right)
 
 void RecordedSheet::text(std::string_view cell, std::string_view value)
 {
-    cells_[parseCell(cell)] = text::xmlSafeUtf8(value, kCellTextMax);
+    const Key key = parseCell(cell);
+    cells_[key] = text::xmlSafeUtf8(value, kCellTextMax);
+    numbers_.erase(key);
+}
+
+void RecordedSheet::number(std::string_view cell, double value, std::string_view numberFormat, std::string_view shown)
+{
+    text(cell, shown);
+    if (std::isfinite(value))
+        numbers_[parseCell(cell)] = Number{value, std::string(numberFormat)};
+}
+
+std::optional<RecordedSheet::Number> RecordedSheet::numberAt(std::string_view cell) const
+{
+    const auto it = numbers_.find(parseCell(cell));
+    return it == numbers_.end() ? std::nullopt : std::optional<Number>(it->second);
 }
 
 void RecordedSheet::columnWidth(char column, double chars)

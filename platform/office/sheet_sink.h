@@ -1,5 +1,6 @@
-// Where a spreadsheet export puts its cells: one sheet of text cells at A1 addresses, column widths, wrap
-// and the page header and footer. The exporter formats every number itself, so no cell is ever a number or
+// Where a spreadsheet export puts its cells: one sheet of text and number cells at A1 addresses, column
+// widths, wrap and the page header and footer. Amounts, rates, counts and dates go in as numbers with the
+// format the screen shows them in, so a user can sum and chart them; labels stay text, and no cell is ever
 // a formula: "=SUM(A1)" stays the text the user sees.
 #pragma once
 
@@ -18,6 +19,11 @@ public:
     // A text cell at an address such as "A12"; a second write to the same cell replaces the first.
     // Raises EOfficeError (kBadCell) for an address outside A1:XFD1048576.
     virtual void text(std::string_view cell, std::string_view value) = 0;
+    // A number cell a spreadsheet can sum and chart, shown with the spreadsheet number format given
+    // ("#,##0.00", "0.000%", "0", "mm/dd/yyyy": a date is its day number, day 0 = 30 December 1899).
+    // shown: the text the screen shows for it. Raises as text does; a value that is not finite is written
+    // as its shown text.
+    virtual void number(std::string_view cell, double value, std::string_view numberFormat, std::string_view shown) = 0;
     // The width of a column ('A'..'Z') in characters.
     virtual void columnWidth(char column, double chars) = 0;
     virtual void wrap(std::string_view cell, bool on) = 0;
@@ -44,12 +50,20 @@ public:
     using Key = std::pair<std::uint32_t, std::uint16_t>;  // row, column (zero-based)
 
     void text(std::string_view cell, std::string_view value) override;
+    void number(std::string_view cell, double value, std::string_view numberFormat, std::string_view shown) override;
     void columnWidth(char column, double chars) override;
     void wrap(std::string_view cell, bool on) override;
     void headerFooter(std::string_view leftHead, std::string_view rightHead, std::string_view leftFoot) override;
 
-    // The text of a cell; empty when nothing was written there.
+    // The text of a cell (a number cell's shown text); empty when nothing was written there.
     std::string at(std::string_view cell) const;
+    struct Number {
+        double value;
+        std::string format;
+    };
+    // The number of a number cell; nothing for a text or an empty cell.
+    std::optional<Number> numberAt(std::string_view cell) const;
+    const std::map<Key, Number>& numbers() const { return numbers_; }
     bool has(std::string_view cell) const;
     std::optional<double> width(char column) const;
     std::optional<bool> wrapOf(std::string_view cell) const;
@@ -60,6 +74,7 @@ public:
 
 protected:
     std::map<Key, std::string> cells_;
+    std::map<Key, Number> numbers_;  // the cells of cells_ that hold a number
     std::map<std::uint16_t, double> widths_;
     std::map<Key, bool> wraps_;
     std::string leftHead_, rightHead_, leftFoot_;

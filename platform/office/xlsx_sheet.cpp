@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <xlsxwriter.h>
@@ -106,7 +107,17 @@ void XlsxSheet::save(const fs::path& target) const
         const std::string footer = headerFooterCode(leftFoot_, {});
         if (!footer.empty())
             book.check(worksheet_set_footer(book.sheet(), footer.c_str()));
+        std::map<std::string, lxw_format*> numberFormats;
         for (const auto& [key, value] : cells_) {
+            if (const auto n = numbers_.find(key); n != numbers_.end()) {
+                lxw_format*& format = numberFormats[n->second.format];
+                if (!format) {
+                    format = workbook_add_format(book.book());
+                    format_set_num_format(format, n->second.format.c_str());
+                }
+                book.check(worksheet_write_number(book.sheet(), key.first, key.second, n->second.value, format));
+                continue;
+            }
             const auto w = wraps_.find(key);
             lxw_format* format = w != wraps_.end() && w->second ? wrapOn : nullptr;
             book.check(worksheet_write_string(book.sheet(), key.first, key.second, value.c_str(), format));

@@ -1,4 +1,4 @@
-// A one-sheet .xlsx workbook of text cells, written with libxlsxwriter.
+// A one-sheet .xlsx workbook of text and number cells, written with libxlsxwriter.
 #pragma once
 
 #include <filesystem>

@@ -134,6 +134,7 @@ struct ReportRun::State {
     int pageIndex = -1;
     double y = 0, bodyBottom = 0;
     bool bodyEmpty = true;
+    std::vector<std::pair<Band*, size_t>> reprinting;  // the open group headers that repeat on a new page, with their record
     bool inPageFrame = false;  // printing a page header or footer: no page breaks
     std::vector<std::pair<size_t, size_t>> countMarks;  // (page, item) holding the page count mark
 
@@ -383,19 +384,26 @@ struct ReportRun::State {
         return out;
     }
 
+    // The height of a band and the visible children chained to it, as the template shows them.
+    double chainHeight(Band& first)
+    {
+        double h = 0;
+        std::set<const Band*> seen;
+        for (Band* c = &first; c && seen.insert(c).second;) {
+            if (c->visible)
+                h += c->height;
+            Object* next = c->child.empty() ? nullptr : run.report_.find(c->child);
+            c = next && next->kind() == ObjectKind::Band ? static_cast<Band*>(next) : nullptr;
+        }
+        return h;
+    }
+
     double footerHeight()
     {
         // Room kept for the page footers as the template shows them; hooks may still hide one.
         double h = 0;
-        for (Band* b : bandsOf(BandKind::PageFooter)) {
-            std::set<const Band*> seen;
-            for (Band* c = b; c && seen.insert(c).second;) {
-                if (c->visible)
-                    h += c->height;
-                Object* next = c->child.empty() ? nullptr : run.report_.find(c->child);
-                c = next && next->kind() == ObjectKind::Band ? static_cast<Band*>(next) : nullptr;
-            }
-        }
+        for (Band* b : bandsOf(BandKind::PageFooter))
+            h += chainHeight(*b);
         return h;
     }
 
@@ -448,6 +456,17 @@ struct ReportRun::State {
     {
         closePage();
         openPage(false);
+        // The open groups' headers that repeat: a page of rows never starts without its headings.
+        if (reprinting.empty())
+            return;
+        Context saved = context;
+        for (const auto& [band, record] : reprinting) {
+            context.record = record;
+            for (const auto& laid : layChain(*band, record).bands)
+                land(laid);
+        }
+        context = saved;
+        bodyEmpty = false;
     }
 
     struct Unit {
@@ -511,23 +530,44 @@ struct ReportRun::State {
                 sums[l].clear();
             }
         };
+        auto keysAt = [&](size_t r) {
+            const Context saved = context;
+            context.dataset = d;
+            context.record = r;
+            std::vector<std::string> out(levels);
+            for (size_t l = 0; l < levels; ++l) {
+                const auto& cond = unit.headers[l]->condition;
+                if (cond.find('[') != std::string::npos) {
+                    for (const auto& s : splitExpressions(cond))
+                        out[l] += s.kind == Segment::Kind::Literal ? s.text : valueText(resolve(s.text), run.settings_);
+                } else {
+                    out[l] = cond;  // a constant: the group opens once
+                }
+            }
+            context = saved;
+            return out;
+        };
+        // The first level whose group the record after r leaves: levels when none ends there.
+        std::vector<std::string> nextKeys = keysAt(0);
+        auto firstChangeAfter = [&](size_t r, const std::vector<std::string>& now) {
+            if (r + 1 >= d->records)
+                return size_t{0};
+            nextKeys = keysAt(r + 1);
+            for (size_t l = 0; l < levels; ++l)
+                if (nextKeys[l] != now[l])
+                    return l;
+            return levels;
+        };
         for (size_t r = 0; r < d->records; ++r) {
             context.dataset = d;
             context.record = r;
             current[d->name] = r;
             size_t changed = r == 0 ? 0 : levels;
+            std::vector<std::string> now = std::move(nextKeys);
             for (size_t l = 0; l < levels; ++l) {
-                std::string key;
-                const auto& cond = unit.headers[l]->condition;
-                if (cond.find('[') != std::string::npos) {
-                    for (const auto& s : splitExpressions(cond))
-                        key += s.kind == Segment::Kind::Literal ? s.text : valueText(resolve(s.text), run.settings_);
-                } else {
-                    key = cond;  // a constant: the group opens once
-                }
-                if (r > 0 && changed == levels && key != keys[l])
+                if (r > 0 && changed == levels && now[l] != keys[l])
                     changed = l;
-                keys[l] = std::move(key);
+                keys[l] = now[l];
             }
             if (r > 0 && changed < levels) {
                 context.record = r - 1;
@@ -544,15 +584,28 @@ struct ReportRun::State {
                 }
             }
             context.sums = &sums[levels > 0 ? levels - 1 : 0];
-            for (size_t l = changed; l < levels; ++l)
+            for (size_t l = changed; l < levels; ++l) {
+                std::erase_if(reprinting, [&](const auto& open) { return open.first == unit.headers[l]; });
                 place(layChain(*unit.headers[l], r));
+                if (unit.headers[l]->reprintOnNewPage)
+                    reprinting.emplace_back(unit.headers[l], r);
+            }
             context.sums = &sums[levels > 0 ? levels - 1 : 0];
             Block row = layChain(*unit.master, r);
             if (unit.master->newPagePerRecord && r > 0)
                 row.startNewPage = true;
+            // A group's last row takes the footers that keep with it onto the next page when they would not
+            // fit under it, so that totals never open a page alone.
+            double kept = 0;
+            for (size_t l = firstChangeAfter(r, keys); l < levels; ++l)
+                if (Band* f = footerOf(l); f && f->keepWithData)
+                    kept += chainHeight(*f);
+            if (kept > 0 && !bodyEmpty && !row.startNewPage && y + row.height() + kept > bodyBottom + 1e-6)
+                row.startNewPage = true;
             place(std::move(row));
         }
         closeGroups(0);
+        reprinting.clear();
         context = {};
     }
 

@@ -313,7 +313,7 @@ std::unique_ptr<Object> Reader::readObject(pugi::xml_node node, const Font& base
 std::unique_ptr<Band> Reader::readBand(pugi::xml_node node, Page& page)
 {
     allow(node, {"name", "kind", "visible", "top", "height", "keepTogether", "startNewPage", "newPagePerRecord",
-                 "hideIfEmpty", "child", "dataset", "condition", "font", "fontSize", "bold", "italic", "underline",
+                 "reprintOnNewPage", "keepWithData", "hideIfEmpty", "child", "dataset", "condition", "font", "fontSize", "bold", "italic", "underline",
                  "color"});
     auto band = std::make_unique<Band>();
     common(node, *band);
@@ -328,6 +328,8 @@ std::unique_ptr<Band> Reader::readBand(pugi::xml_node node, Page& page)
     band->keepTogether = flag(node, "keepTogether", false);
     band->startNewPage = flag(node, "startNewPage", false);
     band->newPagePerRecord = flag(node, "newPagePerRecord", false);
+    band->reprintOnNewPage = flag(node, "reprintOnNewPage", false);
+    band->keepWithData = flag(node, "keepWithData", false);
     band->hideIfEmpty = node.attribute("hideIfEmpty").value();
     band->child = node.attribute("child").value();
     band->dataset = node.attribute("dataset").value();

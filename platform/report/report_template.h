@@ -181,6 +181,8 @@ public:
     bool keepTogether = false;     // the band and its whole child chain go to the next page together
     bool startNewPage = false;     // a new page before the band (not when the page is still empty)
     bool newPagePerRecord = false; // master data: every record after the first starts a new page
+    bool reprintOnNewPage = false; // group header: printed again at the top of each page its group runs onto
+    bool keepWithData = false;     // group footer: never printed at the top of a page without its group's last row
     std::string hideIfEmpty;       // a memo of the band: the band is hidden when that memo prints empty
     std::string child;             // the next band of its chain, by name
     std::string dataset;           // master data: the dataset its design expects (documentation only)

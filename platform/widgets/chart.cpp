@@ -140,6 +140,12 @@ void Chart::addPoint(int index, double x, double y, const QString& label)
 
 int Chart::pointCount(int index) const { return static_cast<int>(at(index).points.size()); }
 
+std::pair<double, double> Chart::point(int index, int i) const
+{
+    const Point& p = at(index).points.at(static_cast<std::size_t>(i));
+    return {p.x, p.y};
+}
+
 void Chart::setKind(int index, Kind kind)
 {
     if (at(index).kind == kind)

@@ -46,6 +46,8 @@ public:
     // A point; a NaN y leaves a gap in a line. A label, when given, names the point's place on the x axis.
     void addPoint(int index, double x, double y, const QString& label = {});
     int pointCount(int index) const;
+    // The x and y of the series' point at position i, in the order added.
+    std::pair<double, double> point(int index, int i) const;
 
     // Draws the series as another kind, keeping its name, title, colour, pen, marks and place; the same
     // kind changes nothing, so the drawn object stays the same.

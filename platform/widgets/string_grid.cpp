@@ -424,7 +424,9 @@ void StringGrid::setFixedCols(int fixedCols)
         frozen_->setObjectName(QStringLiteral("fixedColumns"));
         frozen_->setModel(model_.get());
         frozen_->setSelectionModel(selectionModel());
-        frozen_->setItemDelegate(delegate_);
+        // A delegate of its own: the shared one's commits would reach this view, which never edits, and
+        // Qt warns of an editor that does not belong to it.
+        frozen_->setItemDelegate(new StringGridDelegate(*this));
         frozen_->setFocusPolicy(Qt::NoFocus);
         frozen_->setEditTriggers(NoEditTriggers);
         frozen_->setWordWrap(false);

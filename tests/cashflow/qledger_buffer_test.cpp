@@ -327,6 +327,12 @@ TEST_P(QLedgerDisclosure, FinancedAprAndTheBalancingIdentity) {
     EXPECT_NEAR(d.AmountFinanced + d.FinanceCharge, d.TotalOfPayments + d.OpenBalance, 1e-6);
     const TAprDetail detail = doc.GetAprDetail();
     EXPECT_NEAR(detail[2], c.financed, 0.005);
+    // The points have their own line: the one-time fees are the other charges alone.
+    EXPECT_NEAR(detail[10], c.loan * c.points / 100, 0.005);
+    EXPECT_NEAR(detail[1], c.otherCharges, 0.005);
+    // The last payment takes up the rounding, yet it is a regular payment, not a balloon.
+    EXPECT_EQ(detail[8], 0);
+    EXPECT_EQ(detail[19], 0);
     EXPECT_NEAR(detail[3], static_cast<double>(d.FinanceCharge), 1e-6);
     EXPECT_NEAR(detail[9], static_cast<double>(d.TotalOfPayments), 1e-6);
     doc.BuildReportLines();
@@ -340,6 +346,22 @@ INSTANTIATE_TEST_SUITE_P(
         DisclosureCase{100000, 6, 360, 1, 500, 599.55, 98500, 6.1415, 0.001},
         // 12 x RATE(36, -313.36, 9400) = 12.2549 %
         DisclosureCase{10000, 8, 36, 1, 500, 313.36, 9400, 12.2549, 0.001}));
+
+// 35 payments of 200 and a last line of its own paying what is left: that one is the balloon.
+// Balance after 35: FV(8%/12, 35, -200, 10000) owed, plus a month's interest at the balloon.
+TEST(QLedgerAprDetail, OnlyALineOfItsOwnIsABalloon) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 200, 35);
+    MarkAmountUnknown(AddLine(doc, 9, Date(2029, 1, 1), 0, 1));
+    doc.CalculateUnknown();
+    const double i = 0.08 / 12, g = std::pow(1 + i, 35);
+    const double owed = (10000 * g - 200 * (g - 1) / i) * (1 + i);
+    const TAprDetail v = doc.GetAprDetail();
+    EXPECT_NEAR(v[8], owed, 0.02);
+    EXPECT_EQ(v[19], 36);
+}
 
 // 7.3 % / 365 x 100,000 = 20.00 a day; 15 days 300.00; with 1 point and 500: 98,200.00 financed.
 TEST(QLedgerDisclosureFigures, PrepaidInterestInCents) {

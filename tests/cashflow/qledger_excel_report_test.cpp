@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "platform/office/sheet_sink.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/qledger_documents.h"
+#include "tests/support/command_output.h"
 
 using platform::office::RecordedSheet;
 using ::testing::HasSubstr;
@@ -100,6 +104,25 @@ TEST(ScheduleSheet, HeaderCashFlowDataTableAndDisclosure) {
     const int year = RowOf(s, "2026 Totals: ");
     ASSERT_GT(year, first);
     EXPECT_EQ(At(s, 'D', year), "641.04");
+    // Figures are numbers a spreadsheet sums, in the format the screen shows; labels stay text.
+    auto number = [&](char column, int row) { return s.numberAt(std::string(1, column) + std::to_string(row)); };
+    struct Figure { char column; int row; double value; const char* format; } figures[] = {
+        {'D', loan, 10000, "###,###,##0.00"},
+        {'E', loan + 4, 36, "0"},
+        {'A', first, 1, "0"},
+        {'B', first, Date(2026, 2, 1), "mm/dd/yyyy"},
+        {'C', first, 313.36, "###,###,##0.00"},
+        {'G', loan + 4, Date(2029, 1, 1), "mm/dd/yyyy"},
+    };
+    for (const Figure& f : figures) {
+        const auto n = number(f.column, f.row);
+        ASSERT_TRUE(n.has_value()) << f.column << f.row;
+        EXPECT_NEAR(n->value, f.value, 0.005) << f.column << f.row;
+        EXPECT_EQ(n->format, f.format) << f.column << f.row;
+    }
+    EXPECT_NEAR(number('D', year)->value, 641.04, 0.005);
+    for (const auto& [cell, text] : std::vector<std::pair<std::string, int>>{{"B", loan}, {"A", year}, {"A", table}})
+        EXPECT_FALSE(number(cell[0], text).has_value()) << cell << text;
     EXPECT_EQ(At(s, 'A', year - 2), "4th Q Totals : ");
     EXPECT_GT(RowOf(s, "Grand  Totals : "), RowOf(s, "36", 'A', table));
 
@@ -223,19 +246,17 @@ TEST(ScheduleSheet, WorkbookFileAndTheDocumentLeftAsItWas) {
     ExportScheduleToExcel(doc, file, Date(2026, 1, 5));
     EXPECT_EQ(doc.Transactions.Count(), rows);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const std::string listing = [&] {
-        std::string out;
-        if (FILE* p = popen(("unzip -p '" + file.string() + "' xl/sharedStrings.xml").c_str(), "r")) {
-            char b[4096];
-            size_t n;
-            while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
-            pclose(p);
-        }
-        return out;
-    }();
+    const std::string listing = CommandOutput("unzip -p '" + file.string() + "' xl/sharedStrings.xml");
     if (listing.empty()) GTEST_SKIP() << "unzip is not installed";
-    EXPECT_THAT(listing, HasSubstr("03/01/2026"));
-    EXPECT_THAT(listing, HasSubstr("05/01/2026"));
-    EXPECT_THAT(listing, ::testing::Not(HasSubstr("06/01/2026")));
+    // The dates are day numbers now: the range shows in the sheet's number cells, and only labels are
+    // shared strings.
+    EXPECT_THAT(listing, HasSubstr("Loan"));
+    EXPECT_THAT(listing, ::testing::Not(HasSubstr("03/01/2026")));
+    const std::string sheet = CommandOutput("unzip -p '" + file.string() + "' xl/worksheets/sheet1.xml");
+    auto day = [](TDateTime d) { return "<v>" + std::to_string(static_cast<long>(d)) + "</v>"; };
+    EXPECT_THAT(sheet, HasSubstr(day(Date(2026, 3, 1))));
+    EXPECT_THAT(sheet, HasSubstr(day(Date(2026, 5, 1))));
+    EXPECT_THAT(sheet, ::testing::Not(HasSubstr(day(Date(2026, 6, 1)))));
+    EXPECT_THAT(sheet, HasSubstr("<v>313.36</v>"));
     std::filesystem::remove(file);
 }

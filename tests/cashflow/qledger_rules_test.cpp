@@ -148,29 +148,7 @@ TEST(QLedgerRulesGrid, RateChangeNotes) {
     }
 }
 
-// ---- rate box and conversions ----
-
-TEST(QLedgerRulesRate, RateBoxRefusesWhatItCannotCarry) {
-    struct Case {
-        const char* text;
-        bool accepted, unknown;
-        double value;
-    } cases[] = {{"8.5", true, false, 8.5},   {"1,000", true, false, 1000}, {"-1000", true, false, -1000},
-                 {"", true, false, 0},        {"Unknown", true, true, 0},   {"u", true, true, 0},
-                 {"1000.01", false, false, 0}, {"1500", false, false, 0},   {"-1e308", false, false, 0},
-                 {"abc", false, false, 0}};
-    for (const Case& c : cases) {
-        rules::TRateBox box{false, 42};
-        const TRuleVerdict verdict = rules::ReadRateBox(c.text, box);
-        EXPECT_EQ(verdict.Accepted(), c.accepted) << c.text;
-        if (!c.accepted) {
-            EXPECT_EQ(verdict.Message, "Enter a rate between -1000 % and 1000 %.");
-            continue;
-        }
-        EXPECT_EQ(box.Unknown, c.unknown) << c.text;
-        EXPECT_DOUBLE_EQ(box.Value, c.value) << c.text;
-    }
-}
+// ---- rate conversions ----
 
 TEST(QLedgerRulesRate, ConversionsAgainstEffectAndNominal) {
     const rules::TRateBasis monthly = rules::RateBasis(0, 6, 2);
@@ -302,10 +280,19 @@ TEST(QLedgerRulesPoints, FiguresPendingAndTheOkCheck) {
     rules::SetPointsAmount(f, 2000);
     EXPECT_NEAR(f.PointsPercent, 2, 1e-12);
 
+    // No prepaid days: financed = loan less the 2 % points and the charges, whatever the odd-days method.
     f.PrepaidDays = 0;
     f.LongInterestPmtMthd = 2;
     rules::ComputePointsFees(f);
+    EXPECT_FALSE(f.FinancedPending);
+    EXPECT_NEAR(f.AmountFinanced, 100000 - 2000 - 500, 1e-6);
+    f.RateUnknown = true;  // no interest to pend on without prepaid days
+    rules::ComputePointsFees(f);
+    EXPECT_FALSE(f.FinancedPending);
+    f.PrepaidDays = 15;
+    rules::ComputePointsFees(f);
     EXPECT_TRUE(f.FinancedPending);
+    f.RateUnknown = false;
     f.LoanAmount = 0;
     rules::SetPointsAmount(f, 500);
     EXPECT_NEAR(f.PointsPercent, 2, 1e-12);

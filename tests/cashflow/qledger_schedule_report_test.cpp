@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <cmath>
 #include <map>
 #include <random>
@@ -31,6 +32,7 @@
 #include "tests/support/strict_xml.h"
 
 namespace report = platform::report;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -403,6 +405,41 @@ TEST(ScheduleReport, PreparedFromADocumentWithItsTotals) {
     const report::PreparedReport twice =
         RunScheduleReport(t, doc, m, 8, now, platform::text::unitedStates());
     EXPECT_TRUE(once == twice);
+}
+
+// The cash-flow data block names a rate change's rate, and a schedule longer than a page repeats the
+// column headings of both blocks on every page it runs onto.
+TEST(ScheduleReport, RateChangesShowTheirRateAndHeadingsRepeatOnEveryPage) {
+    TbufQLedger doc;
+    Prepare(doc, 8);
+    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+    TBufferInputClass& change = AddLine(doc, 4, Date(2026, 1, 15), 9.5, 1);
+    change.RateCompounding = 6;
+    AddLine(doc, 9, Date(2026, 2, 1), 121.33, 120);  // PMT(8%/12, 120, -10000): ten years of rows
+    doc.CalculateDocument();
+    report::Template t = Classic(kClassicPreviewTemplate);
+    TAmortScheduleReportClass m;
+    const report::PreparedReport r = RunScheduleReport(t, doc, m, 8, Date(2026, 1, 5), platform::text::unitedStates());
+    ASSERT_GE(r.pages.size(), 2u);
+    auto texts = [&](size_t page) {
+        std::vector<std::string> out;
+        for (const auto& item : r.pages[page].items)
+            if (item.kind == report::PreparedItem::Kind::Text) out.push_back(item.text);
+        return out;
+    };
+    EXPECT_THAT(texts(0), Contains(HasSubstr("Rate : 9.500 %")));
+    size_t schedulePages = 0;
+    for (size_t page = 0; page < r.pages.size(); ++page) {
+        const std::vector<std::string> shown = texts(page);
+        // A page of schedule rows: it shows a payment date.
+        static const std::regex paymentDate(R"(\d\d/01/20\d\d)");
+        if (std::none_of(shown.begin(), shown.end(), [](const std::string& t) { return std::regex_match(t, paymentDate); }))
+            continue;
+        ++schedulePages;
+        EXPECT_THAT(shown, Contains("Balance")) << "page " << page + 1;
+        EXPECT_THAT(shown, Contains(HasSubstr("AMORTIZATION SCHEDULE"))) << "page " << page + 1;
+    }
+    EXPECT_GE(schedulePages, 2u);
 }
 
 // 10,000 at 8 % for 36 months (PMT(8%/12, 36, -10000) = 313.36) with 1 % points and 500 other charges:

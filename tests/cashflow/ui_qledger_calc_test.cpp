@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -190,14 +191,21 @@ TEST_F(QLedgerWindowTest, UndoAndRedoAreInverse)
     auto lines = [&] { return w->Document().LineCount(); };
     ASSERT_EQ(lines(), 2);
 
+    // One item undoes and, after an undone delete, paste or insert, redoes: its caption says which.
+    QAction* undo = w->findChild<QAction*>("mniUndo");
+    EXPECT_EQ(w->findChild<QAction*>("mniRedo"), nullptr);
     w->Grid()->setCurrentCell(2, colEvent);
     trigger(w, "mniDeleteline");
     EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(undo->text(), "&Undo Delete");
     trigger(w, "mniUndo");
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
-    trigger(w, "mniRedo");
+    EXPECT_EQ(undo->text(), "&Redo Delete");
+    EXPECT_TRUE(undo->isEnabled());
+    trigger(w, "mniUndo");
     EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(undo->text(), "&Undo Delete");
     trigger(w, "mniUndo");
     ASSERT_EQ(lines(), 2);
 
@@ -213,12 +221,16 @@ TEST_F(QLedgerWindowTest, UndoAndRedoAreInverse)
     ASSERT_EQ(lines(), 2);
     EXPECT_EQ(w->Document().GetLine(1)->KindCode, 8);
     EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+    EXPECT_EQ(undo->text(), "&Redo Paste");
 
-    // The toolbar's Sort expands the 36 payments and merges them back; Undo gives the expanded lines.
+    // The toolbar's Sort expands the 36 payments and merges them back; Undo gives the expanded lines, and
+    // a sort undone cannot be redone.
     w->findChild<QToolButton*>("btnSort")->click();
     EXPECT_EQ(lines(), 2);
     trigger(w, "mniUndo");
     EXPECT_EQ(lines(), 37);
+    EXPECT_EQ(undo->text(), "&Undo");
+    EXPECT_FALSE(undo->isEnabled());
     delete w;
 }
 
@@ -342,19 +354,31 @@ TEST_F(QLedgerWindowTest, SaveAsksForANameChecksItAndTakesTheLayoutFromTheFilter
         return next;
     });
     auto data = [&](const char* name) { return QString::fromStdString((folder / "Data" / name).string()); };
+    // The TValue layout cannot keep the last-payment rounding: the user is told first, and Cancel writes
+    // nothing and keeps the schedule unsaved.
     answers = {{data("car"), 2}};
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    messages.clear();
     trigger(w, "mniSave");
-    ASSERT_EQ(proposals.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "TValue files keep no rounding choice; opened again, the schedule rounds to an open balance.");
+    EXPECT_FALSE(fs::exists(folder / "Data" / "car.TV5"));
+    EXPECT_TRUE(w->Modified());
+    answers = {{data("car"), 2}};
+    platform::ui::setAskAnswer(QMessageBox::Ok);
+    trigger(w, "mniSave");
+    ASSERT_EQ(proposals.size(), 2);
     EXPECT_EQ(proposals[0], label.left(50));
     ASSERT_TRUE(fs::exists(folder / "Data" / "car.TV5"));
     EXPECT_FALSE(NativeLayout(folder / "Data" / "car.TV5"));
     EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic  - [car.TV5]");
+    platform::ui::setAskAnswer(QMessageBox::No);
 
-    // The TValue filter with a native extension typed: the filter decides. A later Save goes by the extension.
+    // A schedule extension typed decides the layout whatever the filter. A later Save goes by the extension.
     answers = {{data("typed.QJ1"), 2}};
     trigger(w, "mniSaveAs");
     ASSERT_TRUE(fs::exists(folder / "Data" / "typed.QJ1"));
-    EXPECT_FALSE(NativeLayout(folder / "Data" / "typed.QJ1"));
+    EXPECT_TRUE(NativeLayout(folder / "Data" / "typed.QJ1"));
     w->EnterCell(2, colPeriods, "24");
     trigger(w, "mniCalc");
     platform::ui::setAskAnswer(QMessageBox::Yes);
@@ -475,6 +499,14 @@ TEST_F(QLedgerWindowTest, BalanceWindowAtADateAndItsBalloon)
     dialog.findChild<QPushButton*>("btnCalculate")->click();
     // -FV(8%/12, 12, -313.36, 10000) = 6,928.69, and Balance does not calculate the schedule again.
     EXPECT_NEAR(static_cast<double>(dialog.findChild<TcoNumEdit*>("edtBalance")->NumericValue()), 6928.69, 0.015);
+    // The help's example quotes the balance as the dialog shows it (interest rounded to the cent each period).
+    {
+        const QString shownBalance = dialog.findChild<TcoNumEdit*>("edtBalance")->DisplayedText();
+        EXPECT_EQ(shownBalance, "6,928.68");
+        std::ifstream help(TALLYRA_TEST_DATA "/../../resources/help/cash_flow_schedule.html");
+        const std::string page((std::istreambuf_iterator<char>(help)), std::istreambuf_iterator<char>());
+        EXPECT_NE(page.find("<b>" + shownBalance.toStdString() + "</b>"), std::string::npos);
+    }
     EXPECT_TRUE(dialog.findChild<TcoNumEdit*>("edtPrincipalAmt")->isVisible());
     shot(&dialog, "qledger_balance.png");
     auto* balloon = dialog.findChild<QPushButton*>("btnBalloon");
@@ -810,6 +842,15 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("APR not calculated.")) << messages[0].toStdString();
     EXPECT_FALSE(w->findChild<QAction*>("mniPrintChart")->isEnabled());  // a chart page command
+
+    // The menu bar greys the Edit menu on this page; back on the input page it is offered again.
+    auto* menus = w->findChild<QMenuBar*>();
+    auto* editMenu = w->findChild<QMenu*>("mniEdit");
+    ASSERT_NE(editMenu, nullptr);
+    emit menus->hovered(editMenu->menuAction());
+    EXPECT_FALSE(editMenu->isEnabled());
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(editMenu->isEnabled());
     delete w;
 }
 
@@ -1015,6 +1056,25 @@ TEST_F(QLedgerWindowTest, RateDetailWindowConvertsTheRateAndTheRateBoxTakesIt)
     EXPECT_NEAR(w->AnnualRateValue(), 20, 1e-9);
     EXPECT_NEAR(static_cast<double>(w->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 20, 1e-9);
     EXPECT_NEAR(w->Document().CompoundingPeriodRate, 5, 1e-9);
+    delete w;
+}
+
+// Ctrl+A in the rate box selects the box's text, as in any text box; the lines stay as they were.
+TEST_F(QLedgerWindowTest, SelectAllInTheRateBoxSelectsItsText)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "313.36", "8");
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
+    rate->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(rate, "85");
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(w->Grid()->marked(1));
+    EXPECT_EQ(QApplication::focusWidget(), rate);
+    QTest::keyClicks(rate, "7");
+    EXPECT_EQ(rate->NumericValue(), 7);
     delete w;
 }
 

@@ -128,13 +128,16 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesFiguresAsTyped)
 
 TEST_F(QLedgerDialogsTest, PointsAndFeesPendingAndRefusals)
 {
-    {  // No prepaid days with the odd days paid with the first payment: the calculation settles it.
+    {  // No prepaid days with the odd days paid with the first payment: the amount financed is still known,
+       // and follows a change of the points at once.
         TfrmPointsFeesDlg d;
         d.AnnualRate = 6;
         d.LongInterestPmtMthd = 2;
         d.SetLoanAmount("100000");
         d.show();
-        EXPECT_EQ(text(&d, "edtFinancedAmount"), "Pending");
+        EXPECT_EQ(text(&d, "edtFinancedAmount"), "100,000.00");
+        d.SetPointsPercent(1.5);
+        EXPECT_EQ(text(&d, "edtFinancedAmount"), "98,500.00");
     }
     {  // "U" in the loan amount: the points amount is pending and out of the tab order.
         TfrmPointsFeesDlg d;

@@ -2,6 +2,7 @@
 // report range) and its output: the schedule page after a layout change, Print into Qt's PDF printer and
 // To Word read back, and the APR disclosure after its information window. Outside figure: the spreadsheet's
 // PMT(8%/12, 36, -10000) = 313.36.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -350,6 +353,23 @@ TEST_F(QLedgerOutputTest, HeaderFooterAndFontsFromTheSchedulePageChangeTheReport
     w->show();
     QApplication::processEvents();
     shot(w, "qledger_schedule_after_layout.png");
+    delete w;
+}
+
+// The report's header shows the time it was made, not midnight of its day.
+TEST_F(QLedgerOutputTest, TheScheduleHeaderShowsTheTimeOfDay)
+{
+    TcalcQLedger* w = openCalculatedLoan();
+    const QTime before = QTime::currentTime();
+    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+    const QString text = paneText(w);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("(\\d\\d:\\d\\d:\\d\\d [AP]M)")).match(text);
+    ASSERT_TRUE(shown.hasMatch()) << text.toStdString();
+    const QTime time = QTime::fromString(shown.captured(1), QStringLiteral("hh:mm:ss AP"));
+    ASSERT_TRUE(time.isValid()) << shown.captured(1).toStdString();
+    const int apart = std::abs(before.secsTo(time));
+    EXPECT_TRUE(apart <= 60 || apart >= 86400 - 60) << shown.captured(1).toStdString();
     delete w;
 }
 

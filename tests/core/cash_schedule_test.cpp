@@ -53,7 +53,9 @@ TEST(CashScheduleErrors, MessagesByCode) {
               "Data file was created with an unsupported version.\r\rOr unrecognized file type.");
     EXPECT_EQ(CashScheduleErrorMessage(1064), "\"Current Payment\" is less than the minimum payment percent or amount.");
     EXPECT_EQ(CashScheduleErrorMessage(1000), "Unknown equation error.");
-    EXPECT_EQ(CashScheduleErrorMessage(1076), "Unknown equation error.");
+    // Codes past the original's table carry their own texts too, never the unknown one.
+    EXPECT_EQ(CashScheduleErrorMessage(kScheduleOutOfRange), "The amounts are too large for a schedule.");
+    EXPECT_EQ(CashScheduleErrorMessage(1078), "Unknown equation error.");
     // Composed texts: the first piece of 1060 ends with two line breaks and nothing is put between.
     const std::string m1060 = CashScheduleErrorMessage(1060);
     EXPECT_NE(m1060.find("event\r\n\r\nExample: If the cash flow frequency"), std::string::npos);

@@ -115,18 +115,21 @@ TEST_F(LibreOffice, WorkbookConvertsWithItsCellsHeaderAndFooter)
     sheet.text("B7", "Event");
     sheet.text("C7", "Date");
     sheet.text("D7", "Amount");
+    // Figures as the schedule export writes them: numbers with the screen's formats, a date as its day number
+    // (46388 = 01/01/2027).
     for (int r = 8; r < 20; ++r) {
-        sheet.text("A" + std::to_string(r), std::to_string(r - 7));
+        sheet.number("A" + std::to_string(r), r - 7, "0", std::to_string(r - 7));
         sheet.text("B" + std::to_string(r), "Payment");
-        sheet.text("C" + std::to_string(r), std::to_string(r - 7) + "/1/2027");
-        sheet.text("D" + std::to_string(r), "599.55");
+        sheet.number("C" + std::to_string(r), 46388 + 31 * (r - 8), "mm/dd/yyyy", "");
+        sheet.number("D" + std::to_string(r), 599.55 + (r == 19 ? 1000 : 0), "###,###,##0.00", "");
     }
     const fs::path file = folder_.path / "sample_sheet.xlsx";
     sheet.save(file);
     const std::string text = pdfText(file);
     ASSERT_FALSE(text.empty()) << "the workbook did not convert";
     for (const char* expected : {"Thirty-year loan of Smith & Jones", "=SUM(A1)", "Nominal Annual Rate : 6.000 %",
-                                 "599.55", "Smith & Jones Mortgage", "12/15/2026", "Prepared for the bank"})
+                                 "599.55", "1,599.55", "01/01/2027", "Smith & Jones Mortgage", "12/15/2026",
+                                 "Prepared for the bank"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,33 @@ TEST(XlsxSheet, FormulaLookingTextStaysASharedStringCell)
     }
     EXPECT_EQ(saved.textOf("A1"), "=SUM(A1)");
     EXPECT_EQ(saved.textOf("B2"), "1,234.56");
+}
+
+// Number cells are numbers with the number format given, each format kept once; a text written over a
+// number makes the cell a text again, and a value that is no number falls back to its shown text.
+TEST(XlsxSheet, NumbersAreNumberCellsWithTheirFormats)
+{
+    XlsxSheet sheet;
+    sheet.number("A1", 1234.56, "###,###,##0.00", "1,234.56");
+    sheet.number("A2", 0.0825, "0.000%", "8.250%");
+    sheet.number("A3", 46388, "mm/dd/yyyy", "01/01/2027");
+    sheet.number("A4", 36, "0", "36");
+    sheet.number("A5", 99, "0", "99");
+    sheet.text("A5", "Unknown");
+    sheet.number("A6", std::numeric_limits<double>::quiet_NaN(), "0", "n/a");
+    EXPECT_EQ(sheet.at("A1"), "1,234.56");
+    SavedSheet saved(sheet);
+    const std::pair<const char*, double> numbers[] = {{"A1", 1234.56}, {"A2", 0.0825}, {"A3", 46388}, {"A4", 36}};
+    for (const auto& [ref, value] : numbers) {
+        EXPECT_STRNE(saved.cell(ref).attribute("t").value(), "s") << ref;
+        EXPECT_DOUBLE_EQ(saved.cell(ref).child("v").text().as_double(), value) << ref;
+    }
+    EXPECT_EQ(saved.textOf("A5"), "Unknown");
+    EXPECT_EQ(saved.textOf("A6"), "n/a");
+    // The styles hold each custom format once.
+    const std::string styles = saved.parts["xl/styles.xml"];
+    for (const char* code : {"###,###,##0.00", "0.000%", "mm/dd/yyyy"})
+        EXPECT_NE(styles.find(std::string("formatCode=\"") + code + "\""), std::string::npos) << code;
 }
 
 TEST(XlsxSheet, ColumnWidthsHeaderFooterAndWrap)

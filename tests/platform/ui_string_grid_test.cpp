@@ -321,6 +321,24 @@ TEST_F(StringGridTest, CommitEditFromOutsideValidatesAndClosesTheEditor)
     }
 }
 
+// The fixed columns are a second view over the same cells: an edit beside them commits to the grid alone
+// (the test program fails on Qt's warning of an editor committed to a view it does not belong to).
+TEST_F(StringGridTest, EditsBesideFixedColumnsCommitToTheGridAlone)
+{
+    grid->setShape(4, 3, 1, 1);
+    for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        grid->setCurrentCell(1, 1);
+        type("12");
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), Qt::Key(key));
+        EXPECT_EQ(grid->cell(1, 1), "12") << key;
+    }
+    grid->setCurrentCell(2, 2);
+    type("7");
+    EXPECT_TRUE(grid->commitEdit());
+    EXPECT_EQ(grid->cell(2, 2), "7");
+}
+
 TEST(StringGridLayout, ColumnFractionsOfTheWidthLessTheReserve)
 {
     StringGrid grid;

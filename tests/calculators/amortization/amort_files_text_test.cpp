@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calculators/amortization/amort_adjustments.h"
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "platform/legacy_records.h"
+#include "platform/report/prepared_report.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 #include <unistd.h>
@@ -32,10 +35,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void Calc(double amount, int periods, float rate, int pyr = 5, int cmp = 6)
+    void Calc(double amount, int periods, float rate, int pyr = 5, int cmp = 6, float points = 0)
     {
         TcalcAmortTransferRec r;
         r.oedPVValue = amount;
+        r.oedPointsValue = points;
         r.oedNumPmtsValue = static_cast<std::uint16_t>(periods);
         r.oedRateValue = rate;
         r.oedOrgDateValue = D(2007, 4, 1);
@@ -210,7 +214,7 @@ TEST_F(AmortFilesTest, ClipboardTextOfAThreeMonthLoan)
     has("Amount of Loan?:                    $1,000.00\t\tInitial Periods? (#):                       3\r\n");
     has("Annual Rate?:                        12.0000%\t\tPeriodic Payment?:                    $340.02\r\n");
     has("#/Yr \t      Date\t             Payment\t           Principal\t            Interest\t             Balance\r\n\r\n");
-    has("Init/1\t04/01/2007\t               $0.00\t               $0.00\t               $0.00\t           $1,000.00\r\n");
+    has("Init/1\t04/01/2007\t           $1,000.00\t               $0.00\t               $0.00\t           $1,000.00\r\n");
     has("1/01 \t05/01/2007\t             $340.02\t             $330.02\t              $10.00\t             $669.98\r\n");
     has("2/01 \t06/01/2007\t             $340.02\t             $333.32\t               $6.70\t             $336.66\r\n");
     has("3/01 \t07/01/2007\t             $340.03\t             $336.66\t               $3.37\t               $0.00\r\n");
@@ -218,6 +222,42 @@ TEST_F(AmortFilesTest, ClipboardTextOfAThreeMonthLoan)
     // No balloon, fees or points in this loan: no such lines.
     EXPECT_EQ(t.find("Balloon Payment Amount:"), std::string::npos);
     EXPECT_EQ(t.find("Amount Due to Points:"), std::string::npos);
+}
+
+// With a point the loan line's payment field holds the points: the copy, the printed schedule and the
+// adjustments grid show the loan amount there as the window's grid does, and a rate change its rate.
+TEST_F(AmortFilesTest, EachLineShowsItsOwnAmountAndRate)
+{
+    Calc(100000, 360, 6, 5, 6, 1);
+    TTransactionsList& rows = buf.ScheduleRows();
+    auto change = std::make_unique<TTransactionClass>(rows[24]);
+    change->Kind = ckRateChange;
+    change->AnnualRate = 0.075;
+    rows.Insert(25, std::move(change));
+    buf.EditedRow = 26;
+    buf.Recalculate();
+
+    const std::string t = buf.ClipboardText();
+    EXPECT_NE(t.find("Init/1\t04/01/2007\t         $100,000.00\t"), std::string::npos) << t.substr(0, 2000);
+    EXPECT_NE(t.find("              7.500%\t"), std::string::npos);
+
+    const auto printed = buf.PrintSchedule(false, fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" /
+                                                      "reports" / "Amort_calc.FR3");
+    std::vector<std::string> payments;
+    for (const auto& page : printed.pages)
+        for (const auto& item : page.items)
+            if (item.name == "MemoRow2") payments.push_back(item.text);
+    ASSERT_GT(payments.size(), 27u);
+    EXPECT_EQ(payments[0], "$100,000.00");
+    EXPECT_NE(payments[25].find("7.500%"), std::string::npos) << payments[25];
+
+    TAdjustments adjust;
+    adjust.Setup(&rows, akRegularPayments, 12, 1, true);
+    EXPECT_EQ(adjust.CellTexts(adjust.Entries[0][0])[2], "100,000.00");
+    const long double points = rows[0]->Payment;
+    adjust.Apply();
+    EXPECT_EQ(rows[0]->Payment, points);  // the loan line is never taken for a payment
+    EXPECT_EQ(adjust.FirstChangedLine(), -1);
 }
 
 TEST_F(AmortFilesTest, YearTotalsAddUpToTheLoan)

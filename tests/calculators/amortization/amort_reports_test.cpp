@@ -57,6 +57,34 @@ TEST_F(AmortReportsTest, ScheduleByFiscalYearWithTotals)
     EXPECT_EQ(buf.RowCount(), 361);
 }
 
+// Over loans of many lengths the page breaks fall everywhere: no page opens with a year's totals cut off
+// from that year's rows, and a loan without balloon or fees prints no lone values under the last totals.
+TEST_F(AmortReportsTest, TotalsStayWithTheirYearAndNoEmptySummaryValues)
+{
+    TcalcAmortTransferRec r = buf.Inputs;
+    for (int periods = 12; periods <= 420; periods += 7) {
+        r.oedNumPmtsValue = periods;
+        r.oedPmtValue = 0;
+        buf.SetInputs(r);
+        buf.Calculate();
+        const auto report = buf.PrintSchedule(false, Reports() / "Amort_calc.FR3");
+        for (std::size_t page = 0; page < report.pageCount(); ++page) {
+            for (const auto& item : report.pages[page].items) {
+                const bool body = item.name.rfind("MemoRow", 0) == 0 || item.name == "MemoYear" ||
+                                  item.name == "MemoAnnualCap";
+                if (!body)
+                    continue;
+                EXPECT_NE(item.name, "MemoAnnualCap") << periods << " periods, page " << page + 1;
+                break;
+            }
+            for (const auto& item : report.pages[page].items)
+                if (item.name.rfind("MemoSumVal", 0) == 0) {
+                    EXPECT_EQ(item.text, "") << periods << " periods, " << item.name;
+                }
+        }
+    }
+}
+
 TEST_F(AmortReportsTest, DisclosureTwoPagesWithTheBoxes)
 {
     buf.AprInfo.Creditor = "First Bank";

@@ -2,6 +2,8 @@
 // periods from 2007-04-01. Figures from the spreadsheet functions: PMT(0.5 %, 360, -100000) = 599.55;
 // CUMIPMT / CUMPRINC over periods 1-8 and 1-20 for the year tabs.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +30,7 @@
 #include "calculators/amortization/amort_adjustments_form.h"
 #include "calculators/amortization/amort_balloon_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
+#include "calculators/amortization/amort_one_time_fees_form.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/amortization/amort_charts_form.h"
 #include "calculators/amortization/amort_details_form.h"
@@ -38,6 +41,7 @@
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/report_view.h"
 #include "calculators/registry.h"
 #include "platform/files.h"
 #include "platform/report/report_export.h"
@@ -46,6 +50,8 @@
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
 #include "shell/tlyra6_main.h"
+#include "tests/support/command_output.h"
+#include "tests/support/tab_order.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace {
@@ -207,10 +213,17 @@ TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRa
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(periods, &in);
     periods->SetNumericValue(32768);
+    // The box takes the focus from the edit as it opens: one refusal is still one box.
+    platform::ui::setErrorSink([&](const QString& text) {
+        messages << text;
+        QFocusEvent taken(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(periods, &taken);
+    });
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(periods, &out);
+    platform::ui::setErrorSink([this](const QString& text) { messages << text; });
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
     EXPECT_EQ(periods->NumericValue(), 360);
 
     w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amNoInterest);
@@ -442,6 +455,26 @@ TEST_F(AmortWindowTest, ChartsShowEachYearByItsLastPaymentLine)
     shots(&charts, "amort_charts");
 }
 
+// 342 payments end half-way through year 29: that part-year is drawn too, so the running principal reaches
+// the whole 100,000 lent.
+TEST_F(AmortWindowTest, ChartsDrawTheLastPartYear)
+{
+    auto w = open();
+    example(*w);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(342);
+    calc(*w);
+    ASSERT_EQ(w->Buffer().RowCount(), 343);
+    TfrmCharts charts(w.get());
+    charts.Plot(w->Buffer().ScheduleRows(), 12);
+    platform::chart::Chart& running = charts.ChartAt(2);
+    const int principal = 1;
+    ASSERT_EQ(running.pointCount(principal), 29);
+    EXPECT_EQ(running.point(principal, 28).first, 29.0);
+    EXPECT_NEAR(running.point(principal, 28).second, 100000, 0.005);
+    EXPECT_EQ(running.range(platform::chart::Chart::Axis::Bottom), std::make_pair(1.0, 29.0));
+    EXPECT_EQ(charts.ChartAt(1).pointCount(0), 30);  // the loan line, 28 whole years and the part-year
+}
+
 TEST_F(AmortWindowTest, SummaryOfExtraPaymentsAndItsKeptInputs)
 {
     auto w = open();
@@ -629,6 +662,88 @@ TEST_F(AmortWindowTest, AdjustmentsChangeTheScheduleOnlyWithOk)
     EXPECT_NEAR(static_cast<double>(loan.RowAt(rowsNow)->Balance), balance, 0.005);
 }
 
+// The inputs keep their place and height whether a schedule is shown or not, so that nothing moves under
+// the pointer when Calc shows the schedule or a change hides it.
+TEST_F(AmortWindowTest, InputsKeepTheirPlaceWithAndWithoutASchedule)
+{
+    auto w = open();
+    w->show();
+    example(*w);
+    QApplication::processEvents();
+    // Their rows: the place and height of each input (a schedule's scroll bar may widen the columns a little).
+    auto geometries = [&] {
+        QList<QPair<int, int>> g;
+        for (const char* name : {"oedPV", "oedNumPmts", "oedRate", "oedPmt"})
+            g << qMakePair(edit(w.get(), name)->y(), edit(w.get(), name)->height());
+        return g;
+    };
+    const auto before = geometries();
+    shot(w.get(), "amort_window_no_schedule.png");
+    calc(*w);
+    QApplication::processEvents();
+    EXPECT_EQ(geometries(), before);
+    EXPECT_LT(before[0].second, 40);
+    edit(w.get(), "oedRate")->SetNumericValue(6.5);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Grid().isHidden());
+    EXPECT_EQ(geometries(), before);
+}
+
+// A rate raised in the adjust dialog re-solves the later payments as the same change typed in the grid
+// does, instead of leaving the old payment to end in a balloon. Balance after payment 24:
+// FV(0.5 %, 24, -599.55, 100000); the new payment PMT(7 %/12, 336, -that balance).
+TEST_F(AmortWindowTest, ARateRaisedInTheAdjustDialogResolvesTheLaterPayments)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    w->Grid().setCurrentCell(2, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        for (auto& row : d.Core().Entries)
+            for (TAdjustmentEntry& e : row)
+                if (e.Label.rfind("24/", 0) == 0)
+                    e.Value = 7;
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, true);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const double i = 0.005, growth = std::pow(1 + i, 24);
+    const double owed = 100000 * growth - 599.55 * (growth - 1) / i;
+    const double j = 0.07 / 12, later = std::pow(1 + j, 336);
+    const double payment = owed * j * later / (later - 1);
+    // The loan line, payments 1-24, the rate change, then payment 25.
+    ASSERT_EQ(loan.RowAt(26)->Kind, ckRateChange);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(25)->Payment), 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(27)->Payment), payment, 0.01);
+    // No balloon: the last payment only takes up the cents the rounded payments left.
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Payment), payment, 5.0);
+}
+
+// Fees of 1,500 leave 98,500 financed: APR = 12 x RATE(360, -599.55, 98500) = 6.1415 %. The fees make
+// the schedule stale as an input change does, so the old APR is never shown beside them.
+TEST_F(AmortWindowTest, OneTimeFeesMakeTheScheduleStaleUntilCalc)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    onModal<TfrmOneTimeFees>(w.get(), [](TfrmOneTimeFees& d) {
+        edit(&d, "oedOneTimeFees")->SetNumericValue(1500);
+        d.findChild<QPushButton*>("btnOK")->click();
+    });
+    w->findChild<QAction*>("mnuOneTimeFees")->trigger();
+    EXPECT_FALSE(w->Calculated());
+    EXPECT_FALSE(w->findChild<QAction*>("mnuAPRDetail")->isEnabled());
+    EXPECT_TRUE(w->findChild<QToolButton*>("btnCalc")->isEnabled());
+    calc(*w);
+    ASSERT_TRUE(w->Calculated()) << messages.join("\n").toStdString();
+    onModal<TfrmAPRDetail>(w.get(), [](TfrmAPRDetail& d) {
+        EXPECT_EQ(edit(&d, "oedDisclosedRate")->DisplayedText(), "6.1415%");
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    w->findChild<QAction*>("mnuAPRDetail")->trigger();
+}
+
 TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)
 {
     auto w = open();
@@ -690,6 +805,21 @@ TEST_F(AmortWindowTest, AdjustCommandsNeedAnEditableSchedule)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].toStdString(), "Payments and rates cannot be adjusted\nwhen Rule-of-78's is selected");
     EXPECT_EQ(w->Buffer().RowCount(), rows);
+}
+
+// Tab goes down the left column of inputs, then down the right one, never from the payment to the points
+// (a date picker's own Tab steps through its day, month and year first).
+TEST_F(AmortWindowTest, TabFollowsTheColumnsOfThePage)
+{
+    auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    const std::pair<const char*, const char*> steps[] = {
+        {"oedPV", "oedRate"},        {"oedRate", "oedOrgDate"},     {"cbxPYR", "oedPoints"},
+        {"oedPoints", "oedNumPmts"}, {"oedNumPmts", "oedPmt"},      {"oedPmt", "oedFirstPmtDate"},
+        {"cbxCmpPYR", "cbxAmortMthd"}};
+    for (const auto& [from, to] : steps)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
 }
 
 TEST_F(AmortWindowTest, TheRegistryOpensTheWindow)
@@ -806,6 +936,32 @@ TEST_F(AmortWindowTest, DisclosurePreviewFollowsOkAndCancelLeavesEverythingAsItW
     EXPECT_EQ(w->Buffer().AprInfo.Creditor, "First Street Bank");
     EXPECT_EQ(w->Buffer().AprInfo.rbgLatechargeIdx, 1);
     EXPECT_TRUE(w->Documents().State().Modified());
+}
+
+// The disclosure is a legal form: read back from the PDF, its box texts keep every letter (no row cut
+// through the descenders), each check box stands beside its own word, and the itemization asked for is
+// printed on its page.
+TEST_F(AmortWindowTest, DisclosurePdfReadsBackWholeWithItsItemization)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->Buffer().AprInfo.Creditor = "First Street Bank";
+    w->Buffer().AprInfo.amtYes = true;
+    const std::string pdf = (folder / "disclosure.pdf").string();
+    platform::report::exportPdf(w->Buffer().PrintDisclosure(), QString::fromStdString(pdf));
+    const std::string first = CommandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    if (first.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    for (const char* words : {"The cost of your credit", "as a yearly rate.", "your behalf.", "The amount you will",
+                              "have paid after you", "have made all payments", "may", "will not",
+                              "have to pay a penalty.", "be entitled to a refund"})
+        EXPECT_NE(first.find(words), std::string::npos) << words << "\n" << first;
+    const std::string second = CommandOutput("pdftotext -f 2 -l 2 '" + pdf + "' - 2>/dev/null");
+    for (const char* words : {"Itemization of Amount Financed", "Amount given to you directly.", "Amount Paid on your account."})
+        EXPECT_NE(second.find(words), std::string::npos) << words << "\n" << second;
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        CommandOutput("pdftoppm -r 80 -png '" + pdf + "' '" + std::string(dir) + "/apr_disclosure_pdf'");
 }
 
 TEST_F(AmortWindowTest, TheMainWindowOpensTwoWindowsAndAmoFiles)

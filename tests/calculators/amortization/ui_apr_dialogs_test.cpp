@@ -146,6 +146,7 @@ TEST_F(AprDialogsTest, AprInfoOkHandsTheValuesOnCutToTheirWidths)
     EXPECT_EQ(dialog.windowTitle(), "APR Disclosure Information");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("oedFName")->text(), "Ann");
     EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbAmtYes")->isChecked());
+    EXPECT_EQ(dialog.findChild<QCheckBox*>("chkPrepaymentRefund")->text(), "May be entitled to a refund.");
     dialog.findChild<QLineEdit*>("oedCreditor")->setText(QString(50, 'C'));
     dialog.findChild<QLineEdit*>("oedLoanOfficer")->setText("Olivia Officer");
     dialog.findChild<QLineEdit*>("oedFName")->setText("Bea");

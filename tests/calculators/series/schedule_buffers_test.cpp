@@ -288,6 +288,14 @@ TEST(SeriesAnnuity, Validation)
     r.oedRateValue = 0.005f;
     b.SetTransferRec(r);
     EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), 1027);
+    // 100,000 at 6 % earns 500 a month: withdrawals of 500 or less never use it up.
+    constexpr int kNeverExhausted = 1077;
+    for (double withdrawal : {-500.0, -400.0}) {
+        b.SetTransferRec(AnnuityExample(withdrawal));
+        EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), kNeverExhausted) << withdrawal;
+    }
+    EXPECT_EQ(CashScheduleErrorMessage(kNeverExhausted),
+              "The withdrawals never exhaust the fund: the interest it earns covers them.");
 }
 
 // Reset Withdrawal leaves the starting balance; a recalculation straight after Calc gives the same schedule.

@@ -98,13 +98,14 @@ TEST_F(SeriesText, FutureValueScheduleCopy)
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
-// An empty account still writes the name line and a city line of blanks, and nothing else.
+// An empty account writes no empty "Prepared For:" line and no line of blanks; a business alone is named.
 TEST_F(SeriesText, PreparedForBlockOfAnEmptyAccount)
 {
     TAccountInfo account;
     account.Phone1 = "   -   -    ";
-    EXPECT_EQ(PreparedForBlock(account, 19),
-              I("Prepared For:", 19, "", 25) + "\r\n" + std::string(19, ' ') + " " + std::string(25, ' ') + "\r\n");
+    EXPECT_EQ(PreparedForBlock(account, 19), "");
+    account.Business = "Carter Savings";
+    EXPECT_EQ(PreparedForBlock(account, 19), I("Business:", 19, "Carter Savings", 25) + "\r\n");
 }
 
 
@@ -192,8 +193,7 @@ TEST_F(SeriesText, PresentValueScheduleCopyShowsEachLinesOwnValue)
                               I("Assumed Rate?:", 30, "12.0000", 15) + "%\r\n\r\n" +
                               I("Total of Periodic Cash Flows:", 30, "$12,000.00", 16) + "\r\n" +
                               I("Present Value:", 30, "$11,255.08", 16) + "\r\n" + I("Total Years:", 30, "1.00", 16) +
-                              "\r\n\r\n\r\n" + I("Prepared For:", 21, "", 25) + "\r\n" + std::string(47, ' ') +
-                              "\r\n\r\n" + L(" ", 5) + "\t" + R(" ", 10) + "\t" + R("Adjusted", 15) + "\t" +
+                              "\r\n\r\n\r\n\r\n" + L(" ", 5) + "\t" + R(" ", 10) + "\t" + R("Adjusted", 15) + "\t" +
                               R("Running", 15) + "\t" + R("* PV of a", 15) + "\t" + R("** Running", 15) + "\r\n" +
                               L("Per/Yr", 5) + "\t" + R("Date", 10) + "\t" + R("Amount", 15) + "\t" + R("Amount", 15) +
                               "\t" + R("Deposit/", 15) + "\t" + R("PV", 15) + "\r\n\r\n";

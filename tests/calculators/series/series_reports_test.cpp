@@ -118,8 +118,9 @@ TEST_F(SeriesReportsTest, VariablesMatchWithoutRegardToCaseAndUnknownNamesStayEm
     EXPECT_EQ(Text(*ReportValue(h, "Accumulate", 12)), "     $2,295.23");
 }
 
-// NPER(0.5 %, -1000, 100000) = 138.98: 139 withdrawals after the opening line, the last closing at 0.
-TEST_F(SeriesReportsTest, AnnuityRunningColumnTakesDepositsOnTheOpeningLineAndPaymentsAfter)
+// NPER(0.5 %, -1000, 100000) = 138.98: 139 withdrawals after the opening line, the last closing at 0. The
+// running total keeps the opening 100,000: 100,000 less two withdrawals of 1,000 after line 2.
+TEST_F(SeriesReportsTest, AnnuityRunningTotalKeepsTheOpeningBalance)
 {
     TbufAnnuity buf;
     buf.SetTransferRec(AnnuityExample());
@@ -128,7 +129,7 @@ TEST_F(SeriesReportsTest, AnnuityRunningColumnTakesDepositsOnTheOpeningLineAndPa
     TReportAnnuity h;
     FillReportHeader(buf, h, context);
     EXPECT_EQ(Text(*ReportValue(h, "RunPmt", 0)), "   $100,000.00");
-    EXPECT_EQ(Text(*ReportValue(h, "RunPmt", 2)), "   ($2,000.00)");  // withdrawals run negative
+    EXPECT_EQ(Text(*ReportValue(h, "RunPmt", 2)), "    $98,000.00");
     EXPECT_EQ(Text(*ReportValue(h, "Balance", 139)), "         $0.00");
     EXPECT_EQ(Text(*ReportValue(h, "PmtValue", 139)), "     ($975.73)");
     EXPECT_EQ(Text(*ReportValue(h, "DepositWithdrawl", 0)), "Deposit / Withdrawal (-):");

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/year_tabs.h"
 #include "shell/calculator_registry.h"
+#include "tests/support/tab_order.h"
 #include "tests/calculators/series/series_window_fixture.h"
 
 namespace {
@@ -256,7 +258,7 @@ TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
     EXPECT_EQ(periods->NumericValue(), 32767);
     leave(32768);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
     EXPECT_EQ(periods->NumericValue(), 32767);
     // Calc refuses it too, whatever way it came in.
     periods->clearFocus();
@@ -264,7 +266,7 @@ TEST_F(AnnuityPVWindowTest, PresentValueErrorsKeepTheLastCalculation)
     messages.clear();
     click(w.get(), "btnCalc");
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
-    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
 }
 
 TEST_F(AnnuityPVWindowTest, ASecondWindowStartsFromTheFirstAndDocumentsReopen)
@@ -311,6 +313,19 @@ TEST_F(AnnuityPVWindowTest, TheAutosaveDocumentAndTheLocalDefaults)
     autosaveAndLocalDefaults<TcalcPVSeries>("Last.pvs", [](TcalcPVSeries& w) { pvExample(w); }, "oedPV",
                                             "$11,255.08");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+// Tab goes down the first column of inputs, then down the second, as the page reads.
+TEST_F(AnnuityPVWindowTest, TabFollowsTheColumnsOfThePage)
+{
+    auto w = open<TcalcPVSeries>();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    const std::pair<const char*, const char*> steps[] = {
+        {"oedCashFlowAmount", "oedNumPmts"}, {"oedNumPmts", "oedRate"}, {"oedRate", "oedStartDate"},
+        {"cbxPYR", "cbxCmpPYR"}, {"cbxCmpPYR", "cbxDaysInYear"}};
+    for (const auto& [from, to] : steps)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
 }
 
 TEST_F(AnnuityPVWindowTest, TheRegistryOpensBothWindows)

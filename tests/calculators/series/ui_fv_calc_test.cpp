@@ -90,6 +90,21 @@ TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
     EXPECT_EQ(cell(*w, 13, 6), "$2,200.00");
     EXPECT_EQ(cell(*w, 13, 8), "$2,295.23");
     EXPECT_EQ(cell(*w, 13, 4), "6.0000%");
+    // Eleven columns at their content's width: at the default size the future value is in view, the rest
+    // a scroll away, and no figure is cut.
+    {
+        platform::ui::StringGrid& g = w->Grid();
+        QApplication::processEvents();
+        int future = -1;
+        for (int c = 0; c < g.model()->columnCount(); ++c) {
+            if (g.cell(0, c).replace('\n', ' ') == "Future Value")
+                future = c;
+            const QString widest = cell(*w, 13, c);
+            EXPECT_GE(g.columnWidth(c), g.fontMetrics().horizontalAdvance(widest)) << c;
+        }
+        ASSERT_GE(future, 0);
+        EXPECT_LE(g.columnViewportPosition(future) + g.columnWidth(future), g.viewport()->width());
+    }
     platform::ui::YearTabs& years = w->Years();
     EXPECT_TRUE(years.isVisible());
     EXPECT_GT(years.height(), 10);  // built while hidden, the bar once kept no height
@@ -139,7 +154,7 @@ TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
     edit(w.get(), "oedNumPmts")->SetNumericValue(32768);
     click(w.get(), "btnCalc");
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.last(), "Value is not within range");
+    EXPECT_EQ(messages.last(), "Periods must be between 1 and 32,767.");
     EXPECT_EQ(w->Buffer().Rec.oedNumPmtsValue, 12);  // the last calculation's, which a failure leaves
     edit(w.get(), "oedNumPmts")->SetNumericValue(32767);
     click(w.get(), "btnCalc");
@@ -454,7 +469,7 @@ TEST_F(FVWindowTest, ThePeriodsEditRefusesMoreThanTheRecordHolds)
     periods->SetNumericValue(32768);
     QApplication::sendEvent(periods, &out);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
     EXPECT_EQ(periods->NumericValue(), 32767);
 }
 

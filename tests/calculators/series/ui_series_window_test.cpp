@@ -450,7 +450,7 @@ TEST_F(SeriesWindowsTest, PastedTextsLargeCountsAndRatesGiveAMessageOrAResult)
     EXPECT_EQ(edit(w.get(), "oedNumPmts")->NumericValue(), 99999);
     click(w.get(), "btnCalc");
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Value is not within range");
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
     EXPECT_EQ(w->Buffer().LineCount(), 13);
     EXPECT_EQ(shown(*w, "oedFV"), "$2,295.23");
 
