@@ -187,6 +187,17 @@ TEST_F(MatrixBufferTest, RefusedInputsLeaveThePreviousTable)
     }
 }
 
+TEST_F(MatrixBufferTest, NoInterestAtRateZeroDividesTheAmountEvenly)
+{
+    TbufLoanMatrix b(&store);
+    TMatrixGlobals g;
+    g.AmortMethod = 4;  // no interest
+    b.SetGlobals(g);
+    Compute(b, TMatrixPage::Payment, {12000, 12, 12, 0, 0});
+    EXPECT_NEAR(Cell(b, TMatrixPage::Payment, 1, 1), 1000, 0.005);
+    EXPECT_NEAR(Cell(b, TMatrixPage::Payment, 2, 1), 500, 0.005);
+}
+
 TEST_F(MatrixBufferTest, ExtremeInputsGiveFiniteAmountsOrAMessage)
 {
     const PageInputs extremes[] = {{10000, 32767, 1, 6, 1}, {100, 12, 12, 1e6f, 1}, {1e9L, 360, 999, 99, 99}};

@@ -1,6 +1,7 @@
 // The matrix windows driven as a user would: grids filled and emptied, the compounding warning, the check box
 // that recalculates, the documents and the autosave, the rate sheet printed to PDF and read back. Figures
 // are the spreadsheet's PMT and FV at r = rate / 1200.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "calculators/matrices/matrix_window.h"
 #include "core/common_types.h"
@@ -149,6 +151,36 @@ TEST_F(MatrixWindowTest, RefusedInputsSayWhyAndCalculateNothing)
     loanPayments(again);
     click(again, "btnCalc");
     EXPECT_EQ(messages, QStringList{"No interest loans must have the annual interest rate set to 0.0"});
+}
+
+TEST_F(MatrixWindowTest, HostileInputsGiveAMessageAndKeepTheWindow)
+{
+    auto* w = openWindow<TcalcLoanMatrix>(1, true);
+    loanPayments(w);
+    click(w, "btnCalc");
+    // A long paste into an edit, a dropped folder, a file that is not there.
+    platform::ui::Clipboard::setText(std::string(10000, '9'));
+    TcoNumEdit* pv = edit(w, "oedPV");
+    pv->setFocus();
+    QTest::keyClick(pv, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(std::isfinite(static_cast<double>(pv->NumericValue())));
+    w->Documents().State().SetModified(false);
+    messages.clear();
+    w->Documents().OpenNamedFile(QString::fromStdString(folder.string()));
+    w->Documents().OpenNamedFile(QString::fromStdString((folder / "missing.lmx").string()));
+    EXPECT_EQ(messages, QStringList({"Invalid file or file not found.", "Invalid file or file not found."}));
+    EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
+    // The fewest and the most periods the record holds.
+    for (long double periods : {-32768.0L, 32767.0L}) {
+        messages.clear();
+        type(w, "oedPV", 10000);
+        type(w, "oedNumPmts", periods);
+        click(w, "btnCalc");
+        if (w->Buffer().RowCount(TMatrixPage::Payment) == 0)
+            EXPECT_EQ(messages.size(), 1);
+        else
+            EXPECT_EQ(grid(w, "sgMatrix2")->cell(1, 0), QString::number(static_cast<int>(periods)));
+    }
 }
 
 TEST_F(MatrixWindowTest, CompoundingWarningFollowsEachPagesOwnChoices)
