@@ -378,6 +378,8 @@ TEST_F(MatrixWindowTest, CopyAndPrintTheShownPage)
     platform::report::setPdfPrinter({});
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     ASSERT_TRUE(fs::exists(pdf));
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(pdf, fs::path(dir) / "loan-rate-sheet.pdf", fs::copy_options::overwrite_existing);
     const std::vector<pdf_text::Page> pages = pdf_text::Read(pdf.string());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GT(pages[0].width, pages[0].height);  // landscape
