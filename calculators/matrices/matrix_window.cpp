@@ -330,7 +330,10 @@ void TMatrixWindow::BuildButtons(QWidget* central)
     button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
     button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
     button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] { documents_->OpenWithDialog(); });
-    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] { documents_->SaveCommand(); });
+    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
+        FormToRecord();
+        documents_->SaveCommand();
+    });
     button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
     const int help = names_.Kind->HelpContext;
@@ -350,7 +353,10 @@ void TMatrixWindow::InstallMenus()
         platform::ui::addGuardedAction(file, this, name, caption, key, std::move(fn));
     };
     action(names_.OpenItem, T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] { documents_->SaveCommand(); });
+    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
+        FormToRecord();
+        documents_->SaveCommand();
+    });
     action(names_.SaveAsItem, qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
     file->addSeparator();
     action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { mnuPrintClick(); });

@@ -306,6 +306,14 @@ TEST_F(MatrixWindowTest, DocumentsOpenWithBothTablesAndRefuseOtherKinds)
     other->findChild<QAction*>("SaveAs1")->trigger();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(other->windowTitle(), "Loan Matrix Calculator  - [Home.lmx]");
+
+    // Save writes what the inputs show now, also when changed after the document was opened.
+    type(other, "oedPV", 30000);
+    answerFiles(home);  // the open dialog shown above left the document without a name
+    click(other, "btnSave");
+    TbufLoanMatrix saved;
+    ASSERT_TRUE(saved.LoadFromFile(home.string()));
+    EXPECT_EQ(saved.TransferRec().PaymentPage.Amount, 30000);
 }
 
 TEST_F(MatrixWindowTest, RecentFilesKeepFourAndTheAutosaveOpensTheNextWindow)
