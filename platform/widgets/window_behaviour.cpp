@@ -79,9 +79,10 @@ void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
     });
 }
 
-QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
+QAction* addResetSizeAction(QWidget* menu, QWidget* window, int width, int height)
 {
-    QAction* action = menu->addAction(QString::fromUtf8(_("R&eset to default size")));
+    auto* action = new QAction(QString::fromUtf8(_("R&eset to default size")), menu);
+    menu->addAction(action);
     action->setObjectName(QStringLiteral("mnuResetSize"));
     QObject::connect(action, &QAction::triggered, window, [window, width, height] {
         window->showNormal();
