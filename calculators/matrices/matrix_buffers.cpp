@@ -292,11 +292,7 @@ void TbufMatrix::SetOptionsRec(const TMatrixOptionsRec& form)
     options_.DefaultRate = form.DefaultRate;
     options_.DefaultPeriodStep = form.DefaultPeriodStep;
     options_.DefaultRateStep = form.DefaultRateStep;
-    options_.Local = form.Local;
-    options_.Global = form.Global;
-    options_.Publishers = form.Publishers;
-    options_.LastEnteredCalculation = form.LastEnteredCalculation;
-    options_.Defaults = form.Defaults;
+    options_.Switches = form.Switches;
 }
 
 void TbufMatrix::GetOptionsRec(TMatrixOptionsRec& form) const
@@ -306,11 +302,7 @@ void TbufMatrix::GetOptionsRec(TMatrixOptionsRec& form) const
     form.DefaultRate = options_.DefaultRate;
     form.DefaultPeriodStep = options_.DefaultPeriodStep;
     form.DefaultRateStep = options_.DefaultRateStep;
-    form.Local = options_.Local;
-    form.Global = options_.Global;
-    form.Publishers = options_.Publishers;
-    form.LastEnteredCalculation = options_.LastEnteredCalculation;
-    form.Defaults = options_.Defaults;
+    form.Switches = options_.Switches;
 }
 
 void TbufMatrix::ApplyGlobalDefaults(const TMatrixGlobals& g)
@@ -355,11 +347,6 @@ struct OptionKeys {
     const char* PeriodStep = "DefaultlDefaultNumPmtsStepText";
     const char* PYR = "DefaultlDefaultPYRText";
     const char* CmpPYR = "DefaultlDefaultCmpPYRText";
-    const char* LastCalc = "DefaultLastenteredcalculation";
-    const char* Defaults = "DefaultDefaults";
-    const char* Local = "DefaultLocal";
-    const char* Global = "DefaultGlobal";
-    const char* Publishers = "DefaultPublishers";
 } constexpr kKeys;
 
 // A stored value the field cannot hold keeps the field's value.
@@ -382,14 +369,7 @@ void TbufMatrix::LoadOptions()
     if (pyr >= 0 && pyr < static_cast<int>(o.DefaultPaymentFrequency.Names.size())) o.DefaultPaymentFrequency.Select(pyr);
     const int cmp = s.ReadInteger(sec, kKeys.CmpPYR, o.DefaultCompounding.Index);
     if (cmp >= 0 && cmp < static_cast<int>(o.DefaultCompounding.Names.size())) o.DefaultCompounding.Select(cmp);
-    o.LastEnteredCalculation = s.ReadBool(sec, kKeys.LastCalc, o.LastEnteredCalculation);
-    o.Defaults = s.ReadBool(sec, kKeys.Defaults, o.Defaults);
-    o.Local = s.ReadBool(sec, kKeys.Local, o.Local);
-    o.Global = s.ReadBool(sec, kKeys.Global, o.Global);
-    o.Publishers = s.ReadBool(sec, kKeys.Publishers, o.Publishers);
-    // Exactly one choice of each group, whatever the file says.
-    if (o.LastEnteredCalculation == o.Defaults) o.LastEnteredCalculation = !(o.Defaults = false);
-    if (int(o.Local) + int(o.Global) + int(o.Publishers) != 1) o.Local = o.Global = false, o.Publishers = true;
+    ReadStartSwitches(s, sec, o.Switches);
 }
 
 void TbufMatrix::SaveOptions()
@@ -401,11 +381,7 @@ void TbufMatrix::SaveOptions()
     s.WriteInteger(sec, kKeys.PeriodStep, options_.DefaultPeriodStep);
     s.WriteInteger(sec, kKeys.PYR, options_.DefaultPaymentFrequency.Index);
     s.WriteInteger(sec, kKeys.CmpPYR, options_.DefaultCompounding.Index);
-    s.WriteBool(sec, kKeys.LastCalc, options_.LastEnteredCalculation);
-    s.WriteBool(sec, kKeys.Defaults, options_.Defaults);
-    s.WriteBool(sec, kKeys.Local, options_.Local);
-    s.WriteBool(sec, kKeys.Global, options_.Global);
-    s.WriteBool(sec, kKeys.Publishers, options_.Publishers);
+    WriteStartSwitches(s, sec, options_.Switches);
 }
 
 void TbufMatrix::LoadRecentFiles()

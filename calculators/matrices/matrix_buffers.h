@@ -16,6 +16,7 @@
 #include "platform/report/prepared_report.h"
 #include "platform/report/report_template.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
 
 class ISSSettings;
 class TReportRecord;
@@ -66,7 +67,7 @@ struct TMatrixOptionsRec {
     float DefaultRate = 0;  // percent
     std::int32_t DefaultPeriodStep = 0;
     float DefaultRateStep = 0;  // percent
-    bool Local = false, Global = false, Publishers = true, LastEnteredCalculation = true, Defaults = false;
+    TStartSwitches Switches;  // how a new window starts and where its defaults come from
 };
 
 // What a calculation and a report take from the settings store.

@@ -46,29 +46,22 @@ using platform::ui::StringGrid;
 const TMatrixWindowNames kLoanMatrixNames{
     &kLoanMatrix, "PageControl1",
     {"oedPmtAmt", "cbxPYR_A", "cbxCmpPYR_A", "oedRate_A", "oedStepRate_A", "oedNumPmts_A", "oedStepNumPmts_A"},
-    "oedDefaultPeriodStep", "mnuOpen", "SaveAs1"};
+    "oedDefaultPeriodStep", "mnuOpen"};
 const TMatrixWindowNames kFVMatrixNames{
     &kFVMatrix, "pgcFVMatrix",
     {"oedDptAmt", "cbxPYRFV", "cbxCmpPYRFV", "oedRateFV", "oedStepRateFV", "oedNumPmtsFV", "oedStepNumPmtsFV"},
-    "oedDefaultNumPmtsStep", "mnuLoad", "mniSaveAs"};
+    "oedDefaultNumPmtsStep", "mnuLoad"};
 const TMatrixWindowNames kAnnuityMatrixNames{
     &kAnnuityMatrix, "pgcAnnuityMatrix",
     {"oedDptAmt", "cbxPYRAnnuity", "cbxCmpPYRAnnuity", "oedRateAnnuity", "oedStepRateAnnuity", "oedNumPmtsAnnuity",
      "oedStepNumPmtsAnnuity"},
-    "oedDefaultPeriodStep", "mnuLoad", "SaveAs1"};
+    "oedDefaultPeriodStep", "mnuLoad"};
 
 namespace {
 
 QString T(TCommonText key) { return q(CommonText(key)); }
 
 constexpr int kGridRows = 31, kGridColumns = 7, kRowHeight = 22;
-
-// The record of the window of each kind that calculated last; a new window of that kind starts from it.
-std::map<const TMatrixKind*, const TMatrixTransferRec*>& LastCalculation()
-{
-    static std::map<const TMatrixKind*, const TMatrixTransferRec*> last;
-    return last;
-}
 
 TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, bool percent)
 {
@@ -127,7 +120,8 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
     : TCalculatorWindow(owner, qtr(names.Kind->Name) + ' ' + qtr("Calculator"), QString::fromLatin1(names.Kind->Section),
                         QString::fromLatin1(names.Kind->Section), QSize(800, 582)),
       names_(names), title_(qtr(names.Kind->Name) + ' ' + qtr("Calculator")),
-      buffer_(std::make_unique<TbufMatrix>(*names.Kind)), look_(std::make_unique<GridLook>())
+      buffer_(std::make_unique<TbufMatrix>(*names.Kind)), last_(names.Kind->Section),
+      look_(std::make_unique<GridLook>())
 {
     const TMatrixKind& kind = *names.Kind;
     setObjectName(QString::fromLatin1(kind.Section));
@@ -167,14 +161,12 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
         }
     };
     hooks.load = [this](const std::string& path) { return LoadDocument(path); };
-    // The autosave document lives beside the settings file.
-    const std::string folder = AppInfo ? AppInfo->FileName().parent_path().string()
-                               : AppDataPath.empty() ? std::string(".")
-                                                     : AppDataPath.string();
     documents_ = new TDocumentCommands(this, title_, {kind.Extension, _(kind.Name), kind.Section}, std::move(hooks),
-                                       folder, AppInfo.get());
+                                       // beside the settings file the window reads
+                                       AppInfo ? AppInfo->FileName().parent_path().string()
+                                               : TDocumentCommands::Folder(TAutosaveFolder::Settings),
+                                       AppInfo.get());
     InstallMenus();
-    documents_->InstallDrop();
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { platform::ui::guarded(this, [this] { PageChanged(); }); });
 }
 
@@ -182,8 +174,6 @@ TMatrixWindow::~TMatrixWindow()
 {
     // The grids outlive this part of the window; their look goes with it.
     for (PageControls& c : pages_) c.Grid->setHooks(nullptr);
-    auto& last = LastCalculation();
-    if (auto it = last.find(names_.Kind); it != last.end() && it->second == &buffer_->TransferRec()) last.erase(it);
 }
 
 QWidget* TMatrixWindow::BuildPage(TMatrixPage page, const std::array<const char*, 7>& names, const char* gridName)
@@ -285,8 +275,7 @@ QWidget* TMatrixWindow::BuildOptions()
     optionsPage_ = new QWidget;
     optionsPage_->setObjectName(QStringLiteral("tsOptions"));
     choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionControls(); });
-    auto* group = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
-    localDefaults_ = group;
+    QGroupBox* group = choices_.LocalDefaults;
     auto* form = new QFormLayout(group);
     oedDefaultRate_ = NumEdit("oedDefaultRate", 2, 4, false, true);
     cbxDefaultPYR_ = List("cbxDefaultPYR", PaymentFrequencyNames);
@@ -303,69 +292,45 @@ QWidget* TMatrixWindow::BuildOptions()
     platform::ui::setHelpContext(cbxDefaultCmpPYR_, 13);
     platform::ui::setHelpContext(oedDefaultRateStep_, 5290);
     platform::ui::setHelpContext(oedDefaultPeriodStep_, 5290);
-    auto* layout = new QHBoxLayout(optionsPage_);
-    auto* column = new QVBoxLayout;
-    column->addWidget(choices_.Opens);
-    column->addWidget(choices_.DefaultsGroup);
-    column->addStretch();
-    layout->addLayout(column);
     group->setMaximumWidth(460);
-    layout->addWidget(group, 1, Qt::AlignTop | Qt::AlignLeft);
+    auto* layout = new QVBoxLayout(optionsPage_);
+    choices_.AddTo(layout);
+    layout->addStretch();
     return optionsPage_;
 }
 
 void TMatrixWindow::BuildButtons(QWidget* central)
 {
     auto* row = new QHBoxLayout;
-    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, std::function<void()> fn) {
-        auto* b = new QPushButton(T(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(T(hint));
-        platform::ui::setHelpContext(b, help);
-        connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
-        row->addWidget(b);
-        return b;
-    };
-    btnCalc_ = button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
-    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
-    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
-    button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] { documents_->OpenWithDialog(); });
-    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
+    btnCalc_ = AddCommandButton(row, this, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118,
+                                [this] { btnCalcClick(); });
+    AddCommandButton(row, this, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358,
+                     [this] { documents_->OpenWithDialog(); });
+    AddCommandButton(row, this, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
         FormToRecord();
         documents_->SaveCommand();
     });
-    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
-    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
     const int help = names_.Kind->HelpContext;
-    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
-           [help] { platform::ui::HelpService::instance().showContext(help); });
-    QPushButton* close = button("btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { QWidget::close(); });
-    platform::ui::closeOnEscape(this, close);
+    AddCommandRow(row, this,
+                  {.copy = [this] { btnCopyClick(); },
+                   .print = [this] { btnPrintClick(); },
+                   .reset = [this] { btnResetClick(); },
+                   .undo = [this] { btnUndoClick(); },
+                   .help = [help] { platform::ui::HelpService::instance().showContext(help); }});
     btnCalc_->setDefault(true);
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
 }
 
 void TMatrixWindow::InstallMenus()
 {
-    QMenu* file = menuBar()->addMenu(qtr("File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    auto action = [&](const char* name, const QString& caption, QKeySequence key, std::function<void()> fn) {
-        platform::ui::addGuardedAction(file, this, name, caption, key, std::move(fn));
-    };
-    action(names_.OpenItem, T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        FormToRecord();
-        documents_->SaveCommand();
-    });
-    action(names_.SaveAsItem, qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
-    file->addSeparator();
-    action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { mnuPrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
-    action("mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
+    TFileMenu file;
+    file.openName = names_.OpenItem;
+    file.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); };
+    file.print = [this] { mnuPrintClick(); };
+    documents_->InstallFileMenu(menuBar(), file);
     QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    platform::ui::addResetSizeAction(prefs, this, 800, 582)->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+    AddResetSizeItem(prefs);
     const int help = names_.Kind->HelpContext;
     platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), QKeySequence(),
                                    [help] { platform::ui::HelpService::instance().showContext(help); });
@@ -380,20 +345,16 @@ void TMatrixWindow::InitInstance(const TInstanceArgs& args)
     showing_ = true;
     OptionsToForm();
     showing_ = false;
-    const std::string file = args.document.isEmpty() ? documents_->State().AutosaveName() : args.document.toStdString();
-    if (const TMatrixTransferRec* last = LastCalculation()[names_.Kind]) {
+    const TStartSwitches& start = options_.Switches;
+    if (const auto* last = TLastCalculation::Of<TMatrixTransferRec>(names_.Kind->Section)) {
         TMatrixTransferRec r = buffer_->TransferRec();
         TbufMatrix::CopyPaymentInputs(*last, r);
         buffer_->SetTransferRec(r);
     } else {
-        if (options_.LastEnteredCalculation) {
-            documents_->State().LoadRecent();
-            documents_->RefreshRecentItems();
-            if (std::filesystem::is_regular_file(file) && documents_->OpenFile(q(file))) setWindowTitle(title_);
-        }
-        if (options_.Defaults && options_.Local)
+        if (documents_->OpenStartFile(args.document, start)) setWindowTitle(title_);
+        if (start.Defaults && start.Local)
             buffer_->ApplyLocalDefaults();
-        else if (options_.Defaults && options_.Global)
+        else if (start.Defaults && start.Global)
             buffer_->ApplyGlobalDefaults(buffer_->Globals());
     }
     RecordToForm();
@@ -462,8 +423,7 @@ void TMatrixWindow::OptionsToForm()
     oedDefaultRate_->SetNumericValue(options_.DefaultRate);
     oedDefaultPeriodStep_->SetNumericValue(options_.DefaultPeriodStep);
     oedDefaultRateStep_->SetNumericValue(options_.DefaultRateStep);
-    choices_.Show({options_.LastEnteredCalculation, options_.Defaults, options_.Local, options_.Global,
-                   options_.Publishers});
+    choices_.Show(options_.Switches);
     UpdateOptionControls();
 }
 
@@ -474,17 +434,12 @@ void TMatrixWindow::OptionsFromForm()
     options_.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     options_.DefaultPeriodStep = WholeCount<std::int32_t>(oedDefaultPeriodStep_);
     options_.DefaultRateStep = static_cast<float>(oedDefaultRateStep_->NumericValue());
-    const TOpeningChoices::Flags f = choices_.Read();
-    options_.LastEnteredCalculation = f.LastCalc;
-    options_.Defaults = f.Defaults;
-    options_.Local = f.Local;
-    options_.Global = f.Global;
-    options_.Publishers = f.Publisher;
+    options_.Switches = choices_.Read();
     buffer_->SetOptionsRec(options_);
     buffer_->SaveOptions();
 }
 
-void TMatrixWindow::UpdateOptionControls() { choices_.Enable(localDefaults_); }
+void TMatrixWindow::UpdateOptionControls() { choices_.Enable(); }
 
 void TMatrixWindow::FillGrid(TMatrixPage page)
 {
@@ -559,7 +514,7 @@ void TMatrixWindow::btnCalcClick()
     buffer_->SingleDeposit = chkAssumeSingleDeposit_ && chkAssumeSingleDeposit_->isChecked();
     buffer_->Calculate(*page);
     RecordToForm();
-    LastCalculation()[names_.Kind] = &buffer_->TransferRec();
+    last_.Set(&buffer_->TransferRec());
 }
 
 void TMatrixWindow::btnUndoClick() { RecordToForm(); }
@@ -571,10 +526,10 @@ void TMatrixWindow::btnResetClick()
     showing_ = true;
     OptionsToForm();
     showing_ = false;
-    if (!options_.LastEnteredCalculation && options_.Defaults) {
-        if (options_.Local)
+    if (!options_.Switches.LastCalc && options_.Switches.Defaults) {
+        if (options_.Switches.Local)
             buffer_->ApplyLocalDefaults();
-        else if (options_.Global)
+        else if (options_.Switches.Global)
             buffer_->ApplyGlobalDefaults(buffer_->Globals());
     }
     buffer_->ClearTables();
@@ -638,7 +593,7 @@ void TMatrixWindow::closeEvent(QCloseEvent* event)
     platform::ui::guarded(this, [&] {
         if (tabs_->currentWidget() == optionsPage_) OptionsFromForm();
         if (!documents_->QueryClose()) return;
-        if (options_.LastEnteredCalculation) {
+        if (options_.Switches.LastCalc) {
             FormToRecord();  // periods out of range stop the close
             OptionsFromForm();
             documents_->SaveAutosave();
@@ -649,7 +604,6 @@ void TMatrixWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    auto& last = LastCalculation();
-    if (auto it = last.find(names_.Kind); it != last.end() && it->second == &buffer_->TransferRec()) last.erase(it);
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(event);
 }

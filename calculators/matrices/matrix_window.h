@@ -11,6 +11,7 @@
 #include "calculators/depreciation_business/depreciation_window.h"
 #include "calculators/matrices/matrix_buffers.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +32,6 @@ struct TMatrixWindowNames {
     std::array<const char*, 7> AmountPage;
     const char* OptionsPeriodStep;
     const char* OpenItem;
-    const char* SaveAsItem;
 };
 
 extern const TMatrixWindowNames kLoanMatrixNames, kFVMatrixNames, kAnnuityMatrixNames;
@@ -94,6 +94,7 @@ private:
     const TMatrixWindowNames& names_;
     QString title_;
     std::unique_ptr<TbufMatrix> buffer_;
+    TLastCalculation last_;  // this window as its kind's last calculation
     TMatrixTransferRec rec_;
     TMatrixOptionsRec options_;
     std::array<PageControls, 2> pages_;
@@ -101,7 +102,6 @@ private:
     QTabWidget* tabs_ = nullptr;
     QWidget* optionsPage_ = nullptr;
     TOpeningChoices choices_;
-    QWidget* localDefaults_ = nullptr;
     TcoNumEdit *oedDefaultRate_ = nullptr, *oedDefaultRateStep_ = nullptr, *oedDefaultPeriodStep_ = nullptr;
     QComboBox *cbxDefaultPYR_ = nullptr, *cbxDefaultCmpPYR_ = nullptr;
     QCheckBox* chkAssumeSingleDeposit_ = nullptr;

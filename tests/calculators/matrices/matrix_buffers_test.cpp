@@ -286,8 +286,7 @@ TEST_F(MatrixBufferTest, OptionsKeepTheirKeysAndRefuseGarbage)
     o.DefaultPeriodStep = 12;
     o.DefaultPaymentFrequency.Index = 3;
     o.DefaultCompounding.Index = 4;
-    o.LastEnteredCalculation = false, o.Defaults = true;
-    o.Local = true, o.Publishers = false;
+    o.Switches = {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false};
     b.SetOptionsRec(o);
     b.SaveOptions();
     EXPECT_EQ(store.v["DefaultlDefaultRateText"], 7.25);
@@ -299,7 +298,7 @@ TEST_F(MatrixBufferTest, OptionsKeepTheirKeysAndRefuseGarbage)
     TbufLoanMatrix other(&store);
     other.LoadOptions();
     EXPECT_EQ(other.OptionsRec().DefaultPaymentFrequency.Text, "Twice Monthly");
-    EXPECT_TRUE(other.OptionsRec().Local && other.OptionsRec().Defaults);
+    EXPECT_TRUE(other.OptionsRec().Switches.Local && other.OptionsRec().Switches.Defaults);
     other.ApplyLocalDefaults();
     EXPECT_FLOAT_EQ(other.TransferRec().AmountPage.Rate, 7.25f);
     EXPECT_EQ(other.TransferRec().PaymentPage.Compounding.Text, "Twice Monthly");
@@ -312,7 +311,7 @@ TEST_F(MatrixBufferTest, OptionsKeepTheirKeysAndRefuseGarbage)
     EXPECT_EQ(g.OptionsRec().DefaultPaymentFrequency.Index, 5);
     EXPECT_EQ(g.OptionsRec().DefaultCompounding.Index, 6);
     EXPECT_EQ(g.OptionsRec().DefaultRate, 0);
-    EXPECT_TRUE(g.OptionsRec().Publishers);
+    EXPECT_TRUE(g.OptionsRec().Switches.Publishers);
 }
 
 TEST_F(MatrixBufferTest, RecentFileWrittenOnlyWhenItChanges)

@@ -272,7 +272,7 @@ TEST_F(MatrixWindowTest, DocumentsOpenWithBothTablesAndRefuseOtherKinds)
     loanAmounts(w);
     const fs::path home = folder / "Data" / "Home.lmx";
     answerFiles(home);
-    w->findChild<QAction*>("SaveAs1")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator  - [Home.lmx]");
     ASSERT_TRUE(fs::exists(home));
 
@@ -303,7 +303,7 @@ TEST_F(MatrixWindowTest, DocumentsOpenWithBothTablesAndRefuseOtherKinds)
     // A failed save says so and keeps the window's document.
     messages.clear();
     answerFiles(folder / "no-such-folder" / "x.lmx");
-    other->findChild<QAction*>("SaveAs1")->trigger();
+    other->findChild<QAction*>("mniSaveAs")->trigger();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(other->windowTitle(), "Loan Matrix Calculator  - [Home.lmx]");
 
@@ -322,7 +322,7 @@ TEST_F(MatrixWindowTest, RecentFilesKeepFourAndTheAutosaveOpensTheNextWindow)
     loanPayments(w);
     for (int i = 1; i <= 5; ++i) {
         answerFiles(folder / "Data" / ("doc" + std::to_string(i) + ".lmx"));
-        w->findChild<QAction*>("SaveAs1")->trigger();
+        w->findChild<QAction*>("mniSaveAs")->trigger();
     }
     const auto& recent = w->Documents().State().Recent();
     EXPECT_EQ(fs::path(recent[0]).filename(), "doc5.lmx");
