@@ -33,6 +33,7 @@
 #include "calculators/loans/remain_bal_calc.h"
 #include "calculators/loans/savings_calc.h"
 #include "calculators/loans/sec_mortgage_calc.h"
+#include "calculators/matrices/matrix_window.h"
 #include "calculators/series/annuity_calc.h"
 #include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
@@ -75,6 +76,9 @@ void RegisterCalculators()
         {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
         {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
         {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
+        {"TcalcLoanMatrix", MakeCalculator<TcalcLoanMatrix>},
+        {"TcalcFVMatrix", MakeCalculator<TcalcFVMatrix>},
+        {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);

@@ -11,6 +11,7 @@
 
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 
 TCalculatorWindow::TCalculatorWindow(QWidget* owner, QString title, QString key, QString boundsKey, QSize designSize)
@@ -65,6 +66,13 @@ void TCalculatorWindow::AddWindowMenuItem(QMenu* windowsMenu)
         raise();
         activateWindow();
     });
+}
+
+QAction* TCalculatorWindow::AddResetSizeItem(QWidget* menu, const QString& objectName)
+{
+    QAction* item = platform::ui::addResetSizeAction(menu, this, designSize_.width(), designSize_.height());
+    item->setObjectName(objectName);
+    return item;
 }
 
 void TCalculatorWindow::closeEvent(QCloseEvent* event)

@@ -34,6 +34,14 @@ public:
     // Adds an item named after the caption whose click brings this window forward.
     void AddWindowMenuItem(QMenu* windowsMenu);
 
+    // The caption without a document: the title and the instance number ("IRR 1").
+    QString Caption() const { return title_ + ' ' + QString::number(args_.instance); }
+    // The size the window was designed at, which "Reset to default size" restores.
+    QSize DesignSize() const { return designSize_; }
+    // Adds "Reset to default size" to the menu (the window's Preferences menu, else its View or context
+    // menu) under objectName.
+    QAction* AddResetSizeItem(QWidget* menu, const QString& objectName = QStringLiteral("mnuResetToDefaultSize"));
+
     int InstanceNumber() const { return args_.instance; }
     const QString& SettingsSection() const { return key_; }
     QString BoundsSection() const { return boundsKey_ + QString::number(args_.instance); }

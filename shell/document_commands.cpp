@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "core/common_types_texts.h"
@@ -15,7 +16,9 @@
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/calculator_window.h"
 
 using platform::ui::Box;
 using platform::ui::BusyCursor;
@@ -47,10 +50,73 @@ void TDocumentCommands::setDialogAnswer(std::function<QString(bool, const QStrin
 }
 
 TDocumentCommands::TDocumentCommands(QWidget* window, QString title, TDocumentKind kind, Hooks hooks,
-                                     const std::string& settingsFolder, TAppInfoXML* store)
-    : QObject(window), window_(window), title_(std::move(title)), state_(std::move(kind), settingsFolder, store),
-      hooks_(std::move(hooks))
+                                     const std::string& settingsFolder, TAppInfoXML* store, Mode mode)
+    : QObject(window), window_(window), title_(std::move(title)), mode_(mode),
+      state_(std::move(kind), settingsFolder, store), hooks_(std::move(hooks))
 {
+}
+
+TDocumentCommands::TDocumentCommands(QWidget* window, TDocumentKind kind, Hooks hooks, TAutosaveFolder autosave,
+                                     TAppInfoXML* store, Mode mode)
+    : TDocumentCommands(window, QString(), std::move(kind), std::move(hooks), Folder(autosave), store, mode)
+{
+}
+
+std::string TDocumentCommands::Folder(TAutosaveFolder where)
+{
+    if (where == TAutosaveFolder::Data)
+        return dataFolder().toStdString();
+    return AppDataPath.empty() ? std::string(".") : AppDataPath.string();
+}
+
+QString TDocumentCommands::Title() const
+{
+    if (!title_.isEmpty())
+        return title_;
+    if (const auto* calculator = qobject_cast<const TCalculatorWindow*>(window_.data()))
+        return calculator->Caption();
+    return window_ ? window_->windowTitle() : QString();
+}
+
+QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
+{
+    QMenu* file = bar->addMenu(m.caption.isEmpty() ? QString::fromUtf8(_("File")) : m.caption);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto action = [&](const char* name, const QString& caption, const QKeySequence& key, std::function<void()> fn) {
+        return platform::ui::addGuardedAction(file, window_, name, caption, key, std::move(fn));
+    };
+    auto text = [](const QString& given, TCommonText fallback) { return given.isEmpty() ? q(CommonText(fallback)) : given; };
+    action(m.openName, text(m.openCaption, TCommonText::OpenDialog), m.openKey, [this, before = m.beforeOpen] {
+        if (before)
+            before();
+        OpenWithDialog();
+    });
+    if (m.afterOpen)
+        m.afterOpen(file);
+    action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey, [this, before = m.beforeSave] {
+        if (before)
+            before();
+        else if (hooks_.getInputs)
+            hooks_.getInputs();
+        SaveCommand();
+    });
+    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this, before = m.beforeSave] {
+        if (before)
+            before();
+        SaveAs();
+    });
+    if (m.afterSaveAs)
+        m.afterSaveAs(file);
+    action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);
+    InstallRecentItems(file, m.separatorName);
+    file->addSeparator();
+    action("mnuExit", text(m.exitCaption, TCommonText::Exit), m.exitKey, [this] {
+        if (window_)
+            window_->close();
+    });
+    if (m.drop)
+        InstallDrop();
+    return file;
 }
 
 void TDocumentCommands::InstallRecentItems(QMenu* fileMenu, const QString& separatorName)
@@ -110,9 +176,14 @@ bool TDocumentCommands::saveTo(const std::string& path)
 
 void TDocumentCommands::commit(const std::string& path)
 {
+    if (mode_ == Mode::Prompts) {
+        state_.SetModified(false);
+        emit documentCommitted();
+        return;
+    }
     state_.Committed(path);
     if (window_)
-        window_->setWindowTitle(q(state_.Caption(title_.toStdString())));
+        window_->setWindowTitle(q(state_.Caption(Title().toStdString())));
     RefreshRecentItems();
     emit documentCommitted();
 }
@@ -210,7 +281,9 @@ bool TDocumentCommands::OpenFile(const QString& path)
     }
     if (!ok) {
         platform::ui::ask(window_, Box::Error,
-                          q(CommonText(TCommonText::MsgUnsupportedVersion)) + QStringLiteral(" ") + path);
+                          hooks_.openError.isEmpty()
+                              ? q(CommonText(TCommonText::MsgUnsupportedVersion)) + QStringLiteral(" ") + path
+                              : hooks_.openError);
         return false;
     }
     commit(name);
@@ -219,7 +292,34 @@ bool TDocumentCommands::OpenFile(const QString& path)
 
 bool TDocumentCommands::SaveAutosave()
 {
+    if (mode_ == Mode::Prompts)
+        return true;
     if (hooks_.getInputs)
         hooks_.getInputs();
     return saveTo(state_.AutosaveName());
+}
+
+bool TDocumentCommands::OpenStartFile(const QString& document, const TStartSwitches& switches)
+{
+    if (!switches.LastCalc)
+        return false;
+    state_.LoadRecent();
+    RefreshRecentItems();
+    const QString path = document.isEmpty() ? q(state_.AutosaveName()) : document;
+    if (!QFileInfo(path).isFile())
+        return false;
+    // A start document that cannot be read leaves the window to its defaults, without a message.
+    bool ok = false;
+    try {
+        BusyCursor busy;
+        ok = hooks_.load && hooks_.load(path.toStdString());
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok)
+        return false;
+    commit(path.toStdString());
+    if (state_.IsAutosave(path.toStdString()) && window_)
+        window_->setWindowTitle(Title());
+    return true;
 }

@@ -8,15 +8,48 @@
 #include <functional>
 #include <string>
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "shell/document_state.h"
+#include "shell/start_switches.h"
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class QWidget;
+
+// Where a kind keeps its autosave document: the settings folder, or the data folder with the user's documents.
+enum class TAutosaveFolder { Settings, Data };
+
+// The File menu of a document calculator: Open, Save, Save As, Print, the four recent files and Exit. The
+// names and captions differ a little between the calculators' menus; the defaults are the common ones. The
+// window's own items go in their places through the two hooks, or after the menu is built.
+struct TFileMenu {
+    QString caption = {};      // the menu's text; "File" when empty
+    const char* openName = "mnuLoad";
+    QString openCaption = {};  // "&Open..." when empty
+    QKeySequence openKey = QKeySequence::Open;
+    QKeySequence saveKey = QKeySequence::Save;
+    QString printCaption = {};  // "&Print..." when empty
+    QKeySequence printKey = QKeySequence::Print;
+    QString exitCaption = {};   // "E&xit" when empty
+    QKeySequence exitKey = {};
+    QString separatorName = QStringLiteral("mniLine2");
+    // The first file dropped on the window opens as a document; off for a window that reads drops itself.
+    bool drop = true;
+    // Runs before Open from the menu (an import mode is put back).
+    std::function<void()> beforeOpen = {};
+    // Runs before Save and Save As (an edit still being typed is taken); Save takes the inputs (the hooks'
+    // getInputs) when none is given, Save As always takes them once a name was chosen.
+    std::function<void()> beforeSave = {};
+    std::function<void()> print = {};
+    // The window's own items after Open, and after Save As.
+    std::function<void(QMenu*)> afterOpen = {};
+    std::function<void(QMenu*)> afterSaveAs = {};
+};
 
 class TDocumentCommands : public QObject {
     Q_OBJECT
@@ -33,12 +66,31 @@ public:
         std::function<std::string()> assetText;
         // The question about unsaved changes in the calculator's own words; the suite's when empty.
         QString saveQuestion;
+        // The calculator's own message for a file it does not read (a dropped file of another kind); the
+        // suite's "unsupported version" when empty.
+        QString openError;
     };
 
+    // Documents: a document changes the caption, the recent files and the autosave. Prompts: the files hold a
+    // calculator's prompts and leave all three alone.
+    enum class Mode { Documents, Prompts };
+
     // window: the calculator window (its caption changes with the document); title: the caption before
-    // the document name.
+    // the document name - when empty, the calculator window's caption (title and instance number) at the
+    // moment the document is named, so a window may create its commands before its caption is set.
     TDocumentCommands(QWidget* window, QString title, TDocumentKind kind, Hooks hooks,
-                      const std::string& settingsFolder, TAppInfoXML* store);
+                      const std::string& settingsFolder, TAppInfoXML* store, Mode mode = Mode::Documents);
+    // The same with the kind's autosave folder.
+    TDocumentCommands(QWidget* window, TDocumentKind kind, Hooks hooks, TAutosaveFolder autosave,
+                      TAppInfoXML* store, Mode mode = Mode::Documents);
+
+    // The settings folder (the per-user application folder) or the data folder (its Data/ subfolder, or the
+    // documents folder the settings name).
+    static std::string Folder(TAutosaveFolder where);
+
+    // Builds the File menu on the bar (objectName mnuFile) over these commands; the recent items and (unless
+    // the menu says otherwise) the drop are installed with it.
+    QMenu* InstallFileMenu(QMenuBar* bar, const TFileMenu& menu);
 
     TDocumentState& State() { return state_; }
     const TDocumentState& State() const { return state_; }
@@ -65,7 +117,14 @@ public:
     // Reads and shows a document; true when it was read.
     bool OpenFile(const QString& path);
     // Writes the autosave document without touching caption, recent files or Modified; a failure is shown.
+    // Nothing is written for prompt files.
     bool SaveAutosave();
+    // The start document of a new window: only under "Last entered calculation", the document handed over
+    // (or the autosave document) is opened when it exists; the recent files are read first. The autosave
+    // document leaves the caption without a name. True when a document was opened.
+    bool OpenStartFile(const QString& document, const TStartSwitches& switches);
+    // The caption without a document name.
+    QString Title() const;
 
     void MarkModified() { state_.SetModified(true); }
     // Refreshes the recent-file items after the list was read again.
@@ -84,6 +143,7 @@ private:
 
     QPointer<QWidget> window_;
     QString title_;
+    Mode mode_ = Mode::Documents;
     TDocumentState state_;
     Hooks hooks_;
     QPointer<QAction> separator_;

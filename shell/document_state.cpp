@@ -1,6 +1,8 @@
 // Document state of the document calculators.
 #include "shell/document_state.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "shell/app_info_xml.h"
@@ -12,6 +14,13 @@ namespace {
 std::string fileNameOf(std::string_view path) { return fs::path(std::string(path)).filename().string(); }
 
 bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 std::string recentKey(int index) { return "RecentFileName" + std::to_string(index + 1); }
 
@@ -55,7 +64,7 @@ std::string TDocumentState::AutosaveName() const { return (folder_ / AutosaveFil
 
 bool TDocumentState::IsAutosave(std::string_view path) const
 {
-    return !path.empty() && fileNameOf(path) == AutosaveFileName();
+    return !path.empty() && sameWithoutCase(fileNameOf(path), AutosaveFileName());
 }
 
 std::string TDocumentState::ProposedName(std::string_view assetText) const

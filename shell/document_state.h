@@ -15,6 +15,7 @@ struct TDocumentKind {
     std::string ext;          // without the dot: "sld"
     std::string description;  // the open dialog's type name: "SL Depreciation (*.sld)"
     std::string section;      // settings section holding RecentFileName1..4
+    std::string autosave = {};  // the autosave document's name; "Last.<ext>" when empty
 };
 
 class TDocumentState {
@@ -27,9 +28,9 @@ public:
     const TDocumentKind& Kind() const { return kind_; }
     // The full name of the autosave document.
     std::string AutosaveName() const;
-    // The bare autosave name, "Last.<ext>".
-    std::string AutosaveFileName() const { return "Last." + kind_.ext; }
-    // Whether the file name (without folder) is exactly the autosave name.
+    // The bare autosave name: the kind's own, else "Last.<ext>".
+    std::string AutosaveFileName() const { return kind_.autosave.empty() ? "Last." + kind_.ext : kind_.autosave; }
+    // Whether the file name (without folder) is the autosave name, compared without regard to case.
     bool IsAutosave(std::string_view path) const;
 
     bool FileKnown() const { return fileKnown_; }

@@ -38,9 +38,6 @@
 using platform::ui::q;
 using platform::ui::qtr;
 
-namespace {
-}  // namespace
-
 TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
 {
     auto* e = new TcoNumEdit;
@@ -122,61 +119,9 @@ void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::fu
     });
 }
 
-QGroupBox* NamedGroup(const char* name, const QString& caption)
-{
-    auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<void()>& onToggle)
-{
-    TOpeningChoices c;
-    auto radio = [&](const char* name, TCommonText caption) {
-        auto* rb = new QRadioButton(T(caption));
-        rb->setObjectName(QString::fromLatin1(name));
-        QObject::connect(rb, &QRadioButton::toggled, context, [onToggle] { onToggle(); });
-        return rb;
-    };
-    c.Opens = NamedGroup("gbxOpenUses", T(TCommonText::OptWhenOpens));
-    auto* opens = new QVBoxLayout(c.Opens);
-    c.LastCalc = radio("rbLastCalc", TCommonText::OptLastCalc);
-    c.Defaults = radio("rbDefaults", TCommonText::OptDefaults);
-    opens->addWidget(c.LastCalc);
-    opens->addWidget(c.Defaults);
-    c.DefaultsGroup = NamedGroup("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(c.DefaultsGroup);
-    c.Local = radio("rbLocal", TCommonText::OptLocal);
-    c.Global = radio("rbGlobal", TCommonText::OptGlobal);
-    c.Publisher = radio("rbPublisher", TCommonText::OptPublishers);
-    for (QRadioButton* rb : {c.Local, c.Global, c.Publisher})
-        defaults->addWidget(rb);
-    return c;
-}
-
-void TOpeningChoices::Show(const Flags& f) const
-{
-    (f.LastCalc ? LastCalc : Defaults)->setChecked(true);
-    (f.Local ? Local : f.Global ? Global : Publisher)->setChecked(true);
-}
-
-TOpeningChoices::Flags TOpeningChoices::Read() const
-{
-    return {LastCalc->isChecked(), Defaults->isChecked(), Local->isChecked(), Global->isChecked(),
-            Publisher->isChecked()};
-}
-
-void TOpeningChoices::Enable(QWidget* localDefaults) const
-{
-    const bool defaults = Defaults->isChecked();
-    DefaultsGroup->setEnabled(defaults);
-    if (localDefaults)
-        localDefaults->setEnabled(defaults && Local->isChecked());
-}
-
 // ---------------------------------------------------------------------------------------------------------
 TDepreciationWindow::TDepreciationWindow(QWidget* owner, const QString& title, const QString& section, QSize designSize)
-    : TCalculatorWindow(owner, title, section, section, designSize)
+    : TCalculatorWindow(owner, title, section, section, designSize), last_(section.toStdString())
 {
     if (AppInfo) {
         const std::string sec = section.toStdString();
@@ -247,20 +192,11 @@ void TDepreciationWindow::PlaceHeadings(int columns)
 QPushButton* TDepreciationWindow::AddButton(QBoxLayout* box, const char* name, const QString& caption,
                                             const QString& hint, int help, std::function<void()> command)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    if (help)
-        platform::ui::setHelpContext(b, help);
-    if (command)
-        connect(b, &QPushButton::clicked, this, [this, command] { platform::ui::guarded(this, command); });
-    box->addWidget(b);
-    return b;
+    return AddCommandButton(box, this, name, caption, hint, help, std::move(command));
 }
 
 void TDepreciationWindow::InstallDocuments(const std::string& extension, const std::string& description,
-                                           const std::string& section, QSize defaultSize, QPushButton* save,
-                                           QPushButton* open)
+                                           const std::string& section, QPushButton* save, QPushButton* open)
 {
     TDocumentCommands::Hooks hooks;
     hooks.getInputs = [this] { GetInputs(); };
@@ -275,29 +211,21 @@ void TDepreciationWindow::InstallDocuments(const std::string& extension, const s
         auto* asset = findChild<QLineEdit*>(QStringLiteral("oedAsset"));
         return asset ? asset->text().toStdString() : std::string();
     };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, windowTitle(), {extension, description, section}, std::move(hooks), folder,
-                                       AppInfo.get());
+    documents_ = new TDocumentCommands(this, {extension, description, section}, std::move(hooks),
+                                       TAutosaveFolder::Settings, AppInfo.get());
     auto saveCommand = [this] {
         GetInputs();
         documents_->SaveCommand();
     };
     auto openCommand = [this] { documents_->OpenWithDialog(); };
-    QMenu* file = menuBar()->addMenu(qtr("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    auto action = [&](const char* name, const QString& caption, QKeySequence key, std::function<void()> fn) {
-        platform::ui::addGuardedAction(file, this, name, caption, key, std::move(fn));
-    };
-    action("mnuOpen", T(TCommonText::OpenDialog), QKeySequence::Open, openCommand);
-    action("mnuSave", T(TCommonText::Save), QKeySequence::Save, saveCommand);
-    action("mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
-    action("mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file);
-    file->addSeparator();
-    action("mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { QWidget::close(); });
+    TFileMenu fileMenu;
+    fileMenu.caption = qtr("&File");
+    fileMenu.openName = "mnuOpen";
+    fileMenu.separatorName = QStringLiteral("mniLine9");
+    fileMenu.print = [this] { btnPrintClick(); };
+    documents_->InstallFileMenu(menuBar(), fileMenu);
     QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
-    platform::ui::addResetSizeAction(prefs, this, defaultSize.width(), defaultSize.height());
-    documents_->InstallDrop();
+    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
     if (save)
         connect(save, &QPushButton::clicked, this, [this, saveCommand] { platform::ui::guarded(this, saveCommand); });
     if (open)

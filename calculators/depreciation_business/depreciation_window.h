@@ -13,6 +13,7 @@
 
 #include "calculators/depreciation_business/depreciation_buffers.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 #include "shell/window_utils_widgets.h"
 
 class QBoxLayout;
@@ -44,26 +45,6 @@ int16_t WholePercent(long double value);
 // choices kept), each guarded against errors.
 void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::function<void()> arriving,
                    std::function<void()> leaving);
-// A group box captioned with the text framed by one blank on each side.
-QGroupBox* NamedGroup(const char* name, const QString& caption);
-
-// The Options page's two groups: how a new window starts (gbxOpenUses: rbLastCalc, rbDefaults) and where its
-// defaults come from (gbxDefaults: rbLocal, rbGlobal, rbPublisher).
-struct TOpeningChoices {
-    struct Flags {
-        bool LastCalc = true, Defaults = false, Local = false, Global = false, Publisher = true;
-    };
-    QRadioButton *LastCalc = nullptr, *Defaults = nullptr, *Local = nullptr, *Global = nullptr, *Publisher = nullptr;
-    QGroupBox *Opens = nullptr, *DefaultsGroup = nullptr;
-
-    // onToggle runs on every choice (context: the window the connections belong to).
-    static TOpeningChoices Build(QObject* context, const std::function<void()>& onToggle);
-    void Show(const Flags& flags) const;
-    Flags Read() const;
-    // The defaults group is enabled with "Defaults", the local defaults with "Defaults" and "Local".
-    void Enable(QWidget* localDefaults) const;
-};
-
 class TDepreciationWindow : public TCalculatorWindow {
     Q_OBJECT
 public:
@@ -104,7 +85,7 @@ protected:
     // The document commands for the extension and the File and Preferences menus; the Save and Open
     // buttons, when given, run the same commands.
     void InstallDocuments(const std::string& extension, const std::string& description, const std::string& section,
-                          QSize defaultSize, QPushButton* save = nullptr, QPushButton* open = nullptr);
+                          QPushButton* save = nullptr, QPushButton* open = nullptr);
     // Marks the schedule stale and the window modified when an input changes, not while it fills itself.
     void WatchInput(TcoNumEdit* edit);
     void WatchInput(QWidget* field);
@@ -113,6 +94,8 @@ protected:
     void InputChanged();
     // Every input is being set by the window itself while this is true.
     bool showing_ = false;
+    // The window of the kind (settings section) that calculated last.
+    TLastCalculation last_;
 
     void OpenDocument(const QString& path) override;
     void closeEvent(QCloseEvent* event) override;

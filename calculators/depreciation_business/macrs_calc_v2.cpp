@@ -45,8 +45,6 @@ const QSize kDefaultSize(560, 640);
 // The Help buttons' topics: the calculator, its 179 page, and the options page.
 constexpr int kHelpCalculator = 303, kHelp179 = 6930, kHelpOptions = 301;
 
-// The inputs of the MACRS window that calculated last; a window opening meanwhile starts from them.
-const TMacrsInputs* gLastMacrs = nullptr;
 
 QComboBox* NamedCombo(const char* name, const TNameArray& items)
 {
@@ -218,7 +216,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     options->setObjectName(QStringLiteral("pgOptions"));
     platform::ui::setHelpContext(options, kHelpOptions);
     choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* localLayout = new QFormLayout(gbxLocalDefaults_);
     pedDefaultBusinessUsePct_ = DepNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
@@ -242,9 +240,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     platform::ui::setHelpContext(cbxDefaultIRSConvention_, 253);
     RefuseBusinessUseAbove100(pedDefaultBusinessUsePct_);
     auto* optLayout = new QVBoxLayout(options);
-    optLayout->addWidget(choices_.Opens);
-    optLayout->addWidget(choices_.DefaultsGroup);
-    optLayout->addWidget(gbxLocalDefaults_);
+    choices_.AddTo(optLayout);
     optLayout->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     // Leaving the Options page keeps its choices; arriving shows them as stored.
@@ -254,7 +250,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    InstallDocuments("mac", _("MACRS (*.mac)"), "MACRS", kDefaultSize, save, open);
+    InstallDocuments("mac", _("MACRS (*.mac)"), "MACRS", save, open);
     platform::ui::setHelpContext(this, kHelpCalculator);
 
     for (TcoNumEdit* e : {oedBusinessUse_, oedBookValue_, oedRecoveryPeriod_, oedDeduction179_})
@@ -268,11 +264,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     Show179();
 }
 
-TcalcMACRS_v2::~TcalcMACRS_v2()
-{
-    if (gLastMacrs == &buffer_->Data())
-        gLastMacrs = nullptr;
-}
+TcalcMACRS_v2::~TcalcMACRS_v2() = default;
 
 void TcalcMACRS_v2::InitInstance(const TInstanceArgs& args)
 {
@@ -284,8 +276,8 @@ void TcalcMACRS_v2::InitInstance(const TInstanceArgs& args)
 void TcalcMACRS_v2::ApplyStartValues()
 {
     const TMacrsOptions& o = buffer_->Options();
-    if (gLastMacrs) {
-        buffer_->SetData(*gLastMacrs);
+    if (const auto* other = last_.Other<TMacrsInputs>()) {
+        buffer_->SetData(*other);
     } else if (o.LastEnteredCalculation && AppInfo) {
         buffer_->LoadLastCalc(*AppInfo);
         Documents().State().LoadRecent();
@@ -326,7 +318,7 @@ void TcalcMACRS_v2::SaveOptionsPage()
     o.Defaults = f.Defaults;
     o.Local = f.Local;
     o.Global = f.Global;
-    o.Publishers = f.Publisher;
+    o.Publishers = f.Publishers;
     o.DefaultBusinessUsePct = WholePercent(pedDefaultBusinessUsePct_->NumericValue());
     o.DefaultDepreciationMethod = cbxDefaultDepreciationMthd_->currentIndex();
     o.DefaultIRSConvention = cbxDefaultIRSConvention_->currentIndex();
@@ -412,7 +404,7 @@ void TcalcMACRS_v2::btnCalcClick()
     buffer_->Calculate();
     ShowInputs();
     ShowSchedule();
-    gLastMacrs = &buffer_->Data();
+    last_.Set(&buffer_->Data());
 }
 
 void TcalcMACRS_v2::btnResetClick()
@@ -465,8 +457,7 @@ void TcalcMACRS_v2::btnPrint179Click()
 void TcalcMACRS_v2::StoreOnClose()
 {
     // New windows follow their options again once this one is closed.
-    if (gLastMacrs == &buffer_->Data())
-        gLastMacrs = nullptr;
+    last_.Withdraw();
     SaveOptionsPage();
     if (AppInfo && buffer_->Options().LastEnteredCalculation)
         buffer_->SaveLastCalc(*AppInfo);

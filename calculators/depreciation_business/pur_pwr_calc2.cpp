@@ -46,8 +46,6 @@ const QSize kDefaultSize(671, 511);
 constexpr int kHelp = 273;
 constexpr int kPairs = 3;
 
-// The inputs of the purchasing-power window that calculated last; a window opening meanwhile starts from them.
-const TPurPwrValues* gLastPurPwr = nullptr;
 
 int CurrentYear() { return QDate::currentDate().year(); }
 
@@ -195,16 +193,14 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* localLayout = new QFormLayout(gbxLocalDefaults_);
     oedDefaultFirstYear_ = DepNumEdit("oedDefaultFirstYear", 4, 0, false);
     oedDefaultLastYear_ = DepNumEdit("oedDefaultLastYear", 4, 0, false);
     localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
     localLayout->addRow(qtr(N_("Default Last Year:")), oedDefaultLastYear_);
     auto* optLayout = new QVBoxLayout(options);
-    optLayout->addWidget(choices_.Opens);
-    optLayout->addWidget(choices_.DefaultsGroup);
-    optLayout->addWidget(gbxLocalDefaults_);
+    choices_.AddTo(optLayout);
     optLayout->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     OnOptionsPage(
@@ -226,28 +222,16 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         grid_->setCurrentCell(1, 1);
         return true;
     };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, windowTitle(), {"pwr", _("Purchase Power (*.pwr)"), section},
-                                       std::move(docHooks), folder, AppInfo.get());
+    documents_ = new TDocumentCommands(this, {"pwr", _("Purchase Power (*.pwr)"), section}, std::move(docHooks),
+                                       TAutosaveFolder::Settings, AppInfo.get());
     auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
-    QMenu* file = menuBar()->addMenu(qtr(N_("File")));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        FormToBuffer();
-        documents_->SaveCommand();
-    });
-    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] {
-        FormToBuffer();
-        documents_->SaveAs();
-    });
-    file->addSeparator();
-    action(file, "mnuPrint", qtr(N_("Print")), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
-    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { close(); });
+    TFileMenu fileMenu;
+    fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
+    fileMenu.printCaption = qtr(N_("Print"));
+    fileMenu.print = [this] { btnPrintClick(); };
+    documents_->InstallFileMenu(menuBar(), fileMenu);
     QMenu* prefs = menuBar()->addMenu(qtr(N_("Preferences")));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
     mnuTabSetting_ =
@@ -260,7 +244,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         });
     mnuTabSetting_->setCheckable(true);
     mnuTabSetting_->setChecked(grid_->options().tabCellToCell);
-    platform::ui::addResetSizeAction(prefs, this, kDefaultSize.width(), kDefaultSize.height());
+    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
     action(prefs, "mnuClearcashflows", qtr(N_("Clear inflation rates...")), QKeySequence(), [this] {
         if (platform::ui::ask(this, platform::ui::Box::Warning,
                               qtr(N_("This will set inflation rates to '0'.\n\nContinue?")),
@@ -275,7 +259,6 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     });
     action(menuBar()->addMenu(T(TCommonText::Help)), "mnuHelp", T(TCommonText::Help), QKeySequence(),
            [] { platform::ui::HelpService::instance().showContext(kHelp); });
-    documents_->InstallDrop();
     platform::ui::setHelpContext(this, kHelp);
 
     connect(oedPV_, &TEzNumEd::OnChange, this, [this] {
@@ -297,11 +280,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     BufferToForm();
 }
 
-TcalcPurPwr::~TcalcPurPwr()
-{
-    if (gLastPurPwr == &buffer_->Data())
-        gLastPurPwr = nullptr;
-}
+TcalcPurPwr::~TcalcPurPwr() = default;
 
 void TcalcPurPwr::InitInstance(const TInstanceArgs& args)
 {
@@ -315,8 +294,8 @@ void TcalcPurPwr::InitInstance(const TInstanceArgs& args)
 void TcalcPurPwr::ApplyStartValues(const QString& document)
 {
     const TPurPwrOptions& o = buffer_->Options();
-    if (gLastPurPwr) {
-        buffer_->SetData(*gLastPurPwr);
+    if (const auto* other = last_.Other<TPurPwrValues>()) {
+        buffer_->SetData(*other);
     } else if (o.LastCalc) {
         documents_->State().LoadRecent();
         documents_->RefreshRecentItems();
@@ -413,7 +392,7 @@ void TcalcPurPwr::btnCalcClick()
     FormToBuffer();
     buffer_->Calculate();
     BufferToForm();
-    gLastPurPwr = &buffer_->Data();
+    last_.Set(&buffer_->Data());
 }
 
 void TcalcPurPwr::btnPrintClick()
@@ -480,7 +459,7 @@ void TcalcPurPwr::SaveOptionsPage()
     o.Defaults = f.Defaults;
     o.Local = f.Local;
     o.Global = f.Global;
-    o.Publisher = f.Publisher;
+    o.Publisher = f.Publishers;
     o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
     o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
     buffer_->SetOptions(o);
@@ -512,7 +491,6 @@ void TcalcPurPwr::closeEvent(QCloseEvent* event)
             documents_->SaveAutosave();
         }
     });
-    if (gLastPurPwr == &buffer_->Data())
-        gLastPurPwr = nullptr;
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(event);
 }

@@ -62,6 +62,7 @@ private:
                *oedActualValue_ = nullptr, *oedDefaultFirstYear_ = nullptr, *oedDefaultLastYear_ = nullptr;
     platform::ui::StringGrid* grid_ = nullptr;
     TOpeningChoices choices_;
+    TLastCalculation last_{SettingsSection().toStdString()};
     QGroupBox* gbxLocalDefaults_ = nullptr;
     QAction* mnuTabSetting_ = nullptr;
     int firstIndex_ = 0;  // the table entry of the first year

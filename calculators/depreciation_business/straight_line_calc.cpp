@@ -58,10 +58,6 @@ TKindTexts TextsOf(TClassicMethod m)
     return {"", "", 0};
 }
 
-// Inputs of the window that calculated last, one per method: a window that opens while another shows a
-// calculation starts from its inputs.
-const TClassicDepInputs* gLastCalc[3] = {nullptr, nullptr, nullptr};
-
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
@@ -135,14 +131,11 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
     choices_ = TOpeningChoices::Build(this, [] {});
-    auto* local = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
-    auto* localLayout = new QFormLayout(local);
+    auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     oedDefaultPercent_ =
         DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     localLayout->addRow(q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
-    opt->addWidget(choices_.Opens);
-    opt->addWidget(choices_.DefaultsGroup);
-    opt->addWidget(local);
+    choices_.AddTo(opt);
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     const TClassicDepOptions& o = buffer_->Options();
@@ -151,7 +144,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    InstallDocuments(buffer_->Extension(), _(texts.description), buffer_->Section(), QSize(520, 560), save, open);
+    InstallDocuments(buffer_->Extension(), _(texts.description), buffer_->Section(), save, open);
     platform::ui::addGuardedAction(menuBar()->addMenu(T(TCommonText::Help)), this, "mnuHelp", T(TCommonText::Help),
                                    QKeySequence(), [help] { platform::ui::HelpService::instance().showContext(help); });
 
@@ -174,12 +167,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     ShowInputs();
 }
 
-TcalcClassicDep::~TcalcClassicDep()
-{
-    const int m = static_cast<int>(buffer_->Method());
-    if (gLastCalc[m] == &buffer_->Data())
-        gLastCalc[m] = nullptr;
-}
+TcalcClassicDep::~TcalcClassicDep() = default;
 
 void TcalcClassicDep::InitInstance(const TInstanceArgs& args)
 {
@@ -190,10 +178,9 @@ void TcalcClassicDep::InitInstance(const TInstanceArgs& args)
 
 void TcalcClassicDep::ApplyStartValues()
 {
-    const int m = static_cast<int>(buffer_->Method());
     const TClassicDepOptions& o = buffer_->Options();
-    if (gLastCalc[m]) {
-        buffer_->SetData(*gLastCalc[m]);
+    if (const auto* other = last_.Other<TClassicDepInputs>()) {
+        buffer_->SetData(*other);
     } else if (o.LastEnteredCalculation && AppInfo) {
         buffer_->LoadLastCalc(*AppInfo);
         Documents().State().LoadRecent();
@@ -242,7 +229,7 @@ void TcalcClassicDep::btnCalcClick()
     buffer_->Calculate();
     ShowInputs();
     ShowSchedule();
-    gLastCalc[static_cast<int>(buffer_->Method())] = &buffer_->Data();
+    last_.Set(&buffer_->Data());
 }
 
 void TcalcClassicDep::btnResetClick()
@@ -258,16 +245,14 @@ void TcalcClassicDep::btnUndoClick() { ShowInputs(); }
 void TcalcClassicDep::StoreOnClose()
 {
     // New windows follow their options again once this one is closed.
-    const int m = static_cast<int>(buffer_->Method());
-    if (gLastCalc[m] == &buffer_->Data())
-        gLastCalc[m] = nullptr;
+    last_.Withdraw();
     TClassicDepOptions o = buffer_->Options();
     const TOpeningChoices::Flags f = choices_.Read();
     o.LastEnteredCalculation = f.LastCalc;
     o.Defaults = f.Defaults;
     o.Local = f.Local;
     o.Global = f.Global;
-    o.Publishers = f.Publisher;
+    o.Publishers = f.Publishers;
     o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
     buffer_->SetOptions(o);
     if (AppInfo) {

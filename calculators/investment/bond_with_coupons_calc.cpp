@@ -76,13 +76,6 @@ std::function<TDateTime()>& Clock()
 
 TDateTime Today() { return Clock() ? Clock()() : ::TodayDate(); }
 
-// The buffer of the bond window that calculated last: a bond window opening meanwhile starts from it.
-const TbufBondWithCoupons*& LastCalc()
-{
-    static const TbufBondWithCoupons* last = nullptr;
-    return last;
-}
-
 // What a second window takes over from the first: the bond and its results, but not the issue date, the
 // check boxes, the concession, the priced-to-call, the coupon amounts, the after-tax yields, the fee, the
 // details or the days text, which stay the window's own.
@@ -195,20 +188,14 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
         ShowValues();
         return true;
     };
-    documents_ = new TDocumentCommands(this, windowTitle(),
-                                       {"bwc", _("Bond With Coupons Calculator (*.bwc)"), kSection}, std::move(hooks),
-                                       AppDataPath.empty() ? std::string(".") : AppDataPath.string(), AppInfo.get());
+    documents_ = new TDocumentCommands(this, {"bwc", _("Bond With Coupons Calculator (*.bwc)"), kSection},
+                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
     BuildMenus();
-    documents_->InstallDrop();
     ui::setHelpContext(this, kHelpCalculator);
     ui::KeyPreview::enterMovesToNextField(this);
 }
 
-TcalcBondWithCoupons::~TcalcBondWithCoupons()
-{
-    if (LastCalc() == buffer_.get())
-        LastCalc() = nullptr;
-}
+TcalcBondWithCoupons::~TcalcBondWithCoupons() = default;
 
 void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
 {
@@ -402,13 +389,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     // The buttons.
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption, const QString& hint, int help, auto fn) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        ui::setHelpContext(b, help);
-        connect(b, &QPushButton::clicked, this, [this, fn] { ui::guarded(this, fn); });
-        buttons->addWidget(b);
-        return b;
+        return AddCommandButton(buttons, this, name, caption, hint, help, fn);
     };
     button("btnRates", qtr("Tax Rates"), QString(), kHelpCalculator, [this] { btnRatesClick(); });
     button("btnPrint", T(TCommonText::Print), T(TCommonText::HintPrint), 26, [this] { btnPrintClick(); });
@@ -438,13 +419,6 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
         opt->addWidget(g);
         return g;
     };
-    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
-        auto* r = new QRadioButton(T(caption));
-        r->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this] { EnableOptionControls(); });
-        return r;
-    };
     auto numEdit = [&](const char* name, Kind kind, int digits, int decimals) {
         TFixedIncomeField f;
         f.kind = kind;
@@ -454,15 +428,9 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
         f.help = kHelpOptions;
         return qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
     };
-    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
-    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
-    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
-    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(gbxDefaults_);
-    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
-    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
-    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
-    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    choices_.AddTo(opt);
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* local = new QFormLayout(gbxLocalDefaults_);
     oedDefaultRate_ = numEdit("oedDefaultRate", Kind::Rate, 3, 4);
     oedDefaultRedemption_ = numEdit("oedDefaultRedemption", Kind::Amount, 9, 2);
@@ -484,26 +452,16 @@ void TcalcBondWithCoupons::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
         return ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
-    QMenu* file = menuBar()->addMenu(qtr("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    });
-    action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] {
-        GetInputs();
-        documents_->SaveAs();
-    });
-    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
+    TFileMenu fileMenu;
+    fileMenu.caption = qtr("&File");
+    fileMenu.print = [this] { btnPrintClick(); };
     // Esc itself closes the window through its Close button.
-    action(file, "mnuExit", T(TCommonText::Exit) + QStringLiteral("\tEsc"), QKeySequence(), [this] { this->close(); });
+    fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
+    documents_->InstallFileMenu(menuBar(), fileMenu);
 
     QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    ui::addResetSizeAction(prefs, this, kWidth, kHeight)->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+    AddResetSizeItem(prefs);
     action(prefs, "mnuTaxRates", qtr("Set Tax Rates..."), QKeySequence(), [this] { btnRatesClick(); });
     action(prefs, "mnuOptionalFields", qtr("Optional Details..."), QKeySequence(), [this] { mnuOptionalFieldsClick(); });
     mnuCouponInterestOption_ = action(prefs, "mnuCouponInterestOption", qtr("Show coupon interest per bond"),
@@ -535,7 +493,7 @@ void TcalcBondWithCoupons::InitInstance(const TInstanceArgs& args)
 
 void TcalcBondWithCoupons::StartValues()
 {
-    if (const TbufBondWithCoupons* other = LastCalc(); other && other != buffer_.get()) {
+    if (const auto* other = last_.Other<TbufBondWithCoupons>()) {
         CopyLastCalc(other->TransferRec, buffer_->TransferRec);
         return;
     }
@@ -780,8 +738,7 @@ void TcalcBondWithCoupons::LoadOptionsPage()
 {
     buffer_->LoadOptions(kSection);
     const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    (o.LastCalc ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     Select(cbxDefaultFrequency_, o.DefaultFrequency);
@@ -793,11 +750,12 @@ void TcalcBondWithCoupons::LoadOptionsPage()
 void TcalcBondWithCoupons::SaveOptionsPage()
 {
     TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    o.LastCalc = rbLastCalc_->isChecked();
-    o.Defaults = rbDefaults_->isChecked();
-    o.Local = rbLocal_->isChecked();
-    o.Global = rbGlobal_->isChecked();
-    o.Publisher = rbPublisher_->isChecked();
+    const TStartSwitches f = choices_.Read();
+    o.LastCalc = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publisher = f.Publishers;
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     o.DefaultFrequency = cbxDefaultFrequency_->currentIndex();
@@ -809,9 +767,7 @@ void TcalcBondWithCoupons::SaveOptionsPage()
 
 void TcalcBondWithCoupons::EnableOptionControls()
 {
-    const bool defaults = rbDefaults_->isChecked();
-    gbxDefaults_->setEnabled(defaults);
-    gbxLocalDefaults_->setEnabled(defaults && rbLocal_->isChecked());
+    choices_.Enable();
 }
 
 void TcalcBondWithCoupons::btnCalcClick()
@@ -848,7 +804,7 @@ void TcalcBondWithCoupons::btnCalcClick()
     ShowValues();
     if (pages_->currentIndex() == 0 && t.YieldMaturityValue < 0.000001L && premium)
         ui::ask(this, ui::Box::Information, NegativeYieldNote());
-    LastCalc() = buffer_.get();
+    last_.Set(buffer_.get());
     markerColour_ = 1;
     ShowSolvedMarker();
 }
@@ -981,7 +937,6 @@ void TcalcBondWithCoupons::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (LastCalc() == buffer_.get())
-        LastCalc() = nullptr;
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(e);
 }

@@ -14,6 +14,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "platform/types.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QAction;
 class QCheckBox;
@@ -89,9 +90,9 @@ private:
     QLabel *lDays_ = nullptr, *lAsteriskCP_ = nullptr, *lAsteriskCY_ = nullptr;
     QAction* mnuCouponInterestOption_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
-                 *rbPublisher_ = nullptr;
-    QWidget *gbxDefaults_ = nullptr, *gbxLocalDefaults_ = nullptr;
+    TOpeningChoices choices_;
+    QWidget* gbxLocalDefaults_ = nullptr;
+    TLastCalculation last_{SettingsSection().toStdString()};
     int markerColour_ = 0;
     bool quiet_ = false;
 };

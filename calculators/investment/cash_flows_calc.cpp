@@ -142,20 +142,14 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------
-std::map<QString, TcalcCashFlowsBase*>& TcalcCashFlowsBase::LastCalc()
-{
-    static std::map<QString, TcalcCashFlowsBase*> last;
-    return last;
-}
-
 void TcalcCashFlowsBase::setFileAnswer(std::function<QString(bool, const QString&)> answer)
 {
     FileAnswer() = std::move(answer);
 }
 
 TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer)
-    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, QSize(648, 578)), texts_(std::move(texts)),
-      buffer_(buffer)
+    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, QSize(648, 578)),
+      last_(texts.section.toStdString()), texts_(std::move(texts)), buffer_(buffer)
 {
     lastConfirmedStartDate_ = ::TodayDate();
     if (AppInfo) {
@@ -168,9 +162,6 @@ TcalcCashFlowsBase::~TcalcCashFlowsBase()
 {
     if (grid_)
         grid_->setHooks(nullptr);
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
-        last.erase(it);
 }
 
 QWidget* TcalcCashFlowsBase::Control(const char* name) const
@@ -250,31 +241,25 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     }
     outer->addWidget(grid_, 1);
 
-    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, auto fn) {
-        auto* b = new QPushButton(T(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(T(hint));
-        ui::setHelpContext(b, help);
-        connect(b, &QPushButton::clicked, this, [this, fn] { ui::guarded(this, [&] { fn(); }); });
-        return b;
-    };
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); }));
-    row1->addWidget(button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); }));
-    row1->addWidget(button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
+    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, auto fn) {
+        return AddCommandButton(row1, this, name, caption, hint, help, fn);
+    };
+    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
         FormToTransferRec();
         documents_->SaveCommand();
-    }));
-    row1->addWidget(button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] {
+    });
+    button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] {
         buffer_.ImportMode = 0;
         documents_->OpenWithDialog();
-    }));
-    row1->addWidget(button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); }));
-    row1->addWidget(button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); }));
+    });
+    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
     row1->addStretch(1);
-    QPushButton* calcButton = button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
-    row1->addWidget(calcButton);
-    row1->addWidget(button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { btnHelpClick(); }));
+    button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { btnHelpClick(); });
     auto* close = new QPushButton(T(TCommonText::Close));
     close->setObjectName(QStringLiteral("btnClose"));
     close->setToolTip(T(TCommonText::HintClose));
@@ -296,28 +281,9 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    auto group = [&](const char* name, const QString& caption) {
-        auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
-        g->setObjectName(QString::fromLatin1(name));
-        opt->addWidget(g);
-        return g;
-    };
-    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
-        auto* r = new QRadioButton(T(caption));
-        r->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this] { UpdateOptionsPage(); });
-        return r;
-    };
-    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
-    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
-    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
-    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(gbxDefaults_);
-    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
-    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
-    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
-    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionsPage(); });
+    choices_.AddTo(opt);
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* local = new QFormLayout(gbxLocalDefaults_);
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
@@ -374,32 +340,24 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         TakeStartDate();
         return true;
     };
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, windowTitle(),
+    documents_ = new TDocumentCommands(this,
                                        {texts_.ext, (texts_.description + QStringLiteral(" (*.") + q(texts_.ext) + ')').toStdString(),
                                         texts_.section.toStdString()},
-                                       std::move(hooks), folder, AppInfo.get());
+                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
     auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
         return ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
-    QMenu* file = menuBar()->addMenu(qtr("File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] {
-        buffer_.ImportMode = 0;
-        documents_->OpenWithDialog();
-    });
-    action(file, "mnuFileImport", qtr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        FormToTransferRec();
-        documents_->SaveCommand();
-    });
-    action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] { documents_->SaveAs(); });
-    action(file, "FileExport1", qtr("File Export..."),
-           texts_.exportShortcut ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence(), [this] { FileExportClick(); });
-    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
-    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { this->close(); });
+    TFileMenu fileMenu;
+    fileMenu.beforeOpen = [this] { buffer_.ImportMode = 0; };
+    fileMenu.afterOpen = [&](QMenu* file) {
+        action(file, "mnuFileImport", qtr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
+    };
+    fileMenu.afterSaveAs = [&](QMenu* file) {
+        action(file, "FileExport1", qtr("File Export..."), texts_.exportShortcut ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence(),
+               [this] { FileExportClick(); });
+    };
+    fileMenu.print = [this] { btnPrintClick(); };
+    documents_->InstallFileMenu(menuBar(), fileMenu);
     QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
     action(prefs, "mnuSettings", texts_.settingsItem, QKeySequence(), [this] { mnuSettingsClick(); });
@@ -407,7 +365,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     copyPrior_ = action(prefs, "mnuIfcellis0CopyValueFromPriorCell", qtr("If cell is 0, copy value from prior cell?"),
                         QKeySequence(), [this] { ControlsToOptions(); });
     copyPrior_->setCheckable(true);
-    ui::addResetSizeAction(prefs, this, 648, 578)->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+    AddResetSizeItem(prefs);
     tabSetting_ = action(prefs, "mnuTabSetting", qtr("Tab key moves cell to cell in grid..."), QKeySequence(), [this] {
         ui::GridOptions o;
         o.showSelection = false;
@@ -427,7 +385,6 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     exactDay_->setCheckable(true);
     action(menuBar(), "mnuClearcashflows", qtr("Clear cash flows..."), QKeySequence(), [this] { mnuClearcashflowsClick(); });
     action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
-    documents_->InstallDrop();
     ui::setHelpContext(this, texts_.help);
 }
 
@@ -528,8 +485,7 @@ void TcalcCashFlowsBase::OptionsToControls()
 {
     buffer_.LoadOptions(texts_.section.toStdString());
     const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    (o.LastEnteredCalculation ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
     cbxDefaultPYR_->setCurrentIndex(std::clamp(o.PeriodicCashFlow, 0, cbxDefaultPYR_->count() - 1));
     if (oedDefaultRate_)
         oedDefaultRate_->SetNumericValue(LocalDefaultRate());
@@ -541,11 +497,12 @@ void TcalcCashFlowsBase::OptionsToControls()
 void TcalcCashFlowsBase::ControlsToOptions()
 {
     TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    o.LastEnteredCalculation = rbLastCalc_->isChecked();
-    o.Defaults = rbDefaults_->isChecked();
-    o.Local = rbLocal_->isChecked();
-    o.Global = rbGlobal_->isChecked();
-    o.Publishers = rbPublisher_->isChecked();
+    const TStartSwitches f = choices_.Read();
+    o.LastEnteredCalculation = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publishers = f.Publishers;
     o.PeriodicCashFlow = cbxDefaultPYR_->currentIndex();
     o.UseExactDayCalculationMethod = exactDay_->isChecked();
     o.CopyValueFromPriorCell = copyPrior_->isChecked();
@@ -554,12 +511,7 @@ void TcalcCashFlowsBase::ControlsToOptions()
     buffer_.SaveOptions(texts_.section.toStdString());
 }
 
-void TcalcCashFlowsBase::UpdateOptionsPage()
-{
-    const bool defaults = rbDefaults_->isChecked();
-    gbxDefaults_->setEnabled(defaults);
-    gbxLocalDefaults_->setEnabled(defaults && rbLocal_->isChecked());
-}
+void TcalcCashFlowsBase::UpdateOptionsPage() { choices_.Enable(); }
 
 void TcalcCashFlowsBase::InitInstance(const TInstanceArgs& args)
 {
@@ -575,9 +527,8 @@ void TcalcCashFlowsBase::InitInstance(const TInstanceArgs& args)
 void TcalcCashFlowsBase::OpenStartValues()
 {
     OptionsToControls();
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second != this) {
-        CopyInputsFrom(*it->second);
+    if (const auto* other = last_.Other<TcalcCashFlowsBase>()) {
+        CopyInputsFrom(*other);
         TransferRecToForm();
         LayOutRows();
         return;
@@ -700,7 +651,7 @@ void TcalcCashFlowsBase::btnCalcClick()
                     qtr("Therefore, 'Periodic Cash Flow' is being set to negative."),
                 QMessageBox::Ok);
     TransferRecToForm();
-    LastCalc()[texts_.section] = this;
+    last_.Set(this);
 }
 
 void TcalcCashFlowsBase::btnPrintClick()
@@ -876,8 +827,6 @@ void TcalcCashFlowsBase::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
-        last.erase(it);
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(e);
 }

@@ -15,6 +15,7 @@
 #include "calculators/investment/fixed_income_calc.h"
 #include "core/masks_unit.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QAction;
 class QComboBox;
@@ -99,8 +100,6 @@ protected:
     void FormToTransferRec();
     void TransferRecToForm();
     QWidget* Control(const char* name) const;
-    // The window of each kind that calculated last.
-    static std::map<QString, TcalcCashFlowsBase*>& LastCalc();
 
 private:
     class GridHooks;
@@ -127,6 +126,7 @@ private:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    TLastCalculation last_;
     Texts texts_;
     TbufCashFlowsBase& buffer_;
     std::vector<TFixedIncomeField> fields_;
@@ -136,9 +136,7 @@ private:
     platform::ui::StringGrid* grid_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
-                 *rbPublisher_ = nullptr;
-    QWidget* gbxDefaults_ = nullptr;
+    TOpeningChoices choices_;
     QWidget* gbxLocalDefaults_ = nullptr;
     QComboBox* cbxDefaultPYR_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;

@@ -34,6 +34,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/common_text_ui.h"
+#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
@@ -134,12 +135,6 @@ QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
     return w;
 }
 
-std::map<QString, TcalcFixedIncomeBase*>& TcalcFixedIncomeBase::LastCalc()
-{
-    static std::map<QString, TcalcFixedIncomeBase*> last;
-    return last;
-}
-
 TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
     : TCalculatorWindow(owner, texts.title, texts.section, texts.section, texts.size), texts_(std::move(texts)),
       base_(base)
@@ -150,12 +145,7 @@ TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixe
     }
 }
 
-TcalcFixedIncomeBase::~TcalcFixedIncomeBase()
-{
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
-        last.erase(it);
-}
+TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
 
 QWidget* TcalcFixedIncomeBase::Control(const char* name) const
 {
@@ -312,28 +302,9 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    auto group = [&](const char* name, const QString& caption) {
-        auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
-        g->setObjectName(QString::fromLatin1(name));
-        opt->addWidget(g);
-        return g;
-    };
-    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
-        auto* r = new QRadioButton(T(caption));
-        r->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, &TcalcFixedIncomeBase::OptionPageClick);
-        return r;
-    };
-    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
-    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
-    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
-    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(gbxDefaults_);
-    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
-    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
-    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
-    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    choices_ = TOpeningChoices::Build(this, [this] { OptionPageClick(); });
+    choices_.AddTo(opt);
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* local = new QFormLayout(gbxLocalDefaults_);
     if (texts_.localRedemption) {
         oedDefaultRedemption_ = NumEdit(QStringLiteral("oedDefaultRedemption"), 9, 2, true, {}, false);
@@ -350,7 +321,9 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
         platform::ui::setHelpContext(cbxDefaultDayCount_, 6070);
         local->addRow(QString::fromUtf8(_("Day Count Method?:")), cbxDefaultDayCount_);
     }
-    auto* other = new QFormLayout(group("gbxOthrOptns", QString::fromUtf8(_("Other Option"))));
+    QGroupBox* others = NamedGroup("gbxOthrOptns", QString::fromUtf8(_("Other Option")));
+    opt->addWidget(others);
+    auto* other = new QFormLayout(others);
     oedDefaultSettmentDays_ = NumEdit(QStringLiteral("oedDefaultSettmentDays"), 4, 0, false, {}, false);
     other->addRow(QString::fromUtf8(_("Days to Settlement?:")), oedDefaultSettmentDays_);
     oedDefaultSettmentDays_->installEventFilter(this);
@@ -359,13 +332,7 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     connect(pages_, &QTabWidget::currentChanged, this, &TcalcFixedIncomeBase::PageControl1Change);
     setCentralWidget(pages_);
 
-    auto* reset = new QAction(T(TCommonText::OptResetSize), this);
-    reset->setObjectName(QStringLiteral("mnuResetSize"));
-    connect(reset, &QAction::triggered, this, [this] {
-        showNormal();
-        resize(texts_.size);
-    });
-    addAction(reset);
+    AddResetSizeItem(this, QStringLiteral("mnuResetSize"));
     setContextMenuPolicy(Qt::ActionsContextMenu);
     platform::ui::setHelpContext(this, texts_.help);
     platform::ui::KeyPreview::enterMovesToNextField(this);
@@ -387,9 +354,8 @@ void TcalcFixedIncomeBase::InitInstance(const TInstanceArgs& args)
 
 void TcalcFixedIncomeBase::StartValues()
 {
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second != this) {
-        CopyRecordFrom(*it->second);
+    if (const auto* other = last_.Other<TcalcFixedIncomeBase>()) {
+        CopyRecordFrom(*other);
         return;
     }
     TFixedIncomeOptionsRec& o = base_.OptionsRec;
@@ -512,8 +478,7 @@ void TcalcFixedIncomeBase::LoadOptionsPage()
 {
     base_.LoadOptions(texts_.section.toStdString());
     const TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    (o.LastCalc ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
     if (oedDefaultRedemption_)
         oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     if (oedDefaultRate_)
@@ -529,11 +494,12 @@ void TcalcFixedIncomeBase::LoadOptionsPage()
 void TcalcFixedIncomeBase::SaveOptionsPage()
 {
     TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    o.LastCalc = rbLastCalc_->isChecked();
-    o.Defaults = rbDefaults_->isChecked();
-    o.Local = rbLocal_->isChecked();
-    o.Global = rbGlobal_->isChecked();
-    o.Publisher = rbPublisher_->isChecked();
+    const TStartSwitches f = choices_.Read();
+    o.LastCalc = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publisher = f.Publishers;
     if (oedDefaultRedemption_)
         o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     if (oedDefaultRate_)
@@ -547,9 +513,7 @@ void TcalcFixedIncomeBase::SaveOptionsPage()
 
 void TcalcFixedIncomeBase::EnableOptionControls()
 {
-    const bool defaults = rbDefaults_->isChecked();
-    gbxDefaults_->setEnabled(defaults);
-    gbxLocalDefaults_->setEnabled(defaults && rbLocal_->isChecked());
+    choices_.Enable();
 }
 
 void TcalcFixedIncomeBase::OptionPageClick() { EnableOptionControls(); }
@@ -620,7 +584,7 @@ void TcalcFixedIncomeBase::btnCalcClick()
     CalculateBuffer();
     BufferToForm();
     AfterCalc();
-    LastCalc()[texts_.section] = this;
+    last_.Set(this);
     markerColour_ = 1;
     ShowSolvedMarker();
 }
@@ -667,8 +631,6 @@ void TcalcFixedIncomeBase::closeEvent(QCloseEvent* e)
         if (base_.OptionsRec.LastCalc)
             SaveLastCalc();
     });
-    auto& last = LastCalc();
-    if (auto it = last.find(texts_.section); it != last.end() && it->second == this)
-        last.erase(it);
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(e);
 }

@@ -16,6 +16,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -163,9 +164,7 @@ private:
     std::vector<std::pair<std::uint8_t, QLabel*>> markers_;
     QTabWidget* pages_ = nullptr;
     QLabel* discountLabel_ = nullptr;
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
-                 *rbPublisher_ = nullptr;
-    QWidget* gbxDefaults_ = nullptr;
+    TOpeningChoices choices_;
     QWidget* gbxLocalDefaults_ = nullptr;
     TcoNumEdit* oedDefaultRedemption_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;
@@ -178,7 +177,7 @@ private:
 protected:
     QLabel* DiscountLabel() const { return discountLabel_; }
     // The window of each class that calculated last, by section.
-    static std::map<QString, TcalcFixedIncomeBase*>& LastCalc();
+    TLastCalculation last_{SettingsSection().toStdString()};
 };
 
 // The part of the window that knows its buffer's type.

@@ -56,13 +56,6 @@ std::function<std::optional<double>()>& ImportAnswer()
     return answer;
 }
 
-// The buffer of the window of each kind that calculated last.
-std::map<bool, TbufPricing_European_options*>& LastCalc()
-{
-    static std::map<bool, TbufPricing_European_options*> last;
-    return last;
-}
-
 std::string CellText(const TAnalysisCell& cell)
 {
     if (const auto* s = std::get_if<std::string>(&cell))
@@ -321,28 +314,9 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    auto group = [&](const char* name, const QString& caption) {
-        auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
-        g->setObjectName(QString::fromLatin1(name));
-        opt->addWidget(g);
-        return g;
-    };
-    auto radio = [&](const char* name, TCommonText caption, QLayout* layout) {
-        auto* r = new QRadioButton(T(caption));
-        r->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this] { EnableOptionControls(); });
-        return r;
-    };
-    auto* opens = new QVBoxLayout(group("gbxOpenUses", T(TCommonText::OptWhenOpens)));
-    rbLastCalc_ = radio("rbLastCalc", TCommonText::OptLastCalc, opens);
-    rbDefaults_ = radio("rbDefaults", TCommonText::OptDefaults, opens);
-    gbxDefaults_ = group("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(gbxDefaults_);
-    rbLocal_ = radio("rbLocal", TCommonText::OptLocal, defaults);
-    rbGlobal_ = radio("rbGlobal", TCommonText::OptGlobal, defaults);
-    rbPublisher_ = radio("rbPublisher", TCommonText::OptPublishers, defaults);
-    gbxLocalDefaults_ = group("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    choices_.AddTo(opt);
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* local = new QFormLayout(gbxLocalDefaults_);
     local->addRow(q(P[5]), combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()));
     local->addRow(q(P[6]), combo("cbxDefaultAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
@@ -383,31 +357,18 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         return true;
     };
     const std::string ext = american ? "aop" : "eop";
-    const std::string folder = AppDataPath.empty() ? std::string(".") : AppDataPath.string();
     documents_ = new TDocumentCommands(
-        this, windowTitle(),
-        {ext, american ? _("American Options (*.aop)") : _("European Options (*.eop)"), section_.toStdString()},
-        std::move(hooks), folder, AppInfo.get());
+        this, {ext, american ? _("American Options (*.aop)") : _("European Options (*.eop)"), section_.toStdString()},
+        std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
     auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
         return ui::addGuardedAction(menu, this, name, caption, key, fn);
     };
-    QMenu* file = menuBar()->addMenu(qtr("File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence::Open, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence::Save, [this] {
-        WindowToBuffer();
-        documents_->SaveCommand();
-    });
-    action(file, "mniSaveAs", qtr("Save &As..."), QKeySequence(), [this] {
-        WindowToBuffer();
-        documents_->SaveAs();
-    });
-    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence::Print, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
-    action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { this->close(); });
+    TFileMenu fileMenu;
+    fileMenu.print = [this] { btnPrintClick(); };
+    fileMenu.drop = false;  // a dropped file of another kind is a table of prices
+    documents_->InstallFileMenu(menuBar(), fileMenu);
     QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    ui::addResetSizeAction(prefs, this, 800, 582)->setObjectName(QStringLiteral("mnuResettodefaultsize"));
+    AddResetSizeItem(prefs, QStringLiteral("mnuResettodefaultsize"));
     QMenu* volatility = menuBar()->addMenu(qtr("Volatility"));
     volatility->setObjectName(QStringLiteral("mnuVolatility"));
     action(volatility, "mnuCalcHistoricalVolatility", qtr("Calc Historical Volatility..."), QKeySequence(),
@@ -421,15 +382,12 @@ TCalcOptionsBase::~TCalcOptionsBase()
 {
     if (grid_)
         grid_->setHooks(nullptr);
-    auto& last = LastCalc();
-    if (auto it = last.find(american_); it != last.end() && it->second == buffer_.get())
-        last.erase(it);
 }
 
 void TCalcOptionsBase::InitInstance(const TInstanceArgs& args)
 {
     LoadOptionsPage();
-    const bool other = LastCalc().count(american_) != 0;
+    const bool other = TLastCalculation::Held(section_.toStdString());
     TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
     if (!other) {
         if (o.LastCalc) {
@@ -591,8 +549,7 @@ void TCalcOptionsBase::LoadOptionsPage()
 {
     buffer_->LoadOptions(section_.toStdString());
     const TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
-    (o.LastCalc ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Global ? rbGlobal_ : rbPublisher_)->setChecked(true);
+    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publishers});
     combos_["cbxDefaultOptionMthd"]->setCurrentIndex(o.DefaultOptionType);
     combos_["cbxDefaultAnalysisMthd"]->setCurrentIndex(o.DefaultAnalyseBy);
     combos_["cbxDefaultMeasureMthd"]->setCurrentIndex(o.DefaultMeasure);
@@ -610,18 +567,18 @@ void TCalcOptionsBase::SaveOptionsPage()
     o.DefaultMeasure = combos_["cbxDefaultMeasureMthd"]->currentIndex();
     o.DefaultVolatility = static_cast<float>(edits_["oedDefaultVolatility"]->NumericValue());
     o.DefaultInterest = static_cast<float>(edits_["oedDefaultInterest"]->NumericValue());
-    o.LastCalc = rbLastCalc_->isChecked();
-    o.Defaults = rbDefaults_->isChecked();
-    o.Local = rbLocal_->isChecked();
-    o.Global = rbGlobal_->isChecked();
-    o.Publishers = rbPublisher_->isChecked();
+    const TStartSwitches f = choices_.Read();
+    o.LastCalc = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publishers = f.Publishers;
     buffer_->SaveOptions(section_.toStdString());
 }
 
 void TCalcOptionsBase::EnableOptionControls()
 {
-    gbxDefaults_->setEnabled(rbDefaults_->isChecked());
-    gbxLocalDefaults_->setEnabled(rbDefaults_->isChecked() && rbLocal_->isChecked());
+    choices_.Enable();
 }
 
 void TCalcOptionsBase::btnCalcClick()
@@ -629,7 +586,7 @@ void TCalcOptionsBase::btnCalcClick()
     WindowToBuffer();
     buffer_->Calculate();
     BufferToWindow();
-    LastCalc()[american_] = buffer_.get();
+    last_.Set(buffer_.get());
 }
 
 void TCalcOptionsBase::btnPrintClick()
@@ -714,8 +671,6 @@ void TCalcOptionsBase::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    auto& last = LastCalc();
-    if (auto it = last.find(american_); it != last.end() && it->second == buffer_.get())
-        last.erase(it);
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(e);
 }

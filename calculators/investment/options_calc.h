@@ -10,6 +10,7 @@
 
 #include "calculators/investment/option_buffers.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -72,10 +73,9 @@ private:
     platform::ui::StringGrid* grid_ = nullptr;
     std::unique_ptr<class TOptionsGridHooks> hooks_;
     QTabWidget* pages_ = nullptr;
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
-                 *rbPublisher_ = nullptr;
-    QWidget* gbxDefaults_ = nullptr;
+    TOpeningChoices choices_;
     QWidget* gbxLocalDefaults_ = nullptr;
+    TLastCalculation last_{SettingsSection().toStdString()};
     bool quiet_ = false;
     bool stale_ = false;
     double lastImportedVolatility_ = 0;

@@ -24,7 +24,7 @@
 
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/series/series_commands.h"
-#include "calculators/depreciation_business/depreciation_window.h"
+#include "shell/document_window.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
 #include "core/date_math.h"
@@ -240,18 +240,15 @@ void TSeriesScheduleWindow::Build()
         ShowPageState();
         return true;
     };
-    const std::string folder = !AppDataPath.empty() ? AppDataPath.string()
-                               : !DocumentsFolder.empty() ? DocumentsFolder.string()
-                                                          : std::string(".");
     documents_ = new TDocumentCommands(this, texts_.title, {texts_.ext, texts_.description, texts_.section},
-                                       std::move(hooks), folder, AppInfo.get());
+                                       std::move(hooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
+                                       AppInfo.get());
     connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
         if (keepModified_)
             documents_->MarkModified();
         keepModified_ = false;
     });
     BuildMenus();
-    documents_->InstallDrop();
     SeriesBuffer().Section = texts_.section;
     if (AppInfo)
         AppInfo->WriteInteger(texts_.section, "RunTimes", AppInfo->ReadInteger(texts_.section, "RunTimes", 0) + 1);
@@ -265,25 +262,18 @@ void TSeriesScheduleWindow::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, keys, fn);
     };
-    QMenu* file = menuBar()->addMenu(qtr(N_("File")));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuLoad", T(TCommonText::OpenDialog), QKeySequence(Qt::CTRL | Qt::Key_O),
-           [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", T(TCommonText::Save), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { CommitOpenEdit(); documents_->SaveCommand(); });
-    action(file, "mniSaveAs", qtr(N_("Save &As...")), QKeySequence(), [this] { CommitOpenEdit(); documents_->SaveAs(); });
-    file->addSeparator();
-    action(file, "mnuPrint", T(TCommonText::PrintDialog), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintClick(); });
-    documents_->InstallRecentItems(file, QStringLiteral("mniLine2"));
-    file->addSeparator();
+    TFileMenu fileMenu;
+    fileMenu.beforeSave = [this] { CommitOpenEdit(); };
+    fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
+    fileMenu.print = [this] { PrintClick(); };
     // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
-    QAction* exit = action(file, "mnuExit", T(TCommonText::Exit), QKeySequence(), [this] { close(); });
-    exit->setShortcutVisibleInContextMenu(true);
-    exit->setText(exit->text() + QStringLiteral("\tEsc"));
+    fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
+    documents_->InstallFileMenu(menuBar(), fileMenu)->findChild<QAction*>(QStringLiteral("mnuExit"))
+        ->setShortcutVisibleInContextMenu(true);
 
     QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
     prefs->setObjectName(QStringLiteral("mniPreferences"));
-    platform::ui::addResetSizeAction(prefs, this, kDefaultWidth, kDefaultHeight)
-        ->setObjectName(QStringLiteral("mnuResetToDefaultSize"));
+    AddResetSizeItem(prefs);
 
     mnuAdjust_ = menuBar()->addMenu(qtr(N_("&Adjust")));
     mnuAdjust_->setObjectName(QStringLiteral("mnuAdjust"));
@@ -329,10 +319,9 @@ void TSeriesScheduleWindow::BuildOptionsPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     choices_ = std::make_unique<TOpeningChoices>(TOpeningChoices::Build(this, [this] { UpdateOptionControls(); }));
     auto* top = new QHBoxLayout;
-    top->addWidget(choices_->Opens);
-    top->addWidget(choices_->DefaultsGroup);
+    choices_->AddTo(top, false);
     layout->addLayout(top);
-    gbxLocalDefaults_ = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    gbxLocalDefaults_ = choices_->LocalDefaults;
     auto* grid = new QGridLayout(gbxLocalDefaults_);
     BuildLocalDefaults(gbxLocalDefaults_, grid);
     layout->addWidget(gbxLocalDefaults_);
@@ -487,7 +476,7 @@ void TSeriesScheduleWindow::RecToOptions()
 void TSeriesScheduleWindow::OptionsToRec()
 {
     const TOpeningChoices::Flags f = choices_->Read();
-    StartOptions() = {f.LastCalc, f.Defaults, f.Local, f.Global, f.Publisher};
+    StartOptions() = {f.LastCalc, f.Defaults, f.Local, f.Global, f.Publishers};
     ControlsToLocalDefaults();
     if (AppInfo)
         SeriesBuffer().SaveOptions(*AppInfo);

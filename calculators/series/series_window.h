@@ -17,6 +17,7 @@
 #include "platform/widgets/string_grid.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QAction;
 class QGridLayout;
@@ -25,7 +26,6 @@ class QMenu;
 class QPushButton;
 class QWidget;
 class TDocumentCommands;
-struct TOpeningChoices;
 namespace platform::ui {
 class PageControl;
 class YearTabs;
@@ -234,12 +234,11 @@ public:
         WithdrawCalculation();
         DetachGrid();
     }
-    // The record of the open window of this kind that calculated last, or null.
-    static const Record* LastCalculation() { return last_ ? &last_->buffer_->Rec : nullptr; }
 
 protected:
     TSeriesWindowOf(QWidget* owner, Texts texts)
-        : TSeriesScheduleWindow(owner, std::move(texts)), buffer_(std::make_unique<B>())
+        : TSeriesScheduleWindow(owner, std::move(texts)), buffer_(std::make_unique<B>()),
+          last_(SettingsSection().toStdString())
     {
     }
     TSeriesScheduleBuffer& SeriesBuffer() override { return *buffer_; }
@@ -258,24 +257,21 @@ protected:
     }
     bool StartFromOpenWindow() override
     {
-        if (!last_ || last_ == this)
+        const B* other = last_.Other<B>();
+        if (!other)
             return false;
-        B::CopyTransferRec(last_->buffer_->Rec, buffer_->Rec);
+        B::CopyTransferRec(other->Rec, buffer_->Rec);
         return true;
     }
-    void PublishCalculation() override { last_ = this; }
+    void PublishCalculation() override { last_.Set(buffer_.get()); }
     std::function<void()> KeepRecord() override
     {
         return [this, saved = buffer_->Rec] { buffer_->Rec = saved; };
     }
-    void WithdrawCalculation() override
-    {
-        if (last_ == this)
-            last_ = nullptr;
-    }
+    void WithdrawCalculation() override { last_.Withdraw(); }
 
     std::unique_ptr<B> buffer_;
 
 private:
-    static inline TSeriesWindowOf* last_ = nullptr;
+    TLastCalculation last_;
 };

@@ -125,9 +125,10 @@ void onLeave(QWidget* window, QWidget* field, std::function<bool()> fn)
     field->installEventFilter(new LeaveFilter(window, field, std::move(fn)));
 }
 
-QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height)
+QAction* addResetSizeAction(QWidget* menu, QWidget* window, int width, int height)
 {
-    QAction* action = menu->addAction(QString::fromUtf8(_("R&eset to default size")));
+    auto* action = new QAction(QString::fromUtf8(_("R&eset to default size")), menu);
+    menu->addAction(action);
     action->setObjectName(QStringLiteral("mnuResetSize"));
     QObject::connect(action, &QAction::triggered, window, [window, width, height] {
         window->showNormal();

@@ -64,7 +64,7 @@ void closeOnEscape(QWidget* window, QAbstractButton* closeButton);
 void onLeave(QWidget* window, QWidget* field, std::function<bool()> fn);
 
 // "R&eset to default size" in the given menu: the window returns to width x height.
-QAction* addResetSizeAction(QMenu* menu, QWidget* window, int width, int height);
+QAction* addResetSizeAction(QWidget* menu, QWidget* window, int width, int height);
 
 // A command named `name` (its objectName) with its shortcut, added to a menu or the menu bar: run under the
 // window's error guard, so a failing command shows its message over `window` and leaves the window as it was.

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common_types.h"
+#include "platform/files.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
@@ -25,6 +29,21 @@
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "tests/support/format_settings.h"
+
+// Runs `act` on the next modal dialog of type T once it is shown (from inside its exec()).
+template <class T>
+void WhenModal(std::function<void(T&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (auto* any = qobject_cast<QDialog*>(QApplication::activeModalWidget())) any->reject();
+            ADD_FAILURE() << "another dialog was shown";
+            return;
+        }
+        act(*dialog);
+    });
+}
 
 class CalculatorWindowTest : public UnitedStatesFormatsTest {
 protected:
@@ -47,6 +66,15 @@ protected:
         AppInfo.reset();
         std::filesystem::remove_all(folder);
         UnitedStatesFormatsTest::TearDown();
+    }
+    // The report templates are found beside the program: the test program gets the source tree's.
+    static void linkShippedReports()
+    {
+        const std::filesystem::path reports = platform::files::executableFolder() / "reports";
+        std::error_code ec;
+        if (!std::filesystem::exists(reports, ec))
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
     }
     // A new window of the calculator W as instance `instance`, shown on the screen or not.
     template <class W>

@@ -61,12 +61,7 @@ protected:
     AmortWindowTest() : CalculatorWindowTest("tallyra-amortwin-") {}
     void SetUp() override
     {
-        // The report templates are found beside the program: the test program gets the source tree's.
-        const std::filesystem::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!std::filesystem::exists(reports, ec))
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        linkShippedReports();
         CalculatorWindowTest::SetUp();
         saved = DocumentsFolder;
         DocumentsFolder = folder / "Data";

@@ -143,8 +143,8 @@ TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
     EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
     EXPECT_EQ(w->Buffer().LineCount(), 13);
     // A window opened now starts from the calculation that worked, not from the refused inputs.
-    ASSERT_NE(TcalcFVSchd::LastCalculation(), nullptr);
-    EXPECT_EQ(TcalcFVSchd::LastCalculation()->oedNumPmtsValue, 12);
+    ASSERT_NE(TLastCalculation::Of<TbufFV>("FutureValue"), nullptr);
+    EXPECT_EQ(TLastCalculation::Of<TbufFV>("FutureValue")->Rec.oedNumPmtsValue, 12);
     {
         auto second = open(2);
         EXPECT_EQ(edit(second.get(), "oedNumPmts")->NumericValue(), 12);

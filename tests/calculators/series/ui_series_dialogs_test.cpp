@@ -39,33 +39,13 @@ using namespace series_examples;
 
 namespace {
 
-// Runs `act` on the next modal dialog of type T once it is shown (from inside its exec()).
-template <class T>
-void WhenModal(std::function<void(T&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (auto* any = qobject_cast<QDialog*>(QApplication::activeModalWidget())) any->reject();
-            ADD_FAILURE() << "another dialog was shown";
-            return;
-        }
-        act(*dialog);
-    });
-}
-
 class SeriesDialogsTest : public CalculatorWindowTest {
 protected:
     SeriesDialogsTest() : CalculatorWindowTest("tallyra-seriesdlg-") {}
     void SetUp() override
     {
         CalculatorWindowTest::SetUp();
-        // The installed templates are looked for beside the program.
-        const std::filesystem::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!std::filesystem::exists(reports, ec))
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        linkShippedReports();
         fv.SetTransferRec(FVExample(0, 1000, 100, 12, 5));
         fv.Calculate();
         fv.SetTitle("Future Value (FV) Schedule 1");

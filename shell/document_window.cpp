@@ -1,0 +1,166 @@
+// The document calculator window kit.
+#include "shell/document_window.h"
+
+#include <map>
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/window_behaviour.h"
+
+using platform::ui::q;
+
+namespace {
+
+QString T(TCommonText key) { return q(CommonText(key)); }
+
+struct TLastReference {
+    const TLastCalculation* holder = nullptr;
+    const void* source = nullptr;
+};
+
+std::map<std::string, TLastReference>& lastCalculations()
+{
+    static std::map<std::string, TLastReference> last;
+    return last;
+}
+
+}  // namespace
+
+QGroupBox* NamedGroup(const char* name, const QString& caption)
+{
+    auto* g = new QGroupBox(QStringLiteral(" %1 ").arg(caption));
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<void()>& onToggle)
+{
+    TOpeningChoices c;
+    auto radio = [&](const char* name, TCommonText caption) {
+        auto* rb = new QRadioButton(T(caption));
+        rb->setObjectName(QString::fromLatin1(name));
+        QObject::connect(rb, &QRadioButton::toggled, context, [onToggle] {
+            if (onToggle)
+                onToggle();
+        });
+        return rb;
+    };
+    c.Opens = NamedGroup("gbxOpenUses", T(TCommonText::OptWhenOpens));
+    auto* opens = new QVBoxLayout(c.Opens);
+    c.LastCalc = radio("rbLastCalc", TCommonText::OptLastCalc);
+    c.Defaults = radio("rbDefaults", TCommonText::OptDefaults);
+    opens->addWidget(c.LastCalc);
+    opens->addWidget(c.Defaults);
+    c.DefaultsGroup = NamedGroup("gbxDefaults", T(TCommonText::OptDefaultsAre));
+    auto* defaults = new QVBoxLayout(c.DefaultsGroup);
+    c.Local = radio("rbLocal", TCommonText::OptLocal);
+    c.Global = radio("rbGlobal", TCommonText::OptGlobal);
+    c.Publisher = radio("rbPublisher", TCommonText::OptPublishers);
+    for (QRadioButton* rb : {c.Local, c.Global, c.Publisher})
+        defaults->addWidget(rb);
+    c.LocalDefaults = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    return c;
+}
+
+void TOpeningChoices::AddTo(QBoxLayout* page, bool withLocal) const
+{
+    page->addWidget(Opens);
+    page->addWidget(DefaultsGroup);
+    if (withLocal)
+        page->addWidget(LocalDefaults);
+}
+
+void TOpeningChoices::Show(const Flags& given) const
+{
+    const Flags f = ConsistentStartSwitches(given);
+    (f.LastCalc ? LastCalc : Defaults)->setChecked(true);
+    (f.Local ? Local : f.Global ? Global : Publisher)->setChecked(true);
+}
+
+TOpeningChoices::Flags TOpeningChoices::Read() const
+{
+    return {LastCalc->isChecked(), Defaults->isChecked(), Local->isChecked(), Global->isChecked(),
+            Publisher->isChecked()};
+}
+
+void TOpeningChoices::Enable(QWidget* localDefaults) const
+{
+    const bool defaults = Defaults->isChecked();
+    DefaultsGroup->setEnabled(defaults);
+    if (QWidget* box = localDefaults ? localDefaults : LocalDefaults)
+        box->setEnabled(defaults && Local->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+void TLastCalculation::Set(const void* source) { lastCalculations()[kind_] = {this, source}; }
+
+void TLastCalculation::Withdraw()
+{
+    auto& last = lastCalculations();
+    if (auto it = last.find(kind_); it != last.end() && it->second.holder == this)
+        last.erase(it);
+}
+
+const void* TLastCalculation::otherSource() const
+{
+    const auto& last = lastCalculations();
+    auto it = last.find(kind_);
+    return it == last.end() || it->second.holder == this ? nullptr : it->second.source;
+}
+
+bool TLastCalculation::Held(const std::string& kind) { return lastCalculations().count(kind) != 0; }
+
+const void* TLastCalculation::sourceOf(const std::string& kind)
+{
+    const auto& last = lastCalculations();
+    auto it = last.find(kind);
+    return it == last.end() ? nullptr : it->second.source;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+QPushButton* AddCommandButton(QBoxLayout* box, QWidget* window, const char* name, const QString& caption,
+                              const QString& hint, int help, std::function<void()> command)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    if (help)
+        platform::ui::setHelpContext(b, help);
+    if (command)
+        QObject::connect(b, &QPushButton::clicked, window,
+                         [window, command] { platform::ui::guarded(window, command); });
+    box->addWidget(b);
+    return b;
+}
+
+QPushButton* AddCommandButton(QBoxLayout* box, QWidget* window, const char* name, TCommonText caption,
+                              TCommonText hint, int help, std::function<void()> command)
+{
+    return AddCommandButton(box, window, name, T(caption), T(hint), help, std::move(command));
+}
+
+void AddCommandRow(QBoxLayout* box, QWidget* window, const TCommandRow& row)
+{
+    struct Item {
+        const char* name;
+        TCommonText caption, hint;
+        int help;
+        const std::function<void()>* command;
+    };
+    for (const Item& i : {Item{"btnCopy", TCommonText::Copy, TCommonText::HintCopy, row.copyHelp, &row.copy},
+                          Item{"btnPrint", TCommonText::Print, TCommonText::HintPrint, row.printHelp, &row.print},
+                          Item{"btnReset", TCommonText::Reset, TCommonText::HintReset, row.resetHelp, &row.reset},
+                          Item{"btnUndo", TCommonText::Undo, TCommonText::HintUndo, row.undoHelp, &row.undo},
+                          Item{"btnHelp", TCommonText::Help, TCommonText::HintHelp, row.helpHelp, &row.help}})
+        if (*i.command)
+            AddCommandButton(box, window, i.name, i.caption, i.hint, i.help, *i.command);
+    QPushButton* close =
+        AddCommandButton(box, window, "btnClose", TCommonText::Close, TCommonText::HintClose, row.closeHelp, {});
+    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+}

@@ -1,0 +1,103 @@
+// The kit of a document calculator window: start a new window here.
+//
+// A window derives from TCalculatorWindow and gives the kit only what is its own:
+//  - its pages: the Calculator page, and the Options page's local-defaults box (TOpeningChoices builds the
+//    rest of the Options page: the "When Calculator Opens use" and "Defaults are" groups);
+//  - its record mapping: screen values into its buffer and back (TDocumentCommands::Hooks getInputs, and
+//    what load shows), its buffer's save and load;
+//  - its Calc: a successful Calc marks the window the last calculation of its kind (TLastCalculation), which
+//    a second window of the kind starts from;
+//  - its texts: title, settings section, document kind (TDocumentKind), hints and messages.
+// The kit gives the rest: the File menu over TDocumentCommands (TDocumentCommands::InstallFileMenu: Open,
+// Save, Save As, Print, the four recent files, drop, the autosave document and the start document), the
+// five start switches (shell/start_switches.h), "Reset to default size" (TCalculatorWindow::AddResetSizeItem)
+// and the command buttons (AddCommandButton, AddCommandRow).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "core/common_types_texts.h"
+#include "shell/calculator_window.h"
+#include "shell/document_commands.h"
+#include "shell/start_switches.h"
+
+class QBoxLayout;
+class QGroupBox;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// A group box captioned with the text framed by one blank on each side.
+QGroupBox* NamedGroup(const char* name, const QString& caption);
+
+// The Options page's groups: how a new window starts (gbxOpenUses: rbLastCalc, rbDefaults), where its
+// defaults come from (gbxDefaults: rbLocal, rbGlobal, rbPublisher) and the local-defaults box
+// (gbxLocalDefaults) the window fills with its own fields.
+struct TOpeningChoices {
+    using Flags = TStartSwitches;
+    QRadioButton *LastCalc = nullptr, *Defaults = nullptr, *Local = nullptr, *Global = nullptr, *Publisher = nullptr;
+    QGroupBox *Opens = nullptr, *DefaultsGroup = nullptr, *LocalDefaults = nullptr;
+
+    // onToggle runs on every choice (context: the window the connections belong to).
+    static TOpeningChoices Build(QObject* context, const std::function<void()>& onToggle);
+    // Adds the two groups, and the local-defaults box when withLocal, to the page's layout.
+    void AddTo(QBoxLayout* page, bool withLocal = true) const;
+    void Show(const Flags& flags) const;
+    Flags Read() const;
+    // The defaults group is enabled with "Defaults", the local defaults (the box when none is given) with
+    // "Defaults" and "Local".
+    void Enable(QWidget* localDefaults = nullptr) const;
+};
+
+// The window of each calculator kind whose Calc was the last to succeed. A window holds one TLastCalculation
+// for its kind, sets it after a successful Calc and reads the other window's source when it starts; the
+// reference is withdrawn when the holder goes (its window closes).
+class TLastCalculation {
+public:
+    explicit TLastCalculation(std::string kind) : kind_(std::move(kind)) {}
+    ~TLastCalculation() { Withdraw(); }
+    TLastCalculation(const TLastCalculation&) = delete;
+    TLastCalculation& operator=(const TLastCalculation&) = delete;
+
+    // source: what a new window copies its start values from (the window, or its buffer).
+    void Set(const void* source);
+    // Withdraws the reference when this holder set it.
+    void Withdraw();
+    // The source another holder of the kind set, or null: a window never starts from itself.
+    template <class T>
+    const T* Other() const
+    {
+        return static_cast<const T*>(otherSource());
+    }
+    // Whether any window of the kind holds the reference.
+    static bool Held(const std::string& kind);
+    // The source of the kind's last calculation, or null.
+    template <class T>
+    static const T* Of(const std::string& kind)
+    {
+        return static_cast<const T*>(sourceOf(kind));
+    }
+
+private:
+    const void* otherSource() const;
+    static const void* sourceOf(const std::string& kind);
+    std::string kind_;
+};
+
+// A command button under the window's error guard, with its hint and help topic (0: none), added to the box.
+QPushButton* AddCommandButton(QBoxLayout* box, QWidget* window, const char* name, const QString& caption,
+                              const QString& hint, int help, std::function<void()> command);
+QPushButton* AddCommandButton(QBoxLayout* box, QWidget* window, const char* name, TCommonText caption,
+                              TCommonText hint, int help, std::function<void()> command);
+
+// The row of the document calculators: Copy, Print, Reset, Undo, Help and Close (btnCopy, btnPrint, btnReset,
+// btnUndo, btnHelp, btnClose), in that order; a command left empty leaves its button out, Close closes.
+struct TCommandRow {
+    std::function<void()> copy = {}, print = {}, reset = {}, undo = {}, help = {};
+    int copyHelp = 27, printHelp = 26, resetHelp = 19, undoHelp = 28, helpHelp = 24, closeHelp = 381;
+};
+void AddCommandRow(QBoxLayout* box, QWidget* window, const TCommandRow& row);
