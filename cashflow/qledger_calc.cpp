@@ -346,8 +346,7 @@ void TcalcQLedger::buildMenus()
     mniSelectAll_->setStatusTip(qtr(N_("Select all the events")));
 
     QMenu* preferences = menu("mnuPreferences", qtr(N_("Preferences")));
-    platform::ui::addResetSizeAction(preferences, this, kDefaultWidth, kDefaultHeight)
-        ->setObjectName(QStringLiteral("mnuResettodefaultsize"));
+    AddResetSizeItem(preferences, QStringLiteral("mnuResettodefaultsize"));
 
     QMenu* view = menu("mniView", qtr(N_("&View")));
     auto check = [&](const char* name, const QString& caption, const QString& tip, std::function<void(bool)> fn) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,11 @@ QGroupBox* NamedGroup(const char* name, const QString& caption)
 
 TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<void()>& onToggle)
 {
+    return Build(context, onToggle, Names{});
+}
+
+TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<void()>& onToggle, const Names& names)
+{
     TOpeningChoices c;
     auto radio = [&](const char* name, TCommonText caption) {
         auto* rb = new QRadioButton(T(caption));
@@ -51,20 +57,31 @@ TOpeningChoices TOpeningChoices::Build(QObject* context, const std::function<voi
         });
         return rb;
     };
-    c.Opens = NamedGroup("gbxOpenUses", T(TCommonText::OptWhenOpens));
-    auto* opens = new QVBoxLayout(c.Opens);
+    auto group = [](const char* name, const QString& given, TCommonText caption) {
+        QGroupBox* g = NamedGroup(name, T(caption));
+        if (!given.isEmpty())
+            g->setTitle(given);
+        return g;
+    };
+    auto box = [&](QGroupBox* g) -> QBoxLayout* {
+        if (names.across)
+            return new QHBoxLayout(g);
+        return new QVBoxLayout(g);
+    };
+    c.Opens = group(names.opens, names.opensCaption, TCommonText::OptWhenOpens);
+    QBoxLayout* opens = box(c.Opens);
     c.LastCalc = radio("rbLastCalc", TCommonText::OptLastCalc);
     c.Defaults = radio("rbDefaults", TCommonText::OptDefaults);
     opens->addWidget(c.LastCalc);
     opens->addWidget(c.Defaults);
-    c.DefaultsGroup = NamedGroup("gbxDefaults", T(TCommonText::OptDefaultsAre));
-    auto* defaults = new QVBoxLayout(c.DefaultsGroup);
+    c.DefaultsGroup = group(names.defaults, names.defaultsCaption, TCommonText::OptDefaultsAre);
+    QBoxLayout* defaults = box(c.DefaultsGroup);
     c.Local = radio("rbLocal", TCommonText::OptLocal);
     c.Global = radio("rbGlobal", TCommonText::OptGlobal);
-    c.Publisher = radio("rbPublisher", TCommonText::OptPublishers);
+    c.Publisher = radio(names.publisher, TCommonText::OptPublishers);
     for (QRadioButton* rb : {c.Local, c.Global, c.Publisher})
         defaults->addWidget(rb);
-    c.LocalDefaults = NamedGroup("gbxLocalDefaults", T(TCommonText::OptLocalDefaults));
+    c.LocalDefaults = group("gbxLocalDefaults", names.localCaption, TCommonText::OptLocalDefaults);
     return c;
 }
 

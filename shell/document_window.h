@@ -42,8 +42,19 @@ struct TOpeningChoices {
     QRadioButton *LastCalc = nullptr, *Defaults = nullptr, *Local = nullptr, *Global = nullptr, *Publisher = nullptr;
     QGroupBox *Opens = nullptr, *DefaultsGroup = nullptr, *LocalDefaults = nullptr;
 
+    // The names and captions a calculator's page gives the groups where they are not the common ones; a
+    // caption given is used as it stands (the common ones are framed by blanks).
+    struct Names {
+        const char* opens = "gbxOpenUses";
+        const char* defaults = "gbxDefaults";
+        const char* publisher = "rbPublisher";
+        QString opensCaption = {}, defaultsCaption = {}, localCaption = {};
+        bool across = false;  // each group's choices side by side
+    };
+
     // onToggle runs on every choice (context: the window the connections belong to).
     static TOpeningChoices Build(QObject* context, const std::function<void()>& onToggle);
+    static TOpeningChoices Build(QObject* context, const std::function<void()>& onToggle, const Names& names);
     // Adds the two groups, and the local-defaults box when withLocal, to the page's layout.
     void AddTo(QBoxLayout* page, bool withLocal = true) const;
     void Show(const Flags& flags) const;

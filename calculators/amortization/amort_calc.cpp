@@ -447,34 +447,20 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     note->setStyleSheet(QStringLiteral("color: purple"));
     note->setWordWrap(true);
     v->addWidget(note);
-    auto* when = new QGroupBox(qtr(N_(" &When calculator opens use : ")), page);
-    when->setObjectName(QStringLiteral("gbxWhenOpens"));
-    rbLastCalc_ = new QRadioButton(qtr(N_("Last entered calculation")), when);
-    rbLastCalc_->setObjectName(QStringLiteral("rbLastCalc"));
-    rbDefaults_ = new QRadioButton(qtr(N_("Defaults")), when);
-    rbDefaults_->setObjectName(QStringLiteral("rbDefaults"));
-    auto* wl = new QHBoxLayout(when);
-    wl->addWidget(rbLastCalc_);
-    wl->addWidget(rbDefaults_);
-    gbxDefaults_ = new QGroupBox(qtr(N_(" &Defaults are : ")), page);
-    gbxDefaults_->setObjectName(QStringLiteral("gbxDefaultsAre"));
-    rbLocal_ = new QRadioButton(qtr(N_("Local")), gbxDefaults_);
-    rbLocal_->setObjectName(QStringLiteral("rbLocal"));
-    rbGlobal_ = new QRadioButton(qtr(N_("Global")), gbxDefaults_);
-    rbGlobal_->setObjectName(QStringLiteral("rbGlobal"));
-    rbPublishers_ = new QRadioButton(qtr(N_("Publisher's")), gbxDefaults_);
-    rbPublishers_->setObjectName(QStringLiteral("rbPublishers"));
-    auto* dl = new QHBoxLayout(gbxDefaults_);
-    dl->addWidget(rbLocal_);
-    dl->addWidget(rbGlobal_);
-    dl->addWidget(rbPublishers_);
+    TOpeningChoices::Names names;
+    names.opens = "gbxWhenOpens";
+    names.opensCaption = qtr(N_(" &When calculator opens use : "));
+    names.defaults = "gbxDefaultsAre";
+    names.defaultsCaption = qtr(N_(" &Defaults are : "));
+    names.publisher = "rbPublishers";
+    names.localCaption = qtr(N_(" &Local Defaults "));
+    names.across = true;
+    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionEnabling(); }, names);
     auto* top = new QHBoxLayout;
-    top->addWidget(when);
-    top->addWidget(gbxDefaults_);
+    choices_.AddTo(top, false);
     v->addLayout(top);
 
-    gbxLocal_ = new QGroupBox(qtr(N_(" &Local Defaults ")), page);
-    gbxLocal_->setObjectName(QStringLiteral("gbxLocalDefaults"));
+    gbxLocal_ = choices_.LocalDefaults;
     auto* g = new QGridLayout(gbxLocal_);
     oedDefaultRate_ = NewNumEdit(gbxLocal_, "oedDefaultRate", NumKind::Percent);
     oedDefaultPoints_ = NewNumEdit(gbxLocal_, "oedDefaultPoints", NumKind::Percent);
@@ -515,8 +501,6 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     platform::ui::setHelpContext(defaultLists_[6], 115);
     v->addWidget(gbxLocal_);
     v->addStretch();
-    for (QRadioButton* r : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublishers_})
-        connect(r, &QRadioButton::toggled, this, [this] { UpdateOptionEnabling(); });
     platform::ui::setHelpContext(page, 301);
 
     pages_->leaving = [this](int from, int) {
@@ -611,7 +595,7 @@ void TcalcAmort::BuildMenus()
     mnuRecalcAfterZero_ = action(prefs, "mnuRecalcAfterZero", qtr(N_("Recalc Pmt After 0 Pmt")), {}, 420,
                                  [this] { buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked(); });
     mnuRecalcAfterZero_->setCheckable(true);
-    platform::ui::addResetSizeAction(prefs, this, kDefaultWidth, kDefaultHeight)->setObjectName(QStringLiteral("mnuResetSize"));
+    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
 
     QMenu* years = bar->addMenu(qtr(N_("Year Ending")));
     years->setObjectName(QStringLiteral("mnuYearEnding"));
@@ -1424,8 +1408,7 @@ void TcalcAmort::ShowOptions()
         buffer_->LoadDefaults(*AppInfo, kSection);
     buffer_->GetOptions(options_);
     const auto& o = buffer_->Options;
-    (o.LastEntered ? rbLastCalc_ : rbDefaults_)->setChecked(true);
-    (o.Local ? rbLocal_ : o.Publishers ? rbPublishers_ : rbGlobal_)->setChecked(true);
+    choices_.Show({o.LastEntered, o.Defaults, o.Local, o.Global, o.Publishers});
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
     const TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
@@ -1438,11 +1421,12 @@ void TcalcAmort::ShowOptions()
 void TcalcAmort::StoreOptions()
 {
     TcalcAmortOptionsTransferRec o = buffer_->Options;
-    o.LastEntered = rbLastCalc_->isChecked();
-    o.Defaults = rbDefaults_->isChecked();
-    o.Local = rbLocal_->isChecked();
-    o.Global = rbGlobal_->isChecked();
-    o.Publishers = rbPublishers_->isChecked();
+    const TStartSwitches f = choices_.Read();
+    o.LastEntered = f.LastCalc;
+    o.Defaults = f.Defaults;
+    o.Local = f.Local;
+    o.Global = f.Global;
+    o.Publishers = f.Publishers;
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
     TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
@@ -1457,9 +1441,7 @@ void TcalcAmort::StoreOptions()
 
 void TcalcAmort::UpdateOptionEnabling()
 {
-    const bool defaults = rbDefaults_->isChecked();
-    gbxDefaults_->setEnabled(defaults);
-    gbxLocal_->setEnabled(defaults && rbLocal_->isChecked());
+    choices_.Enable();
 }
 
 // ---- window ----

@@ -13,6 +13,7 @@
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QAction;
 class QActionGroup;
@@ -157,12 +158,7 @@ private:
     std::array<QAction*, 12> months_{};
 
     // Options page.
-    QRadioButton* rbLastCalc_ = nullptr;
-    QRadioButton* rbDefaults_ = nullptr;
-    QRadioButton* rbLocal_ = nullptr;
-    QRadioButton* rbGlobal_ = nullptr;
-    QRadioButton* rbPublishers_ = nullptr;
-    QGroupBox* gbxDefaults_ = nullptr;
+    TOpeningChoices choices_;
     QGroupBox* gbxLocal_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;
     TcoNumEdit* oedDefaultPoints_ = nullptr;

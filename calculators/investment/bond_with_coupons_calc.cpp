@@ -738,7 +738,7 @@ void TcalcBondWithCoupons::LoadOptionsPage()
 {
     buffer_->LoadOptions(kSection);
     const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
+    choices_.Show(o);
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     Select(cbxDefaultFrequency_, o.DefaultFrequency);
@@ -750,12 +750,7 @@ void TcalcBondWithCoupons::LoadOptionsPage()
 void TcalcBondWithCoupons::SaveOptionsPage()
 {
     TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    const TStartSwitches f = choices_.Read();
-    o.LastCalc = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publisher = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     o.DefaultFrequency = cbxDefaultFrequency_->currentIndex();

@@ -365,7 +365,7 @@ void TcalcFixedIncomeBase::StartValues()
         } catch (const std::exception&) {
             o.LastCalc = false;
             o.Defaults = o.Local = true;
-            o.Global = o.Publisher = false;
+            o.Global = o.Publishers = false;
             LoadOptionsPage();
         }
     }
@@ -478,7 +478,7 @@ void TcalcFixedIncomeBase::LoadOptionsPage()
 {
     base_.LoadOptions(texts_.section.toStdString());
     const TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
+    choices_.Show(o);
     if (oedDefaultRedemption_)
         oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     if (oedDefaultRate_)
@@ -494,12 +494,7 @@ void TcalcFixedIncomeBase::LoadOptionsPage()
 void TcalcFixedIncomeBase::SaveOptionsPage()
 {
     TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    const TStartSwitches f = choices_.Read();
-    o.LastCalc = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publisher = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     if (oedDefaultRedemption_)
         o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     if (oedDefaultRate_)

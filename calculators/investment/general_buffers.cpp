@@ -119,11 +119,7 @@ void TbufFixedIncomeBase::SaveOptions(const std::string& s) const {
     WriteNumber(s, "DefaultDefaultRateText", o.DefaultRate);
     WriteNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
     Settings->WriteInteger(s, "DefaultSettmentDaysText", o.DaysToSettlement);
-    Settings->WriteBool(s, "DefaultLastCalcText", o.LastCalc);
-    Settings->WriteBool(s, "DefaultDefaultText", o.Defaults);
-    Settings->WriteBool(s, "DefaultLocalText", o.Local);
-    Settings->WriteBool(s, "DefaultGlobalText", o.Global);
-    Settings->WriteBool(s, "DefaultPublisherText", o.Publisher);
+    WriteStartSwitches(*Settings, s, o, kFixedIncomeSwitchKeys);
 }
 
 void TbufFixedIncomeBase::LoadOptions(const std::string& s) {
@@ -137,11 +133,7 @@ void TbufFixedIncomeBase::LoadOptions(const std::string& s) {
     o.DefaultRedemption = ReadNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
     const int days = Settings->ReadInteger(s, "DefaultSettmentDaysText", o.DaysToSettlement);
     if (days >= -128 && days <= 127) o.DaysToSettlement = static_cast<std::int8_t>(days);
-    o.LastCalc = Settings->ReadBool(s, "DefaultLastCalcText", o.LastCalc);
-    o.Defaults = Settings->ReadBool(s, "DefaultDefaultText", o.Defaults);
-    o.Local = Settings->ReadBool(s, "DefaultLocalText", o.Local);
-    o.Global = Settings->ReadBool(s, "DefaultGlobalText", o.Global);
-    o.Publisher = Settings->ReadBool(s, "DefaultPublisherText", o.Publisher);
+    ReadStartSwitches(*Settings, s, o, kFixedIncomeSwitchKeys);
 }
 
 // ---- zero coupon ----

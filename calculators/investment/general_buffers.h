@@ -15,14 +15,18 @@
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
 
 class TAppInfoXML;
 
 // What is solved: 0 nothing yet in this window, 7 the price, 8 the rate (discount rate or yield).
 enum : std::uint8_t { kSolvedNothing = 0, kSolvedPrice = 7, kSolvedRate = 8 };
 
-struct TFixedIncomeOptionsRec {
-    bool LastCalc = true, Defaults = false, Local = false, Global = false, Publisher = true;
+// The start switches under the fixed-income calculators' own keys, which their settings files hold.
+inline constexpr TStartSwitchKeys kFixedIncomeSwitchKeys{"DefaultLastCalcText", "DefaultDefaultText", "DefaultLocalText",
+                                                         "DefaultGlobalText", "DefaultPublisherText"};
+
+struct TFixedIncomeOptionsRec : TStartSwitches {
     float DefaultRate = 0;         // percent, interest at maturity
     double DefaultRedemption = 0;  // zero-coupon
     int DefaultFrequency = 4;

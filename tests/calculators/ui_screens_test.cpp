@@ -22,6 +22,18 @@ namespace {
 class WindowScreens : public CalculatorWindowTest {
 protected:
     WindowScreens() : CalculatorWindowTest("tallyra-screens-") {}
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        saved = AppDataPath;
+        AppDataPath = folder;  // the autosave documents written at close stay in the test's folder
+    }
+    void TearDown() override
+    {
+        AppDataPath = saved;
+        CalculatorWindowTest::TearDown();
+    }
+    std::filesystem::path saved;
 };
 
 template <class W>
