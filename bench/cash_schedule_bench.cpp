@@ -1,5 +1,12 @@
 // Timings of the schedule engine on the loans users build most: solving a payment, a rate and a
-// count, a long daily schedule and the APR of a finished schedule.
+// count, a long daily schedule and the APR of a finished schedule, and the engine's rows against a
+// plain loop over the same loan.
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "core/cash_schedule.h"
@@ -72,6 +79,19 @@ void BM_DailySchedule30Years(benchmark::State& state) {
 }
 BENCHMARK(BM_DailySchedule30Years)->Unit(benchmark::kMillisecond);
 
+// The longest schedule a count can ask for: 32,767 monthly payments, solved and with its APR.
+void BM_UnknownPayment32767(benchmark::State& state) {
+    for (auto _ : state) {
+        TCashInputsList list;
+        Loan(list, 0, 32767, true);
+        TCash_Schedule_Normal engine;
+        engine.Setup(&list, false, 0.06, 6, 360, false);
+        engine.Calculate();
+        benchmark::DoNotOptimize(engine.UnknownValue);
+    }
+}
+BENCHMARK(BM_UnknownPayment32767)->Unit(benchmark::kMillisecond);
+
 void BM_APR360(benchmark::State& state) {
     TCashInputsList list;
     Loan(list, 0, 360, true);
@@ -81,5 +101,105 @@ void BM_APR360(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.ComputeAPR(0.06));
 }
 BENCHMARK(BM_APR360)->Unit(benchmark::kMicrosecond);
+
+
+// ---- the engine against a plain loop over the same loan ----
+//
+// A schedule row's cost, as a multiple of the least a row can cost: a loop written here that makes the
+// same rounded rows (interest to the cent, the last payment closing the balance) into a vector of a small
+// row struct. Both are timed in one run, interleaved sample by sample so that a load on the machine
+// weighs on both alike; the ratios of the medians of thread CPU time are reported as counters.
+struct TPlainRow {
+    TDateTime Date;
+    long double Payment, Interest, Principal, Balance;
+};
+
+long double Cents(long double v) { return std::round(v * 100) / 100; }
+
+// The 100,000 at 6 % monthly: the payment given, or solved from PMT and rounded to the cent first.
+void PlainLoop(std::vector<TPlainRow>& rows, int count, long double payment, bool solve) {
+    const long double i = 0.06L / 12;
+    if (solve) payment = Cents(100000 * i / (1 - std::pow(1 + i, -count)));
+    rows.clear();
+    rows.reserve(static_cast<std::size_t>(count) + 1);
+    rows.push_back({date_math::Encode(2024, 1, 1), 0, 0, 0, 100000});
+    long double balance = 100000;
+    for (int k = 1; k <= count; ++k) {
+        const long double interest = Cents(balance * i);
+        long double pay = payment;
+        if (k == count) pay = balance + interest;  // the last payment closes the balance
+        balance += interest - pay;
+        const int month = k % 12, year = 2024 + k / 12;
+        rows.push_back({date_math::Encode(year, month + 1, 1), pay, interest, pay - interest, balance});
+    }
+}
+
+// The engine's rows of the same loans: Setup and Solve, as a window's Calc starts them.
+long double EngineSchedule(int count, double payment, bool unknown, std::uint8_t freq = 6) {
+    TCashInputsList list;
+    Loan(list, payment, count, unknown, freq);
+    TCash_Schedule_Normal engine;
+    engine.Setup(&list, false, 0.06, freq, freq == 6 ? 360 : 365, false);
+    if (freq != 6) engine.YearLength = 365;
+    engine.Solve();
+    return engine.TotalInterest;
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Each case is timed over enough repetitions to lie well above the clock's resolution; a sample is
+// the time of one repetition.
+struct TCase {
+    std::function<void()> Run;
+    int Repeats;
+    std::vector<double> Samples;
+    void Sample() {
+        const double t0 = ThreadCpuSeconds();
+        for (int r = 0; r < Repeats; ++r) Run();
+        Samples.push_back((ThreadCpuSeconds() - t0) / Repeats);
+    }
+};
+
+void BM_EngineAgainstPlainLoop(benchmark::State& state) {
+    std::vector<TPlainRow> rows;
+    // The loop and the engine agree on the figures before their times are compared.
+    PlainLoop(rows, 360, 0, true);
+    long double loopInterest = 0;
+    for (const TPlainRow& r : rows) loopInterest += r.Interest;
+    if (std::fabs(rows[1].Payment - 599.55L) > 1e-9L || std::fabs(rows.back().Payment - 600.00L) > 1e-9L ||
+        std::fabs(loopInterest - 115838.45L) > 1e-6L || std::fabs(EngineSchedule(360, 0, true) - loopInterest) > 1e-6L ||
+        std::fabs(EngineSchedule(360, 599.55, false) - loopInterest) > 1e-6L) {
+        state.SkipWithError("the plain loop and the engine disagree on the 360-payment loan");
+        return;
+    }
+    TCase loopGiven{[&] { PlainLoop(rows, 360, 599.55L, false); benchmark::DoNotOptimize(rows.data()); }, 64, {}};
+    TCase loopSolved{[&] { PlainLoop(rows, 360, 0, true); benchmark::DoNotOptimize(rows.data()); }, 64, {}};
+    TCase given{[] { benchmark::DoNotOptimize(EngineSchedule(360, 599.55, false)); }, 16, {}};
+    TCase unknown{[] { benchmark::DoNotOptimize(EngineSchedule(360, 0, true)); }, 16, {}};
+    TCase daily3600{[] { benchmark::DoNotOptimize(EngineSchedule(3600, 0, true, 1)); }, 2, {}};
+    TCase daily10950{[] { benchmark::DoNotOptimize(EngineSchedule(10950, 0, true, 1)); }, 1, {}};
+    for (auto _ : state)
+        for (TCase* c : {&loopGiven, &loopSolved, &given, &unknown, &daily3600, &daily10950}) c->Sample();
+    const double unknown360 = Median(unknown.Samples), d3600 = Median(daily3600.Samples);
+    state.counters["loop_us"] = 1e6 * Median(loopGiven.Samples);
+    state.counters["given_us"] = 1e6 * Median(given.Samples);
+    state.counters["unknown_us"] = 1e6 * unknown360;
+    state.counters["daily3600_us"] = 1e6 * d3600;
+    state.counters["daily10950_us"] = 1e6 * Median(daily10950.Samples);
+    state.counters["given_x_loop"] = Median(given.Samples) / Median(loopGiven.Samples);
+    state.counters["unknown_x_loop"] = unknown360 / Median(loopSolved.Samples);
+    state.counters["3600_x_360"] = d3600 / unknown360;
+    state.counters["10950_x_3600"] = Median(daily10950.Samples) / d3600;
+}
+BENCHMARK(BM_EngineAgainstPlainLoop)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 }  // namespace
