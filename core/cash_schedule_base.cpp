@@ -6,7 +6,6 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
-#include "platform/finite.h"
 
 namespace {
 
@@ -18,8 +17,9 @@ int WholeDays(TDateTime from, TDateTime to) { return static_cast<int>(std::floor
 bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnnualRate; }
 
 // A result is shown, saved and exported as a double: one beyond a double's range (the totals of an amount
-// of 1e308) or not a number at all is no answer.
-bool Fits(long double v) { return platform::allFitDouble(v); }
+// of 1e308) or not a number at all is no answer. The one comparison is false for a NaN and an infinity
+// too; every row's figures are checked, so it is kept to that.
+bool Fits(long double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
 
 bool ResultsFit(const TCash_Schedule_Base& s) {
     for (long double v : {s.FirstAmount, s.UnknownValue, s.FinalBalance, s.SummaryBalance, s.EndUnpaidInterest,

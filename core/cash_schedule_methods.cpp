@@ -7,6 +7,14 @@
 
 // ---- pieces of the compound passes ----
 
+namespace {
+
+// x - x is 0 for every finite x and NaN for an infinity or a NaN: a finiteness test of an extended
+// value without the x87 status-word round trip that std::isfinite makes once a row.
+bool FiniteExtended(long double x) { return x - x == 0; }
+
+}  // namespace
+
 void TCash_Schedule_Base::SetOwnTotals(TTransactionClass& f) {
     f.TotalPrincipal = static_cast<double>(f.Principal);
     f.TotalPayments = static_cast<double>(f.Payment);
@@ -63,11 +71,11 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
                                !(i == FirstPmtIndex && HeldOddDays > 0);
         const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
-        long double interest = onePeriod && std::isfinite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
+        long double interest = onePeriod && FiniteExtended(plain) ? plain : IntervalInterest(p, r, i, rules, true);
         if (!p.RateUnknown) interest = Round(interest);
         r.InterestAccrued = interest;
-        // Most rows advance nothing, and a plain zero rounds to itself.
-        if (rules.RoundAdvance && (r.Advance != 0 || std::signbit(r.Advance))) r.Advance = Round(r.Advance);
+        // Most rows advance nothing; a zero of either sign rounds to +0.
+        if (rules.RoundAdvance) r.Advance = r.Advance != 0 ? Round(r.Advance) : 0.0L;
         long double next;
         switch (r.SpecialKind) {
             case skInterestOnly:

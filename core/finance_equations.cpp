@@ -9,7 +9,6 @@
 #include <locale.h>
 
 #include "core/text_catalogue.h"
-#include "platform/finite.h"
 #include "platform/intl.h"
 
 namespace {
@@ -66,17 +65,19 @@ const text_catalogue::Entry kFinanceMessages[] = {
 const char* const kUnknownScheduleError = N_("Unknown schedule error.");
 
 // NaN or an infinity in any input is refused before it can spread through a schedule.
+// The equations run once a schedule row: a comparison of the magnitude, false for a NaN and an infinity
+// alike, tests an extended value without the x87 status-word round trip of std::isfinite.
 void RequireFinite(std::initializer_list<long double> values)
 {
     for (long double value : values)
-        if (!std::isfinite(value))
+        if (!(std::fabs(value) <= std::numeric_limits<long double>::max()))
             RaiseFinanceError(kOutOfRange);
 }
 
 // Results are shown and saved as doubles: a long double beyond a double's range is no answer either.
 long double Checked(long double result)
 {
-    if (!platform::allFitDouble(result))
+    if (!(std::fabs(result) <= std::numeric_limits<double>::max()))
         RaiseFinanceError(kOutOfRange);
     return result;
 }
@@ -623,7 +624,9 @@ long double TequFinancial::PaymentOfSeriesByDates(std::int32_t n, int timing, in
 long double TequFinancial::PresentValue(long double n, bool simple, long double F, long double i)
 {
     RequireFinite({n, F, i});
-    return Checked(simple ? F / (1.0L + n * i) : F / std::pow(1.0L + i, n));
+    // A daily schedule discounts every flow over one day: the power of 1 (or 0) is exact, so it is skipped.
+    const long double growth = simple ? 1.0L + n * i : n == 1.0L ? 1.0L + i : n == 0.0L ? 1.0L : std::pow(1.0L + i, n);
+    return Checked(F / growth);
 }
 
 long double TequFinancial::PresentValueOfSeries(long double n, int timing, long double F, long double PMT,

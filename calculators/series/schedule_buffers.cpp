@@ -671,25 +671,18 @@ void TbufAnnuity::Recalculate()
     if (n > 2 && (*lines)[n - 1]->Kind == ckPayment && (*lines)[n - 2]->Kind == ckPayment &&
         (*lines)[n - 1]->Payment > (*lines)[n - 2]->Payment && entered.Count() > 1) {
         // The last withdrawal had to absorb what was left: the one before it is repeated until the
-        // balance is used up. The count is solved here from the balance before the last line, since the
-        // engine would merge the repeated withdrawals into the series before them.
-        const long double balance = (*lines)[n - 2]->Balance;
-        const long double amount = (*lines)[n - 2]->Payment;
-        TequFinancial math;
-        std::int32_t count = 0;
+        // balance is used up, the engine solving how many times.
+        entered.CopyTo(&CashInputs);
+        TCashInputClass& last = *CashInputs.Last();
+        last.Amount = static_cast<double>((*lines)[n - 2]->Payment);
+        last.Count = -1;
+        last.Unknown = -1;
+        auto repeated = NewList();
         try {
-            count = math.NumberOfPeriods(0, 0, balance, -amount, (*lines)[n - 1]->PeriodicRate);
-        } catch (const ECodedException&) {
-            count = 0;  // never repaid at that amount: the absorbed withdrawal stands
-        }
-        if (count >= 1 && count <= INT16_MAX - n) {
-            entered.CopyTo(&CashInputs);
-            TCashInputClass& last = *CashInputs[CashInputs.Count() - 1];
-            last.Amount = static_cast<double>(amount);
-            last.Count = static_cast<std::int16_t>(count);
-            last.Unknown = 0;
-            lines = NewList();
-            RunEngine(Engine, Rec.oedRateValue, *lines);
+            RunEngine(Engine, Rec.oedRateValue, *repeated);
+            if (repeated->Count() <= INT16_MAX) lines = std::move(repeated);
+        } catch (const ECashScheduleException& e) {
+            if (e.Code() != 1047) throw;  // never repaid at that amount: the absorbed withdrawal stands
         }
     }
     PostProcess(*lines);

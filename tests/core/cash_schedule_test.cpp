@@ -1,5 +1,6 @@
 // The schedule engine against figures from outside: spreadsheet functions (PMT, FV, RATE, NPER),
 // the rule-of-78s digits, the Canadian semiannual convention and Regulation Z APR examples.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -957,4 +958,106 @@ TEST(CashScheduleAPR, PointsWithOriginationCountOnce) {
     Calc(engine, list, 0.06);
     ASSERT_TRUE(engine.APRAvailable);
     EXPECT_NEAR(static_cast<double>(engine.APR), 6.2865, 0.0005);
+}
+
+// ---- a trailing count after events that make several rows ----
+
+namespace {
+
+struct TTrailing {
+    int Count = 0;            // the solved count of the trailing series
+    double BalanceBefore = 0;  // balance of the row just before its first occurrence
+    double LastPayment = 0;
+    double FinalBalance = 0;
+};
+
+// Solves the last event's count and reads the balance the series starts from.
+TTrailing SolveTrailing(TCashInputsList& list, long double rate) {
+    const TDateTime first = list.Last()->Date;
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, rate);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    TTrailing t;
+    t.Count = engine.TotalPeriods;
+    for (int i = 1; i < rows.Count(); ++i)
+        if (rows[i]->Date == first && rows[i]->Kind == ckPayment) {
+            t.BalanceBefore = static_cast<double>(rows[i - 1]->Balance);
+            break;
+        }
+    t.LastPayment = static_cast<double>(rows.Last()->Payment);
+    t.FinalBalance = static_cast<double>(rows.Last()->Balance);
+    return t;
+}
+
+// The same series on its own: a schedule that opens on 1 Jan 2025 at the balance the series starts from.
+TTrailing OpenAt(double balance, long double rate, double payment) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, balance, D(2025, 1, 1));
+    AddEvent(list, ckPayment, payment, D(2025, 2, 1), -1, true);
+    return SolveTrailing(list, rate);
+}
+
+}  // namespace
+
+// 10,000 at 8 % with 12 monthly payments of 313.36, then 10 % and 313.36 a month until repaid:
+// FV(8 %/12, 12, -313.36, 10000) = 6,928.69 unrounded, 6,928.68 with each row's interest rounded;
+// NPER(10 %/12, -313.36, 6928.68) = 24.54, so 24 full payments and a last one of what is left.
+TEST(CashScheduleTrailingCount, AfterARateChangeCountsFromTheBalanceBeforeTheSeries) {
+    const double i8 = 0.08 / 12, i10 = 0.10 / 12;
+    const double fv = 10000 * std::pow(1 + i8, 12) - 313.36 * (std::pow(1 + i8, 12) - 1) / i8;
+    EXPECT_NEAR(fv, 6928.69, 0.005);
+    EXPECT_NEAR(std::log(313.36 / (313.36 - 6928.68 * i10)) / std::log(1 + i10), 24.54, 0.005);
+    // Month by month, each interest rounded to the cent.
+    double balance = 6928.68, last = 0;
+    int payments = 0;
+    while (balance > 0.005) {
+        const double owed = balance + std::round(balance * i10 * 100) / 100;
+        last = std::min(313.36, owed);
+        balance = std::round((owed - last) * 100) / 100;
+        ++payments;
+    }
+    EXPECT_EQ(payments, 25);
+    EXPECT_NEAR(last, 169.71, 0.005);
+
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    AddEvent(list, ckPayment, 313.36, D(2024, 2, 1), 12);
+    AddEvent(list, ckRateChange, 0.10, D(2025, 1, 1));
+    AddEvent(list, ckPayment, 313.36, D(2025, 2, 1), -1, true);
+    const TTrailing t = SolveTrailing(list, 0.08);
+    EXPECT_NEAR(t.BalanceBefore, 6928.68, 1e-9);
+    EXPECT_EQ(t.Count, 25);
+    EXPECT_NEAR(t.LastPayment, 169.71, 1e-9);
+    EXPECT_NEAR(t.FinalBalance, 0, 1e-9);
+
+    const TTrailing alone = OpenAt(6928.68, 0.10, 313.36);
+    EXPECT_EQ(alone.Count, t.Count);
+    EXPECT_NEAR(alone.LastPayment, t.LastPayment, 1e-9);
+}
+
+// A skipped and a stepped series and a rate change before the unknown count: each of those events makes
+// several rows, and the count is still that of the series started on its own from the balance it meets.
+TEST(CashScheduleTrailingCount, AfterSkippedAndSteppedSeriesMatchesTheSeriesOnItsOwn) {
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+    TCashInputClass* skip = AddEvent(list, ckPayment, 400, D(2024, 2, 1), 6);
+    skip->SpecialKind = skSkipSeries;
+    skip->Special = std::make_unique<TSpecialSeriesClass>();
+    skip->Special->NumToMake = 2;
+    skip->Special->NumToSkip = 1;
+    skip->Special->RegularAmountText = "400";
+    TCashInputClass* step = AddEvent(list, ckPayment, 300, D(2024, 8, 1), 6);
+    step->SpecialKind = skAmountStep;
+    step->Special = std::make_unique<TSpecialSeriesClass>();
+    step->Special->StepAmount = 25;
+    step->Special->StepAmountEvery = 2;
+    AddEvent(list, ckRateChange, 0.10, D(2025, 1, 1));
+    AddEvent(list, ckPayment, 313.36, D(2025, 2, 1), -1, true);
+    const TTrailing t = SolveTrailing(list, 0.08);
+    ASSERT_GT(t.BalanceBefore, 313.36);
+    EXPECT_NEAR(t.FinalBalance, 0, 1e-9);
+    const TTrailing alone = OpenAt(t.BalanceBefore, 0.10, 313.36);
+    EXPECT_EQ(alone.Count, t.Count);
+    EXPECT_NEAR(alone.LastPayment, t.LastPayment, 1e-9);
 }
