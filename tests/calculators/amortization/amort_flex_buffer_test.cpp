@@ -206,7 +206,7 @@ TEST_F(AmortTest, BadInputIsRefusedWithoutLosingTheSchedule)
         EXPECT_EQ(buf.RowCount(), rows) << c.what;
     }
     EXPECT_DOUBLE_EQ(payment, 599.55);
-    TcalcAmortTransferRec points = Example();
+    TcalcAmortTransferRec points = ExampleLoan();
     points.oedPointsValue = 1e6f;
     buf.SetInputs(points);
     try {
