@@ -374,12 +374,14 @@ TEST_F(InvestmentWindowTest, SortAfterALateInitialDateKeepsEveryFlowOnceInIrrAnd
 
     // Esc closes both, as their Close buttons' hint says.
     platform::ui::setAskAnswer(QMessageBox::No);  // no saving
-    for (QWidget* window : {static_cast<QWidget*>(w), static_cast<QWidget*>(n)}) {
+    // A closed window may be deleted by the events that follow: watch it through a guarded pointer.
+    for (QPointer<QWidget> window : {QPointer<QWidget>(w), QPointer<QWidget>(n)}) {
+        const std::string name = window->objectName().toStdString();
         QApplication::setActiveWindow(window);
         window->activateWindow();
         QTest::keyClick(window, Qt::Key_Escape);
         QApplication::processEvents();
-        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+        EXPECT_TRUE(!window || !window->isVisible()) << name;
     }
     platform::ui::setAskAnswer(QMessageBox::NoButton);
 }
