@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "calculators/advisers_personal/debts_buffer.h"
 #include "core/date_math.h"
@@ -758,9 +761,16 @@ TEST_F(DebtAdviser, ComprehensiveReportSchedulesAndDatasets)
     EXPECT_EQ(report.Text("PeriodCap"), "#/Yr");
 }
 
+// Files of these tests are named for the process: the suite runs its tests as parallel processes, and
+// several checkouts may run it at once.
+std::filesystem::path ProcessTempPath(const std::string& stem)
+{
+    return std::filesystem::path(::testing::TempDir()) / (stem + "-" + std::to_string(::getpid()));
+}
+
 TEST(DebtAdviserOptions, StartSwitchesLiveInTheAdvisersSection)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "debt_options";
+    const std::filesystem::path folder = ProcessTempPath("debt_options");
     std::filesystem::create_directories(folder);
     {
         TAppInfoXML store(folder / "Tallyra.xml", folder);
@@ -788,7 +798,7 @@ TEST(DebtAdviserOptions, StartSwitchesLiveInTheAdvisersSection)
 
 class DebtDocument : public DebtAdviser {
 protected:
-    std::string path = (std::filesystem::path(::testing::TempDir()) / "debts_test.dr").string();
+    std::string path = ProcessTempPath("debts_test").string() + ".dr";
     void TearDown() override
     {
         std::filesystem::remove(path);
@@ -854,10 +864,11 @@ TEST_F(DebtDocument, RoundTrip)
 
     // The autosave document lies in the settings folder itself.
     const std::filesystem::path kept = AppDataPath;
-    AppDataPath = ::testing::TempDir();
+    AppDataPath = ProcessTempPath("debt_settings");
+    std::filesystem::create_directories(AppDataPath);
     opened.SaveLastCalculation();
     EXPECT_TRUE(std::filesystem::exists(AppDataPath / "Last.dr"));
-    std::filesystem::remove(AppDataPath / "Last.dr");
+    std::filesystem::remove_all(AppDataPath);
     AppDataPath = kept;
 }
 
