@@ -115,7 +115,7 @@ bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count
 }
 
 namespace {
-// The seven Boolean options, by their key names without the calculator's prefix.
+// The two grid options, by their key names without the calculator's prefix.
 struct TFlagKey {
     const char* Key;
     bool TcalcCashFlowOptionsTransferClass::*Field;
@@ -123,21 +123,31 @@ struct TFlagKey {
 constexpr TFlagKey kFlagKeys[] = {
     {"Useexactdaycalculationmethod", &TcalcCashFlowOptionsTransferClass::UseExactDayCalculationMethod},
     {"Copyvaluefrompriorcell", &TcalcCashFlowOptionsTransferClass::CopyValueFromPriorCell},
-    {"Lastenteredcalculation", &TcalcCashFlowOptionsTransferClass::LastCalc},
-    {"Defaults", &TcalcCashFlowOptionsTransferClass::Defaults},
-    {"Local", &TcalcCashFlowOptionsTransferClass::Local},
-    {"Global", &TcalcCashFlowOptionsTransferClass::Global},
-    {"Publishers", &TcalcCashFlowOptionsTransferClass::Publishers},
+};
+
+// The start switches' keys carry the calculator's prefix ("IRR", "NPV") before the unprefixed names.
+struct TPrefixedSwitchKeys {
+    explicit TPrefixedSwitchKeys(const std::string& prefix)
+    {
+        const TStartSwitchKeys& base = kUnprefixedStartSwitchKeys;
+        const char* names[] = {base.LastCalc, base.Defaults, base.Local, base.Global, base.Publishers};
+        for (std::size_t i = 0; i < 5; ++i) text[i] = prefix + names[i];
+        keys = {text[0].c_str(), text[1].c_str(), text[2].c_str(), text[3].c_str(), text[4].c_str()};
+    }
+    std::string text[5];
+    TStartSwitchKeys keys;
 };
 }  // namespace
 
 void TbufCashFlowsBase::SaveFlags(const std::string& section, const std::string& prefix) {
     for (const TFlagKey& k : kFlagKeys) Settings->WriteBool(section, prefix + k.Key, OptionsRec.*k.Field);
+    WriteStartSwitches(*Settings, section, OptionsRec, TPrefixedSwitchKeys(prefix).keys);
 }
 
 void TbufCashFlowsBase::LoadFlags(const std::string& section, const std::string& prefix) {
     for (const TFlagKey& k : kFlagKeys)
         OptionsRec.*k.Field = Settings->ReadBool(section, prefix + k.Key, OptionsRec.*k.Field);
+    ReadStartSwitches(*Settings, section, OptionsRec, TPrefixedSwitchKeys(prefix).keys);
 }
 
 // ---- IRR ----

@@ -367,31 +367,16 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
 void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
 {
     auto* outer = new QVBoxLayout(page);
-    gbxOpenUses_ = new QGroupBox;
-    gbxOpenUses_->setObjectName("gbxOpenUses");
-    rbLastCalc_ = new QRadioButton;
-    rbLastCalc_->setObjectName("rbLastCalc");
-    rbDefaults_ = new QRadioButton;
-    rbDefaults_->setObjectName("rbDefaults");
-    auto* l1 = new QVBoxLayout(gbxOpenUses_);
-    l1->addWidget(rbLastCalc_);
-    l1->addWidget(rbDefaults_);
-
-    gbxDefaults_ = new QGroupBox;
-    gbxDefaults_->setObjectName("gbxDefaults");
-    rbLocal_ = new QRadioButton;
-    rbLocal_->setObjectName("rbLocal");
-    rbGlobal_ = new QRadioButton;
-    rbGlobal_->setObjectName("rbGlobal");
-    rbPublisher_ = new QRadioButton;
-    rbPublisher_->setObjectName("rbPublisher");
-    auto* l2 = new QVBoxLayout(gbxDefaults_);
-    l2->addWidget(rbLocal_);
-    l2->addWidget(rbGlobal_);
-    l2->addWidget(rbPublisher_);
-
-    gbxLocalDefaults_ = new QGroupBox;
-    gbxLocalDefaults_->setObjectName("gbxLocalDefaults");
+    // Clicks, not toggles, refresh the page: showing stored choices must not run the refresh half-way.
+    choices_ = TOpeningChoices::Build(this, {});
+    rbLastCalc_ = choices_.LastCalc;
+    rbDefaults_ = choices_.Defaults;
+    rbLocal_ = choices_.Local;
+    rbGlobal_ = choices_.Global;
+    rbPublisher_ = choices_.Publisher;
+    gbxOpenUses_ = choices_.Opens;
+    gbxDefaults_ = choices_.DefaultsGroup;
+    gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* grid = new QGridLayout(gbxLocalDefaults_);
     int row = 0;
     // One labelled row of the local defaults.
@@ -634,24 +619,11 @@ void TSingleScreenCalc::SetupPrompts()
         for (const auto& item : d.List)
             defaultCombos_[k].second->addItem(q(item));
     }
-    rbLastCalc_->setText(qtr("Last entered calculation"));
-    rbDefaults_->setText(qtr("Defaults"));
-    rbLocal_->setText(qtr("Local"));
-    rbGlobal_->setText(qtr("Global"));
-    rbPublisher_->setText(qtr("Publisher's"));
-    gbxOpenUses_->setTitle(" " + qtr("When Calculator Opens use:") + " ");
-    gbxDefaults_->setTitle(" " + qtr("Defaults are:") + " ");
-    gbxLocalDefaults_->setTitle(" " + qtr("Local Defaults") + " ");
 }
 
 void TSingleScreenCalc::SaveOptionsPage()
 {
-    auto& f = buffer_->Flags;
-    f.LastCalc = rbLastCalc_->isChecked();
-    f.Defaults = rbDefaults_->isChecked();
-    f.Local = rbLocal_->isChecked();
-    f.Global = rbGlobal_->isChecked();
-    f.Publishers = rbPublisher_->isChecked();
+    buffer_->Flags = choices_.Read();
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
@@ -665,12 +637,7 @@ void TSingleScreenCalc::SaveOptionsPage()
 void TSingleScreenCalc::LoadOptionsPage()
 {
     buffer_->LoadOptions(settings_);
-    const auto& f = buffer_->Flags;
-    rbLastCalc_->setChecked(f.LastCalc);
-    rbDefaults_->setChecked(f.Defaults || !f.LastCalc);
-    rbLocal_->setChecked(f.Local);
-    rbGlobal_->setChecked(f.Global);
-    rbPublisher_->setChecked(f.Publishers || (!f.Local && !f.Global));
+    choices_.Show(buffer_->Flags);
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
         defaultRates_[k].second->SetNumericValue(buffer_->DefaultRates[k].Value);
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
@@ -680,9 +647,7 @@ void TSingleScreenCalc::LoadOptionsPage()
 
 void TSingleScreenCalc::EnableOptionControls()
 {
-    gbxDefaults_->setEnabled(rbDefaults_->isChecked());
-    const bool local = rbDefaults_->isChecked() && rbLocal_->isChecked();
-    gbxLocalDefaults_->setEnabled(local);
+    choices_.Enable();
 }
 
 void TSingleScreenCalc::ShowSolvedMarker()

@@ -10,6 +10,7 @@
 
 #include "calculators/single_screen/single_screen_buffer.h"
 #include "shell/calculator_window.h"
+#include "shell/document_window.h"
 
 class QAction;
 class QComboBox;
@@ -135,6 +136,7 @@ private:
     QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
                  *rbPublisher_ = nullptr;
     QGroupBox *gbxOpenUses_ = nullptr, *gbxDefaults_ = nullptr, *gbxLocalDefaults_ = nullptr;
+    TOpeningChoices choices_;
     std::vector<std::pair<QLabel*, TcoNumEdit*>> defaultRates_;
     std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;
     std::vector<QPushButton*> buttons_;
