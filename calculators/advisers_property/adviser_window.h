@@ -5,11 +5,13 @@
 // its buffer's calls and its texts.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QString>
 
+#include "calculators/advisers_property/adviser_common.h"
 #include "platform/page_writer.h"
 #include "shell/calculator_window.h"
 #include "shell/document_window.h"
@@ -115,3 +117,49 @@ private:
     int inputPages_ = 0;
     int shownPage_ = 0;
 };
+
+// The part of a window that only hands over to its buffer: Buffer has the advisers' buffer interface,
+// Values is the document's record its transfer record extends.
+template <class Buffer, class Values>
+class TAdviserWindowOn : public TAdviserWindow {
+protected:
+    TAdviserWindowOn(QWidget* owner, Texts texts)
+        : TAdviserWindow(owner, std::move(texts)), buffer_(std::make_unique<Buffer>())
+    {
+    }
+    bool InputsChangedSinceCalculation() override
+    {
+        return static_cast<const Values&>(buffer_->TransferRec()) != calculated_;
+    }
+    void KeepCalculation() override { calculated_ = buffer_->TransferRec(); }
+    void RestoreCalculation() override { buffer_->SetTransferRec(calculated_); }
+    void Calculate() override { buffer_->Calculate(); }
+    TStartSwitches Switches() const override { return buffer_->OptionsRec().Switches; }
+    void SetSwitches(const TStartSwitches& s) override
+    {
+        auto o = buffer_->OptionsRec();
+        o.Switches = s;
+        buffer_->SetOptionsRec(o);
+    }
+    void ApplyLocalDefaults() override { buffer_->ApplyLocalDefaults(); }
+    void ApplyGlobalDefaults() override { buffer_->ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
+    void LoadLastCalc() override { buffer_->LoadLastCalc(); }
+    void SaveLastCalc() override { buffer_->SaveLastCalc(); }
+    void ResetRecords() override
+    {
+        buffer_->InitTransferRec();
+        buffer_->InitOptionsRec();
+    }
+    void SaveFile(const std::string& path) override { buffer_->SaveToFile(path); }
+    void LoadFile(const std::string& path) override { buffer_->LoadFromFile(path); }
+    std::string ClipboardText() override { return buffer_->ClipboardText(); }
+    void PrintPage(platform::print::PageWriter& w, const std::string& font, int size) override
+    {
+        buffer_->PrintPage(w, font, size);
+    }
+    void SetBufferTitle(const std::string& title) override { buffer_->SetTitle(title); }
+
+    std::unique_ptr<Buffer> buffer_;
+    Values calculated_{};
+};
+

@@ -33,15 +33,14 @@ QLabel* Label(const std::string& text, QWidget* buddy = nullptr)
 }  // namespace
 
 TadvLoanComp::TadvLoanComp(QWidget* owner)
-    : TAdviserWindow(owner, {.title = qtr(N_("Loan Comparison")) + ' ' + qtr(N_("Adviser")),
+    : TAdviserWindowOn(owner, {.title = qtr(N_("Loan Comparison")) + ' ' + qtr(N_("Adviser")),
                              .section = QString::fromLatin1(TbufLoanCompare::kSection),
                              .kind = {"lca", std::string(_("Loan Comparison Adviser")) + " (*.lca)",
                                       TbufLoanCompare::kSection},
                              .help = kHelp,
                              .nextHelp = 21,
                              .resultsTab = qtr(N_("Results")),
-                             .resultsGroup = qtr(N_("Our Conclusion"))}),
-      buffer_(std::make_unique<TbufLoanCompare>())
+                             .resultsGroup = qtr(N_("Our Conclusion"))})
 {
     setObjectName(QStringLiteral("TadvLoanComp"));
     AddInputPage(BuildInputs(), qtr(N_("Inputs")));
@@ -180,15 +179,6 @@ void TadvLoanComp::RecordToForm()
     ShowNarrative(v.Narrative);
 }
 
-bool TadvLoanComp::InputsChangedSinceCalculation()
-{
-    return static_cast<const TadvPointsTransferClass&>(buffer_->TransferRec()) != calculated_;
-}
-
-void TadvLoanComp::KeepCalculation() { calculated_ = buffer_->TransferRec(); }
-
-void TadvLoanComp::RestoreCalculation() { buffer_->SetTransferRec(calculated_); }
-
 void TadvLoanComp::OptionsFromForm()
 {
     TLoanCompareOptions o = buffer_->OptionsRec();
@@ -213,19 +203,6 @@ void TadvLoanComp::OptionsToForm()
     cbxDefaultPYR_->setCurrentIndex(o.DefaultPYR);
     cbxDefaultCmpPYR_->setCurrentIndex(o.DefaultCmpPYR);
     choices_.Enable();
-}
-
-void TadvLoanComp::SetSwitches(const TStartSwitches& s)
-{
-    TLoanCompareOptions o = buffer_->OptionsRec();
-    o.Switches = s;
-    buffer_->SetOptionsRec(o);
-}
-
-void TadvLoanComp::ResetRecords()
-{
-    buffer_->InitTransferRec();
-    buffer_->InitOptionsRec();
 }
 
 void TadvLoanComp::FocusPage(int index)

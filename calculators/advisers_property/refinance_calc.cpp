@@ -63,7 +63,7 @@ struct PageBuilder {
 namespace refinance_calc {
 
 TadvRefinance::TadvRefinance(QWidget* owner)
-    : TAdviserWindow(owner, {.title = qtr(N_("Refinance Adviser")),
+    : TAdviserWindowOn(owner, {.title = qtr(N_("Refinance Adviser")),
                              .section = QString::fromLatin1(TbufRefinance::kSection),
                              .kind = {"ref", _("Refinance Adviser (*.ref)"), TbufRefinance::kSection},
                              .help = kHelp,
@@ -71,8 +71,7 @@ TadvRefinance::TadvRefinance(QWidget* owner)
                              .resultsTab = qtr(N_("Results")),
                              .resultsGroup = qtr(N_("Results")),
                              .plainTitleAfterStart = true,
-                             .calculateOnResults = true}),
-      buffer_(std::make_unique<TbufRefinance>())
+                             .calculateOnResults = true})
 {
     setObjectName(QStringLiteral("TadvRefinance"));
     AddInputPage(BuildGeneral(), qtr(N_("General Information")));
@@ -269,15 +268,6 @@ void TadvRefinance::RecordToForm()
     ShowNarrative(v.Narrative);
 }
 
-bool TadvRefinance::InputsChangedSinceCalculation()
-{
-    return static_cast<const TAdvRefinTransferClass&>(buffer_->TransferRec()) != calculated_;
-}
-
-void TadvRefinance::KeepCalculation() { calculated_ = buffer_->TransferRec(); }
-
-void TadvRefinance::RestoreCalculation() { buffer_->SetTransferRec(calculated_); }
-
 void TadvRefinance::OptionsFromForm()
 {
     TRefinanceOptions o = buffer_->OptionsRec();
@@ -306,19 +296,6 @@ void TadvRefinance::OptionsToForm()
     OedDefaultDiscRate_->SetNumericValue(o.DefaultDiscRate);
     cbxDefaultInvestDifference_->setCurrentIndex(o.DefaultInvestDifference);
     choices_.Enable();
-}
-
-void TadvRefinance::SetSwitches(const TStartSwitches& s)
-{
-    TRefinanceOptions o = buffer_->OptionsRec();
-    o.Switches = s;
-    buffer_->SetOptionsRec(o);
-}
-
-void TadvRefinance::ResetRecords()
-{
-    buffer_->InitTransferRec();
-    buffer_->InitOptionsRec();
 }
 
 void TadvRefinance::FocusPage(int index)

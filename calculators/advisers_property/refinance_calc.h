@@ -14,7 +14,7 @@ class TcoNumEdit;
 // The unit's name qualifies the window: the refinance analysis of the equations has the same class name.
 namespace refinance_calc {
 
-class TadvRefinance : public TAdviserWindow {
+class TadvRefinance : public TAdviserWindowOn<TbufRefinance, TAdvRefinTransferClass> {
     Q_OBJECT
 public:
     explicit TadvRefinance(QWidget* owner = nullptr);
@@ -26,26 +26,8 @@ public:
 protected:
     void FormToRecord() override;
     void RecordToForm() override;
-    bool InputsChangedSinceCalculation() override;
-    void KeepCalculation() override;
-    void RestoreCalculation() override;
-    void Calculate() override { buffer_->Calculate(); }
     void OptionsFromForm() override;
     void OptionsToForm() override;
-    TStartSwitches Switches() const override { return buffer_->OptionsRec().Switches; }
-    void SetSwitches(const TStartSwitches& s) override;
-    void ApplyLocalDefaults() override { buffer_->ApplyLocalDefaults(); }
-    void ApplyGlobalDefaults() override { buffer_->ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
-    void LoadLastCalc() override { buffer_->LoadLastCalc(); }
-    void SaveLastCalc() override { buffer_->SaveLastCalc(); }
-    void ResetRecords() override;
-    void SaveFile(const std::string& path) override { buffer_->SaveToFile(path); }
-    void LoadFile(const std::string& path) override { buffer_->LoadFromFile(path); }
-    std::string ClipboardText() override { return buffer_->ClipboardText(); }
-    void PrintPage(platform::print::PageWriter& w, const std::string& font, int size) override
-    {
-        buffer_->PrintPage(w, font, size);
-    }
     // The copy and the printout carry the plain title.
     void SetBufferTitle(const std::string&) override {}
     void FocusPage(int index) override;
@@ -58,7 +40,6 @@ private:
     QWidget* BuildLocalDefaults();
     QLineEdit* NameEdit(const char* name);
 
-    std::unique_ptr<TbufRefinance> buffer_;
     QLineEdit *oedAsset_ = nullptr, *oedCurrentLender_ = nullptr, *oedPossibleLender_ = nullptr;
     QComboBox *cbxDeduct_ = nullptr, *cbxPointsAre_ = nullptr, *cbxInvestDifference_ = nullptr;
     QComboBox *cbxCurrentPYR_ = nullptr, *cbxPossiblePYR_ = nullptr;
@@ -69,7 +50,6 @@ private:
     QComboBox *cbxDefaultCurrentPYR_ = nullptr, *cbxDefaultDeduct_ = nullptr, *cbxDefaultPointsAre_ = nullptr;
     QComboBox* cbxDefaultInvestDifference_ = nullptr;
     TcoNumEdit *oedDefaultAnnualRate_ = nullptr, *oedDefaultPoints_ = nullptr, *OedDefaultDiscRate_ = nullptr;
-    TAdvRefinTransferClass calculated_;
 };
 
 }  // namespace refinance_calc

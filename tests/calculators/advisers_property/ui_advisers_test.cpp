@@ -70,6 +70,7 @@ TEST_F(AdviserWindows, LoanCalcShowsResultsAnErrorStaysOnInputsAndUndoRestores)
     EXPECT_EQ(button(w, "btnNext")->text(), "&Calc");
     EXPECT_FALSE(button(w, "btnPrior")->isEnabled());
     typeTwoLoans(w);
+    shot(w, "loan-comparison-inputs.png");
     click(w, "btnNext");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(tabs(w)->currentIndex(), 1);
@@ -77,6 +78,12 @@ TEST_F(AdviserWindows, LoanCalcShowsResultsAnErrorStaysOnInputsAndUndoRestores)
     EXPECT_TRUE(memo(w).contains("$817.08"));
     EXPECT_FALSE(button(w, "btnNext")->isEnabled());
     shot(w, "loan-comparison-results.png");
+    w->resize(900, 640);
+    QApplication::processEvents();
+    shot(w, "loan-comparison-results-wide.png");
+    tabs(w)->setCurrentIndex(2);
+    shot(w, "loan-comparison-options.png");
+    tabs(w)->setCurrentIndex(0);
 
     click(w, "btnPrior");
     type(w, "oedPV2", 0);
@@ -86,6 +93,18 @@ TEST_F(AdviserWindows, LoanCalcShowsResultsAnErrorStaysOnInputsAndUndoRestores)
     EXPECT_EQ(tabs(w)->currentIndex(), 0);
     click(w, "btnUndo");
     EXPECT_EQ(value(w, "oedPV2"), 100000);
+}
+
+TEST_F(AdviserWindows, ACountTheRecordCannotHoldIsRefusedAndTheInputsKept)
+{
+    auto* w = openWindow<TadvLoanComp>(1, false);
+    typeTwoLoans(w);
+    type(w, "oedNumPmts1", 40000);
+    click(w, "btnNext");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(tabs(w)->currentIndex(), 0);
+    EXPECT_EQ(value(w, "oedNumPmts1"), 40000);
+    EXPECT_TRUE(memo(w).isEmpty());
 }
 
 TEST_F(AdviserWindows, LoanResultsTabDoesNotCalculateAndOptionsDisableSixButtons)
@@ -193,8 +212,11 @@ TEST_F(AdviserWindows, RefinanceNextTurnsToCalcAndZerosShowResultsWithTheMessage
 {
     auto* w = openWindow<RefinanceWindow>(1, true);
     EXPECT_EQ(button(w, "btnNext")->text(), "Ne&xt");
+    shot(w, "refinance-general.png");
     click(w, "btnNext");
+    shot(w, "refinance-current.png");
     click(w, "btnNext");
+    shot(w, "refinance-possible.png");
     EXPECT_EQ(tabs(w)->currentIndex(), RefinanceWindow::pgPossible);
     EXPECT_EQ(button(w, "btnNext")->text(), "&Calc");
     click(w, "btnNext");
