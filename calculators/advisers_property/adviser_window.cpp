@@ -100,9 +100,14 @@ void TAdviserWindow::FinishPages(QWidget* localDefaults)
 
     TDocumentCommands::Hooks hooks;
     hooks.getInputs = [this] { FormToRecord(); };
+    // A document that could not be written is reported by the commands and stays modified.
     hooks.save = [this](const std::string& path) {
-        SaveFile(path);
-        return true;
+        try {
+            SaveFile(path);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     };
     hooks.load = [this](const std::string& path) {
         LoadFile(path);

@@ -32,6 +32,7 @@ protected:
     {
         deleteCalculatorWindows();
         setPrintedPageSink(nullptr);
+        TDocumentCommands::setDialogAnswer(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         CalculatorWindowTest::TearDown();
     }
@@ -206,6 +207,27 @@ TEST_F(AdviserWindows, CopyAndPrintAfterAChangeCalculateFirst)
     for (const auto& line : pages[0].lines) all += line + "\n";
     EXPECT_NE(all.find("Loan Comparison Adviser 1"), std::string::npos) << all;
     EXPECT_NE(all.find("$599.55"), std::string::npos) << all;
+}
+
+TEST_F(AdviserWindows, AFailedSaveSaysSoAndClosingAsksAndKeepsTheInputsAsShown)
+{
+    QPointer<TadvLoanComp> w = openWindow<TadvLoanComp>(1, true);
+    type(w, "oedPV1", 123456);
+    TDocumentCommands::setDialogAnswer(
+        [this](bool, const QString&) { return QString::fromStdString((folder / "missing" / "a.lca").string()); });
+    EXPECT_FALSE(w->Documents().SaveAs());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+    EXPECT_TRUE(w->Documents().State().Modified());
+
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Do you want to save changes?");
+    EXPECT_DOUBLE_EQ(AppInfo->ReadFloat("LoanComparison", "lPV1Text", 0), 123456);
+    EXPECT_TRUE(fs::exists(folder / "Last.lca"));
 }
 
 TEST_F(AdviserWindows, RefinanceNextTurnsToCalcAndZerosShowResultsWithTheMessage)
