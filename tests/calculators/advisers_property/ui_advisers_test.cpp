@@ -3,6 +3,7 @@
 // are the spreadsheet's PMT of the example loans.
 #include <filesystem>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -201,6 +202,8 @@ TEST_F(AdviserWindows, CopyAndPrintAfterAChangeCalculateFirst)
     // The page on paper: written as a PDF and read back.
     const fs::path pdf = folder / "loans.pdf";
     ASSERT_TRUE(platform::print::renderToPdf(printed[0], QString::fromStdString(pdf.string())));
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(pdf, fs::path(dir) / "loan-comparison-printout.pdf", fs::copy_options::overwrite_existing);
     const auto pages = pdf_text::Read(pdf.string());
     ASSERT_EQ(pages.size(), 1u);
     std::string all;
@@ -253,6 +256,14 @@ TEST_F(AdviserWindows, RefinanceNextTurnsToCalcAndZerosShowResultsWithTheMessage
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(memo(w).contains("Bottom line? Your total net SAVINGS will be")) << memo(w).toStdString();
     shot(w, "refinance-results.png");
+    // The Navigate and Reports items change the page without calculating.
+    for (const char* item : {"mnuGeneralInfo", "mnuNarrative", "mnuOptions"})
+        w->findChild<QAction*>(item)->trigger();
+    EXPECT_EQ(tabs(w)->currentIndex(), RefinanceWindow::pgOptions);
+    EXPECT_FALSE(button(w, "btnNext")->isEnabled());
+    w->findChild<QAction*>("mnuPossibleFinancing")->trigger();
+    EXPECT_TRUE(button(w, "btnNext")->isEnabled());
+    EXPECT_EQ(messages.size(), 1);
     // A tab click shows the last narrative without calculating again.
     tabs(w)->setCurrentIndex(RefinanceWindow::pgCurrent);
     type(w, "oedCurrentRate", 0);
