@@ -11,36 +11,14 @@
 #include "calculators/advisers_property/loan_compare_buffer.h"
 #include "calculators/advisers_property/refinance_buffer.h"
 #include "core/common_types.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 
 namespace {
 
-TadvPointsTransferClass TwoLoans()
-{
-    TadvPointsTransferClass v;
-    v.PV1Value = v.PV2Value = 100000;
-    v.NumPmts1Value = v.NumPmts2Value = 360;
-    v.Rate1Value = 6;
-    v.Rate2Value = 5.5f;
-    v.Points1Value = 2;
-    v.PYR1Xfer = v.PYR2Xfer = 5;
-    v.CmpPYR1Xfer = v.CmpPYR2Xfer = 6;
-    v.SoldAfterValue = 5;
-    return v;
-}
+using adviser_examples::Refinance;
 
-TAdvRefinTransferClass Refinance()
-{
-    TAdvRefinTransferClass v;
-    v.CurrentloanbalanceValue = 200000;
-    v.PmtsRemainingValue = 300;
-    v.CurrentRateValue = 7;
-    v.CurrentPYRXfer = v.PossiblePYRXfer = 5;
-    v.NewPVValue = 200000;
-    v.NumPmtsValue = 360;
-    v.PossibleRateValue = 5.5f;
-    v.SoldAfterValue = 5;
-    return v;
-}
+// Two 360-payment loans.
+TadvPointsTransferClass TwoLoans() { return adviser_examples::TwoLoans(5, 360); }
 
 void BM_LoanComparisonCalc(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include "calculators/advisers_property/loan_compare_buffer.h"
 #include "core/date_math.h"
 #include "equations/advisor_equations.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
 #include "tests/calculators/key_store.h"
 #include "tests/support/format_settings.h"
@@ -16,22 +17,7 @@
 
 namespace {
 
-// Loan 1: 100,000 over 360 months at 6 % with 2 points paid with the first payment; loan 2: 100,000 over
-// 180 months at 5.5 % without points.
-TadvPointsTransferClass TwoLoans(int soldAfter)
-{
-    TadvPointsTransferClass v;
-    v.PV1Value = v.PV2Value = 100000;
-    v.NumPmts1Value = 360;
-    v.NumPmts2Value = 180;
-    v.Rate1Value = 6;
-    v.Rate2Value = 5.5f;
-    v.Points1Value = 2;
-    v.PYR1Xfer = v.PYR2Xfer = 5;
-    v.CmpPYR1Xfer = v.CmpPYR2Xfer = 6;
-    v.SoldAfterValue = static_cast<std::int16_t>(soldAfter);
-    return v;
-}
+using adviser_examples::TwoLoans;
 
 // Text padded to a width, left- or right-aligned, as the copy text's columns are.
 std::string L(const std::string& s, std::size_t w) { return s + std::string(w > s.size() ? w - s.size() : 0, ' '); }

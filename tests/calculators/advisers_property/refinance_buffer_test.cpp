@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculators/advisers_property/refinance_buffer.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
 #include "tests/calculators/key_store.h"
 #include "tests/support/format_settings.h"
@@ -17,21 +18,6 @@ namespace {
 
 std::string L(const std::string& s, std::size_t w) { return s + std::string(w > s.size() ? w - s.size() : 0, ' '); }
 std::string R(const std::string& s, std::size_t w) { return std::string(w > s.size() ? w - s.size() : 0, ' ') + s; }
-
-// 200,000 with 300 monthly payments left at 7 %, against 200,000 over 360 months at 5.5 %, sold after 5 years.
-TAdvRefinTransferClass Example()
-{
-    TAdvRefinTransferClass v;
-    v.CurrentloanbalanceValue = 200000;
-    v.PmtsRemainingValue = 300;
-    v.CurrentRateValue = 7;
-    v.CurrentPYRXfer = v.PossiblePYRXfer = 5;
-    v.NewPVValue = 200000;
-    v.NumPmtsValue = 360;
-    v.PossibleRateValue = 5.5f;
-    v.SoldAfterValue = 5;
-    return v;
-}
 
 class Refinance : public UnitedStatesFormatsTest {
 protected:
@@ -48,7 +34,7 @@ protected:
 
 TEST_F(Refinance, FiveYearsPaidDownCostsAndNetSavingsMatchTheSpreadsheet)
 {
-    calculate(Example());
+    calculate(adviser_examples::Refinance());
     const TadvRefinance& a = buffer.Analysis();
     EXPECT_NEAR(double(a.CurrentPayment), 1413.56, 1e-9);
     EXPECT_NEAR(double(a.PossiblePayment), 1135.58, 1e-9);
@@ -67,7 +53,7 @@ TEST_F(Refinance, FiveYearsPaidDownCostsAndNetSavingsMatchTheSpreadsheet)
 
 TEST_F(Refinance, TheAnalysisReceivesTheMethodPlusTwoAndTheFrequencyCodes)
 {
-    TAdvRefinTransferClass v = Example();
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
     v.PointsAreXfer = 1;
     v.DeductXfer = 1;
     v.InvestDifferenceXfer = 1;
@@ -87,7 +73,7 @@ TEST_F(Refinance, TheAnalysisReceivesTheMethodPlusTwoAndTheFrequencyCodes)
 
 TEST_F(Refinance, ChecksComeInOrderAndKeepTheNarrative)
 {
-    calculate(Example());
+    calculate(adviser_examples::Refinance());
     const std::vector<std::string> before = narrative();
     struct Case {
         const char* name;
@@ -113,8 +99,8 @@ TEST_F(Refinance, ChecksComeInOrderAndKeepTheNarrative)
         {"choice outside its list", [](TAdvRefinTransferClass& v) { v.PossiblePYRXfer = 11; }, 124},
     };
     for (const Case& c : cases) {
-        calculate(Example());
-        TAdvRefinTransferClass v = Example();
+        calculate(adviser_examples::Refinance());
+        TAdvRefinTransferClass v = adviser_examples::Refinance();
         c.change(v);
         buffer.SetTransferRec(v);
         EXPECT_EQ(RaisedCode([&] { buffer.Calculate(); }), c.code) << c.name;
@@ -148,7 +134,7 @@ TEST_F(Refinance, FreshClipboardTextHasTheThreeGroupsAndNoNarrative)
 
 TEST_F(Refinance, ClipboardAfterACalculationEndsWithTheNarrative)
 {
-    calculate(Example());
+    calculate(adviser_examples::Refinance());
     const std::string text = buffer.ClipboardText();
     const auto& n = narrative();
     const std::string tail = n[0] + " \r\n\r\n" + n[2] + " \r\n\r\n" + n[4] + " ";
@@ -160,7 +146,7 @@ TEST_F(Refinance, ClipboardAfterACalculationEndsWithTheNarrative)
 
 TEST_F(Refinance, PrintoutHeadingsAndCentredRows)
 {
-    TAdvRefinTransferClass v = Example();
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
     v.DiscountRateValue = 3.125f;
     calculate(v);
     platform::print::MonospaceMetrics metrics;
@@ -196,7 +182,7 @@ TEST_F(Refinance, PrintoutHeadingsAndCentredRows)
 
 TEST_F(Refinance, DocumentsRoundTripAndOpenTheOlderRecordFile)
 {
-    TAdvRefinTransferClass v = Example();
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
     v.AssetValue = "Home";
     v.CurrentLenderValue = "Old Bank";
     v.PossibleLenderValue = "New Bank";
@@ -235,7 +221,7 @@ TEST_F(Refinance, DocumentsRoundTripAndOpenTheOlderRecordFile)
 
 TEST_F(Refinance, SettingsRoundTripAndTheFirstChoicesAreWrittenToo)
 {
-    TAdvRefinTransferClass v = Example();
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
     v.AssetValue = "Condo";
     v.DeductXfer = 1;
     v.PointsAreXfer = 1;

@@ -18,6 +18,7 @@
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -132,16 +133,7 @@ TEST_F(AdviserWindows, LastDocumentAtStartOpensCalculated)
 {
     {
         TbufLoanCompare b;
-        TadvPointsTransferClass v;
-        v.PV1Value = v.PV2Value = 100000;
-        v.NumPmts1Value = 360;
-        v.NumPmts2Value = 180;
-        v.Rate1Value = 6;
-        v.Rate2Value = 5.5f;
-        v.PYR1Xfer = v.PYR2Xfer = 5;
-        v.CmpPYR1Xfer = v.CmpPYR2Xfer = 6;
-        v.SoldAfterValue = 5;
-        b.SetTransferRec(v);
+        b.SetTransferRec(adviser_examples::TwoLoans(5));
         b.SaveToFile((folder / "Last.lca").string());
     }
     auto* w = openWindow<TadvLoanComp>(1, false);
