@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "calculators/advisers_property/loan_compare_calc.h"
+#include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -77,6 +79,8 @@ void RegisterCalculators()
         {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
         {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
         {"TcalcLoanMatrix", MakeCalculator<TcalcLoanMatrix>},
+        {"TadvLoanComp", MakeCalculator<TadvLoanComp>},
+        {"TadvRefinance", MakeCalculator<refinance_calc::TadvRefinance>},
         {"TcalcFVMatrix", MakeCalculator<TcalcFVMatrix>},
         {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
     };

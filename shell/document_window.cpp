@@ -4,15 +4,19 @@
 #include <map>
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/masks_unit.h"
+#include "platform/coded_exception.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
+#include "shell/ez_num_ed.h"
 
 using platform::ui::q;
 
@@ -32,6 +36,53 @@ std::map<std::string, TLastReference>& lastCalculations()
 }
 
 }  // namespace
+
+void RaiseWholeCountError() { RaiseRangeError(); }
+
+TcoNumEdit* DocumentNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
+{
+    auto* e = new TcoNumEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    for (TEzEditFormat* f :
+         {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+        f->SetDigits(digits);
+        f->SetDecimals(decimals);
+        f->SetUseThousandSeparator(money);
+        if (money)
+            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
+        if (!right.isEmpty())
+            f->SetRightInfo(right);
+    }
+    e->AcceptNegatives = false;
+    return e;
+}
+
+TcoNumEdit* MaskedNumEdit(const char* name, int digits, int decimals, bool money, bool percent)
+{
+    TcoNumEdit* e = DocumentNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
+    e->AcceptNegatives = !money;
+    if (!Masks().IsUnitedStates()) {
+        const TMasks& m = Masks();
+        CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);
+    }
+    return e;
+}
+
+QComboBox* DocumentList(const char* name, const std::vector<std::string>& names)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    for (const std::string& n : names) c->addItem(platform::ui::q(n));
+    c->setMaxVisibleItems(static_cast<int>(names.size()));
+    return c;
+}
+
+long double WholeEditValue(const TcoNumEdit* e)
+{
+    const long double v = std::trunc(e->NumericValue());
+    if (!std::isfinite(v)) RaiseRangeError();
+    return v;
+}
 
 QGroupBox* NamedGroup(const char* name, const QString& caption)
 {

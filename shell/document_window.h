@@ -14,8 +14,11 @@
 // and the command buttons (AddCommandButton, AddCommandRow).
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -25,11 +28,33 @@
 #include "shell/start_switches.h"
 
 class QBoxLayout;
+class QComboBox;
+class TcoNumEdit;
 class QGroupBox;
 class QObject;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+[[noreturn]] void RaiseWholeCountError();
+
+// A numeric edit of the document calculators: digits, decimals, the currency sign and thousands separators
+// when money, a text on the right ("%"); no negatives.
+TcoNumEdit* DocumentNumEdit(const char* name, int digits, int decimals, bool money, const QString& right = {});
+// As DocumentNumEdit, negatives allowed unless money, and outside the United States the country's currency,
+// percent or count format.
+TcoNumEdit* MaskedNumEdit(const char* name, int digits, int decimals, bool money, bool percent);
+// A drop-down list of the names.
+QComboBox* DocumentList(const char* name, const std::vector<std::string>& names);
+// An edit's whole value as a record's count; a value the count cannot hold stops the action (ERangeError).
+long double WholeEditValue(const TcoNumEdit* e);
+template <class Int>
+Int WholeCount(const TcoNumEdit* e)
+{
+    const long double v = WholeEditValue(e);
+    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) RaiseWholeCountError();
+    return static_cast<Int>(v);
+}
 
 // A group box captioned with the text framed by one blank on each side.
 QGroupBox* NamedGroup(const char* name, const QString& caption);

@@ -41,20 +41,7 @@ using platform::ui::qtr;
 
 TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
 {
-    auto* e = new TcoNumEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    for (TEzEditFormat* f :
-         {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-        f->SetDigits(digits);
-        f->SetDecimals(decimals);
-        f->SetUseThousandSeparator(money);
-        if (money)
-            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
-        if (!right.isEmpty())
-            f->SetRightInfo(right);
-    }
-    e->AcceptNegatives = false;
-    return e;
+    return DocumentNumEdit(name, digits, decimals, money, right);
 }
 
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,

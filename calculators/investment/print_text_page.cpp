@@ -19,10 +19,11 @@ std::function<void(const platform::print::PageDocument&)>& Sink()
 void setPrintedPageSink(std::function<void(const platform::print::PageDocument&)> sink) { Sink() = std::move(sink); }
 
 void PrintSettingsPage(QWidget* owner,
-                       const std::function<void(platform::print::PageWriter&, const std::string&, int)>& fill)
+                       const std::function<void(platform::print::PageWriter&, const std::string&, int)>& fill,
+                       const platform::print::PageSetup* setup)
 {
     platform::print::QtTextMetrics metrics;
-    platform::print::PageWriter w(platform::print::PageSetup{}, metrics);
+    platform::print::PageWriter w(setup ? *setup : platform::print::PageSetup{}, metrics);
     std::string fontName = "Courier New";
     int fontSize = 10;
     if (AppInfo) {

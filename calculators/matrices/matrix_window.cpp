@@ -63,36 +63,6 @@ QString T(TCommonText key) { return q(CommonText(key)); }
 
 constexpr int kGridRows = 31, kGridColumns = 7, kRowHeight = 22;
 
-TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, bool percent)
-{
-    TcoNumEdit* e = DepNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
-    e->AcceptNegatives = !money;
-    if (!Masks().IsUnitedStates()) {
-        const TMasks& m = Masks();
-        CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);
-    }
-    return e;
-}
-
-QComboBox* List(const char* name, const std::vector<std::string>& names)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    for (const std::string& n : names) c->addItem(q(n));
-    c->setMaxVisibleItems(static_cast<int>(names.size()));
-    return c;
-}
-
-// An edit's whole value as the record's count; a value the count cannot hold stops the action.
-template <class Int>
-Int WholeCount(const TcoNumEdit* e)
-{
-    const long double v = std::trunc(e->NumericValue());
-    if (!std::isfinite(v) || v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
-        RaiseRangeError();
-    return static_cast<Int>(v);
-}
-
 }  // namespace
 
 // How the grid shows its cells: rate headings and terms centred, amounts right-aligned in the currency.
@@ -183,13 +153,13 @@ QWidget* TMatrixWindow::BuildPage(TMatrixPage page, const std::array<const char*
     PageControls& c = Controls(page);
     c.Page = new QWidget;
     c.Page->setObjectName(payment ? QStringLiteral("tsPayment") : QStringLiteral("tsAmount"));
-    c.Amount = NumEdit(names[0], 9, 2, true, false);
-    c.PaymentFrequency = List(names[1], PaymentFrequencyNames);
-    c.Compounding = List(names[2], CompoundFrequencyNames);
-    c.Rate = NumEdit(names[3], 2, 4, false, true);
-    c.RateStep = NumEdit(names[4], 2, 4, false, true);
-    c.Periods = NumEdit(names[5], 5, 0, false, false);
-    c.PeriodStep = NumEdit(names[6], 3, 0, false, false);
+    c.Amount = MaskedNumEdit(names[0], 9, 2, true, false);
+    c.PaymentFrequency = DocumentList(names[1], PaymentFrequencyNames);
+    c.Compounding = DocumentList(names[2], CompoundFrequencyNames);
+    c.Rate = MaskedNumEdit(names[3], 2, 4, false, true);
+    c.RateStep = MaskedNumEdit(names[4], 2, 4, false, true);
+    c.Periods = MaskedNumEdit(names[5], 5, 0, false, false);
+    c.PeriodStep = MaskedNumEdit(names[6], 3, 0, false, false);
     for (TcoNumEdit* e : {c.Rate, c.RateStep, c.Periods, c.PeriodStep}) e->setMinimumWidth(96);
     platform::ui::setHelpContext(c.Amount, payment ? kind.HelpPaymentAmount : kind.HelpAmountAmount);
     platform::ui::setHelpContext(c.Periods, 97);
@@ -277,11 +247,11 @@ QWidget* TMatrixWindow::BuildOptions()
     choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionControls(); });
     QGroupBox* group = choices_.LocalDefaults;
     auto* form = new QFormLayout(group);
-    oedDefaultRate_ = NumEdit("oedDefaultRate", 2, 4, false, true);
-    cbxDefaultPYR_ = List("cbxDefaultPYR", PaymentFrequencyNames);
-    cbxDefaultCmpPYR_ = List("cbxDefaultCmpPYR", CompoundFrequencyNames);
-    oedDefaultRateStep_ = NumEdit("oedDefaultRateStep", 2, 4, false, true);
-    oedDefaultPeriodStep_ = NumEdit(names_.OptionsPeriodStep, 3, 0, false, false);
+    oedDefaultRate_ = MaskedNumEdit("oedDefaultRate", 2, 4, false, true);
+    cbxDefaultPYR_ = DocumentList("cbxDefaultPYR", PaymentFrequencyNames);
+    cbxDefaultCmpPYR_ = DocumentList("cbxDefaultCmpPYR", CompoundFrequencyNames);
+    oedDefaultRateStep_ = MaskedNumEdit("oedDefaultRateStep", 2, 4, false, true);
+    oedDefaultPeriodStep_ = MaskedNumEdit(names_.OptionsPeriodStep, 3, 0, false, false);
     form->addRow(q(options_.RateCaption), oedDefaultRate_);
     form->addRow(q(options_.PaymentPeriodCaption), cbxDefaultPYR_);
     form->addRow(q(options_.CompoundingCaption), cbxDefaultCmpPYR_);

@@ -1,0 +1,143 @@
+// The loan comparison adviser: two loans for the same property, each amortized on the schedule engine,
+// ranked by what they cost until their last payment or the sale, whichever comes first, and explained in
+// a narrative of four paragraphs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calculators/advisers_property/adviser_common.h"
+#include "core/cash_buffer.h"
+#include "documents/business_depreciation_records.h"
+#include "platform/page_writer.h"
+#include "shell/start_switches.h"
+
+class ISSSettings;
+
+// The labels and information lines the window shows and the clipboard and printout take.
+struct TLoanCompareLabels {
+    std::string Loan1 = "Loan 1", Loan2 = "Loan 2";
+    std::string Amount = "&Amount of loan? ($):";
+    std::string Term = "&Term, Number of Periods? (#):";
+    std::string Rate = "Annual &Interest rate?:";
+    std::string Points = "Point&s? (#):";
+    std::string PointsMethod = "Points Paid Ho&w?:";
+    std::string SoldAfter = "P&roperty sold after how many years? (#)?";
+    std::array<std::string, 3> Info = {
+        "This Adviser compares one loan with another. It considers the effect of points...",
+        "as well as different terms, rates, payment frequencies and compounding periods.",
+        "You may press [F1] at any time for help with any input."};
+    std::string Page = "1/1";
+    std::string PaymentPeriod;  // "Payme&nt Period?:" with its "&" moved before the fourth character
+    std::string Compounding = "Compounding Perio&d?:";
+    // The translated texts (the constructor's are the untranslated ones).
+    static TLoanCompareLabels Translated();
+};
+
+// The inputs (the document's fields; choices as indexes into the buffer's lists) and the narrative.
+struct TLoanCompareRecord : TadvPointsTransferClass {
+    std::vector<std::string> Narrative;
+};
+
+struct TLoanCompareOptions {
+    TStartSwitches Switches;
+    float DefaultRate = 0;  // percent
+    float DefaultPoints = 0;
+    std::int32_t DefaultPointsPaid = 0;  // into PointsMethodNames
+    std::int32_t DefaultPYR = 5;         // into PaymentNames: Monthly
+    std::int32_t DefaultCmpPYR = 6;      // into CompoundingNames: Monthly
+    bool operator==(const TLoanCompareOptions&) const = default;
+};
+
+// One loan's figures after Calculate.
+struct TLoanCompareResult {
+    std::uint8_t PaymentCode = 6;      // payment-frequency index + 1
+    std::uint8_t CompoundingCode = 6;  // compounding index
+    double PointsAmount = 0;           // points / 100 x amount
+    double Financed = 0;               // the amount, plus the points when they are amortized
+    bool Amortized = false;
+    double Payment = 0;       // the engine's periodic payment
+    int PaymentsBeforeSale = 0;
+    double InterestPaid = 0;  // running interest at the last payment before the sale
+    bool SoldEarly = false;
+    long double FullTermInterest = 0;  // payments x payment - financed, when the loan runs its term
+    double Total = 0;                  // what the loans are ranked by
+};
+
+class TbufLoanCompare : public TCash_Buffer {
+public:
+    static constexpr const char* kSection = "LoanComparison";
+    enum TPointsMethod { pmWithFirst = 0, pmAmortized = 1 };
+
+    // settings: where the last inputs and options are kept (null: the program's store).
+    explicit TbufLoanCompare(ISSSettings* settings = nullptr);
+
+    // The offered names: "With First"/"Amortized", the 11 payment frequencies, the 13 compoundings.
+    const std::vector<std::string>& PointsMethodNames() const { return pointsNames_; }
+    const std::vector<std::string>& PaymentNames() const { return paymentNames_; }
+    const std::vector<std::string>& CompoundingNames() const { return compoundingNames_; }
+    const TLoanCompareLabels& Labels() const { return labels_; }
+
+    // The publisher's values; the narrative empties.
+    void InitTransferRec();
+    void InitOptionsRec();
+    // Inputs from the window; the narrative stays the buffer's.
+    void SetTransferRec(const TadvPointsTransferClass& values);
+    const TLoanCompareRecord& TransferRec() const { return rec_; }
+    void SetOptionsRec(const TLoanCompareOptions& options) { options_ = options; }
+    const TLoanCompareOptions& OptionsRec() const { return options_; }
+
+    // Both loans take the local defaults, or the settings' global ones (the points choices keep theirs).
+    void ApplyLocalDefaults();
+    void ApplyGlobalDefaults(const TAdviserGlobals& globals);
+
+    // Checks the inputs (adviser errors 110 amount, 111 number of payments, 112 rate, 113 years sold after;
+    // only 0 is refused), schedules both loans and rebuilds the eight narrative lines. Schedule errors
+    // pass through. A failure leaves the record, the results and the narrative as they were.
+    void Calculate();
+    const TLoanCompareResult& Result(int loan) const { return results_.at(static_cast<std::size_t>(loan - 1)); }
+    // The date of the first payment of a loan made on `loanDate` with the payment code 1..11.
+    static TDateTime FirstPaymentDate(TDateTime loanDate, std::uint8_t paymentCode);
+
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
+    // The clipboard text (CR LF lines): title, inputs, narrative.
+    std::string ClipboardText() const;
+    // The printed page in the given font, measured by metrics.
+    // The printed page on a writer of AdviserPageSetup(), in the given font.
+    void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
+
+    // Last inputs and options under the section; a key that is missing or unreadable keeps its field.
+    // LoadLastCalc raises adviser error 124 for a stored value the calculator cannot take (a choice
+    // outside its list, a count outside 16 bits) and then leaves the record as it was.
+    void SaveLastCalc() const;
+    void LoadLastCalc();
+    void SaveOptions() const;
+    void LoadOptions();
+
+    // Writes the document (the XML document frame); the writer's error passes through.
+    void SaveToFile(const std::string& fileName) const;
+    // Reads an XML document, else a "pnt" 1.0 record file; any other file raises adviser error 124
+    // ("Version Mismatch"), as does a document with values the calculator cannot take (not finite, a
+    // choice outside its list). The inputs change only when the whole file was taken.
+    bool LoadFromFile(const std::string& fileName);
+
+private:
+    void ScheduleLoan(TLoanCompareResult& r, double amount, int payments, float rate, float points, int method,
+                      int pyr, int cmpPyr, int soldAfter);
+    // Refuses values the calculator cannot take with 124.
+    void CheckValues(const TadvPointsTransferClass& v) const;
+    std::vector<std::string> BuildNarrative() const;
+    ISSSettings& settings() const;
+
+    ISSSettings* settings_;
+    std::vector<std::string> pointsNames_, paymentNames_, compoundingNames_;
+    TLoanCompareLabels labels_;
+    TLoanCompareRecord rec_;
+    TLoanCompareOptions options_;
+    std::array<TLoanCompareResult, 2> results_{};
+    std::string title_ = "Loan Comparison Adviser";
+};
