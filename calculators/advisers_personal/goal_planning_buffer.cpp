@@ -497,8 +497,13 @@ void TbufGoalPlanning::SetScheduleRangeForYear(int month, int year)
     month = std::clamp(month, 1, 12);
     const TDateTime start = DayOf(year, month, 1);
     const TDateTime end = DayOf(year + 1, month, 1);
-    RangeFirst = std::min(firstRowOnOrAfter(start), std::max(ScheduleRows.Count() - 1, 0));
+    RangeFirst = firstRowOnOrAfter(start);
     RangeLast = firstRowOnOrAfter(end) - 1;
+    // An empty plan year stays empty, its first position inside the rows.
+    if (RangeLast < RangeFirst) {
+        RangeFirst = std::min(RangeFirst, std::max(ScheduleRows.Count() - 1, 0));
+        RangeLast = RangeFirst - 1;
+    }
 }
 
 void TbufGoalPlanning::TagPlanYear(int month, int year)

@@ -20,11 +20,13 @@
 #include "core/cash_schedule.h"
 #include "documents/matrix_option_bond_records.h"
 #include "platform/coded_exception.h"
+#include "platform/report/prepared_report.h"
 #include "platform/types.h"
 
+class TAccountInfo;
 class TAppInfoXML;
+class TReportGoalPlanning;
 class TTlyraFileReadWrite;
-struct TAccountInfo;
 
 // The settings section of the adviser's last inputs and options (the document commands keep the recent
 // files there too).
@@ -178,6 +180,17 @@ public:
     // ---- texts (CR LF lines) ----
     std::string AssumptionsText() const;
     std::string ScheduleText() const;  // the assumptions, then the schedule table
+
+    // ---- report ----
+    // The report's record: the rows up to the first withdrawal and the rest, the plan's texts, the page
+    // texts and, with printDetails, the client's block and what the plan is for.
+    void BuildReportData(TReportGoalPlanning& report, TDateTime today, const TAccountInfo& account, bool printDetails,
+                         const std::string& planFor) const;
+    // Tags the plan years and lays out "goal_planning.fr3" (or the given template); shaded shows the row
+    // shading. Raises the report engine's error when the template cannot be read.
+    platform::report::PreparedReport PrepareReport(TDateTime today, const TAccountInfo& account, bool printDetails,
+                                                   const std::string& planFor, bool shaded,
+                                                   const std::string& templateFile = {});
 
     // The schedule rows as a document stores them.
     TGoalPlanRows DocumentRows() const;

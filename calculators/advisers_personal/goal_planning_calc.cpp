@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/common_classes.h"
 #include "core/masks_unit.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/intl.h"
@@ -32,6 +33,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "platform/widgets/year_tabs.h"
@@ -927,7 +929,19 @@ void TadvGoalPlanning::btnPrintClick()
         return;
     }
     Calculate();
-    ShowGoalDetailsDialog(this);
+    // The client's details print only when the dialog was confirmed.
+    const bool details = ShowGoalDetailsDialog(this);
+    buffer_->SetTitle(title_.toStdString());
+    platform::report::PrintOptions print;
+    if (AppInfo)
+        print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    platform::report::PreparedReport report = [&] {
+        platform::ui::BusyCursor busy;
+        return buffer_->PrepareReport(TodayDate(), AccountInfo(), details,
+                                      AppInfo ? AppInfo->Text("ThisPlanIsForText") : std::string(),
+                                      AppInfo && AppInfo->Bool("ShowAlternateColor"));
+    }();
+    platform::report::previewModal(this, std::move(report), title_, title_, print);
 }
 
 void TadvGoalPlanning::btnHelpClick() { platform::ui::HelpService::instance().showContext(HelpContext()); }

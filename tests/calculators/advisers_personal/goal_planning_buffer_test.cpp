@@ -268,8 +268,9 @@ TEST_F(GoalPlanning, RefusalsLeaveThePlanAsItWas)
             message = e.what();
         }
         EXPECT_EQ(code, c.code);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(message, c.message);
+        }
         EXPECT_EQ(buffer.Plan, p);
     }
     EXPECT_EQ(CashScheduleErrorMessage(1045), "Too many unknowns. Enter only one zero value.");
@@ -335,6 +336,24 @@ TEST_F(GoalPlanning, OnePassRelabelEqualsRepeatedPasses)
     buffer.RelabelScheduleRows();  // a second pass finds nothing more
     EXPECT_EQ(buffer.ScheduleRowCount(), 5);
     EXPECT_EQ(Row(5).PmtNoYr, "3/01");
+}
+
+// A schedule of deposits only: no withdrawal row, no withdrawal years, and ranges past the rows stay empty.
+TEST_F(GoalPlanning, WalksStayInBoundsWithoutWithdrawals)
+{
+    buffer.Plan.oedDepositsStartOnDateValue = Date(2026, 3, 15);
+    for (int m = 0; m < 14; ++m) {
+        TTransactionClass* t = buffer.ScheduleRows.Emplace();
+        t->Kind = gekDeposit;
+        t->Date = TcalcDateMathEx::AddMonths(m, 0, Date(2026, 3, 15));
+    }
+    EXPECT_EQ(buffer.FirstWithdrawalRow(), -1);
+    EXPECT_EQ(buffer.PlanYearTabs(), (std::vector<int>{2026, 2027, 2028}));
+    buffer.SetScheduleRangeForYear(4, 2040);
+    EXPECT_EQ(buffer.RangeLast, buffer.RangeFirst - 1);
+    EXPECT_LT(buffer.RangeFirst, buffer.ScheduleRowCount());
+    buffer.AssignPlanYears();
+    EXPECT_EQ(buffer.ScheduleRow(14)->Extra32, 2027);
 }
 
 TEST_F(GoalPlanning, PlanYearsSplitTheSchedule)

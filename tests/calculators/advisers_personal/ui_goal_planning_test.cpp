@@ -12,6 +12,9 @@
 #include <QTabWidget>
 
 #include "calculators/advisers_personal/goal_planning_calc.h"
+#include "platform/widgets/report_view.h"
+#include "shell/accnt_form.h"
+#include "tests/support/pdf_text.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/year_tabs.h"
@@ -239,6 +242,40 @@ TEST_F(GoalPlanningWindow, FailedOpenChangesNothing)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(value(w, "oedAvgDepositIncrease"), 4);
     EXPECT_EQ(w->windowTitle(), "Goal Planning Adviser");
+}
+
+TEST_F(GoalPlanningWindow, PrintShowsTheGoalDetailsThenTheReport)
+{
+    linkShippedReports();
+    QPointer<TadvGoalPlanning> w = Open();
+    click(w, "btnNext");
+    click(w, "btnNext");
+    EnterPlanP(w);
+    click(w, "btnNext");
+    const fs::path pdf = folder / "plan.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    bool detailsShown = false;
+    WhenModal<TfrmGoalDetails>([&](TfrmGoalDetails& d) {
+        detailsShown = true;
+        shot(&d, "goal-details.png");
+        WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+            p.btnPrintClick();
+            p.reject();
+        });
+        d.reject();
+    });
+    click(w, "btnPrint");
+    platform::report::setPdfPrinter({});
+    EXPECT_TRUE(detailsShown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_TRUE(fs::exists(pdf));
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(pdf, fs::path(dir) / "goal-report.pdf", fs::copy_options::overwrite_existing);
+    const std::vector<pdf_text::Page> pages = pdf_text::Read(pdf.string());
+    ASSERT_GT(pages.size(), 5u);
+    const std::string first = pages[0].text();
+    for (const char* s : {"Goal Planning Adviser", "$671.83", "$2,000.00", "Init/01"})
+        EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
 }
 
 TEST_F(GoalPlanningWindow, ResetToDefaultSize)
