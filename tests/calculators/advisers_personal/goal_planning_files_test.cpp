@@ -110,6 +110,7 @@ TEST_F(GoalPlanningFiles, RefusedDocumentsChangeNothing)
         variant("MajorVersion=\"1\"", "MajorVersion=\"2\""),
         variant("<cbxDepositXferIndex>5</cbxDepositXferIndex>", "<cbxDepositXferIndex>40</cbxDepositXferIndex>"),
         variant("<oedDepositsStartOnDateValue>", "<oedDepositsStartOnDateValue>01/01/1066 "),
+        variant("<dTransDate>03/15/2026", "<dTransDate>03/15/2099"),  // rows out of order
         Path("missing.glp"),
     };
     for (const std::string& name : cases) {
