@@ -5,6 +5,7 @@
 
 #include "calculators/advisers_property/loan_compare_calc.h"
 #include "calculators/advisers_property/refinance_calc.h"
+#include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -83,6 +84,7 @@ void RegisterCalculators()
         {"TadvRefinance", MakeCalculator<refinance_calc::TadvRefinance>},
         {"TcalcFVMatrix", MakeCalculator<TcalcFVMatrix>},
         {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
+        {"TadvGoalPlanning", MakeCalculator<TadvGoalPlanning>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);

@@ -46,6 +46,7 @@ public:
     // The account record the PreparedFor block is written from and read into: the program's one
     // record, AccountInfo(), unless set.
     void SetAccountInfo(TAccountInfo& account) { account_ = &account; }
+    TAccountInfo& Account() const { return *account_; }
 
     // Every save writes the whole file (through a temporary file renamed over it) and raises
     // EDocumentError when it cannot. Every load returns true when the whole document was read and

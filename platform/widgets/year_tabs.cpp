@@ -20,17 +20,28 @@ YearTabs::YearTabs(QWidget* parent) : QTabBar(parent)
 
 void YearTabs::setYears(int first, int last)
 {
+    std::vector<int> years;
+    for (int year = first; year <= last; ++year)
+        years.push_back(year);
+    setYearList(years);
+}
+
+void YearTabs::setYearList(const std::vector<int>& years)
+{
     const QSignalBlocker quiet(this);
     while (count() > 0)
         removeTab(count() - 1);
-    firstYear_ = first;
+    years_ = years;
     addTab(QString::fromUtf8(_("All")));
-    for (int year = first; year <= last; ++year)
+    for (int year : years_)
         addTab(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
     setCurrentIndex(0);
 }
 
-int YearTabs::yearAt(int index) const { return index <= 0 || index >= count() ? 0 : firstYear_ + index - 1; }
+int YearTabs::yearAt(int index) const
+{
+    return index <= 0 || index >= count() || index > static_cast<int>(years_.size()) ? 0 : years_[index - 1];
+}
 
 bool YearTabs::step(int delta)
 {

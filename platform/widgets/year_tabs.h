@@ -1,6 +1,8 @@
 // Year tabs over a schedule.
 #pragma once
 
+#include <vector>
+
 #include <QTabBar>
 
 namespace platform::ui {
@@ -13,7 +15,9 @@ public:
     explicit YearTabs(QWidget* parent = nullptr);
     // Rebuilds the tabs for first..last (none but "All" when last < first) and selects "All".
     void setYears(int first, int last);
-    // The year of a tab; 0 for "All" or an index outside the tabs.
+    // Rebuilds the tabs for the years in the order given (a year may come twice) and selects "All".
+    void setYearList(const std::vector<int>& years);
+    // The full year of a tab; 0 for "All" or an index outside the tabs.
     int yearAt(int index) const;
     // One tab forward (step 1) or back (-1), wrapping; false (and no change) while hidden.
     bool step(int delta);
@@ -21,7 +25,7 @@ public:
     void installKeys(QWidget* window);
 
 private:
-    int firstYear_ = 0;
+    std::vector<int> years_;
 };
 
 }  // namespace platform::ui

@@ -277,6 +277,14 @@ TEST_F(PlumbingTest, YearTabsShowTwoDigitsAndWrapWithCtrlPage)
     EXPECT_EQ(years->currentIndex(), 1);
     years->setYears(2005, 2004);
     EXPECT_EQ(years->count(), 1);
+    // Two phases of a plan: a year can stand twice, and each tab keeps its full year.
+    years->setYearList({2030, 2031, 2031, 2032});
+    ASSERT_EQ(years->count(), 5);
+    EXPECT_EQ(years->tabText(3), "31");
+    EXPECT_EQ(years->yearAt(3), 2031);
+    EXPECT_EQ(years->yearAt(4), 2032);
+    EXPECT_EQ(years->yearAt(5), 0);
+    EXPECT_EQ(years->currentIndex(), 0);
 }
 
 }  // namespace
