@@ -689,6 +689,7 @@ void TadvGoalPlanning::FormToBuffer()
 
 void TadvGoalPlanning::BufferToForm()
 {
+    calculated_ = false;  // a plan shown from a document, a reset or the defaults is not yet calculated
     showing_ = true;
     const TAdvGoalPlanningTransferClass& p = buffer_->Plan;
     oedAvgDepositIncrease_->SetNumericValue(p.oedAvgDepositIncreaseValue);
@@ -752,6 +753,7 @@ void TadvGoalPlanning::InputChanged()
 {
     if (showing_)
         return;
+    calculated_ = false;
     RefreshInputStates();
     documents_->MarkModified();
 }
@@ -864,6 +866,7 @@ void TadvGoalPlanning::Calculate()
     FormToBuffer();
     buffer_->Calculate();
     BufferToForm();
+    calculated_ = true;
     last_.Set(&buffer_->Plan);
 }
 
@@ -928,7 +931,10 @@ void TadvGoalPlanning::btnPrintClick()
         shown[tab >= 0 && tab < 3 ? tab : 2]->print(options);
         return;
     }
-    Calculate();
+    // A second Calc of solved inputs would solve again: the rounded deposit leaves the starting amount,
+    // entered as 0, to be found, and the printout would show a plan the screen does not.
+    if (!calculated_)
+        Calculate();
     // The client's details print only when the dialog was confirmed.
     const bool details = ShowGoalDetailsDialog(this);
     buffer_->SetTitle(title_.toStdString());

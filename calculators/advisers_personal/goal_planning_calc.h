@@ -103,6 +103,8 @@ private:
     TDocumentCommands* documents_ = nullptr;
     TLastCalculation last_{kGoalPlanningSection};
     bool showing_ = false;
+    // The shown results belong to the shown inputs: Print then prints them as they stand.
+    bool calculated_ = false;
     int startMonth_ = 1;
     int firstShownRow_ = 0;
     QString title_;

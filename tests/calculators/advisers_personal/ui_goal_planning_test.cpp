@@ -264,9 +264,12 @@ TEST_F(GoalPlanningWindow, PrintShowsTheGoalDetailsThenTheReport)
         });
         d.reject();
     });
+    const TAdvGoalPlanningTransferClass solved = w->Buffer().Plan;
     click(w, "btnPrint");
     platform::report::setPdfPrinter({});
     EXPECT_TRUE(detailsShown);
+    // Printing the plan just solved solves nothing again.
+    EXPECT_EQ(w->Buffer().Plan, solved);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     ASSERT_TRUE(fs::exists(pdf));
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
