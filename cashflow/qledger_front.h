@@ -202,7 +202,7 @@ public:
     // missing.
     static void setTemplateNames(const std::string& preview, const std::string& schedule);
 
-    const QString& Title() const { return title_; }
+    const QString& TitleText() const { return title_; }
 
 protected:
     // What a layout is told after the front changed the document under it.
