@@ -345,6 +345,36 @@ TEST_F(WizardTest, TheTypeSwitchAsksAboutUnsavedWorkAndCancelKeepsIt)
     delete w;
 }
 
+// Which commands a step and the schedule's content allow.
+TEST_F(WizardTest, MenuStateByStepAndContent)
+{
+    TcalcWizard* w = openWizard();
+    const struct {
+        int step;
+        bool twoLines;
+        bool calculate, balance, schedule;
+    } cases[] = {
+        {TcalcWizard::stType, false, false, false, false},
+        {TcalcWizard::stMore, false, true, false, false},
+        {TcalcWizard::stFirst, true, false, true, true},
+        {TcalcWizard::stMore, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step + 1 << (c.twoLines ? ", two lines" : ", one line"));
+        if (c.twoLines && w->Document().LineCount() < 2) {
+            w->GoToStep(TcalcWizard::stSecond);
+            ASSERT_EQ(w->Document().LineCount(), 2);
+        }
+        w->GoToStep(c.step);
+        EXPECT_EQ(w->findChild<QAction*>("mniCalculate")->isEnabled(), c.calculate);
+        EXPECT_EQ(w->findChild<QAction*>("mniInsertLine")->isEnabled(), c.calculate);
+        EXPECT_EQ(w->findChild<QAction*>("mniBalance")->isEnabled(), c.balance);
+        EXPECT_EQ(w->findChild<QAction*>("mniCashFlowOrAmort")->isEnabled(), c.schedule);
+        EXPECT_EQ(w->findChild<QAction*>("mniCharts")->isEnabled(), c.schedule);
+    }
+    delete w;
+}
+
 // Each step as the user sees it, at the design size and widened.
 TEST_F(WizardTest, StepsOnScreen)
 {
