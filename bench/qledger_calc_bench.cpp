@@ -15,6 +15,7 @@
 #include "core/common_types.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "tests/support/qledger_documents.h"
@@ -33,6 +34,8 @@ void PrepareOnce()
         return;
     done = true;
     InitCommonTypes();
+    // A window whose report templates are missing says so in a box that would wait for a click.
+    platform::ui::setErrorSink([](const QString&) {});
     const fs::path reports = platform::files::executableFolder() / "reports";
     std::error_code ec;
     if (!fs::exists(reports, ec))
