@@ -119,6 +119,38 @@ TEST_F(WizardTest, BothWindowsSolveTheEightPercentLoanAlike)
     }
 }
 
+// The grid is the front's in both windows: money and rate cells, and the rows it grows by.
+TEST_F(WizardTest, BothWindowsShowCellsAndGrowTheGridAlike)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = wizard ? static_cast<TQLedgerFront*>(openWizard()) : open();
+        if (wizard)
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stMore);
+        w->EnterCell(1, colAmount, "1234.4");
+        EXPECT_EQ(shown(w, 1, colAmount), "$1,234.40");
+        w->Document().WholeDollar = true;
+        EXPECT_EQ(shown(w, 1, colAmount), "$1,234");
+        w->Document().WholeDollar = false;
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Rate Change");
+        w->EnterCell(2, colAmount, "5.13");
+        EXPECT_EQ(shown(w, 2, colAmount), "5.1300%");
+        EXPECT_EQ(w->Grid()->model()->index(1, colAmount).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_TRUE(w->Grid()->model()->index(1, colAmount).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+        const int fixed = w->Grid()->fixedRows();
+        EXPECT_EQ(w->Grid()->rowCount() - fixed, 30);
+        for (int line = 3; line <= 25; ++line) {
+            w->Grid()->setCurrentCell(line, colEvent);
+            w->EnterCell(line, colEvent, "Payment");
+        }
+        ASSERT_EQ(w->Document().LineCount(), 25);
+        w->RefreshGrid();
+        EXPECT_EQ(w->Grid()->rowCount() - fixed, 35);
+        delete w;
+    }
+}
+
 // Files through either window: a saved schedule reads back equal, the TValue layout refuses what it cannot
 // hold and writes nothing, and both windows keep one recent-file list without the autosave document.
 TEST_F(WizardTest, BothWindowsSaveReopenAndShareTheRecentFiles)
