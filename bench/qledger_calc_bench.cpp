@@ -1,15 +1,21 @@
 // The cash-flow window offscreen: the grid refreshed over 360 lines, F9 on 360 payments with the grid
 // refilled, the schedule page of 360 rows prepared and its first page painted, the charts of a 30-year
-// schedule filled and its three charts drawn.
+// schedule filled and its three charts drawn; the wizard on the same front: F9 on 360 payments and a 360-line
+// schedule file opened.
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "cashflow/qledger_calc.h"
+#include "cashflow/wizard_calc.h"
 #include "core/common_types.h"
 #include "platform/files.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/error_guard.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "tests/support/qledger_documents.h"
@@ -28,16 +34,19 @@ void PrepareOnce()
         return;
     done = true;
     InitCommonTypes();
+    // A window whose report templates are missing says so in a box that would wait for a click.
+    platform::ui::setErrorSink([](const QString&) {});
     const fs::path reports = platform::files::executableFolder() / "reports";
     std::error_code ec;
     if (!fs::exists(reports, ec))
         fs::create_directory_symlink(fs::path(TALLYRA_SOURCE_DIR) / "resources" / "reports", reports, ec);
 }
 
-TcalcQLedger* LoanWindow(bool unknownPayment, bool expanded)
+template <class W = TcalcQLedger>
+W* LoanWindow(bool unknownPayment, bool expanded)
 {
     PrepareOnce();
-    auto* w = new TcalcQLedger;
+    auto* w = new W;
     w->InitInstance(TInstanceArgs{});
     TbufQLedger& doc = w->Document();
     while (doc.LineCount() > 0)
@@ -70,9 +79,10 @@ void BM_GridRefresh360Lines(benchmark::State& state)
 }
 BENCHMARK(BM_GridRefresh360Lines)->Unit(benchmark::kMillisecond);
 
+template <class W>
 void BM_CalculateUnknownPaymentAndRefill(benchmark::State& state)
 {
-    TcalcQLedger* w = LoanWindow(true, false);
+    W* w = LoanWindow<W>(true, false);
     for (auto _ : state) {
         w->CalculateCommand();
         state.PauseTiming();
@@ -81,7 +91,24 @@ void BM_CalculateUnknownPaymentAndRefill(benchmark::State& state)
     }
     delete w;
 }
-BENCHMARK(BM_CalculateUnknownPaymentAndRefill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateUnknownPaymentAndRefill<TcalcQLedger>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateUnknownPaymentAndRefill<TcalcWizard>)->Unit(benchmark::kMillisecond);
+
+// A schedule file of 360 single lines opened into the wizard, its steps and grid shown.
+void BM_WizardOpens360LineFile(benchmark::State& state)
+{
+    TcalcQLedger* source = LoanWindow(false, true);
+    const fs::path file = fs::temp_directory_path() / ("tallyra_bench_wizard_" + std::to_string(::getpid()) + ".qj1");
+    source->WriteScheduleFile(file.string(), 1);
+    delete source;
+    auto* w = LoanWindow<TcalcWizard>(false, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w->LoadScheduleFile(QString::fromStdString(file.string())));
+    state.counters["lines"] = w->Document().LineCount();
+    delete w;
+    fs::remove(file);
+}
+BENCHMARK(BM_WizardOpens360LineFile)->Unit(benchmark::kMillisecond);
 
 void BM_SchedulePage360Rows(benchmark::State& state)
 {

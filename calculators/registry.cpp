@@ -10,6 +10,7 @@
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
 #include "cashflow/qledger_calc.h"
+#include "cashflow/wizard_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/mark_up_discount_calc.h"
 #include "calculators/depreciation_business/per_comb_calc.h"
@@ -79,6 +80,7 @@ void RegisterCalculators()
         {"TCalcOptionsEuropean", MakeCalculator<TCalcOptionsEuropean>},
         {"TCalcOptionsAmerican", MakeCalculator<TCalcOptionsAmerican>},
         {"TcalcQLedger", MakeCalculator<TcalcQLedger>},
+        {"TcalcWizard", MakeCalculator<TcalcWizard>},
         {"TcalcLoanMatrix", MakeCalculator<TcalcLoanMatrix>},
         {"TadvLoanComp", MakeCalculator<TadvLoanComp>},
         {"TadvRefinance", MakeCalculator<refinance_calc::TadvRefinance>},

@@ -126,8 +126,10 @@ void ApplyCompounding(TbufQLedger& doc, int boxIndex) {
     }
 }
 
-void ApplyFrequencies(TbufQLedger& doc, int boxIndex) {
-    int inForce = boxIndex >= 2 && boxIndex <= 11 ? boxIndex : 6;
+void ApplyFrequencies(TbufQLedger& doc, int boxIndex, bool ownCode) {
+    // A compounding box stands for a frequency only from Weekly to Annually; a frequency box's code is one.
+    const int lowest = ownCode ? 1 : 2;
+    int inForce = boxIndex >= lowest && boxIndex <= 11 ? boxIndex : 6;
     bool seriesSeen = false;
     for (const auto& line : doc.Rows.Items) {
         const bool rateChange = line->KindCode == 4;

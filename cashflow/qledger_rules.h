@@ -51,7 +51,7 @@ void ApplyCompoundingChoice(TbufQLedger& doc, int f);
 // Walks the lines with the compounding in force (rate changes start a new one).
 void ApplyCompounding(TbufQLedger& doc, int boxIndex);
 // Gives every single line the frequency in force, series lines their own.
-void ApplyFrequencies(TbufQLedger& doc, int boxIndex);
+void ApplyFrequencies(TbufQLedger& doc, int boxIndex, bool ownCode = false);
 
 // ---- grid cells ----
 // What an amount cell shows: Unknown and Interest Only as they are, a rate change as "7.5000%", other

@@ -58,19 +58,25 @@ protected:
         delete w;
     }
     static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
-    static QString shown(TcalcQLedger* w, int r, int c, int role = Qt::DisplayRole)
+    static QString shown(TQLedgerFront* w, int r, int c, int role = Qt::DisplayRole)
     {
         auto* grid = w->Grid();
         return grid->model()->index(r - grid->fixedRows(), c).data(role).toString();
     }
-    static void typeRate(TcalcQLedger* w, const char* keys)
+    // The rate box of either window (the wizard's is step 5's).
+    static TcoNumEdit* rateBox(TQLedgerFront* w)
     {
         auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
+        return rate ? rate : w->findChild<TcoNumEdit*>("edtNominalRate2");
+    }
+    static void typeRate(TQLedgerFront* w, const char* keys)
+    {
+        auto* rate = rateBox(w);
         rate->setFocus();
         QTest::keyClicks(rate, keys);
     }
     // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at the rate typed.
-    static void typeEightPercentLoan(TcalcQLedger* w, const char* payment, const char* rate)
+    static void typeEightPercentLoan(TQLedgerFront* w, const char* payment, const char* rate)
     {
         w->EnterCell(1, colDate, "01/01/2026");
         w->EnterCell(1, colAmount, "10,000.00");

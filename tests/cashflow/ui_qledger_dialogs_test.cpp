@@ -28,6 +28,7 @@
 #include "cashflow/qledger_setup.h"
 #include "cashflow/qledger_spl_series_dlg.h"
 #include "cashflow/qledger_template.h"
+#include "cashflow/wizard_calc.h"
 #include "cashflow/qledger_totals_dlg.h"
 #include "core/cash_schedule.h"
 #include "core/masks_unit.h"
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 class QLedgerDialogsTest : public qledger_test::QLedgerWindowTest {
 protected:
     // A loan on 1 Jan 2026 and monthly payments from 1 Feb at the rate given.
-    static void typeLoan(TcalcQLedger* w, const char* loan, const char* payment, const char* count, const char* rate)
+    static void typeLoan(TQLedgerFront* w, const char* loan, const char* payment, const char* count, const char* rate)
     {
         w->EnterCell(1, colDate, "01/01/2026");
         w->EnterCell(1, colAmount, loan);
@@ -54,7 +55,7 @@ protected:
         w->EnterCell(2, colDate, "02/01/2026");
         w->EnterCell(2, colAmount, payment);
         w->EnterCell(2, colPeriods, count);
-        auto* box = w->findChild<TcoNumEdit*>("edtNominalRate");
+        auto* box = rateBox(w);
         box->setFocus();
         QTest::keyClicks(box, rate);
     }
@@ -69,7 +70,7 @@ protected:
         });
     }
     // A click on a grid cell, as the user moves there.
-    static void clickCell(TcalcQLedger* w, int r, int c)
+    static void clickCell(TQLedgerFront* w, int r, int c)
     {
         platform::ui::StringGrid* grid = w->Grid();
         grid->show();
@@ -252,6 +253,35 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesFromTheWindowEnterTheApr)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, note.center());
     EXPECT_TRUE(opened);
     EXPECT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 500);
+    delete w;
+}
+
+// The same loan through the wizard's step 5: the one front gives the same payment, amount financed and APR.
+TEST_F(QLedgerDialogsTest, TheWizardsPointsAndFeesGiveTheSameApr)
+{
+    auto* w = openWindow<TcalcWizard>(1, false);
+    QApplication::processEvents();
+    messages.clear();  // the wizard's report templates come with its schedule report
+    w->GoToStep(TcalcWizard::stMore);
+    typeLoan(w, "100,000.00", "Unknown", "360", "6");
+    w->Document().LongInterestPmtMthd = 0;
+    clickCell(w, 2, colDate);
+    clickCell(w, 1, colAmount);
+    ASSERT_TRUE(w->findChild<QAction*>("mniPointsMenu")->isEnabled());
+    whenOpen<TfrmPointsFeesDlg>([](TfrmPointsFeesDlg& d) {
+        edit(&d, "edtPointsPct")->SetNumericValue(1);
+        edit(&d, "edtOtherCharges")->SetNumericValue(500);
+        EXPECT_EQ(d.findChild<QLineEdit*>("edtFinancedAmount")->text(), "$98,500.00");
+        click(&d, "btnOk");
+    });
+    trigger(w, "mniRowDialogKey");
+    trigger(w, "mniCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    TbufQLedger& doc = w->Document();
+    // PMT(0.5 %, 360, -100000) = 599.55; 12 x RATE(360, -599.55, 98500) = 6.1415 %
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 599.55, 0.005);
+    EXPECT_NEAR(static_cast<double>(doc.Disclosure.AmountFinanced), 98500, 0.005);
+    EXPECT_NEAR(doc.APR, 6.1415, 0.0005);
     delete w;
 }
 

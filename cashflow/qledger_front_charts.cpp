@@ -3,7 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "platform/widgets/chart.h"
@@ -58,7 +58,7 @@ void Title(Chart* chart, const char* series, const char* title)
 
 }  // namespace
 
-void TcalcQLedger::buildChartsPage(QWidget* page)
+void TQLedgerFront::buildChartsPage(QWidget* page)
 {
     pgCharts_ = new QTabWidget;
     pgCharts_->setObjectName(QStringLiteral("pgCharts"));
@@ -75,13 +75,13 @@ void TcalcQLedger::buildChartsPage(QWidget* page)
     layout->addWidget(pgCharts_);
 }
 
-void TcalcQLedger::ClearCharts()
+void TQLedgerFront::ClearCharts()
 {
     for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_})
         c->clearAll();
 }
 
-void TcalcQLedger::FillCharts()
+void TQLedgerFront::FillCharts()
 {
     ClearCharts();
     const TbufQLedger& doc = *document_;

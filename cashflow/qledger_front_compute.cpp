@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 #include "cashflow/qledger_balance_dlg.h"
 #include "cashflow/qledger_label_dlg.h"
 #include "cashflow/qledger_loan_dlg.h"
@@ -29,7 +29,7 @@
 
 using namespace qledger_ui;
 
-bool TcalcQLedger::CalculateUnknowns()
+bool TQLedgerFront::CalculateUnknowns()
 {
     TbufQLedger& doc = *document_;
     StoreLabelAndRate();
@@ -64,10 +64,11 @@ bool TcalcQLedger::CalculateUnknowns()
         edtNominalRate_->SetUnKnownValue(QString());
         edtNominalRate_->SetNumericValue(annualRateValue_);
     }
+    FrontChanged(FrontChange::Calculated);
     return true;
 }
 
-void TcalcQLedger::CalculateCommand()
+void TQLedgerFront::CalculateCommand()
 {
     calculated_ = false;
     if (!CalculateUnknowns())
@@ -77,7 +78,7 @@ void TcalcQLedger::CalculateCommand()
     modified_ = true;
 }
 
-void TcalcQLedger::BalanceCommand()
+void TQLedgerFront::BalanceCommand()
 {
     // Balance works on the schedule as last calculated; it calculates only to solve an unknown left.
     if (!askToCalculate(qtr(N_("You must calculate for unknown values before getting a Balance.  Would you like to calculate for unknowns now?"))))
@@ -92,7 +93,7 @@ void TcalcQLedger::BalanceCommand()
     }
 }
 
-void TcalcQLedger::TotalsCommand()
+void TQLedgerFront::TotalsCommand()
 {
     if (HasUnknown()) {
         if (!askToCalculate(qtr(N_("You must calculate for unknown values before getting the Totals.  Would you like to calculate for unknowns now?"))))
@@ -120,7 +121,7 @@ void TcalcQLedger::TotalsCommand()
     dialog.exec();
 }
 
-void TcalcQLedger::RoundingCommand()
+void TQLedgerFront::RoundingCommand()
 {
     TbufQLedger& doc = *document_;
     const qledger_rules::TRoundingNames names = qledger_rules::RoundingNames(doc);
@@ -134,14 +135,14 @@ void TcalcQLedger::RoundingCommand()
         doc.RoundingMethod = static_cast<std::uint8_t>(dialog.RoundingChoice);
 }
 
-void TcalcQLedger::ShowMultipleLoanWarning()
+void TQLedgerFront::ShowMultipleLoanWarning()
 {
     TfrmLoanlDlg dialog(this);
     dialog.exec();
     document_->MultipleLoanWarning = !dialog.DisableMessage;
 }
 
-void TcalcQLedger::EditLabel(int caret)
+void TQLedgerFront::EditLabel(int caret)
 {
     TfrmLabelDlg dialog(this);
     dialog.SetText(memLabel_->toPlainText(), caret);
@@ -154,13 +155,13 @@ void TcalcQLedger::EditLabel(int caret)
     edtLabel_->setFocus();
 }
 
-void TcalcQLedger::StoreLabelAndRate()
+void TQLedgerFront::StoreLabelAndRate()
 {
     document_->SetLabelText(S(memLabel_->toPlainText().trimmed()));
     document_->SetAnnualRate(annualRateValue_);
 }
 
-void TcalcQLedger::ShowDocument()
+void TQLedgerFront::ShowDocument()
 {
     TbufQLedger& doc = *document_;
     SetWholeDollar(doc.WholeDollar);
@@ -183,18 +184,20 @@ void TcalcQLedger::ShowDocument()
     mniAPRDisclosure_->setEnabled(doc.APRInfo);
 }
 
-void TcalcQLedger::ApplyCompounding() { qledger_rules::ApplyCompounding(*document_, cbCompounding_->currentIndex()); }
+void TQLedgerFront::ApplyCompounding() { qledger_rules::ApplyCompounding(*document_, cbCompounding_->currentIndex()); }
 
-void TcalcQLedger::ApplyFrequencies() { qledger_rules::ApplyFrequencies(*document_, cbCompounding_->currentIndex()); }
+int TQLedgerFront::FrequencyInForce() const { return cbCompounding_->currentIndex(); }
 
-void TcalcQLedger::UpdateCompoundingLabel()
+void TQLedgerFront::ApplyFrequencies() { qledger_rules::ApplyFrequencies(*document_, FrequencyInForce(), FrequencyIsOwnCode()); }
+
+void TQLedgerFront::UpdateCompoundingLabel()
 {
     static const char* const captions[] = {N_("&Compounding"), N_("Rate Period"), N_("Interval"), N_("&Compounding")};
     const int method = std::clamp(int(document_->ComputeMethod), 0, 3);
     lblCompounding_->setText(qtr(captions[method]) + QStringLiteral("?: "));
 }
 
-void TcalcQLedger::SetWholeDollar(bool on)
+void TQLedgerFront::SetWholeDollar(bool on)
 {
     document_->WholeDollar = on;
     moneyMask_ = on ? "$###,###,##0" : "$###,###,##0.00";
@@ -202,7 +205,7 @@ void TcalcQLedger::SetWholeDollar(bool on)
     sgInputs_->refresh();
 }
 
-void TcalcQLedger::EnableLineMenus()
+void TQLedgerFront::EnableLineMenus()
 {
     const bool any = document_->LineCount() > 0;
     for (QAction* a : {mniDeleteLine_.data(), mniExpand_.data(), mniSort_.data(), mniCalculate_.data(), mniRestore_.data(),
@@ -211,7 +214,7 @@ void TcalcQLedger::EnableLineMenus()
             a->setEnabled(any);
 }
 
-void TcalcQLedger::EnableForPage(int page)
+void TQLedgerFront::EnableForPage(int page)
 {
     const bool input = page == 0;
     // The menu bar greys the Edit menu while another page shows; coming back must give it back, since a
@@ -233,7 +236,7 @@ void TcalcQLedger::EnableForPage(int page)
     mniCashFlowOrAmort_->setText(QStringLiteral("&") + (input ? qtr(N_("Amortization Schedule")) : qtr(N_("Cash Flow Data"))));
 }
 
-void TcalcQLedger::ShowColumnHelp(int column)
+void TQLedgerFront::ShowColumnHelp(int column)
 {
     static const char* const texts[] = {
         nullptr,
@@ -247,7 +250,7 @@ void TcalcQLedger::ShowColumnHelp(int column)
         memHelp_->setPlainText(qtr(texts[column]));
 }
 
-void TcalcQLedger::ShowComputeSettings()
+void TQLedgerFront::ShowComputeSettings()
 {
     const TbufQLedger& d = *document_;
     std::string text;
@@ -255,7 +258,7 @@ void TcalcQLedger::ShowComputeSettings()
                                  q(ComputeMethodDescription(d.ComputeMethod, d.CanadianBasis, d.CanadianOddDays, text, d.YearLength)));
 }
 
-void TcalcQLedger::pageChanging(int to)
+void TQLedgerFront::pageChanging(int to)
 {
     const int from = pgcInputs_->property("page").toInt();
     if (from == 0 && to != 0) {
@@ -292,7 +295,7 @@ void TcalcQLedger::pageChanging(int to)
     EnableForPage(to);
 }
 
-void TcalcQLedger::compoundingChosen(int index)
+void TQLedgerFront::compoundingChosen(int index)
 {
     TbufQLedger& doc = *document_;
     const TRuleVerdict v = qledger_rules::CheckCompoundingChoice(doc, index, annualRateValue_);
@@ -321,7 +324,7 @@ void TcalcQLedger::compoundingChosen(int index)
     RefreshGrid();
 }
 
-void TcalcQLedger::rateBoxLeft()
+void TQLedgerFront::rateBoxLeft()
 {
     TbufQLedger& doc = *document_;
     const QString text = edtNominalRate_->GetFormattedText();
@@ -343,7 +346,7 @@ void TcalcQLedger::rateBoxLeft()
     setModified();
 }
 
-void TcalcQLedger::RateDetailCommand()
+void TQLedgerFront::RateDetailCommand()
 {
     TbufQLedger& doc = *document_;
     TfrmRateDlg dialog(this);
@@ -368,7 +371,7 @@ void TcalcQLedger::RateDetailCommand()
     edtNominalRate_->setFocus();
 }
 
-void TcalcQLedger::labelChanged(const QString& text)
+void TQLedgerFront::labelChanged(const QString& text)
 {
     QStringList lines = memLabel_->toPlainText().split(QChar('\n'));
     if (lines.isEmpty())
@@ -382,7 +385,7 @@ void TcalcQLedger::labelChanged(const QString& text)
     keepLabelUndo();
 }
 
-void TcalcQLedger::keepLabelUndo()
+void TQLedgerFront::keepLabelUndo()
 {
     // Undo of a label edit goes back to the label the schedule last kept (at its last calculation, save or
     // load); it replaces whatever row command Undo would have undone.
@@ -393,7 +396,7 @@ void TcalcQLedger::keepLabelUndo()
     setUndoCaption(qtr(N_("&Undo")), true);
 }
 
-void TcalcQLedger::undoLabelEdit()
+void TQLedgerFront::undoLabelEdit()
 {
     labelUndo_ = false;
     undoAvailable_ = false;
@@ -402,7 +405,7 @@ void TcalcQLedger::undoLabelEdit()
     setUndoCaption(qtr(N_("&Undo")), false);
 }
 
-void TcalcQLedger::ShowFirstLabelLine()
+void TQLedgerFront::ShowFirstLabelLine()
 {
     edtLabel_->setText(memLabel_->toPlainText().section(QChar('\n'), 0, 0).remove(QChar('\r')));
 }

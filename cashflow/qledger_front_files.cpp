@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_file_reader.h"
 #include "cashflow/qledger_file_writer.h"
@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::function<TcalcQLedger::DialogAnswer(bool, const QString&)>& dialogAnswer()
+std::function<TQLedgerFront::DialogAnswer(bool, const QString&)>& dialogAnswer()
 {
-    static std::function<TcalcQLedger::DialogAnswer(bool, const QString&)> answer;
+    static std::function<TQLedgerFront::DialogAnswer(bool, const QString&)> answer;
     return answer;
 }
 
@@ -54,18 +54,18 @@ bool TValueKeepsTheRounding(QWidget* owner, const TbufQLedger& doc)
 
 }  // namespace
 
-void TcalcQLedger::setDialogAnswer(std::function<DialogAnswer(bool save, const QString& proposed)> answer)
+void TQLedgerFront::setDialogAnswer(std::function<DialogAnswer(bool save, const QString& proposed)> answer)
 {
     dialogAnswer() = std::move(answer);
 }
 
-void TcalcQLedger::setModified()
+void TQLedgerFront::setModified()
 {
     modified_ = true;
     resultsCurrent_ = false;
 }
 
-bool TcalcQLedger::askToSave(bool warning)
+bool TQLedgerFront::askToSave(bool warning)
 {
     const auto answer = platform::ui::ask(this, warning ? platform::ui::Box::Warning : platform::ui::Box::Confirmation,
                                           qtr(N_("Do you want to save the changes?")),
@@ -77,13 +77,13 @@ bool TcalcQLedger::askToSave(bool warning)
     return true;
 }
 
-void TcalcQLedger::setCaptionForFile()
+void TQLedgerFront::setCaptionForFile()
 {
-    setWindowTitle(qtr(N_("Q-Ledger! Classic")) + QStringLiteral("  - [") + q(fs::path(fileName_).filename().string()) +
+    setWindowTitle(title_ + QStringLiteral("  - [") + q(fs::path(fileName_).filename().string()) +
                    QStringLiteral("]"));
 }
 
-void TcalcQLedger::ResetInputs(bool loadSettings)
+void TQLedgerFront::ResetInputs(bool loadSettings)
 {
     TbufQLedger& doc = *document_;
     setRowCount();
@@ -118,7 +118,7 @@ void TcalcQLedger::ResetInputs(bool loadSettings)
     UpdateCompoundingLabel();
 }
 
-void TcalcQLedger::NewDocument()
+void TQLedgerFront::NewDocument()
 {
     TbufQLedger& doc = *document_;
     while (doc.LineCount() > 0)
@@ -134,18 +134,19 @@ void TcalcQLedger::NewDocument()
     modified_ = false;
     resultsCurrent_ = true;
     calculated_ = false;
-    setWindowTitle(qtr(N_("Q-Ledger! Classic")) + ' ' + QString::number(InstanceNumber()));
+    setWindowTitle(title_ + ' ' + QString::number(InstanceNumber()));
     UpdateCompoundingLabel();
+    FrontChanged(FrontChange::NewSchedule);
 }
 
-void TcalcQLedger::NewCommand()
+void TQLedgerFront::NewCommand()
 {
     if (modified_ && !askToSave(false))
         return;
     NewDocument();
 }
 
-bool TcalcQLedger::LoadScheduleFile(const QString& name)
+bool TQLedgerFront::LoadScheduleFile(const QString& name)
 {
     if (pgcInputs_->currentIndex() != 0)
         pgcInputs_->setCurrentIndex(0);
@@ -179,10 +180,11 @@ bool TcalcQLedger::LoadScheduleFile(const QString& name)
     RefreshGrid();
     if (document_->LineCount() > 0)
         sgInputs_->setCurrentCell(1, colEvent);
+    FrontChanged(FrontChange::FileRead);
     return true;
 }
 
-void TcalcQLedger::readScheduleFile(const std::string& name)
+void TQLedgerFront::readScheduleFile(const std::string& name)
 {
     TbufQLedger& doc = *document_;
     reader_->LoadDocument(name, doc);
@@ -197,9 +199,9 @@ void TcalcQLedger::readScheduleFile(const std::string& name)
     ApplyCompounding();
 }
 
-void TcalcQLedger::OpenDocument(const QString& path) { LoadScheduleFile(path); }
+void TQLedgerFront::OpenDocument(const QString& path) { LoadScheduleFile(path); }
 
-void TcalcQLedger::OpenCommand()
+void TQLedgerFront::OpenCommand()
 {
     if (modified_ && !askToSave(true))
         return;
@@ -229,7 +231,7 @@ void TcalcQLedger::OpenCommand()
     LoadScheduleFile(path);
 }
 
-void TcalcQLedger::WriteScheduleFile(const std::string& path, int layout)
+void TQLedgerFront::WriteScheduleFile(const std::string& path, int layout)
 {
     StoreLabelAndRate();
     document_->ScheduleFileFormat = layout;
@@ -239,19 +241,19 @@ void TcalcQLedger::WriteScheduleFile(const std::string& path, int layout)
     document_->SaveToFile(*ScheduleFileWriter, path);
 }
 
-bool TcalcQLedger::IsTValueCompatible() const
+bool TQLedgerFront::IsTValueCompatible() const
 {
     return document_->LongInterestPmtMthd == 3 && document_->ShortInterestPmtMthd == 2;
 }
 
-bool TcalcQLedger::SaveCommand()
+bool TQLedgerFront::SaveCommand()
 {
     const bool unknown = edtNominalRate_->GetFormattedText().contains(QLatin1String("Unknown")) ||
                          qledger_rules::UnknownConflict(*document_, 3, 0).Refused() ||
                          qledger_rules::UnknownConflict(*document_, 4, 0).Refused();
     if ((unknown && modified_) || fileName_.empty())
         return SaveOrSaveAs();
-    if (modified_ && !resultsCurrent_) {
+    if (modified_ && !resultsCurrent_ && CalculatesBeforeSave()) {
         if (platform::ui::ask(this, platform::ui::Box::Confirmation,
                               qtr(N_("Calculated results need to be updated.")) + QStringLiteral("\r\n\r\n") + qtr(N_("Calculate? ")),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -268,14 +270,14 @@ bool TcalcQLedger::SaveCommand()
     return true;
 }
 
-bool TcalcQLedger::SaveOrSaveAs()
+bool TQLedgerFront::SaveOrSaveAs()
 {
     if (fileName_.empty() || !hasFileName_ || SameFileName(fileName_, autosavePath_))
         return SaveDocumentAs();
     return SaveDocument();
 }
 
-bool TcalcQLedger::SaveDocument()
+bool TQLedgerFront::SaveDocument()
 {
     if (!hasFileName_)
         return SaveDocumentAs();
@@ -299,7 +301,7 @@ bool TcalcQLedger::SaveDocument()
     return true;
 }
 
-bool TcalcQLedger::SaveDocumentAs()
+bool TQLedgerFront::SaveDocumentAs()
 {
     QString proposed = memLabel_->toPlainText().left(50);
     if (proposed.isEmpty())
@@ -364,7 +366,7 @@ bool TcalcQLedger::SaveDocumentAs()
     return true;
 }
 
-void TcalcQLedger::UpdateRecentFiles(const std::string& name)
+void TQLedgerFront::UpdateRecentFiles(const std::string& name)
 {
     auto& recent = document_->RecentFileNames;
     const bool listed = std::find(recent.begin(), recent.end(), name) != recent.end();
@@ -376,7 +378,7 @@ void TcalcQLedger::UpdateRecentFiles(const std::string& name)
     refreshRecentItems();
 }
 
-void TcalcQLedger::refreshRecentItems()
+void TQLedgerFront::refreshRecentItems()
 {
     bool any = false;
     for (std::size_t i = 0; i < recentItems_.size(); ++i) {
@@ -389,7 +391,7 @@ void TcalcQLedger::refreshRecentItems()
         recentSeparator_->setVisible(any);
 }
 
-void TcalcQLedger::RestoreUnknownsCommand()
+void TQLedgerFront::RestoreUnknownsCommand()
 {
     if (!calculated_)
         return;
@@ -405,4 +407,5 @@ void TcalcQLedger::RestoreUnknownsCommand()
     calculated_ = false;
     UpdateGridAfterEdit();
     RefreshGrid();
+    FrontChanged(FrontChange::Restored);
 }

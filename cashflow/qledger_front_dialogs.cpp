@@ -1,12 +1,12 @@
 // The cash-flow window's line windows (special series, points and fees) and its setup window: each is
 // given the document's values, shown, and its answer written back into the document and the grid.
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 
-#include "cashflow/qledger_calc_grid.h"
+#include "cashflow/qledger_front_grid.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_points_fees_dlg.h"
 #include "cashflow/qledger_rules.h"
@@ -19,7 +19,7 @@
 
 using namespace qledger_ui;
 
-void TcalcQLedger::OpenLineDialog(int i)
+void TQLedgerFront::OpenLineDialog(int i)
 {
     TbufQLedger& doc = *document_;
     const TBufferInputClass* line = doc.GetLine(i);
@@ -40,16 +40,16 @@ void TcalcQLedger::OpenLineDialog(int i)
     }
 }
 
-void TcalcQLedger::PointsAndFeesCommand() { EditPointsAndFees(sgInputs_->currentRowIndex()); }
+void TQLedgerFront::PointsAndFeesCommand() { EditPointsAndFees(sgInputs_->currentRowIndex()); }
 
-void TcalcQLedger::SpecialSeriesCommand()
+void TQLedgerFront::SpecialSeriesCommand()
 {
     if (document_->ComputeMethod == 3)
         TbufQLedger::RaiseError(qledger_rules::RuleOf78Restrictions());
     EditSpecialSeries(sgInputs_->currentRowIndex());
 }
 
-void TcalcQLedger::RowDialogKey()
+void TQLedgerFront::RowDialogKey()
 {
     if (mniPointsMenu_->isEnabled())
         PointsAndFeesCommand();
@@ -57,7 +57,7 @@ void TcalcQLedger::RowDialogKey()
         SpecialSeriesCommand();
 }
 
-void TcalcQLedger::EditSpecialSeries(int i)
+void TQLedgerFront::EditSpecialSeries(int i)
 {
     TbufQLedger& doc = *document_;
     if (!doc.GetLine(i))
@@ -108,7 +108,7 @@ void TcalcQLedger::EditSpecialSeries(int i)
     setModified();
 }
 
-void TcalcQLedger::EditPointsAndFees(int i)
+void TQLedgerFront::EditPointsAndFees(int i)
 {
     TbufQLedger& doc = *document_;
     if (!doc.GetLine(i))
@@ -133,7 +133,7 @@ void TcalcQLedger::EditPointsAndFees(int i)
     setModified();
 }
 
-void TcalcQLedger::EditSettings(int page)
+void TQLedgerFront::EditSettings(int page)
 {
     TbufQLedger& doc = *document_;
     doc.DefaultReportRange(platform::calendar::today());

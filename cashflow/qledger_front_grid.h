@@ -7,12 +7,12 @@
 
 #include "platform/widgets/string_grid.h"
 
-class TcalcQLedger;
+class TQLedgerFront;
 class TBufferInputClass;
 
 class TQLedgerGridHooks : public platform::ui::GridHooks {
 public:
-    explicit TQLedgerGridHooks(TcalcQLedger& window);
+    explicit TQLedgerGridHooks(TQLedgerFront& window);
     ~TQLedgerGridHooks() override;
 
     QString shown(int r, int c, const QString& stored) override;
@@ -42,7 +42,7 @@ private:
     void restoreDates(TBufferInputClass& l);
     // Whether Enter (tab false) or Tab in cell (r, c) goes on to the next row's event cell.
     bool nextRowAfter(int r, int c, bool tab) const;
-    TcalcQLedger& w_;
+    TQLedgerFront& w_;
     std::unique_ptr<TBufferInputClass> editLine_;
     int editLineNo_ = 0;
 };

@@ -1,5 +1,5 @@
 // The event grid of the cash-flow window and its row commands with their one-level undo.
-#include "cashflow/qledger_calc_grid.h"
+#include "cashflow/qledger_front_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include <QPalette>
 #include <QTimer>
 
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rate_change_dlg.h"
 #include "cashflow/qledger_rules.h"
@@ -48,7 +48,7 @@ QString WithoutGrouping(QString text) { return text.remove(NumEdThousandSeparato
 // schedule compounds continuously.
 class AmountKeys : public QObject {
 public:
-    AmountKeys(TcalcQLedger& window, int line) : QObject(nullptr), w_(window), line_(line) {}
+    AmountKeys(TQLedgerFront& window, int line) : QObject(nullptr), w_(window), line_(line) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress)
@@ -70,13 +70,13 @@ public:
     }
 
 private:
-    TcalcQLedger& w_;
+    TQLedgerFront& w_;
     int line_;
 };
 
 }  // namespace
 
-TQLedgerGridHooks::TQLedgerGridHooks(TcalcQLedger& window) : w_(window) {}
+TQLedgerGridHooks::TQLedgerGridHooks(TQLedgerFront& window) : w_(window) {}
 TQLedgerGridHooks::~TQLedgerGridHooks() = default;
 
 TBufferInputClass* TQLedgerGridHooks::lineOf(int r) const
@@ -556,20 +556,20 @@ bool TQLedgerGridHooks::mouse(QMouseEvent& event, int r, int c)
 
 // ---- the window's grid operations ----
 
-QString TcalcQLedger::dateFormatQt() const
+QString TQLedgerFront::dateFormatQt() const
 {
     QString f = q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();
     f.replace('m', 'M');
     return f;
 }
 
-void TcalcQLedger::setRowCount()
+void TQLedgerFront::setRowCount()
 {
     const int lines = document_->LineCount();
     sgInputs_->setRowCount(std::min(kMaxGridRows, std::max(30, lines + 10)) + 1);
 }
 
-void TcalcQLedger::RefreshGrid()
+void TQLedgerFront::RefreshGrid()
 {
     TbufQLedger& doc = *document_;
     const int lines = doc.LineCount();
@@ -620,7 +620,7 @@ void TcalcQLedger::RefreshGrid()
     ApplyRowColours();
 }
 
-void TcalcQLedger::ApplyRowColours()
+void TQLedgerFront::ApplyRowColours()
 {
     // Banding follows the window's View item (which opens ticked when the program-wide grid banding is on);
     // with a skin on, the skin's colour takes the place of the system's.
@@ -630,7 +630,7 @@ void TcalcQLedger::ApplyRowColours()
     sgInputs_->refresh();
 }
 
-QColor TcalcQLedger::rowColour(int row) const
+QColor TQLedgerFront::rowColour(int row) const
 {
     const bool skinned = sharedBanding_.isValid();
     if (rowBanding_ && row % 2 == 0)
@@ -640,7 +640,7 @@ QColor TcalcQLedger::rowColour(int row) const
     return skinned ? sharedBanding_ : QColor(Qt::white);
 }
 
-void TcalcQLedger::UpdateGridAfterEdit()
+void TQLedgerFront::UpdateGridAfterEdit()
 {
     qledger_rules::UpdateRateChangeNotes(*document_);
     const int lines = document_->LineCount();
@@ -652,7 +652,7 @@ void TcalcQLedger::UpdateGridAfterEdit()
     sgInputs_->refresh();
 }
 
-void TcalcQLedger::AppendGridLine()
+void TQLedgerFront::AppendGridLine()
 {
     TbufQLedger& doc = *document_;
     if (doc.LineCount() == 1 && !qledger_rules::CheckMethodRestrictions(doc, 1).Accepted())
@@ -677,7 +677,7 @@ void TcalcQLedger::AppendGridLine()
     setModified();
 }
 
-void TcalcQLedger::EnterCell(int line, int column, const QString& text)
+void TQLedgerFront::EnterCell(int line, int column, const QString& text)
 {
     platform::ui::guarded(this, [&] {
         sgInputs_->setCurrentCell(line, column);
@@ -691,7 +691,7 @@ void TcalcQLedger::EnterCell(int line, int column, const QString& text)
     });
 }
 
-std::vector<int> TcalcQLedger::SelectedLines() const
+std::vector<int> TQLedgerFront::SelectedLines() const
 {
     std::vector<int> out;
     for (int i = 1; i <= document_->LineCount(); ++i)
@@ -705,7 +705,7 @@ std::vector<int> TcalcQLedger::SelectedLines() const
     return out;
 }
 
-void TcalcQLedger::keepUndo(const QString& caption)
+void TQLedgerFront::keepUndo(const QString& caption)
 {
     document_->Rows.CopyTo(&undoLines_);
     undoAvailable_ = true;
@@ -715,7 +715,7 @@ void TcalcQLedger::keepUndo(const QString& caption)
     setUndoCaption(caption, true);
 }
 
-void TcalcQLedger::dropUndo()
+void TQLedgerFront::dropUndo()
 {
     undoAvailable_ = redoAvailable_ = false;
     labelUndo_ = false;
@@ -723,7 +723,7 @@ void TcalcQLedger::dropUndo()
     setUndoCaption(qtr(N_("&Undo")), false);
 }
 
-void TcalcQLedger::setUndoCaption(const QString& caption, bool enabled)
+void TQLedgerFront::setUndoCaption(const QString& caption, bool enabled)
 {
     if (!redoAvailable_)
         undoCaption_ = caption;
@@ -749,7 +749,7 @@ const char* RedoCaptionOf(const QString& undoCaption)
 
 }  // namespace
 
-void TcalcQLedger::UndoCommand()
+void TQLedgerFront::UndoCommand()
 {
     if (redoAvailable_) {
         redoCommand();
@@ -784,7 +784,7 @@ void TcalcQLedger::UndoCommand()
     setModified();
 }
 
-void TcalcQLedger::redoCommand()
+void TQLedgerFront::redoCommand()
 {
     if (!redoAvailable_)
         return;
@@ -799,7 +799,7 @@ void TcalcQLedger::redoCommand()
     setModified();
 }
 
-void TcalcQLedger::InsertLineCommand()
+void TQLedgerFront::InsertLineCommand()
 {
     TbufQLedger& doc = *document_;
     const int r = std::clamp(sgInputs_->currentRowIndex(), 1, doc.LineCount() + 1);
@@ -820,7 +820,7 @@ void TcalcQLedger::InsertLineCommand()
     setModified();
 }
 
-void TcalcQLedger::DeleteLineCommand()
+void TQLedgerFront::DeleteLineCommand()
 {
     TbufQLedger& doc = *document_;
     const std::vector<int> lines = SelectedLines();
@@ -841,7 +841,7 @@ void TcalcQLedger::DeleteLineCommand()
     setModified();
 }
 
-void TcalcQLedger::ExpandCommand()
+void TQLedgerFront::ExpandCommand()
 {
     keepUndo(qtr(N_("Undo Expand")));
     const std::vector<int> lines = SelectedLines();
@@ -854,7 +854,7 @@ void TcalcQLedger::ExpandCommand()
     setModified();
 }
 
-void TcalcQLedger::SortCommand()
+void TQLedgerFront::SortCommand()
 {
     // Sort works on single occurrences: the lines are expanded first, and Undo goes back to those.
     document_->ExpandLines();
@@ -865,7 +865,7 @@ void TcalcQLedger::SortCommand()
     setModified();
 }
 
-void TcalcQLedger::CopyCommand()
+void TQLedgerFront::CopyCommand()
 {
     TbufQLedger& doc = *document_;
     bool rows = false;
@@ -886,13 +886,13 @@ void TcalcQLedger::CopyCommand()
         doc.SaveLine(i);
 }
 
-void TcalcQLedger::CutCommand()
+void TQLedgerFront::CutCommand()
 {
     CopyCommand();
     DeleteLineCommand();
 }
 
-void TcalcQLedger::PasteCommand()
+void TQLedgerFront::PasteCommand()
 {
     TbufQLedger& doc = *document_;
     const int saved = doc.SavedLines.Count();
@@ -926,7 +926,7 @@ void TcalcQLedger::PasteCommand()
     setModified();
 }
 
-void TcalcQLedger::SelectAllLines()
+void TQLedgerFront::SelectAllLines()
 {
     for (int i = 1; i <= document_->LineCount(); ++i)
         sgInputs_->markRow(i, true);
@@ -934,7 +934,7 @@ void TcalcQLedger::SelectAllLines()
     sgInputs_->setFocus();
 }
 
-void TcalcQLedger::EditRateChange(int i)
+void TQLedgerFront::EditRateChange(int i)
 {
     TbufQLedger& doc = *document_;
     TBufferInputClass* line = doc.GetLine(i);

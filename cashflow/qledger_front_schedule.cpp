@@ -16,7 +16,7 @@
 #include "calculators/amortization/apr_detail_values.h"
 #include "calculators/amortization/apr_disclosure_form.h"
 #include "cashflow/qledger_apr_disclosure.h"
-#include "cashflow/qledger_calc.h"
+#include "cashflow/qledger_front.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_excel_report.h"
@@ -37,7 +37,7 @@
 
 using namespace qledger_ui;
 
-void TcalcQLedger::buildSchedulePage(QWidget* page)
+void TQLedgerFront::buildSchedulePage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
     auto* buttons = new QHBoxLayout;
@@ -97,14 +97,14 @@ void TcalcQLedger::buildSchedulePage(QWidget* page)
     updatePageButtons();
 }
 
-void TcalcQLedger::goToPage(int page)
+void TQLedgerFront::goToPage(int page)
 {
     const int count = std::max(1, frxPreview_->pageCount());
     frxPreview_->setPage(std::clamp(page, 1, count));
     updatePageButtons();
 }
 
-void TcalcQLedger::updatePageButtons()
+void TQLedgerFront::updatePageButtons()
 {
     const int page = frxPreview_->page(), count = frxPreview_->pageCount();
     edtPageNo_->setText(QString::number(page));
@@ -114,14 +114,14 @@ void TcalcQLedger::updatePageButtons()
     btnFirst_->setEnabled(page > 1);
 }
 
-bool TcalcQLedger::HasUnknown() const
+bool TQLedgerFront::HasUnknown() const
 {
     return edtNominalRate_->GetFormattedText().contains(QLatin1String("Unknown")) ||
            qledger_rules::UnknownConflict(*document_, 3, 0).Refused() ||
            qledger_rules::UnknownConflict(*document_, 4, 0).Refused();
 }
 
-bool TcalcQLedger::askToCalculate(const QString& question)
+bool TQLedgerFront::askToCalculate(const QString& question)
 {
     if (!HasUnknown())
         return true;
@@ -131,14 +131,14 @@ bool TcalcQLedger::askToCalculate(const QString& question)
     return !HasUnknown();
 }
 
-platform::report::PreparedReport TcalcQLedger::prepareReport(platform::report::Template& report)
+platform::report::PreparedReport TQLedgerFront::prepareReport(platform::report::Template& report)
 {
     platform::ui::BusyCursor busy;
     return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::now(),
                              platform::text::current());
 }
 
-void TcalcQLedger::ShowSchedule()
+void TQLedgerFront::ShowSchedule()
 {
     if (!scheduleTemplate_)
         return;
@@ -147,7 +147,7 @@ void TcalcQLedger::ShowSchedule()
     frxPreview_->setFocus();
 }
 
-void TcalcQLedger::PrintSchedule()
+void TQLedgerFront::PrintSchedule()
 {
     if (!previewTemplate_ || !CalculateUnknowns())
         return;
@@ -157,7 +157,7 @@ void TcalcQLedger::PrintSchedule()
     platform::report::printReport(this, prepareReport(*previewTemplate_), options);
 }
 
-void TcalcQLedger::PrintPreview()
+void TQLedgerFront::PrintPreview()
 {
     if (!previewTemplate_ || !CalculateUnknowns())
         return;
@@ -168,7 +168,7 @@ void TcalcQLedger::PrintPreview()
                                    memLabel_->toPlainText().left(50), options);
 }
 
-void TcalcQLedger::AprDetailCommand()
+void TQLedgerFront::AprDetailCommand()
 {
     if (!document_->APRInfo) {
         platform::ui::ask(this, platform::ui::Box::Information,
@@ -182,7 +182,7 @@ void TcalcQLedger::AprDetailCommand()
     dialog.Execute(values);
 }
 
-void TcalcQLedger::HeaderFooterCommand()
+void TQLedgerFront::HeaderFooterCommand()
 {
     if (!EditLayout<TfrmHeaderFooter>(this, *document_))
         return;
@@ -195,7 +195,7 @@ void TcalcQLedger::HeaderFooterCommand()
     }
 }
 
-void TcalcQLedger::FontsCommand()
+void TQLedgerFront::FontsCommand()
 {
     if (!EditLayout<TfrmFonts>(this, *document_))
         return;
@@ -203,7 +203,7 @@ void TcalcQLedger::FontsCommand()
     ShowSchedule();
 }
 
-void TcalcQLedger::AprDisclosureCommand()
+void TQLedgerFront::AprDisclosureCommand()
 {
     if (!document_->APRInfo || !CalculateUnknowns())
         return;
@@ -222,7 +222,7 @@ void TcalcQLedger::AprDisclosureCommand()
     platform::report::previewModal(this, std::move(report), qtr(N_("APR Disclosure")), qtr(N_("APR Disclosure")));
 }
 
-void TcalcQLedger::PrintChartCommand(const QString& pdfFile)
+void TQLedgerFront::PrintChartCommand(const QString& pdfFile)
 {
     if (pgcInputs_->currentIndex() != 2) {
         platform::ui::ask(this, platform::ui::Box::Information, qtr(N_("Please select a chart before printing.")));
@@ -236,7 +236,7 @@ void TcalcQLedger::PrintChartCommand(const QString& pdfFile)
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
 }
 
-void TcalcQLedger::ExportToOffice(bool spreadsheet)
+void TQLedgerFront::ExportToOffice(bool spreadsheet)
 {
     if (!CalculateUnknowns())
         return;
@@ -255,7 +255,7 @@ void TcalcQLedger::ExportToOffice(bool spreadsheet)
     });
 }
 
-void TcalcQLedger::ExportScheduleCommand(const QString& chosen)
+void TQLedgerFront::ExportScheduleCommand(const QString& chosen)
 {
     if (!askToCalculate(qtr(N_("You must calculate for unknown values before exporting.  Would you like to calculate for unknowns now?"))))
         return;

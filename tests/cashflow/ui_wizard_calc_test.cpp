@@ -1,0 +1,429 @@
+// The cash-flow wizard: its steps write lines 1 and 2 of the one document the classic window also edits,
+// and the figures both windows calculate are the spreadsheet's.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "cashflow/wizard_calc.h"
+#include "shell/app_info_xml.h"
+#include "tests/cashflow/qledger_window_fixture.h"
+
+namespace {
+
+using namespace qledger_test;
+
+class WizardTest : public QLedgerWindowTest {
+protected:
+    TcalcWizard* openWizard(int instance = 1)
+    {
+        auto* w = openWindow<TcalcWizard>(instance, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        // Its report templates come with the schedule report: until then the window names them and prints
+        // nothing.
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.join("\n").contains("qledger_wizard_preview.FR3")) << messages.join("\n").toStdString();
+        EXPECT_TRUE(messages.join("\n").contains("qledger_wizard_schedule.FR3"));
+        EXPECT_FALSE(w->findChild<QAction*>("mniPrint")->isEnabled());
+        EXPECT_FALSE(w->findChild<QAction*>("mniPrintPreview")->isEnabled());
+        messages.clear();
+        return w;
+    }
+    static void choose(QWidget* w, const char* box, const QString& text)
+    {
+        auto* b = w->findChild<QComboBox*>(box);
+        ASSERT_NE(b, nullptr) << box;
+        const int i = b->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        b->setCurrentIndex(i);
+        emit b->activated(i);
+    }
+    // A value typed into a step edit, then the edit left.
+    static void typeStep(TcalcWizard* w, const char* name, const char* keys)
+    {
+        TcoNumEdit* e = edit(w, name);
+        ASSERT_NE(e, nullptr) << name;
+        if (QString::fromLatin1(keys).startsWith('U')) {
+            e->SetUnKnownValue(QStringLiteral("Unknown"));
+        } else {
+            e->SetUnKnownValue(QString());
+            e->SetNumericValue(QString::fromLatin1(keys).remove(',').toDouble());
+        }
+        w->LeaveStepField(e);
+    }
+    // Steps 2 to 4 filled as a newcomer fills them, ending on step 5.
+    struct Event {
+        const char* name;
+        QDate date;
+        const char* amount;
+        const char* count;
+    };
+    void fillSteps(TcalcWizard* w, const char* rate, Event first, Event second)
+    {
+        w->GoToStep(TcalcWizard::stInitial);
+        choose(w, "cbPmtFreq1", "Monthly");
+        auto* r = edit(w, "edtNominalRate1");
+        r->setFocus();
+        QTest::keyClicks(r, rate);
+        choose(w, "cbCompounding1", "Monthly");
+        const char* fields[2][4] = {{"cbFirstEvent", "edtFirstDate", "edtFirstAmount", "edtFirstPeriod"},
+                                    {"cbSecondEvent", "edt2ndDate", "edt2ndAmount", "edt2ndPeriod"}};
+        const Event events[2] = {first, second};
+        for (int i = 0; i < 2; ++i) {
+            w->NextStep();
+            ASSERT_EQ(w->CurrentStep(), TcalcWizard::stFirst + i);
+            choose(w, fields[i][0], events[i].name);
+            date(w, fields[i][1], events[i].date);
+            typeStep(w, fields[i][2], events[i].amount);
+            typeStep(w, fields[i][3], events[i].count);
+        }
+        w->NextStep();
+        ASSERT_EQ(w->CurrentStep(), TcalcWizard::stMore);
+    }
+};
+
+// One front, two layouts: the same typing gives the same figures in either window.
+TEST_F(WizardTest, BothWindowsSolveTheEightPercentLoanAlike)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = wizard ? static_cast<TQLedgerFront*>(openWizard()) : open();
+        if (wizard)
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stMore);
+        typeEightPercentLoan(w, "Unknown", "8");
+        w->CalculateCommand();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        // PMT(8%/12, 36, -10000) = 313.3637
+        EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 0.005);
+        EXPECT_EQ(shown(w, 2, colAmount), "$313.36");
+        // -FV(8%/12, 12, -313.36, 10000) = 6,928.69: the balance right after payment 12 (1 Jan 2027).
+        TbufQLedger& doc = w->Document();
+        doc.ComputeBalance(doc.GetLine(2)->Date + 334, true);
+        EXPECT_NEAR(static_cast<double>(doc.BalanceAtDate), 6928.69, 0.015);
+        w->RestoreUnknownsCommand();
+        EXPECT_EQ(w->Grid()->cell(2, colAmount), "Unknown");
+        // 12 x RATE(36, -313.36, 10000) = 7.99921 %
+        w->EnterCell(2, colAmount, "313.36");
+        typeRate(w, "U");
+        w->CalculateCommand();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(rateBox(w)->GetFormattedText(), "7.9992");
+        if (wizard) {
+            EXPECT_EQ(edit(w, "edtNominalRate1")->GetFormattedText(), "7.9992");
+        }
+        delete w;
+    }
+}
+
+// The grid is the front's in both windows: money and rate cells, and the rows it grows by.
+TEST_F(WizardTest, BothWindowsShowCellsAndGrowTheGridAlike)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = wizard ? static_cast<TQLedgerFront*>(openWizard()) : open();
+        if (wizard)
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stMore);
+        w->EnterCell(1, colAmount, "1234.4");
+        EXPECT_EQ(shown(w, 1, colAmount), "$1,234.40");
+        w->Document().WholeDollar = true;
+        EXPECT_EQ(shown(w, 1, colAmount), "$1,234");
+        w->Document().WholeDollar = false;
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Rate Change");
+        w->EnterCell(2, colAmount, "5.13");
+        EXPECT_EQ(shown(w, 2, colAmount), "5.1300%");
+        EXPECT_EQ(w->Grid()->model()->index(1, colAmount).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        EXPECT_TRUE(w->Grid()->model()->index(1, colAmount).data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
+        const int fixed = w->Grid()->fixedRows();
+        EXPECT_EQ(w->Grid()->rowCount() - fixed, 30);
+        for (int line = 3; line <= 25; ++line) {
+            w->Grid()->setCurrentCell(line, colEvent);
+            w->EnterCell(line, colEvent, "Payment");
+        }
+        ASSERT_EQ(w->Document().LineCount(), 25);
+        w->RefreshGrid();
+        EXPECT_EQ(w->Grid()->rowCount() - fixed, 35);
+        delete w;
+    }
+}
+
+// Files through either window: a saved schedule reads back equal, the TValue layout refuses what it cannot
+// hold and writes nothing, and both windows keep one recent-file list without the autosave document.
+TEST_F(WizardTest, BothWindowsSaveReopenAndShareTheRecentFiles)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = wizard ? static_cast<TQLedgerFront*>(openWizard()) : open();
+        if (wizard)
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stMore);
+        typeEightPercentLoan(w, "313.36", "8");
+        const fs::path loan = folder / "Data" / (wizard ? "wizard.QJ1" : "classic.QJ1");
+        w->WriteScheduleFile(loan.string(), 1);
+        TQLedgerFront* again = wizard ? static_cast<TQLedgerFront*>(openWizard()) : open();
+        ASSERT_TRUE(again->LoadScheduleFile(QString::fromStdString(loan.string())));
+        ASSERT_EQ(again->Document().LineCount(), 2);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(again->Document().GetLine(i)->Amount, w->Document().GetLine(i)->Amount);
+            EXPECT_EQ(again->Document().GetLine(i)->DateText, w->Document().GetLine(i)->DateText);
+            EXPECT_EQ(again->Document().GetLine(i)->Count, w->Document().GetLine(i)->Count);
+        }
+        EXPECT_EQ(rateBox(again)->GetFormattedText(), "8.0000");
+        delete again;
+
+        w->Document().LongInterestPmtMthd = 1;
+        const fs::path tvalue = folder / "Data" / "enhanced.tv5";
+        TQLedgerFront::setDialogAnswer([&](bool, const QString&) { return TQLedgerFront::DialogAnswer{QString::fromStdString(tvalue.string()), 2}; });
+        messages.clear();
+        trigger(w, "mniSaveAs");
+        EXPECT_EQ(messages, QStringList{"Enhanced options that are not TValue compatible are being used.\nYou must save as a QJ1 file."});
+        EXPECT_FALSE(fs::exists(tvalue));
+        w->Document().LongInterestPmtMthd = 3;
+
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+            const fs::path file = folder / "Data" / (std::string(name) + ".QJ1");
+            TQLedgerFront::setDialogAnswer([&](bool, const QString&) { return TQLedgerFront::DialogAnswer{QString::fromStdString(file.string()), 1}; });
+            ASSERT_TRUE(w->SaveDocumentAs());
+        }
+        w->WriteScheduleFile(w->AutosavePath(), 1);
+        delete w;
+        // The other window lists what this one saved, newest first.
+        TQLedgerFront* other = wizard ? static_cast<TQLedgerFront*>(open()) : openWizard();
+        QStringList listed;
+        for (int i = 1; i <= 4; ++i)
+            listed << other->findChild<QAction*>(QStringLiteral("mniFile%1").arg(i))->text();
+        EXPECT_EQ(listed, (QStringList{"1. " + QString::fromStdString((folder / "Data" / "E.QJ1").string()),
+                                       "2. " + QString::fromStdString((folder / "Data" / "D.QJ1").string()),
+                                       "3. " + QString::fromStdString((folder / "Data" / "C.QJ1").string()),
+                                       "4. " + QString::fromStdString((folder / "Data" / "B.QJ1").string())}));
+        delete other;
+        TQLedgerFront::setDialogAnswer(nullptr);
+    }
+}
+
+TEST_F(WizardTest, DebtStepsGiveTheMortgagePaymentThenItsRateAndTerm)
+{
+    TcalcWizard* w = openWizard();
+    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Wizard 1");
+    fillSteps(w, "6", {"Loan", QDate(2026, 1, 1), "200000", "1"}, {"Payment", QDate(2026, 2, 1), "U", "360"});
+    TbufQLedger& doc = w->Document();
+    ASSERT_EQ(doc.LineCount(), 2);
+    EXPECT_EQ(doc.GetLine(1)->KindCode, 8);
+    EXPECT_EQ(doc.GetLine(2)->CountText, "360");
+    EXPECT_TRUE(w->findChild<QToolBar*>("tlbMainMenu")->isVisibleTo(w));
+    EXPECT_EQ(w->findChild<QPushButton*>("btnNextTab")->text(), "&Schedule...");
+    // "Schedule..." calculates; PMT(0.5 %, 360, -200000) = 1,199.10.
+    w->NextStep();
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 1199.10, 0.005);
+
+    // 12 x RATE(360, -1199.10, 200000) = 5.99999 %
+    w->GoToStep(TcalcWizard::stMore);
+    w->RestoreUnknownsCommand();
+    w->EnterCell(2, colAmount, "1199.10");
+    typeRate(w, "U");
+    w->CalculateCommand();
+    EXPECT_EQ(edit(w, "edtNominalRate2")->GetFormattedText(), "6.0000");
+    EXPECT_EQ(edit(w, "edtNominalRate1")->GetFormattedText(), "6.0000");
+    // NPER(0.5 %, -1199.10, 200000) = 360.0009
+    w->RestoreUnknownsCommand();
+    TcoNumEdit* rate = edit(w, "edtNominalRate2");
+    rate->SetUnKnownValue(QString());
+    rate->SetNumericValue(6);
+    emit rate->EditChange();
+    w->EnterCell(2, colPeriods, "Unknown");
+    w->CalculateCommand();
+    EXPECT_EQ(doc.GetLine(2)->Count, 360);
+    delete w;
+}
+
+TEST_F(WizardTest, InvestmentStepsListTheirSideAndSolveTheWithdrawal)
+{
+    TcalcWizard* w = openWizard();
+    w->findChild<QRadioButton*>("rbInvestmentCashFlow")->click();
+    EXPECT_FALSE(w->Document().IsDebt);
+    EXPECT_EQ(w->findChild<QLabel*>("Label10")->text(), "usually the amount invested or deposited.");
+    w->GoToStep(TcalcWizard::stFirst);
+    auto* first = w->findChild<QComboBox*>("cbFirstEvent");
+    EXPECT_LT(first->findText("Loan"), 0);
+    EXPECT_GE(first->findText("Deposit"), 0);
+    fillSteps(w, "6", {"Deposit", QDate(2026, 1, 1), "300", "120"}, {"Withdrawal", QDate(2036, 1, 1), "U", "60"});
+    w->CalculateCommand();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    // PMT(0.5 %, 60, -FV(0.5 %, 120, -300, 0, 1), 0, 1) = 950.47
+    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 950.47, 0.005);
+
+    // A saved investment reopens with its type and its values in the steps.
+    const std::string file = (folder / "Data" / "saving.qj1").string();
+    w->WriteScheduleFile(file, 1);
+    delete w;
+    TcalcWizard* again = openWizard();
+    ASSERT_TRUE(again->LoadScheduleFile(QString::fromStdString(file)));
+    EXPECT_TRUE(again->findChild<QRadioButton*>("rbInvestmentCashFlow")->isChecked());
+    EXPECT_EQ(edit(again, "edtNominalRate1")->GetFormattedText(), "6.0000");
+    again->GoToStep(TcalcWizard::stFirst);
+    EXPECT_EQ(again->findChild<QComboBox*>("cbFirstEvent")->currentText(), "Deposit");
+    EXPECT_EQ(edit(again, "edtFirstPeriod")->NumericValue(), 120);
+    again->GoToStep(TcalcWizard::stSecond);
+    EXPECT_EQ(again->findChild<QComboBox*>("cbSecondEvent")->currentText(), "Withdrawal");
+    delete again;
+}
+
+TEST_F(WizardTest, CompoundingMustFitTheRepeatingLines)
+{
+    TcalcWizard* w = openWizard();
+    fillSteps(w, "6", {"Loan", QDate(2026, 1, 1), "200000", "1"}, {"Payment", QDate(2026, 2, 1), "U", "360"});
+    w->GoToStep(TcalcWizard::stInitial);
+    auto* box = w->findChild<QComboBox*>("cbCompounding1");
+    const struct {
+        const char* compounding;
+        bool fits;
+    } cases[] = {{"Weekly", false}, {"Daily", true}, {"Continuous", true}, {"Exact/Simple", true}, {"Monthly", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compounding);
+        messages.clear();
+        const QString before = box->currentText();
+        choose(w, "cbCompounding1", c.compounding);
+        if (c.fits) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            EXPECT_EQ(box->currentText(), c.compounding);
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0], "That compound period cannot be used with the current cash flow periods.");
+            EXPECT_EQ(box->currentText(), before);
+        }
+        EXPECT_EQ(w->findChild<QComboBox*>("cbCompounding2")->currentText(), box->currentText());
+    }
+    // Simple interest is the U.S. Rule, and takes the compounding box away.
+    w->findChild<QCheckBox*>("cbSimpleInterest")->click();
+    EXPECT_EQ(w->Document().ComputeMethod, 1);
+    EXPECT_FALSE(box->isEnabled());
+    delete w;
+}
+
+TEST_F(WizardTest, StepRefusalsSayWhyAndKeepTheLine)
+{
+    TcalcWizard* w = openWizard();
+    w->GoToStep(TcalcWizard::stFirst);
+    typeStep(w, "edtFirstAmount", "U");
+    EXPECT_EQ(w->Document().GetLine(1)->AmountText, "Unknown");
+    w->NextStep();
+    typeStep(w, "edt2ndPeriod", "U");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Unknown values can only be calculated for one variable type at a time");
+    EXPECT_NE(w->Document().GetLine(2)->CountText, "Unknown");
+    messages.clear();
+    // An empty count is one occurrence, said so.
+    TcoNumEdit* count = edit(w, "edt2ndPeriod");
+    count->SetUnKnownValue(QString());
+    count->SetNumericValue(0);
+    messages.clear();
+    w->LeaveStepField(count);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.back(), "Invalid value for #Periods.");
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 1);
+    delete w;
+}
+
+TEST_F(WizardTest, SettingsCountsBoundsColumnsAndMenus)
+{
+    const int before = AppInfo->ReadInteger("QLedgerWMain", "RunTimes", 0);
+    TcalcWizard* w = openWizard();
+    EXPECT_EQ(AppInfo->ReadInteger("QLedgerWMain", "RunTimes", 0), before + 1);
+    TcalcWizard* second = openWizard(2);
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard 2");
+    EXPECT_EQ(second->BoundsSection(), "QLedgerWMain2");
+    delete second;
+    // Only "Contents..." in Help; no help box and no row colours item.
+    QMenu* help = w->findChild<QMenu*>("mniHelp");
+    QStringList items;
+    for (QAction* a : help->actions())
+        if (a->isVisible())
+            items << a->text();
+    EXPECT_EQ(items, QStringList{"Contents..."});
+    EXPECT_FALSE(w->findChild<QAction*>("mniHelpBox")->isVisible());
+    EXPECT_FALSE(w->findChild<QAction*>("mniAlternateRowColors")->isVisible());
+    // A grid 1,022 pixels wide.
+    w->GoToStep(TcalcWizard::stMore);
+    w->Grid()->resize(1022, 300);
+    QApplication::processEvents();
+    const int widths[] = {40, 150, 120, 150, 100, 170, 120, 150};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(w->Grid()->columnWidth(c), widths[c]) << c;
+    // The tool bar shows on step 5 only.
+    w->GoToStep(TcalcWizard::stFirst);
+    EXPECT_FALSE(w->findChild<QToolBar*>("tlbMainMenu")->isVisibleTo(w));
+    EXPECT_FALSE(w->findChild<QAction*>("mniCalculate")->isEnabled());
+    w->GoToStep(TcalcWizard::stMore);
+    EXPECT_TRUE(w->findChild<QAction*>("mniCalculate")->isEnabled());
+    delete w;
+}
+
+TEST_F(WizardTest, TheTypeSwitchAsksAboutUnsavedWorkAndCancelKeepsIt)
+{
+    TcalcWizard* w = openWizard();
+    fillSteps(w, "6", {"Loan", QDate(2026, 1, 1), "200000", "1"}, {"Payment", QDate(2026, 2, 1), "U", "360"});
+    w->GoToStep(TcalcWizard::stType);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->findChild<QRadioButton*>("rbInvestmentCashFlow")->click();
+    EXPECT_EQ(w->Document().LineCount(), 2);
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDebtCashFlow")->isChecked());
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->findChild<QRadioButton*>("rbInvestmentCashFlow")->click();
+    EXPECT_EQ(w->Document().LineCount(), 1);
+    EXPECT_FALSE(w->Document().IsDebt);
+    delete w;
+}
+
+// Which commands a step and the schedule's content allow.
+TEST_F(WizardTest, MenuStateByStepAndContent)
+{
+    TcalcWizard* w = openWizard();
+    const struct {
+        int step;
+        bool twoLines;
+        bool calculate, balance, schedule;
+    } cases[] = {
+        {TcalcWizard::stType, false, false, false, false},
+        {TcalcWizard::stMore, false, true, false, false},
+        {TcalcWizard::stFirst, true, false, true, true},
+        {TcalcWizard::stMore, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step + 1 << (c.twoLines ? ", two lines" : ", one line"));
+        if (c.twoLines && w->Document().LineCount() < 2) {
+            w->GoToStep(TcalcWizard::stSecond);
+            ASSERT_EQ(w->Document().LineCount(), 2);
+        }
+        w->GoToStep(c.step);
+        EXPECT_EQ(w->findChild<QAction*>("mniCalculate")->isEnabled(), c.calculate);
+        EXPECT_EQ(w->findChild<QAction*>("mniInsertLine")->isEnabled(), c.calculate);
+        EXPECT_EQ(w->findChild<QAction*>("mniBalance")->isEnabled(), c.balance);
+        EXPECT_EQ(w->findChild<QAction*>("mniCashFlowOrAmort")->isEnabled(), c.schedule);
+        EXPECT_EQ(w->findChild<QAction*>("mniCharts")->isEnabled(), c.schedule);
+    }
+    delete w;
+}
+
+// Each step as the user sees it, at the design size and widened.
+TEST_F(WizardTest, StepsOnScreen)
+{
+    TcalcWizard* w = openWizard();
+    w->show();
+    w->resize(868, 595);
+    fillSteps(w, "6", {"Loan", QDate(2026, 1, 1), "200000", "1"}, {"Payment", QDate(2026, 2, 1), "U", "360"});
+    const char* files[] = {"wizard_step1.png", "wizard_step2.png", "wizard_step3.png", "wizard_step4.png", "wizard_step5.png"};
+    for (int step = 0; step < TcalcWizard::kSteps; ++step) {
+        w->GoToStep(step);
+        QApplication::processEvents();
+        shot(w, files[step]);
+    }
+    w->resize(1200, 760);
+    QApplication::processEvents();
+    shot(w, "wizard_step5_wide.png");
+    delete w;
+}
+
+}  // namespace
