@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -79,6 +80,7 @@ void RegisterCalculators()
         {"TcalcLoanMatrix", MakeCalculator<TcalcLoanMatrix>},
         {"TcalcFVMatrix", MakeCalculator<TcalcFVMatrix>},
         {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
+        {"TadvLeaseBuy", MakeCalculator<lease_buy_calc::TadvLeaseBuy>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);
