@@ -18,6 +18,7 @@
 #include "calculators/depreciation_business/depreciation_window.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
@@ -115,6 +116,13 @@ QComboBox* ChoiceField(const std::vector<std::string>& names)
     return c;
 }
 
+// Labels on the left, amounts on the right; nothing is edited.
+class TCashFlowGridHooks : public platform::ui::GridHooks {
+public:
+    Qt::Alignment align(int, int c) override { return (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter; }
+    bool editable(int, int) override { return false; }
+};
+
 QString OverrideHint(bool ticked)
 {
     return ticked ? qtr("Uncheck and program will") + "\n\r" + qtr("calculate a resale value...")
@@ -142,9 +150,13 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
     (new QVBoxLayout(narrative))->addWidget(FNarrative_);
     pages_->addTab(narrative, qtr(kTabs[pgNarrative]));
 
-    sgCashFlows_ = new platform::ui::StringGrid;
+    static TCashFlowGridHooks gridHooks;
+    sgCashFlows_ = new platform::ui::StringGrid(nullptr, &gridHooks);
     sgCashFlows_->setObjectName(QStringLiteral("sgCashFlows"));
     sgCashFlows_->setShape(TbufLeaseBuy::kRows + 1, TCashFlowRptRec::kColumns + 1, 1, 1);
+    sgCashFlows_->setColumnWidth(0, 260);
+    sgCashFlows_->setTextElideMode(Qt::ElideNone);  // the separator rows run on as one line
+    for (int c = 1; c <= TCashFlowRptRec::kColumns; ++c) sgCashFlows_->setColumnWidth(c, 90);
     auto* flows = new QWidget;
     (new QVBoxLayout(flows))->addWidget(sgCashFlows_);
     pages_->addTab(flows, qtr(kTabs[pgCashFlows]));
@@ -259,6 +271,16 @@ QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
                 const bool money = kind == TLeaseBuyValueKind::Money;
                 const bool percent = kind == TLeaseBuyValueKind::Percent || kind == TLeaseBuyValueKind::Whole;
                 TcoNumEdit* e = DepNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
+                // Outside the United States the country's masks hold; the business share keeps its spaces.
+                if (const TMasks& m = Masks(); !m.IsUnitedStates()) {
+                    const int spaces = e->EditFormat().Spaces();
+                    const bool counted = kind == TLeaseBuyValueKind::Count || kind == TLeaseBuyValueKind::Whole;
+                    CopyNumberFormat(*e, money ? m.CurrencyFormat : counted ? m.CountFormat : m.PercentFormat);
+                    if (kind == TLeaseBuyValueKind::Whole) {
+                        e->EditFormat().SetSpaces(spaces);
+                        e->DisplayFormat().SetSpaces(spaces);
+                    }
+                }
                 connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
                 field = e;
             }
@@ -367,7 +389,10 @@ void TadvLeaseBuy::InitInstance(const TInstanceArgs& args)
     documents_->State().SetModified(false);
 }
 
-void TadvLeaseBuy::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+void TadvLeaseBuy::OpenDocument(const QString& path)
+{
+    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+}
 
 TadvLeaseBuy::Page TadvLeaseBuy::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
 

@@ -1,5 +1,8 @@
 // The lease versus buy window driven as a user would: steps, the Y/N fields, Calc on the way to the
 // narrative, the cash-flow grid, and how further windows start.
+#include <fstream>
+
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +148,29 @@ TEST_F(LeaseBuyWindow, FurtherWindowsStartFromTheLastCalculationThenFromTheirOpt
     EXPECT_FALSE(third->Documents().State().Modified());
 }
 
+TEST_F(LeaseBuyWindow, DocumentsSaveOpenAndRefuseOtherFiles)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    enterVan(w);
+    calc(w);
+    // The start-up document is saved under a name of the user's.
+    dialogAnswer = QString::fromStdString((folder / "Data" / "van.lb").string());
+    w->findChild<QAction*>("mnuSave")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Data" / "van.lb"));
+    EXPECT_TRUE(w->windowTitle().contains("van.lb"));
+    EXPECT_FALSE(w->Documents().State().Modified());
+    type(w, "oedPrice", 25000);
+    const std::string notes = (folder / "Data" / "notes.txt").string();
+    std::ofstream(notes) << "not a lease document";
+    w->OpenDocument(QString::fromStdString(notes));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.back().contains("Version Mismatch")) << messages.back().toStdString();
+    EXPECT_EQ(value(w, "oedPrice"), 25000);  // the inputs stay
+    w->OpenDocument(dialogAnswer);
+    EXPECT_EQ(value(w, "oedPrice"), 30000);
+    EXPECT_TRUE(w->Buffer().Calculated());
+}
+
 TEST_F(LeaseBuyWindow, PrintOnInputPagesPrintsNothing)
 {
     QPointer<TadvLeaseBuy> w = open();
@@ -216,6 +242,12 @@ TEST_F(LeaseBuyWindow, PrintOnTheCashFlowsShowsTheirPages)
     for (const auto& page : pdf_text::Read(pdf.toStdString()))
         for (const std::string& l : page.lines) EXPECT_LE(l.size(), 100u) << l;
     shot(w, "lease_buy_window.png");
+    w->ShowPage(TadvLeaseBuy::pgBusiness);
+    shot(w, "lease_buy_business.png");
+    w->ShowPage(TadvLeaseBuy::pgOptions);
+    shot(w, "lease_buy_options.png");
+    w->ShowPage(TadvLeaseBuy::pgCashFlows);
+    shot(w, "lease_buy_cash_flows_aligned.png");
     w->resize(900, 650);
     w->ShowPage(TadvLeaseBuy::pgPurchase);
     QApplication::processEvents();
