@@ -6,6 +6,7 @@
 #include "calculators/advisers_property/loan_compare_calc.h"
 #include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/advisers_personal/goal_planning_calc.h"
+#include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -87,6 +88,7 @@ void RegisterCalculators()
         {"TcalcFVMatrix", MakeCalculator<TcalcFVMatrix>},
         {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
         {"TadvGoalPlanning", MakeCalculator<TadvGoalPlanning>},
+        {"TadvLeaseBuy", MakeCalculator<lease_buy_calc::TadvLeaseBuy>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);

@@ -417,7 +417,7 @@ bool LoadNetWorthPromptRecordFile(const std::string& fileName, TcalcNetWorthProm
         return true;
     });
 }
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec)
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec, int* majorVersion)
 {
     return readRecordFile(fileName, [&](const legacy::Bytes& bytes, const legacy::Header& h) {
         if (!legacy::headerIs(h, docframe::kLeaseBuy.calculator, 2, 1) &&
@@ -464,6 +464,7 @@ bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec
         r.AssetValue = bytes.shortString(b + 157, 30);
         r.BuyerLesseeValue = bytes.shortString(b + 188, 30);
         rec = std::move(r);
+        if (majorVersion) *majorVersion = h.major;
         return true;
     });
 }

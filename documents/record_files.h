@@ -45,8 +45,9 @@ bool LoadNetWorthRecordFile(const std::string& fileName, TcalcNetWorTransferClas
 bool LoadNetWorthPromptRecordFile(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                   TcalcNetWorTransferClass& xfer);
 
-// "LB" 2.1 or 1.2: the 219 packed bytes of the record after the header.
-bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec);
+// "LB" 2.1 or 1.2: the 219 packed bytes of the record after the header; majorVersion, when given, gets
+// the version read (2 or 1).
+bool LoadLeaseVsBuyRecordFile(const std::string& fileName, TLeaseBuyFileRec& rec, int* majorVersion = nullptr);
 // "pnt" 1.0, a 5,210-byte image of which the inputs are taken.
 bool LoadLoanComparisonRecordFile(const std::string& fileName, TadvPointsTransferClass& xfer);
 // An empty signature with version 1.0, an 8,643-byte image of which the inputs are taken.

@@ -160,7 +160,7 @@ public:
     bool PropTaxOnPurchase = false, PropTaxOnLease = false;
     double Life = 0;                     // recovery years; 0 = from the longer term
     std::uint8_t DepreciationMthd = 0;   // LeaseDepreciationMethodNames
-    std::uint8_t DeductDepositWhen = 0;  // 0 with the first payment, 1 amortized
+    std::uint8_t DeductDepositWhen = 0;  // FirstAmortizeLastNames: 0 at origination, 1 amortized, 2 at the end
     std::uint8_t DeductSalesTaxWhen = 0;
     bool Auto = false, Listed = false;
     long double LeasePmt = 0;

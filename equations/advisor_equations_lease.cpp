@@ -19,6 +19,9 @@ constexpr int kDefaultLifePeriodsPerYear = 12;  // the monthly entry, whatever t
 
 long double Round2(long double x) { return RoundToDecimals(-2, x); }
 
+// FirstAmortizeLastNames: when an acquisition cost or the lease's sales tax is paid and deducted.
+enum TLeaseTiming : std::uint8_t { tmFirst = 0, tmAmortize = 1, tmLast = 2 };
+
 template <size_t N>
 long double Sum(const double (&row)[N]) {
     return std::accumulate(row, row + N, 0.0L);
@@ -158,16 +161,22 @@ void TadvLeaseBuy::Calculate() {
     // E. Lease side.
     LeaseFairMarketValue = Price;
     LeaseSalesTaxAmount = Price * LeaseSalesTax / 100;
-    // Amortized choices spread their amount over the lease payments, paid and deducted with them.
-    long double spread = 0, upFrontAcquisition = AcquisitionCosts;
-    if (DeductSalesTaxWhen == 1) {
+    // Amortized choices spread their amount over the lease payments, paid and deducted with them. "Last"
+    // deducts the acquisition costs at the end of the term (they are still paid at origination) and both
+    // pays and deducts the sales tax there.
+    long double spread = 0, paidAcquisition = AcquisitionCosts;
+    if (DeductSalesTaxWhen == tmAmortize) {
         spread += LeaseSalesTaxAmount / HorizonPeriods;
         LeaseSalesTaxAmount = 0;
     }
-    if (DeductDepositWhen == 1) {
+    if (DeductDepositWhen == tmAmortize) {
         spread += AcquisitionCosts / HorizonPeriods;
-        upFrontAcquisition = 0;
+        paidAcquisition = 0;
     }
+    const long double firstAcquisition = DeductDepositWhen == tmFirst ? AcquisitionCosts : 0;
+    const long double lastAcquisition = DeductDepositWhen == tmLast ? AcquisitionCosts : 0;
+    const long double firstSalesTax = DeductSalesTaxWhen == tmFirst ? LeaseSalesTaxAmount : 0;
+    const long double lastSalesTax = DeductSalesTaxWhen == tmLast ? LeaseSalesTaxAmount : 0;
     const int leaseYears = depreciate(LeaseFairMarketValue, LeaseDepreciation);
     if (leaseYears > n && r > 0) LeaseDepreciation[n] /= 2;
     basisRows(LeaseDepreciation, LeaseAdjustedBasis, LeaseEndBasis);
@@ -191,20 +200,25 @@ void TadvLeaseBuy::Calculate() {
     TotalLeasePayments = Sum(LeasePayments);
     TotalLeasePropertyTax = PropTaxOnLease && TaxRateProperty > 0 ? propertyTax(LeasePropertyTax) : 0;
 
-    // F. Lease deductions, tax savings and cash flows.
-    TotalLeaseDeductions[0] = static_cast<double>(upFrontAcquisition + LeaseSalesTaxAmount);
+    // F. Lease deductions, tax savings and cash flows. A partial final year carries its share of the
+    // annual expense, as it does of the property tax.
+    auto miscExpense = [&](int k) {
+        return r > 0 && k == n + 1 ? LeaseMiscExpense * r / P : LeaseMiscExpense;
+    };
+    TotalLeaseDeductions[0] = static_cast<double>(firstAcquisition + firstSalesTax);
     for (int k = 1; k <= e; ++k)
         TotalLeaseDeductions[k] =
-            static_cast<double>(-LeasePropertyTax[k] + LeaseMiscExpense - LeaseInclusion[k] - LeasePayments[k]);
-    TotalLeaseDeductions[e] += static_cast<double>(LeaseEndExpense);
+            static_cast<double>(-LeasePropertyTax[k] + miscExpense(k) - LeaseInclusion[k] - LeasePayments[k]);
+    TotalLeaseDeductions[e] += static_cast<double>(LeaseEndExpense + lastAcquisition + lastSalesTax);
     for (int k = 0; k <= e; ++k) LeaseTaxSavings[k] = static_cast<double>(f * TotalLeaseDeductions[k]);
     const long double optionGain = std::max(LeaseEndValue - LeaseEndOptionPrice, 0.0L);
     LeaseOptionSaleTax = -optionGain * TaxRateSale / 100;
-    LeaseCashFlow[0] = static_cast<double>(-upFrontAcquisition - LeaseSalesTaxAmount - LeaseDeposit + LeaseTaxSavings[0]);
+    LeaseCashFlow[0] = static_cast<double>(-paidAcquisition - firstSalesTax - LeaseDeposit + LeaseTaxSavings[0]);
     for (int k = 1; k <= e; ++k)
-        LeaseCashFlow[k] = static_cast<double>(-LeaseMiscExpense + LeasePayments[k] + LeaseTaxSavings[k] +
+        LeaseCashFlow[k] = static_cast<double>(-miscExpense(k) + LeasePayments[k] + LeaseTaxSavings[k] +
                                                LeasePropertyTax[k]);
-    LeaseCashFlow[e] += static_cast<double>(-LeaseEndExpense + LeaseDeposit + LeaseOptionSaleTax + optionGain);
+    LeaseCashFlow[e] += static_cast<double>(-LeaseEndExpense - lastSalesTax + LeaseDeposit + LeaseOptionSaleTax +
+                                            optionGain);
     LeasePresentValue = Sum(LeaseCashFlow) / (1 + e * DiscountRate / 100.0L);
 
     BuildNarrative();

@@ -4,12 +4,20 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
 #include "core/cash_schedule.h"
+#include "platform/intl.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/string_grid.h"
+#include "shell/app_info_xml.h"
 
 QColor ColorFromValue(TColorValue value, const QWidget* widget)
 {
@@ -80,4 +88,35 @@ int BuildDisplayLabelGrid(QWidget& container, int count, int rowHeight, int& col
         }
     container.setUpdatesEnabled(true);
     return made;
+}
+
+QHBoxLayout* ChartDialogButtons(QDialog* dialog, const TChartDialogButtons& captions,
+                                std::function<platform::chart::Chart&()> shown, std::function<void()> help)
+{
+    using platform::ui::qtr;
+    auto button = [dialog](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(qtr(caption), dialog);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(qtr(hint));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* print = button("btnPrint", captions.print, N_("Print this chart"));
+    QPushButton* helpButton = button("btnHelp", captions.help, N_("Help [F1]"));
+    QPushButton* close = button("btnClose", captions.close, N_("Close [Esc]"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(helpButton);
+    buttons->addWidget(close);
+    QObject::connect(print, &QPushButton::clicked, dialog, [dialog, shown] {
+        platform::ui::guarded(dialog, [&] {
+            platform::chart::PrintOptions o;
+            if (AppInfo) o.printer = platform::ui::q(AppInfo->Text("DefaultPrinter"));
+            shown().print(o);
+        });
+    });
+    if (help) QObject::connect(helpButton, &QPushButton::clicked, dialog, help);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    return buttons;
 }

@@ -1,16 +1,22 @@
 // Window helpers the calculator windows share: grid banding and a grid of result labels.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QColor>
 
 #include "core/common_types.h"
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 namespace platform::ui {
 class StringGrid;
+}
+namespace platform::chart {
+class Chart;
 }
 
 // The caption, value and note label of one result cell; the labels belong to their container.
@@ -33,3 +39,13 @@ void SetGridBanding(platform::ui::StringGrid& grid, bool on, bool shared);
 int BuildDisplayLabelGrid(QWidget& container, int count, int rowHeight, int& columns,
                           std::vector<TDisplayLabelRec>* list, int columnWidth, int thirdWidth, int secondWidth,
                           int firstWidth);
+
+// The buttons under a chart dialog's tabs: btnPrint prints shown() on the "DefaultPrinter", btnHelp runs help,
+// btnClose accepts the dialog. Captions are the dialog's own ("&Print" or "Print", ...).
+struct TChartDialogButtons {
+    const char* print = "&Print";
+    const char* help = "&Help";
+    const char* close = "Close";
+};
+QHBoxLayout* ChartDialogButtons(QDialog* dialog, const TChartDialogButtons& captions,
+                                std::function<platform::chart::Chart&()> shown, std::function<void()> help);

@@ -18,6 +18,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/window_utils_widgets.h"
 
 using namespace amort_ui;
 using platform::chart::Chart;
@@ -62,35 +63,13 @@ TfrmCharts::TfrmCharts(QWidget* owner) : QDialog(owner)
         charts_[static_cast<std::size_t>(p)] = chart;
         pages_->addTab(chart, qtr(kPages[p].caption));
     }
-    auto button = [this](const char* name, const char* caption, const char* hint) {
-        auto* b = new QPushButton(qtr(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(qtr(hint));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* print = button("btnPrint", N_("&Print"), N_("Print this chart"));
-    QPushButton* help = button("btnHelp", N_("&Help"), N_("Help [F1]"));
-    QPushButton* close = button("btnClose", N_("Close"), N_("Close [Esc]"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(print);
-    buttons->addStretch();
-    buttons->addWidget(help);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = ChartDialogButtons(
+        this, {}, [this]() -> Chart& { return ChartAt(pages_->currentIndex()); },
+        [] { platform::ui::HelpService::instance().showContext(207); });
     auto* v = new QVBoxLayout(this);
     v->addWidget(pages_, 1);
     v->addLayout(buttons);
     resize(627, 493);
-    connect(print, &QPushButton::clicked, this, [this] {
-        platform::ui::guarded(this, [&] {
-            platform::chart::PrintOptions o;
-            if (AppInfo)
-                o.printer = q(AppInfo->Text("DefaultPrinter"));
-            ChartAt(pages_->currentIndex()).print(o);
-        });
-    });
-    connect(help, &QPushButton::clicked, this, [] { platform::ui::HelpService::instance().showContext(207); });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
     platform::ui::setHelpContext(this, 207);
 }
 

@@ -1,0 +1,636 @@
+#include "calculators/advisers_property/lease_buy_calc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "calculators/advisers_property/ls_buy_charts_form.h"
+#include "calculators/depreciation_business/depreciation_window.h"
+#include "core/common_types.h"
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
+#include "shell/ez_num_ed.h"
+
+using platform::ui::q;
+using platform::ui::qtr;
+
+namespace lease_buy_calc {
+
+namespace {
+
+constexpr const char* kSection = "LeaseVsBuy";
+constexpr int kHelpTopic = 133, kOptionsHelp = 301;
+
+// Each input's control: its name, help context and, for numbers, digits and decimals.
+struct Control {
+    const char* name;
+    int help;
+    int digits = 0, decimals = 0;
+};
+const Control kControls[kLeaseBuyInputCount] = {
+    {"oedAsset", 138},
+    {"oedBuyerLessee", 0},
+    {"oedDiscountRate", 84, 2, 4},
+    {"oedBusinessUsePercent", 194, 3, 0},
+    {"oedTaxRate", 142, 2, 4},
+    {"oedTaxRateSale", 143, 2, 4},
+    {"oedTaxRateProperty", 201, 2, 4},
+    {"oedPropTaxOnPurchase", 392},
+    {"oedPropTaxOnLease", 393},
+    {"oedPrice", 149, 9, 2},
+    {"oedPurchaseSalesTax", 150, 2, 4},
+    {"oedTaxFinanced", 202},
+    {"oedPurchaseDeposit", 151, 9, 2},
+    {"oedPurchaseRate", 81, 2, 4},
+    {"oedPurchaseNumPmts", 157, 4, 0},
+    {"cbxPurchasePmtPYR", 200},
+    {"oedPurchaseEndValue", 354, 9, 2},
+    {"oedDeductablePercent", 140, 3, 4},
+    {"oedLeasePmt", 197, 9, 2},
+    {"oedLeaseNumPmts", 157, 4, 0},
+    {"cbxLeasePmtPYR", 200},
+    {"oedLeaseSalesTax", 158, 2, 4},
+    {"oedLeaseDeposit", 196, 9, 2},
+    {"oedAcquisitionCosts", 353, 9, 2},
+    {"oedLeaseMiscExpense", 160, 9, 2},
+    {"oedLeaseEndExpense", 159, 9, 2},
+    {"oedLeaseEndValue", 155, 9, 2},
+    {"oedLeaseEndOptionPrice", 156, 9, 2},
+    {"oedDepreciate", 144},
+    {"oedLife", 145, 2, 1},
+    {"oedDepreciationMthd", 193},
+    {"oedSection179Amt", 147, 9, 2},
+    {"oedDeductDepositWhen", 199},
+    {"oedDeductSalesTaxWhen", 355},
+    {"oedListed", 141},
+    {"oedLibertyZoneProperty", 0},
+    {"oedAuto", 148},
+    {"oedElectricAuto", 0},
+};
+
+const char* const kTabs[TadvLeaseBuy::kPageCount] = {N_("General Info"), N_("Purchase"),  N_("Lease"),
+                                                     N_("Business Rules"), N_("Narrative"), N_("CashFlows"),
+                                                     N_("Options")};
+const char* const kPageNames[TadvLeaseBuy::kPageCount] = {"pgGeneral",   "pgPurchase",  "pgLease",  "pgBusiness",
+                                                          "pgNarrative", "pgCashFlows", "pgOptions"};
+
+// A Y/N field: one character, Y or N only (a lower-case letter becomes upper case); empty means No.
+QLineEdit* YesNoField()
+{
+    auto* e = new QLineEdit;
+    e->setMaxLength(1);
+    e->setAlignment(Qt::AlignRight);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[YyNn]?")), e));
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+        if (text != text.toUpper()) e->setText(text.toUpper());
+    });
+    e->setMaximumWidth(40);
+    return e;
+}
+
+QComboBox* ChoiceField(const std::vector<std::string>& names)
+{
+    auto* c = new QComboBox;
+    for (const std::string& name : names) c->addItem(q(name));
+    return c;
+}
+
+// Labels on the left, amounts on the right; nothing is edited.
+class TCashFlowGridHooks : public platform::ui::GridHooks {
+public:
+    Qt::Alignment align(int, int c) override { return (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter; }
+    bool editable(int, int) override { return false; }
+};
+
+QString OverrideHint(bool ticked)
+{
+    return ticked ? qtr("Uncheck and program will") + "\n\r" + qtr("calculate a resale value...")
+                  : qtr("Check to enter your own") + "\n\r" + qtr("resale value...");
+}
+
+}  // namespace
+
+TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
+    : TCalculatorWindow(owner, qtr("Lease v. Buy") + ' ' + qtr("Adviser"), kSection, kSection, QSize(671, 511)),
+      buffer_(std::make_unique<TbufLeaseBuy>())
+{
+    setObjectName(QStringLiteral("TadvLeaseBuy"));
+    buffer_->SetTitle(_("Lease v. Buy Adviser"));
+    pages_ = new platform::ui::PageControl;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    const char* steps[] = {"1/4", "2/4", "3/4", "4/4"};
+    for (int g = 0; g < kLeaseBuyGroupCount; ++g)
+        pages_->addTab(BuildInputPage(static_cast<TLeaseBuyGroup>(g), steps[g]), qtr(kTabs[g]));
+
+    FNarrative_ = new QPlainTextEdit;
+    FNarrative_->setObjectName(QStringLiteral("FNarrative"));
+    FNarrative_->setReadOnly(true);
+    auto* narrative = new QWidget;
+    (new QVBoxLayout(narrative))->addWidget(FNarrative_);
+    pages_->addTab(narrative, qtr(kTabs[pgNarrative]));
+
+    static TCashFlowGridHooks gridHooks;
+    sgCashFlows_ = new platform::ui::StringGrid(nullptr, &gridHooks);
+    sgCashFlows_->setObjectName(QStringLiteral("sgCashFlows"));
+    sgCashFlows_->setShape(TbufLeaseBuy::kRows + 1, TCashFlowRptRec::kColumns + 1, 1, 1);
+    sgCashFlows_->setColumnWidth(0, 260);
+    sgCashFlows_->setTextElideMode(Qt::ElideNone);  // the separator rows run on as one line
+    for (int c = 1; c <= TCashFlowRptRec::kColumns; ++c) sgCashFlows_->setColumnWidth(c, 90);
+    auto* flows = new QWidget;
+    (new QVBoxLayout(flows))->addWidget(sgCashFlows_);
+    pages_->addTab(flows, qtr(kTabs[pgCashFlows]));
+    pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
+    for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
+    pages_->arrived = [this](int page) { PageArrived(page); };
+    pages_->leaving = [this](int from, int) {
+        if (from == pgOptions) SaveOptionControls();
+        return true;
+    };
+
+    auto* central = new QWidget;
+    auto* box = new QVBoxLayout(central);
+    box->addWidget(pages_, 1);
+    auto* row = new QHBoxLayout;
+    btnPrior_ = AddCommandButton(row, this, "btnPrior", TCommonText::Prior, TCommonText::Prior, 174,
+                                 [this] { btnPriorClick(); });
+    btnPrior_->setToolTip(qtr("Prior step"));
+    btnNext_ = AddCommandButton(row, this, "btnNext", TCommonText::Next, TCommonText::Next, 175,
+                                [this] { btnNextClick(); });
+    btnNext_->setToolTip(qtr("Next step"));
+    btnCharts_ = AddCommandButton(row, this, "btnCharts", qtr("C&harts"), qtr("Display break-even charts"), 0,
+                                  [this] { ShowCharts(); });
+    row->addStretch(1);
+    AddCommandRow(row, this,
+                  {.copy = [this] { btnCopyClick(); },
+                   .print = [this] { btnPrintClick(); },
+                   .reset = [this] { btnResetClick(); },
+                   .help = [this] {
+                       platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp
+                                                                                                    : kHelpTopic);
+                   }});
+    // Eight buttons on one row within the window's default width.
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* b = row->itemAt(i)->widget()) b->setMaximumWidth(76);
+    row->setSpacing(4);
+    box->addLayout(row);
+    setCentralWidget(central);
+
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { CollectInputs(); };
+    hooks.save = [this](const std::string& path) { return buffer_->SaveToFile(path); };
+    hooks.load = [this](const std::string& path) {
+        buffer_->LoadFromFile(path);
+        ShowInputs();
+        // A document whose inputs the analysis refuses (the autosave of a window never calculated) still
+        // opens; its Calc says why.
+        try {
+            Calculate();
+        } catch (const EAdvisorException&) {
+        } catch (const ERangeError&) {
+        }
+        return true;
+    };
+    hooks.assetText = [this] { return buffer_->Inputs.KAssetText; };
+    documents_ = new TDocumentCommands(this, {"lb", _("Lease Calculator (*.lb)"), kSection, "Last.lb"},
+                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
+    BuildMenus();
+    platform::ui::setHelpContext(this, kHelpTopic);
+    platform::ui::setHelpContext(pages_->widget(pgOptions), kOptionsHelp);
+    platform::ui::HelpService::installF1(this);
+    ShowInputs();
+    PageArrived(pgGeneral);
+}
+
+TadvLeaseBuy::~TadvLeaseBuy() = default;
+
+QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    const auto intro = LeaseBuyIntro(group);
+    auto* introText = new QLabel(q(intro[0]) + '\n' + q(intro[1]));
+    introText->setWordWrap(true);
+    top->addWidget(introText, 1);
+    auto* mark = new QLabel(QString::fromLatin1(step));
+    mark->setObjectName(QStringLiteral("lblStep%1").arg(group + 1));
+    top->addWidget(mark, 0, Qt::AlignTop);
+    box->addLayout(top);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    form->setVerticalSpacing(2);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    for (int i = 0; i < kLeaseBuyInputCount; ++i) {
+        const auto input = static_cast<TLeaseBuyInput>(i);
+        if (LeaseBuyGroupOf(input) != group) continue;
+        const Control& c = kControls[i];
+        QWidget* field = nullptr;
+        switch (LeaseBuyValueKind(input)) {
+            case TLeaseBuyValueKind::Text: {
+                auto* e = new QLineEdit;
+                e->setMaxLength(static_cast<int>(TbufLeaseBuy::kTextWidth));
+                connect(e, &QLineEdit::textChanged, this, [this] { InputChanged(); });
+                field = e;
+                break;
+            }
+            case TLeaseBuyValueKind::Flag: {
+                auto* e = YesNoField();
+                connect(e, &QLineEdit::textChanged, this, [this] { InputChanged(); });
+                field = e;
+                break;
+            }
+            case TLeaseBuyValueKind::Choice: {
+                auto* cb = ChoiceField(*LeaseBuyChoices(input));
+                connect(cb, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+                field = cb;
+                break;
+            }
+            default: {
+                const auto kind = LeaseBuyValueKind(input);
+                const bool money = kind == TLeaseBuyValueKind::Money;
+                const bool percent = kind == TLeaseBuyValueKind::Percent || kind == TLeaseBuyValueKind::Whole;
+                TcoNumEdit* e = DepNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
+                // Outside the United States the country's masks hold; the business share keeps its spaces.
+                if (const TMasks& m = Masks(); !m.IsUnitedStates()) {
+                    const int spaces = e->EditFormat().Spaces();
+                    const bool counted = kind == TLeaseBuyValueKind::Count || kind == TLeaseBuyValueKind::Whole;
+                    CopyNumberFormat(*e, money ? m.CurrencyFormat : counted ? m.CountFormat : m.PercentFormat);
+                    if (kind == TLeaseBuyValueKind::Whole) {
+                        e->EditFormat().SetSpaces(spaces);
+                        e->DisplayFormat().SetSpaces(spaces);
+                    }
+                }
+                connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
+                field = e;
+            }
+        }
+        field->setObjectName(QString::fromLatin1(c.name));
+        platform::ui::setHelpContext(field, c.help);
+        fields_[static_cast<std::size_t>(i)] = field;
+        auto* label = new QLabel(q(LeaseBuyLabel(input)));
+        label->setBuddy(field);
+        if (input == liPurchaseEndValue || input == liLeaseEndValue) {
+            auto* line = new QHBoxLayout;
+            auto* box = new QCheckBox;
+            box->setObjectName(input == liPurchaseEndValue ? QStringLiteral("OverrideEndPurchase")
+                                                           : QStringLiteral("OverrideEndLease"));
+            (input == liPurchaseEndValue ? OverrideEndPurchase_ : OverrideEndLease_) = box;
+            connect(box, &QCheckBox::toggled, this, [this, box, field] {
+                UpdateOverride(box, field);
+                InputChanged();
+            });
+            line->addWidget(box);
+            line->addWidget(field, 1);
+            form->addRow(label, line);
+        } else {
+            form->addRow(label, field);
+        }
+    }
+    box->addLayout(form);
+    box->addStretch(1);
+    return page;
+}
+
+QWidget* TadvLeaseBuy::BuildOptionsPage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+    auto* local = new QFormLayout(choices_.LocalDefaults);
+    auto combo = [&](const char* name, TLeaseBuyInput input) {
+        QComboBox* cb = ChoiceField(*LeaseBuyChoices(input));
+        cb->setObjectName(QString::fromLatin1(name));
+        local->addRow(q(LeaseBuyLabel(input)), cb);
+        return cb;
+    };
+    oedDefaultDepreciationMthd_ = combo("oedDefaultDepreciationMthd", liDepreciationMthd);
+    oedDefaultDeductDepositWhen_ = combo("oedDefaultDeductDepositWhen", liDeductDepositWhen);
+    oedDefaultDeductSalesTaxtWhen_ = combo("oedDefaultDeductSalesTaxtWhen", liDeductSalesTaxWhen);
+    cbxDefaultLeasePmtPYR_ = combo("cbxDefaultLeasePmtPYR", liLeasePmtPYR);
+    oedDefaultPurchaseRate_ = DepNumEdit("oedDefaultPurchaseRate", 2, 4, false, QStringLiteral("%"));
+    local->addRow(q(LeaseBuyLabel(liPurchaseRate)), oedDefaultPurchaseRate_);
+    choices_.AddTo(box);
+    box->addStretch(1);
+    return page;
+}
+
+void TadvLeaseBuy::BuildMenus()
+{
+    TFileMenu file;
+    file.print = [this] { btnPrintClick(); };
+    documents_->InstallFileMenu(menuBar(), file);
+    QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    platform::ui::addGuardedAction(reports, this, "mnuNarrativeRpt", qtr("&Narrative"), {},
+                                   [this] { ShowPage(pgNarrative); });
+    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    AddResetSizeItem(prefs);
+    QMenu* nav = menuBar()->addMenu(qtr("Navigate"));
+    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    const std::pair<const char*, const char*> items[] = {
+        {"mnuGenInfo", N_("&General Info")}, {"mnuPurchase", N_("Pur&chase Info")}, {"mnuLease", N_("&Lease Info")},
+        {"mnuBusiness", N_("&Business Rules")}, {"mnuNarrative", N_("&Narrative")}, {"mnuCashFlow", N_("&Cash Flows")},
+        {"mnuOptions", N_("&Options")}};
+    for (int p = 0; p < kPageCount; ++p)
+        platform::ui::addGuardedAction(nav, this, items[p].first, qtr(items[p].second), {},
+                                       [this, p] { ShowPage(static_cast<Page>(p)); });
+    nav->addSeparator();
+    platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr("&Prior"), {}, [this] { btnPriorClick(); });
+    platform::ui::addGuardedAction(nav, this, "mnuNext", qtr("&Next"), {}, [this] { btnNextClick(); });
+    platform::ui::addGuardedAction(menuBar(), this, "mnuCharts", qtr("Charts..."), {}, [this] { ShowCharts(); });
+    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), {}, [this] {
+        platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp : kHelpTopic);
+    });
+}
+
+void TadvLeaseBuy::InitInstance(const TInstanceArgs& args)
+{
+    if (AppInfo) buffer_->LoadOptions(*AppInfo, kSection);
+    ShowOptions();
+    TInstanceArgs mine = args;
+    mine.document.clear();  // opened below, only under "Last entered calculation"
+    TCalculatorWindow::InitInstance(mine);
+    const TStartSwitches& start = buffer_->Options.Switches;
+    if (const auto* other = last_.Other<TadvLeaseBuyTransferRec>()) {
+        buffer_->CopyInputsFrom(*other);
+    } else if (start.LastCalc) {
+        if (AppInfo) buffer_->LoadLastInputs(*AppInfo, kSection);
+        ShowInputs();
+        if (documents_->OpenStartFile(args.document, start)) setWindowTitle(q(buffer_->GetTitle()));
+    } else if (start.Local) {
+        buffer_->ApplyLocalDefaults();
+    } else if (start.Global && AppInfo) {
+        buffer_->ApplyGlobalDefaults(*AppInfo);
+    }
+    ShowInputs();
+    ShowPage(pgGeneral);
+    documents_->State().SetModified(false);
+}
+
+void TadvLeaseBuy::OpenDocument(const QString& path)
+{
+    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+}
+
+TadvLeaseBuy::Page TadvLeaseBuy::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
+
+void TadvLeaseBuy::ShowPage(Page page) { pages_->setCurrentIndex(page); }
+
+void TadvLeaseBuy::PageArrived(int page)
+{
+    const bool options = page == pgOptions;
+    for (const char* name : {"btnPrint", "btnCopy", "btnReset"})
+        if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(!options);
+    btnPrior_->setEnabled(!options && page != pgGeneral);
+    btnNext_->setEnabled(!options && page != pgCashFlows);
+    btnNext_->setText(page == pgBusiness ? qtr("&Calc") : page == pgNarrative ? qtr("&More") : T(TCommonText::Next));
+    if (auto* prior = findChild<QAction*>(QStringLiteral("mnuPrior"))) prior->setEnabled(btnPrior_->isEnabled());
+    if (auto* next = findChild<QAction*>(QStringLiteral("mnuNext"))) {
+        next->setEnabled(btnNext_->isEnabled());
+        next->setText(btnNext_->text());
+    }
+    if (options) ShowOptions();
+    const bool charts = page == pgNarrative || page == pgCashFlows;
+    btnCharts_->setEnabled(charts);
+    if (auto* item = findChild<QAction*>(QStringLiteral("mnuCharts"))) item->setEnabled(charts);
+    QWidget* focus = page == pgGeneral    ? fields_[liAsset]
+                     : page == pgPurchase ? fields_[liPrice]
+                     : page == pgLease    ? fields_[liLeasePmt]
+                     : page == pgBusiness ? fields_[liDepreciate]
+                     : page == pgCashFlows ? static_cast<QWidget*>(sgCashFlows_)
+                                           : nullptr;
+    if (focus) focus->setFocus();
+}
+
+void TadvLeaseBuy::btnNextClick()
+{
+    const Page from = CurrentPage();
+    if (from >= pgCashFlows) return;
+    ShowPage(static_cast<Page>(from + 1));
+    if (from == pgBusiness) Calculate();
+}
+
+void TadvLeaseBuy::btnPriorClick()
+{
+    const Page from = CurrentPage();
+    if (from > pgGeneral && from != pgOptions) ShowPage(static_cast<Page>(from - 1));
+}
+
+void TadvLeaseBuy::Calculate()
+{
+    CollectInputs();
+    buffer_->Calculate();
+    ShowResults();
+    last_.Set(&buffer_->CalculatedInputs());
+}
+
+void TadvLeaseBuy::CalculateWhenChanged()
+{
+    CollectInputs();
+    if (!buffer_->Calculated()) Calculate();
+}
+
+void TadvLeaseBuy::ShowResults()
+{
+    ShowInputs();
+    FillCashFlowGrid();
+    QStringList lines;
+    for (const std::string& line : buffer_->Narrative()) lines << q(line);
+    FNarrative_->setPlainText(lines.join('\n'));
+}
+
+TadvLeaseBuy::Printout TadvLeaseBuy::PrintoutOfPage() const
+{
+    switch (CurrentPage()) {
+        case pgNarrative: return Printout::Narrative;
+        case pgCashFlows: return Printout::CashFlows;
+        default: return Printout::None;
+    }
+}
+
+void TadvLeaseBuy::btnPrintClick()
+{
+    const Printout what = PrintoutOfPage();
+    if (what == Printout::None) return;
+    CalculateWhenChanged();
+    const platform::print::QtTextMetrics metrics;
+    printed_ = what == Printout::Narrative ? buffer_->NarrativeReport(TodayDate(), metrics)
+                                           : buffer_->CashFlowReport(TodayDate(), metrics);
+    platform::print::previewDocument(this, printed_, AppInfo ? q(AppInfo->Text("DefaultPrinter")) : QString());
+}
+
+void TadvLeaseBuy::ShowCharts()
+{
+    // The charts belong to the last calculation, whatever was typed since.
+    if (!buffer_->HasCalculation()) RaiseAdvisorError(125);
+    TfrmLeaseBuyCharts charts(this);
+    charts.Plot(buffer_->CalculatedInputs(), buffer_->PurchaseCost(), buffer_->LeaseCost(), buffer_->TotalLoanInterest());
+    charts.exec();
+}
+
+void TadvLeaseBuy::btnCopyClick()
+{
+    CalculateWhenChanged();
+    platform::ui::Clipboard::setText(buffer_->ClipboardText(TodayDate()));
+}
+
+void TadvLeaseBuy::btnResetClick()
+{
+    buffer_->InitInputs();
+    const TStartSwitches switches = buffer_->Options.Switches;
+    buffer_->InitOptions();
+    buffer_->Options.Switches = switches;
+    ShowOptions();
+    if (!switches.LastCalc) {
+        if (switches.Local) buffer_->ApplyLocalDefaults();
+        else if (switches.Global && AppInfo) buffer_->ApplyGlobalDefaults(*AppInfo);
+    }
+    ShowInputs();
+    documents_->State().Reset();
+    setWindowTitle(Caption());
+    ShowPage(pgGeneral);
+}
+
+void TadvLeaseBuy::CollectInputs()
+{
+    TadvLeaseBuyTransferRec r = buffer_->Inputs;
+    for (int i = 0; i < kLeaseBuyInputCount; ++i) {
+        const auto input = static_cast<TLeaseBuyInput>(i);
+        QWidget* w = fields_[static_cast<std::size_t>(i)];
+        switch (LeaseBuyValueKind(input)) {
+            case TLeaseBuyValueKind::Text: SetLeaseBuyText(r, input, static_cast<QLineEdit*>(w)->text().toStdString()); break;
+            case TLeaseBuyValueKind::Flag:
+                SetLeaseBuyValue(r, input, static_cast<QLineEdit*>(w)->text() == QLatin1String("Y") ? 1 : 0);
+                break;
+            case TLeaseBuyValueKind::Choice:
+                SetLeaseBuyValue(r, input, std::max(0, static_cast<QComboBox*>(w)->currentIndex()));
+                break;
+            default: SetLeaseBuyValue(r, input, static_cast<TcoNumEdit*>(w)->NumericValue());
+        }
+    }
+    r.OverrideEndPurchase = OverrideEndPurchase_->isChecked();
+    r.OverrideEndLease = OverrideEndLease_->isChecked();
+    buffer_->SetInputs(r);
+}
+
+void TadvLeaseBuy::ShowInputs()
+{
+    const bool modified = documents_ && documents_->State().Modified();
+    showing_ = true;
+    const TadvLeaseBuyTransferRec& r = buffer_->Inputs;
+    for (int i = 0; i < kLeaseBuyInputCount; ++i) {
+        const auto input = static_cast<TLeaseBuyInput>(i);
+        QWidget* w = fields_[static_cast<std::size_t>(i)];
+        switch (LeaseBuyValueKind(input)) {
+            case TLeaseBuyValueKind::Text: static_cast<QLineEdit*>(w)->setText(q(LeaseBuyText(r, input))); break;
+            case TLeaseBuyValueKind::Flag:
+                static_cast<QLineEdit*>(w)->setText(LeaseBuyValue(r, input) != 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+                break;
+            case TLeaseBuyValueKind::Choice:
+                static_cast<QComboBox*>(w)->setCurrentIndex(static_cast<int>(LeaseBuyValue(r, input)));
+                break;
+            default: static_cast<TcoNumEdit*>(w)->SetNumericValue(LeaseBuyValue(r, input));
+        }
+    }
+    OverrideEndPurchase_->setChecked(r.OverrideEndPurchase);
+    OverrideEndLease_->setChecked(r.OverrideEndLease);
+    UpdateOverride(OverrideEndPurchase_, fields_[liPurchaseEndValue]);
+    UpdateOverride(OverrideEndLease_, fields_[liLeaseEndValue]);
+    showing_ = false;
+    if (documents_) documents_->State().SetModified(modified);
+}
+
+void TadvLeaseBuy::UpdateOverride(QCheckBox* box, QWidget* edit)
+{
+    edit->setEnabled(box->isChecked());
+    box->setToolTip(OverrideHint(box->isChecked()));
+}
+
+void TadvLeaseBuy::InputChanged()
+{
+    if (!showing_ && documents_) documents_->MarkModified();
+}
+
+void TadvLeaseBuy::FillCashFlowGrid()
+{
+    const TCashFlowRptRec& top = buffer_->Row(1);
+    for (int c = 0; c <= TCashFlowRptRec::kColumns; ++c)
+        sgCashFlows_->setCell(0, c, q(top.Headings[static_cast<std::size_t>(c)]));
+    for (int n = 1; n <= TbufLeaseBuy::kRows; ++n) {
+        const TCashFlowRptRec& row = buffer_->Row(n);
+        sgCashFlows_->setCell(n, 0, q(row.Label));
+        for (int c = 0; c < TCashFlowRptRec::kColumns; ++c)
+            sgCashFlows_->setCell(n, c + 1, q(row.Amounts[static_cast<std::size_t>(c)]));
+    }
+    sgCashFlows_->refresh();
+}
+
+void TadvLeaseBuy::ShowOptions()
+{
+    const TadvLeaseBuyOptionsTransferRec& o = buffer_->Options;
+    choices_.Show(o.Switches);
+    oedDefaultDepreciationMthd_->setCurrentIndex(o.DepreciationMthd);
+    oedDefaultDeductDepositWhen_->setCurrentIndex(o.DeductDepositWhen);
+    oedDefaultDeductSalesTaxtWhen_->setCurrentIndex(o.DeductSalesTaxWhen);
+    cbxDefaultLeasePmtPYR_->setCurrentIndex(o.LeasePmtPYR);
+    oedDefaultPurchaseRate_->SetNumericValue(o.LoanRate);
+    choices_.Enable();
+}
+
+void TadvLeaseBuy::SaveOptionControls()
+{
+    TadvLeaseBuyOptionsTransferRec& o = buffer_->Options;
+    o.Switches = choices_.Read();
+    o.DepreciationMthd = std::max(0, oedDefaultDepreciationMthd_->currentIndex());
+    o.DeductDepositWhen = std::max(0, oedDefaultDeductDepositWhen_->currentIndex());
+    o.DeductSalesTaxWhen = std::max(0, oedDefaultDeductSalesTaxtWhen_->currentIndex());
+    o.LeasePmtPYR = std::max(0, cbxDefaultLeasePmtPYR_->currentIndex());
+    o.LoanRate = static_cast<float>(oedDefaultPurchaseRate_->NumericValue());
+}
+
+void TadvLeaseBuy::closeEvent(QCloseEvent* event)
+{
+    bool close = false;
+    platform::ui::guarded(this, [&] {
+        if (!documents_->QueryClose()) return;
+        SaveOptionControls();
+        if (AppInfo) {
+            buffer_->SaveOptions(*AppInfo, kSection);
+            if (buffer_->Options.Switches.LastCalc) {
+                buffer_->SaveLastInputs(*AppInfo, kSection);
+                documents_->SaveAutosave();
+            }
+        }
+        close = true;
+    });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    last_.Withdraw();
+    TCalculatorWindow::closeEvent(event);
+}
+
+}  // namespace lease_buy_calc
