@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -43,6 +44,7 @@ void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
         {"TcalcAmort", MakeCalculator<TcalcAmort>},
+        {"TadvDebtAdviser", MakeCalculator<TadvDebtAdviser>},
         {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
         {"TcalcAnnuity", MakeCalculator<TcalcAnnuity>},
         {"TcalcPVSeries", MakeCalculator<TcalcPVSeries>},
