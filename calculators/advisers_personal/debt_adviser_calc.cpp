@@ -458,7 +458,10 @@ QWidget* TadvDebtAdviser::BuildCurrPaybackPage()
     auto* labels = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
         paybackLabels_[static_cast<std::size_t>(i)] = Label(names[i]);
-        labels->addWidget(paybackLabels_[static_cast<std::size_t>(i)], i < 2 ? 0 : 1, i < 2 ? i : i - 2);
+        if (i < 2)
+            labels->addWidget(paybackLabels_[static_cast<std::size_t>(i)], i, 0, 1, 3);
+        else
+            labels->addWidget(paybackLabels_[static_cast<std::size_t>(i)], 2, i - 2, Qt::AlignRight);
     }
     auto* box = new QVBoxLayout(page);
     box->addLayout(top);
@@ -674,7 +677,10 @@ QWidget* TadvDebtAdviser::BuildResultsPage()
     auto* labels = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
         resultLabels_[static_cast<std::size_t>(i)] = Label(names[i]);
-        labels->addWidget(resultLabels_[static_cast<std::size_t>(i)], i < 2 ? 0 : 1, i < 2 ? i : i - 2);
+        if (i < 2)
+            labels->addWidget(resultLabels_[static_cast<std::size_t>(i)], i, 0, 1, 3);
+        else
+            labels->addWidget(resultLabels_[static_cast<std::size_t>(i)], 2, i - 2, Qt::AlignRight);
     }
     auto* box = new QVBoxLayout(page);
     box->addLayout(top);
@@ -717,20 +723,18 @@ QWidget* TadvDebtAdviser::BuildAnalysisPage()
         f->addRow(qtr("Months Required:"), value(months));
         auto* yr = new QHBoxLayout;
         yr->addWidget(value(years));
-        yr->addWidget(new QLabel(qtr("Years")));
+        yr->setSpacing(4);
+        yr->addWidget(new QLabel(qtr("Yrs")));
         yr->addWidget(value(rest));
-        yr->addWidget(new QLabel(qtr("Months")));
+        yr->addWidget(new QLabel(qtr("Mos")));
         f->addRow(qtr("or"), yr);
         f->addRow(qtr("Debt Free Date:"), value(date));
         return g;
     };
-    auto* groups = new QVBoxLayout;
     QGroupBox* normal = payoff(N_("Normal Payoff"), "edNPMonthsRequired", "edNPYr", "edNPMonths", "edtNPDate");
     normal->setObjectName(QStringLiteral("gbxNormalPayoff"));
     QGroupBox* accel = payoff(N_("Accelerated Payoff"), "edAPMonthsRequired", "edAPYR", "edAPMonths", "edtAPDate");
     accel->setObjectName(QStringLiteral("gbxAcceleratedPayoff"));
-    groups->addWidget(normal);
-    groups->addWidget(accel);
     auto chart = [](const char* name, const char* title, const char* normalName, const char* accelName) {
         auto* c = new platform::chart::Chart;
         c->setObjectName(QString::fromLatin1(name));
@@ -738,18 +742,25 @@ QWidget* TadvDebtAdviser::BuildAnalysisPage()
         c->addSeries(QString::fromLatin1(normalName), qtr("Normal"), platform::chart::Chart::Kind::Bar, Qt::red);
         c->addSeries(QString::fromLatin1(accelName), qtr("Accelerated"), platform::chart::Chart::Kind::Bar, Qt::green);
         c->setAxisVisible(platform::chart::Chart::Axis::Bottom, false);
-        c->setMinimumSize(160, 150);
+        c->setMinimumSize(200, 150);
         return c;
     };
     chtTerm_ = chart("chtTerm", N_("Term"), "Series1", "Series3");
     chtInterest_ = chart("chtInterest", N_("Interest"), "BarSeries", "BarSeries4");
-    auto* charts = new QVBoxLayout;
+    for (QLineEdit* e : analysisValues_) e->setMinimumWidth(e->objectName().endsWith("Yr") || e->objectName().endsWith("YR") ||
+                                                                      e->objectName().endsWith("Months") ? 36 : 96);
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(normal);
+    groups->addWidget(accel);
+    auto* top = new QHBoxLayout;
+    top->addLayout(info, 1);
+    top->addLayout(groups, 1);
+    auto* charts = new QHBoxLayout;
     charts->addWidget(chtTerm_, 1);
     charts->addWidget(chtInterest_, 1);
-    auto* box = new QHBoxLayout(page);
-    box->addLayout(info, 2);
-    box->addLayout(groups, 2);
-    box->addLayout(charts, 2);
+    auto* box = new QVBoxLayout(page);
+    box->addLayout(top);
+    box->addLayout(charts, 1);
     return page;
 }
 
@@ -1698,6 +1709,7 @@ void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
     labels[2]->setText(q(t.Payment));
     labels[3]->setText(q(t.Principal));
     labels[4]->setText(q(t.Interest));
+    labels[0]->setVisible(index >= 0);  // one debt's rate; all debts have none
     scheduleLook_->grid = grid;
     ApplyGridBanding();
 }
@@ -1736,12 +1748,13 @@ void TadvDebtAdviser::ShowAnalysis()
     set("edtAPDate", q(buffer_->PeriodDateText(accelerated)));
     using Axis = platform::chart::Chart::Axis;
     chtTerm_->clearAll();
-    chtTerm_->setRange(Axis::Bottom, 1, 100);
+    // Both bars stand inside the bottom range (the Normal bar at 100, the Accelerated one at 200).
+    chtTerm_->setRange(Axis::Bottom, 0, 300);
     chtTerm_->setRange(Axis::Left, 1, 2.0 * normal);
     chtTerm_->addPoint(0, 100, normal);
     chtTerm_->addPoint(1, 200, accelerated);
     chtInterest_->clearAll();
-    chtInterest_->setRange(Axis::Bottom, 1, 100);
+    chtInterest_->setRange(Axis::Bottom, 0, 300);
     chtInterest_->setRange(Axis::Left, 1, 1.1 * buffer_->NormalTotalInterest);
     chtInterest_->addPoint(0, 100, buffer_->NormalTotalInterest);
     chtInterest_->addPoint(1, 200, buffer_->PlanTotalInterest);

@@ -355,7 +355,11 @@ TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
     EXPECT_NEAR(interest->range(Axis::Left).second, 1983.146, 1e-6);  // 1.1 x 1,802.86
     EXPECT_NEAR(interest->point(0, 0).second, 1802.86, 1e-6);
     EXPECT_NEAR(interest->point(1, 0).second, 1744.81, 1e-6);
+    QApplication::processEvents();
     shot(w, "debt_adviser_analysis.png");
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "debt_adviser_analysis_large.png");
     w->findChild<QPushButton*>("btnPrint")->click();
     EXPECT_TRUE(action(w, "mnuSummaryPage")->isVisible());
     EXPECT_FALSE(action(w, "mnuThisScheduleOnly")->isVisible());
