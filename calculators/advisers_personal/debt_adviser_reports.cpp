@@ -54,8 +54,7 @@ void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
 
     rpt::ReportRun run(t, platform::text::current());
     const TMonthlyTransactionslist* table = kind == TDebtReport::PaymentSchedule ? &monthlyTable_ : nullptr;
-    for (auto& [dataset, band] : buffer_->ReportDatasets(kind, *report_, table)) run.addDataset(std::move(dataset), band);
-    run.onVariable([&](std::string_view name) -> std::optional<rpt::Value> {
+    auto answer = [&](std::string_view name) -> std::optional<rpt::Value> {
         if (kind == TDebtReport::PaymentSchedule) {
             if (auto v = TbufDebtReduction::MonthTableAnswer(name, run.currentRecord("sdsSchedule1"), monthlyTable_)) return v;
             if (auto v = buffer_->DebtAnswer(kind, name, run.currentRecord("sdsSchedulePS"), *report_)) return v;
@@ -67,7 +66,35 @@ void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
             if (auto v = buffer_->DebtAnswer(kind, name, run.currentRecord("sdsScheduleMain"), *report_)) return v;
         }
         return buffer_->ReportAnswer(kind, name, request, *report_);
-    });
+    };
+    // A memo that names a variable which is also a field of its band's dataset ("[CurrPmt]", "[Jan]") shows
+    // the report's answer (its money or its "--"), not the raw field.
+    struct Shadowed {
+        rpt::Memo* memo;
+        std::string name;
+    };
+    for (auto& [dataset, bandName] : buffer_->ReportDatasets(kind, *report_, table)) {
+        std::vector<Shadowed> shadowed;
+        if (rpt::Band* band = t.band(bandName))
+            for (const auto& object : band->objects) {
+                if (object->kind() != rpt::ObjectKind::Memo) continue;
+                auto* memo = static_cast<rpt::Memo*>(object.get());
+                const std::string& text = memo->text;
+                if (text.size() < 3 || text.front() != '[' || text.back() != ']') continue;
+                const std::string name = text.substr(1, text.size() - 2);
+                if (std::any_of(dataset.fields.begin(), dataset.fields.end(), [&](const std::string& f) { return rpt::sameName(f, name); }))
+                    shadowed.push_back({memo, name});
+            }
+        if (!shadowed.empty())
+            run.beforePrint(bandName, [&answer, shadowed, &run](rpt::PrintContext&) {
+                for (const Shadowed& s : shadowed) {
+                    const auto v = answer(s.name);
+                    s.memo->text = v ? rpt::valueText(*v, platform::text::current()) : "[" + s.name + "]";
+                }
+            });
+        run.addDataset(std::move(dataset), bandName);
+    }
+    run.onVariable(answer);
     rpt::PreparedReport prepared = [&] {
         platform::ui::BusyCursor busy;
         return run.prepare();

@@ -27,6 +27,8 @@
 #include "shell/accnt_form.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/pdf_text.h"
+#include "platform/widgets/report_view.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -108,6 +110,44 @@ protected:
         emit c->activated(index);
     }
     fs::path file(const char* name) const { return folder / "Data" / name; }
+    // Runs a report from its menu item, answering the account dialog (when the report asks) with confirm,
+    // prints the preview to a PDF and gives back its pages' texts.
+    std::vector<std::string> report(QWidget* w, const char* item, bool account, bool confirm = false)
+    {
+        const fs::path pdf = folder / (std::string(item) + ".pdf");
+        platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+        auto preview = [] {
+            WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+                p.btnPrintClick();
+                p.reject();
+            });
+        };
+        if (account)
+            WhenModal<TfrmAccountInfo>([preview, confirm](TfrmAccountInfo& a) {
+                preview();
+                confirm ? a.accept() : a.reject();
+            });
+        else
+            preview();
+        action(w, item)->trigger();
+        platform::report::setPdfPrinter({});
+        std::vector<std::string> texts;
+        if (!fs::exists(pdf)) return texts;
+        for (const pdf_text::Page& page : pdf_text::Read(pdf.string())) texts.push_back(page.text());
+        return texts;
+    }
+    static std::string joined(const std::vector<std::string>& pages)
+    {
+        std::string all;
+        for (const std::string& p : pages) all += p;
+        return all;
+    }
+    static int count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
 };
 
 TEST_F(DebtAdviserWindow, NewWindowShowsTheEntryPagesAndNothingToPrint)
@@ -544,6 +584,79 @@ TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
     EXPECT_EQ(next->windowTitle(), "Debt Reduction Adviser");
     EXPECT_EQ(next->Buffer().DebtCount(), 3);
     shot(next, "debt_adviser_reopened.png");
+}
+
+TEST_F(DebtAdviserWindow, SummaryAndScheduleReports)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    go(w, TadvDebtAdviser::pAnalysis);
+    const std::string summary = joined(report(w, "mnuSummaryPage", false));
+    EXPECT_NE(summary.find("Number of Debts:"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("12/2028"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("02/2028"), std::string::npos) << summary;
+
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    auto* list = w->findChild<QComboBox*>("cbxDebtDes");
+    choose(list, 1);  // "B. Store"
+    const std::string schedule = joined(report(w, "mnuThisScheduleOnly", true));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_NE(schedule.find("(B) Store"), std::string::npos) << schedule;
+    EXPECT_EQ(count(schedule, "/20"), 26 + 1) << schedule;  // the balance row and 26 payments
+    // The footer with the account details (PageFooter2) waits for a confirmed dialog.
+    EXPECT_EQ(count(schedule, "Prepared For:"), 0) << schedule;
+    const std::string confirmed = joined(report(w, "mnuThisScheduleOnly", true, true));
+    EXPECT_EQ(count(confirmed, "Prepared For:"), 2) << confirmed;
+}
+
+TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    enter(w, {"Store", 500, 22, 50});
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    const std::string payments = joined(report(w, "mnuPaymentSchedule", true));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // 500 at 22 % paying 50 a month from February 2025: eleven payments, nothing in January.
+    EXPECT_GE(count(payments, "--"), 1) << payments;
+    EXPECT_NE(payments.find("50.00"), std::string::npos) << payments;
+
+    delete w;
+    w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    const std::vector<std::string> without = report(w, "mnuPrint", true);
+    EXPECT_EQ(joined(without).find("Investment Schedule"), std::string::npos);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkReinvestMthd")->click();
+    type(w, "edReinvest", 6);
+    go(w, TadvDebtAdviser::pResults);
+    const std::vector<std::string> with = report(w, "mnuPrint", true);
+    EXPECT_EQ(with.size(), without.size() + 1);
+    EXPECT_NE(joined(with).find("Investment Schedule"), std::string::npos) << joined(with);
+    // The level plan's freed payments invested at 6 % until the current payback would have ended (the
+    // model's figure, checked there against the spreadsheet's FV).
+    EXPECT_NE(with.back().find("$877.78"), std::string::npos) << with.back();
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(folder / "mnuPrint.pdf", fs::path(dir) / "debt_comprehensive.pdf", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(DebtAdviserWindow, AMissingTemplateIsNamedAndNothingShown)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    const fs::path reports = platform::files::executableFolder() / "reports";
+    const fs::path moved = platform::files::executableFolder() / ("reports-away-" + std::to_string(::getpid()));
+    std::error_code ec;
+    const bool hadReports = fs::exists(reports, ec);
+    if (hadReports) fs::rename(reports, moved, ec);
+    go(w, TadvDebtAdviser::pAnalysis);
+    action(w, "mnuSummaryPage")->trigger();
+    if (hadReports) fs::rename(moved, reports, ec);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages[0].indexOf("debt_analysis_chart.FR3"), -1) << messages[0].toStdString();
 }
 
 TEST_F(DebtAdviserWindow, ResetToDefaultSizeIsReachable)
