@@ -345,7 +345,10 @@ QWidget* TadvDebtAdviser::BuildDebtsPage()
     add(prompts.PmtDueDayCaption, edPmtDueDay_);
     entryFields_ = {edNameOfDebt_, edCurrentPayment_, edDebtBalance_, edInterestRate_, cbxCmpPYR_,
                     edMinimumPaymentPercent_, chkMinimumPayment_, edMinimumPayment_, edPmtDueDay_};
-    for (QWidget* f : entryFields_) f->installEventFilter(this);
+    for (QWidget* f : entryFields_) {
+        f->installEventFilter(this);
+        if (f != chkMinimumPayment_) f->setMaximumWidth(130);
+    }
 
     auto* totals = new QGridLayout;
     lNoOfDebts_ = Label("lNoOfDebts", qtr("0 Debts"));
@@ -893,6 +896,8 @@ void TadvDebtAdviser::InitInstance(const TInstanceArgs& args)
     } catch (const std::exception&) {
         choices_.Show({.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
     }
+    // A plan handed over (the command line, a file dropped on the main window) opens under "Defaults" too.
+    if (!start.LastCalc && !args.document.isEmpty()) guarded(this, [&] { documents_->OpenFile(args.document); });
     documents_->RefreshRecentItems();
     if (buffer_->Method == dmNone)
         for (QLabel* l : {m_->lUncheckOtherMthd, m_->Label17, m_->Label15}) l->setVisible(false);

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "calculators/advisers_personal/debts_buffer.h"
+#include "platform/report/prepared_report.h"
 #include "shell/calculator_window.h"
 #include "shell/document_window.h"
 
@@ -50,6 +51,9 @@ public:
     static void PinDay(TDateTime day);
 
     TbufDebtReduction& Buffer() { return *buffer_; }
+    TDocumentCommands& Documents() { return *documents_; }
+    // The comprehensive report of the plan as it stands, ready to preview or print.
+    platform::report::PreparedReport PrepareComprehensiveReport();
     int EditMode() const { return editMode_; }
     bool Modified() const;
 
@@ -138,6 +142,8 @@ private:
     void PrepareReportSchedules();
     TDebtReportRequest ReportRequest() const;
     void RunReport(TDebtReport kind, const char* templateName);
+    platform::report::PreparedReport PrepareReport(TDebtReport kind, const char* templateName);
+    void ShowReport(platform::report::PreparedReport prepared);
 
     // ---- documents ----
     bool LoadDocument(const std::string& path);

@@ -32,7 +32,7 @@ bool EndsWith(std::string_view name, std::string_view end)
 
 }  // namespace
 
-void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
+rpt::PreparedReport TadvDebtAdviser::PrepareReport(TDebtReport kind, const char* templateName)
 {
     rpt::Template t = rpt::Template::loadResource(templateName);
     const TDebtReportRequest request = ReportRequest();
@@ -95,10 +95,17 @@ void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
         run.addDataset(std::move(dataset), bandName);
     }
     run.onVariable(answer);
-    rpt::PreparedReport prepared = [&] {
-        platform::ui::BusyCursor busy;
-        return run.prepare();
-    }();
+    platform::ui::BusyCursor busy;
+    return run.prepare();
+}
+
+void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
+{
+    ShowReport(PrepareReport(kind, templateName));
+}
+
+void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared)
+{
     rpt::PrintOptions print;
     if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
     print.copies = 1;
@@ -137,13 +144,21 @@ void TadvDebtAdviser::PrepareReportSchedules()
     buffer_->CurrentPaybackOnly = only;
 }
 
-void TadvDebtAdviser::PrintComprehensiveReport()
+rpt::PreparedReport TadvDebtAdviser::PrepareComprehensiveReport()
 {
-    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
     buffer_->ComprehensiveReport = true;
+    struct Done {
+        TbufDebtReduction& buffer;
+        ~Done() { buffer.ComprehensiveReport = false; }
+    } done{*buffer_};
     FormToBuffer();
     PrepareReportSchedules();
     report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
-    RunReport(TDebtReport::Comprehensive, "debt_A.fr3");
-    buffer_->ComprehensiveReport = false;
+    return PrepareReport(TDebtReport::Comprehensive, "debt_A.fr3");
+}
+
+void TadvDebtAdviser::PrintComprehensiveReport()
+{
+    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    ShowReport(PrepareComprehensiveReport());
 }

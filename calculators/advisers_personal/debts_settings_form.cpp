@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,16 @@ void TfrmDebtsSettings::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     SettingsChanged = false;
+}
+
+void TfrmDebtsSettings::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button's.
+    if (event->key() == Qt::Key_Escape) {
+        btnCancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmDebtsSettings::takeControls()

@@ -17,10 +17,15 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/advisers_personal/debts_settings_form.h"
+#include "calculators/registry.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/string_grid.h"
@@ -273,6 +278,7 @@ TEST_F(DebtAdviserWindow, CurrentPaybackOfAllDebtsAndOfOne)
             EXPECT_EQ(g->backgroundOf(r, 3), QColor(0xC0, 0xC0, 0xC0));
         }
     EXPECT_EQ(totals, 8);
+    shot(w, "debt_adviser_payback.png");
     EXPECT_TRUE(label(w, "lNumberofPeriods").endsWith(" 47"));
     EXPECT_EQ(label(w, "lTotPaybackPmt"), "$12,302.86");
     EXPECT_EQ(label(w, "lTotPaybackPrincipal"), "$10,500.00");
@@ -412,7 +418,7 @@ TEST_F(DebtAdviserWindow, GoalMonthOutsideTheYearOrNotAfterTheFirstPaymentStaysO
     go(w, TadvDebtAdviser::pPlans);
     check(w, "chkLevelPmtMthd")->click();
     check(w, "chkMeetAGoalMthd")->click();
-    for (const char* goal : {"13/2026", "01/2025", "00/2026", "  /    "}) {
+    for (const char* goal : {"13/2026", "01/2025", "00/2026", "  /    ", "99/9999"}) {
         messages.clear();
         w->findChild<QLineEdit*>("edGoalDate")->setText(QString::fromLatin1(goal));
         go(w, TadvDebtAdviser::pResults);
@@ -657,6 +663,132 @@ TEST_F(DebtAdviserWindow, AMissingTemplateIsNamedAndNothingShown)
     if (hadReports) fs::rename(moved, reports, ec);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_NE(messages[0].indexOf("debt_analysis_chart.FR3"), -1) << messages[0].toStdString();
+}
+
+TEST_F(DebtAdviserWindow, TheMainWindowOpensTwoAtMost)
+{
+    AppInfo->SetBool("Tips", false);
+    RegisterCalculators();
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TadvDebtAdviser");
+    auto* first = dynamic_cast<TadvDebtAdviser*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    auto* second = dynamic_cast<TadvDebtAdviser*>(main->OpenCalculator(entry));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Debt Reduction Adviser 2");
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DebtAdviserWindow, UserOverridePrioritiesSurviveTheNextCommit)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    StringGrid* g = grid(w, "sgDebts");
+    WhenModal<TfrmDebtsSettings>([](TfrmDebtsSettings& d) {
+        d.findChild<QComboBox*>("cbxPriorityPayOffMthd")->setCurrentIndex(8);  // "User Override"
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    action(w, "mnuSettings")->trigger();
+    EXPECT_EQ(w->Buffer().PriorityPayOffMthd, kUserOverridePriority);
+    EXPECT_EQ(g->cell(1, 0), "Store");  // choosing User Override re-sorts nothing
+    // The car first, the store last, typed in the priority column.
+    auto typeIn = [&](int row, const char* text) {
+        QApplication::setActiveWindow(w);
+        g->setFocus();
+        g->setCurrentCell(row, 5);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, *c);
+        g->commitEdit();
+    };
+    for (const auto& [row, priority] : {std::pair{1, "3"}, std::pair{2, "2"}, std::pair{3, "1"}}) typeIn(row, priority);
+    EXPECT_EQ(w->Buffer().GetDebt(1)->Priority, 3);
+    enter(w, {"Boat", 3000, 9, 100});
+    EXPECT_EQ(g->cell(1, 0), "Car");
+    EXPECT_EQ(g->cell(2, 0), "Visa");
+    EXPECT_EQ(g->cell(3, 0), "Store");
+    EXPECT_EQ(g->cell(4, 0), "Boat");
+    messages.clear();
+    typeIn(1, "x1");
+    EXPECT_FALSE(messages.isEmpty());
+}
+
+TEST_F(DebtAdviserWindow, OptionsAreKeptWhenLeftOrClosedFrom)
+{
+    TadvDebtAdviser* w = open();
+    go(w, TadvDebtAdviser::pOptions);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnPrint")->isEnabled());
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnNext")->isEnabled());  // the bar is locked here
+    action(w, "mnuNext")->trigger();
+    EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pDebts);  // wrapped round
+    EXPECT_TRUE(AppInfo->ReadBool("KDebtAdviser", "DefaultDefaults", false));
+    go(w, TadvDebtAdviser::pOptions);
+    w->findChild<QRadioButton*>("rbLastCalc")->click();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppInfo->ReadBool("KDebtAdviser", "DefaultLastenteredcalculation", false));
+}
+
+TEST_F(DebtAdviserWindow, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    QPointer<TadvDebtAdviser> w = open();
+    household(w);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.last(), "Do you want to save changes?");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(folder / "Last.dr"));  // the autosave runs all the same
+}
+
+TEST_F(DebtAdviserWindow, GarbageSettingsAndHugePlansStartCleanly)
+{
+    AppInfo->WriteString("KDebtAdviser", "DefaultLastenteredcalculation", "maybe");
+    AppInfo->WriteString("KDebtAdviser1", "Left", "garbage");
+    AppInfo->WriteString("KDebtAdviser1", "Width", "99999999999999999999");
+    TadvDebtAdviser* w = open();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Five hundred debts through the model, then the pages that show them.
+    for (int i = 0; i < 500; ++i) {
+        w->Buffer().Data.Description = "Debt " + std::to_string(i);
+        w->Buffer().Data.Balance = 1000 + i;
+        w->Buffer().Data.InterestRate = 10;
+        w->Buffer().Data.CurrentPmt = 100;
+        w->Buffer().AddDebt();
+    }
+    dialogAnswer = QString::fromStdString(file("many.dr").string());
+    action(w, "mniSaveAs")->trigger();
+    action(w, "mnuLoad")->trigger();
+    EXPECT_EQ(grid(w, "sgDebts")->rowCount(), 501);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    go(w, TadvDebtAdviser::pResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Typed nonsense in the goal and a 20-digit due day.
+    go(w, TadvDebtAdviser::pDebts);
+    enter(w, {"Wide", 500, 10, 50, 0, 0, false, 99999999999999999999.0});
+    EXPECT_EQ(w->Buffer().GetDebt(w->Buffer().DebtCount())->PmtDueDay, 1);
+}
+
+TEST_F(DebtAdviserWindow, CopyPutsTheScheduleShownOnTheClipboard)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    choose(w->findChild<QComboBox*>("cbxDebtDes"), 1);
+    click(w, "btnCopy");
+    const std::string copied = platform::ui::Clipboard::text();
+    EXPECT_NE(copied.find("\r\n"), std::string::npos);
+    EXPECT_NE(copied.find("3.56"), std::string::npos) << copied;  // the store's last payment
+    click(w, "btnPrint");
+    EXPECT_FALSE(action(w, "mnuSummaryPage")->isVisible());
+    EXPECT_TRUE(action(w, "mnuThisScheduleOnly")->isVisible());
 }
 
 TEST_F(DebtAdviserWindow, ResetToDefaultSizeIsReachable)
