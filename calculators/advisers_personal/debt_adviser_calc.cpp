@@ -396,6 +396,7 @@ QWidget* TadvDebtAdviser::BuildDebtsPage()
     options.rangeSelect = true;
     sgDebts_->setOptions(options);
     sgDebts_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgDebts_->setMinimumHeight(3 * kRowHeight);
     sgDebts_->setColumnFractions({0.20, 0.19, 0.19, 0.19, 0.13, 0.10}, 22);
     const char* titles[] = {N_("Debt Description"), N_("Debt Balance"), N_("Minimum Payment"), N_("Current Payment"),
                             N_("Rate"), N_("Priority")};
@@ -425,6 +426,7 @@ StringGrid* TadvDebtAdviser::BuildScheduleGrid(const char* name, int columns)
     options.boldCurrent = false;
     g->setOptions(options);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setMinimumHeight(3 * kRowHeight);  // the grid scrolls; the labels below it stay in view
     std::vector<double> fractions{0.10, 0.09, 0.12, 0.17, 0.17, 0.18, 0.17};
     fractions.resize(static_cast<std::size_t>(columns), 0.0);
     g->setColumnFractions(fractions, 23);

@@ -278,6 +278,7 @@ TEST_F(DebtAdviserWindow, CurrentPaybackOfAllDebtsAndOfOne)
             EXPECT_EQ(g->backgroundOf(r, 3), QColor(0xC0, 0xC0, 0xC0));
         }
     EXPECT_EQ(totals, 8);
+    QApplication::processEvents();
     shot(w, "debt_adviser_payback.png");
     EXPECT_TRUE(label(w, "lNumberofPeriods").endsWith(" 47"));
     EXPECT_EQ(label(w, "lTotPaybackPmt"), "$12,302.86");
