@@ -7,6 +7,7 @@
 #include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/lease_buy_calc.h"
+#include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
@@ -48,6 +49,7 @@ void RegisterCalculators()
 {
     const std::pair<const char*, TCalculatorFactory> factories[] = {
         {"TcalcAmort", MakeCalculator<TcalcAmort>},
+        {"TadvDebtAdviser", MakeCalculator<TadvDebtAdviser>},
         {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
         {"TcalcAnnuity", MakeCalculator<TcalcAnnuity>},
         {"TcalcPVSeries", MakeCalculator<TcalcPVSeries>},

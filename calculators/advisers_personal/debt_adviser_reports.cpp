@@ -1,0 +1,164 @@
+// The debt adviser window's four reports: the summary page, the schedule shown, the month-by-month payment
+// schedule and the comprehensive report, each run on its template with the buffer's datasets and answers.
+#include <algorithm>
+#include <cctype>
+
+#include <QComboBox>
+
+#include "calculators/advisers_personal/debt_adviser_calc.h"
+#include "platform/report/report_run.h"
+#include "platform/report/report_template.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/report_view.h"
+#include "shell/accnt_form.h"
+#include "shell/app_info_xml.h"
+#include "shell/report_classes.h"
+
+namespace rpt = platform::report;
+using platform::ui::q;
+
+namespace {
+
+bool EndsWith(std::string_view name, std::string_view end)
+{
+    if (name.size() <= end.size()) return false;
+    const std::string_view tail = name.substr(name.size() - end.size());
+    return std::equal(tail.begin(), tail.end(), end.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+rpt::PreparedReport TadvDebtAdviser::PrepareReport(TDebtReport kind, const char* templateName)
+{
+    rpt::Template t = rpt::Template::loadResource(templateName);
+    const TDebtReportRequest request = ReportRequest();
+    buffer_->FillReportHeader(*report_);
+    if (kind != TDebtReport::Summary) report_->LetterDebtNames();
+    for (const auto& [name, visible] : TbufDebtReduction::PreviewVisibility(kind, request, buffer_->PrintPreparedFor))
+        if (rpt::Object* o = t.find(name)) o->visible = visible;
+    if (kind == TDebtReport::Summary || kind == TDebtReport::Comprehensive) {
+        for (int chart : {1, 2}) {
+            rpt::ChartSlot* slot = t.chart(chart == 1 ? "Chart1" : "Chart2");
+            if (!slot) continue;
+            const std::array<std::string, 2> labels = buffer_->ChartValues(chart);
+            const double normal = chart == 1 ? buffer_->NormalLongestTerm : buffer_->NormalTotalInterest;
+            const double plan = chart == 1 ? buffer_->PlanLongestTerm : buffer_->PlanTotalInterest;
+            slot->series = {{_("Normal"), {{labels[0], normal}}, 0xFF0000}, {_("Accelerated"), {{labels[1], plan}}, 0x00FF00}};
+        }
+    }
+    if (kind == TDebtReport::Comprehensive && t.pageCount() > 5) t.page(5).visible = TbufDebtReduction::ShowReinvestmentPage(request);
+
+    rpt::ReportRun run(t, platform::text::current());
+    const TMonthlyTransactionslist* table = kind == TDebtReport::PaymentSchedule ? &monthlyTable_ : nullptr;
+    auto answer = [&](std::string_view name) -> std::optional<rpt::Value> {
+        if (kind == TDebtReport::PaymentSchedule) {
+            if (auto v = TbufDebtReduction::MonthTableAnswer(name, run.currentRecord("sdsSchedule1"), monthlyTable_)) return v;
+            if (auto v = buffer_->DebtAnswer(kind, name, run.currentRecord("sdsSchedulePS"), *report_)) return v;
+        } else if (kind != TDebtReport::Summary) {
+            const char* dataset = "sdsSchedule";
+            if (kind == TDebtReport::Comprehensive && EndsWith(name, "RS")) dataset = "sdsScheduleRS";
+            if (kind == TDebtReport::Comprehensive && EndsWith(name, "IS")) dataset = "sdsInvestSchedule";
+            if (auto v = buffer_->ScheduleRowAnswer(kind, name, run.currentRecord(dataset), request, *report_)) return v;
+            if (auto v = buffer_->DebtAnswer(kind, name, run.currentRecord("sdsScheduleMain"), *report_)) return v;
+        }
+        return buffer_->ReportAnswer(kind, name, request, *report_);
+    };
+    // A memo that names a variable which is also a field of its band's dataset ("[CurrPmt]", "[Jan]") shows
+    // the report's answer (its money or its "--"), not the raw field.
+    struct Shadowed {
+        rpt::Memo* memo;
+        std::string name;
+    };
+    for (auto& [dataset, bandName] : buffer_->ReportDatasets(kind, *report_, table)) {
+        std::vector<Shadowed> shadowed;
+        if (rpt::Band* band = t.band(bandName))
+            for (const auto& object : band->objects) {
+                if (object->kind() != rpt::ObjectKind::Memo) continue;
+                auto* memo = static_cast<rpt::Memo*>(object.get());
+                const std::string& text = memo->text;
+                if (text.size() < 3 || text.front() != '[' || text.back() != ']') continue;
+                const std::string name = text.substr(1, text.size() - 2);
+                if (std::any_of(dataset.fields.begin(), dataset.fields.end(), [&](const std::string& f) { return rpt::sameName(f, name); }))
+                    shadowed.push_back({memo, name});
+            }
+        if (!shadowed.empty())
+            run.beforePrint(bandName, [&answer, shadowed, &run](rpt::PrintContext&) {
+                for (const Shadowed& s : shadowed) {
+                    const auto v = answer(s.name);
+                    s.memo->text = v ? rpt::valueText(*v, platform::text::current()) : "[" + s.name + "]";
+                }
+            });
+        run.addDataset(std::move(dataset), bandName);
+    }
+    run.onVariable(answer);
+    platform::ui::BusyCursor busy;
+    return run.prepare();
+}
+
+void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
+{
+    ShowReport(PrepareReport(kind, templateName));
+}
+
+void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared)
+{
+    rpt::PrintOptions print;
+    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.copies = 1;
+    print.showDialog = true;
+    rpt::previewModal(this, std::move(prepared), windowTitle(), windowTitle(), print);
+}
+
+void TadvDebtAdviser::PrintSummaryPage() { RunReport(TDebtReport::Summary, "debt_analysis_chart.FR3"); }
+
+void TadvDebtAdviser::PrintScheduleOnly()
+{
+    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    buffer_->ComprehensiveReport = false;
+    FormToBuffer();
+    if (pages_->currentIndex() == pCurrPayBack)
+        ShowCurrentPayback();
+    else if (pages_->currentIndex() == pResults)
+        ShowReductionResults();
+    report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
+    RunReport(TDebtReport::Schedule, "debt_analysis.FR3");
+}
+
+void TadvDebtAdviser::PrintPaymentSchedule()
+{
+    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    buffer_->ComprehensiveReport = false;
+    const std::vector<std::string> lines = SelectorLines(pages_->currentIndex() == pCurrPayBack ? cbxDebtDes_ : cbxDebtDesResult_);
+    monthlyTable_ = buffer_->BuildMonthlyPaymentTable(paybackView_ != 0, lines, *report_);
+    RunReport(TDebtReport::PaymentSchedule, "payment_schedule.FR3");
+}
+
+void TadvDebtAdviser::PrepareReportSchedules()
+{
+    const bool only = buffer_->CurrentPaybackOnly;
+    buffer_->PrepareReportSchedules(*report_, SelectorLines(cbxDebtDes_));
+    buffer_->CurrentPaybackOnly = only;
+}
+
+rpt::PreparedReport TadvDebtAdviser::PrepareComprehensiveReport()
+{
+    buffer_->ComprehensiveReport = true;
+    struct Done {
+        TbufDebtReduction& buffer;
+        ~Done() { buffer.ComprehensiveReport = false; }
+    } done{*buffer_};
+    FormToBuffer();
+    PrepareReportSchedules();
+    report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
+    return PrepareReport(TDebtReport::Comprehensive, "debt_A.fr3");
+}
+
+void TadvDebtAdviser::PrintComprehensiveReport()
+{
+    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    ShowReport(PrepareComprehensiveReport());
+}

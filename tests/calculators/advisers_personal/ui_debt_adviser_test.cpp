@@ -1,0 +1,805 @@
+// The debt reduction adviser's window driven as a user would, on the household of the model's tests: a
+// store card of 500.00 at 22 % paying 25.00, a Visa of 2,000.00 at 18 % paying 60.00 and a car loan of
+// 8,000.00 at 7 % paying 250.00, entered on 20 January 2025. Their payoffs (47 months, 1,802.86 of
+// interest; level payment 37 months, 1,744.81) are the model's, checked there against a cent schedule
+// written in the test and the spreadsheet's NPER.
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "calculators/advisers_personal/debt_adviser_calc.h"
+#include "calculators/advisers_personal/debts_settings_form.h"
+#include "calculators/registry.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
+#include "platform/widgets/chart.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/accnt_form.h"
+#include "tests/calculators/window_fixture.h"
+#include "tests/support/civil_date.h"
+#include "tests/support/pdf_text.h"
+#include "platform/widgets/report_view.h"
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace fs = std::filesystem;
+using platform::ui::StringGrid;
+
+namespace {
+
+class DebtAdviserWindow : public DocumentWindowTest {
+protected:
+    DebtAdviserWindow() : DocumentWindowTest("tallyra-debtwin-") {}
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        TadvDebtAdviser::PinDay(Date(2025, 1, 20));
+    }
+    void TearDown() override
+    {
+        deleteCalculatorWindows();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        TadvDebtAdviser::PinDay(0);
+        DocumentWindowTest::TearDown();
+    }
+    TadvDebtAdviser* open(int instance = 1) { return openWindow<TadvDebtAdviser>(instance, true); }
+
+    struct Debt {
+        const char* name;
+        double balance, rate, payment, minimum = 0, percent = 0;
+        bool tick = false;
+        double dueDay = 15;
+    };
+    // Add, fill the entry fields, Save.
+    static void enter(TadvDebtAdviser* w, const Debt& d)
+    {
+        click(w, "btnAdd");
+        w->findChild<QLineEdit*>("edNameOfDebt")->setText(QString::fromUtf8(d.name));
+        type(w, "edDebtBalance", d.balance);
+        type(w, "edInterestRate", d.rate);
+        type(w, "edCurrentPayment", d.payment);
+        type(w, "edMinimumPaymentPercent", d.percent);
+        w->findChild<QCheckBox*>("chkMinimumPayment")->setChecked(d.tick);
+        type(w, "edMinimumPayment", d.minimum);
+        type(w, "edPmtDueDay", d.dueDay);
+        click(w, "btnSave");
+    }
+    static void household(TadvDebtAdviser* w)
+    {
+        enter(w, {"Store", 500, 22, 25});
+        enter(w, {"Visa", 2000, 18, 60});
+        enter(w, {"Car", 8000, 7, 250});
+    }
+    static platform::ui::PageControl* pages(QWidget* w) { return w->findChild<platform::ui::PageControl*>("pgcDebts"); }
+    static void go(QWidget* w, int page) { pages(w)->setCurrentIndex(page); }
+    static StringGrid* grid(QWidget* w, const char* name) { return w->findChild<StringGrid*>(name); }
+    static QString shown(StringGrid* g, int r, int c)
+    {
+        return g->model()->data(g->model()->index(r - 1, c), Qt::DisplayRole).toString();
+    }
+    static QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text().trimmed(); }
+    static QString lineText(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(name)->text(); }
+    static QCheckBox* check(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(name); }
+    static QStringList visibleTabs(QWidget* w)
+    {
+        QStringList tabs;
+        for (int i = 0; i < pages(w)->count(); ++i)
+            if (pages(w)->isTabVisible(i)) tabs << pages(w)->tabText(i).trimmed();
+        return tabs;
+    }
+    static QAction* action(QWidget* w, const char* name)
+    {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    }
+    static void choose(QComboBox* c, int index)
+    {
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    fs::path file(const char* name) const { return folder / "Data" / name; }
+    // Runs a report from its menu item, answering the account dialog (when the report asks) with confirm,
+    // prints the preview to a PDF and gives back its pages' texts.
+    std::vector<std::string> report(QWidget* w, const char* item, bool account, bool confirm = false)
+    {
+        const fs::path pdf = folder / (std::string(item) + ".pdf");
+        platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+        auto preview = [] {
+            WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+                p.btnPrintClick();
+                p.reject();
+            });
+        };
+        if (account)
+            WhenModal<TfrmAccountInfo>([preview, confirm](TfrmAccountInfo& a) {
+                preview();
+                confirm ? a.accept() : a.reject();
+            });
+        else
+            preview();
+        action(w, item)->trigger();
+        platform::report::setPdfPrinter({});
+        std::vector<std::string> texts;
+        if (!fs::exists(pdf)) return texts;
+        for (const pdf_text::Page& page : pdf_text::Read(pdf.string())) texts.push_back(page.text());
+        return texts;
+    }
+    static std::string joined(const std::vector<std::string>& pages)
+    {
+        std::string all;
+        for (const std::string& p : pages) all += p;
+        return all;
+    }
+    static int count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(DebtAdviserWindow, NewWindowShowsTheEntryPagesAndNothingToPrint)
+{
+    TadvDebtAdviser* w = open();
+    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser 1");
+    EXPECT_EQ(visibleTabs(w), (QStringList{"Debts", "Debt Reduction Methods", "Options"}));
+    for (const char* b : {"btnNext", "btnPrior", "btnPrint", "btnCopy"}) {
+        EXPECT_FALSE(w->findChild<QPushButton*>(b)->isEnabled()) << b;
+    }
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnAdd")->isEnabled());
+    household(w);
+    EXPECT_EQ(visibleTabs(w).size(), 6);
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnNext")->isEnabled());
+    shot(w, "debt_adviser_debts.png");
+}
+
+TEST_F(DebtAdviserWindow, EntryChecksRefuseAWrongDebtWithItsReason)
+{
+    struct Case {
+        Debt debt;
+        QString message;  // empty: accepted
+    } cases[] = {
+        {{"Zero", 0, 10, 10}, "Too many unknowns.\n\nMake sure, you have entered values for Balance,?\nCurrent Payment and Interest Rate"},
+        {{"", 1000, 10, 100}, "\"Debt description\" is not entered, please enter a description."},
+        {{"Over", 1000, 10, 1001}, "Current Payment cann't be greater than Loan Balance."},
+        {{"Equal", 1000, 10, 1000}, ""},
+        {{"Both", 1000, 10, 40, 50, 2, true}, "\"Current Payment\" is less than the minimum payment percent or amount."},
+        {{"Percent", 1000, 10, 15, 0, 2, false}, "\"Current Payment\" is less than the minimum payment percent."},
+        {{"Amount", 1000, 10, 40, 50, 0, true}, "\"Current Payment\" is less than the minimum payment amount."},
+        {{"Card", 1000, 24, 15}, "The current payment for loan 'Card' is not large enough to pay off the loan.."},
+    };
+    TadvDebtAdviser* w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.debt.name);
+        messages.clear();
+        const int before = w->Buffer().DebtCount();
+        enter(w, c.debt);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            EXPECT_EQ(w->Buffer().DebtCount(), before + 1);
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_EQ(w->Buffer().DebtCount(), before);
+        EXPECT_TRUE(w->findChild<QPushButton*>("btnSave")->isEnabled());  // the entry stays pending
+        click(w, "btnUndoDebt");
+    }
+}
+
+TEST_F(DebtAdviserWindow, DueDayOutsideTheMonthWarnsAndBecomesTheFirst)
+{
+    TadvDebtAdviser* w = open();
+    for (double day : {0.0, 32.0, 1e9}) {
+        messages.clear();
+        enter(w, {"Due", 500, 10, 50, 0, 0, false, day});
+        ASSERT_EQ(messages.size(), 1) << day;
+        EXPECT_EQ(messages[0], "'Payment Due Day' must be between 1 and 31 inclusive.");
+        EXPECT_EQ(w->Buffer().GetDebt(w->Buffer().DebtCount())->PmtDueDay, 1);
+    }
+    messages.clear();
+    enter(w, {"Last", 500, 10, 50, 0, 0, false, 31});
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w->Buffer().GetDebt(w->Buffer().DebtCount())->PmtDueDay, 31);
+}
+
+TEST_F(DebtAdviserWindow, GridStoresPlainTextsAndShowsMoneyAndRates)
+{
+    TadvDebtAdviser* w = open();
+    enter(w, {"Loan", 1234.5, 12.5, 100});
+    StringGrid* g = grid(w, "sgDebts");
+    EXPECT_EQ(g->cell(1, 4), "12.50");
+    EXPECT_EQ(shown(g, 1, 4), "12.5000%");
+    EXPECT_EQ(g->cell(1, 1), "1234.50");
+    EXPECT_EQ(shown(g, 1, 1), "$1,234.50");
+    enter(w, {"Store", 500, 22, 25});
+    enter(w, {"Visa", 2000, 18, 60});
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w, "btnDelete");
+    EXPECT_EQ(w->Buffer().DebtCount(), 2);
+}
+
+TEST_F(DebtAdviserWindow, TotalsAndASortThatSurvivesPagesAndCommits)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    EXPECT_EQ(label(w, "lTotalBalance"), "$10,500.00");
+    EXPECT_EQ(label(w, "lTotalCurrPmt"), "$335.00");
+    EXPECT_EQ(label(w, "lNoOfDebts"), "3 Debts");
+    StringGrid* g = grid(w, "sgDebts");
+    // Highest rate first until a title is clicked; "Debt Balance" sorts up, a second click turns it round.
+    EXPECT_EQ(g->cell(1, 0), "Store");
+    EXPECT_EQ(g->cell(3, 0), "Car");
+    emit g->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(g->cell(1, 0), "Store");
+    emit g->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(g->cell(1, 0), "Car");
+    emit g->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(g->cell(1, 0), "Visa");
+    go(w, TadvDebtAdviser::pPlans);
+    go(w, TadvDebtAdviser::pDebts);
+    EXPECT_EQ(g->cell(1, 0), "Visa");
+    enter(w, {"Boat", 3000, 9, 100});
+    EXPECT_EQ(g->cell(1, 0), "Visa");
+    EXPECT_EQ(g->cell(4, 0), "Boat");
+}
+
+TEST_F(DebtAdviserWindow, CurrentPaybackOfAllDebtsAndOfOne)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    auto* list = w->findChild<QComboBox*>("cbxDebtDes");
+    // The page opens on the debt of the grid's current row; "A. All Debts" shows them all.
+    choose(list, 0);
+    StringGrid* g = grid(w, "sgCurrPayback");
+    EXPECT_EQ(g->rowCount() - 1, 117);
+    int totals = 0;
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->cell(r, 1) == "Totals:") {
+            ++totals;
+            EXPECT_EQ(g->backgroundOf(r, 3), QColor(0xC0, 0xC0, 0xC0));
+        }
+    EXPECT_EQ(totals, 8);
+    QApplication::processEvents();
+    shot(w, "debt_adviser_payback.png");
+    EXPECT_TRUE(label(w, "lNumberofPeriods").endsWith(" 47"));
+    EXPECT_EQ(label(w, "lTotPaybackPmt"), "$12,302.86");
+    EXPECT_EQ(label(w, "lTotPaybackPrincipal"), "$10,500.00");
+    EXPECT_EQ(label(w, "lTotPaybackInterest"), "$1,802.86");
+    EXPECT_TRUE(w->findChild<QLabel*>("lInterestRateDisplay")->isHidden());
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemText(1), "B. Store");
+    choose(list, 1);
+    int payments = 0;
+    for (int r = 1; r < g->rowCount(); ++r) {
+        bool number = false;
+        g->cell(r, 1).toInt(&number);
+        if (number && g->cell(r, 1) != "0") {
+            ++payments;
+            EXPECT_EQ(g->cell(r, 0), "B");
+        }
+    }
+    EXPECT_EQ(payments, 26);
+    EXPECT_TRUE(label(w, "lInterestRateDisplay").endsWith("22.0000%"));
+    choose(list, 0);
+    w->findChild<QRadioButton*>("rbMinimumPayment")->click();
+    EXPECT_TRUE(w->Buffer().UseMinimumPayments);
+    EXPECT_EQ(g->rowCount() - 1, 117);  // no minimums: the current payments
+    w->findChild<QRadioButton*>("rbCurrentPayment")->click();
+    go(w, TadvDebtAdviser::pPlans);
+    const QString sentence = label(w, "lDrmLoanPaidOff");
+    EXPECT_TRUE(sentence.contains("$12,302.86")) << sentence.toStdString();
+    EXPECT_TRUE(sentence.endsWith(" 47")) << sentence.toStdString();
+    shot(w, "debt_adviser_methods.png");
+}
+
+TEST_F(DebtAdviserWindow, MethodsExcludeEachOther)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    QCheckBox *level = check(w, "chkLevelPmtMthd"), *consolidation = check(w, "chkConsolidationMthd"),
+              *extra = check(w, "chkExtraPmtMthd"), *goal = check(w, "chkMeetAGoalMthd");
+    auto note = [&](const char* name) { return w->findChild<QLabel*>(name)->text(); };
+    // A new plan starts with the level payment method.
+    EXPECT_TRUE(level->isChecked());
+    EXPECT_EQ(w->Buffer().Method, dmLevelPayment);
+    EXPECT_FALSE(consolidation->isEnabled());
+    EXPECT_FALSE(goal->isEnabled());
+    EXPECT_EQ(note("Label15"), "Note: Uncheck the \"Level Payment Method\" to use this option.");
+    EXPECT_EQ(note("lUncheckOtherMthd"), "Note: Uncheck the \"Level Payment Method\" to use this option.");
+    extra->click();
+    EXPECT_EQ(note("lUncheckOtherMthd"),
+              "Note: Uncheck the \"Level Payment Method\" and \"Extra Payment Method\" to use this option.");
+    extra->click();
+    level->click();
+    EXPECT_TRUE(goal->isEnabled());
+    EXPECT_EQ(w->Buffer().Method, dmNone);
+    goal->click();
+    EXPECT_FALSE(extra->isChecked());
+    EXPECT_FALSE(level->isEnabled());
+    EXPECT_FALSE(consolidation->isEnabled());
+    EXPECT_EQ(note("Label15"), "Note: Uncheck the \"Meet a Goal Method\" to use this option.");
+    EXPECT_EQ(note("Label17"), "Note: Uncheck the \"Meet a Goal Method\" to use this option.");
+    goal->click();
+    consolidation->click();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbFullBalance")->isChecked());
+    EXPECT_EQ(w->Buffer().Method, dmConsolidation);
+    w->findChild<QRadioButton*>("rbThisAmt")->click();
+    type(w, "edConsolidationAmt", 1000);
+    w->findChild<QRadioButton*>("rbHigherIntRate")->click();
+    EXPECT_FALSE(edit(w, "edConsolidationAmt")->isEnabled());
+    EXPECT_EQ(value(w, "edConsolidationAmt"), 0);
+    consolidation->click();
+    extra->click();
+    check(w, "chkPayEachMonth")->setChecked(true);
+    type(w, "edPayExtraEachMonth", 50);
+    type(w, "edMar", 7);
+    go(w, TadvDebtAdviser::pDebts);
+    for (double amount : w->Buffer().Data.Stored.MonthlyExtra) EXPECT_EQ(amount, 50);
+}
+
+TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);  // the level payment method of a new plan
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(label(w, "lNumPeriods").endsWith(" 37"));
+    EXPECT_EQ(label(w, "lTotInt"), "$1,744.81");
+    shot(w, "debt_adviser_results.png");
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkLevelPmtMthd")->click();
+    go(w, TadvDebtAdviser::pResults);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "No Debt Reduction Method is selected.\nPlease select one.");
+    EXPECT_EQ(grid(w, "sgResults")->rowCount(), 1);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkConsolidationMthd")->click();
+    messages.clear();
+    go(w, TadvDebtAdviser::pResults);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Interest Rate for new Loan can't be 0.\nPlease correct.");
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkConsolidationMthd")->click();
+    check(w, "chkLevelPmtMthd")->click();
+    messages.clear();
+    go(w, TadvDebtAdviser::pResults);
+
+    go(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_EQ(lineText(w, "edNPMonthsRequired"), "47");
+    EXPECT_EQ(lineText(w, "edNPYr"), "3");
+    EXPECT_EQ(lineText(w, "edNPMonths"), "11");
+    EXPECT_EQ(lineText(w, "edtNPDate"), "12/2028");
+    EXPECT_EQ(lineText(w, "edAPMonthsRequired"), "37");
+    EXPECT_EQ(lineText(w, "edAPYR"), "3");
+    EXPECT_EQ(lineText(w, "edAPMonths"), "1");
+    EXPECT_EQ(lineText(w, "edtAPDate"), "02/2028");
+    auto* term = w->findChild<platform::chart::Chart*>("chtTerm");
+    using Axis = platform::chart::Chart::Axis;
+    EXPECT_EQ(term->range(Axis::Left), (std::pair<double, double>{1, 94}));
+    EXPECT_EQ(term->point(0, 0), (std::pair<double, double>{100, 47}));
+    EXPECT_EQ(term->point(1, 0), (std::pair<double, double>{200, 37}));
+    auto* interest = w->findChild<platform::chart::Chart*>("chtInterest");
+    EXPECT_NEAR(interest->range(Axis::Left).second, 1983.146, 1e-6);  // 1.1 x 1,802.86
+    EXPECT_NEAR(interest->point(0, 0).second, 1802.86, 1e-6);
+    EXPECT_NEAR(interest->point(1, 0).second, 1744.81, 1e-6);
+    QApplication::processEvents();
+    shot(w, "debt_adviser_analysis.png");
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "debt_adviser_analysis_large.png");
+    w->findChild<QPushButton*>("btnPrint")->click();
+    EXPECT_TRUE(action(w, "mnuSummaryPage")->isVisible());
+    EXPECT_FALSE(action(w, "mnuThisScheduleOnly")->isVisible());
+}
+
+TEST_F(DebtAdviserWindow, GoalMonthOutsideTheYearOrNotAfterTheFirstPaymentStaysOnThePage)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkLevelPmtMthd")->click();
+    check(w, "chkMeetAGoalMthd")->click();
+    for (const char* goal : {"13/2026", "01/2025", "00/2026", "  /    ", "99/9999"}) {
+        messages.clear();
+        w->findChild<QLineEdit*>("edGoalDate")->setText(QString::fromLatin1(goal));
+        go(w, TadvDebtAdviser::pResults);
+        EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pPlans) << goal;
+        EXPECT_EQ(messages, QStringList{"Invalid Date"}) << goal;
+    }
+    w->findChild<QLineEdit*>("edGoalDate")->setText("12/2026");
+    messages.clear();
+    go(w, TadvDebtAdviser::pResults);
+    EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pResults);
+}
+
+TEST_F(DebtAdviserWindow, SettingsChangeOnlyWhenChangedAndKept)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    auto run = [&](std::function<void(TfrmDebtsSettings&)> act) {
+        WhenModal<TfrmDebtsSettings>(act);
+        action(w, "mnuSettings")->trigger();
+    };
+    run([](TfrmDebtsSettings& d) { d.findChild<QPushButton*>("btnClose")->click(); });
+    EXPECT_EQ(w->Buffer().PriorityPayOffMthd, 0);
+    run([](TfrmDebtsSettings& d) {
+        d.findChild<QComboBox*>("cbxPriorityPayOffMthd")->setCurrentIndex(1);
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    EXPECT_EQ(w->Buffer().PriorityPayOffMthd, 0);
+    run([&](TfrmDebtsSettings& d) {
+        shot(&d, "debt_adviser_settings.png");
+        d.findChild<QComboBox*>("cbxPriorityPayOffMthd")->setCurrentIndex(7);  // "Lowest Rate"
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    EXPECT_EQ(w->Buffer().PriorityPayOffMthd, 7);
+    StringGrid* g = grid(w, "sgDebts");
+    EXPECT_EQ(g->cell(1, 0), "Car");
+    EXPECT_EQ(g->cell(1, 5).trimmed(), "1");
+    EXPECT_EQ(g->cell(2, 0), "Visa");
+    EXPECT_EQ(g->cell(3, 0), "Store");
+    EXPECT_EQ(g->cell(3, 5).trimmed(), "3");
+}
+
+TEST_F(DebtAdviserWindow, SavedPlanComesBackWhole)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkExtraPmtMthd")->click();  // with the level payment method of a new plan
+    go(w, TadvDebtAdviser::pDebts);
+    emit grid(w, "sgDebts")->horizontalHeader()->sectionClicked(0);
+    const fs::path path = file("plan.dr");
+    dialogAnswer = QString::fromStdString(path.string());
+    WhenModal<TfrmAccountInfo>([](TfrmAccountInfo& a) { a.reject(); });
+    action(w, "mnuSave")->trigger();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser  - [plan.dr]");
+    EXPECT_FALSE(w->Modified());
+    delete w;
+
+    TadvDebtAdviser* again = open();
+    action(again, "mnuLoad")->trigger();
+    EXPECT_EQ(again->Buffer().DebtCount(), 3);
+    EXPECT_EQ(grid(again, "sgDebts")->cell(1, 0), "Car");
+    EXPECT_TRUE(check(again, "chkLevelPmtMthd")->isChecked());
+    EXPECT_TRUE(check(again, "chkExtraPmtMthd")->isChecked());
+    EXPECT_EQ(again->Buffer().SortColumn, 0);
+}
+
+TEST_F(DebtAdviserWindow, RefusedFilesLeaveTheWindowAsItWas)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    auto* commands = w->findChild<TDocumentCommands*>();
+    ASSERT_NE(commands, nullptr);
+    const QString title = w->windowTitle();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    // A file of another kind, dropped.
+    const fs::path other = file("goal.glp");
+    std::ofstream(other) << "<?xml version=\"1.0\"?><Tallyra><Calculator>Goal Planning</Calculator></Tallyra>";
+    auto drop = [&](const fs::path& path) {
+        platform::ui::guarded(w, [&] { commands->OpenNamedFile(QString::fromStdString(path.string())); });
+    };
+    drop(other);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith("Data file was created with an unsupported version.")) << messages.last().toStdString();
+    // An empty and a garbled file.
+    for (const char* text : {"", "<Tallyra><Debt"}) {
+        std::ofstream(file("bad.dr")) << text;
+        messages.clear();
+        drop(file("bad.dr"));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith("Data file was created with an unsupported version.")) << text;
+    }
+    // A recent file that is gone.
+    messages.clear();
+    drop(file("gone.dr"));
+    EXPECT_EQ(messages, (QStringList{"Do you want to save changes?", "Invalid file or file not found."}));
+    EXPECT_EQ(w->Buffer().DebtCount(), 3);
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_TRUE(w->Modified());
+    // Cancel at the question: no dialog.
+    int dialogs = 0;
+    TDocumentCommands::setDialogAnswer([&](bool, const QString&) {
+        ++dialogs;
+        return QString();
+    });
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    action(w, "mnuLoad")->trigger();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(w->Buffer().DebtCount(), 3);
+}
+
+TEST_F(DebtAdviserWindow, AFailedSaveSaysWhyAndChangesNothing)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    // A folder that cannot be written to: here a file stands where the folder should be (permissions do not
+    // stop a test run as root).
+    const fs::path locked = folder / "locked";
+    std::ofstream(locked) << "not a folder";
+    dialogAnswer = QString::fromStdString((locked / "plan.dr").string());
+    const QString title = w->windowTitle();
+    action(w, "mniSaveAs")->trigger();
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_TRUE(w->Modified());
+    EXPECT_FALSE(action(w, "mniFile1")->isVisible());
+}
+
+TEST_F(DebtAdviserWindow, SaveTakesTheValueStillBeingTyped)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    const fs::path path = file("typed.dr");
+    dialogAnswer = QString::fromStdString(path.string());
+    action(w, "mniSaveAs")->trigger();
+    // The debt committed last (the car) is shown; a key in the payment starts editing it.
+    TcoNumEdit* payment = edit(w, "edCurrentPayment");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+    QApplication::sendEvent(payment, &key);
+    EXPECT_EQ(w->EditMode(), TadvDebtAdviser::emEditing);
+    payment->SetNumericValue(300);
+    WhenModal<TfrmAccountInfo>([](TfrmAccountInfo& a) { a.reject(); });
+    action(w, "mnuSave")->trigger();
+    TbufDebtReduction read;
+    read.LoadFromFile(path.string());
+    bool found = false;
+    for (const auto& d : read.Debts.Items)
+        if (d->Description == "Car") {
+            found = true;
+            EXPECT_EQ(d->Payment0(), 300);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    for (int i = 1; i <= 5; ++i) {
+        dialogAnswer = QString::fromStdString(file(("plan" + std::to_string(i) + ".dr").c_str()).string());
+        action(w, "mniSaveAs")->trigger();
+    }
+    EXPECT_TRUE(action(w, "mniFile1")->text().endsWith("plan5.dr"));
+    EXPECT_TRUE(action(w, "mniFile4")->text().endsWith("plan2.dr"));
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(folder / "Last.dr"));
+    TadvDebtAdviser* next = open(2);
+    EXPECT_EQ(next->windowTitle(), "Debt Reduction Adviser");
+    EXPECT_EQ(next->Buffer().DebtCount(), 3);
+    shot(next, "debt_adviser_reopened.png");
+}
+
+TEST_F(DebtAdviserWindow, SummaryAndScheduleReports)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    go(w, TadvDebtAdviser::pAnalysis);
+    const std::string summary = joined(report(w, "mnuSummaryPage", false));
+    EXPECT_NE(summary.find("Number of Debts:"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("12/2028"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("02/2028"), std::string::npos) << summary;
+
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    auto* list = w->findChild<QComboBox*>("cbxDebtDes");
+    choose(list, 1);  // "B. Store"
+    const std::string schedule = joined(report(w, "mnuThisScheduleOnly", true));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_NE(schedule.find("(B) Store"), std::string::npos) << schedule;
+    EXPECT_EQ(count(schedule, "/20"), 26 + 1) << schedule;  // the balance row and 26 payments
+    // The footer with the account details (PageFooter2) waits for a confirmed dialog.
+    EXPECT_EQ(count(schedule, "Prepared For:"), 0) << schedule;
+    const std::string confirmed = joined(report(w, "mnuThisScheduleOnly", true, true));
+    EXPECT_EQ(count(confirmed, "Prepared For:"), 2) << confirmed;
+}
+
+TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    enter(w, {"Store", 500, 22, 50});
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    const std::string payments = joined(report(w, "mnuPaymentSchedule", true));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // 500 at 22 % paying 50 a month from February 2025: eleven payments, nothing in January.
+    EXPECT_GE(count(payments, "--"), 1) << payments;
+    EXPECT_NE(payments.find("50.00"), std::string::npos) << payments;
+
+    delete w;
+    w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    const std::vector<std::string> without = report(w, "mnuPrint", true);
+    EXPECT_EQ(joined(without).find("Investment Schedule"), std::string::npos);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkReinvestMthd")->click();
+    type(w, "edReinvest", 6);
+    go(w, TadvDebtAdviser::pResults);
+    const std::vector<std::string> with = report(w, "mnuPrint", true);
+    EXPECT_EQ(with.size(), without.size() + 1);
+    EXPECT_NE(joined(with).find("Investment Schedule"), std::string::npos) << joined(with);
+    // The level plan's freed payments invested at 6 % until the current payback would have ended (the
+    // model's figure, checked there against the spreadsheet's FV).
+    EXPECT_NE(with.back().find("$877.78"), std::string::npos) << with.back();
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(folder / "mnuPrint.pdf", fs::path(dir) / "debt_comprehensive.pdf", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(DebtAdviserWindow, AMissingTemplateIsNamedAndNothingShown)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    const fs::path reports = platform::files::executableFolder() / "reports";
+    const fs::path moved = platform::files::executableFolder() / ("reports-away-" + std::to_string(::getpid()));
+    std::error_code ec;
+    const bool hadReports = fs::exists(reports, ec);
+    if (hadReports) fs::rename(reports, moved, ec);
+    go(w, TadvDebtAdviser::pAnalysis);
+    action(w, "mnuSummaryPage")->trigger();
+    if (hadReports) fs::rename(moved, reports, ec);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages[0].indexOf("debt_analysis_chart.FR3"), -1) << messages[0].toStdString();
+}
+
+TEST_F(DebtAdviserWindow, TheMainWindowOpensTwoAtMost)
+{
+    AppInfo->SetBool("Tips", false);
+    RegisterCalculators();
+    auto* main = new TfrmTlyraMain;
+    const int entry = CalculatorByClass("TadvDebtAdviser");
+    auto* first = dynamic_cast<TadvDebtAdviser*>(main->OpenCalculator(entry));
+    ASSERT_NE(first, nullptr);
+    auto* second = dynamic_cast<TadvDebtAdviser*>(main->OpenCalculator(entry));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Debt Reduction Adviser 2");
+    EXPECT_EQ(main->OpenCalculator(entry), nullptr);
+    EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DebtAdviserWindow, UserOverridePrioritiesSurviveTheNextCommit)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    StringGrid* g = grid(w, "sgDebts");
+    WhenModal<TfrmDebtsSettings>([](TfrmDebtsSettings& d) {
+        d.findChild<QComboBox*>("cbxPriorityPayOffMthd")->setCurrentIndex(8);  // "User Override"
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    action(w, "mnuSettings")->trigger();
+    EXPECT_EQ(w->Buffer().PriorityPayOffMthd, kUserOverridePriority);
+    EXPECT_EQ(g->cell(1, 0), "Store");  // choosing User Override re-sorts nothing
+    // The car first, the store last, typed in the priority column.
+    auto typeIn = [&](int row, const char* text) {
+        QApplication::setActiveWindow(w);
+        g->setFocus();
+        g->setCurrentCell(row, 5);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, *c);
+        g->commitEdit();
+    };
+    for (const auto& [row, priority] : {std::pair{1, "3"}, std::pair{2, "2"}, std::pair{3, "1"}}) typeIn(row, priority);
+    EXPECT_EQ(w->Buffer().GetDebt(1)->Priority, 3);
+    enter(w, {"Boat", 3000, 9, 100});
+    EXPECT_EQ(g->cell(1, 0), "Car");
+    EXPECT_EQ(g->cell(2, 0), "Visa");
+    EXPECT_EQ(g->cell(3, 0), "Store");
+    EXPECT_EQ(g->cell(4, 0), "Boat");
+    messages.clear();
+    typeIn(1, "x1");
+    EXPECT_FALSE(messages.isEmpty());
+}
+
+TEST_F(DebtAdviserWindow, OptionsAreKeptWhenLeftOrClosedFrom)
+{
+    TadvDebtAdviser* w = open();
+    go(w, TadvDebtAdviser::pOptions);
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnPrint")->isEnabled());
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnNext")->isEnabled());  // the bar is locked here
+    action(w, "mnuNext")->trigger();
+    EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pDebts);  // wrapped round
+    EXPECT_TRUE(AppInfo->ReadBool("KDebtAdviser", "DefaultDefaults", false));
+    go(w, TadvDebtAdviser::pOptions);
+    w->findChild<QRadioButton*>("rbLastCalc")->click();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppInfo->ReadBool("KDebtAdviser", "DefaultLastenteredcalculation", false));
+}
+
+TEST_F(DebtAdviserWindow, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    QPointer<TadvDebtAdviser> w = open();
+    household(w);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.last(), "Do you want to save changes?");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(folder / "Last.dr"));  // the autosave runs all the same
+}
+
+TEST_F(DebtAdviserWindow, GarbageSettingsAndHugePlansStartCleanly)
+{
+    AppInfo->WriteString("KDebtAdviser", "DefaultLastenteredcalculation", "maybe");
+    AppInfo->WriteString("KDebtAdviser1", "Left", "garbage");
+    AppInfo->WriteString("KDebtAdviser1", "Width", "99999999999999999999");
+    TadvDebtAdviser* w = open();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Five hundred debts through the model, then the pages that show them.
+    for (int i = 0; i < 500; ++i) {
+        w->Buffer().Data.Description = "Debt " + std::to_string(i);
+        w->Buffer().Data.Balance = 1000 + i;
+        w->Buffer().Data.InterestRate = 10;
+        w->Buffer().Data.CurrentPmt = 100;
+        w->Buffer().AddDebt();
+    }
+    dialogAnswer = QString::fromStdString(file("many.dr").string());
+    action(w, "mniSaveAs")->trigger();
+    action(w, "mnuLoad")->trigger();
+    EXPECT_EQ(grid(w, "sgDebts")->rowCount(), 501);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    go(w, TadvDebtAdviser::pResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Typed nonsense in the goal and a 20-digit due day.
+    go(w, TadvDebtAdviser::pDebts);
+    enter(w, {"Wide", 500, 10, 50, 0, 0, false, 99999999999999999999.0});
+    EXPECT_EQ(w->Buffer().GetDebt(w->Buffer().DebtCount())->PmtDueDay, 1);
+}
+
+TEST_F(DebtAdviserWindow, CopyPutsTheScheduleShownOnTheClipboard)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    choose(w->findChild<QComboBox*>("cbxDebtDes"), 1);
+    click(w, "btnCopy");
+    const std::string copied = platform::ui::Clipboard::text();
+    EXPECT_NE(copied.find("\r\n"), std::string::npos);
+    EXPECT_NE(copied.find("3.56"), std::string::npos) << copied;  // the store's last payment
+    click(w, "btnPrint");
+    EXPECT_FALSE(action(w, "mnuSummaryPage")->isVisible());
+    EXPECT_TRUE(action(w, "mnuThisScheduleOnly")->isVisible());
+}
+
+TEST_F(DebtAdviserWindow, ResetToDefaultSizeIsReachable)
+{
+    TadvDebtAdviser* w = open();
+    w->resize(900, 700);
+    action(w, "mnuResettodefaultsize")->trigger();
+    EXPECT_EQ(w->size(), QSize(671, 511));
+    go(w, TadvDebtAdviser::pOptions);
+    shot(w, "debt_adviser_options.png");
+}
+
+}  // namespace
