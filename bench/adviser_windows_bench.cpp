@@ -52,12 +52,3 @@ void BM_RefinanceWindowCalc(benchmark::State& state)
 BENCHMARK(BM_RefinanceWindowCalc)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
