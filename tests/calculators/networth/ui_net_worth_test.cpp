@@ -14,7 +14,9 @@
 #include "calculators/budget/net_worth_calc.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "shell/accnt_form.h"
+#include "platform/widgets/page_printer.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -266,4 +268,24 @@ TEST_F(NetWorthWindow, PrintThenSkipPrintsTheStatementWithoutTheAccountBlock)
     EXPECT_FALSE(block);
     EXPECT_TRUE(worth);
     AccountInfo() = TAccountInfo{};
+}
+
+TEST_F(NetWorthWindow, TheStatementAsPdfReadsBack)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    {
+        CancelModals cancel;
+        click(w, "btnPrint");
+    }
+    const QString pdf = QString::fromStdString(path("statement.pdf"));
+    ASSERT_TRUE(platform::print::renderToPdf(w->LastStatement(), pdf));
+    const auto pages = pdf_text::Read(pdf.toStdString());
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string text = pages[1].text();
+    for (const char* wanted : {"TOTAL ASSETS", "$524,834.18", "NET WORTH", "$322,970.91", "Stocks & Bonds:"})
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        std::filesystem::copy_file(pdf.toStdString(), std::string(dir) + "/networth-statement.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
