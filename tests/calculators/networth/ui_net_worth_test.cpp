@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include "calculators/budget/net_worth_calc.h"
+#include "documents/calculator_kind.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "shell/accnt_form.h"
 #include "platform/widgets/page_printer.h"
@@ -288,4 +291,28 @@ TEST_F(NetWorthWindow, TheStatementAsPdfReadsBack)
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         std::filesystem::copy_file(pdf.toStdString(), std::string(dir) + "/networth-statement.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(NetWorthWindow, AStatementGivenToTheMainWindowOpensHereEvenUnderDefaults)
+{
+    {
+        TbufNetWorth b(nullptr);
+        b.Transfer.Amounts[NetWorthLineOf("IRA")] = 45000;
+        b.Calculate();
+        b.SaveFile(path("handed.nwt"));
+    }
+    AppInfo->SetBool("Tips", false);
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    SetCalculatorFactory("TcalcNetWorth", &MakeCalculator<TcalcNetWorth>);
+    auto* main = new TfrmTlyraMain;
+    main->kindFromExtension = [](const QString& name) { return CalculatorKindFromExtension(name.toStdString()); };
+    main->PendingDocument = QString::fromStdString(path("handed.nwt"));
+    main->OpenDataFile();
+    auto* w = dynamic_cast<TcalcNetWorth*>(main->Slot(CalculatorByClass("TcalcNetWorth"), 1));
+    ASSERT_NE(w, nullptr) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [handed.nwt]");
+    delete main;
+    SetCalculatorFactory("TcalcNetWorth", nullptr);
 }
