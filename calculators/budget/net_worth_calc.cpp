@@ -575,7 +575,8 @@ void TcalcNetWorth::btnPrintClick()
     settings.Metrics = &metrics;
     lastStatement_ = buffer_->Statement(settings);
     const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString();
-    platform::print::printDocument(this, lastStatement_, printer, q(buffer_->Title));
+    // The statement goes out whether or not the account details were confirmed; only their block depends on it.
+    platform::print::chooseAndDeliver(this, lastStatement_, printer, q(buffer_->Title));
 }
 
 void TcalcNetWorth::btnCopyClick()

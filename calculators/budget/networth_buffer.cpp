@@ -64,14 +64,6 @@ const char* const kTotalLiabilities = N_("Total Liabilities:");
 const char* const kNetWorthLabel = N_("Net Worth:");
 const char* const kTotalAssets = N_("Total Assets:");
 
-// A text without its first c (the accelerator mark "&", the report's "?").
-std::string firstRemoved(char c, std::string text)
-{
-    if (const auto at = text.find(c); at != std::string::npos)
-        text.erase(at, 1);
-    return text;
-}
-
 std::string money16(long double v) { return format("%16.2m", {v}); }
 
 long double groupSum(const TcalcNetWorTransferClass& x, G group)
@@ -320,7 +312,7 @@ void TbufNetWorth::LoadPromptFile(const std::string& fileName)
 std::string TbufNetWorth::ClipboardText() const
 {
     const auto& x = Transfer;
-    auto p = [&](int k) { return firstRemoved('&', x.Captions[static_cast<std::size_t>(k)]); };
+    auto p = [&](int k) { return DeleteChar('&', x.Captions[static_cast<std::size_t>(k)]); };
     auto a = [&](int k) { return x.Amounts[static_cast<std::size_t>(k)]; };
     auto cell = [&](int k, const char* tail) { return format(std::string("%-25s %16.2m") + tail, {p(k), a(k)}); };
     const int ret = NetWorthSpan(G::Retirement).first, liq = NetWorthSpan(G::Liquid).first;
@@ -339,13 +331,13 @@ std::string TbufNetWorth::ClipboardText() const
     t += format("%-25s %16.2m\t", {_("TOTAL INVESTMENT ASSETS"), groupSum(x, G::Investment)});
     t += format("%-25s %16.2m\r\n\r\n", {_("TOTAL PERSONAL ASSETS:"), groupSum(x, G::Personal)});
     t += format("%-25s %16s\r\n\r\n",
-                {capitals(firstRemoved('&', x.Results[nwTotalAssetsLabel])), x.Results[nwTotalAssets]});
+                {capitals(DeleteChar('&', x.Results[nwTotalAssetsLabel])), x.Results[nwTotalAssets]});
     t += std::string(_("Liabilities")) + "\r\n\r\n";
     for (int k = 0; k < 9; ++k)
         t += format(k < 8 ? "%-30s %16.2m\r\n" : "%-30s %16.2m\r\n\r\n", {p(k), a(k)});
     t += format("%-30s %16s\r\n\r\n",
-                {firstRemoved('&', x.Results[nwTotalLiabilitiesLabel]), x.Results[nwTotalLiabilities]});
-    t += format("%-30s %16s", {firstRemoved('&', x.Results[nwNetWorthLabel]), x.Results[nwNetWorth]});
+                {DeleteChar('&', x.Results[nwTotalLiabilitiesLabel]), x.Results[nwTotalLiabilities]});
+    t += format("%-30s %16s", {DeleteChar('&', x.Results[nwNetWorthLabel]), x.Results[nwNetWorth]});
     return t;
 }
 
@@ -394,11 +386,11 @@ platform::print::PageDocument TbufNetWorth::Statement(const TNetWorthPrintSettin
         if (!blank(account.Country))
             line(" ", account.Country);
         if (PhoneHasDigits(account.Phone1))
-            line(firstRemoved('&', _("P&hone 1:")), account.Phone1);
+            line(DeleteChar('&', _("P&hone 1:")), account.Phone1);
         if (PhoneHasDigits(account.Phone2))
             line(_("Phone 2:"), account.Phone2);
         if (!blank(account.Extn))
-            line(firstRemoved('&', _("E&xt:")), account.Extn);
+            line(DeleteChar('&', _("E&xt:")), account.Extn);
         // The preparer's line ends the page without a line feed of its own, so that a full block does not
         // push an empty page in before the statement.
         w.newLine(2);
@@ -424,7 +416,7 @@ platform::print::PageDocument TbufNetWorth::Statement(const TNetWorthPrintSettin
         const TNetWorthSpan span = NetWorthSpan(group);
         for (int k = span.first; k < span.first + span.count; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            w.left(firstRemoved('?', firstRemoved('&', Transfer.Captions[i])), 1.5);
+            w.left(DeleteChar('?', DeleteChar('&', Transfer.Captions[i])), 1.5);
             w.right(money(Transfer.Amounts[i]), 5.5);
             w.newLine();
         }
