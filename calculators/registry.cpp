@@ -9,6 +9,7 @@
 #include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
+#include "calculators/budget/net_worth_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
 #include "cashflow/qledger_calc.h"
@@ -58,6 +59,7 @@ void RegisterCalculators()
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},
         {"TcalcPerComb", MakeCalculator<TcalcPerComb>},
         {"TcalcPurPwr", MakeCalculator<TcalcPurPwr>},
+        {"TcalcNetWorth", MakeCalculator<TcalcNetWorth>},
         {"TcalcMACRS_v2", MakeCalculator<TcalcMACRS_v2>},
         {"TcalcSLDep", MakeCalculator<TcalcSLDep>},
         {"TcalcSumOfYears", MakeCalculator<TcalcSumOfYears>},

@@ -269,5 +269,15 @@ struct TcalcPurPwrOptionsTransferClass {};
 struct TcalcBudgetTransferRec {};
 struct TcalcBudgetOptionsTransferRec {};
 struct TcalcBudgetPromptsTransferRec {};
-struct TcalcNetWorOptionsTransferClass {};
+// The net worth calculator's start-up options; the switches carry the names of their settings keys.
+struct TcalcNetWorOptionsTransferClass {
+    bool DefaultLocal = false;
+    bool DefaultGlobal = false;
+    bool DefaultPublishers = true;
+    bool DefaultLastenteredcalculation = true;
+    bool DefaultDefaults = false;
+    std::string PromptFileCaption = "&Prompt File Path:";  // at most 255 characters; never stored
+    std::string DefaultPromptFileText;                     // at most 255: a prompt file loaded at start
+    bool operator==(const TcalcNetWorOptionsTransferClass&) const = default;
+};
 struct TcalcRentalAnalysisOptionsTransferClass {};

@@ -1,0 +1,94 @@
+// The net worth window: the assets and liabilities pages of amounts, the two pages of line prompts, the
+// Options page; documents (.nwt) and prompt files (.nwp) through the File menu, the clipboard text and the
+// printed statement.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "calculators/budget/networth_buffer.h"
+#include "platform/page_writer.h"
+#include "shell/calculator_window.h"
+#include "shell/document_window.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TcoNumEdit;
+class TDocumentCommands;
+
+class TcalcNetWorth : public TCalculatorWindow {
+    Q_OBJECT
+public:
+    enum Page { pgAssets, pgLiabilities, pgAssetPrompts, pgLiabilityPrompts, pgOptions };
+
+    explicit TcalcNetWorth(QWidget* owner = nullptr);
+    ~TcalcNetWorth() override;
+
+    void InitInstance(const TInstanceArgs& args) override;
+    TbufNetWorth& Buffer() { return *buffer_; }
+    TDocumentCommands& Documents() { return *documents_; }
+    TDocumentCommands& PromptFiles() { return *promptFiles_; }
+    bool PromptsChanged() const { return promptsChanged_; }
+    // The statement the last Print handed to the output choice.
+    const platform::print::PageDocument& LastStatement() const { return lastStatement_; }
+
+    void btnCalcClick();
+    void btnPrintClick();
+    void btnCopyClick();
+    void btnResetClick();
+    void btnUndoClick();
+    void btnToggleInputPagesClick();
+    void btnSaveClick();
+    void btnSaveAsClick();
+    void btnOpenClick();
+
+protected:
+    void OpenDocument(const QString& path) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct LineControls {
+        QLabel* label = nullptr;
+        TcoNumEdit* amount = nullptr;
+        QLabel* promptLabel = nullptr;
+        QLineEdit* prompt = nullptr;
+    };
+    void BuildPages();
+    void BuildMenus();
+    void FormToBuffer();
+    void BufferToForm();
+    void SetupPrompts();
+    void LoadPromptsPage();
+    void SavePromptsPage();
+    void LoadOptionsPage();
+    void SaveOptionsPage();
+    void EnableOptionControls();
+    void EnableButtons();
+    void LeavePage(int page);
+    void ArriveAtPage(int page);
+    void ShowPage(int page);
+    void CalculateShown();
+    bool OnPromptsPage() const;
+    // The file commands of the page shown: prompt files on a prompts page, documents on an input page,
+    // none on the Options page.
+    TDocumentCommands* CommandsOfPage() const;
+    bool NamedDocument() const;
+
+    std::unique_ptr<TbufNetWorth> buffer_;
+    TcalcNetWorTransferClass transfer_;
+    TcalcNetWorthPromptsTransferClass prompts_;
+    TDocumentCommands* documents_ = nullptr;
+    TDocumentCommands* promptFiles_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    std::array<LineControls, kNetWorthLines> lines_{};
+    QLabel *lTotalAssets_ = nullptr, *strTotalAssets_ = nullptr, *lTotalLiabilities_ = nullptr,
+           *strTotalLiabilities_ = nullptr, *lNetWorth_ = nullptr, *strNetWorth_ = nullptr;
+    QPushButton *btnCalc_ = nullptr, *btnToggle_ = nullptr, *btnSave_ = nullptr, *btnOpen_ = nullptr;
+    TOpeningChoices choices_;
+    platform::print::PageDocument lastStatement_;
+    int page_ = pgAssets;
+    bool promptsChanged_ = false;
+    bool filling_ = false;  // the window refills its controls: no change of the user's
+};

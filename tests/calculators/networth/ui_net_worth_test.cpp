@@ -1,0 +1,318 @@
+// The net worth window driven as a user would: pages, prompts, documents, closing and printing.
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "calculators/budget/net_worth_calc.h"
+#include "documents/calculator_kind.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "shell/accnt_form.h"
+#include "platform/widgets/page_printer.h"
+#include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
+
+namespace {
+
+// Every modal dialog shown while this lives is cancelled (the account dialog's Skip, the output choice).
+class CancelModals {
+public:
+    CancelModals()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer timer_;
+};
+
+class NetWorthWindow : public DocumentWindowTest {
+protected:
+    NetWorthWindow() : DocumentWindowTest("tallyra-ui-networth-") {}
+    void TearDown() override
+    {
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        deleteCalculatorWindows();
+        DocumentWindowTest::TearDown();
+    }
+    TcalcNetWorth* open(int instance = 1) { return openWindow<TcalcNetWorth>(instance, true); }
+    static QTabWidget* pages(QWidget* w) { return w->findChild<QTabWidget*>("PageControl1"); }
+    static QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
+    static QLineEdit* line(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(name); }
+    static void example(QWidget* w)
+    {
+        type(w, "oedIRA", 45000);
+        type(w, "oedEmployerPensions", 60000);
+        type(w, "oedCashOnHand", 300);
+        type(w, "oedChecking", 2534.18L);
+        type(w, "oedSavings", 8000);
+        type(w, "oedShortTerm", 5000);
+        type(w, "oedUSBonds", 1000);
+        type(w, "oedEquitiesBonds", 25000);
+        type(w, "oedMutualFunds", 18000);
+        type(w, "oedResidence", 320000);
+        type(w, "oedFurnishings", 20000);
+        type(w, "oedAutos", 18000);
+        type(w, "oedOtherPerProp", 2000);
+        for (auto [name, v] : {std::pair{"oedCreditCards", 2413.27L}, {"oedOtherCharges", 150.0L},
+                               {"oedShortTermLoans", 1000.0L}, {"oedTaxes", 800.0L}, {"oedResMortgages", 185000.0L},
+                               {"oedPersonalAssetLoans", 12500.0L}})
+            type(w, name, v);
+    }
+    std::string path(const char* name) const { return (folder / name).string(); }
+};
+
+}  // namespace
+
+TEST_F(NetWorthWindow, TwoWindowsPagesAndTheToggle)
+{
+    TcalcNetWorth* one = open(1);
+    TcalcNetWorth* two = open(2);
+    EXPECT_EQ(one->windowTitle(), "Net Worth Calculator 1");
+    EXPECT_EQ(two->windowTitle(), "Net Worth Calculator 2");
+    EXPECT_EQ(two->BoundsSection(), "NetWorth2");
+    EXPECT_EQ(one->DesignSize(), QSize(648, 578));
+    EXPECT_EQ(one->minimumHeight(), 450);
+
+    auto* toggle = one->findChild<QPushButton*>("btnToggleInputPages");
+    EXPECT_EQ(toggle->text(), "Lia&bilities");
+    EXPECT_EQ(label(one, "lIRA"), "&IRAs?:");
+    EXPECT_EQ(label(one, "strTotalAssets"), "$0.00");
+    example(one);
+    click(one, "btnCalc");
+    EXPECT_EQ(label(one, "strTotalAssets"), "$524,834.18");
+    toggle->click();
+    EXPECT_EQ(pages(one)->currentWidget()->objectName(), "pgLiabilities");
+    EXPECT_EQ(toggle->text(), "&Assets");
+    EXPECT_EQ(label(one, "strTotalLiabilities"), "$201,863.27");
+    EXPECT_EQ(label(one, "strNetWorth"), "$322,970.91");
+    // Pictures of every page, at the design size and made smaller, when asked for.
+    for (QSize size : {one->DesignSize(), QSize(560, 450)}) {
+        one->resize(size);
+        for (int p = 0; p < pages(one)->count(); ++p) {
+            pages(one)->setCurrentIndex(p);
+            QApplication::processEvents();
+            shot(one, QStringLiteral("networth-%1-%2.png").arg(size.width()).arg(p).toUtf8().constData());
+        }
+    }
+    pages(one)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    toggle->click();
+    EXPECT_EQ(pages(one)->currentWidget()->objectName(), "pgAssets");
+
+    // Prompts and Options pages: no Calc, no toggle; Save and Open only off the Options page.
+    pages(one)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    EXPECT_FALSE(one->findChild<QPushButton*>("btnCalc")->isEnabled());
+    EXPECT_TRUE(one->findChild<QPushButton*>("btnSave")->isEnabled());
+    EXPECT_EQ(toggle->text(), "&Assets");  // the input page left
+    pages(one)->setCurrentIndex(TcalcNetWorth::pgOptions);
+    EXPECT_FALSE(one->findChild<QPushButton*>("btnSave")->isEnabled());
+    EXPECT_FALSE(one->findChild<QRadioButton*>("rbLocal")->isEnabled());
+    EXPECT_FALSE(one->findChild<QRadioButton*>("rbGlobal")->isEnabled());
+    // A 200-character paste into a prompt keeps 40.
+    EXPECT_EQ(line(one, "oedIRAPrmpt")->maxLength(), 40);
+    ASSERT_TRUE(line(one, "oedCashOnHandPrmt"));
+    ASSERT_TRUE(line(one, "oedOtherInvestmentAssetsPrmpt"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(NetWorthWindow, ChangedPromptsAreUsedOnlyWhenTheUserSaysYes)
+{
+    TcalcNetWorth* w = open();
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    line(w, "oedIRAPrmpt")->setText("Roth &IRAs?:");
+    EXPECT_TRUE(w->PromptsChanged());
+    EXPECT_TRUE(w->Documents().State().Modified());
+    platform::ui::setAskAnswer(QMessageBox::No);
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    EXPECT_EQ(w->Buffer().Transfer.Captions[NetWorthLineOf("IRA")], "&IRAs?:");
+    EXPECT_EQ(label(w, "lIRA"), "&IRAs?:");
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "&IRAs?:");
+
+    line(w, "oedIRAPrmpt")->setText("Roth &IRAs?:");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    EXPECT_EQ(label(w, "lIRA"), "Roth &IRAs?:");
+    click(w, "btnCopy");
+    EXPECT_NE(platform::ui::Clipboard::text().find("Roth IRAs?:"), std::string::npos);
+}
+
+TEST_F(NetWorthWindow, ResetOnLiabilitiesShowsAssetsWithZerosAndTheStoredOptions)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    click(w, "btnCalc");
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgOptions);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);  // the options are stored on leaving
+    w->findChild<QRadioButton*>("rbLastCalc")->setChecked(true);
+    click(w, "btnReset");
+    EXPECT_EQ(pages(w)->currentWidget()->objectName(), "pgAssets");
+    EXPECT_EQ(value(w, "oedIRA"), 0);
+    EXPECT_EQ(value(w, "oedCreditCards"), 0);
+    EXPECT_EQ(label(w, "strTotalAssets"), "$0.00");
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator 1");
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
+TEST_F(NetWorthWindow, AutosaveAtCloseReopensUntitledAndSaveGoesToSaveAs)
+{
+    {
+        QPointer<TcalcNetWorth> w = open();
+        example(w);  // typed, never calculated: the autosave calculates first
+        w->close();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    }
+    deleteCalculatorWindows();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Last.nwt"));
+
+    TcalcNetWorth* w = open();
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator");
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(label(w, "strTotalAssets"), "$524,834.18");
+    EXPECT_FALSE(w->Documents().State().Modified());
+    EXPECT_TRUE(w->Documents().State().Recent()[0].empty());
+
+    dialogAnswer = QString::fromStdString(path("Mine.nwt"));
+    click(w, "btnSave");
+    ASSERT_TRUE(std::filesystem::exists(folder / "Mine.nwt"));
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [Mine.nwt]");
+    EXPECT_EQ(w->Documents().State().Recent()[0], path("Mine.nwt"));
+
+    // A changed named document asks at close; Cancel keeps the window.
+    type(w, "oedIRA", 1);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    QPointer<TcalcNetWorth> guard = w;
+    w->close();
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
+}
+
+TEST_F(NetWorthWindow, AFileOfAnotherKindIsRefusedAndChangesNothing)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    click(w, "btnCalc");
+    const std::string budget = path("plan.bdg");
+    std::ofstream(budget) << "<?xml version=\"1.0\"?><Budget/>";
+    w->Documents().State().SetModified(false);
+    platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(QString::fromStdString(budget)); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("unsupported version")) << messages[0].toStdString();
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator 1");
+
+    // A prompt file that is none: 601, no prompts question afterwards.
+    messages.clear();
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    dialogAnswer = QString::fromStdString(budget);
+    click(w, "btnOpen");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(w->PromptsChanged());
+    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "&IRAs?:");
+}
+
+TEST_F(NetWorthWindow, PromptFileSaveWritesTheEditsAndOpenReachesTheStatement)
+{
+    TcalcNetWorth* w = open();
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilityPrompts);
+    line(w, "oedCreditCardsPrmpt")->setText("Store &Cards?:");
+    dialogAnswer = QString::fromStdString(path("mine.nwp"));
+    click(w, "btnSave");
+    ASSERT_TRUE(std::filesystem::exists(folder / "mine.nwp"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+
+    TcalcNetWorth* other = open(2);
+    pages(other)->setCurrentIndex(TcalcNetWorth::pgLiabilityPrompts);
+    click(other, "btnOpen");
+    EXPECT_EQ(line(other, "oedCreditCardsPrmpt")->text(), "Store &Cards?:");
+    EXPECT_EQ(other->Buffer().Transfer.Captions[0], "Store &Cards?:");
+    EXPECT_TRUE(other->PromptsChanged());
+    EXPECT_EQ(other->windowTitle(), "Net Worth Calculator 2");
+}
+
+TEST_F(NetWorthWindow, PrintThenSkipPrintsTheStatementWithoutTheAccountBlock)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    AccountInfo().FName = "Jane";
+    {
+        CancelModals cancel;
+        click(w, "btnPrint");
+        ASSERT_FALSE(cancel.shown.isEmpty());
+        EXPECT_EQ(cancel.shown[0], "TfrmAccountInfo");
+    }
+    const auto& d = w->LastStatement();
+    EXPECT_EQ(d.pageCount, 2);
+    bool block = false, worth = false;
+    for (const auto& i : d.items) {
+        block = block || (i.page == 1 && i.text.rfind("Prepared For:", 0) == 0);
+        worth = worth || i.text == "$322,970.91";
+    }
+    EXPECT_FALSE(block);
+    EXPECT_TRUE(worth);
+    AccountInfo() = TAccountInfo{};
+}
+
+TEST_F(NetWorthWindow, TheStatementAsPdfReadsBack)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    {
+        CancelModals cancel;
+        click(w, "btnPrint");
+    }
+    const QString pdf = QString::fromStdString(path("statement.pdf"));
+    ASSERT_TRUE(platform::print::renderToPdf(w->LastStatement(), pdf));
+    const auto pages = pdf_text::Read(pdf.toStdString());
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string text = pages[1].text();
+    for (const char* wanted : {"TOTAL ASSETS", "$524,834.18", "NET WORTH", "$322,970.91", "Stocks & Bonds:"})
+        EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        std::filesystem::copy_file(pdf.toStdString(), std::string(dir) + "/networth-statement.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(NetWorthWindow, AStatementGivenToTheMainWindowOpensHereEvenUnderDefaults)
+{
+    {
+        TbufNetWorth b(nullptr);
+        b.Transfer.Amounts[NetWorthLineOf("IRA")] = 45000;
+        b.Calculate();
+        b.SaveFile(path("handed.nwt"));
+    }
+    AppInfo->SetBool("Tips", false);
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    SetCalculatorFactory("TcalcNetWorth", &MakeCalculator<TcalcNetWorth>);
+    auto* main = new TfrmTlyraMain;
+    main->kindFromExtension = [](const QString& name) { return CalculatorKindFromExtension(name.toStdString()); };
+    main->PendingDocument = QString::fromStdString(path("handed.nwt"));
+    main->OpenDataFile();
+    auto* w = dynamic_cast<TcalcNetWorth*>(main->Slot(CalculatorByClass("TcalcNetWorth"), 1));
+    ASSERT_NE(w, nullptr) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [handed.nwt]");
+    delete main;
+    SetCalculatorFactory("TcalcNetWorth", nullptr);
+}
