@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calculators/amortization/amort_calc.h"
+#include "calculators/budget/budget_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
 #include "cashflow/qledger_calc.h"
@@ -46,6 +47,7 @@ void RegisterCalculators()
         {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
         {"TcalcAnnuity", MakeCalculator<TcalcAnnuity>},
         {"TcalcPVSeries", MakeCalculator<TcalcPVSeries>},
+        {"TcalcBudget", MakeCalculator<TcalcBudget>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},
