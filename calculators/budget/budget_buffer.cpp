@@ -107,11 +107,19 @@ void checkMonth(int month)
 const std::array<TBudgetLineInfo, kBudgetLines>& BudgetLines() { return kLines; }
 const std::array<TBudgetGroupInfo, kBudgetGroups>& BudgetGroups() { return kGroups; }
 
+std::string BudgetDeleteChar(char c, const std::string& text)
+{
+    std::string out = text;
+    if (const auto at = out.find(c); at != std::string::npos)
+        out.erase(at, 1);
+    return out;
+}
+
 std::string BudgetPrintCaption(int line, const std::string& caption)
 {
-    std::string text = DeleteChar('&', caption);
+    std::string text = BudgetDeleteChar('&', caption);
     if (line == blGas || line == blCarRepairs || line == blVises)
-        text = DeleteChar('&', text);
+        text = BudgetDeleteChar('&', text);
     return text;
 }
 
@@ -127,7 +135,7 @@ int ActualPercentOfProjected(long double actual, long double projected)
 
 bool PhoneTextPresent(const std::string& text)
 {
-    std::string t = DeleteChar('-', DeleteChar('-', text));
+    std::string t = BudgetDeleteChar('-', BudgetDeleteChar('-', text));
     return t.find_first_not_of(" \t") != std::string::npos;
 }
 

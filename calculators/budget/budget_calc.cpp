@@ -464,7 +464,9 @@ void TcalcBudget::closeEvent(QCloseEvent* event)
             SaveOptionsPage();
         FormToBuffer();
         const TDocumentState& state = documents_->State();
-        const bool lastCalc = buffer_->Options().LastEnteredCalculation;
+        // As the page shows it: after an autosave that could not be read the window runs under Defaults and
+        // leaves that file alone.
+        const bool lastCalc = choices_.LastCalc->isChecked();
         // Work the autosave does not keep is asked about: a named document's changes, any change under Defaults.
         const bool named = state.FileKnown() && !state.IsAutosave(state.CurrentFile());
         if (state.Modified() && (named || !lastCalc))
@@ -766,8 +768,11 @@ void TcalcBudget::ApplyNumberFormats()
 void TcalcBudget::SaveClick()
 {
     ShowAccountInfoDialog(this);
-    if (OnPromptsPage())
+    if (OnPromptsPage()) {
+        // A prompt file holds the prompts as typed, whether it asks for a name or not.
+        SavePromptsPage();
         promptFiles_->SaveCommand();
+    }
     else if (shownPage_ != pgOptions) {
         FormToBuffer();
         documents_->SaveCommand();
@@ -809,7 +814,8 @@ TBudgetPrintSettings TcalcBudget::PrintSettings() const
 bool TcalcBudget::Deliver(const platform::print::PageDocument& doc, const QString& name)
 {
     const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "DefaultPrinter")) : QString();
-    return platform::print::chooseAndDeliver(this, doc, printer, name);
+    // The preview first, as the output choice preselects it; its Print button prints on the printer named.
+    return platform::print::deliverDocument(this, doc, platform::print::Destination::Preview, printer, name);
 }
 
 void TcalcBudget::btnPrintClick()

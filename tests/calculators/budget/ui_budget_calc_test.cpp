@@ -184,6 +184,20 @@ TEST_F(BudgetWindowTest, TheAutosaveIsWrittenBesideTheSettingsAndReopensUntitled
     EXPECT_EQ(AppInfo->ReadString("Budget", "RecentFileName1", ""), "");
 }
 
+TEST_F(BudgetWindowTest, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+{
+    const fs::path autosave = folder / "Last.bdg";
+    std::ofstream(autosave) << "not a budget";
+    QPointer<TcalcBudget> w = open();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_TRUE(messages.isEmpty());
+    w->close();
+    QApplication::processEvents();
+    std::ifstream in(autosave);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a budget");
+}
+
 TEST_F(BudgetWindowTest, ANamedDocumentWithChangesAsksBeforeClosing)
 {
     QPointer<TcalcBudget> w = open();
@@ -241,6 +255,17 @@ TEST_F(BudgetWindowTest, PromptSaveAsProposesLastBdpAndSaveThenWritesThatFile)
     EXPECT_EQ(check.Prompts().ShortPrompts[blSaleries], "Wages?:");
     EXPECT_EQ(w->windowTitle(), "Budget Calculator");  // prompt files leave the caption alone
     EXPECT_TRUE(w->Documents().State().Recent()[0].empty());
+
+    // Save then writes that file without asking, with the prompts as typed.
+    w->findChild<QLineEdit*>("oedSaleriesPrmpt")->setText("Pay?:");
+    TDocumentCommands::setDialogAnswer([](bool, const QString&) {
+        ADD_FAILURE() << "a file dialog was shown";
+        return QString();
+    });
+    WhenModal<TfrmAccountInfo>([](TfrmAccountInfo& d) { d.reject(); });
+    w->SaveClick();
+    check.LoadPromptFile(file.string());
+    EXPECT_EQ(check.Prompts().ShortPrompts[blSaleries], "Pay?:");
 }
 
 TEST_F(BudgetWindowTest, ThePrintDialogRefusesARangeThatIsNoMonths)
