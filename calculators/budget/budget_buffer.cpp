@@ -365,18 +365,27 @@ void TbufBudget::SetOptionDefaults()
     options_.PromptFileCaption = _("&Prompt File Path:");
 }
 
-void TbufBudget::ReadOptions(const std::string& section)
+TStartSwitches TbufBudget::StartSwitches() const
 {
-    if (!store_)
-        return;
-    TStartSwitches s{options_.LastEnteredCalculation, options_.Defaults, options_.Local, options_.Global,
-                     options_.Publishers};
-    ReadStartSwitches(*store_, section, s);
+    return {options_.LastEnteredCalculation, options_.Defaults, options_.Local, options_.Global, options_.Publishers};
+}
+
+void TbufBudget::SetStartSwitches(const TStartSwitches& s)
+{
     options_.LastEnteredCalculation = s.LastCalc;
     options_.Defaults = s.Defaults;
     options_.Local = s.Local;
     options_.Global = s.Global;
     options_.Publishers = s.Publishers;
+}
+
+void TbufBudget::ReadOptions(const std::string& section)
+{
+    if (!store_)
+        return;
+    TStartSwitches s = StartSwitches();
+    ReadStartSwitches(*store_, section, s);
+    SetStartSwitches(s);
     options_.PromptFile = ShortString(store_->ReadString(section, kPromptFileKey, options_.PromptFile), kText);
 }
 
@@ -384,9 +393,7 @@ void TbufBudget::WriteOptions(const std::string& section)
 {
     if (!store_)
         return;
-    WriteStartSwitches(*store_, section,
-                       {options_.LastEnteredCalculation, options_.Defaults, options_.Local, options_.Global,
-                        options_.Publishers});
+    WriteStartSwitches(*store_, section, StartSwitches());
     store_->WriteString(section, kPromptFileKey, options_.PromptFile);
 }
 

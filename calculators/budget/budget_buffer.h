@@ -13,6 +13,7 @@
 #include "documents/tlyra_xml_classes.h"
 #include "equations/general_equations.h"
 #include "platform/page_writer.h"
+#include "shell/start_switches.h"
 
 class TAppInfoXML;
 
@@ -141,6 +142,9 @@ public:
     void SetOptions(const TcalcBudgetOptionsTransferRec& rec) { options_ = rec; }
     void GetOptions(TcalcBudgetOptionsTransferRec& rec) const { rec = options_; }
     const TcalcBudgetOptionsTransferRec& Options() const { return options_; }
+    // The five start switches of the options as one record.
+    TStartSwitches StartSwitches() const;
+    void SetStartSwitches(const TStartSwitches& s);
     void ReadOptions(const std::string& section);
     void WriteOptions(const std::string& section);
 

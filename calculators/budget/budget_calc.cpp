@@ -728,21 +728,13 @@ void TcalcBudget::SavePromptsPage()
 void TcalcBudget::LoadOptionsPage()
 {
     buffer_->ReadOptions("Budget");
-    const TcalcBudgetOptionsTransferRec& o = buffer_->Options();
-    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(buffer_->StartSwitches());
     EnableOptionControls();
 }
 
 void TcalcBudget::SaveOptionsPage()
 {
-    TcalcBudgetOptionsTransferRec o = buffer_->Options();
-    const TStartSwitches s = choices_.Read();
-    o.LastEnteredCalculation = s.LastCalc;
-    o.Defaults = s.Defaults;
-    o.Local = s.Local;
-    o.Global = s.Global;
-    o.Publishers = s.Publishers;
-    buffer_->SetOptions(o);
+    buffer_->SetStartSwitches(choices_.Read());
     buffer_->WriteOptions("Budget");
 }
 
