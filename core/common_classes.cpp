@@ -10,6 +10,12 @@
 #include "core/finance_equations.h"
 #include "platform/calendar.h"
 
+std::string DeleteChar(char c, std::string_view text) {
+    std::string out(text);
+    if (const auto at = out.find(c); at != std::string::npos) out.erase(at, 1);
+    return out;
+}
+
 std::string ShortString(const std::string& text, std::size_t max) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

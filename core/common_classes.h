@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
 
 class TTransactionsList;  // the schedule engine's output rows (cash_schedule)
+
+// The text without the first occurrence of c; unchanged when c does not occur. Used with '&' to turn a
+// caption into a printed or copied label.
+std::string DeleteChar(char c, std::string_view text);
 
 // Cuts a text to at most max characters (UTF-8 aware), as the fixed-width fields of the records hold it.
 std::string ShortString(const std::string& text, std::size_t max);

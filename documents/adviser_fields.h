@@ -33,14 +33,14 @@ struct AdviserReader : docfields::Reader {
     {
         std::string t = raw(name);
         if (t.empty())
-            throw docfields::ReadFailure{};
+            docfields::Refuse(name);
         v = ShortString(t, width);
     }
     void byte(const char* name, std::uint8_t& v)
     {
         long long n = integer(name);
         if (n < 0 || n > std::numeric_limits<std::uint8_t>::max())
-            throw docfields::ReadFailure{};
+            docfields::Refuse(name);
         v = static_cast<std::uint8_t>(n);
     }
     void num(const char* name, bool& v)

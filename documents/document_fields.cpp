@@ -5,6 +5,19 @@
 
 namespace docfields {
 
+namespace {
+thread_local std::string refusedElement;
+}  // namespace
+
+const std::string& RefusedElement() { return refusedElement; }
+void ClearRefusal() { refusedElement.clear(); }
+
+void Refuse(const char* element)
+{
+    refusedElement = element ? element : "";
+    throw ReadFailure{};
+}
+
 const platform::text::FormatSettings& fixedForm()
 {
     static const platform::text::FormatSettings form = platform::text::unitedStates();

@@ -20,6 +20,13 @@ namespace docfields {
 // Ends a load: a missing, empty or unconvertible value, or a count beyond its bound.
 struct ReadFailure {};
 
+// The element whose value ended the last document read on this thread, for a message that names it; empty
+// when the read named none. Each read of a file starts by clearing it.
+const std::string& RefusedElement();
+void ClearRefusal();
+// Notes the element and ends the load.
+[[noreturn]] void Refuse(const char* element);
+
 // The form every document is written in, whatever the user's settings: the United States one.
 const platform::text::FormatSettings& fixedForm();
 
@@ -76,7 +83,13 @@ public:
             value = ShortString(t, width);
     }
     void num(const char* name, double& v) { v = real(name); }
-    void num(const char* name, float& v) { v = narrow(real(name)); }
+    void num(const char* name, float& v)
+    {
+        const double d = real(name);
+        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+            Refuse(name);
+        v = static_cast<float>(d);
+    }
     void num(const char* name, long double& v) { v = real(name); }
     void num(const char* name, std::int32_t& v) { v = ranged<std::int32_t>(name); }
     void num(const char* name, std::int16_t& v) { v = ranged<std::int16_t>(name); }
@@ -86,14 +99,14 @@ public:
         const std::string text = raw(name);
         const std::string_view t = trim(text);
         if (t != "True" && t != "False")
-            throw ReadFailure{};
+            Refuse(name);
         v = t == "True";
     }
     void date(const char* name, double& v)
     {
         auto d = parseDate(raw(name), format_);
         if (!d)
-            throw ReadFailure{};
+            Refuse(name);
         v = *d;
     }
 
@@ -101,24 +114,17 @@ public:
     {
         auto v = parseReal(raw(name), format_);
         if (!v)
-            throw ReadFailure{};
+            Refuse(name);
         return *v;
     }
     long long integer(const char* name) const
     {
         auto v = parseInt(raw(name));
         if (!v)
-            throw ReadFailure{};
+            Refuse(name);
         return *v;
     }
     std::string raw(const char* name) const { return parent_.child(name).text().get(); }
-
-    static float narrow(double v)
-    {
-        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
-            throw ReadFailure{};
-        return static_cast<float>(v);
-    }
 
 private:
     // Numbers from files are range-checked: a value the field cannot hold refuses the file.
@@ -127,7 +133,7 @@ private:
     {
         long long v = integer(name);
         if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-            throw ReadFailure{};
+            Refuse(name);
         return static_cast<T>(v);
     }
 

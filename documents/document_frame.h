@@ -42,6 +42,9 @@ std::string serialize(const pugi::xml_document& doc);
 // False (and an empty document) when the file is missing, too large or not well-formed. No external
 // entity or document type is ever fetched.
 bool parse(const std::string& fileName, pugi::xml_document& doc);
+// Why the file was not taken as a document, when more can be said than "another kind or version": it is too
+// large to be one, or the last read named the element whose value it refused. Empty otherwise.
+std::string RefusalReason(const std::string& fileName);
 bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value);
 
 // Parses `fileName` into `doc` and returns its root when the root is `rootTag` with the kind's

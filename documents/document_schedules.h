@@ -43,7 +43,7 @@ struct ScheduleReader : AdviserReader {
     {
         long long n = integer(name);
         if (n < 0 || n > 0xFFFF)
-            throw docfields::ReadFailure{};
+            docfields::Refuse(name);
         v = static_cast<std::uint16_t>(n);
     }
     void flag(const char* name, std::uint8_t& v)

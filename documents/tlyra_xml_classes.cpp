@@ -1,12 +1,14 @@
 #include "documents/tlyra_xml_classes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
 #include "platform/codec.h"
 #include "platform/files.h"
+#include "platform/intl.h"
 #include "platform/xml_doc.h"
 
 using docfields::ReadFailure;
@@ -95,6 +97,7 @@ std::string serialize(const pugi::xml_document& doc)
 bool parse(const std::string& fileName, pugi::xml_document& doc)
 {
     doc.reset();
+    docfields::ClearRefusal();
     try {
         auto parsed = platform::xml::Document::load(fileName, kMaxDocumentBytes);
         if (!parsed.dom().document_element())
@@ -104,6 +107,18 @@ bool parse(const std::string& fileName, pugi::xml_document& doc)
     } catch (const platform::xml::EXmlError&) {
         return false;
     }
+}
+
+std::string RefusalReason(const std::string& fileName)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec && size > kMaxDocumentBytes)
+        return _("The file is too large to be a calculator document.");
+    if (!docfields::RefusedElement().empty())
+        return platform::text::format(_("The file's \"%s\" is missing, not a valid value or out of range."),
+                                      {docfields::RefusedElement()});
+    return {};
 }
 
 bool versionAttribute(const pugi::xml_node& root, const char* name, long long& value)

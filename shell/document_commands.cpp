@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include "core/common_types_texts.h"
+#include "documents/document_fields.h"
+#include "documents/document_frame.h"
 #include "platform/intl.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/error_guard.h"
@@ -276,15 +278,20 @@ bool TDocumentCommands::OpenFile(const QString& path)
 {
     const std::string name = path.toStdString();
     bool ok = false;
+    docfields::ClearRefusal();
     {
         BusyCursor busy;
         ok = hooks_.load && hooks_.load(name);
     }
     if (!ok) {
+        // A file too large or a value refused is said as such; another kind or version in the calculator's
+        // own words where it has them.
+        const std::string reason = docframe::RefusalReason(name);
         platform::ui::ask(window_, Box::Error,
-                          hooks_.openError.isEmpty()
-                              ? q(CommonText(TCommonText::MsgUnsupportedVersion)) + QStringLiteral(" ") + path
-                              : hooks_.openError);
+                          !reason.empty()               ? q(reason) + QStringLiteral(" ") + path
+                          : hooks_.openError.isEmpty() ? q(CommonText(TCommonText::MsgUnsupportedVersion)) +
+                                                             QStringLiteral(" ") + path
+                                                       : hooks_.openError);
         return false;
     }
     commit(name);

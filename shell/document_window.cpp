@@ -181,3 +181,18 @@ void AddCommandRow(QBoxLayout* box, QWidget* window, const TCommandRow& row)
         AddCommandButton(box, window, "btnClose", TCommonText::Close, TCommonText::HintClose, row.closeHelp, {});
     QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
 }
+
+bool CloseDocumentWindow(QWidget* window, TDocumentCommands& documents, TLastCalculation& last,
+                         const std::function<void()>& store)
+{
+    bool close = true;
+    platform::ui::guarded(window, [&] { close = documents.QueryClose(); });
+    if (!close)
+        return false;
+    platform::ui::guarded(window, [&] {
+        if (store)
+            store();
+    });
+    last.Withdraw();
+    return true;
+}

@@ -99,6 +99,12 @@ private:
     std::string kind_;
 };
 
+// A document window's close: the save question first (false: the user keeps the window open), then what the
+// window stores as it goes (its Options page, the autosave under "Last entered calculation"); an error while
+// storing is shown and the window still closes. The last-calculation reference goes with the window.
+bool CloseDocumentWindow(QWidget* window, TDocumentCommands& documents, TLastCalculation& last,
+                         const std::function<void()>& store);
+
 // A command button under the window's error guard, with its hint and help topic (0: none), added to the box.
 QPushButton* AddCommandButton(QBoxLayout* box, QWidget* window, const char* name, const QString& caption,
                               const QString& hint, int help, std::function<void()> command);

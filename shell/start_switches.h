@@ -25,6 +25,10 @@ struct TStartSwitchKeys {
     const char* Publishers = "DefaultPublishers";
 };
 
+// The keys without the "Default" prefix, as the amortization and MACRS sections hold them.
+inline constexpr TStartSwitchKeys kUnprefixedStartSwitchKeys{"Lastenteredcalculation", "Defaults", "Local", "Global",
+                                                             "Publishers"};
+
 // Each pair of choices holds exactly one: a settings file that says otherwise (edited by hand, damaged) starts
 // from the default choice of that group.
 inline TStartSwitches ConsistentStartSwitches(TStartSwitches s)

@@ -644,7 +644,7 @@ void TcalcAmort::ApplyStartValues()
     const auto& o = buffer_->Options;
     if (gLastResult) {
         buffer_->SetInputs(*gLastResult);
-    } else if (o.LastEntered) {
+    } else if (o.LastCalc) {
         if (AppInfo) {
             documents_->State().LoadRecent();
             documents_->RefreshRecentItems();
@@ -884,9 +884,9 @@ void TcalcAmort::btnResetClick()
         buffer_->LoadDefaults(*AppInfo, kSection);
     ShowOptions();
     const auto& o = buffer_->Options;
-    if (!o.LastEntered && o.Defaults && o.Local)
+    if (!o.LastCalc && o.Defaults && o.Local)
         buffer_->ApplyOptionDefaults();
-    else if (!o.LastEntered && o.Defaults && o.Global && AppInfo)
+    else if (!o.LastCalc && o.Defaults && o.Global && AppInfo)
         buffer_->ApplyGlobalDefaults(*AppInfo);
     ShowInputs();
     ShowMarkers();
@@ -1408,7 +1408,7 @@ void TcalcAmort::ShowOptions()
         buffer_->LoadDefaults(*AppInfo, kSection);
     buffer_->GetOptions(options_);
     const auto& o = buffer_->Options;
-    choices_.Show({o.LastEntered, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(o);
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
     const TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
@@ -1421,12 +1421,7 @@ void TcalcAmort::ShowOptions()
 void TcalcAmort::StoreOptions()
 {
     TcalcAmortOptionsTransferRec o = buffer_->Options;
-    const TStartSwitches f = choices_.Read();
-    o.LastEntered = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publishers = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
     TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
@@ -1490,7 +1485,7 @@ void TcalcAmort::closeEvent(QCloseEvent* event)
         return;
     }
     // The autosave runs whatever the answer; when it cannot be written the user is told and may still close.
-    if (buffer_->Options.LastEntered)
+    if (buffer_->Options.LastCalc)
         platform::ui::guarded(this, [&] {
             platform::ui::BusyCursor busy;
             GetInputs();

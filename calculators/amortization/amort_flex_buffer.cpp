@@ -181,9 +181,7 @@ void TbufFlexAmort::InitOptions()
                      _("making a change here, you'll have to close the calculator and restart it. If you want to "
                        "change a setting for"),
                      _("the CURRENT calculation, then please go to menu choice {Preferences} {Loan Settings}.")};
-    Options.LastEntered = true;
-    Options.Defaults = Options.Local = Options.Global = false;
-    Options.Publishers = true;
+    static_cast<TStartSwitches&>(Options) = TStartSwitches{};
     Options.DefaultRate = 0;
     Options.DefaultPoints = 0;
     // The options' rounding list has no "Specific Line".
@@ -265,11 +263,7 @@ void TbufFlexAmort::CopyInputs(const TcalcAmortTransferRec& source, TcalcAmortTr
 
 void TbufFlexAmort::GetOptions(TcalcAmortOptionsTransferRec& rec) const
 {
-    rec.LastEntered = Options.LastEntered;
-    rec.Defaults = Options.Defaults;
-    rec.Local = Options.Local;
-    rec.Global = Options.Global;
-    rec.Publishers = Options.Publishers;
+    static_cast<TStartSwitches&>(rec) = Options;
     rec.DefaultRate = Options.DefaultRate;
     rec.DefaultPoints = Options.DefaultPoints;
     for (auto [to, from] : {std::pair{&rec.Payment, &Options.Payment}, {&rec.Compounding, &Options.Compounding},
@@ -367,11 +361,7 @@ void TbufFlexAmort::LoadDefaults(TAppInfoXML& store, const std::string& section)
     if (std::isfinite(rate)) o.DefaultRate = static_cast<float>(rate);
     readInt("lDefaultPYRText", o.Payment);
     readInt("lDefaultCmpPYRText", o.Compounding);
-    o.LastEntered = store.ReadBool(section, "Lastenteredcalculation", o.LastEntered);
-    o.Defaults = store.ReadBool(section, "Defaults", o.Defaults);
-    o.Local = store.ReadBool(section, "Local", o.Local);
-    o.Global = store.ReadBool(section, "Global", o.Global);
-    o.Publishers = store.ReadBool(section, "Publishers", o.Publishers);
+    ReadStartSwitches(store, section, o, kUnprefixedStartSwitchKeys);
     readInt("lDefaultlDaysPerYearText", o.DaysInYear);
     readInt("DefaultAccelMthdText", o.Acceleration);
     readInt("DefaultPointsPaidMthdText", o.PointsPaid);
@@ -390,11 +380,7 @@ void TbufFlexAmort::SaveDefaults(TAppInfoXML& store, const std::string& section)
     store.WriteFloat(section, "lDefaultRateText", o.DefaultRate);
     store.WriteInteger(section, "lDefaultPYRText", o.Payment.Index);
     store.WriteInteger(section, "lDefaultCmpPYRText", o.Compounding.Index);
-    store.WriteBool(section, "Lastenteredcalculation", o.LastEntered);
-    store.WriteBool(section, "Defaults", o.Defaults);
-    store.WriteBool(section, "Local", o.Local);
-    store.WriteBool(section, "Global", o.Global);
-    store.WriteBool(section, "Publishers", o.Publishers);
+    WriteStartSwitches(store, section, o, kUnprefixedStartSwitchKeys);
     store.WriteInteger(section, "lDefaultlDaysPerYearText", o.DaysInYear.Index);
     store.WriteInteger(section, "DefaultAccelMthdText", o.Acceleration.Index);
     store.WriteInteger(section, "DefaultPointsPaidMthdText", o.PointsPaid.Index);

@@ -16,6 +16,7 @@
 #include "core/cash_schedule.h"
 #include "platform/coded_exception.h"
 #include "core/common_classes.h"
+#include "shell/start_switches.h"
 #include "documents/schedule_records.h"
 #include "platform/report/prepared_report.h"
 #include "platform/types.h"
@@ -58,9 +59,7 @@ struct TAmortChoice {
 };
 
 // The start-up options of the window's Options page.
-struct TcalcAmortOptionsTransferRec {
-    // "Last entered calculation", "Defaults", "Local", "Global", "Publisher's".
-    bool LastEntered = true, Defaults = false, Local = false, Global = false, Publishers = true;
+struct TcalcAmortOptionsTransferRec : TStartSwitches {
     std::array<std::string, 14> Captions;
     float DefaultRate = 0;  // percent
     TAmortChoice Payment, Compounding, Rounding, DaysInYear, Acceleration, PointsPaid, OddDaysPaid,

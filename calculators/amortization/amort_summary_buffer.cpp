@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/amortization/amort_flex_buffer.h"
+#include "core/common_classes.h"
 #include "core/common_types.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -17,12 +18,6 @@ const char* const kLabels[17] = {
     N_("Interest BEFORE Extra Payments:"), N_("Interest AFTER Extra Payments:"),
     N_("Interest Saved Due to Extra Payments:"), N_("Net Interest Paid AFTER Taxes:"),
     N_("Taxes Saved Due to Interest Paid:"), N_("Discounted Value of Future Payments:")};
-
-std::string WithoutFirstAmpersand(std::string s)
-{
-    if (auto p = s.find('&'); p != std::string::npos) s.erase(p, 1);
-    return s;
-}
 
 }  // namespace
 
@@ -202,13 +197,13 @@ std::string TbufAmortSummary::CopyText() const
     using platform::text::format;
     const auto& l = Rec.Labels;
     std::string t = "\t\t" + Title + "\r\n\r\n";
-    t += format("\t%-25s", {WithoutFirstAmpersand(l[1])});
-    t += format("%12d %30s\r\n\r\n", {static_cast<int>(Rec.Period), WithoutFirstAmpersand(l[3])});
-    t += format("%1s\r\n", {WithoutFirstAmpersand(l[3])});
-    t += format("%-34s %16n\r\n", {WithoutFirstAmpersand(l[4]), Rec.DiscountRate * 100.0});
-    t += format("%-34s %16n\r\n\r\n", {WithoutFirstAmpersand(l[5]), Rec.TaxRate * 100.0});
+    t += format("\t%-25s", {DeleteChar('&', l[1])});
+    t += format("%12d %30s\r\n\r\n", {static_cast<int>(Rec.Period), DeleteChar('&', l[3])});
+    t += format("%1s\r\n", {DeleteChar('&', l[3])});
+    t += format("%-34s %16n\r\n", {DeleteChar('&', l[4]), Rec.DiscountRate * 100.0});
+    t += format("%-34s %16n\r\n\r\n", {DeleteChar('&', l[5]), Rec.TaxRate * 100.0});
     for (int i = 0; i < TfrmAmortSumTransferRec::ResultCount; ++i)
-        t += format("%-34s %16.2m\r\n", {WithoutFirstAmpersand(l[static_cast<std::size_t>(6 + i)]),
+        t += format("%-34s %16.2m\r\n", {DeleteChar('&', l[static_cast<std::size_t>(6 + i)]),
                                          Rec.Results[static_cast<std::size_t>(i)]});
     return t;
 }
@@ -233,15 +228,15 @@ platform::print::PageDocument TbufAmortSummary::Page() const
     w.newLine(2);
     w.centre(l[0], centre);
     w.newLine(2);
-    w.left(WithoutFirstAmpersand(l[1]), 2.85);
-    w.right(WithoutFirstAmpersand(l[3]), 5.1);
+    w.left(DeleteChar('&', l[1]), 2.85);
+    w.right(DeleteChar('&', l[3]), 5.1);
     w.newLine();
     w.left(format("%d", {static_cast<int>(Rec.Period)}), 2.85);
     w.right(SettingsDateText(Rec.Date), 5.1);
     w.newLine(2);
-    w.centre(format("%-22s %15n", {WithoutFirstAmpersand(l[4]), Rec.DiscountRate * 100.0}), centre);
+    w.centre(format("%-22s %15n", {DeleteChar('&', l[4]), Rec.DiscountRate * 100.0}), centre);
     w.newLine();
-    w.centre(format("%-22s %15n", {WithoutFirstAmpersand(l[5]), Rec.TaxRate * 100.0}), centre);
+    w.centre(format("%-22s %15n", {DeleteChar('&', l[5]), Rec.TaxRate * 100.0}), centre);
     w.newLine(2);
     for (int i = 0; i < TfrmAmortSumTransferRec::ResultCount; ++i) {
         w.centre(format("%-34s %16m", {l[static_cast<std::size_t>(6 + i)], Rec.Results[static_cast<std::size_t>(i)]}),

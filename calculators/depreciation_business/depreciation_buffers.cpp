@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/common_classes.h"
 #include "core/common_types.h"
 #include "core/masks_unit.h"
 #include "documents/record_files.h"
@@ -50,9 +51,7 @@ bool Finite(long double v)
 // ---------------------------------------------------------------------------------------------------------
 std::string CaptionText(std::string caption)
 {
-    if (auto at = caption.find('&'); at != std::string::npos)
-        caption.erase(at, 1);
-    return caption;
+    return DeleteChar('&', caption);
 }
 
 std::string DepreciationScheduleText(const TDepreciationRows& rows)
@@ -447,23 +446,14 @@ void TbufClassicDep::SaveOptions(TAppInfoXML& store) const
 {
     const std::string sec = Section();
     store.WriteInteger(sec, DefaultPercentKey(method_), options_.DefaultPercent);
-    store.WriteBool(sec, "DefaultLastenteredcalculation", options_.LastEnteredCalculation);
-    store.WriteBool(sec, "DefaultDefaults", options_.Defaults);
-    store.WriteBool(sec, "DefaultLocal", options_.Local);
-    store.WriteBool(sec, "DefaultGlobal", options_.Global);
-    store.WriteBool(sec, "DefaultPublishers", options_.Publishers);
+    WriteStartSwitches(store, sec, options_);
 }
 
 void TbufClassicDep::LoadOptions(TAppInfoXML& store)
 {
     const std::string sec = Section();
     options_.DefaultPercent = ReadShort(store, sec, DefaultPercentKey(method_), options_.DefaultPercent);
-    options_.LastEnteredCalculation =
-        store.ReadBool(sec, "DefaultLastenteredcalculation", options_.LastEnteredCalculation);
-    options_.Defaults = store.ReadBool(sec, "DefaultDefaults", options_.Defaults);
-    options_.Local = store.ReadBool(sec, "DefaultLocal", options_.Local);
-    options_.Global = store.ReadBool(sec, "DefaultGlobal", options_.Global);
-    options_.Publishers = store.ReadBool(sec, "DefaultPublishers", options_.Publishers);
+    ReadStartSwitches(store, sec, options_);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -775,11 +765,7 @@ void TbufMACRS::SaveOptions(TAppInfoXML& store) const
     store.WriteInteger(sec, "DefaultDeprecionMthdText", options_.DefaultDepreciationMethod);
     store.WriteInteger(sec, "DefaultBusinessUsePctText", options_.DefaultBusinessUsePct);
     store.WriteInteger(sec, "DefaultIRSConventionText", options_.DefaultIRSConvention);
-    store.WriteBool(sec, "Lastenteredcalculation", options_.LastEnteredCalculation);
-    store.WriteBool(sec, "Defaults", options_.Defaults);
-    store.WriteBool(sec, "Local", options_.Local);
-    store.WriteBool(sec, "Global", options_.Global);
-    store.WriteBool(sec, "Publishers", options_.Publishers);
+    WriteStartSwitches(store, sec, options_, kUnprefixedStartSwitchKeys);
     store.WriteBool(sec, "DefaultMACRSQualifiedText", options_.DefaultQualified);
     store.WriteBool(sec, "DefaultMACRSListedText", options_.DefaultListed);
     store.WriteBool(sec, "DefaultPassengerAutomobile", options_.DefaultAuto);
@@ -797,11 +783,7 @@ void TbufMACRS::LoadOptions(TAppInfoXML& store)
     const int convention = store.ReadInteger(sec, "DefaultIRSConventionText", o.DefaultIRSConvention);
     if (convention >= 0 && convention <= 2)
         o.DefaultIRSConvention = convention;
-    o.LastEnteredCalculation = store.ReadBool(sec, "Lastenteredcalculation", o.LastEnteredCalculation);
-    o.Defaults = store.ReadBool(sec, "Defaults", o.Defaults);
-    o.Local = store.ReadBool(sec, "Local", o.Local);
-    o.Global = store.ReadBool(sec, "Global", o.Global);
-    o.Publishers = store.ReadBool(sec, "Publishers", o.Publishers);
+    ReadStartSwitches(store, sec, o, kUnprefixedStartSwitchKeys);
     o.DefaultQualified = store.ReadBool(sec, "DefaultMACRSQualifiedText", o.DefaultQualified);
     o.DefaultListed = store.ReadBool(sec, "DefaultMACRSListedText", o.DefaultListed);
     o.DefaultAuto = store.ReadBool(sec, "DefaultPassengerAutomobile", o.DefaultAuto);

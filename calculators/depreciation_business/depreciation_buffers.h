@@ -12,6 +12,7 @@
 #include "equations/depreciation_equations.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
 #include "shell/window_utils.h"
 
 class TAppInfoXML;
@@ -88,10 +89,8 @@ struct TClassicDepInputs {
     bool operator==(const TClassicDepInputs&) const = default;
 };
 
-struct TClassicDepOptions {
+struct TClassicDepOptions : TStartSwitches {
     int16_t DefaultPercent = 0;
-    bool Local = false, Global = false, Publishers = true;
-    bool LastEnteredCalculation = true, Defaults = false;
     bool operator==(const TClassicDepOptions&) const = default;
 };
 
@@ -214,8 +213,7 @@ struct TMacrsInputs {
     bool operator==(const TMacrsInputs&) const = default;
 };
 
-struct TMacrsOptions {
-    bool LastEnteredCalculation = true, Defaults = false, Local = false, Global = false, Publishers = true;
+struct TMacrsOptions : TStartSwitches {
     int16_t DefaultBusinessUsePct = 0;
     int32_t DefaultDepreciationMethod = 1, DefaultIRSConvention = 0;
     bool DefaultQualified = false, DefaultListed = false, DefaultAuto = false, DefaultElectricAuto = false;

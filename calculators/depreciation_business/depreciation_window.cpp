@@ -22,6 +22,7 @@
 
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
+#include "documents/document_frame.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
@@ -202,7 +203,14 @@ void TDepreciationWindow::InstallDocuments(const std::string& extension, const s
     hooks.getInputs = [this] { GetInputs(); };
     hooks.save = [this](const std::string& path) { return SaveDocument(path); };
     hooks.load = [this](const std::string& path) {
-        LoadDocument(path);
+        try {
+            LoadDocument(path);
+        } catch (const EDepreciation&) {
+            // Where the file says more than "another kind", the commands say that instead.
+            if (!docframe::RefusalReason(path).empty())
+                return false;
+            throw;
+        }
         ShowInputs();
         ShowSchedule();
         return true;
@@ -310,15 +318,7 @@ void TDepreciationWindow::resizeEvent(QResizeEvent* event)
 
 void TDepreciationWindow::closeEvent(QCloseEvent* event)
 {
-    bool close = true;
-    platform::ui::guarded(this, [&] {
-        close = documents_->QueryClose();
-        if (close)
-            StoreOnClose();
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
+    if (!CloseDocumentWindow(this, *documents_, last_, [this] { StoreOnClose(); }))
+        return event->ignore();
     TCalculatorWindow::closeEvent(event);
 }

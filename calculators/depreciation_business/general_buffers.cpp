@@ -217,11 +217,7 @@ void TbufPurchasingPower::LocalDefaults()
 void TbufPurchasingPower::SaveOptions(TAppInfoXML& store) const
 {
     const std::string sec = Section();
-    store.WriteBool(sec, "DefaultLastenteredcalculation", options_.LastCalc);
-    store.WriteBool(sec, "DefaultDefaults", options_.Defaults);
-    store.WriteBool(sec, "DefaultLocal", options_.Local);
-    store.WriteBool(sec, "DefaultGlobal", options_.Global);
-    store.WriteBool(sec, "DefaultPublishers", options_.Publisher);
+    WriteStartSwitches(store, sec, options_);
     store.WriteInteger(sec, "DefaultDefaultFirstYearText", options_.DefaultFirstYear);
     store.WriteInteger(sec, "DefaultDefaultLastYearText", options_.DefaultLastYear);
 }
@@ -230,11 +226,7 @@ void TbufPurchasingPower::LoadOptions(TAppInfoXML& store)
 {
     const std::string sec = Section();
     TPurPwrOptions o = options_;
-    o.LastCalc = store.ReadBool(sec, "DefaultLastenteredcalculation", o.LastCalc);
-    o.Defaults = store.ReadBool(sec, "DefaultDefaults", o.Defaults);
-    o.Local = store.ReadBool(sec, "DefaultLocal", o.Local);
-    o.Global = store.ReadBool(sec, "DefaultGlobal", o.Global);
-    o.Publisher = store.ReadBool(sec, "DefaultPublishers", o.Publisher);
+    ReadStartSwitches(store, sec, o);
     // A stored year outside the table is not taken.
     for (auto [key, year] : {std::pair{"DefaultDefaultFirstYearText", &o.DefaultFirstYear},
                              std::pair{"DefaultDefaultLastYearText", &o.DefaultLastYear}}) {

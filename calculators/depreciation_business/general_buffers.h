@@ -60,8 +60,7 @@ struct TPurPwrValues {
 };
 
 // How a new window starts, and the local default span.
-struct TPurPwrOptions {
-    bool LastCalc = true, Defaults = false, Local = false, Global = false, Publisher = true;
+struct TPurPwrOptions : TStartSwitches {
     int16_t DefaultFirstYear = 0, DefaultLastYear = 0;
     bool operator==(const TPurPwrOptions&) const = default;
 };

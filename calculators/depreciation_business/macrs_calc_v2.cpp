@@ -278,7 +278,7 @@ void TcalcMACRS_v2::ApplyStartValues()
     const TMacrsOptions& o = buffer_->Options();
     if (const auto* other = last_.Other<TMacrsInputs>()) {
         buffer_->SetData(*other);
-    } else if (o.LastEnteredCalculation && AppInfo) {
+    } else if (o.LastCalc && AppInfo) {
         buffer_->LoadLastCalc(*AppInfo);
         Documents().State().LoadRecent();
         Documents().RefreshRecentItems();
@@ -299,7 +299,7 @@ void TcalcMACRS_v2::LoadOptionsPage()
     if (AppInfo)
         buffer_->LoadOptions(*AppInfo);
     const TMacrsOptions& o = buffer_->Options();
-    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(o);
     pedDefaultBusinessUsePct_->SetNumericValue(o.DefaultBusinessUsePct);
     cbxDefaultDepreciationMthd_->setCurrentIndex(std::clamp(o.DefaultDepreciationMethod, 0, 2));
     cbxDefaultIRSConvention_->setCurrentIndex(std::clamp(o.DefaultIRSConvention, 0, 2));
@@ -313,12 +313,7 @@ void TcalcMACRS_v2::LoadOptionsPage()
 void TcalcMACRS_v2::SaveOptionsPage()
 {
     TMacrsOptions o = buffer_->Options();
-    const TOpeningChoices::Flags f = choices_.Read();
-    o.LastEnteredCalculation = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publishers = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultBusinessUsePct = WholePercent(pedDefaultBusinessUsePct_->NumericValue());
     o.DefaultDepreciationMethod = cbxDefaultDepreciationMthd_->currentIndex();
     o.DefaultIRSConvention = cbxDefaultIRSConvention_->currentIndex();
@@ -459,6 +454,6 @@ void TcalcMACRS_v2::StoreOnClose()
     // New windows follow their options again once this one is closed.
     last_.Withdraw();
     SaveOptionsPage();
-    if (AppInfo && buffer_->Options().LastEnteredCalculation)
+    if (AppInfo && buffer_->Options().LastCalc)
         buffer_->SaveLastCalc(*AppInfo);
 }

@@ -305,7 +305,7 @@ void TcalcPurPwr::ApplyStartValues(const QString& document)
             TPurPwrOptions fallback = o;
             fallback.LastCalc = false;
             fallback.Defaults = fallback.Local = true;
-            fallback.Global = fallback.Publisher = false;
+            fallback.Global = fallback.Publishers = false;
             buffer_->SetOptions(fallback);
             buffer_->LocalDefaults();
             LoadOptionsPage();
@@ -445,7 +445,7 @@ void TcalcPurPwr::LoadOptionsPage()
     if (AppInfo)
         buffer_->LoadOptions(*AppInfo);
     const TPurPwrOptions& o = buffer_->Options();
-    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publisher});
+    choices_.Show(o);
     oedDefaultFirstYear_->SetNumericValue(o.DefaultFirstYear);
     oedDefaultLastYear_->SetNumericValue(o.DefaultLastYear);
     EnableOptionControls();
@@ -454,12 +454,7 @@ void TcalcPurPwr::LoadOptionsPage()
 void TcalcPurPwr::SaveOptionsPage()
 {
     TPurPwrOptions o = buffer_->Options();
-    const TOpeningChoices::Flags f = choices_.Read();
-    o.LastCalc = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publisher = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
     o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
     buffer_->SetOptions(o);

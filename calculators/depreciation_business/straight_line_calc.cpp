@@ -139,7 +139,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
     const TClassicDepOptions& o = buffer_->Options();
-    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(o);
     oedDefaultPercent_->SetNumericValue(o.DefaultPercent);
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -181,7 +181,7 @@ void TcalcClassicDep::ApplyStartValues()
     const TClassicDepOptions& o = buffer_->Options();
     if (const auto* other = last_.Other<TClassicDepInputs>()) {
         buffer_->SetData(*other);
-    } else if (o.LastEnteredCalculation && AppInfo) {
+    } else if (o.LastCalc && AppInfo) {
         buffer_->LoadLastCalc(*AppInfo);
         Documents().State().LoadRecent();
         Documents().RefreshRecentItems();
@@ -247,17 +247,12 @@ void TcalcClassicDep::StoreOnClose()
     // New windows follow their options again once this one is closed.
     last_.Withdraw();
     TClassicDepOptions o = buffer_->Options();
-    const TOpeningChoices::Flags f = choices_.Read();
-    o.LastEnteredCalculation = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publishers = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
     buffer_->SetOptions(o);
     if (AppInfo) {
         buffer_->SaveOptions(*AppInfo);
-        if (o.LastEnteredCalculation)
+        if (o.LastCalc)
             buffer_->SaveLastCalc(*AppInfo);
     }
 }

@@ -183,7 +183,7 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
     hooks.load = [this](const std::string& path) {
         // The buffer takes a document only when all of it was read; otherwise nothing changed.
         if (!buffer_->LoadFile(path))
-            throw std::runtime_error(path + " " + CommonText(TCommonText::MsgUnsupportedVersion));
+            return false;
         buffer_->LastSolved = kSolvedNothing;  // the document does not say which value was solved
         ShowValues();
         return true;
@@ -918,20 +918,13 @@ void TcalcBondWithCoupons::mnuCouponInterestOptionClick()
 
 void TcalcBondWithCoupons::closeEvent(QCloseEvent* e)
 {
-    bool close = true;
-    ui::guarded(this, [&] {
-        close = documents_->QueryClose();
-        if (!close)
-            return;
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         if (pages_->currentIndex() == 1)
             SaveOptionsPage();
         if (buffer_->OptionsRec.LastCalc)
             documents_->SaveAutosave();
     });
-    if (!close) {
-        e->ignore();
-        return;
-    }
-    last_.Withdraw();
+    if (!close)
+        return e->ignore();
     TCalculatorWindow::closeEvent(e);
 }

@@ -485,7 +485,7 @@ void TcalcCashFlowsBase::OptionsToControls()
 {
     buffer_.LoadOptions(texts_.section.toStdString());
     const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    choices_.Show({o.LastEnteredCalculation, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(o);
     cbxDefaultPYR_->setCurrentIndex(std::clamp(o.PeriodicCashFlow, 0, cbxDefaultPYR_->count() - 1));
     if (oedDefaultRate_)
         oedDefaultRate_->SetNumericValue(LocalDefaultRate());
@@ -497,12 +497,7 @@ void TcalcCashFlowsBase::OptionsToControls()
 void TcalcCashFlowsBase::ControlsToOptions()
 {
     TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    const TStartSwitches f = choices_.Read();
-    o.LastEnteredCalculation = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publishers = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.PeriodicCashFlow = cbxDefaultPYR_->currentIndex();
     o.UseExactDayCalculationMethod = exactDay_->isChecked();
     o.CopyValueFromPriorCell = copyPrior_->isChecked();
@@ -534,7 +529,7 @@ void TcalcCashFlowsBase::OpenStartValues()
         return;
     }
     const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    if (o.LastEnteredCalculation) {
+    if (o.LastCalc) {
         StartFromLast();
         documents_->State().LoadRecent();
         documents_->RefreshRecentItems();
@@ -809,24 +804,19 @@ void TcalcCashFlowsBase::FileExportClick()
 
 void TcalcCashFlowsBase::closeEvent(QCloseEvent* e)
 {
-    bool close = true;
     ui::guarded(this, [&] {
         if (TotalPeriods() != rows_.PreviousRowCount)
             NumPmtsLeft();
-        close = documents_->QueryClose();
-        if (!close)
-            return;
+    });
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         ControlsToOptions();
-        if (buffer_.OptionsRec.LastEnteredCalculation) {
+        if (buffer_.OptionsRec.LastCalc) {
             FormToTransferRec();
             documents_->SaveAutosave();
             SaveLast();
         }
     });
-    if (!close) {
-        e->ignore();
-        return;
-    }
-    last_.Withdraw();
+    if (!close)
+        return e->ignore();
     TCalculatorWindow::closeEvent(e);
 }

@@ -123,7 +123,7 @@ struct TFlagKey {
 constexpr TFlagKey kFlagKeys[] = {
     {"Useexactdaycalculationmethod", &TcalcCashFlowOptionsTransferClass::UseExactDayCalculationMethod},
     {"Copyvaluefrompriorcell", &TcalcCashFlowOptionsTransferClass::CopyValueFromPriorCell},
-    {"Lastenteredcalculation", &TcalcCashFlowOptionsTransferClass::LastEnteredCalculation},
+    {"Lastenteredcalculation", &TcalcCashFlowOptionsTransferClass::LastCalc},
     {"Defaults", &TcalcCashFlowOptionsTransferClass::Defaults},
     {"Local", &TcalcCashFlowOptionsTransferClass::Local},
     {"Global", &TcalcCashFlowOptionsTransferClass::Global},

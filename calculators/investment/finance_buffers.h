@@ -12,6 +12,7 @@
 #include "core/finance_equations_ex.h"
 #include "platform/text_format.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
 
 class TAppInfoXML;
 namespace platform::print {
@@ -55,12 +56,7 @@ struct TcalcNetPVTransferClass {
 };
 
 // The options both calculators share; NPV adds its default rate.
-struct TcalcCashFlowOptionsTransferClass {
-    bool LastEnteredCalculation = true;
-    bool Defaults = false;
-    bool Local = false;
-    bool Global = false;
-    bool Publishers = true;
+struct TcalcCashFlowOptionsTransferClass : TStartSwitches {
     std::string PYRLabel = "Cash &Flow Frequency?:";
     std::string DiscountRateLabel = "Discount &Rate?:";  // NPV only
     int PeriodicCashFlow = 5;                             // 0-based frequency (5 Monthly)

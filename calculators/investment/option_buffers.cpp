@@ -284,11 +284,7 @@ void TbufPricing_European_options::SaveOptions(const std::string& s) const {
     Settings->WriteInteger(s, "DefaultDefaultOptionMthdText", o.DefaultOptionType);
     Settings->WriteInteger(s, "DefaultDefaultAnalysisMthdText", o.DefaultAnalyseBy);
     Settings->WriteInteger(s, "DefaultDefaultMeasureMthdText", o.DefaultMeasure);
-    Settings->WriteBool(s, "DefaultLastenteredcalculation", o.LastCalc);
-    Settings->WriteBool(s, "DefaultDefaults", o.Defaults);
-    Settings->WriteBool(s, "DefaultLocal", o.Local);
-    Settings->WriteBool(s, "DefaultGlobal", o.Global);
-    Settings->WriteBool(s, "DefaultPublishers", o.Publishers);
+    WriteStartSwitches(*Settings, s, o);
 }
 
 void TbufPricing_European_options::LoadOptions(const std::string& s) {
@@ -307,11 +303,7 @@ void TbufPricing_European_options::LoadOptions(const std::string& s) {
     o.DefaultOptionType = readIndex("DefaultDefaultOptionMthdText", o.DefaultOptionType, 2);
     o.DefaultAnalyseBy = readIndex("DefaultDefaultAnalysisMthdText", o.DefaultAnalyseBy, 5);
     o.DefaultMeasure = readIndex("DefaultDefaultMeasureMthdText", o.DefaultMeasure, 6);
-    o.LastCalc = Settings->ReadBool(s, "DefaultLastenteredcalculation", o.LastCalc);
-    o.Defaults = Settings->ReadBool(s, "DefaultDefaults", o.Defaults);
-    o.Local = Settings->ReadBool(s, "DefaultLocal", o.Local);
-    o.Global = Settings->ReadBool(s, "DefaultGlobal", o.Global);
-    o.Publishers = Settings->ReadBool(s, "DefaultPublishers", o.Publishers);
+    ReadStartSwitches(*Settings, s, o);
 }
 
 // ---- clipboard ----

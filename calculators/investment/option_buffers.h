@@ -16,6 +16,7 @@
 #include "platform/report/prepared_report.h"
 #include "platform/report/report_template.h"
 #include "platform/text_format.h"
+#include "shell/start_switches.h"
 
 class TAppInfoXML;
 
@@ -25,10 +26,9 @@ struct TOptionSideResults {
     std::string Position;
 };
 
-struct TcalcOptionsOptionsTransferClass {
+struct TcalcOptionsOptionsTransferClass : TStartSwitches {
     int DefaultOptionType = 1, DefaultAnalyseBy = 1, DefaultMeasure = 1;
     float DefaultVolatility = 0, DefaultInterest = 0;
-    bool Local = false, Global = false, Publishers = true, LastCalc = true, Defaults = false;
 };
 
 class TbufPricing_European_options : public TRecentFilesKeeper {

@@ -549,7 +549,7 @@ void TCalcOptionsBase::LoadOptionsPage()
 {
     buffer_->LoadOptions(section_.toStdString());
     const TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
-    choices_.Show({o.LastCalc, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_.Show(o);
     combos_["cbxDefaultOptionMthd"]->setCurrentIndex(o.DefaultOptionType);
     combos_["cbxDefaultAnalysisMthd"]->setCurrentIndex(o.DefaultAnalyseBy);
     combos_["cbxDefaultMeasureMthd"]->setCurrentIndex(o.DefaultMeasure);
@@ -567,12 +567,7 @@ void TCalcOptionsBase::SaveOptionsPage()
     o.DefaultMeasure = combos_["cbxDefaultMeasureMthd"]->currentIndex();
     o.DefaultVolatility = static_cast<float>(edits_["oedDefaultVolatility"]->NumericValue());
     o.DefaultInterest = static_cast<float>(edits_["oedDefaultInterest"]->NumericValue());
-    const TStartSwitches f = choices_.Read();
-    o.LastCalc = f.LastCalc;
-    o.Defaults = f.Defaults;
-    o.Local = f.Local;
-    o.Global = f.Global;
-    o.Publishers = f.Publishers;
+    static_cast<TStartSwitches&>(o) = choices_.Read();
     buffer_->SaveOptions(section_.toStdString());
 }
 
@@ -657,20 +652,13 @@ void TCalcOptionsBase::DroppedFile(const QString& path)
 
 void TCalcOptionsBase::closeEvent(QCloseEvent* e)
 {
-    bool close = true;
-    ui::guarded(this, [&] {
-        close = documents_->QueryClose();
-        if (!close)
-            return;
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         if (pages_->currentIndex() == 1)
             SaveOptionsPage();
         if (buffer_->OptionsRec.LastCalc)
             documents_->SaveAutosave();
     });
-    if (!close) {
-        e->ignore();
-        return;
-    }
-    last_.Withdraw();
+    if (!close)
+        return e->ignore();
     TCalculatorWindow::closeEvent(e);
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/cash_schedule.h"
+#include "core/common_classes.h"
 #include "core/common_types.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
@@ -440,9 +441,7 @@ void TbufMatrix::ClearTables()
 
 std::string MatrixCaption(const std::string& label)
 {
-    std::string out = label;
-    if (const auto at = out.find('&'); at != std::string::npos) out.erase(at, 1);
-    return out;
+    return DeleteChar('&', label);
 }
 
 std::string TbufMatrix::CopyText(TMatrixPage page) const

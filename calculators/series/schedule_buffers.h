@@ -20,6 +20,7 @@
 #include "core/common_classes.h"
 #include "documents/schedule_records.h"
 #include "platform/page_writer.h"
+#include "shell/start_switches.h"
 #include "platform/types.h"
 
 class TAppInfoXML;
@@ -46,13 +47,7 @@ struct TSeriesChoice {
 };
 
 // What a new window starts from, shared by the three options records.
-struct TSeriesStartOptions {
-    bool LastEntered = true;  // "Last entered calculation"
-    bool Defaults = false;
-    bool Local = false;
-    bool Global = false;
-    bool Publishers = true;
-};
+using TSeriesStartOptions = TStartSwitches;
 
 struct TcalcFVOptionsTransferRec : TSeriesStartOptions {
     // rate, marginal tax rate, inflation rate, payment period, compounding, payment method, days in year,

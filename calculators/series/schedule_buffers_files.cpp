@@ -87,20 +87,12 @@ void TSeriesScheduleBuffer::UpdateRecentFiles(const std::string& name, const std
 
 void TSeriesScheduleBuffer::SaveStartFlags(TAppInfoXML& s, const TSeriesStartOptions& f) const
 {
-    s.WriteBool(Section, "DefaultLastenteredcalculation", f.LastEntered);
-    s.WriteBool(Section, "DefaultDefaults", f.Defaults);
-    s.WriteBool(Section, "DefaultLocal", f.Local);
-    s.WriteBool(Section, "DefaultGlobal", f.Global);
-    s.WriteBool(Section, "DefaultPublishers", f.Publishers);
+    WriteStartSwitches(s, Section, f);
 }
 
 void TSeriesScheduleBuffer::LoadStartFlags(TAppInfoXML& s, TSeriesStartOptions& f) const
 {
-    f.LastEntered = s.ReadBool(Section, "DefaultLastenteredcalculation", f.LastEntered);
-    f.Defaults = s.ReadBool(Section, "DefaultDefaults", f.Defaults);
-    f.Local = s.ReadBool(Section, "DefaultLocal", f.Local);
-    f.Global = s.ReadBool(Section, "DefaultGlobal", f.Global);
-    f.Publishers = s.ReadBool(Section, "DefaultPublishers", f.Publishers);
+    ReadStartSwitches(s, Section, f);
 }
 
 // ---- future value ----

@@ -32,9 +32,7 @@ std::string DisplayDate(TDateTime date, bool fourDigitYear = true)
 
 std::string SeriesLabel(const std::string& caption)
 {
-    std::string out = caption;
-    if (const auto at = out.find('&'); at != std::string::npos) out.erase(at, 1);
-    return out;
+    return DeleteChar('&', caption);
 }
 
 std::string PreparedForBlock(const TAccountInfo& a, int labelWidth)

@@ -87,10 +87,7 @@ TSeriesReportContext TSeriesReportContext::FromSettings()
 
 std::string SeriesReportLabel(const std::string& caption)
 {
-    std::string out = caption;
-    if (const auto at = out.find('&'); at != std::string::npos) out.erase(at, 1);
-    if (const auto at = out.find('?'); at != std::string::npos) out.erase(at, 1);
-    return out;
+    return DeleteChar('?', DeleteChar('&', caption));
 }
 
 // ---- future value ----

@@ -346,7 +346,7 @@ void TSeriesScheduleWindow::StartUp(const QString& document)
     RecToOptions();
     bool opened = false;
     if (!StartFromOpenWindow()) {
-        if (StartOptions().LastEntered) {
+        if (StartOptions().LastCalc) {
             // A last calculation that cannot be opened gives way to the local defaults; the stored options
             // stay, so the Options page shows them again.
             starting_ = true;
@@ -467,16 +467,14 @@ void TSeriesScheduleWindow::RecToOptions()
 {
     if (AppInfo)
         SeriesBuffer().LoadOptions(*AppInfo);
-    const TSeriesStartOptions& o = StartOptions();
-    choices_->Show({o.LastEntered, o.Defaults, o.Local, o.Global, o.Publishers});
+    choices_->Show(StartOptions());
     LocalDefaultsToControls();
     UpdateOptionControls();
 }
 
 void TSeriesScheduleWindow::OptionsToRec()
 {
-    const TOpeningChoices::Flags f = choices_->Read();
-    StartOptions() = {f.LastCalc, f.Defaults, f.Local, f.Global, f.Publishers};
+    StartOptions() = choices_->Read();
     ControlsToLocalDefaults();
     if (AppInfo)
         SeriesBuffer().SaveOptions(*AppInfo);
@@ -931,7 +929,7 @@ void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
         platform::ui::BusyCursor busy;
         if (pages_->currentIndex() == pgOptions)
             OptionsToRec();
-        if (StartOptions().LastEntered && AppInfo) {
+        if (StartOptions().LastCalc && AppInfo) {
             documents_->SaveAutosave();
             SeriesBuffer().SaveLastCalc(*AppInfo);
         }

@@ -20,6 +20,7 @@
 #include "platform/page_writer.h"
 #include "platform/types.h"
 #include "shell/app_info_settings.h"
+#include "shell/start_switches.h"
 #include "shell/window_utils.h"
 
 // One drop-down choice of a transfer record: the chosen index, its shown text and the items.
@@ -129,9 +130,7 @@ public:
     const TSSGlobals& Globals() const { return globals_; }
 
     // The options page.
-    struct OptionFlags {
-        bool LastCalc = true, Defaults = false, Local = false, Global = false, Publishers = true;
-    };
+    using OptionFlags = TStartSwitches;
     OptionFlags Flags;
     struct DefaultRateValue {
         std::string Name;    // control stem: "DefaultRate" gives lDefaultRate and its edit
@@ -624,11 +623,7 @@ void TSingleScreenBuffer<Rec>::SaveOptions(ISSSettings& s) const
     }
     for (const auto& d : DefaultChoices)
         s.WriteInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
-    s.WriteBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
-    s.WriteBool(sec, "DefaultDefaults", Flags.Defaults);
-    s.WriteBool(sec, "DefaultLocal", Flags.Local);
-    s.WriteBool(sec, "DefaultGlobal", Flags.Global);
-    s.WriteBool(sec, "DefaultPublishers", Flags.Publishers);
+    WriteStartSwitches(s, sec, Flags);
 }
 
 template <class Rec>
@@ -652,11 +647,7 @@ void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
         if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
             d.Index = v;
     }
-    Flags.LastCalc = s.ReadBool(sec, "DefaultLastenteredcalculation", Flags.LastCalc);
-    Flags.Defaults = s.ReadBool(sec, "DefaultDefaults", Flags.Defaults);
-    Flags.Local = s.ReadBool(sec, "DefaultLocal", Flags.Local);
-    Flags.Global = s.ReadBool(sec, "DefaultGlobal", Flags.Global);
-    Flags.Publishers = s.ReadBool(sec, "DefaultPublishers", Flags.Publishers);
+    ReadStartSwitches(s, sec, Flags);
 }
 
 template <class Rec>

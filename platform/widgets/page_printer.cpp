@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,7 +14,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPrintPreviewDialog>
+#include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "platform/intl.h"
 
@@ -157,6 +160,55 @@ bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where
     }
     }
     return false;
+}
+
+TOutputChoiceDialog::TOutputChoiceDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("OutputChoice");
+    setWindowTitle(QString::fromUtf8(_("Print")));
+    auto* layout = new QVBoxLayout(this);
+    printer_ = new QRadioButton(QString::fromUtf8(_("&Printer")), this);
+    preview_ = new QRadioButton(QString::fromUtf8(_("Print Pre&view")), this);
+    file_ = new QRadioButton(QString::fromUtf8(_("&File (PDF)")), this);
+    printer_->setObjectName("rbPrinter");
+    preview_->setObjectName("rbPreview");
+    file_->setObjectName("rbFile");
+    for (QRadioButton* b : {printer_, preview_, file_}) layout->addWidget(b);
+    preview_->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+Destination TOutputChoiceDialog::chosen() const
+{
+    if (printer_->isChecked()) return Destination::Printer;
+    if (file_->isChecked()) return Destination::File;
+    return Destination::Preview;
+}
+
+void TOutputChoiceDialog::choose(Destination where)
+{
+    (where == Destination::Printer ? printer_ : where == Destination::File ? file_ : preview_)->setChecked(true);
+}
+
+std::optional<Destination> askDestination(QWidget* parent)
+{
+    TOutputChoiceDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosen();
+}
+
+bool chooseAndDeliver(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter,
+                      const QString& suggestedFile)
+{
+    const auto where = askDestination(parent);
+    if (!where) return false;
+    // a printer whose name merely contains the wanted one is not the one the user chose
+    const QString printer = choosePrinter(wantedPrinter, QPrinterInfo::availablePrinterNames(),
+                                          QPrinterInfo::defaultPrinterName(), true);
+    return deliverDocument(parent, doc, *where, printer, suggestedFile);
 }
 
 }  // namespace platform::print

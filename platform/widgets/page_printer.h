@@ -2,14 +2,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
 
 #include "platform/page_writer.h"
 
+#include <QDialog>
+
 class QPagedPaintDevice;
 class QPrinter;
+class QRadioButton;
 class QWidget;
 
 namespace platform::print {
@@ -47,6 +51,25 @@ enum class Destination { Printer, Preview, File };
 // False when nothing was printed or saved.
 bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where, const QString& wantedPrinter,
                      const QString& suggestedFile = QString());
+
+// The choice a printout asks for before it is prepared: the printer, a preview (chosen when it opens) or a
+// PDF file.
+class TOutputChoiceDialog : public QDialog {
+public:
+    explicit TOutputChoiceDialog(QWidget* parent = nullptr);
+    Destination chosen() const;
+    void choose(Destination where);
+
+private:
+    QRadioButton *printer_, *preview_, *file_;
+};
+
+// Asks where the printout goes; nothing when cancelled.
+std::optional<Destination> askDestination(QWidget* parent);
+// Asks, then sends the document there: the printer named wantedPrinter exactly, else the system's; a File
+// proposes suggestedFile. False when cancelled, or nothing was printed or saved.
+bool chooseAndDeliver(QWidget* parent, const PageDocument& doc, const QString& wantedPrinter,
+                      const QString& suggestedFile = QString());
 
 // Prints on the wanted printer; with no printer installed it offers to save a PDF instead, proposing
 // pdfProposal (a path without ".pdf": the documents folder and the window's title) as its name.

@@ -313,12 +313,13 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     EXPECT_EQ(handed->Buffer().CUSIP, "123456AB7");
     EXPECT_TRUE(handed->windowTitle().endsWith("[textbook.bwc]"));
 
-    // A file that is no bond document is refused with its name first; nothing changes.
+    // A file that is no bond document is refused, the suite's message then its name; nothing changes.
     const auto bad = folder / "Data" / "bad.bwc";
     std::ofstream(bad) << "<BondWithCoupon><PVValue>x</PVValue>";
     platform::ui::guarded(reopened, [&] { reopened->Documents().OpenNamedFile(QString::fromStdString(bad.string())); });
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromStdString(bad.string()) + " Data file was created"));
+    EXPECT_TRUE(messages[0].startsWith("Data file was created")) << errors();
+    EXPECT_TRUE(messages[0].endsWith(QString::fromStdString(bad.string()))) << errors();
     EXPECT_NEAR(value(reopened, "oedPV"), 94.634362, 1e-6);
     EXPECT_TRUE(reopened->windowTitle().endsWith("[textbook.bwc]"));
     // A missing one is reported as such.

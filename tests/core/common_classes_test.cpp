@@ -153,3 +153,16 @@ TEST(SharedRecords, NewDebtAndFixedWidthTexts) {
 }
 
 }  // namespace
+
+TEST(DeleteChar, RemovesOnlyTheFirstOccurrence) {
+    struct Case { char c; const char* text; const char* expected; };
+    const Case cases[] = {
+        {'&', "&Rent?:", "Rent?:"},
+        {'&', "Salt && Pepper", "Salt & Pepper"},
+        {'&', "No mark", "No mark"},
+        {'&', "", ""},
+        {'?', "Misc. Closin&g Costs?:", "Misc. Closin&g Costs:"},
+        {'&', "Caf\xC3\xA9 &Bills", "Caf\xC3\xA9 Bills"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeleteChar(c.c, c.text), c.expected) << c.text;
+}

@@ -74,3 +74,24 @@ TEST(PagePrinter, PreviewPaintsThePagesOfTheDocument)
     previewDocument(nullptr, w.document(), QString());
     EXPECT_EQ(pages, 2);
 }
+
+TEST(PagePrinter, OutputChoiceOpensOnPreviewAndTellsTheChoice)
+{
+    TOutputChoiceDialog dialog;
+    EXPECT_EQ(dialog.chosen(), Destination::Preview);
+    for (Destination d : {Destination::Printer, Destination::File, Destination::Preview}) {
+        dialog.choose(d);
+        EXPECT_EQ(dialog.chosen(), d);
+    }
+}
+
+TEST(PagePrinter, CancelledOutputChoiceDeliversNothing)
+{
+    QtTextMetrics metrics;
+    PageWriter w(PageSetup{}, metrics);
+    w.left("Nothing", 1.0);
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(chooseAndDeliver(nullptr, w.document(), "Any"));
+}

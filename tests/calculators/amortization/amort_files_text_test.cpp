@@ -184,6 +184,7 @@ TEST_F(AmortFilesTest, DefaultsRoundTripThroughTheStore)
     buf.Options.Payment.Index = 7;
     buf.Options.Method.Index = 1;
     buf.Options.Global = true;
+    buf.Options.Publishers = false;
     buf.Options.Rounding.Index = 2;
     buf.SaveDefaults(store, "Amortization");
     TbufFlexAmort other;

@@ -119,7 +119,7 @@ TEST_F(SeriesFiles, OptionsAndLastCalculation)
         b.Section = "FutureValue";
         b.Options.DefaultRate = 7.5f;
         b.Options.DefaultDaysInYear.Index = 2;
-        b.Options.LastEntered = false;
+        b.Options.LastCalc = false;
         b.Options.Defaults = true;
         b.SaveOptions(store);
         b.SaveLastCalc(store);
@@ -135,7 +135,7 @@ TEST_F(SeriesFiles, OptionsAndLastCalculation)
     EXPECT_FLOAT_EQ(b.Options.DefaultRate, 7.5f);
     EXPECT_EQ(b.Options.DefaultDaysInYear.Index, 2);
     EXPECT_EQ(b.Options.DefaultDaysInYear.Text, "365");
-    EXPECT_FALSE(b.Options.LastEntered);
+    EXPECT_FALSE(b.Options.LastCalc);
     EXPECT_TRUE(b.Options.Defaults);
     EXPECT_EQ(b.Options.DefaultPYR.Index, 5);
     EXPECT_EQ(b.Options.DefaultCmpPYR.Index, 6);

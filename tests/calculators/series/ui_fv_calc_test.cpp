@@ -1,6 +1,7 @@
 // The future value window driven as a user would, on 1,000 and 100 a month for 12 months at 6 % from
 // 2024-01-15. Figures from the spreadsheet: FV(0.5 %, 12, -100, -1000) = 2,295.23, invested 2,200.00.
 #include <filesystem>
+#include <fstream>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QDropEvent>
-#include <fstream>
 #include <QMenu>
 #include <QRadioButton>
 #include <QComboBox>
@@ -491,3 +491,41 @@ TEST_F(FVWindowTest, TheMainWindowOpensTwoAtMost)
 }
 
 }  // namespace
+
+// A damaged document says what is wrong with it: a value it cannot take by its element, a file far too large
+// to be a document as such; the window keeps what it shows.
+TEST_F(FVWindowTest, ARefusedDocumentSaysWhyAndTheWindowKeepsItsSchedule)
+{
+    auto w = open();
+    const std::filesystem::path file = saveExample(*w);
+    std::string xml;
+    {
+        std::ifstream in(file, std::ios::binary);
+        xml.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = xml.find("<oedPVValue>");
+    ASSERT_NE(at, std::string::npos);
+    const std::filesystem::path nan = folder / "Data" / "nan.fv";
+    std::ofstream(nan, std::ios::binary) << xml.substr(0, at) << "<oedPVValue>NaN</oedPVValue>"
+                                         << xml.substr(xml.find("</oedPVValue>", at) + 13);
+    const std::filesystem::path large = folder / "Data" / "large.fv";
+    {
+        std::ofstream(large, std::ios::binary) << xml;
+        std::filesystem::resize_file(large, 200u << 20);  // sparse: no 200 MB written
+    }
+    const struct {
+        std::filesystem::path path;
+        QString says;
+    } cases[] = {
+        {nan, "The file's \"oedPVValue\" is missing, not a valid value or out of range. "},
+        {large, "The file is too large to be a calculator document. "},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_FALSE(w->Documents().OpenFile(QString::fromStdString(c.path.string())));
+        ASSERT_EQ(messages.size(), 1) << c.path;
+        EXPECT_EQ(messages[0], c.says + QString::fromStdString(c.path.string()));
+        EXPECT_EQ(w->Buffer().LineCount(), 13);
+        EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
+    }
+}
