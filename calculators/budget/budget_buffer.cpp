@@ -107,19 +107,11 @@ void checkMonth(int month)
 const std::array<TBudgetLineInfo, kBudgetLines>& BudgetLines() { return kLines; }
 const std::array<TBudgetGroupInfo, kBudgetGroups>& BudgetGroups() { return kGroups; }
 
-std::string BudgetDeleteChar(char c, const std::string& text)
-{
-    std::string out = text;
-    if (const auto at = out.find(c); at != std::string::npos)
-        out.erase(at, 1);
-    return out;
-}
-
 std::string BudgetPrintCaption(int line, const std::string& caption)
 {
-    std::string text = BudgetDeleteChar('&', caption);
+    std::string text = DeleteChar('&', caption);
     if (line == blGas || line == blCarRepairs || line == blVises)
-        text = BudgetDeleteChar('&', text);
+        text = DeleteChar('&', text);
     return text;
 }
 
@@ -135,7 +127,7 @@ int ActualPercentOfProjected(long double actual, long double projected)
 
 bool PhoneTextPresent(const std::string& text)
 {
-    std::string t = BudgetDeleteChar('-', BudgetDeleteChar('-', text));
+    std::string t = DeleteChar('-', DeleteChar('-', text));
     return t.find_first_not_of(" \t") != std::string::npos;
 }
 

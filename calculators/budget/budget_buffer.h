@@ -60,8 +60,6 @@ struct TBudgetGroupInfo {
 };
 const std::array<TBudgetGroupInfo, kBudgetGroups>& BudgetGroups();
 
-// The text with the first occurrence of c removed (an accelerator mark, a phone mask's dash).
-std::string BudgetDeleteChar(char c, const std::string& text);
 // A caption as the clipboard and the reports print it: its accelerator mark removed (and the literal
 // "&&" of the three lines whose built-in text holds both made one "&").
 std::string BudgetPrintCaption(int line, const std::string& caption);

@@ -458,27 +458,28 @@ void TcalcBudget::OpenDocument(const QString& path) { documents_->OpenNamedFile(
 
 void TcalcBudget::closeEvent(QCloseEvent* event)
 {
-    bool close = true;
+    // As the page shows it: after an autosave that could not be read the window runs under Defaults and leaves
+    // that file alone.
+    const bool lastCalc = choices_.LastCalc->isChecked();
     platform::ui::guarded(this, [&] {
+        FormToBuffer();
+        // Only work the autosave does not keep is asked about: a named document's changes, any change under
+        // Defaults.
+        TDocumentState& state = documents_->State();
+        const bool named = state.FileKnown() && !state.IsAutosave(state.CurrentFile());
+        if (!named && lastCalc)
+            state.SetModified(false);
+    });
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [&] {
         if (shownPage_ == pgOptions)
             SaveOptionsPage();
-        FormToBuffer();
-        const TDocumentState& state = documents_->State();
-        // As the page shows it: after an autosave that could not be read the window runs under Defaults and
-        // leaves that file alone.
-        const bool lastCalc = choices_.LastCalc->isChecked();
-        // Work the autosave does not keep is asked about: a named document's changes, any change under Defaults.
-        const bool named = state.FileKnown() && !state.IsAutosave(state.CurrentFile());
-        if (state.Modified() && (named || !lastCalc))
-            close = documents_->QueryClose();
-        if (close && lastCalc)
+        if (lastCalc)
             documents_->SaveAutosave();
     });
     if (!close) {
         event->ignore();
         return;
     }
-    last_.Withdraw();
     TCalculatorWindow::closeEvent(event);
 }
 
@@ -806,8 +807,7 @@ TBudgetPrintSettings TcalcBudget::PrintSettings() const
 bool TcalcBudget::Deliver(const platform::print::PageDocument& doc, const QString& name)
 {
     const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "DefaultPrinter")) : QString();
-    // The preview first, as the output choice preselects it; its Print button prints on the printer named.
-    return platform::print::deliverDocument(this, doc, platform::print::Destination::Preview, printer, name);
+    return platform::print::chooseAndDeliver(this, doc, printer, name);
 }
 
 void TcalcBudget::btnPrintClick()

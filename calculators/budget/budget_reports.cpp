@@ -196,11 +196,11 @@ void TbufBudget::titlePage(PageWriter& w, const TBudgetPrintSettings& print) con
     if (given(a.Country))
         row(" ", a.Country);
     if (PhoneTextPresent(trimmed(a.Phone1)))
-        row(BudgetDeleteChar('&', _("P&hone 1:")), a.Phone1);
+        row(DeleteChar('&', _("P&hone 1:")), a.Phone1);
     if (PhoneTextPresent(trimmed(a.Phone2)))
         row(_("Phone 2:"), a.Phone2);
     if (given(a.Extn))
-        row(BudgetDeleteChar('&', _("E&xt:")), a.Extn);
+        row(DeleteChar('&', _("E&xt:")), a.Extn);
     w.newLine(2);
     row(_("Prepared By:"), print.Preparer);
 }
