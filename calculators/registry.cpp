@@ -10,6 +10,7 @@
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/budget/net_worth_calc.h"
+#include "calculators/budget/budget_calc.h"
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/eoq_calc.h"
 #include "cashflow/qledger_calc.h"
@@ -54,6 +55,7 @@ void RegisterCalculators()
         {"TcalcFVSchd", MakeCalculator<TcalcFVSchd>},
         {"TcalcAnnuity", MakeCalculator<TcalcAnnuity>},
         {"TcalcPVSeries", MakeCalculator<TcalcPVSeries>},
+        {"TcalcBudget", MakeCalculator<TcalcBudget>},
         {"TcalcDecBal", MakeCalculator<TcalcDecBal>},
         {"TcalcEOQ", MakeCalculator<TcalcEOQ>},
         {"TcalcMarkupDiscount", MakeCalculator<TcalcMarkupDiscount>},

@@ -266,9 +266,36 @@ struct TcalcSumofYearsOptionsTransferRec {};
 struct TcalcEOQTransferClass {};
 struct TcalcEOQOptionsTransferClass {};
 struct TcalcPurPwrOptionsTransferClass {};
-struct TcalcBudgetTransferRec {};
-struct TcalcBudgetOptionsTransferRec {};
-struct TcalcBudgetPromptsTransferRec {};
+// The budget window's view of one month: each of the 37 lines' caption (at most 255 characters) and
+// amount, in the line order of the budget buffer, and the captions and money texts of its three totals.
+struct TcalcBudgetTransferRec {
+    static constexpr int kLines = 37;
+    std::array<std::string, kLines> Captions;
+    std::array<long double, kLines> Amounts{};
+    std::string TotalIncomeCaption, TotalIncomeText;
+    std::string SurplusCaption, SurplusText;
+    std::string TotalExpensesCaption, TotalExpensesText;
+    bool operator==(const TcalcBudgetTransferRec&) const = default;
+};
+// The budget's start switches and its start-up prompt file (each text at most 255 characters).
+struct TcalcBudgetOptionsTransferRec {
+    bool LastEnteredCalculation = false;
+    bool Defaults = false;
+    bool Local = false;
+    bool Global = false;
+    bool Publishers = false;
+    std::string PromptFileCaption;
+    std::string PromptFile;
+    bool operator==(const TcalcBudgetOptionsTransferRec&) const = default;
+};
+// The 37 line prompts in line order: the long prompt as last set from the built-in texts or a prompt file
+// (at most 255 characters) and the short, editable one (at most 30) that documents store.
+struct TcalcBudgetPromptsTransferRec {
+    static constexpr int kLines = 37;
+    std::array<std::string, kLines> LongPrompts;
+    std::array<std::string, kLines> ShortPrompts;
+    bool operator==(const TcalcBudgetPromptsTransferRec&) const = default;
+};
 // The net worth calculator's start-up options; the switches carry the names of their settings keys.
 struct TcalcNetWorOptionsTransferClass {
     bool DefaultLocal = false;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
 #include "documents/tlyra_xml_classes.h"
@@ -61,16 +63,27 @@ void writeMonths(pugi::xml_node root, const char* table, const TBudgetMonths& mo
     }
 }
 
+// A budget is its two tables of twelve months each: a file without them (a prompt file) is none, and an
+// amount that is no number would total into every report.
 void readMonths(pugi::xml_node root, const char* table, const platform::text::FormatSettings& format, TBudgetMonths& months)
 {
+    const pugi::xml_node list = root.child(table);
+    if (!list)
+        throw ReadFailure{};
+    months.resize(kBudgetMonthCount);
     std::size_t i = 0;
-    for (auto item : root.child(table).children("IncomeAndExpenses")) {
-        if (i >= months.size() || i >= kBudgetMonthCount)
+    for (auto item : list.children("IncomeAndExpenses")) {
+        if (i >= kBudgetMonthCount)
             throw ReadFailure{};
         docfields::Reader r(item, format);
         monthFields(r, months[i]);
+        for (long double v : months[i].Amounts)
+            if (!std::isfinite(v))
+                throw ReadFailure{};
         ++i;
     }
+    if (i != kBudgetMonthCount)
+        throw ReadFailure{};
 }
 
 }  // namespace

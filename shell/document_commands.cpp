@@ -179,7 +179,8 @@ bool TDocumentCommands::saveTo(const std::string& path)
 void TDocumentCommands::commit(const std::string& path)
 {
     if (mode_ == Mode::Prompts) {
-        state_.SetModified(false);
+        // The next Save goes to the same prompt file without asking.
+        state_.Named(path);
         emit documentCommitted();
         return;
     }

@@ -96,6 +96,13 @@ void TDocumentState::Committed(const std::string& path)
     UpdateRecentFiles(path);
 }
 
+void TDocumentState::Named(const std::string& path)
+{
+    fileKnown_ = true;
+    currentFile_ = path;
+    modified_ = false;
+}
+
 void TDocumentState::Reset()
 {
     fileKnown_ = false;

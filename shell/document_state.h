@@ -50,6 +50,8 @@ public:
 
     // After a successful open or save: the document is named path, unchanged, and among the recent files.
     void Committed(const std::string& path);
+    // The same for a file kind that keeps no recent list (prompt files): named path, unchanged.
+    void Named(const std::string& path);
     // The open dialog was shown: the next Save asks for a name.
     void ForgetName() { fileKnown_ = false; }
     // A new, untitled document.

@@ -124,7 +124,7 @@ TEST_F(DocumentKinds, EachLoaderAcceptsOnlyItsOwnKinds)
         {"sample.mac", {"MACRS"}},
         {"sample.pwr", {"PurchasePower"}},
         {"sample.bdg", {"Budget", "BudgetPrompts"}},
-        {"sample.bdp", {"Budget", "BudgetPrompts"}},
+        {"sample.bdp", {"BudgetPrompts"}},
         {"sample.nwt", {"NetWorth", "NetWorthPrompts"}},
         {"sample.nwp", {"NetWorthPrompts"}},
         {"sample.lb", {"LeaseVsBuy"}},
@@ -341,12 +341,24 @@ TEST_F(DocumentKinds, BudgetTablesFillTheMonthsTheyHoldAndNoMore)
     EXPECT_FALSE(rw.LoadBudget(path("13.bdg"), header, pro, act));
     EXPECT_EQ(pro, sampleMonths(1));
 
-    // A prompt file opened as a budget: prompts replaced, months kept.
+    // A prompt file holds no month tables: it is no budget, and nothing changes.
     rw.SaveBudgetPrompts(path("a.bdp"), sampleBudgetHeader());
-    ASSERT_TRUE(rw.LoadBudget(path("a.bdp"), header, pro, act));
-    EXPECT_EQ(header.Prompts[0], "Salaries");
+    TBudgetFileHeader before = header;
+    EXPECT_FALSE(rw.LoadBudget(path("a.bdp"), header, pro, act));
+    EXPECT_EQ(header, before);
     EXPECT_EQ(pro, sampleMonths(1));
     EXPECT_EQ(act, sampleMonths(1));
+
+    // Eleven months, or an amount that is no number: refused.
+    std::string eleven = text;
+    eleven.erase(month, monthEnd - month);
+    writeBytes(dir / "11.bdg", eleven);
+    EXPECT_FALSE(rw.LoadBudget(path("11.bdg"), header, pro, act));
+    std::string nan = text;
+    nan.replace(nan.find("<Tele>104.25</Tele>"), 19, "<Tele>NaN</Tele>");
+    writeBytes(dir / "nan.bdg", nan);
+    EXPECT_FALSE(rw.LoadBudget(path("nan.bdg"), header, pro, act));
+    EXPECT_EQ(pro, sampleMonths(1));
 
     // An empty amount refuses the file.
     edit(dir / "a.bdg", "<Tele>104.25</Tele>", "<Tele/>");

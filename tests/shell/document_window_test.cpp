@@ -374,7 +374,11 @@ TEST_F(DocumentWindowKitTest, PromptFilesLeaveCaptionRecentListAndAutosaveAlone)
         loaded = p;
         return true;
     };
-    hooks.save = [&](const std::string&) { return true; };
+    std::string saved;
+    hooks.save = [&](const std::string& p) {
+        saved = p;
+        return true;
+    };
     TDocumentCommands prompts(&window, {"kit", "Kit prompts (*.kit)", kSection}, hooks, TAutosaveFolder::Settings,
                               AppInfo.get(), TDocumentCommands::Mode::Prompts);
     ASSERT_TRUE(prompts.OpenFile(QString::fromStdString(path("prompts.kit"))));
@@ -384,6 +388,15 @@ TEST_F(DocumentWindowKitTest, PromptFilesLeaveCaptionRecentListAndAutosaveAlone)
     EXPECT_EQ(AppInfo->ReadString(kSection, "RecentFileName1", ""), "");
     EXPECT_TRUE(prompts.SaveAutosave());
     EXPECT_FALSE(fs::exists(prompts.State().AutosaveName()));
+    // The prompt file opened is the one Save writes, without asking for a name, and still no recent file.
+    TDocumentCommands::setDialogAnswer([](bool, const QString&) {
+        ADD_FAILURE() << "a file dialog was shown";
+        return QString();
+    });
+    EXPECT_TRUE(prompts.SaveCommand());
+    TDocumentCommands::setDialogAnswer(nullptr);
+    EXPECT_EQ(saved, path("prompts.kit"));
+    EXPECT_TRUE(prompts.State().Recent()[0].empty());
 }
 
 }  // namespace

@@ -1,0 +1,389 @@
+// The budget window driven as a user would: months and kinds, the month commands, a second window, the print
+// dialog's range, the autosave document and the prompt files.
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "calculators/budget/budget_calc.h"
+#include "calculators/budget/budget_info_form.h"
+#include "calculators/budget/budget_init_cash_form.h"
+#include "platform/widgets/page_printer.h"
+#include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BudgetWindowTest : public DocumentWindowTest {
+protected:
+    BudgetWindowTest() : DocumentWindowTest("budget-window-") {}
+    void TearDown() override
+    {
+        deleteCalculatorWindows();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        DocumentWindowTest::TearDown();
+    }
+    TcalcBudget* open(int instance = 1) { return openWindow<TcalcBudget>(instance, true); }
+    static void action(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
+    static QString status(TcalcBudget* w) { return w->statusBar()->currentMessage(); }
+    static void page(TcalcBudget* w, int index) { w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(index); }
+};
+
+TEST_F(BudgetWindowTest, MonthMovesWrapWithinTheYear)
+{
+    TcalcBudget* w = open();
+    struct Case {
+        int from;
+        const char* button;
+        int to;
+    };
+    for (const Case& c : {Case{0, "btnPrior", 11}, {2, "btnPrior6", 8}, {5, "btnNext6", 11}, {8, "btnNext6", 2},
+                          {11, "btnNext", 0}}) {
+        w->JumpToMonth(c.from);
+        click(w, c.button);
+        EXPECT_EQ(w->MonthIndex(), c.to) << c.button << " from " << c.from;
+    }
+    action(w, "mnuMar");
+    EXPECT_EQ(w->MonthIndex(), 2);
+    EXPECT_EQ(status(w), "Actual budget for March");
+    click(w, "btnActualProjectedToggle");
+    EXPECT_EQ(status(w), "Projected budget for March");
+    EXPECT_TRUE(w->findChild<QAction*>("mnuActual")->isEnabled());
+    EXPECT_FALSE(w->findChild<QAction*>("mnuProjected")->isEnabled());
+}
+
+TEST_F(BudgetWindowTest, EachMonthKeepsItsOwnAmountsAndTotals)
+{
+    TcalcBudget* w = open();
+    w->JumpToMonth(0);
+    type(w, "oedMortRentPmt", 1250);
+    type(w, "oedSaleries", 5200);
+    click(w, "btnCalc");
+    EXPECT_EQ(w->findChild<QLabel*>("strSurplusDeficit")->text(), "$3,950.00");
+    EXPECT_EQ(w->findChild<QLabel*>("strTotalMonExp")->text(), "$1,250.00");
+    click(w, "btnNext");
+    EXPECT_EQ(value(w, "oedMortRentPmt"), 0);
+    click(w, "btnPrior");
+    EXPECT_EQ(value(w, "oedMortRentPmt"), 1250);
+    EXPECT_EQ(w->Buffer().Month(true, 0).Amounts[btDiffTotal], 3950);
+}
+
+TEST_F(BudgetWindowTest, CtrlEnterTakesThePriorMonthsValueOfThatFieldAlone)
+{
+    TcalcBudget* w = open();
+    w->activateWindow();
+    w->JumpToMonth(11);
+    type(w, "oedGroceries", 600);
+    type(w, "oedClothes", 80);
+    w->JumpToMonth(0);
+    TcoNumEdit* groceries = edit(w, "oedGroceries");
+    groceries->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(groceries, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(value(w, "oedGroceries"), 600);
+    EXPECT_EQ(value(w, "oedClothes"), 0);
+    EXPECT_EQ(w->MonthIndex(), 0);
+    QTest::keyClick(groceries, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->MonthIndex(), 1);
+    EXPECT_EQ(w->Buffer().Month(true, 0).Amounts[blGroceries], 600);  // stored when the month changed
+    EXPECT_TRUE(w->Documents().State().Modified());
+}
+
+TEST_F(BudgetWindowTest, DupeOnTheIncomePageCopiesTheIncomesOnly)
+{
+    TcalcBudget* w = open();
+    w->JumpToMonth(3);
+    type(w, "oedSaleries", 4000);
+    type(w, "oedMortRentPmt", 900);
+    w->JumpToMonth(4);
+    type(w, "oedMortRentPmt", 950);
+    click(w, "btnToggleInputPg");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w, "btnDupe");
+    EXPECT_EQ(value(w, "oedSaleries"), 4000);
+    EXPECT_EQ(value(w, "oedMortRentPmt"), 950);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("This will set the current month's amounts"));
+}
+
+TEST_F(BudgetWindowTest, ResetCurrentMonthZeroesBothKindsOfIt)
+{
+    TcalcBudget* w = open();
+    w->JumpToMonth(6);
+    type(w, "oedTele", 60);
+    click(w, "btnActualProjectedToggle");
+    type(w, "oedTele", 55);
+    click(w, "btnCalc");
+    w->Documents().State().SetModified(false);
+    action(w, "mnuCurrentMonthOnly");
+    EXPECT_EQ(value(w, "oedTele"), 0);
+    click(w, "btnActualProjectedToggle");
+    EXPECT_EQ(value(w, "oedTele"), 0);
+    EXPECT_TRUE(w->Documents().State().Modified());
+    action(w, "mnuAll12Months");
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator 1");
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
+TEST_F(BudgetWindowTest, ASecondWindowTakesTheFirstsCaptionsAndItsOwnZeros)
+{
+    TcalcBudget* first = open(1);
+    page(first, 2);  // Expense Prompts
+    first->findChild<QLineEdit*>("oedGroceriesPrmpt")->setText("Food?:");
+    emit first->findChild<QLineEdit*>("oedGroceriesPrmpt")->textEdited("Food?:");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    page(first, 0);
+    EXPECT_EQ(first->findChild<QLabel*>("lGroceries")->text(), "Food?:");
+    type(first, "oedGroceries", 321);
+    click(first, "btnCalc");
+
+    TcalcBudget* second = open(2);
+    EXPECT_EQ(second->findChild<QLabel*>("lGroceries")->text(), "Food?:");
+    EXPECT_EQ(value(second, "oedGroceries"), 0);
+    EXPECT_EQ(second->windowTitle(), "Budget Calculator 2");
+}
+
+TEST_F(BudgetWindowTest, ARefillIsNoChangeOfTheUsers)
+{
+    TcalcBudget* w = open();
+    EXPECT_FALSE(w->Documents().State().Modified());
+    click(w, "btnNext");
+    click(w, "btnActualProjectedToggle");
+    click(w, "btnUndo");
+    EXPECT_FALSE(w->Documents().State().Modified());
+    type(w, "oedCharity", 20);
+    EXPECT_TRUE(w->Documents().State().Modified());
+}
+
+TEST_F(BudgetWindowTest, TheAutosaveIsWrittenBesideTheSettingsAndReopensUntitled)
+{
+    QPointer<TcalcBudget> w = open();
+    w->JumpToMonth(1);
+    type(w, "oedGroceries", 444);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    const fs::path autosave = folder / "Last.bdg";
+    ASSERT_TRUE(fs::exists(autosave));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+
+    TcalcBudget* again = open();
+    EXPECT_EQ(again->windowTitle(), "Budget Calculator");
+    EXPECT_EQ(again->Buffer().Month(true, 1).Amounts[blGroceries], 444);
+    EXPECT_TRUE(again->Documents().State().Recent()[0].empty());
+    EXPECT_EQ(AppInfo->ReadString("Budget", "RecentFileName1", ""), "");
+}
+
+TEST_F(BudgetWindowTest, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+{
+    const fs::path autosave = folder / "Last.bdg";
+    std::ofstream(autosave) << "not a budget";
+    QPointer<TcalcBudget> w = open();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_TRUE(messages.isEmpty());
+    w->close();
+    QApplication::processEvents();
+    std::ifstream in(autosave);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a budget");
+}
+
+TEST_F(BudgetWindowTest, ANamedDocumentWithChangesAsksBeforeClosing)
+{
+    QPointer<TcalcBudget> w = open();
+    type(w, "oedGroceries", 100);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "mine.bdg").string());
+    w->SaveAsClick();
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [mine.bdg]");  // no instance number
+    type(w, "oedGroceries", 200);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(messages.contains("Do you want to save changes?"));
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    TbufBudget check;
+    check.LoadFile((folder / "Data" / "mine.bdg").string());
+    EXPECT_EQ(check.Month(true, QDate::currentDate().month() - 1).Amounts[blGroceries], 200);
+}
+
+TEST_F(BudgetWindowTest, ADroppedNetWorthFileIsRefusedWithNothingChanged)
+{
+    TcalcBudget* w = open();
+    type(w, "oedGroceries", 77);
+    click(w, "btnCalc");
+    const fs::path other = folder / "Data" / "a.nwt";
+    std::ofstream(other) << "<?xml version=\"1.0\"?>\r\n<NetWorth Calculator=\"Net Worth\" MajorVersion=\"2\"/>";
+    platform::ui::setAskAnswer(QMessageBox::No);
+    platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(QString::fromStdString(other.string())); });
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith("Data file was created with an unsupported version."));
+    EXPECT_EQ(value(w, "oedGroceries"), 77);
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator");
+}
+
+TEST_F(BudgetWindowTest, PromptSaveAsProposesLastBdpAndSaveThenWritesThatFile)
+{
+    TcalcBudget* w = open();
+    page(w, 3);  // Income Prompts
+    w->findChild<QLineEdit*>("oedSaleriesPrmpt")->setText("Wages?:");
+    QString proposed;
+    const fs::path file = folder / "Data" / "mine.bdp";
+    TDocumentCommands::setDialogAnswer([&](bool save, const QString& p) {
+        if (save)
+            proposed = p;
+        return QString::fromStdString(file.string());
+    });
+    w->SaveAsClick();
+    EXPECT_EQ(proposed, "Last.bdp");
+    ASSERT_TRUE(fs::exists(file));
+    TbufBudget check;
+    check.LoadPromptFile(file.string());
+    EXPECT_EQ(check.Prompts().ShortPrompts[blSaleries], "Wages?:");
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator");  // prompt files leave the caption alone
+    EXPECT_TRUE(w->Documents().State().Recent()[0].empty());
+
+    // Save then writes that file without asking, with the prompts as typed.
+    w->findChild<QLineEdit*>("oedSaleriesPrmpt")->setText("Pay?:");
+    TDocumentCommands::setDialogAnswer([](bool, const QString&) {
+        ADD_FAILURE() << "a file dialog was shown";
+        return QString();
+    });
+    WhenModal<TfrmAccountInfo>([](TfrmAccountInfo& d) { d.reject(); });
+    w->SaveClick();
+    check.LoadPromptFile(file.string());
+    EXPECT_EQ(check.Prompts().ShortPrompts[blSaleries], "Pay?:");
+}
+
+TEST_F(BudgetWindowTest, ThePrintDialogRefusesARangeThatIsNoMonths)
+{
+    AppInfo->WriteInteger("Budget1", "FromMonth", 3);
+    AppInfo->WriteBool("Budget1", "MonthRange", true);
+    AppInfo->WriteBool("Budget1", "CurrentMonth", false);
+    AccountInfo() = TAccountInfo();
+    TfrmBudgetAccountInfo dialog;
+    dialog.SettingsSection = "Budget1";
+    dialog.show();
+    QApplication::processEvents();
+    // Opens as stored.
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbRange")->isChecked());
+    EXPECT_EQ(value(&dialog, "oedFrom"), 3);
+    EXPECT_EQ(value(&dialog, "oedTo"), 12);
+    dialog.findChild<QLineEdit*>("oedFName")->setText("Ann");
+    for (long double bad : {13.0L, 0.0L, -1.0L, 999.0L}) {
+        messages.clear();
+        type(&dialog, "oedFrom", bad);
+        click(&dialog, "btnOK");
+        ASSERT_EQ(messages.size(), 1) << static_cast<double>(bad);
+        EXPECT_EQ(messages[0], "Invalid month range");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(AccountInfo().FName, "");  // a refused OK changes nothing
+        EXPECT_EQ(AppInfo->ReadInteger("Budget1", "FromMonth", 0), 3);
+        click(&dialog, "btnCancel");
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    // From after To runs over the year end.
+    type(&dialog, "oedFrom", 11);
+    type(&dialog, "oedTo", 2);
+    click(&dialog, "btnOK");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.PrintRange, 1);
+    EXPECT_EQ(dialog.RangeFrom, 11);
+    EXPECT_EQ(dialog.RangeTo, 2);
+    EXPECT_EQ(AccountInfo().FName, "Ann");
+    EXPECT_EQ(AppInfo->ReadInteger("Budget1", "FromMonth", 0), 11);
+}
+
+TEST_F(BudgetWindowTest, TheInitialCashDialogKeepsItsAmountOnlyOnOK)
+{
+    TfrmInitialCash dialog;
+    dialog.SetInitialCash(2000);
+    EXPECT_EQ(dialog.GetInitialCash(), 2000);
+    int changes = 0;
+    QObject::connect(dialog.Edit(), &TEzNumEd::OnChange, [&] { ++changes; });
+    dialog.SetInitialCash(2000);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(BudgetWindowTest, PagesAtTheDefaultSizeAndResized)
+{
+    TcalcBudget* w = open();
+    action(w, "mnuResettoDefaultSize");
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(800, 582));
+    const char* names[] = {"expenses", "income", "expense-prompts", "income-prompts", "options"};
+    for (int p = 0; p < 5; ++p) {
+        page(w, p);
+        QApplication::processEvents();
+        shot(w, (std::string("budget-") + names[p] + ".png").c_str());
+    }
+    // Only the input pages calculate; Save and Open are off on the Options page.
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>("btnSave")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbLocal")->isEnabled());
+    w->resize(1000, 700);
+    page(w, 0);
+    QApplication::processEvents();
+    shot(w, "budget-expenses-large.png");
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
+}
+
+TEST_F(BudgetWindowTest, ThePrintoutsPdfsHoldTheExampleFigures)
+{
+    TbufBudget b;
+    TcalcBudgetTransferRec rec;
+    rec.Amounts = {1250, 200, 75, 180, 60, 50, 0, 350, 120, 90, 40, 25, 300, 30, 45, 25, 600, 150, 100,
+                   200, 40, 60, 50, 75, 0, 45, 150, 100, 20, 35, 500, 5200, 0, 25, 0, 100, 300};
+    TcalcBudgetTransferRec actual = rec;
+    actual.Amounts[blGroceries] = 630;
+    for (int m = 0; m < 12; ++m) {
+        b.SetAmounts(rec);
+        b.Calculate(false, m);
+        b.SetAmounts(actual);
+        b.Calculate(true, m);
+    }
+    b.InitialCashOnHand = 2000;
+    b.SetTitle("Budget Calculator 1");
+    platform::print::QtTextMetrics metrics;
+    TBudgetPrintSettings print;
+    print.Metrics = &metrics;
+    print.FontName = "Courier New";
+    b.ReportKind = 1;
+    b.ReportRange = 0;
+    struct Case {
+        const char* file;
+        platform::print::PageDocument doc;
+        const char* figure;
+    };
+    platform::print::PageDocument month = b.PrintBudget(print);
+    // The year's reports run over all twelve months, as the Reports menu sets them.
+    b.FirstMonth = 0;
+    b.LastMonth = 11;
+    const Case cases[] = {{"budget-month.pdf", month, "22.2%"},
+                          {"budget-cash-flows.pdf", b.PrintCashFlows(false, print), "$9,920.00"},
+                          {"budget-summary.pdf", b.PrintSavingsLoanSummary(print), "104%"}};
+    for (const Case& c : cases) {
+        const std::string file = (folder / c.file).string();
+        ASSERT_TRUE(platform::print::renderToPdf(c.doc, QString::fromStdString(file)));
+        const auto pages = pdf_text::Read(file);
+        ASSERT_FALSE(pages.empty()) << c.file;
+        EXPECT_NE(pages[0].text().find(c.figure), std::string::npos) << c.file << "\n" << pages[0].text();
+        if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+            fs::copy_file(file, fs::path(dir) / c.file, fs::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
