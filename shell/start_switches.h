@@ -46,6 +46,24 @@ inline TStartSwitches ConsistentStartSwitches(TStartSwitches s)
     return s;
 }
 
+// The records of the advisers and the net worth calculator name the switches after their settings keys
+// (DefaultLastenteredcalculation, DefaultDefaults, DefaultLocal, DefaultGlobal, DefaultPublishers), as their
+// documents store them: the switches such a record holds, and the switches put into it.
+template <class Rec>
+TStartSwitches StartSwitchesOf(const Rec& r)
+{
+    return {r.DefaultLastenteredcalculation, r.DefaultDefaults, r.DefaultLocal, r.DefaultGlobal, r.DefaultPublishers};
+}
+template <class Rec>
+void SetStartSwitches(Rec& r, const TStartSwitches& s)
+{
+    r.DefaultLastenteredcalculation = s.LastCalc;
+    r.DefaultDefaults = s.Defaults;
+    r.DefaultLocal = s.Local;
+    r.DefaultGlobal = s.Global;
+    r.DefaultPublishers = s.Publishers;
+}
+
 // Store: anything with ReadBool/WriteBool(section, key, value) - the program's store or a buffer's settings
 // interface. A missing key keeps the value held.
 template <class Store>

@@ -931,9 +931,9 @@ void TadvDebtAdviser::LockButtons(bool locked)
 
 void TadvDebtAdviser::SaveOptionsFromForm()
 {
-    const TStartSwitches s = choices_.Read();
-    buffer_->SetOptions({.DefaultLastenteredcalculation = s.LastCalc, .DefaultDefaults = s.Defaults,
-                         .DefaultLocal = s.Local, .DefaultGlobal = s.Global, .DefaultPublishers = s.Publishers});
+    TadvDebtAdviserOptionsTransferClass o;
+    SetStartSwitches(o, choices_.Read());
+    buffer_->SetOptions(o);
     if (AppInfo) buffer_->SaveOptions(*AppInfo);
 }
 
@@ -943,9 +943,7 @@ void TadvDebtAdviser::LoadOptionsToForm()
     if (AppInfo) buffer_->LoadOptions(*AppInfo);
     TadvDebtAdviserOptionsTransferClass o;
     buffer_->GetOptions(o);
-    choices_.Show(ConsistentStartSwitches({.LastCalc = o.DefaultLastenteredcalculation, .Defaults = o.DefaultDefaults,
-                                           .Local = o.DefaultLocal, .Global = o.DefaultGlobal,
-                                           .Publishers = o.DefaultPublishers}));
+    choices_.Show(StartSwitchesOf(o));
     choices_.Enable();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
+#include "shell/start_switches.h"
 #include "shell/report_classes.h"
 
 namespace {
@@ -40,15 +41,6 @@ bool StoredDebtOk(const TDebtAdviserDebt& d)
            d.MinimumPmtPrcnt >= 0 && d.MinimumPmtPrcnt <= 1 && d.CmpPYR <= 12 && d.PmtDueDay >= 0 &&
            d.PmtDueDay <= 31;
 }
-
-using SwitchMember = bool TadvDebtAdviserOptionsTransferClass::*;
-constexpr std::pair<const char*, SwitchMember> kSwitches[] = {
-    {"DefaultLastenteredcalculation", &TadvDebtAdviserOptionsTransferClass::DefaultLastenteredcalculation},
-    {"DefaultDefaults", &TadvDebtAdviserOptionsTransferClass::DefaultDefaults},
-    {"DefaultLocal", &TadvDebtAdviserOptionsTransferClass::DefaultLocal},
-    {"DefaultGlobal", &TadvDebtAdviserOptionsTransferClass::DefaultGlobal},
-    {"DefaultPublishers", &TadvDebtAdviserOptionsTransferClass::DefaultPublishers},
-};
 
 }  // namespace
 
@@ -195,14 +187,14 @@ void TbufDebtReduction::CopyDebtEntry(const TDebtAdviserWindowRecord& s, TDebtAd
 
 void TbufDebtReduction::SaveOptions(TAppInfoXML& store, const std::string& section) const
 {
-    for (const auto& [key, member] : kSwitches)
-        store.WriteBool(section, key, Options.*member);
+    WriteStartSwitches(store, section, StartSwitchesOf(Options));
 }
 
 void TbufDebtReduction::LoadOptions(TAppInfoXML& store, const std::string& section)
 {
-    for (const auto& [key, member] : kSwitches)
-        Options.*member = store.ReadBool(section, key, Options.*member);
+    TStartSwitches s = StartSwitchesOf(Options);
+    ReadStartSwitches(store, section, s);
+    SetStartSwitches(Options, s);
 }
 
 TLoanClass* TbufDebtReduction::GetDebt(int position)

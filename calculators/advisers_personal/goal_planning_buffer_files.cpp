@@ -9,6 +9,7 @@
 #include "documents/tlyra_xml_classes.h"
 #include "platform/calendar.h"
 #include "shell/app_info_xml.h"
+#include "shell/start_switches.h"
 
 namespace {
 
@@ -58,11 +59,6 @@ void SettingsFields(IO& io, TAdvGoalPlanningTransferClass& r)
 template <class IO>
 void OptionFields(IO& io, TadvGoalPlanningOptionsTransferRec& o)
 {
-    io.flag("DefaultLastenteredcalculation", o.DefaultLastenteredcalculation);
-    io.flag("DefaultDefaults", o.DefaultDefaults);
-    io.flag("DefaultLocal", o.DefaultLocal);
-    io.flag("DefaultGlobal", o.DefaultGlobal);
-    io.flag("DefaultPublishers", o.DefaultPublishers);
     io.index("DefaultcbxCmpWithdrawalXferIndex", o.DefaultcbxCmpWithdrawalXferIndex, 11);
     io.index("DefaultcbxDepositXferIndex", o.DefaultcbxDepositXferIndex, 11);
 }
@@ -198,6 +194,9 @@ void TbufGoalPlanning::LoadOptions(TAppInfoXML& store, const std::string& sectio
 {
     SettingsReader reader{store, section};
     OptionFields(reader, Options);
+    TStartSwitches s = StartSwitchesOf(Options);
+    ReadStartSwitches(store, section, s);
+    SetStartSwitches(Options, s);
 }
 
 void TbufGoalPlanning::SaveOptions(TAppInfoXML& store, const std::string& section) const
@@ -205,4 +204,5 @@ void TbufGoalPlanning::SaveOptions(TAppInfoXML& store, const std::string& sectio
     SettingsWriter writer{store, section};
     TadvGoalPlanningOptionsTransferRec options = Options;
     OptionFields(writer, options);
+    WriteStartSwitches(store, section, StartSwitchesOf(Options));
 }

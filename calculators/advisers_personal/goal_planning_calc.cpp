@@ -963,12 +963,7 @@ void TadvGoalPlanning::OptionsFromForm()
 {
     TadvGoalPlanningOptionsTransferRec o;
     buffer_->GetOptions(o);
-    const TStartSwitches s = opening_.Read();
-    o.DefaultLastenteredcalculation = s.LastCalc;
-    o.DefaultDefaults = s.Defaults;
-    o.DefaultLocal = s.Local;
-    o.DefaultGlobal = s.Global;
-    o.DefaultPublishers = s.Publishers;
+    SetStartSwitches(o, opening_.Read());
     o.DefaultcbxCmpWithdrawalXferIndex = cbxDefaultWithdrawal_->currentIndex();
     o.DefaultcbxDepositXferIndex = cbxDefaultDeposit_->currentIndex();
     buffer_->SetOptions(o);
@@ -979,8 +974,7 @@ void TadvGoalPlanning::OptionsFromForm()
 void TadvGoalPlanning::OptionsToForm()
 {
     const TadvGoalPlanningOptionsTransferRec& o = buffer_->Options;
-    opening_.Show({o.DefaultLastenteredcalculation, o.DefaultDefaults, o.DefaultLocal, o.DefaultGlobal,
-                   o.DefaultPublishers});
+    opening_.Show(StartSwitchesOf(o));
     cbxDefaultWithdrawal_->setCurrentIndex(o.DefaultcbxCmpWithdrawalXferIndex);
     cbxDefaultDeposit_->setCurrentIndex(o.DefaultcbxDepositXferIndex);
     UpdateOptionControls();

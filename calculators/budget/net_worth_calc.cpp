@@ -398,8 +398,7 @@ void TcalcNetWorth::InitInstance(const TInstanceArgs& args)
         // A document handed over by the main window opens whatever the start switches say.
         platform::ui::guarded(this, [&] { documents_->OpenFile(args.document); });
     } else if (o.DefaultLastenteredcalculation) {
-        documents_->OpenStartFile(QString(), TStartSwitches{o.DefaultLastenteredcalculation, o.DefaultDefaults,
-                                                            o.DefaultLocal, o.DefaultGlobal, o.DefaultPublishers});
+        documents_->OpenStartFile(QString(), StartSwitchesOf(o));
     }
     LoadPromptsPage();
     BufferToForm();
@@ -475,20 +474,14 @@ void TcalcNetWorth::LoadOptionsPage()
 {
     buffer_->ReadOptions();
     const TcalcNetWorOptionsTransferClass& o = buffer_->Options;
-    choices_.Show({o.DefaultLastenteredcalculation, o.DefaultDefaults, o.DefaultLocal, o.DefaultGlobal,
-                   o.DefaultPublishers});
+    choices_.Show(StartSwitchesOf(o));
     EnableOptionControls();
 }
 
 void TcalcNetWorth::SaveOptionsPage()
 {
     TcalcNetWorOptionsTransferClass o = buffer_->Options;
-    const TOpeningChoices::Flags f = choices_.Read();
-    o.DefaultLastenteredcalculation = f.LastCalc;
-    o.DefaultDefaults = f.Defaults;
-    o.DefaultLocal = f.Local;
-    o.DefaultGlobal = f.Global;
-    o.DefaultPublishers = f.Publishers;
+    SetStartSwitches(o, choices_.Read());
     buffer_->SetOptions(o);
     buffer_->WriteOptions();
 }

@@ -252,14 +252,9 @@ void TbufNetWorth::ReadOptions()
         return;
     Options.DefaultPromptFileText =
         ShortString(store_->ReadString(kSection, "DefaultPromptFileText", Options.DefaultPromptFileText), kTextWidth);
-    TStartSwitches s{Options.DefaultLastenteredcalculation, Options.DefaultDefaults, Options.DefaultLocal,
-                     Options.DefaultGlobal, Options.DefaultPublishers};
+    TStartSwitches s = StartSwitchesOf(Options);
     ReadStartSwitches(*store_, kSection, s);
-    Options.DefaultLastenteredcalculation = s.LastCalc;
-    Options.DefaultDefaults = s.Defaults;
-    Options.DefaultLocal = s.Local;
-    Options.DefaultGlobal = s.Global;
-    Options.DefaultPublishers = s.Publishers;
+    SetStartSwitches(Options, s);
 }
 
 void TbufNetWorth::WriteOptions()
@@ -267,9 +262,7 @@ void TbufNetWorth::WriteOptions()
     if (!store_)
         return;
     store_->WriteString(kSection, "DefaultPromptFileText", Options.DefaultPromptFileText);
-    WriteStartSwitches(*store_, kSection,
-                       TStartSwitches{Options.DefaultLastenteredcalculation, Options.DefaultDefaults,
-                                      Options.DefaultLocal, Options.DefaultGlobal, Options.DefaultPublishers});
+    WriteStartSwitches(*store_, kSection, StartSwitchesOf(Options));
 }
 
 void TbufNetWorth::Calculate()

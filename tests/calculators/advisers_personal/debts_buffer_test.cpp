@@ -775,7 +775,9 @@ TEST(DebtAdviserOptions, StartSwitchesLiveInTheAdvisersSection)
     {
         TAppInfoXML store(folder / "Tallyra.xml", folder);
         TbufDebtReduction buf(Date(2025, 1, 20));
+        // a choice the Options page can make: "Defaults", global
         buf.Options.DefaultLastenteredcalculation = false;
+        buf.Options.DefaultDefaults = true;
         buf.Options.DefaultGlobal = true;
         buf.SaveOptions(store);
     }

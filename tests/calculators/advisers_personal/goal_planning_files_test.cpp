@@ -141,7 +141,8 @@ TEST_F(GoalPlanningFiles, SettingsRoundTripEveryKey)
     p.cbxInvestUntilWithdrawalXferIndex = 0;
     p.cbxInvestUntilWithdrawalXferText = "No";
     buffer_.SetTransfer(p);
-    buffer_.Options.DefaultLocal = true;
+    buffer_.Options.DefaultLocal = true;  // local, not the publisher's, defaults
+    buffer_.Options.DefaultPublishers = false;
     buffer_.Options.DefaultcbxDepositXferIndex = 7;
     {
         TAppInfoXML store(settings, dir_);
