@@ -392,7 +392,8 @@ QWidget* TadvGoalPlanning::BuildSchedulePage()
     sgCF_->setHooks(gridHooks_.get());
     sgCF_->setShape(2, 6, 1, 0);
     sgCF_->setBodyRowHeight(22);
-    sgCF_->setColumnFractions({0.08, 0.13, 0.20, 0.19, 0.19, 0.21}, 22);
+    // wide enough for "Init/01" and a four-digit year at the window's default size
+    sgCF_->setColumnFractions({0.10, 0.15, 0.19, 0.18, 0.18, 0.20}, 22);
     platform::ui::GridOptions options;
     options.showSelection = false;
     options.userResize = true;
