@@ -17,7 +17,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "calculators/registry.h"
 #include "calculators/series/annuity_calc.h"
@@ -537,3 +539,25 @@ TEST_F(SeriesWindowsTest, GarbageSettingsOpenTheWindowsOnSoundValues)
 }
 
 }  // namespace
+
+// Print on the inputs page behaves alike in the three windows: the summary page goes to the printer, and
+// with no printer installed each asks where to save it as PDF instead.
+TEST_F(SeriesWindowsTest, PrintOnTheInputsPageAsksTheSameInEachWindow)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the page would be printed";
+    auto fv = open<TcalcFVSchd>();
+    auto annuity = open<TcalcAnnuity>();
+    auto pv = open<TcalcPVSeries>();
+    for (QWidget* w : std::initializer_list<QWidget*>{fv.get(), annuity.get(), pv.get()}) {
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        click(w, "btnPrint");
+        EXPECT_EQ(asked, "No printer is installed: save as PDF") << w->objectName().toStdString();
+    }
+}
