@@ -430,3 +430,25 @@ TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
 }
 
 }  // namespace
+
+// Moving through a rate change's cells with the keys opens no dialog: only choosing the event asks for it.
+TEST_F(QLedgerGridTest, TabFromARateChangesDateOpensNoDialog)
+{
+    TcalcQLedger* w = openFourLines();
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            }
+        });
+        press(w, 3, colDate, key);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        EXPECT_EQ(w->Grid()->currentRowIndex(), 3);
+        EXPECT_EQ(w->Grid()->currentColIndex(), colAmount);
+    }
+    EXPECT_DOUBLE_EQ(w->Document().GetLine(3)->Amount, 9.25);
+    delete w;
+}
