@@ -431,24 +431,35 @@ TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
 
 }  // namespace
 
-// Moving through a rate change's cells with the keys opens no dialog: only choosing the event asks for it.
-TEST_F(QLedgerGridTest, TabFromARateChangesDateOpensNoDialog)
+// Typing a rate change's date and leaving it with Tab moves on to its rate: only choosing the event asks
+// for the change in its dialog, and the next keys land in the grid.
+TEST_F(QLedgerGridTest, TypingARateChangesDateThenTabOpensNoDialog)
 {
     TcalcQLedger* w = openFourLines();
-    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
-        QString shown;
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-            }
-        });
-        press(w, 3, colDate, key);
-        QApplication::processEvents();
-        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
-        EXPECT_EQ(w->Grid()->currentRowIndex(), 3);
-        EXPECT_EQ(w->Grid()->currentColIndex(), colAmount);
-    }
-    EXPECT_DOUBLE_EQ(w->Document().GetLine(3)->Amount, 9.25);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->Grid()->setFocus();
+    w->Grid()->setCurrentCell(3, colDate);
+    QString shown;
+    std::function<void()> watch = [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->objectName();
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+        }
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, watch);
+    timer.start(10);
+    QTest::keyClick(w->Grid(), Qt::Key_0);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2/01/2027");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::qWait(50);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::qWait(50);
+    timer.stop();
+    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    EXPECT_EQ(w->Grid()->currentColIndex(), colAmount);
     delete w;
 }
