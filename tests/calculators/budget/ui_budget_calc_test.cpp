@@ -278,6 +278,7 @@ TEST_F(BudgetWindowTest, ThePrintDialogRefusesARangeThatIsNoMonths)
     dialog.SettingsSection = "Budget1";
     dialog.show();
     QApplication::processEvents();
+    shot(&dialog, "budget-print-dialog.png");
     // Opens as stored.
     EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbRange")->isChecked());
     EXPECT_EQ(value(&dialog, "oedFrom"), 3);
@@ -312,6 +313,9 @@ TEST_F(BudgetWindowTest, TheInitialCashDialogKeepsItsAmountOnlyOnOK)
     TfrmInitialCash dialog;
     dialog.SetInitialCash(2000);
     EXPECT_EQ(dialog.GetInitialCash(), 2000);
+    dialog.show();
+    QApplication::processEvents();
+    shot(&dialog, "budget-initial-cash.png");
     int changes = 0;
     QObject::connect(dialog.Edit(), &TEzNumEd::OnChange, [&] { ++changes; });
     dialog.SetInitialCash(2000);
