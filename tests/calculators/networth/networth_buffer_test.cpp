@@ -484,7 +484,8 @@ TEST_F(NetWorth, StatementPagesColumnsAndLines)
     // At 12 points the columns are 2.5 inches wide.
     b.PrintAccountInfo = true;
     s.FontSize = 12;
-    const PageItem* block = findStart(b.Statement(s), "Prepared For:     ");
+    const auto statement = b.Statement(s);  // the found item points into it
+    const PageItem* block = findStart(statement, "Prepared For:     ");
     ASSERT_TRUE(block);
     EXPECT_NEAR(block->x, 1.75 + 0.02, 1e-9);
 }
