@@ -629,10 +629,9 @@ bool TadvGoalPlanning::LoadDocument(const std::string& path)
 
 void TadvGoalPlanning::closeEvent(QCloseEvent* event)
 {
-    bool close = false;
-    platform::ui::guarded(this, [&] {
-        if (!documents_->QueryClose())
-            return;
+    // What cannot be stored is told (the settings, the autosave document), and the window closes all the
+    // same: only Cancel at the save question keeps it.
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         platform::ui::BusyCursor busy;
         if (pages_->currentIndex() == pgOptions)
             OptionsFromForm();
@@ -640,15 +639,11 @@ void TadvGoalPlanning::closeEvent(QCloseEvent* event)
             FormToBuffer();
             if (AppInfo)
                 buffer_->SaveSettings(*AppInfo, kGoalPlanningSection);
-            documents_->SaveAutosave();  // a failure is reported; the window closes all the same
+            documents_->SaveAutosave();
         }
-        close = true;
     });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    last_.Withdraw();
+    if (!close)
+        return event->ignore();
     TCalculatorWindow::closeEvent(event);
 }
 

@@ -295,3 +295,48 @@ TEST_F(GoalPlanningWindow, ResetToDefaultSize)
 }
 
 }  // namespace
+
+namespace {
+
+// Closing with a changed plan asks first: Cancel keeps the window and its plan, No closes it.
+TEST_F(GoalPlanningWindow, ClosingAChangedPlanAsksFirst)
+{
+    QPointer<TadvGoalPlanning> w = Open();
+    click(w, "btnNext");
+    click(w, "btnNext");
+    EnterPlanP(w);
+    click(w, "btnNext");
+    ASSERT_TRUE(w->Documents().State().Modified());
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Do you want to save changes?");
+    EXPECT_NEAR(static_cast<double>(value(w, "oedPeriodicDepositAmt")), 671.83, 0.005);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+}
+
+// An autosave that cannot be written is reported, and the window still closes.
+TEST_F(GoalPlanningWindow, AnUnwritableAutosaveIsToldAndTheWindowCloses)
+{
+    fs::create_directories(folder / "Last.glp");  // a folder where the autosave document would go
+    QPointer<TadvGoalPlanning> w = Open();
+    click(w, "btnNext");
+    click(w, "btnNext");
+    EnterPlanP(w);
+    click(w, "btnNext");
+    w->Documents().State().SetModified(false);
+    messages.clear();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Last.glp")) << messages[0].toStdString();  // names what was not written
+}
+
+}  // namespace
