@@ -106,7 +106,18 @@ TEST_F(GoalPlanningFiles, RefusedDocumentsChangeNothing)
     const int shownRows = shown.ScheduleRowCount();
     ASSERT_GT(shownRows, buffer_.ScheduleRowCount());
     account_.FName = "Kept";
+    // 100,000 rows: the first row over and over, far more than any plan holds.
+    const std::string huge = [&] {
+        const auto from = text.find("<Flow>"), to = text.find("</Flow>", from) + 7;
+        std::string rows;
+        for (int i = 0; i < 100000; ++i)
+            rows.append(text, from, to - from);
+        const std::string name = Path("huge.glp");
+        std::ofstream(name) << text.substr(0, from) << rows << text.substr(to);
+        return name;
+    }();
     const std::string cases[] = {
+        huge,
         variant("MajorVersion=\"1\"", "MajorVersion=\"2\""),
         variant("<cbxDepositXferIndex>5</cbxDepositXferIndex>", "<cbxDepositXferIndex>40</cbxDepositXferIndex>"),
         variant("<oedDepositsStartOnDateValue>", "<oedDepositsStartOnDateValue>01/01/1066 "),
