@@ -1,14 +1,18 @@
-// The loan comparison and refinance windows offscreen: Calc with the Results page shown.
+// The adviser windows offscreen: the loan comparison and refinance Calc with the Results page shown; the goal
+// planning Calc with its schedule grid filled, a year tab chosen, and the charts of a plan of 60 plan years.
 #include <memory>
 
 #include <QApplication>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 
+#include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/loan_compare_calc.h"
 #include "calculators/advisers_property/refinance_calc.h"
 #include "core/common_types.h"
+#include "platform/widgets/year_tabs.h"
 #include "shell/ez_num_ed.h"
+#include "tests/calculators/advisers_personal/goal_plans.h"
 
 namespace {
 
@@ -50,5 +54,68 @@ void BM_RefinanceWindowCalc(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefinanceWindowCalc)->Unit(benchmark::kMillisecond);
+
+// Plan P with the investment the unknown, shown in a goal planning window.
+std::unique_ptr<TadvGoalPlanning> GoalWindow(const TAdvGoalPlanningTransferClass& plan)
+{
+    auto w = Open<TadvGoalPlanning>({});
+    w->Buffer().SetTransfer(plan);
+    w->BufferToForm();
+    return w;
+}
+
+TAdvGoalPlanningTransferClass PlanToSolve()
+{
+    TAdvGoalPlanningTransferClass p = PlanP();
+    p.oedPeriodicDepositAmtValue = 0;
+    return p;
+}
+
+void BM_GoalWindowCalcWithGrid(benchmark::State& state)
+{
+    auto w = GoalWindow(PlanToSolve());
+    auto* pages = w->findChild<QTabWidget*>("PageControl1");
+    for (auto _ : state) {
+        pages->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
+        w->FormToBuffer();
+        w->Buffer().Plan.oedPeriodicDepositAmtValue = 0;  // solved again each time
+        w->BufferToForm();
+        w->btnNextClick();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GoalWindowCalcWithGrid)->Unit(benchmark::kMillisecond);
+
+void BM_GoalYearTabSwitch(benchmark::State& state)
+{
+    auto w = GoalWindow(PlanToSolve());
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
+    w->btnNextClick();
+    int tab = 1;
+    for (auto _ : state) {
+        w->YearsChange(tab);
+        tab = tab == 1 ? 2 : 1;
+    }
+}
+BENCHMARK(BM_GoalYearTabSwitch)->Unit(benchmark::kMillisecond);
+
+// 30 years of investing, then 30 years of withdrawals: 60 plan years and "All".
+void BM_GoalChartsSixtyTabs(benchmark::State& state)
+{
+    TAdvGoalPlanningTransferClass plan = PlanToSolve();
+    plan.oedWithdrawalStartDateValue = plan.oedDepositsStartOnDateValue + 30 * 365.25;
+    plan.oedNumberofWithdrawalsValue = 360;
+    auto w = GoalWindow(plan);
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
+    w->btnNextClick();
+    state.counters["tabs"] = w->findChild<platform::ui::YearTabs*>("Years")->count();
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TadvGoalPlanning::pgCharts);
+    QWidget* shown = w->findChild<QWidget*>("pgCharts");
+    for (auto _ : state) {
+        w->DrawCharts();
+        benchmark::DoNotOptimize(shown->grab());  // the points and the page painted
+    }
+}
+BENCHMARK(BM_GoalChartsSixtyTabs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -285,6 +285,13 @@ TEST_F(GoalPlanningWindow, ResetToDefaultSize)
 {
     QPointer<TadvGoalPlanning> w = Open();
     w->resize(900, 700);
+    click(w, "btnNext");
+    click(w, "btnNext");
+    EnterPlanP(w);
+    click(w, "btnNext");
+    QApplication::processEvents();
+    shot(w, "goal-schedule-900x700.png");
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
     w->findChild<QAction*>("mnuResettodefaultsize")->trigger();
     EXPECT_EQ(w->size(), QSize(671, 511));
     shot(w, "goal-assumptions.png");
