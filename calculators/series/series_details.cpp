@@ -8,6 +8,15 @@
 
 namespace {
 
+// The label a line keeps: what was typed, cut to its field, or the line's own when the period was cleared
+// (a document cannot hold a line without one, and would not open again).
+std::string PeriodLabel(const std::string& typed, const std::string& kept)
+{
+    if (typed.find_first_not_of(" \t") == std::string::npos)
+        return kept;
+    return typed.substr(0, 7);
+}
+
 constexpr double kRateChangeThreshold = 0.0001;
 
 TDateTime Day(TDateTime d) { return std::floor(d); }
@@ -157,7 +166,7 @@ void TbufFVCFDetail::StoreRow()
     auto& l = static_cast<TTaxTransactionClass&>(Line(current_));
     l.Date = Day(Record.Date);
     l.Advance = Record.Amount;
-    l.PmtNoYr = Record.Period.substr(0, 7);
+    l.PmtNoYr = PeriodLabel(Record.Period, l.PmtNoYr);
     l.InterestAccrued = Record.Interest;
     l.TotalAdvances = static_cast<double>(Record.RunningAmount);
     l.TotalInterest = static_cast<double>(Record.RunningInterest);
@@ -204,7 +213,7 @@ void TbufAnnuityCFDetail::StoreRow()
     TTransactionClass& l = Line(current_);
     l.Date = Day(Record.Date);
     l.Payment = Record.Withdrawal;
-    l.PmtNoYr = Record.Period.substr(0, 7);
+    l.PmtNoYr = PeriodLabel(Record.Period, l.PmtNoYr);
     if (l.Kind == ckRateChange) l.AnnualRate = Record.Rate;
     l.TotalPayments = static_cast<double>(Record.RunningWithdrawal);
     l.TotalInterest = static_cast<double>(Record.RunningInterest);
@@ -258,7 +267,7 @@ void TbufPVCFDetail::StoreRow()
     TTransactionClass& l = Line(current_);
     l.Date = Day(Record.Date);
     l.Advance = Record.Amount;
-    l.PmtNoYr = Record.Period.substr(0, 7);
+    l.PmtNoYr = PeriodLabel(Record.Period, l.PmtNoYr);
 }
 
 void TbufPVCFDetail::CopyBack()

@@ -1,5 +1,9 @@
 // The period detail logic of the three series calculators: a copy of the window's lines edited, moved
 // through and handed back only on OK.
+#include <filesystem>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "calculators/series/schedule_buffers.h"
@@ -179,4 +183,25 @@ TEST(SeriesDetails, PresentValueLinesShowTheirOwnValueAndOKKeepsTheLines)
     EXPECT_EQ(pv.LineAt(1), first);
     EXPECT_NEAR(static_cast<double>(pv.LineAt(13)->Advance), 500, 1e-9);
     EXPECT_EQ(pv.LineAt(13)->Date, D(2025, 1, 20));
+}
+
+// A period cleared in the dialog keeps the line's label: a document of lines without one would not open
+// again.
+TEST(SeriesDetails, AClearedPeriodKeepsTheLabelAndTheDocumentReopens)
+{
+    FVFixture f(12);
+    const std::string label = f.buf.LineAt(3)->PmtNoYr;
+    ASSERT_FALSE(label.empty());
+    TbufFVCFDetail d;
+    d.SetUp(f.Lines(), 2, 12);
+    d.Record.Period = " ";
+    d.Leave();
+    d.CopyBack();
+    EXPECT_EQ(f.buf.LineAt(3)->PmtNoYr, label);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tallyra-details-" + std::to_string(::getpid()) + ".fv");
+    f.buf.SaveFile(file.string());
+    TbufFV reread;
+    EXPECT_TRUE(reread.LoadFile(file.string()));
+    std::filesystem::remove(file);
 }
