@@ -95,12 +95,17 @@ namespace {
 class LeaveFilter : public QObject {
 public:
     LeaveFilter(QWidget* window, QWidget* field, std::function<bool()> fn)
-        : QObject(field), window_(window), field_(field), fn_(std::move(fn))
+        : QObject(field), window_(window), field_(field), fn_(std::move(fn)),
+          kind_(window ? window->metaObject() : nullptr)
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != field_ || event->type() != QEvent::FocusOut || busy_)
+            return false;
+        // A window being destroyed loses its focus as it hides, when the part of it that the handler uses
+        // is already gone: it is then no longer of the kind that set the handler.
+        if (kind_ && !window_->metaObject()->inherits(kind_))
             return false;
         // The message box the check may show takes the focus too: that is no second leave.
         busy_ = true;
@@ -116,6 +121,7 @@ private:
     QWidget* window_;
     QWidget* field_;
     std::function<bool()> fn_;
+    const QMetaObject* kind_;
     bool busy_ = false;
 };
 }  // namespace
