@@ -92,6 +92,25 @@ TEST_F(SeriesFiles, AnOlderRecordWithoutLineLabelsSavesAFileThatOpens)
     EXPECT_TRUE(again.LoadFile(path("again.pvs")));
 }
 
+// A record the calculator cannot compute from: the failed Calc leaves its lines, and what it saves then
+// opens again (a fuzz finding: the saved line had lost its label).
+TEST_F(SeriesFiles, AnOlderRecordThatFailsItsCalcStillSavesAFileThatOpens)
+{
+    TbufPVSeries pv;
+    ASSERT_TRUE(pv.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/calculated-unlabelled.pvs"));
+    for (int i = 1; i <= pv.LineCount(); ++i)
+        EXPECT_FALSE(pv.LineAt(i)->PmtNoYr.empty()) << "line " << i << " after opening";
+    try {
+        pv.Calculate();
+    } catch (const std::exception&) {
+    }
+    for (int i = 1; i <= pv.LineCount(); ++i)
+        EXPECT_FALSE(pv.LineAt(i)->PmtNoYr.empty()) << "line " << i << " after Calc";
+    pv.SaveFile(path("again.pvs"));
+    TbufPVSeries again;
+    EXPECT_TRUE(again.LoadFile(path("again.pvs")));
+}
+
 // A listed document stays where it is, a fifth drops the oldest, letter case makes two entries, and the
 // autosave document never enters.
 TEST_F(SeriesFiles, RecentFileRules)
