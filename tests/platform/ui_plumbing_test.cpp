@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -247,6 +248,34 @@ TEST_F(PlumbingTest, KeyPreviewSeesKeysFirstAndEnterMovesOn)
     QTest::keyClick(notes, Qt::Key_Return);  // a multi-line edit keeps its Enter
     EXPECT_TRUE(notes->hasFocus());
     EXPECT_EQ(notes->toPlainText(), "\n");
+}
+
+// A window that is being destroyed hides and loses its focus after its own members are gone: a leave
+// handler run then would read them.
+TEST_F(PlumbingTest, LeaveHandlerRunsOnLeavingButNotWhileItsWindowIsDestroyed)
+{
+    auto* window = new QMainWindow;
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    auto* amount = new QLineEdit(central);
+    auto* other = new QLineEdit(central);
+    layout->addWidget(amount);
+    layout->addWidget(other);
+    int runs = 0;
+    onLeave(window, amount, [&] {
+        ++runs;
+        return false;
+    });
+    window->show();
+    QApplication::setActiveWindow(window);
+    amount->setFocus();
+    other->setFocus();
+    EXPECT_EQ(runs, 1);
+    amount->setFocus();
+    ASSERT_TRUE(amount->hasFocus());
+    delete window;
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(PlumbingTest, YearTabsShowTwoDigitsAndWrapWithCtrlPage)
