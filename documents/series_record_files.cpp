@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -22,14 +21,6 @@ constexpr std::size_t kLabelWidth = 7;
 
 template <class Row>
 using RowBuffer = std::vector<std::unique_ptr<Row>>;
-
-// A line's label as a document can hold it: control bytes in a record's label are no text, and a document
-// drops them when it is written, so a label of nothing else must count as missing when the file is read.
-std::string labelText(std::string label)
-{
-    std::erase_if(label, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    return label;
-}
 
 // Reads the file, checks its signature and version, and hands the bytes to `read`, which fills copies;
 // any field outside the bytes ends the load with false.
@@ -58,7 +49,7 @@ bool readRows(const legacy::Bytes& b, std::size_t first, std::int64_t count, std
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t at = first + size * static_cast<std::size_t>(i);
         auto row = std::make_unique<Row>();
-        row->PmtNoYr = labelText(b.shortString(at, kLabelWidth));
+        row->PmtNoYr = b.shortString(at, kLabelWidth);
         row->Date = b.stDate(at + 8);
         row->PeriodEndDate = row->Date;
         fill(b, at, *row);

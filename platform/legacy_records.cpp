@@ -104,8 +104,9 @@ std::string Bytes::shortString(std::size_t off, std::size_t capacity) const
 {
     need(off, capacity + 1);
     const std::size_t len = std::min<std::size_t>(data_[off], capacity);
-    return platform::text::cp1252ToUtf8(
-        std::string_view(reinterpret_cast<const char*>(data_.data() + off + 1), len));
+    std::string raw(reinterpret_cast<const char*>(data_.data() + off + 1), len);
+    std::erase_if(raw, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return platform::text::cp1252ToUtf8(raw);
 }
 
 TDateTime Bytes::stDate(std::size_t off) const

@@ -265,6 +265,9 @@ bool TbufFlexAmort::LoadLegacy(const std::string& fileName)
             r->Date = b.stDate(o + 4);
             r->RowIndex = b.i16(o + 8);
             r->PmtNoYr = b.shortString(o + 12, 7);
+            // A document requires every row's label: a record row without one is named by its place.
+            if (r->PmtNoYr.empty())
+                r->PmtNoYr = i == 0 ? std::string("Init/1") : std::to_string(i);
             r->Payment = static_cast<long double>(b.f64(o + 40)) + b.f64(o + 56);
             r->Advance = b.f64(o + 64);
             r->Principal = b.f64(o + 72);

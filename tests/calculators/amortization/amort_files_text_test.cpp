@@ -11,6 +11,7 @@
 #include "calculators/amortization/amort_adjustments.h"
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/date_math.h"
+#include "documents/document_fields.h"
 #include "core/masks_unit.h"
 #include "platform/legacy_records.h"
 #include "platform/report/prepared_report.h"
@@ -161,6 +162,21 @@ TEST_F(AmortFilesTest, BadFilesLoadNothing)
         EXPECT_EQ(buf.ClipboardText(), before) << c.what;
     }
     EXPECT_FALSE(buf.LoadFile((dir_ / "missing.amo").string()));
+}
+
+// An older record the calculator cannot compute from: what it saves after the failed Calc opens again
+// (a fuzz finding: its own reader refused the saved document).
+TEST_F(AmortFilesTest, AnOlderRecordThatFailsItsCalcStillSavesAFileThatOpens)
+{
+    ASSERT_TRUE(buf.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/calculated-refused.amo"));
+    try {
+        buf.Calculate();
+    } catch (const std::exception&) {
+    }
+    const fs::path again = dir_ / "again.amo";
+    ASSERT_TRUE(buf.SaveFile(again.string()));
+    TbufFlexAmort reopened{[] { return D(2007, 4, 1); }};
+    EXPECT_TRUE(reopened.LoadFile(again.string())) << docfields::RefusedElement();
 }
 
 TEST_F(AmortFilesTest, RecentFileWrittenOnlyWhenChanged)
