@@ -7,6 +7,7 @@
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "core/common_types.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/finite.h"
 #include "platform/legacy_records.h"
 #include "shell/app_info_xml.h"
 
@@ -286,6 +287,15 @@ bool TbufFlexAmort::LoadLegacy(const std::string& fileName)
             r->Kind = ckPayment;
             r->UnknownRow = 0;
             r->AmountGiven = 0;
+        }
+        // A NaN or an infinity read from a row's bytes could be neither computed with nor saved in a
+        // document that opens again.
+        for (int32_t i = 0; i < count; ++i) {
+            const TTransactionClass& r = *rows[i];
+            if (!platform::allFinite(r.Payment, r.Advance, r.Principal, r.InterestAccrued, r.Balance, r.AnnualRate,
+                                     r.Extra1, r.PeriodicRate, r.DailyRate, r.TotalPayments, r.TotalPrincipal,
+                                     r.TotalInterest))
+                return false;
         }
         if (count > 0) (*rows[0]).Kind = ckLoan;
         if (!ApplyLoanRec(l)) return false;

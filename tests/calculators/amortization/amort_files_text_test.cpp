@@ -164,19 +164,24 @@ TEST_F(AmortFilesTest, BadFilesLoadNothing)
     EXPECT_FALSE(buf.LoadFile((dir_ / "missing.amo").string()));
 }
 
-// An older record the calculator cannot compute from: what it saves after the failed Calc opens again
-// (a fuzz finding: its own reader refused the saved document).
-TEST_F(AmortFilesTest, AnOlderRecordThatFailsItsCalcStillSavesAFileThatOpens)
+// Older records found by fuzzing: one the calculator cannot compute from saves, after the failed Calc, a
+// document that opens again (its own reader refused it); one whose row holds a NaN is refused.
+TEST_F(AmortFilesTest, AnOlderRecordSavesAFileThatOpensOrIsRefused)
 {
-    ASSERT_TRUE(buf.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/calculated-refused.amo"));
+    TbufFlexAmort loaded{[] { return D(2007, 4, 1); }};
+    ASSERT_TRUE(loaded.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/calculated-refused.amo"));
     try {
-        buf.Calculate();
+        loaded.Calculate();
     } catch (const std::exception&) {
     }
     const fs::path again = dir_ / "again.amo";
-    ASSERT_TRUE(buf.SaveFile(again.string()));
+    ASSERT_TRUE(loaded.SaveFile(again.string()));
     TbufFlexAmort reopened{[] { return D(2007, 4, 1); }};
     EXPECT_TRUE(reopened.LoadFile(again.string())) << docfields::RefusedElement();
+
+    const std::string before = reopened.ClipboardText();
+    EXPECT_FALSE(reopened.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/nan-row.amo"));
+    EXPECT_EQ(reopened.ClipboardText(), before);
 }
 
 TEST_F(AmortFilesTest, RecentFileWrittenOnlyWhenChanged)
