@@ -12,12 +12,12 @@
 
 #include "calculators/advisers_property/rental_calc.h"
 #include "platform/legacy_records.h"
-#include "platform/report/report_export.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/accnt_form.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -54,19 +54,28 @@ protected:
         date(w, "oedSaleDate", QDate(2022, 12, 15));
     }
     static platform::ui::StringGrid* grid(QWidget* w) { return w->findChild<platform::ui::StringGrid*>("sgCF"); }
+    // Print from the preview through Qt's PDF printer, read back: the report's text, page by page.
     std::string report(TcalcRentalAnalysis* w, bool confirmAccount)
     {
-        std::string seen;
-        WhenModal<TfrmAccountInfo>([&seen, confirmAccount](TfrmAccountInfo& a) {
-            WhenModal<platform::report::ReportPreview>([&seen](platform::report::ReportPreview& p) {
-                seen = platform::report::textOf(p.pane()->report());
+        const std::filesystem::path pdf = folder / "printed.pdf";
+        std::filesystem::remove(pdf);
+        platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+        WhenModal<TfrmAccountInfo>([confirmAccount](TfrmAccountInfo& a) {
+            WhenModal<platform::report::ReportPreview>([confirmAccount](platform::report::ReportPreview& p) {
+                p.btnPrintClick();
+                if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+                    platform::report::exportImages(p.pane()->report(), QString::fromUtf8(dir) + "/rental-report" +
+                                                                          (confirmAccount ? "-for" : "") + ".png");
                 p.reject();
             });
             if (confirmAccount) a.findChild<QPushButton*>("btnOK")->click();
             else a.reject();
         });
         w->btnPrintClick();
-        return seen;
+        platform::report::setPdfPrinter({});
+        std::string all;
+        for (const pdf_text::Page& page : pdf_text::Read(pdf.string())) all += page.text();
+        return all;
     }
     std::string dataFile(const char* name) const { return (folder / "Data" / name).string(); }
 
@@ -94,6 +103,11 @@ TEST_F(RentalWindow, CalcFillsTheScheduleGrid)
     EXPECT_EQ(g->cell(3, 2), "131,000");
     EXPECT_EQ(g->cell(3, 6), "55,000");
     shot(w, "rental_schedule.png");
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "rental_schedule_wide.png");
+    w->ShowPage(TcalcRentalAnalysis::pgOptions);
+    shot(w, "rental_options.png");
 }
 
 TEST_F(RentalWindow, CalcChecksMendTheNamedInput)
@@ -179,7 +193,8 @@ TEST_F(RentalWindow, CopyAndPrintOfTheScheduleFollowTheInputsShown)
     AccountInfo().LName = "Carter";
     w->ShowPage(TcalcRentalAnalysis::pgOptions);
     const std::string cancelled = report(w, false);
-    EXPECT_NE(cancelled.find("($76,000)"), std::string::npos);
+    EXPECT_NE(cancelled.find("($76,000)"), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("$24,000"), std::string::npos);
     EXPECT_EQ(cancelled.find("Ann Carter"), std::string::npos);
     const std::string confirmed = report(w, true);
     EXPECT_NE(confirmed.find("Prepared For:  Ann Carter"), std::string::npos);
