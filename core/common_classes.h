@@ -307,4 +307,14 @@ struct TcalcNetWorOptionsTransferClass {
     std::string DefaultPromptFileText;                     // at most 255: a prompt file loaded at start
     bool operator==(const TcalcNetWorOptionsTransferClass&) const = default;
 };
-struct TcalcRentalAnalysisOptionsTransferClass {};
+// The rental income analysis' start switches (named as their settings keys) and its local defaults.
+struct TcalcRentalAnalysisOptionsTransferClass {
+    std::int32_t DefaultPmtMthd = 0;    // index into PaymentTypeNames, both mortgages
+    std::int32_t DefaultTaxEffect = 0;  // index into TaxTreatmentNames
+    bool DefaultLocal = false;
+    bool DefaultGlobal = false;
+    bool DefaultPublishers = true;
+    bool DefaultLastenteredcalculation = true;
+    bool DefaultDefaults = false;
+    bool operator==(const TcalcRentalAnalysisOptionsTransferClass&) const = default;
+};

@@ -1,0 +1,625 @@
+#include "calculators/advisers_property/rental_calc.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QAction>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "calculators/amortization/amort_ui_helpers.h"
+#include "core/common_types_texts.h"
+#include "core/masks_unit.h"
+#include "platform/intl.h"
+#include "platform/text_format.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_control.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/report_view.h"
+#include "platform/widgets/string_grid.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/accnt_form.h"
+#include "shell/app_info_xml.h"
+#include "shell/common_text_ui.h"
+#include "shell/ez_num_ed.h"
+#include "shell/window_utils_widgets.h"
+
+using platform::ui::q;
+using platform::ui::qtr;
+
+namespace rental_calc {
+
+namespace {
+
+constexpr const char* kSection = TbufRentalAnalysis::kSection;
+constexpr int kHelpTopic = 258, kOptionsHelp = 301;
+
+// Each input's control: its name, help context and, for numbers, digits and decimals.
+struct Control {
+    const char* name;
+    int help;
+    int digits = 0, decimals = 0;
+};
+const Control kControls[kRentalInputCount] = {
+    {"oedPrice", 246, 9, 2},
+    {"oedBusinessUse", 194, 3, 0},
+    {"oedFV", 49, 9, 2},
+    {"oedAnnualAppreciation", 278, 2, 4},
+    {"oedPV1", 247, 9, 2},
+    {"oedRate1", 248, 2, 4},
+    {"oedNumPmts1", 281, 3, 0},
+    {"cbxPmtMthd1", 25},
+    {"oedPoints1", 283, 2, 4},
+    {"oedTaxBracket", 284, 2, 4},
+    {"oedMonthlyExpenses", 286, 9, 2},
+    {"oedAnnualExpenseIncrease", 288, 2, 4},
+    {"oedInitialRepairs", 290, 9, 2},
+    {"oedPropTaxes", 265, 9, 2},
+    {"oedAnnualPropTaxInc", 266, 2, 4},
+    {"oedClosingDate", 275},
+    {"oedUsefulLife", 276, 2, 1},
+    {"oedSaleDate", 277},
+    {"oedSellingCosts", 279, 2, 4},
+    {"oedPV2", 251, 9, 2},
+    {"oedRate2", 250, 2, 4},
+    {"oedNumPmts2", 281, 3, 0},
+    {"cbxPmtMthd2", 25},
+    {"oedPoints2", 283, 2, 4},
+    {"oedAllowableLosses", 285, 9, 2},
+    {"oedMonthlyRents", 287, 9, 2},
+    {"oedAnnualRentInc", 289, 2, 4},
+    {"oedOccupancyRate", 291, 3, 0},
+    {"oedDepreciationBasis", 292, 9, 2},
+    {"cbxTaxEffect", 274},
+};
+
+const char* const kTabs[TcalcRentalAnalysis::kPageCount] = {N_("Inputs"), N_("Schedule"), N_("Options")};
+const char* const kPageNames[TcalcRentalAnalysis::kPageCount] = {"pgInputs", "pgSchedule", "pgOptions"};
+
+constexpr int kGridColumns = 7;
+const char* const kHeaders[kGridColumns] = {N_("Year"),           N_("# of Mos."),           N_("Actual Cash In"),
+                                            N_("Actual Cash Out"), N_("Net Tax Effect"),     N_("After Tax Cash Flow"),
+                                            N_("Cumulative Cash Flow")};
+
+// Year and months centred, the amounts on the right, the headings centred; nothing is edited.
+class TScheduleGridHooks : public platform::ui::GridHooks {
+public:
+    Qt::Alignment align(int r, int c) override
+    {
+        return (r == 0 || c < 2 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
+    }
+    bool editable(int, int) override { return false; }
+};
+
+// A heading on two lines, so that the columns keep their shares of the grid: the line breaks after this many
+// words.
+const int kHeadingWords[kGridColumns] = {1, 2, 1, 1, 2, 2, 1};
+QString Heading(int column)
+{
+    QStringList words = qtr(kHeaders[column]).split(' ');
+    const int first = std::min<int>(kHeadingWords[column], static_cast<int>(words.size()));
+    return QStringList(words.mid(0, first)).join(' ') + '\n' + QStringList(words.mid(first)).join(' ');
+}
+
+QString AmountCell(double v) { return q(platform::text::formatFloat("#,##0", v)); }
+
+}  // namespace
+
+TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
+    : TCalculatorWindow(owner, qtr("Rental Income Analysis") + ' ' + qtr("Calculator"), kSection, kSection,
+                        QSize(648, 578)),
+      buffer_(std::make_unique<TbufRentalAnalysis>())
+{
+    setObjectName(QStringLiteral("TcalcRentalAnalysis"));
+    buffer_->SetTitle(Caption().toStdString());
+    pages_ = new platform::ui::PageControl;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(BuildInputsPage(), qtr(kTabs[pgInputs]));
+    pages_->addTab(BuildSchedulePage(), qtr(kTabs[pgSchedule]));
+    pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
+    for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
+    pages_->arrived = [this](int page) { PageArrived(page); };
+    pages_->leaving = [this](int from, int) {
+        if (from == pgOptions) OptionsFromForm();
+        return true;
+    };
+
+    auto* central = new QWidget;
+    auto* box = new QVBoxLayout(central);
+    box->addWidget(pages_, 1);
+    auto* row = new QHBoxLayout;
+    btnCalc_ = AddCommandButton(row, this, "btnCalc", qtr("&Calc"), qtr("Calculate [Alt][C]"), 118,
+                                [this] { btnCalcClick(); });
+    AddCommandButton(row, this, "btnSave", qtr("&Save"), qtr("Save data [Alt][S]"), 388,
+                     [this] {
+                         // As File, Save: the account dialog first.
+                         if (auto* save = findChild<QAction*>(QStringLiteral("mnuSave"))) save->trigger();
+                     });
+    AddCommandButton(row, this, "btnOpen", qtr("&Open"), qtr("Load data from disk [Alt][L]"), 358,
+                     [this] { documents_->OpenWithDialog(); });
+    row->addStretch(1);
+    AddCommandRow(row, this,
+                  {.copy = [this] { btnCopyClick(); },
+                   .print = [this] { btnPrintClick(); },
+                   .reset = [this] { btnResetClick(); },
+                   .undo = [this] { btnUndoClick(); },
+                   .help = [this] {
+                       platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp
+                                                                                                    : kHelpTopic);
+                   }});
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* b = row->itemAt(i)->widget()) b->setMaximumWidth(62);
+    row->setSpacing(4);
+    if (auto* print = findChild<QPushButton*>(QStringLiteral("btnPrint"))) print->setToolTip(qtr("Print schedule [Ctrl][P]"));
+    box->addLayout(row);
+    setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { FormToRecord(); };
+    hooks.save = [this](const std::string& path) {
+        buffer_->SaveToFile(path);
+        return true;
+    };
+    hooks.load = [this](const std::string& path) {
+        if (!buffer_->LoadFromFile(path)) return false;
+        RecordToForm();
+        FillScheduleGrid();
+        return true;
+    };
+    hooks.saveQuestion = qtr("The schedule has been modified") + '\n' + qtr("Do you want to save it?") + '\n';
+    documents_ = new TDocumentCommands(this, {"rnt", _("Rental Analysis (*.rnt)"), kSection, "Last.rnt"},
+                                       std::move(hooks), TAutosaveFolder::Data, AppInfo.get());
+    BuildMenus();
+    platform::ui::setHelpContext(this, kHelpTopic);
+    platform::ui::setHelpContext(pages_->widget(pgOptions), kOptionsHelp);
+    platform::ui::HelpService::installF1(this);
+    RecordToForm();
+    FillScheduleGrid();
+    PageArrived(pgInputs);
+}
+
+TcalcRentalAnalysis::~TcalcRentalAnalysis() = default;
+
+QWidget* TcalcRentalAnalysis::BuildInputsPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
+    grid->setHorizontalSpacing(8);
+    auto build = [&](TRentalInput input) -> QWidget* {
+        const Control& c = kControls[input];
+        QWidget* field = nullptr;
+        switch (RentalValueKind(input)) {
+            case TRentalValueKind::Date: {
+                QDateEdit* d = amort_ui::NewDatePicker(nullptr, c.name, buffer_->TransferRec().ClosingDateValue);
+                connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
+                field = d;
+                break;
+            }
+            case TRentalValueKind::Choice: {
+                QComboBox* cb = DocumentList(c.name, input == riTaxEffect ? buffer_->TaxEffectNames()
+                                                                          : buffer_->PaymentMethodNames());
+                connect(cb, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
+                field = cb;
+                break;
+            }
+            default: {
+                const TRentalValueKind kind = RentalValueKind(input);
+                const bool money = kind == TRentalValueKind::Money;
+                const bool percent = kind == TRentalValueKind::Percent || kind == TRentalValueKind::WholePercent;
+                TcoNumEdit* e = DocumentNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
+                // Outside the United States the country's masks hold for amounts, rates and counts.
+                if (const TMasks& m = Masks(); !m.IsUnitedStates() && kind != TRentalValueKind::Years &&
+                                               kind != TRentalValueKind::WholePercent)
+                    CopyNumberFormat(*e, money ? m.CurrencyFormat : kind == TRentalValueKind::Count ? m.CountFormat
+                                                                                                    : m.PercentFormat);
+                if (input == riAnnualAppreciation)
+                    connect(e, &TEzNumEd::OnChange, this, [this] {
+                        AppreciationChanged();
+                        InputChanged();
+                    });
+                else
+                    connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
+                if (input == riFV) e->installEventFilter(this);
+                field = e;
+            }
+        }
+        field->setObjectName(QString::fromLatin1(c.name));
+        platform::ui::setHelpContext(field, c.help);
+        fields_[static_cast<std::size_t>(input)] = field;
+        auto* label = new QLabel(q(RentalCaption(input)));
+        label->setObjectName(QStringLiteral("l") + QString::fromLatin1(c.name + 3));
+        label->setBuddy(field);
+        labels_[static_cast<std::size_t>(input)] = label;
+        return field;
+    };
+    QWidget* previous = nullptr;
+    for (int r = 0; r < 15; ++r) {
+        const TRentalInputRow& row = kRentalInputRows[r];
+        QWidget* left = build(row.left);
+        QWidget* right = build(row.right);
+        grid->addWidget(labels_[row.left], r, 0, Qt::AlignRight);
+        grid->addWidget(left, r, 1);
+        grid->addWidget(labels_[row.right], r, 2, Qt::AlignRight);
+        grid->addWidget(right, r, 3);
+        if (previous) setTabOrder(previous, left);
+        setTabOrder(left, right);
+        previous = right;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(15, 1);
+    return page;
+}
+
+QWidget* TcalcRentalAnalysis::BuildSchedulePage()
+{
+    static TScheduleGridHooks hooks;
+    sgCF_ = new platform::ui::StringGrid(nullptr, &hooks);
+    sgCF_->setObjectName(QStringLiteral("sgCF"));
+    sgCF_->setShape(2, kGridColumns, 1, 0);
+    for (int c = 0; c < kGridColumns; ++c) sgCF_->setCell(0, c, Heading(c));
+    sgCF_->horizontalHeader()->setFixedHeight(2 * sgCF_->fontMetrics().height() + 6);
+    sgCF_->setColumnFractions({0.10, 0.08, 0.16, 0.16, 0.16, 0.17, 0.17}, 22);
+    auto* page = new QWidget;
+    (new QVBoxLayout(page))->addWidget(sgCF_);
+    return page;
+}
+
+QWidget* TcalcRentalAnalysis::BuildOptionsPage()
+{
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+    auto* local = new QFormLayout(choices_.LocalDefaults);
+    cbxDefaultPmtMthd1_ = DocumentList("cbxDefaultPmtMthd1", buffer_->PaymentMethodNames());
+    cbxDefaultTaxEffect_ = DocumentList("cbxDefaultTaxEffect", buffer_->TaxEffectNames());
+    platform::ui::setHelpContext(cbxDefaultPmtMthd1_, 25);
+    platform::ui::setHelpContext(cbxDefaultTaxEffect_, 274);
+    auto* lPmt = new QLabel(qtr("Payment &Method?:"));
+    lPmt->setObjectName(QStringLiteral("lDefaultPmtMthd1"));
+    lPmt->setBuddy(cbxDefaultPmtMthd1_);
+    auto* lTax = new QLabel(qtr("Tax Effect?:"));
+    lTax->setObjectName(QStringLiteral("lDefaultTaxEffect"));
+    lTax->setBuddy(cbxDefaultTaxEffect_);
+    local->addRow(lPmt, cbxDefaultPmtMthd1_);
+    local->addRow(lTax, cbxDefaultTaxEffect_);
+    choices_.AddTo(box);
+    box->addStretch(1);
+    return page;
+}
+
+void TcalcRentalAnalysis::BuildMenus()
+{
+    TFileMenu file;
+    file.openCaption = qtr("Open...");
+    file.printCaption = qtr("Print");
+    file.exitCaption = qtr("Exit");
+    file.exitKey = QKeySequence(Qt::Key_Escape);
+    file.print = [this] { btnPrintClick(); };
+    // The account details stored in the document can be edited before every save.
+    file.beforeSave = [this] {
+        FormToRecord();
+        ShowAccountInfoDialog(this);
+    };
+    documents_->InstallFileMenu(menuBar(), file);
+    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    AddResetSizeItem(prefs);
+    QMenu* help = menuBar()->addMenu(T(TCommonText::Help));
+    help->setObjectName(QStringLiteral("mnuHelpMenu"));
+    platform::ui::addGuardedAction(help, this, "mnuHelp", T(TCommonText::Help), {}, [this] {
+        platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp : kHelpTopic);
+    });
+}
+
+void TcalcRentalAnalysis::InitInstance(const TInstanceArgs& args)
+{
+    buffer_->LoadOptions();
+    OptionsToForm();
+    TInstanceArgs mine = args;
+    mine.document.clear();  // opened below, only under "Last entered calculation"
+    TCalculatorWindow::InitInstance(mine);
+    buffer_->SetTitle(windowTitle().toStdString());
+    auto applyDefaults = [this] {
+        const auto& o = buffer_->OptionsRec();
+        if (o.DefaultDefaults && o.DefaultLocal) {
+            buffer_->ApplyLocalDefaults();
+        } else if (o.DefaultDefaults && o.DefaultGlobal && AppInfo) {
+            buffer_->ApplyGlobalDefaults(AppInfo->ReadInteger("CommonProperties", "PmtMthdText", 0),
+                                         AppInfo->ReadInteger("CommonProperties", "TaxEffectText", 0));
+        }
+    };
+    if (const auto* other = last_.Other<TcalcRentalAnalysisTransferClass>()) {
+        buffer_->TakeChoicesFrom(*other);
+    } else if (buffer_->OptionsRec().DefaultLastenteredcalculation) {
+        bool read = true;
+        platform::ui::guarded(this, [&] {
+            try {
+                buffer_->LoadLastCalc();
+            } catch (const EAdvisorException&) {
+                read = false;
+                throw;
+            }
+        });
+        if (read) {
+            RecordToForm();
+            documents_->OpenStartFile(args.document, StartSwitchesOf(buffer_->OptionsRec()));
+        } else {
+            // Stored inputs that cannot be read: the window starts from the local defaults instead.
+            auto o = buffer_->OptionsRec();
+            SetStartSwitches(o, {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
+            buffer_->SetOptionsRec(o);
+            buffer_->SaveOptions();
+            OptionsToForm();
+            applyDefaults();
+        }
+    } else {
+        applyDefaults();
+    }
+    RecordToForm();
+    ShowPage(pgInputs);
+    documents_->State().SetModified(false);
+}
+
+void TcalcRentalAnalysis::OpenDocument(const QString& path)
+{
+    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+}
+
+TcalcRentalAnalysis::Page TcalcRentalAnalysis::CurrentPage() const
+{
+    return static_cast<Page>(pages_->currentIndex());
+}
+
+void TcalcRentalAnalysis::ShowPage(Page page) { pages_->setCurrentIndex(page); }
+
+void TcalcRentalAnalysis::PageArrived(int page)
+{
+    btnCalc_->setEnabled(page == pgInputs);
+    if (page == pgOptions) {
+        OptionsToForm();
+        choices_.Enable();
+    }
+    if (page == pgInputs) Field(riPrice)->setFocus();
+}
+
+TcoNumEdit* TcalcRentalAnalysis::Edit(TRentalInput input) const { return static_cast<TcoNumEdit*>(Field(input)); }
+QDateEdit* TcalcRentalAnalysis::DatePicker(TRentalInput input) const { return static_cast<QDateEdit*>(Field(input)); }
+
+bool TcalcRentalAnalysis::btnCalcClick()
+{
+    FormToRecord();
+    const TRentalCheck check = buffer_->CheckInputs();
+    if (check != TRentalCheck::Ok) {
+        RecordToForm();
+        platform::ui::ask(this, platform::ui::Box::Information, q(TbufRentalAnalysis::CheckMessage(check)));
+        ShowPage(pgInputs);
+        const TRentalInput focus = check == TRentalCheck::BothPricesGiven ? riAnnualAppreciation
+                                   : check == TRentalCheck::NoPriceGiven  ? riFV
+                                   : check == TRentalCheck::SaleDate      ? riSaleDate
+                                   : buffer_->TransferRec().BusinessUseValue > 100 ||
+                                           buffer_->TransferRec().BusinessUseValue < 0
+                                       ? riBusinessUse
+                                       : riOccupancyRate;
+        Field(focus)->setFocus();
+        return false;
+    }
+    {
+        platform::ui::BusyCursor busy;
+        buffer_->Calculate();
+    }
+    RecordToForm();
+    FillScheduleGrid();
+    ShowPage(pgSchedule);
+    last_.Set(&buffer_->CalculatedInputs());
+    return true;
+}
+
+bool TcalcRentalAnalysis::CalculateWhenChanged()
+{
+    FormToRecord();
+    return buffer_->Calculated() || btnCalcClick();
+}
+
+void TcalcRentalAnalysis::btnCopyClick()
+{
+    switch (CurrentPage()) {
+        case pgInputs:
+            FormToRecord();
+            platform::ui::Clipboard::setText(buffer_->InputsText());
+            break;
+        case pgSchedule: {
+            const Page shown = CurrentPage();
+            if (!CalculateWhenChanged()) return;
+            ShowPage(shown);
+            platform::ui::Clipboard::setText(buffer_->ScheduleText());
+            break;
+        }
+        default: break;
+    }
+}
+
+void TcalcRentalAnalysis::btnPrintClick()
+{
+    if (CurrentPage() == pgInputs) {
+        FormToRecord();
+        const platform::print::QtTextMetrics metrics;
+        platform::print::PageWriter w(TbufRentalAnalysis::PageSetup(), metrics);
+        const std::string font = AppInfo ? AppInfo->Text("PrinterFontName") : "Courier New";
+        const int size = AppInfo ? AppInfo->Int("PrinterFontSize") : 10;
+        const double paperWidth = AppInfo ? AppInfo->Float("DefaultPaperWidth") : 8.5;
+        buffer_->PrintPage(w, font, size, paperWidth);
+        printed_ = w.document();
+        platform::print::previewDocument(this, printed_, AppInfo ? q(AppInfo->Text("DefaultPrinter")) : QString());
+        return;
+    }
+    const Page shown = CurrentPage();
+    if (!CalculateWhenChanged()) return;
+    ShowPage(shown);
+    const bool preparedFor = ShowAccountInfoDialog(this);
+    platform::report::PreparedReport report = [&] {
+        platform::ui::BusyCursor busy;
+        return buffer_->Report(TSeriesReportContext::FromSettings(), preparedFor);
+    }();
+    platform::report::PrintOptions print;
+    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    platform::report::previewModal(this, std::move(report), windowTitle(), windowTitle(), print);
+}
+
+void TcalcRentalAnalysis::btnResetClick()
+{
+    buffer_->InitTransferRec();
+    buffer_->InitOptionsRec();
+    OptionsToForm();
+    const auto& o = buffer_->OptionsRec();
+    if (!o.DefaultLastenteredcalculation) {
+        if (o.DefaultLocal) buffer_->ApplyLocalDefaults();
+        else if (o.DefaultGlobal && AppInfo)
+            buffer_->ApplyGlobalDefaults(AppInfo->ReadInteger("CommonProperties", "PmtMthdText", 0),
+                                         AppInfo->ReadInteger("CommonProperties", "TaxEffectText", 0));
+    }
+    RecordToForm();
+    documents_->State().Reset();
+    setWindowTitle(Caption());
+    ShowPage(pgInputs);
+    Field(riPrice)->setFocus();
+}
+
+void TcalcRentalAnalysis::btnUndoClick() { RecordToForm(); }
+
+void TcalcRentalAnalysis::FormToRecord()
+{
+    TcalcRentalAnalysisTransferClass r = buffer_->TransferRec();
+    for (int i = 0; i < kRentalInputCount; ++i) {
+        const auto input = static_cast<TRentalInput>(i);
+        switch (RentalValueKind(input)) {
+            case TRentalValueKind::Date: SetRentalValue(r, input, amort_ui::ToDateTime(DatePicker(input)->date())); break;
+            case TRentalValueKind::Choice:
+                SetRentalValue(r, input, std::max(0, static_cast<QComboBox*>(Field(input))->currentIndex()));
+                break;
+            case TRentalValueKind::Count:
+            case TRentalValueKind::WholePercent: SetRentalValue(r, input, WholeEditValue(Edit(input))); break;
+            default: SetRentalValue(r, input, Edit(input)->NumericValue());
+        }
+    }
+    buffer_->SetTransferRec(r);
+}
+
+void TcalcRentalAnalysis::RecordToForm()
+{
+    const bool modified = documents_ && documents_->State().Modified();
+    showing_ = true;
+    const TcalcRentalAnalysisTransferClass& r = buffer_->TransferRec();
+    for (int i = 0; i < kRentalInputCount; ++i) {
+        const auto input = static_cast<TRentalInput>(i);
+        const long double v = RentalValue(r, input);
+        switch (RentalValueKind(input)) {
+            case TRentalValueKind::Date: DatePicker(input)->setDate(amort_ui::ToQDate(static_cast<TDateTime>(v))); break;
+            case TRentalValueKind::Choice: static_cast<QComboBox*>(Field(input))->setCurrentIndex(static_cast<int>(v)); break;
+            default: Edit(input)->SetNumericValue(v);
+        }
+    }
+    AppreciationChanged();
+    SellingPriceLeft();
+    showing_ = false;
+    if (documents_) documents_->State().SetModified(modified);
+}
+
+// The analysis takes either a selling price or an appreciation: typing one clears and locks the other.
+void TcalcRentalAnalysis::AppreciationChanged()
+{
+    const bool appreciates = Edit(riAnnualAppreciation)->NumericValue() > 0;
+    // A record shown as it stands (a document, the last inputs) keeps both; Calc then says which goes.
+    if (appreciates && !showing_ && Edit(riFV)->NumericValue() != 0) Edit(riFV)->SetNumericValue(0);
+    Field(riFV)->setEnabled(!appreciates);
+    labels_[riFV]->setEnabled(!appreciates);
+}
+
+void TcalcRentalAnalysis::SellingPriceLeft()
+{
+    const bool priced = Edit(riFV)->NumericValue() > 0;
+    if (priced && !showing_ && Edit(riAnnualAppreciation)->NumericValue() != 0)
+        Edit(riAnnualAppreciation)->SetNumericValue(0);
+    Field(riAnnualAppreciation)->setEnabled(!priced);
+    labels_[riAnnualAppreciation]->setEnabled(!priced);
+}
+
+bool TcalcRentalAnalysis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == Field(riFV))
+        platform::ui::guarded(this, [this] { SellingPriceLeft(); });
+    return TCalculatorWindow::eventFilter(watched, event);
+}
+
+void TcalcRentalAnalysis::InputChanged()
+{
+    if (!showing_ && documents_) documents_->MarkModified();
+}
+
+void TcalcRentalAnalysis::FillScheduleGrid()
+{
+    const std::vector<TRACFClass>& rows = buffer_->Rows();
+    sgCF_->setRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRACFClass& r = rows[i];
+        sgCF_->setRow(static_cast<int>(i) + 1, {QString::number(r.Year), QString::number(r.NoOfMonths), AmountCell(r.CashIn),
+                                                AmountCell(r.CashOut), AmountCell(r.NetTaxEff), AmountCell(r.AfterTaxCF),
+                                                AmountCell(r.CumCF)});
+    }
+    const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);
+    const bool skinned = AppInfo && AppInfo->ReadBool("CommonProperties", "HasSkinned", false);
+    SetGridBanding(*sgCF_, banding, skinned);
+}
+
+void TcalcRentalAnalysis::OptionsToForm()
+{
+    buffer_->LoadOptions();
+    const auto& o = buffer_->OptionsRec();
+    choices_.Show(StartSwitchesOf(o));
+    cbxDefaultPmtMthd1_->setCurrentIndex(o.DefaultPmtMthd);
+    cbxDefaultTaxEffect_->setCurrentIndex(o.DefaultTaxEffect);
+    choices_.Enable();
+}
+
+void TcalcRentalAnalysis::OptionsFromForm()
+{
+    auto o = buffer_->OptionsRec();
+    SetStartSwitches(o, choices_.Read());
+    o.DefaultPmtMthd = std::max(0, cbxDefaultPmtMthd1_->currentIndex());
+    o.DefaultTaxEffect = std::max(0, cbxDefaultTaxEffect_->currentIndex());
+    buffer_->SetOptionsRec(o);
+    buffer_->SaveOptions();
+}
+
+void TcalcRentalAnalysis::closeEvent(QCloseEvent* event)
+{
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
+        platform::ui::BusyCursor busy;
+        if (CurrentPage() == pgOptions) OptionsFromForm();
+        if (buffer_->OptionsRec().DefaultLastenteredcalculation) {
+            // What the window shows is kept, also when it was typed after the last Calc.
+            FormToRecord();
+            buffer_->SaveLastCalc();
+            documents_->SaveAutosave();
+        }
+    });
+    if (!close) return event->ignore();
+    TCalculatorWindow::closeEvent(event);
+}
+
+}  // namespace rental_calc
