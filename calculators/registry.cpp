@@ -7,6 +7,7 @@
 #include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/lease_buy_calc.h"
+#include "calculators/advisers_property/break_even_calc.h"
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/budget/net_worth_calc.h"
@@ -95,6 +96,7 @@ void RegisterCalculators()
         {"TcalcAnnuityMatrix", MakeCalculator<TcalcAnnuityMatrix>},
         {"TadvGoalPlanning", MakeCalculator<TadvGoalPlanning>},
         {"TadvLeaseBuy", MakeCalculator<lease_buy_calc::TadvLeaseBuy>},
+        {"TadvBreakEven", MakeCalculator<break_even_calc::TadvBreakEven>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);
