@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -362,8 +363,12 @@ QWidget* TadvBreakEven::BuildCostPage(TBreakEvenList list)
     total->addWidget(caption);
     totals_[list] = NamedLabel(c.total, "");
     totals_[list]->setStyleSheet(kTotalStyle);
-    totals_[list]->setMinimumWidth(120);
+    totals_[list]->setWordWrap(false);
     totals_[list]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A fixed size, so that a new total repaints the label alone instead of laying out the page again.
+    const QFontMetrics metrics(totals_[list]->font());
+    totals_[list]->setFixedSize(metrics.horizontalAdvance(QStringLiteral("($999,999,999,999.99)")) + 8,
+                                metrics.height() + 4);
     total->addWidget(totals_[list]);
     inside->addLayout(total);
     return page;
