@@ -14,10 +14,14 @@
 
 #include "calculators/advisers_property/break_even_calc.h"
 #include "calculators/investment/print_text_page.h"
+#include "calculators/registry.h"
+#include "documents/calculator_kind.h"
 #include "platform/page_writer.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +162,19 @@ TEST_F(BreakEvenWindow, ATabClickShowsTheResultsWithoutCalculating)
     EXPECT_EQ(label(w, "lFixCostSal"), "Fixed Costs as % of Sales:");
 }
 
+TEST_F(BreakEvenWindow, UndoPutsBackThePriceLastTakenAndKeepsGridEdits)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 50);
+    click(w, "btnNext");
+    typeAmount(w, blFixed, 0, "900");
+    click(w, "btnPrior");
+    type(w, "oedPrice", 70);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedPrice"), 50);
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[0].Amount, 900);
+}
+
 TEST_F(BreakEvenWindow, CopyAndPrintCalculateFirst)
 {
     auto* w = openWindow<BeWindow>(1, true);
@@ -281,6 +298,34 @@ TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsFromTheDefaults)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+}
+
+// The main window opens a .brk file handed to it in this adviser, which then shows the plain title.
+TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowEndsInTwo)
+{
+    {
+        TbufBreakEven b;
+        TadvBrkEvnTransferClass v;
+        v.PriceValue = 40;
+        b.SetTransferRec(v);
+        b.SetAmount(blFixed, 0, 3000);
+        b.SaveToFile((folder / "Data" / "handed.brk").string());
+    }
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->kindFromExtension = [](const QString& name) { return CalculatorKindFromExtension(name.toStdString()); };
+    main->PendingDocument = QString::fromStdString((folder / "Data" / "handed.brk").string());
+    main->OpenDataFile();
+    const int entry = CalculatorByClass("TadvBreakEven");
+    auto* w = dynamic_cast<BeWindow*>(main->Slot(entry, 1));
+    ASSERT_NE(w, nullptr) << messages.join("\n").toStdString();
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator");
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 75);  // 3,000 / 40
+    TCalculatorWindow* second = main->OpenCalculator(entry);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator 2");
+    delete main;
 }
 
 TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)
