@@ -449,19 +449,19 @@ void TadvBreakEven::InitInstance(const TInstanceArgs& args)
     TCalculatorWindow::InitInstance(mine);
     // The clipboard text and the printout keep the caption the window starts with.
     buffer_->SetTitle(Caption().toStdString());
-    bool calculated = false;
+    documents_->State().LoadRecent();
+    documents_->RefreshRecentItems();
+    bool calculated = false, opened = false;
     TStartSwitches start = buffer_->OptionsRec().Switches;
     if (const auto* other = last_.Other<TbufBreakEven>()) {
         buffer_->TakeCalculationFrom(*other);
         calculated = true;
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
     } else if (start.LastCalc) {
         const QString file = args.document.isEmpty() ? q(documents_->State().AutosaveName()) : args.document;
         const bool exists = std::filesystem::is_regular_file(file.toStdString());
         if (documents_->OpenStartFile(args.document, start)) {
             setWindowTitle(documents_->Title());
-            calculated = true;
+            opened = true;  // shown as it was read
         } else if (exists) {
             // A start document it cannot read: the defaults, without a message.
             start = {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false};
@@ -469,12 +469,11 @@ void TadvBreakEven::InitInstance(const TInstanceArgs& args)
             choices_.Show(start);
             UpdateOptionControls();
         }
-    } else {
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
     }
-    RecordToForm();
-    ShowPercentageCaptions(calculated);
+    if (!opened) {
+        RecordToForm();
+        ShowPercentageCaptions(calculated);
+    }
     ShowPage(pgSellingPrice);
     PageArrived(pgSellingPrice);
     documents_->State().SetModified(false);

@@ -19,6 +19,7 @@
 #include "platform/page_writer.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
@@ -194,6 +195,8 @@ TEST_F(BreakEvenWindow, CopyAndPrintCalculateFirst)
     for (const auto* item : printed[0].textsOn(1)) sales = sales || item->text.find("$30,000.00") != std::string::npos;
     EXPECT_TRUE(sales);
     EXPECT_DOUBLE_EQ(printed[0].setup.left, 0.3);
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::print::renderToPdf(printed[0], QString::fromUtf8(dir) + "/break_even_print.pdf");
 }
 
 TEST_F(BreakEvenWindow, ASecondWindowStartsWithTheFirstsPriceListsAndResults)
