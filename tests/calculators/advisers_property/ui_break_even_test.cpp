@@ -154,6 +154,22 @@ TEST_F(BreakEvenWindow, ComponentsAtThePriceSayWhyKeepThePageAndTheAmount)
     EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);
 }
 
+TEST_F(BreakEvenWindow, LettersInAnAmountAndLongDescriptionsAreBounded)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 50);
+    click(w, "btnNext");
+    typeAmount(w, blFixed, 0, "12ab3");
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[0].Amount, 123);
+    platform::ui::StringGrid& g = w->Grid(blFixed);
+    g.setCurrentCell(2, 1);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, 'x');
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[1].Description, std::string(25, 'x'));
+    EXPECT_EQ(g.cell(2, 1), QString(25, 'x'));
+}
+
 TEST_F(BreakEvenWindow, ATabClickShowsTheResultsWithoutCalculating)
 {
     auto* w = openWindow<BeWindow>(1, true);
