@@ -8,6 +8,7 @@
 #include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/advisers_property/rental_calc.h"
+#include "calculators/advisers_property/break_even_calc.h"
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/amortization/amort_calc.h"
 #include "calculators/budget/net_worth_calc.h"
@@ -97,6 +98,7 @@ void RegisterCalculators()
         {"TadvGoalPlanning", MakeCalculator<TadvGoalPlanning>},
         {"TadvLeaseBuy", MakeCalculator<lease_buy_calc::TadvLeaseBuy>},
         {"TcalcRentalAnalysis", MakeCalculator<rental_calc::TcalcRentalAnalysis>},
+        {"TadvBreakEven", MakeCalculator<break_even_calc::TadvBreakEven>},
     };
     for (const auto& [className, factory] : factories)
         SetCalculatorFactory(className, factory);

@@ -1,0 +1,364 @@
+// The break-even window driven as a user would: the pages and their buttons, the cost grids with their
+// totals, Calc, Copy and Print, second windows, the Options page, documents and closing. The figures are the
+// textbook cost-volume-profit ones: units = costs / (price - one unit's components).
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "calculators/advisers_property/break_even_calc.h"
+#include "calculators/investment/print_text_page.h"
+#include "calculators/registry.h"
+#include "documents/calculator_kind.h"
+#include "platform/page_writer.h"
+#include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/message_box.h"
+#include "platform/widgets/page_printer.h"
+#include "platform/widgets/string_grid.h"
+#include "shell/calculator_registry.h"
+#include "shell/tlyra6_main.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace fs = std::filesystem;
+using BeWindow = break_even_calc::TadvBreakEven;
+
+namespace {
+
+class BreakEvenWindow : public DocumentWindowTest {
+protected:
+    BreakEvenWindow() : DocumentWindowTest("tallyra-break-even-") {}
+    void TearDown() override
+    {
+        deleteCalculatorWindows();
+        setPrintedPageSink(nullptr);
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        DocumentWindowTest::TearDown();
+    }
+    static QTabWidget* tabs(QWidget* w) { return w->findChild<QTabWidget*>("PageControl1"); }
+    static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+    static QString label(QWidget* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
+    // An amount typed into a grid's cell and taken as the user leaves it.
+    static void typeAmount(BeWindow* w, TBreakEvenList list, int row, const char* digits)
+    {
+        platform::ui::StringGrid& g = w->Grid(list);
+        w->activateWindow();
+        g.setFocus();
+        g.setCurrentCell(row + 1, 2);
+        for (const char* c = digits; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, *c);
+        ASSERT_TRUE(g.commitEdit());
+    }
+    // Fixed 10,000, variable 2,000, price 50, components 20 a unit, through the pages.
+    static void enterTextbook(BeWindow* w)
+    {
+        type(w, "oedPrice", 50);
+        click(w, "btnNext");
+        typeAmount(w, blFixed, 0, "10000");
+        click(w, "btnNext");
+        typeAmount(w, blVariable, 0, "2000");
+        click(w, "btnNext");
+        typeAmount(w, blComponent, 0, "20");
+    }
+    struct State {
+        bool prior, next;
+        const char* nextCaption;
+        bool output, resetUndo;
+    };
+    static void expectState(QWidget* w, const State& s)
+    {
+        EXPECT_EQ(button(w, "btnPrior")->isEnabled(), s.prior);
+        EXPECT_EQ(button(w, "btnNext")->isEnabled(), s.next);
+        EXPECT_EQ(button(w, "btnNext")->text(), s.nextCaption);
+        EXPECT_EQ(button(w, "btnPrint")->isEnabled(), s.output);
+        EXPECT_EQ(button(w, "btnCopy")->isEnabled(), s.output);
+        EXPECT_EQ(button(w, "btnReset")->isEnabled(), s.resetUndo);
+        EXPECT_EQ(button(w, "btnUndo")->isEnabled(), s.resetUndo);
+    }
+};
+
+TEST_F(BreakEvenWindow, ANewWindowShowsFiftyDefaultLinesPerGridAndTheCaption)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator 1");
+    const std::pair<TBreakEvenList, const char*> grids[] = {
+        {blFixed, "Fixed Costs?:"}, {blVariable, "Variable Costs?:"}, {blComponent, "Component Costs?:"}};
+    for (const auto& [list, description] : grids) {
+        platform::ui::StringGrid& g = w->Grid(list);
+        EXPECT_EQ(g.rowCount(), 51);
+        EXPECT_EQ(g.cell(0, 1), "Description");
+        EXPECT_EQ(g.cell(50, 0), "50)");
+        EXPECT_EQ(g.cell(50, 1), description);
+        EXPECT_EQ(g.model()->index(49, 2).data().toString(), "$0.00");
+    }
+    EXPECT_EQ(value(w, "oedPrice"), 0);
+    EXPECT_EQ(label(w, "lTotalFixedCosts"), "Total fixed costs:");
+    EXPECT_EQ(label(w, "lSellingInfo4"), "will be the number of hours or days which must be billed to break even.");
+}
+
+TEST_F(BreakEvenWindow, ButtonStatesFollowThePage)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    const State states[] = {
+        {false, true, "Ne&xt", false, true},  {true, true, "Ne&xt", false, true}, {true, true, "Ne&xt", false, true},
+        {true, true, "&Calc", false, true},   {true, false, "&Calc", true, false},
+        {false, false, "Ne&xt", false, true},
+    };
+    for (int p = 0; p < BeWindow::kPageCount; ++p) {
+        SCOPED_TRACE(p);
+        w->ShowPage(static_cast<BeWindow::Page>(p));
+        expectState(w, states[p]);
+    }
+}
+
+TEST_F(BreakEvenWindow, NextOnComponentCostsCalculatesAndShowsTheTextbookResults)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    EXPECT_EQ(label(w, "strTotalUnitCost"), "$20.00");  // one unit's, while editing
+    EXPECT_TRUE(w->findChild<QLabel*>("strTotalUnitCost")->styleSheet().contains("#008000"));
+    click(w, "btnNext");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(w->CurrentPage(), BeWindow::pgResults);
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);
+    EXPECT_EQ(value(w, "oedSaleBrkEven"), 20000);
+    EXPECT_FLOAT_EQ(float(value(w, "oedFixCostSal")), 50);
+    EXPECT_FLOAT_EQ(float(value(w, "oedVarCostSal")), 10);
+    EXPECT_FLOAT_EQ(float(value(w, "oedMatCostSal")), 40);
+    EXPECT_EQ(label(w, "strTotalUnitCost"), "$8,000.00");  // 20 x 400 units
+    EXPECT_EQ(label(w, "lFixCostSal"), "$10,000.00 in fixed costs as % of sales:");
+    EXPECT_TRUE(w->Documents().State().Modified());
+    shot(w, "break_even_results.png");
+}
+
+TEST_F(BreakEvenWindow, ComponentsAtThePriceSayWhyKeepThePageAndTheAmount)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    click(w, "btnNext");
+    w->ShowPage(BeWindow::pgComponentCosts);
+    messages.clear();
+    typeAmount(w, blComponent, 1, "30");  // 50 a unit: no margin
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "'Selling Price' must be greater than total of component costs");
+    EXPECT_EQ(w->Buffer().Costs(blComponent)[1].Amount, 30);
+    EXPECT_EQ(label(w, "strTotalUnitCost"), "$8,000.00");
+    click(w, "btnNext");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(w->CurrentPage(), BeWindow::pgComponentCosts);
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);
+}
+
+TEST_F(BreakEvenWindow, LettersInAnAmountAndLongDescriptionsAreBounded)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 50);
+    click(w, "btnNext");
+    typeAmount(w, blFixed, 0, "12ab3");
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[0].Amount, 123);
+    platform::ui::StringGrid& g = w->Grid(blFixed);
+    g.setCurrentCell(2, 1);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &g, 'x');
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[1].Description, std::string(25, 'x'));
+    EXPECT_EQ(g.cell(2, 1), QString(25, 'x'));
+}
+
+TEST_F(BreakEvenWindow, ATabClickShowsTheResultsWithoutCalculating)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    w->ShowPage(BeWindow::pgResults);
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 0);
+    EXPECT_EQ(label(w, "lFixCostSal"), "Fixed Costs as % of Sales:");
+}
+
+TEST_F(BreakEvenWindow, UndoPutsBackThePriceLastTakenAndKeepsGridEdits)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 50);
+    click(w, "btnNext");
+    typeAmount(w, blFixed, 0, "900");
+    click(w, "btnPrior");
+    type(w, "oedPrice", 70);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedPrice"), 50);
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[0].Amount, 900);
+}
+
+TEST_F(BreakEvenWindow, CopyAndPrintCalculateFirst)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    w->ShowPage(BeWindow::pgResults);
+    click(w, "btnCopy");
+    const std::string text = platform::ui::Clipboard::text();
+    EXPECT_NE(text.find("Break Even Point Calculator 1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("$20,000.00"), std::string::npos) << text;
+    std::vector<platform::print::PageDocument> printed;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { printed.push_back(d); });
+    w->Buffer().SetAmount(blFixed, 0, 16000);  // 18,000 / 30 = 600 units
+    w->findChild<QAction*>("mnuResults")->trigger();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 600);
+    bool sales = false;
+    for (const auto* item : printed[0].textsOn(1)) sales = sales || item->text.find("$30,000.00") != std::string::npos;
+    EXPECT_TRUE(sales);
+    EXPECT_DOUBLE_EQ(printed[0].setup.left, 0.3);
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        platform::print::renderToPdf(printed[0], QString::fromUtf8(dir) + "/break_even_print.pdf");
+}
+
+TEST_F(BreakEvenWindow, ASecondWindowStartsWithTheFirstsPriceListsAndResults)
+{
+    auto* first = openWindow<BeWindow>(1, true);
+    enterTextbook(first);
+    click(first, "btnNext");
+    auto* second = openWindow<BeWindow>(2, true);
+    EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator 2");
+    EXPECT_EQ(value(second, "oedPrice"), 50);
+    EXPECT_EQ(value(second, "oedUnitBrkEven"), 400);
+    EXPECT_EQ(second->Grid(blFixed).model()->index(0, 2).data().toString(), "$10,000.00");
+    EXPECT_EQ(second->Buffer().Costs(blComponent), first->Buffer().Costs(blComponent));
+    EXPECT_EQ(label(second, "lMatCostSal"), "$8,000.00 in material costs as % of sales:");
+}
+
+TEST_F(BreakEvenWindow, OptionsAreStoredOnLeavingAndResetShowsSellingPrice)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    w->ShowPage(BeWindow::pgOptions);
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbLocal")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbGlobal")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbPublisher")->isEnabled());
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbPublisher")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbGlobal")->isEnabled());
+    w->ShowPage(BeWindow::pgFixedCosts);
+    EXPECT_TRUE(AppInfo->ReadBool("BreakEvenPoint", "DefaultDefaults", false));
+    EXPECT_FALSE(AppInfo->ReadBool("BreakEvenPoint", "DefaultLastenteredcalculation", true));
+    w->ShowPage(BeWindow::pgOptions);
+    type(w, "oedPrice", 12);
+    click(w, "btnReset");
+    EXPECT_EQ(w->CurrentPage(), BeWindow::pgSellingPrice);
+    expectState(w, {false, true, "Ne&xt", false, true});
+    EXPECT_EQ(value(w, "oedPrice"), 0);
+}
+
+TEST_F(BreakEvenWindow, DocumentsRoundTripAndARefusedFileChangesNothing)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    click(w, "btnNext");
+    const QString path = QString::fromStdString((folder / "Data" / "shop.brk").string());
+    dialogAnswer = path;
+    ASSERT_TRUE(w->Documents().SaveAs());
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator  - [shop.brk]");
+    EXPECT_FALSE(w->Documents().State().Modified());
+
+    std::ofstream((folder / "Data" / "other.brk").string()) << "<LoanComparison/>";
+    w->Buffer().SetAmount(blFixed, 1, 1);
+    messages.clear();
+    w->OpenDocument(QString::fromStdString((folder / "Data" / "other.brk").string()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Version Mismatch");
+    EXPECT_EQ(w->Buffer().Costs(blFixed)[1].Amount, 1);
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator  - [shop.brk]");
+
+    auto* other = openWindow<BeWindow>(2, true);
+    messages.clear();
+    other->OpenDocument(path);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(other, "oedUnitBrkEven"), 400);
+    EXPECT_EQ(other->Grid(blVariable).model()->index(0, 2).data().toString(), "$2,000.00");
+    EXPECT_EQ(other->windowTitle(), "Break Even Point Calculator  - [shop.brk]");
+}
+
+TEST_F(BreakEvenWindow, AFailedSaveSaysSoAndStaysModified)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 75);
+    dialogAnswer = QString::fromStdString((folder / "missing" / "a.brk").string());
+    EXPECT_FALSE(w->Documents().SaveAs());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator 1");
+}
+
+// Closing keeps the inputs as shown in "last.brk"; the next window starts from it with the plain title.
+TEST_F(BreakEvenWindow, ClosingAutosavesTheInputsAsShownAndTheNextWindowReadsThem)
+{
+    QPointer<BeWindow> w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    type(w, "oedPrice", 60);  // typed, never taken by a page change
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isNull());
+    ASSERT_TRUE(fs::exists(folder / "last.brk"));
+    auto* next = openWindow<BeWindow>(1, true);
+    EXPECT_EQ(next->windowTitle(), "Break Even Point Calculator");
+    EXPECT_EQ(value(next, "oedPrice"), 60);
+    EXPECT_EQ(next->Buffer().Costs(blComponent)[0].Amount, 20);
+    EXPECT_EQ(value(next, "oedUnitBrkEven"), 300);  // 12,000 / (60 - 20), calculated as it opened
+    EXPECT_TRUE(next->Documents().State().Recent()[0].empty());
+}
+
+TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsFromTheDefaults)
+{
+    std::ofstream((folder / "last.brk").string()) << "short";
+    auto* w = openWindow<BeWindow>(1, false);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+}
+
+// The main window opens a .brk file handed to it in this adviser, which then shows the plain title.
+TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowEndsInTwo)
+{
+    {
+        TbufBreakEven b;
+        TadvBrkEvnTransferClass v;
+        v.PriceValue = 40;
+        b.SetTransferRec(v);
+        b.SetAmount(blFixed, 0, 3000);
+        b.SaveToFile((folder / "Data" / "handed.brk").string());
+    }
+    RegisterCalculators();
+    AppInfo->SetBool("Tips", false);
+    auto* main = new TfrmTlyraMain;
+    main->kindFromExtension = [](const QString& name) { return CalculatorKindFromExtension(name.toStdString()); };
+    main->PendingDocument = QString::fromStdString((folder / "Data" / "handed.brk").string());
+    main->OpenDataFile();
+    const int entry = CalculatorByClass("TadvBreakEven");
+    auto* w = dynamic_cast<BeWindow*>(main->Slot(entry, 1));
+    ASSERT_NE(w, nullptr) << messages.join("\n").toStdString();
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator");
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 75);  // 3,000 / 40
+    TCalculatorWindow* second = main->OpenCalculator(entry);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator 2");
+    delete main;
+}
+
+TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    shot(w, "break_even_components.png");
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "break_even_components_900.png");
+    w->ShowPage(BeWindow::pgSellingPrice);
+    shot(w, "break_even_price.png");
+    w->ShowPage(BeWindow::pgOptions);
+    shot(w, "break_even_options.png");
+}
+
+}  // namespace
