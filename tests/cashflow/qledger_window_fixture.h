@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
@@ -17,6 +20,25 @@
 #include "tests/calculators/window_fixture.h"
 
 namespace qledger_test {
+
+// While it lives, whatever window a key or command opens (a line's dialog, a popup, a question) is closed
+// again at once: random input never waits on a modal window.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
 
 using namespace qledger_ui;
 namespace fs = std::filesystem;
