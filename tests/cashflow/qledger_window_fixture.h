@@ -13,6 +13,7 @@
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/wizard_calc.h"
 #include "platform/files.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
@@ -67,6 +68,19 @@ protected:
     {
         auto* w = openWindow<TcalcQLedger>(instance, false);
         w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        return w;
+    }
+    // The classic window, or the wizard on its last step, where the grid and its commands are (what it
+    // says of its report templates is left out of messages).
+    TQLedgerFront* openLayout(bool wizard)
+    {
+        if (!wizard)
+            return open();
+        auto* w = openWindow<TcalcWizard>(1, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        QApplication::processEvents();
+        messages.clear();
+        w->GoToStep(TcalcWizard::stMore);
         return w;
     }
     // The 8 % loan repaid by `count` monthly payments, calculated and written to file by a window of its own.

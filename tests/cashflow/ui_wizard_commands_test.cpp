@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -13,6 +16,7 @@
 #include <QToolButton>
 
 #include "cashflow/qledger_schedule_report.h"
+#include "cashflow/qledger_setup.h"
 #include "cashflow/wizard_calc.h"
 #include "core/masks_unit.h"
 #include "shell/app_info_xml.h"
@@ -32,19 +36,8 @@ protected:
     }
     TcalcWizard* openWizard()
     {
-        auto* w = openWindow<TcalcWizard>(1, false);
-        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
-        QApplication::processEvents();
-        messages.clear();  // the wizard's own templates come with its report
-        return w;
-    }
-    // The classic window, or the wizard on its last step where the grid and its commands are.
-    TQLedgerFront* openLayout(bool wizard)
-    {
-        if (!wizard)
-            return open();
-        TcalcWizard* w = openWizard();
-        w->GoToStep(TcalcWizard::stMore);
+        auto* w = static_cast<TcalcWizard*>(openLayout(true));
+        w->GoToStep(TcalcWizard::stType);
         return w;
     }
     // The 8 % loan, then single payments of 3, 4, .. last on lines 3 .. last.
@@ -162,6 +155,26 @@ TEST_F(WizardCommandsTest, OnlyTheWizardKeepsLineTwoOfTwo)
     }
 }
 
+// A note typed on step 2 is undone from step 5's Edit menu: both note boxes show the note the schedule kept.
+TEST_F(WizardCommandsTest, TheNoteEditIsUndoneInBothNoteBoxes)
+{
+    TcalcWizard* w = openWizard();
+    w->GoToStep(TcalcWizard::stInitial);
+    auto* note = w->findChild<QLineEdit*>("edtLabel1");
+    note->setFocus();
+    QTest::keyClicks(note, "Car");
+    ASSERT_EQ(w->findChild<QLineEdit*>("edtLabel2")->text(), "Car");
+    w->GoToStep(TcalcWizard::stMore);
+    QAction* undo = w->findChild<QAction*>("mniUndo");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo");
+    undo->trigger();
+    EXPECT_EQ(w->findChild<QLineEdit*>("edtLabel2")->text(), "");
+    EXPECT_EQ(note->text(), "");
+    EXPECT_FALSE(undo->isEnabled());
+    delete w;
+}
+
 // "Reset to Default Size" in the wizard's Preferences menu (its own item, no application hook), and the
 // status panels' shares of the design width.
 TEST_F(WizardCommandsTest, DefaultSizeAndStatusPanels)
@@ -224,6 +237,21 @@ TEST_F(WizardCommandsTest, SimpleInterestIsTheUsRule)
     EXPECT_TRUE(box->isChecked());
     EXPECT_FALSE(w->findChild<QComboBox*>("cbCompounding1")->isEnabled());
     EXPECT_FALSE(w->findChild<QLabel*>("lblCompounding1")->isEnabled());
+
+    // The setup window's compute method shows in the box as well.
+    box->click();
+    ASSERT_EQ(doc.ComputeMethod, 0);
+    QTimer::singleShot(0, [] {
+        auto* setup = qobject_cast<TfrmSetup*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        auto* method = setup->findChild<QComboBox*>("cbCompute");
+        method->setCurrentIndex(1);
+        emit method->activated(1);
+        setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w->EditSettings(1);
+    EXPECT_EQ(doc.ComputeMethod, 1);
+    EXPECT_TRUE(box->isChecked());
     delete w;
 }
 
