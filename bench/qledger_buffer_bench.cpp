@@ -1,9 +1,11 @@
 // The cash-flow document's heavy paths: a 30-year loan solved with its report lines, columns and APR
-// detail; expanding and sorting back its 360 payments; a daily schedule of 10,950 rows.
+// detail; expanding and sorting back its 360 payments (also through the grid's commands, with the undo);
+// a daily schedule of 10,950 rows.
 #include <benchmark/benchmark.h>
 
 #include "bench/qledger_bench_fixture.h"
 #include "cashflow/qledger_buffer.h"
+#include "cashflow/qledger_line_commands.h"
 #include "core/date_math.h"
 
 namespace {
@@ -56,6 +58,24 @@ void BM_QLedgerExpandAndSort360(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QLedgerExpandAndSort360)->Unit(benchmark::kMillisecond);
+
+// The grid's commands on the same loan: its 360 payments expanded, sorted back into one line, and the
+// sort undone (the expanded lines again). Aim: under 10 ms.
+void BM_QLedgerExpandSortUndo360(benchmark::State& state) {
+    TbufQLedger doc;
+    Loan(doc, 360, 6, 6, 599.55);
+    TBufferInputsList entered;
+    doc.Rows.CopyTo(&entered);
+    TQLedgerLineCommands commands(doc);
+    for (auto _ : state) {
+        doc.ReplaceLines(&entered);
+        commands.Expand(0, 0);
+        commands.Sort();
+        commands.Undo();
+        benchmark::DoNotOptimize(doc.LineCount());
+    }
+}
+BENCHMARK(BM_QLedgerExpandSortUndo360)->Unit(benchmark::kMillisecond);
 
 void BM_QLedgerDaily10950(benchmark::State& state) {
     TbufQLedger doc;

@@ -73,7 +73,8 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     : TCalculatorWindow(owner, kind.title, QString::fromLatin1(kind.windowSection), QString::fromLatin1(kind.boundsKey),
                         QSize(kDefaultWidth, kDefaultHeight)),
       title_(kind.title), document_(std::make_unique<TbufQLedger>()),
-      reader_(std::make_unique<TXMLReadWrite>())
+      reader_(std::make_unique<TXMLReadWrite>()), lineCommands_(*document_, kind.lineRules),
+      statusShares_(kind.statusShares)
 {
     hooks_ = std::make_unique<TQLedgerGridHooks>(*this);
     platform::ui::setHelpContext(this, kHelpContext);
@@ -427,7 +428,7 @@ void TQLedgerFront::buildMenus()
     pmInput_->addSeparator();
     popup("mniInsertLine1", qtr(N_("Insert Line")), [this] { InsertLineCommand(); });
     popup("mniDeleteLine1", qtr(N_("Delete Line")), [this] { DeleteLineCommand(); });
-    popup("mniExpand1", qtr(N_("Expand")), [this] { ExpandCommand(); });
+    popup("mniExpand1", qtr(N_("Expand")), [this] { ExpandCommand(true); });
     popup("mniSort1", qtr(N_("Sort")), [this] { SortCommand(); });
     pmInput_->addSeparator();
     mniRowDialog_ = popup("mniRowDialog", qtr(N_("None")), [this] {
@@ -501,9 +502,8 @@ void TQLedgerFront::applyViewSettings()
 
 void TQLedgerFront::layoutStatusPanels()
 {
-    const int width = stbQledger_->width() * 85 / 434;
-    for (int i = 0; i < 3; ++i)
-        statusPanels_[static_cast<std::size_t>(i)]->setFixedWidth(width);
+    for (std::size_t i = 0; i < statusShares_.size() && i < statusPanels_.size(); ++i)
+        statusPanels_[i]->setFixedWidth(stbQledger_->width() * statusShares_[i] / kDefaultWidth);
 }
 
 void TQLedgerFront::resizeEvent(QResizeEvent* event)

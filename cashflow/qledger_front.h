@@ -12,6 +12,7 @@
 // qledger_front_compute.cpp (Calculate, the rate and compounding boxes, the pages).
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include <QString>
 
 #include "cashflow/qledger_buffer.h"
+#include "cashflow/qledger_line_commands.h"
 #include "shell/calculator_window.h"
 
 class QAction;
@@ -67,6 +69,9 @@ struct TQLedgerFrontKind {
     const char* boundsKey;       // the bounds key before the instance number
     const char* previewTemplate;  // the report templates in the reports folder
     const char* scheduleTemplate;
+    TLineCommandRules lineRules{};  // how the row commands treat the layout's lines
+    // The three status panels' widths on a bar as wide as the design width; they keep those shares.
+    std::array<int, 3> statusShares{170, 170, 170};
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -177,7 +182,8 @@ public:
     void AppendGridLine();
     void InsertLineCommand();
     void DeleteLineCommand();
-    void ExpandCommand();
+    // Expand of every line (the Edit menu, the tool bar), or of the marked run (the grid's popup).
+    void ExpandCommand(bool selectedOnly = false);
     void SortCommand();
     void CopyCommand();
     void CutCommand();
@@ -206,7 +212,7 @@ public:
 
 protected:
     // What a layout is told after the front changed the document under it.
-    enum class FrontChange { NewSchedule, FileRead, Calculated, Restored };
+    enum class FrontChange { NewSchedule, FileRead, Calculated, Restored, SettingsChanged };
     virtual void FrontChanged(FrontChange change) { Q_UNUSED(change); }
     // The frequency code (1-11) that lines occurring once take; the classic window's compounding box stands for it.
     virtual int FrequencyInForce() const;
@@ -244,10 +250,12 @@ protected:
     void undoLabelEdit();
     void setModified();
     // The undo snapshot: the lines before a row command, and the caption of the command it undoes.
-    void keepUndo(const QString& caption);
     void dropUndo();
-    void setUndoCaption(const QString& caption, bool enabled);
-    void redoCommand();
+    // The Undo item from the line commands' state.
+    void showUndoState();
+    // The grid, the Undo item and the modified flag after a line command changed the lines.
+    void afterLineCommand();
+    TLineSelection lineSelection() const;
     void setRowCount();
     QColor rowColour(int row) const;
     QString dateFormatQt() const;
@@ -285,13 +293,8 @@ protected:
     int lastSelectedRow_ = -1;
     bool inRateChangeDialog_ = false;
     std::string moneyMask_ = "$###,###,##0.00";
-    // Undo: the lines before the last row command, and after its undo the lines it removed (for redo).
-    TBufferInputsList undoLines_, redoLines_;
-    bool undoAvailable_ = false, redoAvailable_ = false;
-    bool labelUndo_ = false;  // Undo puts the kept label back
-    QString undoCaption_;
-    // The range of lines a paste or insert added, for an undo that removes exactly those lines.
-    int addedFirst_ = 0, addedCount_ = 0;
+    // The row commands and their undo over the document's lines.
+    TQLedgerLineCommands lineCommands_;
     bool rowBanding_ = false;
     QColor sharedBanding_;  // the skin's colour while a skin is on, else invalid
     // Every template that did not load, named; empty when both did.
@@ -314,6 +317,7 @@ protected:
     QToolBar* tlbMainMenu_ = nullptr;
     QStatusBar* stbQledger_ = nullptr;
     std::vector<QLabel*> statusPanels_;
+    std::array<int, 3> statusShares_;
     platform::report::ReportPane* frxPreview_ = nullptr;
     QLineEdit* edtPageNo_ = nullptr;
     QPushButton *btnFirst_ = nullptr, *btnPrev_ = nullptr, *btnNext_ = nullptr, *btnLast_ = nullptr;

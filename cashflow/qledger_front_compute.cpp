@@ -389,20 +389,16 @@ void TQLedgerFront::keepLabelUndo()
 {
     // Undo of a label edit goes back to the label the schedule last kept (at its last calculation, save or
     // load); it replaces whatever row command Undo would have undone.
-    undoAvailable_ = true;
-    redoAvailable_ = false;
-    labelUndo_ = true;
-    addedFirst_ = addedCount_ = 0;
-    setUndoCaption(qtr(N_("&Undo")), true);
+    lineCommands_.KeepNoteUndo();
+    showUndoState();
 }
 
 void TQLedgerFront::undoLabelEdit()
 {
-    labelUndo_ = false;
-    undoAvailable_ = false;
+    lineCommands_.Reset();
     memLabel_->setPlainText(q(document_->GetLabelText()).trimmed());
     ShowFirstLabelLine();
-    setUndoCaption(qtr(N_("&Undo")), false);
+    showUndoState();
 }
 
 void TQLedgerFront::ShowFirstLabelLine()

@@ -101,6 +101,7 @@ void TQLedgerFront::EditSpecialSeries(int i)
     if (dialog.SeriesKind == 4) {
         UpdateCompoundingLabel();
         ShowComputeSettings();
+        FrontChanged(FrontChange::SettingsChanged);
     }
     UpdateGridAfterEdit();
     RefreshGrid();
@@ -169,6 +170,7 @@ void TQLedgerFront::EditSettings(int page)
     }
     RefreshGrid();
     setModified();
+    FrontChanged(FrontChange::SettingsChanged);
 }
 
 void TQLedgerGridHooks::doubleClicked(int r, int c)

@@ -654,27 +654,10 @@ void TQLedgerFront::UpdateGridAfterEdit()
 
 void TQLedgerFront::AppendGridLine()
 {
-    TbufQLedger& doc = *document_;
-    if (doc.LineCount() == 1 && !qledger_rules::CheckMethodRestrictions(doc, 1).Accepted())
-        qledger_rules::CheckMethodRestrictions(doc, 1).RaiseIfRefused();
-    const int line = doc.AppendLine(doc.Rows);
-    if (line == 1)
-        doc.GetEventNames();
-    if (line == 2) {
-        doc.GetLaterEventNames();
-        doc.GetKindEventNames();
-        doc.ReindexFirstLineEvent();
-    }
-    doc.UpdateLineEventCode(line);
+    const int line = lineCommands_.Append();
     ApplyCompounding();
-    UpdateGridAfterEdit();
-    // Undo of an insert removes exactly the line it added.
-    keepUndo(qtr(N_("Undo Insert")));
-    addedFirst_ = line;
-    addedCount_ = 1;
-    RefreshGrid();
+    afterLineCommand();
     sgInputs_->setCurrentCell(line, colEvent);
-    setModified();
 }
 
 void TQLedgerFront::EnterCell(int line, int column, const QString& text)
@@ -693,10 +676,7 @@ void TQLedgerFront::EnterCell(int line, int column, const QString& text)
 
 std::vector<int> TQLedgerFront::SelectedLines() const
 {
-    std::vector<int> out;
-    for (int i = 1; i <= document_->LineCount(); ++i)
-        if (sgInputs_->marked(i))
-            out.push_back(i);
+    std::vector<int> out = lineSelection().marked;
     if (out.empty()) {
         const int r = sgInputs_->currentRowIndex();
         if (r >= 1 && r <= document_->LineCount())
@@ -705,198 +685,116 @@ std::vector<int> TQLedgerFront::SelectedLines() const
     return out;
 }
 
-void TQLedgerFront::keepUndo(const QString& caption)
+TLineSelection TQLedgerFront::lineSelection() const
 {
-    document_->Rows.CopyTo(&undoLines_);
-    undoAvailable_ = true;
-    redoAvailable_ = false;
-    labelUndo_ = false;
-    addedFirst_ = addedCount_ = 0;
-    setUndoCaption(caption, true);
+    TLineSelection selection;
+    for (int i = 1; i <= document_->LineCount(); ++i)
+        if (sgInputs_->marked(i))
+            selection.marked.push_back(i);
+    selection.currentRow = sgInputs_->currentRowIndex();
+    selection.allSelected = allSelected_;
+    return selection;
+}
+
+void TQLedgerFront::showUndoState()
+{
+    if (!mniUndo_)
+        return;
+    mniUndo_->setText(qtr(lineCommands_.Caption()));
+    mniUndo_->setEnabled(lineCommands_.CanUndo());
 }
 
 void TQLedgerFront::dropUndo()
 {
-    undoAvailable_ = redoAvailable_ = false;
-    labelUndo_ = false;
-    addedFirst_ = addedCount_ = 0;
-    setUndoCaption(qtr(N_("&Undo")), false);
+    lineCommands_.Reset();
+    showUndoState();
 }
 
-void TQLedgerFront::setUndoCaption(const QString& caption, bool enabled)
+void TQLedgerFront::afterLineCommand()
 {
-    if (!redoAvailable_)
-        undoCaption_ = caption;
-    if (!mniUndo_)
-        return;
-    mniUndo_->setText(caption.startsWith('&') ? caption : QStringLiteral("&") + caption);
-    mniUndo_->setEnabled(enabled);
+    showUndoState();
+    UpdateGridAfterEdit();
+    RefreshGrid();
+    // The current row stays on a line.
+    if (const int lines = document_->LineCount(); sgInputs_->currentRowIndex() > lines && lines > 0)
+        sgInputs_->setCurrentCell(lines, std::max(sgInputs_->currentColIndex(), 0));
+    setModified();
 }
-
-namespace {
-
-// The line commands an Undo can take back again; the one Undo item then offers their Redo. A sort or an
-// expand undone is final.
-const char* RedoCaptionOf(const QString& undoCaption)
-{
-    static const std::pair<const char*, const char*> kRedoable[] = {
-        {N_("Undo Delete"), N_("Redo Delete")}, {N_("Undo Paste"), N_("Redo Paste")}, {N_("Undo Insert"), N_("Redo Insert")}};
-    for (const auto& [undo, redo] : kRedoable)
-        if (undoCaption == qtr(undo))
-            return redo;
-    return nullptr;
-}
-
-}  // namespace
 
 void TQLedgerFront::UndoCommand()
 {
-    if (redoAvailable_) {
-        redoCommand();
-        return;
-    }
-    if (!undoAvailable_)
-        return;
-    if (labelUndo_) {
+    if (lineCommands_.Undo() == TLineUndo::UndoNote) {
         undoLabelEdit();
         return;
     }
-    TbufQLedger& doc = *document_;
-    // The lines as they are now come back with Redo.
-    doc.Rows.CopyTo(&redoLines_);
-    if (addedCount_ > 0) {
-        // A paste or an insert: exactly the lines it added go, wherever the selection is now.
-        for (int i = 0; i < addedCount_ && addedFirst_ <= doc.LineCount(); ++i)
-            doc.DeleteLine(addedFirst_);
-        doc.Rows.Renumber();
-    } else {
-        doc.ReplaceLines(&undoLines_);
-    }
-    undoAvailable_ = false;
-    if (const char* redo = RedoCaptionOf(undoCaption_)) {
-        redoAvailable_ = true;
-        setUndoCaption(qtr(redo), true);
-    } else {
-        setUndoCaption(qtr(N_("&Undo")), false);
-    }
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
-}
-
-void TQLedgerFront::redoCommand()
-{
-    if (!redoAvailable_)
-        return;
-    document_->Rows.CopyTo(&undoLines_);
-    document_->ReplaceLines(&redoLines_);
-    redoAvailable_ = false;
-    undoAvailable_ = true;
-    addedFirst_ = addedCount_ = 0;
-    setUndoCaption(undoCaption_, true);
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
+    afterLineCommand();
 }
 
 void TQLedgerFront::InsertLineCommand()
 {
-    TbufQLedger& doc = *document_;
-    const int r = std::clamp(sgInputs_->currentRowIndex(), 1, doc.LineCount() + 1);
-    // Points and fees belong to the loan on line 1.
-    if (r == 1 && doc.GetLine(1) && doc.GetLine(1)->NoteText == _("Points and Fees"))
-        TbufQLedger::RaiseError(_("You cannot insert a line before a loan with points, fees or other charges."));
-    keepUndo(qtr(N_("Undo Insert")));
-    doc.InsertLine(r, doc.GetLine(r));
-    if (r == 1)
-        doc.GetLine(1)->KindCode = 8;
-    doc.UpdateLineEventCode(r);
-    addedFirst_ = r;
-    addedCount_ = 1;
+    const int r = lineCommands_.Insert(sgInputs_->currentRowIndex());
     ApplyCompounding();
-    UpdateGridAfterEdit();
-    RefreshGrid();
+    afterLineCommand();
     sgInputs_->setCurrentCell(r, colEvent);
-    setModified();
 }
 
 void TQLedgerFront::DeleteLineCommand()
 {
-    TbufQLedger& doc = *document_;
-    const std::vector<int> lines = SelectedLines();
-    // A one-line schedule keeps its line.
-    if (lines.empty() || doc.LineCount() <= 1)
+    if (lineCommands_.Delete(lineSelection()) == 0)
         return;
-    keepUndo(qtr(N_("Undo Delete")));
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        doc.DeleteLine(*it);
-    doc.Rows.Renumber();
-    if (doc.LineCount() >= 2) {
-        doc.GetLaterEventNames();
-        doc.GetKindEventNames();
-    }
     ApplyCompounding();
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
-}
-
-void TQLedgerFront::ExpandCommand()
-{
-    keepUndo(qtr(N_("Undo Expand")));
-    const std::vector<int> lines = SelectedLines();
-    if (lines.size() > 1 || allSelected_)
-        document_->ExpandLines(lines.front(), lines.back());
-    else
-        document_->ExpandLines();
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
-}
-
-void TQLedgerFront::SortCommand()
-{
-    // Sort works on single occurrences: the lines are expanded first, and Undo goes back to those.
-    document_->ExpandLines();
-    keepUndo(qtr(N_("Undo Sort")));
-    document_->SortLines();
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
-}
-
-void TQLedgerFront::CopyCommand()
-{
-    TbufQLedger& doc = *document_;
-    bool rows = false;
-    for (int i = 1; i <= doc.LineCount(); ++i)
-        rows = rows || sgInputs_->marked(i);
-    if (!rows) {
-        // No line selected: the current date, amount or count cell goes to the clipboard.
-        // The last copy is what Paste gives: lines copied before no longer stand in for this cell.
-        const std::string text = doc.CopyCellText(sgInputs_->currentRowIndex(), sgInputs_->currentColIndex());
-        if (!text.empty()) {
-            doc.ClearSavedLines();
-            platform::ui::Clipboard::setText(text);
-        }
-        return;
-    }
-    doc.ClearSavedLines();
-    for (int i : SelectedLines())
-        doc.SaveLine(i);
+    afterLineCommand();
 }
 
 void TQLedgerFront::CutCommand()
 {
-    CopyCommand();
-    DeleteLineCommand();
+    if (lineCommands_.Cut(lineSelection()) == 0)
+        return;
+    ApplyCompounding();
+    afterLineCommand();
+}
+
+void TQLedgerFront::ExpandCommand(bool selectedOnly)
+{
+    if (selectedOnly) {
+        const auto [first, last] = lineCommands_.SelectedRun(lineSelection());
+        if (first == 0)
+            return;
+        lineCommands_.Expand(first, last);
+    } else {
+        lineCommands_.Expand(0, 0);
+    }
+    ApplyFrequencies();
+    afterLineCommand();
+}
+
+void TQLedgerFront::SortCommand()
+{
+    if (document_->LineCount() == 0)
+        return;
+    lineCommands_.Sort();
+    ApplyFrequencies();
+    afterLineCommand();
+    sgInputs_->setCurrentCell(1, std::max(sgInputs_->currentColIndex(), 0));
+}
+
+void TQLedgerFront::CopyCommand()
+{
+    if (lineCommands_.Copy(lineSelection()))
+        return;
+    // No line marked: the current date, amount or count cell goes to the clipboard, and is what Paste
+    // gives from now on.
+    const std::string text = document_->CopyCellText(sgInputs_->currentRowIndex(), sgInputs_->currentColIndex());
+    if (!text.empty()) {
+        lineCommands_.ForgetCopiedLines();
+        platform::ui::Clipboard::setText(text);
+    }
 }
 
 void TQLedgerFront::PasteCommand()
 {
     TbufQLedger& doc = *document_;
-    const int saved = doc.SavedLines.Count();
-    if (saved == 0) {
+    if (!lineCommands_.HasCopiedLines()) {
         // No lines copied: the clipboard's text goes into the current date, amount or count cell as if typed
         // there, so it passes the same checks and a text that is no such value is refused with their message.
         const int row = sgInputs_->currentRowIndex(), column = sgInputs_->currentColIndex();
@@ -908,22 +806,15 @@ void TQLedgerFront::PasteCommand()
             EnterCell(row, column, text);
         return;
     }
-    // The copies go below the current row.
-    const int r = doc.LineCount() == 0 ? 1 : std::clamp(sgInputs_->currentRowIndex() + 1, 1, doc.LineCount() + 1);
-    keepUndo(qtr(N_("Undo Paste")));
     pasting_ = true;
     try {
-        doc.PasteLines(r, sgInputs_->currentColIndex(), std::string());
+        lineCommands_.Paste(sgInputs_->currentRowIndex());
     } catch (...) {
         pasting_ = false;
         throw;
     }
     pasting_ = false;
-    addedFirst_ = r;
-    addedCount_ = saved;
-    UpdateGridAfterEdit();
-    RefreshGrid();
-    setModified();
+    afterLineCommand();
 }
 
 void TQLedgerFront::SelectAllLines()

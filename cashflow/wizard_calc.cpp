@@ -124,7 +124,8 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 }  // namespace
 
 TcalcWizard::TcalcWizard(QWidget* owner)
-    : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kPreviewTemplate, kScheduleTemplate})
+    : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kPreviewTemplate, kScheduleTemplate,
+                            {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true}, {250, 175, 125}})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     document_->WizardMode = true;
@@ -136,6 +137,7 @@ TcalcWizard::TcalcWizard(QWidget* owner)
     pgcInputs_->widget(1)->setObjectName(QStringLiteral("tbsAmortSchedule"));
     buildSteps();
     adjustMenus();
+    setupViewOptions();
     NewDocument();
     modified_ = false;
 }
@@ -553,11 +555,7 @@ void TcalcWizard::showLine(int line)
     edtDate_[i]->blockSignals(false);
     const bool rateChange = document_->IsRateChangeLine(line);
     TcoNumEdit* amount = edtAmount_[i];
-    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&amount->EditFormat()), static_cast<TEzEditFormat*>(&amount->DisplayFormat())}) {
-        f->SetDecimals(rateChange ? 4 : (document_->WholeDollar ? 1 : 2));
-        f->SetLeftInfo(rateChange ? QString() : QStringLiteral("$"));
-        f->SetRightInfo(rateChange ? QStringLiteral("%") : QString());
-    }
+    applyAmountFormat(amount, rateChange);
     const QString amountText = q(l->AmountText);
     if (amountText.contains(QLatin1String("Unknown")) || amountText == QLatin1String("Interest Only")) {
         amount->SetUnKnownValue(amountText);
@@ -745,16 +743,17 @@ void TcalcWizard::UpdateStepTools()
                        mniDeleteLine_.data(), mniExpand_.data(), mniSort_.data(), mniSelectAll_.data(), mniCalculate_.data(),
                        mniRestore_.data(), mniRounding_.data()})
         if (a)
-            a->setEnabled(more && (a != mniUndo_ || undoAvailable_) && (a != mniRestore_ || calculated_));
+            a->setEnabled(more && (a != mniUndo_ || lineCommands_.CanUndo()) && (a != mniRestore_ || calculated_));
     if (!more) {
         mniPointsMenu_->setEnabled(false);
         mniSeriesMenu_->setEnabled(false);
     } else {
         EnableLineMenus();
     }
-    for (QAction* a : {mniBalance_.data(), mniTotals_.data(), mniAPRDetail_.data(), mniCashFlowOrAmort_.data(), mniCharts_.data()})
+    for (QAction* a : {mniBalance_.data(), mniTotals_.data(), mniCashFlowOrAmort_.data(), mniCharts_.data()})
         if (a)
             a->setEnabled(twoLines);
+    updatePageMenus();
 }
 
 void TcalcWizard::UpdateMenuState()
@@ -767,4 +766,5 @@ void TcalcWizard::UpdateMenuState()
             a->setEnabled(lines >= 1 && (page != 0 || CurrentStep() == stMore));
     mniCashFlowOrAmort_->setEnabled(lines > 1 && page != 1);
     mniCharts_->setEnabled(lines >= 1 && page != 2);
+    updatePageMenus();
 }

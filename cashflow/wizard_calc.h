@@ -60,6 +60,13 @@ private:
     void showTwins();
     void showFrequency();
 
+    // ---- view options (wizard_calc_view.cpp) ----
+    void setupViewOptions();
+    // A step's amount edit as a rate (percent) or a money amount, in the country's format.
+    void applyAmountFormat(TcoNumEdit* edit, bool rate);
+    // The Edit menu and the APR items by the page and step in view.
+    void updatePageMenus();
+
     int frequencyCode_ = 6;  // the frequency box's code, 1 Daily .. 11 Annually
     int previousFrequencyIndex_ = 5;
     QTabWidget* pgcSteps_ = nullptr;

@@ -6,10 +6,14 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/wizard_calc.h"
 #include "platform/files.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
@@ -17,6 +21,25 @@
 #include "tests/calculators/window_fixture.h"
 
 namespace qledger_test {
+
+// While it lives, whatever window a key or command opens (a line's dialog, a popup, a question) is closed
+// again at once: random input never waits on a modal window.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
 
 using namespace qledger_ui;
 namespace fs = std::filesystem;
@@ -45,6 +68,19 @@ protected:
     {
         auto* w = openWindow<TcalcQLedger>(instance, false);
         w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        return w;
+    }
+    // The classic window, or the wizard on its last step, where the grid and its commands are (what it
+    // says of its report templates is left out of messages).
+    TQLedgerFront* openLayout(bool wizard)
+    {
+        if (!wizard)
+            return open();
+        auto* w = openWindow<TcalcWizard>(1, false);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        QApplication::processEvents();
+        messages.clear();
+        w->GoToStep(TcalcWizard::stMore);
         return w;
     }
     // The 8 % loan repaid by `count` monthly payments, calculated and written to file by a window of its own.

@@ -858,83 +858,87 @@ TEST_F(QLedgerWindowTest, SchedulePagePagesAndTheQuestionsBeforeOutput)
 
 namespace {
 
+// Both windows: the wizard on its last step takes bad input as the classic window does.
 TEST_F(QLedgerWindowTest, BadInputKeepsTheLines)
 {
-    TcalcQLedger* w = open();
-    typeEightPercentLoan(w, "313.36", "8");
-    messages.clear();
-    w->EnterCell(2, colAmount, "abc");
-    w->EnterCell(2, colPeriods, "0");
-    w->EnterCell(2, colPeriods, "40000");
-    EXPECT_EQ(messages.size(), 3);
-    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
-    EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
-    // A folder dropped or opened is no schedule: said so, the lines as they were.
-    messages.clear();
-    EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(folder.string())));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
-    EXPECT_EQ(w->Document().LineCount(), 2);
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openLayout(wizard);
+        typeEightPercentLoan(w, "313.36", "8");
+        messages.clear();
+        w->EnterCell(2, colAmount, "abc");
+        w->EnterCell(2, colPeriods, "0");
+        w->EnterCell(2, colPeriods, "40000");
+        EXPECT_EQ(messages.size(), 3);
+        EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+        EXPECT_EQ(w->Document().GetLine(2)->Count, 36);
+        // A folder dropped or opened is no schedule: said so, the lines as they were.
+        messages.clear();
+        EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(folder.string())));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
+        EXPECT_EQ(w->Document().LineCount(), 2);
 
-    // A page of text typed or pasted into a cell is refused like any other bad text.
-    QString page;
-    for (int i = 0; i < 80; ++i)
-        page += QStringLiteral("Line %1 of a letter pasted by mistake, with 12.50 and 01/02/2026 in it\n").arg(i);
-    messages.clear();
-    w->EnterCell(2, colDate, page);
-    EXPECT_EQ(messages, QStringList{"Enter a valid date."});
-    platform::ui::Clipboard::setText(page.toStdString());
-    w->Grid()->setCurrentCell(2, colAmount);
-    trigger(w, "mniPaste");
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1], "Enter an amount of at most 999,999,999.99.");
-    ASSERT_EQ(w->Document().LineCount(), 2);
-    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
-    EXPECT_EQ(w->Grid()->cell(2, colDate), "02/01/2026");
-    // A value on the clipboard goes into the current cell itself, not the line below it.
-    platform::ui::Clipboard::setText("1,250.00\n");
-    trigger(w, "mniPaste");
-    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 1250, 1e-9);
-    // A cell copied after a line copy: Paste gives the cell, not the line.
-    w->Grid()->markRow(1, true);
-    trigger(w, "mniCopy");
-    w->Grid()->markRow(1, false);
-    w->EnterCell(1, colAmount, "313.36");
-    trigger(w, "mniCopy");
-    EXPECT_EQ(platform::ui::Clipboard::text(), "313.36");
-    w->Grid()->setCurrentCell(2, colAmount);
-    trigger(w, "mniPaste");
-    ASSERT_EQ(w->Document().LineCount(), 2);
-    EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
-    w->EnterCell(1, colAmount, "10,000.00");
+        // A page of text typed or pasted into a cell is refused like any other bad text.
+        QString page;
+        for (int i = 0; i < 80; ++i)
+            page += QStringLiteral("Line %1 of a letter pasted by mistake, with 12.50 and 01/02/2026 in it\n").arg(i);
+        messages.clear();
+        w->EnterCell(2, colDate, page);
+        EXPECT_EQ(messages, QStringList{"Enter a valid date."});
+        platform::ui::Clipboard::setText(page.toStdString());
+        w->Grid()->setCurrentCell(2, colAmount);
+        trigger(w, "mniPaste");
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], "Enter an amount of at most 999,999,999.99.");
+        ASSERT_EQ(w->Document().LineCount(), 2);
+        EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+        EXPECT_EQ(w->Grid()->cell(2, colDate), "02/01/2026");
+        // A value on the clipboard goes into the current cell itself, not the line below it.
+        platform::ui::Clipboard::setText("1,250.00\n");
+        trigger(w, "mniPaste");
+        EXPECT_NEAR(w->Document().GetLine(2)->Amount, 1250, 1e-9);
+        // A cell copied after a line copy: Paste gives the cell, not the line.
+        w->Grid()->markRow(1, true);
+        trigger(w, "mniCopy");
+        w->Grid()->markRow(1, false);
+        w->EnterCell(1, colAmount, "313.36");
+        trigger(w, "mniCopy");
+        EXPECT_EQ(platform::ui::Clipboard::text(), "313.36");
+        w->Grid()->setCurrentCell(2, colAmount);
+        trigger(w, "mniPaste");
+        ASSERT_EQ(w->Document().LineCount(), 2);
+        EXPECT_NEAR(w->Document().GetLine(2)->Amount, 313.36, 1e-9);
+        w->EnterCell(1, colAmount, "10,000.00");
 
-    // A file far too large to be a schedule (sparse: it takes no room), dropped: said so, nothing read.
-    const fs::path huge = folder / "huge.qj1";
-    std::ofstream(huge).close();
-    fs::resize_file(huge, 200u << 20);
-    messages.clear();
-    EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(huge.string())));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
-    EXPECT_EQ(w->Document().LineCount(), 2);
-    EXPECT_TRUE(w->Modified());
+        // A file far too large to be a schedule (sparse: it takes no room), dropped: said so, nothing read.
+        const fs::path huge = folder / "huge.qj1";
+        std::ofstream(huge).close();
+        fs::resize_file(huge, 200u << 20);
+        messages.clear();
+        EXPECT_FALSE(w->LoadScheduleFile(QString::fromStdString(huge.string())));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("Error in loading ")) << messages[0].toStdString();
+        EXPECT_EQ(w->Document().LineCount(), 2);
+        EXPECT_TRUE(w->Modified());
 
-    // A target that cannot be written (a folder stands in the name's place): the error, the window unsaved.
-    trigger(w, "mniCalc");
-    fs::create_directory(folder / "Data" / "taken.QJ1");
-    TcalcQLedger::setDialogAnswer([&](bool, const QString&) {
-        return TcalcQLedger::DialogAnswer{QString::fromStdString((folder / "Data" / "taken.QJ1").string()), 1};
-    });
-    platform::ui::setAskAnswer(QMessageBox::Yes);
-    messages.clear();
-    trigger(w, "mniSaveAs");
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(w->Modified());
-    EXPECT_FALSE(w->HasFileName());
-    EXPECT_EQ(w->windowTitle(), "Q-Ledger! Classic 1");
-    EXPECT_EQ(w->Document().LineCount(), 2);
-    EXPECT_TRUE(fs::is_directory(folder / "Data" / "taken.QJ1"));
-    delete w;
+        // A target that cannot be written (a folder stands in the name's place): the error, the window unsaved.
+        trigger(w, "mniCalc");
+        fs::create_directories(folder / "Data" / "taken.QJ1");
+        TcalcQLedger::setDialogAnswer([&](bool, const QString&) {
+            return TcalcQLedger::DialogAnswer{QString::fromStdString((folder / "Data" / "taken.QJ1").string()), 1};
+        });
+        platform::ui::setAskAnswer(QMessageBox::Yes);
+        messages.clear();
+        trigger(w, "mniSaveAs");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(w->Modified());
+        EXPECT_FALSE(w->HasFileName());
+        EXPECT_EQ(w->windowTitle(), w->TitleText() + " 1");
+        EXPECT_EQ(w->Document().LineCount(), 2);
+        EXPECT_TRUE(fs::is_directory(folder / "Data" / "taken.QJ1"));
+        delete w;
+    }
 }
 
 TEST_F(QLedgerWindowTest, ALongLabelIsKeptWholeAndTheLineAfterTheLastTheGridHoldsIsRefused)

@@ -1,5 +1,6 @@
 // The cash-flow window's grid keys and row colours, the label's Undo, the charts' frame and the help pages of
 // its windows, driven offscreen with controls found by name.
+#include <optional>
 #include <random>
 
 #include <QAction>
@@ -324,15 +325,7 @@ TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
     w->Document().MultipleLoanWarning = false;
     w->show();
     platform::ui::setAskAnswer(QMessageBox::Cancel);
-    // Whatever window a key opens (a rate change, a line's dialog, a popup) is closed again at once.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    closer.start(5);
+    std::optional<qledger_test::ModalCloser> closer(std::in_place);
     auto* grid = w->Grid();
     std::mt19937 random(2026);
     const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
@@ -351,7 +344,7 @@ TEST_F(QLedgerGridTest, RandomKeysAndClicksNeverBreakTheGrid)
         }
         QApplication::processEvents();
     }
-    closer.stop();
+    closer.reset();
     const int lines = w->Document().LineCount();
     EXPECT_GE(lines, 1);
     EXPECT_LT(grid->rowCount(), 1614);
