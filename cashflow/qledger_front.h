@@ -49,6 +49,7 @@ class ReportPane;
 class Template;
 }
 class TAmortScheduleReportClass;
+struct TScheduleReportStyle;
 
 class TQLedgerGridHooks;
 
@@ -67,6 +68,7 @@ struct TQLedgerFrontKind {
     const char* boundsKey;       // the bounds key before the instance number
     const char* previewTemplate;  // the report templates in the reports folder
     const char* scheduleTemplate;
+    const TScheduleReportStyle* reportStyle = nullptr;  // what its templates ask for; none: the classic's
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -264,6 +266,7 @@ protected:
     std::unique_ptr<TQLedgerGridHooks> hooks_;
     std::unique_ptr<platform::report::Template> scheduleTemplate_, previewTemplate_;
     std::unique_ptr<TAmortScheduleReportClass> reportModel_;
+    const TScheduleReportStyle* reportStyle_ = nullptr;
     TQLedgerSettingsStore store_;
 
     // file state

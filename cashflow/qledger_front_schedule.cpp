@@ -107,7 +107,8 @@ void TQLedgerFront::goToPage(int page)
 void TQLedgerFront::updatePageButtons()
 {
     const int page = frxPreview_->page(), count = frxPreview_->pageCount();
-    edtPageNo_->setText(QString::number(page));
+    // A pane without pages counts as one page.
+    edtPageNo_->setText(QString::number(std::max(1, page)));
     btnNext_->setEnabled(count > page);
     btnLast_->setEnabled(count > page);
     btnPrev_->setEnabled(page > 1);
@@ -134,8 +135,9 @@ bool TQLedgerFront::askToCalculate(const QString& question)
 platform::report::PreparedReport TQLedgerFront::prepareReport(platform::report::Template& report)
 {
     platform::ui::BusyCursor busy;
+    reportModel_->RowShading = AppInfo && AppInfo->Bool("ShowAlternateColor");
     return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::now(),
-                             platform::text::current());
+                             platform::text::current(), reportStyle_ ? *reportStyle_ : kClassicReportStyle);
 }
 
 void TQLedgerFront::ShowSchedule()

@@ -26,11 +26,7 @@ protected:
     QLedgerWindowTest() : CalculatorWindowTest("tallyra_qledger_ui_") {}
     void SetUp() override
     {
-        // The report templates are found beside the program: the test program gets the source tree's.
-        const fs::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!fs::exists(reports, ec))
-            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        linkShippedReports();
         // Help pages from the source tree, set before anything asks for help.
         setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
         CalculatorWindowTest::SetUp();
