@@ -130,7 +130,7 @@ void BM_Charts30Years(benchmark::State& state)
 {
     W* w = LoanWindow<W>(false, false);
     w->CalculateCommand();
-    const auto charts = w->findChildren<platform::chart::Chart*>();
+    const auto charts = w->template findChildren<platform::chart::Chart*>();
     for (auto _ : state) {
         w->FillCharts();
         for (platform::chart::Chart* c : charts)

@@ -221,6 +221,7 @@ protected:
     void OpenDocument(const QString& path) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
     friend class TQLedgerGridHooks;
     void buildInputControls(QWidget* page);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
@@ -95,6 +96,13 @@ void TQLedgerFront::buildSchedulePage(QWidget* page)
     connect(frxPreview_, &platform::report::ReportPane::pageChanged, this, [this](int) { updatePageButtons(); });
     layout->addWidget(frxPreview_, 1);
     updatePageButtons();
+}
+
+// A wheel turn that no control took scrolls the schedule, whichever page shows.
+void TQLedgerFront::wheelEvent(QWheelEvent* event)
+{
+    frxPreview_->scrollBy(event->angleDelta().y());
+    event->accept();
 }
 
 void TQLedgerFront::goToPage(int page)

@@ -332,6 +332,8 @@ TEST(ScheduleReportTemplate, AnObjectOfAnotherKindStopsTheConfiguration) {
         FAIL();
     } catch (const report::EReportError& e) {
         EXPECT_EQ(e.Code(), report::EReportError::kType);
+        EXPECT_THAT(e.what(), HasSubstr("\"MasterData2\""));
+        EXPECT_THAT(e.what(), HasSubstr("odd.FR3"));
     }
 }
 
@@ -428,6 +430,43 @@ TEST(WizardScheduleReport, ShadingMemosFollowTheSwitch) {
             EXPECT_TRUE(t.memo("Memo146")->visible);
             EXPECT_EQ(t.memo("Memo146")->text, "[DateOfPayments]");
         }
+    }
+}
+
+// The configuration's cases, the same on both windows' templates: the listing before, after or without
+// the schedule; totals only with year totals; the rounding message on a page of its own; an empty label's
+// line hidden; a seven-character first title measured 7 + 2 + 5 = 14, so X = trunc((740 - 14) / 6) = 121 and
+// the number column 121 - 20 wide; code 6's bracket 30 short of its caption.
+TEST(WizardScheduleReport, ConfigurationCasesOnBothWindowsTemplates) {
+    for (const char* file : {kWizardScheduleTemplate, kWizardPreviewTemplate, kClassicScheduleTemplate}) {
+        SCOPED_TRACE(file);
+        for (int position : {0, 1, 2}) {
+            report::Template t = Built(file);
+            TAmortScheduleReportClass m;
+            m.CashFlowPosition = static_cast<uint8_t>(position);
+            m.DisplayLabel = true;
+            m.RoundingMessage = 3;
+            m.RoundingText = "Rounded";
+            LayoutOnly(m, 0, "Deposit");
+            ConfigureScheduleReport(t, m);
+            const report::Band &listing = *t.band("MasterData1"), &rows = *t.band("MasterData2");
+            EXPECT_EQ(listing.visible, position != 2) << position;
+            if (position != 2) EXPECT_EQ(listing.top < rows.top, position == 0) << position;
+            EXPECT_FALSE(t.band("Child1")->visible);  // no label text
+            EXPECT_TRUE(t.band("ReportSummary1")->startNewPage);
+            EXPECT_EQ(m.ColumnWidths[3], 14);
+            EXPECT_EQ(t.find("Memo21")->width, 101);
+        }
+        report::Template totals = Built(file);
+        TAmortScheduleReportClass m;
+        m.TotalsOnly = m.YearTotals = true;
+        LayoutOnly(m, 6);
+        ConfigureScheduleReport(totals, m);
+        EXPECT_FALSE(totals.band("MasterData2")->visible);
+        EXPECT_TRUE(totals.band("GroupHeader2")->visible);
+        for (const char* year : {"Memo139", "Memo58", "Memo129"}) EXPECT_TRUE(totals.memo(year)->visible) << year;
+        EXPECT_FALSE(totals.memo("Memo138")->visible);
+        EXPECT_EQ(totals.find("Line7")->width, totals.find("Memo140")->left - totals.find("Line7")->left - 30);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTime>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -372,6 +374,43 @@ TEST_F(QLedgerOutputTest, HeaderFooterAndFontsFromTheSchedulePageChangeTheReport
         w->show();
         QApplication::processEvents();
         shot(w, wizard ? "wizard_schedule_after_layout.png" : "qledger_schedule_after_layout.png");
+        delete w;
+    }
+}
+
+// OK in the header and footer window, even with nothing changed in it, keeps the four templates in the
+// settings and prepares the schedule again; Cancel changes nothing. Both windows.
+TEST_F(QLedgerOutputTest, HeaderFooterOkWithoutAChangeRebuildsAndCancelChangesNothing)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+        TbufQLedger& doc = w->Document();
+        TQLedgerSettingsStore store;
+        store.Write("QLedgerNWMain", "HeaderTextA", "before");
+        doc.HeaderText = "Second Street Bank";  // in the document, not yet in the pane
+        doc.HeaderTextA = "Template A";
+        auto answer = [&](bool ok) {
+            ModalAnswers answers([ok](QWidget* modal) {
+                auto* d = qobject_cast<TfrmHeaderFooter*>(modal);
+                if (!d)
+                    return true;
+                if (ok)
+                    d->findChild<QPushButton*>("btnOk")->click();
+                else
+                    d->reject();
+                return false;
+            });
+            click(w, "btnHeader");
+        };
+        answer(false);
+        EXPECT_FALSE(paneText(w).contains("Second Street Bank"));
+        EXPECT_EQ(store.Read("QLedgerNWMain", "HeaderTextA"), "before");
+        EXPECT_EQ(doc.HeaderText, "Second Street Bank");
+        answer(true);
+        EXPECT_TRUE(paneText(w).contains("Second Street Bank"));
+        EXPECT_EQ(store.Read("QLedgerNWMain", "HeaderTextA"), "Template A");
         delete w;
     }
 }
@@ -774,6 +813,12 @@ TEST_F(QLedgerOutputTest, SchedulePageBoxAndButtons)
         EXPECT_EQ(box->text(), QString::number(pages));
         w->findChild<QPushButton*>("btnFirst")->click();
         EXPECT_EQ(w->SchedulePane()->page(), 1);
+        // A wheel turn over the window, away from every control, scrolls the schedule down.
+        const int top = w->SchedulePane()->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(2, 2), QPointF(2, 2), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        EXPECT_TRUE(w->SchedulePane()->verticalScrollBar()->value() > top || w->SchedulePane()->page() > 1);
         // A schedule of one page: no move at all.
         w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(0);
         w->EnterCell(2, colPeriods, "3");
