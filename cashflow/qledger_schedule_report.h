@@ -1,7 +1,7 @@
-// The printable cash-flow schedule: the document moved into the report model, the classic template
-// ("qledger_classic_schedule.FR3" for the window's own pane, "qledger_classic_preview.FR3" for print and
-// print preview) configured for the model's layout and settings, and a run that answers the template's
-// variables and datasets and does what the template's band hooks ask.
+// The printable cash-flow schedule: the document moved into the report model, the window's template
+// ("qledger_classic_schedule.FR3" or the wizard's "qledger_wizard_schedule.FR3" for the window's own pane,
+// the "..._preview.FR3" one for print and print preview) configured for the model's layout and settings,
+// and a run that answers the template's variables and datasets and does what the template's band hooks ask.
 //
 // Nothing here changes the schedule: the model holds its own copies of the transactions and report
 // lines, and a report range filters those copies.
@@ -43,7 +43,7 @@ void FixReportFont(TReportFontRec* font);
 // report lines and columns are rebuilt; its schedule is left as it was.
 void PrepareScheduleReport(TbufQLedger& doc, TAmortScheduleReportClass& model, double displayedNominalRate, TDateTime today);
 
-// Adapts a loaded classic template to the model: listings and their order, margins (inches to mm),
+// Adapts a loaded template to the model: listings and their order, margins (inches to mm),
 // header and footer, fonts by tag, visibility of every title, row and total, the column layout, and the
 // shading memos ("Memo141", "Memo142") shown exactly when the model's RowShading is on.
 // Configuring twice gives what configuring once gives. Raises the report's type error when a name is
