@@ -50,7 +50,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "shell/start_date_settings_dialog.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/cashflow/qledger_window_fixture.h"
 #include "tests/support/command_output.h"
 
 namespace {
@@ -857,6 +857,46 @@ TEST_F(QLedgerOutputTest, ChartsFillOnEntryOnceAndTabsWaitForASchedule)
             EXPECT_EQ(amount->seriesTitle(amount->series("Series2")), "Principal");
             tabs->setCurrentIndex(round == 0 ? 0 : 1);
             EXPECT_EQ(amount->pointCount(interest), 0);
+        }
+        delete w;
+    }
+}
+
+// An investment's charts in either window: the running totals' titles, no figures on the deposits and
+// balance, and the year that empties the account at 0 % withdrawals and 0 % deposits.
+TEST_F(QLedgerOutputTest, InvestmentChartsOfAnEmptiedAccount)
+{
+    using platform::chart::Chart;
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = nullptr;
+        if (wizard) {
+            auto* wz = openWindow<TcalcWizard>(1, false);
+            wz->ChooseType(false);  // the investment side lists deposits and withdrawals
+            wz->GoToStep(TcalcWizard::stMore);
+            w = wz;
+        } else {
+            w = openWindow<TcalcQLedger>(1, false);
+        }
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        qledger_test::TypeSavingsPlan(w);
+        auto* rate = w->findChild<TcoNumEdit*>(wizard ? "edtNominalRate2" : "edtNominalRate");
+        rate->setFocus();
+        QTest::keyClicks(rate, "6");
+        auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+        pages->setCurrentIndex(2);
+        ASSERT_EQ(pages->currentIndex(), 2);
+        auto* amount = w->findChild<Chart*>("chtPIAllocation");
+        auto* percent = w->findChild<Chart*>("chtPIAllocationPct");
+        auto* running = w->findChild<Chart*>("chtRunningTotals");
+        EXPECT_EQ(running->seriesTitle(running->series("Series6")), "Cumulative Interest");
+        EXPECT_EQ(running->seriesTitle(running->series("Series10")), "Cumulative Withdrawals");
+        EXPECT_FALSE(amount->marks(amount->series("Series2")));
+        EXPECT_FALSE(running->marks(running->series("Series9")));
+        for (const char* name : {"Series4", "Series5"}) {
+            const int series = percent->series(name);
+            ASSERT_GT(percent->pointCount(series), 0) << name;
+            EXPECT_EQ(percent->point(series, percent->pointCount(series) - 1).second, 0) << name;
         }
         delete w;
     }
