@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Loan 100,000 on 1 Jan 2026 (day 46023) and 360 monthly payments at 6 %; payment Unknown, or expanded into
 // 360 lines of 599.55 each.
-// The common tables, and the report templates beside the program (the benchmark takes the source tree's).
+// The common tables, and the report templates beside the program (the benchmark takes the build's).
 void PrepareOnce()
 {
     static bool done = false;
@@ -39,7 +39,7 @@ void PrepareOnce()
     const fs::path reports = platform::files::executableFolder() / "reports";
     std::error_code ec;
     if (!fs::exists(reports, ec))
-        fs::create_directory_symlink(fs::path(TALLYRA_SOURCE_DIR) / "resources" / "reports", reports, ec);
+        fs::create_directory_symlink(TALLYRA_REPORTS_DIR, reports, ec);
 }
 
 template <class W = TcalcQLedger>
@@ -110,9 +110,10 @@ void BM_WizardOpens360LineFile(benchmark::State& state)
 }
 BENCHMARK(BM_WizardOpens360LineFile)->Unit(benchmark::kMillisecond);
 
+template <class W>
 void BM_SchedulePage360Rows(benchmark::State& state)
 {
-    TcalcQLedger* w = LoanWindow(false, false);
+    W* w = LoanWindow<W>(false, false);
     w->CalculateCommand();
     for (auto _ : state) {
         w->ShowSchedule();
@@ -121,13 +122,15 @@ void BM_SchedulePage360Rows(benchmark::State& state)
     state.counters["pages"] = w->SchedulePane()->pageCount();
     delete w;
 }
-BENCHMARK(BM_SchedulePage360Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulePage360Rows<TcalcQLedger>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulePage360Rows<TcalcWizard>)->Unit(benchmark::kMillisecond);
 
+template <class W>
 void BM_Charts30Years(benchmark::State& state)
 {
-    TcalcQLedger* w = LoanWindow(false, false);
+    W* w = LoanWindow<W>(false, false);
     w->CalculateCommand();
-    const auto charts = w->findChildren<platform::chart::Chart*>();
+    const auto charts = w->template findChildren<platform::chart::Chart*>();
     for (auto _ : state) {
         w->FillCharts();
         for (platform::chart::Chart* c : charts)
@@ -136,6 +139,7 @@ void BM_Charts30Years(benchmark::State& state)
     state.counters["charts"] = static_cast<double>(charts.size());
     delete w;
 }
-BENCHMARK(BM_Charts30Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Charts30Years<TcalcQLedger>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Charts30Years<TcalcWizard>)->Unit(benchmark::kMillisecond);
 
 }  // namespace

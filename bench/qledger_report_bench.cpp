@@ -113,6 +113,19 @@ void BM_ScheduleReportPrepared10950(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleReportPrepared10950)->Unit(benchmark::kMillisecond);
 
+// The 360 monthly rows prepared through either window's template and report style.
+void BM_ScheduleReportPrepared360(benchmark::State& state, const char* file, const TScheduleReportStyle* style) {
+    TbufQLedger& doc = Monthly();
+    auto report = platform::report::Template::load(fs::path(TALLYRA_REPORTS_DIR) / file);
+    TAmortScheduleReportClass model;
+    size_t pages = 0;
+    for (auto _ : state)
+        pages = RunScheduleReport(report, doc, model, 6, 0, platform::text::unitedStates(), *style).pageCount();
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK_CAPTURE(BM_ScheduleReportPrepared360, classic, kClassicPreviewTemplate, &kClassicReportStyle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScheduleReportPrepared360, wizard, kWizardPreviewTemplate, &kWizardReportStyle)->Unit(benchmark::kMillisecond);
+
 void BM_ScheduleXmlExport10950(benchmark::State& state) {
     TbufQLedger& doc = Daily();
     for (auto _ : state) {

@@ -92,6 +92,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
         }
     }
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
+    reportStyle_ = kind.reportStyle;
 
     document_->NewSchedule();
     document_->WizardMode = false;

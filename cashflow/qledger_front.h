@@ -51,6 +51,7 @@ class ReportPane;
 class Template;
 }
 class TAmortScheduleReportClass;
+struct TScheduleReportStyle;
 
 class TQLedgerGridHooks;
 
@@ -72,6 +73,7 @@ struct TQLedgerFrontKind {
     TLineCommandRules lineRules{};  // how the row commands treat the layout's lines
     // The three status panels' widths on a bar as wide as the design width; they keep those shares.
     std::array<int, 3> statusShares{170, 170, 170};
+    const TScheduleReportStyle* reportStyle = nullptr;  // what its templates ask for; none: the classic's
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -225,6 +227,7 @@ protected:
     void OpenDocument(const QString& path) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
     friend class TQLedgerGridHooks;
     void buildInputControls(QWidget* page);
@@ -272,6 +275,7 @@ protected:
     std::unique_ptr<TQLedgerGridHooks> hooks_;
     std::unique_ptr<platform::report::Template> scheduleTemplate_, previewTemplate_;
     std::unique_ptr<TAmortScheduleReportClass> reportModel_;
+    const TScheduleReportStyle* reportStyle_ = nullptr;
     TQLedgerSettingsStore store_;
 
     // file state

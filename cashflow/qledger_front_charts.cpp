@@ -144,8 +144,8 @@ void TQLedgerFront::FillCharts()
     Fill(chtRunningTotals_, "Series10", points.Advances);
     // Half a year (or row) of room at either end, so that the first and last labels of a chart drawn
     // with lines only are not cut at its edges.
-    if (!points.PaymentPercent.empty()) {
-        const double first = points.PaymentPercent.front().X, last = points.PaymentPercent.back().X;
+    if (!points.Interest.empty()) {
+        const double first = points.Interest.front().X, last = points.Interest.back().X;
         for (Chart* c : {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_})
             c->setRange(Chart::Axis::Bottom, first - 0.5, last + 0.5);
     }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
@@ -97,6 +98,13 @@ void TQLedgerFront::buildSchedulePage(QWidget* page)
     updatePageButtons();
 }
 
+// A wheel turn that no control took scrolls the schedule, whichever page shows.
+void TQLedgerFront::wheelEvent(QWheelEvent* event)
+{
+    frxPreview_->scrollBy(event->angleDelta().y());
+    event->accept();
+}
+
 void TQLedgerFront::goToPage(int page)
 {
     const int count = std::max(1, frxPreview_->pageCount());
@@ -107,7 +115,8 @@ void TQLedgerFront::goToPage(int page)
 void TQLedgerFront::updatePageButtons()
 {
     const int page = frxPreview_->page(), count = frxPreview_->pageCount();
-    edtPageNo_->setText(QString::number(page));
+    // A pane without pages counts as one page.
+    edtPageNo_->setText(QString::number(std::max(1, page)));
     btnNext_->setEnabled(count > page);
     btnLast_->setEnabled(count > page);
     btnPrev_->setEnabled(page > 1);
@@ -134,8 +143,9 @@ bool TQLedgerFront::askToCalculate(const QString& question)
 platform::report::PreparedReport TQLedgerFront::prepareReport(platform::report::Template& report)
 {
     platform::ui::BusyCursor busy;
+    reportModel_->RowShading = AppInfo && AppInfo->Bool("ShowAlternateColor");
     return RunScheduleReport(report, *document_, *reportModel_, annualRateValue_, platform::calendar::now(),
-                             platform::text::current());
+                             platform::text::current(), reportStyle_ ? *reportStyle_ : kClassicReportStyle);
 }
 
 void TQLedgerFront::ShowSchedule()

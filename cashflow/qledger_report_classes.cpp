@@ -115,9 +115,9 @@ std::string TAmortScheduleReportClass::Amount(long double value) const { return 
 void TAmortScheduleReportClass::AdjustReportFonts(int attempt) {
     TReportFontRec* all[] = {&HeaderFont, &FooterFont, &LabelFont, &TitlesFont, &BodyFont, &TotalsFont};
     if (LayoutCode >= 9 && LayoutCode <= 11) {
-        for (TReportFontRec* f : all) Regular(*f, 8);
+        for (TReportFontRec* f : all) Regular(*f, WidestFontSize);
     } else if ((LayoutCode >= 2 && LayoutCode <= 5) || LayoutCode == 7 || LayoutCode == 8) {
-        for (TReportFontRec* f : all) Regular(*f, 10 - attempt);
+        for (TReportFontRec* f : all) Regular(*f, WideFontSize - attempt);
     } else {
         for (TReportFontRec* f : {&BodyFont, &TitlesFont, &TotalsFont})
             if (f->Size > 16) SetSize(*f, 16);

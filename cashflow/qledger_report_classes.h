@@ -159,6 +159,10 @@ public:
     std::uint8_t LayoutCode = 0;
     std::uint8_t CashFlowKind = 1;
     int Attempt = 0;
+    // The plain sizes (points) of the wide layouts: 2-5, 7 and 8, and 9-11; the window's report style sets them.
+    int WideFontSize = 10, WidestFontSize = 8;
+    // The report shades every second line of its listings.
+    bool RowShading = false;
     // The disclosure box and the listing's frequency names (code 1 = the first name).
     double APR = 0;  // percent
     long double FinanceCharge = 0, AmountFinanced = 0, TotalOfPayments = 0;
@@ -189,7 +193,7 @@ public:
     // Builds the titles, flags, fonts and rows from the fields above. A transaction whose event line has
     // no report line raises (the rows built before it stay).
     void BuildReport();
-    // The six fonts for the layout (attempt = how many points below 10 the small layouts go).
+    // The six fonts for the layout (attempt = how many points below WideFontSize the small layouts go).
     void AdjustReportFonts(int attempt);
 
 private:

@@ -480,16 +480,27 @@ TScheduleCharts BuildScheduleCharts(const TTransactionsList& rows, bool investme
     auto percent = [](long double part, long double whole) { return whole == 0 ? 0.0 : static_cast<double>(part / whole * 100); };
 
     if (!charts.ByYear) {
+        long double depositsToDate = 0;
         for (int i = 0; i < n; ++i) {
             const TTransactionClass& r = *rows[i];
             const double x = i + 1;
             charts.Interest.push_back({x, static_cast<double>(r.InterestAccrued)});
-            charts.Principal.push_back({x, static_cast<double>(r.Principal)});
-            charts.Payment.push_back({x, static_cast<double>(r.Payment)});
             charts.CumulativeInterest.push_back({x, r.TotalInterest});
-            charts.CumulativePrincipal.push_back({x, r.TotalPrincipal});
-            charts.CumulativePayments.push_back({x, r.TotalPayments});
-            if (r.Advance > 0) charts.Advances.push_back({x, static_cast<double>(r.Advance)});
+            if (investment) {
+                // Deposits and the balance, the deposits to date and the withdrawals to date below the axis.
+                depositsToDate += r.Advance;
+                charts.Principal.push_back({x, static_cast<double>(r.Advance)});
+                charts.Payment.push_back({x, static_cast<double>(r.Balance)});
+                charts.CumulativePrincipal.push_back({x, static_cast<double>(depositsToDate)});
+                charts.CumulativePayments.push_back({x, static_cast<double>(r.Balance)});
+                charts.Advances.push_back({x, -r.TotalPayments});
+            } else {
+                charts.Principal.push_back({x, static_cast<double>(r.Principal)});
+                charts.Payment.push_back({x, static_cast<double>(r.Payment)});
+                charts.CumulativePrincipal.push_back({x, r.TotalPrincipal});
+                charts.CumulativePayments.push_back({x, r.TotalPayments});
+                if (r.Advance > 0) charts.Advances.push_back({x, static_cast<double>(r.Advance)});
+            }
             if (investment) {
                 const long double b = std::fabs(r.Balance);
                 charts.InterestPercent.push_back({x, percent(r.Payment, b)});
@@ -516,8 +527,8 @@ TScheduleCharts BuildScheduleCharts(const TTransactionsList& rows, bool investme
         const double x = yearOf(i);
         charts.Interest.push_back({x, static_cast<double>(interest)});
         charts.CumulativeInterest.push_back({x, r.TotalInterest});
-        charts.PaymentPercent.push_back({x, 100});
         if (investment) {
+            charts.PaymentPercent.push_back({x, 100});
             if (advances > 0) charts.Principal.push_back({x, static_cast<double>(advances)});
             charts.Payment.push_back({x, static_cast<double>(r.Balance)});
             if (payments > 0) charts.Advance.push_back({x, static_cast<double>(-payments)});
@@ -537,8 +548,16 @@ TScheduleCharts BuildScheduleCharts(const TTransactionsList& rows, bool investme
             }
             charts.CumulativePrincipal.push_back({x, r.TotalPrincipal});
             charts.CumulativePayments.push_back({x, r.TotalPayments});
-            charts.InterestPercent.push_back({x, percent(r.InterestAccrued, r.Payment)});
-            charts.PrincipalPercent.push_back({x, percent(r.Principal, r.Payment)});
+            // The final year's share is of the interest its last payment paid, and only when it paid.
+            if (!last) {
+                charts.InterestPercent.push_back({x, percent(r.InterestAccrued, r.Payment)});
+                charts.PrincipalPercent.push_back({x, percent(r.Principal, r.Payment)});
+                charts.PaymentPercent.push_back({x, 100});
+            } else if (r.Payment > 0) {
+                charts.InterestPercent.push_back({x, percent(r.InterestPaid, r.Payment)});
+                charts.PrincipalPercent.push_back({x, percent(r.Principal, r.Payment)});
+                charts.PaymentPercent.push_back({x, 100});
+            }
         }
         interest = principal = payments = advances = 0;
     }

@@ -417,6 +417,7 @@ void ConfigureScheduleReport(report::Template& r, TAmortScheduleReportClass& mod
     c.optionalBands();
     c.columns();
     c.follows();
+    for (const char* shading : {"Memo141", "Memo142"}) c.showMemo(shading, model.RowShading);
 }
 
 // ---- callbacks ----
@@ -600,7 +601,9 @@ const std::map<std::string, RowField, report::NameLess>& RowFields() {
         text("dIntPaidGrand", &TScheduleClass::dIntPaidGrand);
         text("dPrincipalGrand", &TScheduleClass::dPrincipalGrand);
         text("dInterestGrand", &TScheduleClass::dInterestGrand);
+        // Both spellings: the cash-flow window's templates ask for the first, the wizard's for the second.
         text("dPrnPaidGrand", &TScheduleClass::dPrinPaidGrand);
+        text("dPrinPaidGrand", &TScheduleClass::dPrinPaidGrand);
         text("dRateChangeStr", &TScheduleClass::dRateChangeStr);
         number("iFinYear", &TScheduleClass::iFinYear);
         return f;
@@ -637,23 +640,24 @@ Value ScheduleRowValue(const TAmortScheduleReportClass& m, std::string_view fiel
     return it == fields.end() ? Value() : it->second(*m.Lines[record]);
 }
 
-void BindScheduleReport(report::ReportRun& run, const TAmortScheduleReportClass& model, TDateTime now) {
+void BindScheduleReport(report::ReportRun& run, const TAmortScheduleReportClass& model, TDateTime now,
+                        const TScheduleReportStyle& style) {
     const TAmortScheduleReportClass* m = &model;
     report::Dataset lines;
-    lines.name = "stringDS";
+    lines.name = style.CashFlowDataset;
     lines.fields.assign(std::begin(kCashFlowFields), std::end(kCashFlowFields));
     lines.records = model.ReportLinesCopy.size();
     lines.value = [m](std::string_view field, size_t record) { return CashFlowLineValue(*m, field, record); };
     run.addDataset(std::move(lines), "MasterData1");
     report::Dataset rows;
-    rows.name = "frxUserDataSet";
+    rows.name = style.RowsDataset;
     rows.fields = RowFieldNames();
     rows.records = model.Lines.size();
     rows.value = [m](std::string_view field, size_t record) { return ScheduleRowValue(*m, field, record); };
     run.addDataset(std::move(rows), "MasterData2");
     report::ReportRun* r = &run;
     run.onVariable([m, r, now](std::string_view name) {
-        return ScheduleReportVariable(*m, name, r->currentRecord("stringDS"), now);
+        return ScheduleReportVariable(*m, name, r->currentRecord("MasterData1"), now);
     });
     run.setVariable("MyNewPage", Value(0LL));
 
@@ -723,11 +727,13 @@ void BindScheduleReport(report::ReportRun& run, const TAmortScheduleReportClass&
 
 report::PreparedReport RunScheduleReport(report::Template& r, TbufQLedger& doc, TAmortScheduleReportClass& model,
                                          double displayedNominalRate, TDateTime now,
-                                         const text::FormatSettings& settings) {
+                                         const text::FormatSettings& settings, const TScheduleReportStyle& style) {
     model.Lines.clear();
+    model.WideFontSize = style.WideFontSize;
+    model.WidestFontSize = style.WidestFontSize;
     PrepareScheduleReport(doc, model, displayedNominalRate, now);
     ConfigureScheduleReport(r, model);
     report::ReportRun run(r, settings);
-    BindScheduleReport(run, model, now);
+    BindScheduleReport(run, model, now, style);
     return run.prepare();
 }

@@ -24,6 +24,7 @@
 
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rules.h"
+#include "cashflow/qledger_schedule_report.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
@@ -35,9 +36,6 @@
 using namespace qledger_ui;
 
 namespace {
-
-constexpr const char* kPreviewTemplate = "qledger_wizard_preview.FR3";
-constexpr const char* kScheduleTemplate = "qledger_wizard_schedule.FR3";
 
 // The bar entry's own spelling of the product name.
 QString WizardTitle()
@@ -124,8 +122,9 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 }  // namespace
 
 TcalcWizard::TcalcWizard(QWidget* owner)
-    : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kPreviewTemplate, kScheduleTemplate,
-                            {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true}, {250, 175, 125}})
+    : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
+                            kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
+                            {250, 175, 125}, &kWizardReportStyle})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     document_->WizardMode = true;
@@ -460,7 +459,7 @@ void TcalcWizard::adjustMenus()
     connect(mniCharts_, &QAction::triggered, this, [this] {
         platform::ui::guarded(this, [&] { pgcInputs_->setCurrentIndex(2); });
     });
-    // The schedule page comes first from step 5's "Schedule..." or F4; Print and Preview wait for the templates.
+    // The schedule page comes first from step 5's "Schedule..." or F4.
     connect(pgcInputs_, &QTabWidget::currentChanged, this, [this] { UpdateMenuState(); });
 }
 

@@ -67,14 +67,14 @@ protected:
         std::filesystem::remove_all(folder);
         UnitedStatesFormatsTest::TearDown();
     }
-    // The report templates are found beside the program: the test program gets the source tree's.
+    // The report templates are found beside the program: the test program gets the build's, the source
+    // tree's and those the build writes from them.
     static void linkShippedReports()
     {
         const std::filesystem::path reports = platform::files::executableFolder() / "reports";
         std::error_code ec;
         if (!std::filesystem::exists(reports, ec))
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+            std::filesystem::create_directory_symlink(TALLYRA_REPORTS_DIR, reports, ec);
     }
     // A new window of the calculator W as instance `instance`, shown on the screen or not.
     template <class W>

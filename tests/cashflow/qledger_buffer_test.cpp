@@ -716,6 +716,24 @@ TEST(QLedgerFiscal, StartYearOfEachEntry) {
     EXPECT_EQ(doc.FiscalYears.back(), 2085);  // 1 Jan 2086
 }
 
+// Monthly events from January 2020 to December 2022: a December year end tags each with its own year; a
+// June one tags January-June 2020 with 2019 and each later July-June run with the year of its July.
+TEST(QLedgerFiscal, EachCalculationTagsTheEventsByYearEnd) {
+    for (const int yearEnd : {12, 6}) {
+        TbufQLedger doc;
+        Prepare(doc, 6);
+        doc.FiscalYearEnd = yearEnd;
+        AddLine(doc, 10, Date(2020, 1, 1), 100, 36);
+        AddLine(doc, 10, Date(2020, 1, 1), 0, 1);
+        ASSERT_TRUE(doc.TryCalculate());
+        for (int i = 0; i < doc.CashInputs.Count(); ++i) {
+            const date_math::TCivilDate day = date_math::Decode(doc.CashInputs[i]->Date);
+            const int expected = yearEnd == 6 && day.Month <= 6 ? day.Year - 1 : day.Year;
+            EXPECT_EQ(doc.FiscalYears[static_cast<std::size_t>(i)], expected) << yearEnd << " " << i;
+        }
+    }
+}
+
 TEST(QLedgerFiles, SaveHandsTheDocumentToTheWriter) {
     TbufQLedger doc;
     Prepare(doc, 8);

@@ -1,6 +1,7 @@
 // The cash-flow calculator's input rules: verdicts, conversions, the points and fees figures, the
 // balloon line and the chart points. Outside figures: spreadsheet EFFECT/NOMINAL, PMT and CUMIPMT.
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -338,27 +339,100 @@ TEST(QLedgerRulesBalloon, CodeOfTheSchedulesLastPaymentName) {
 
 // ---- charts ----
 
-// The 8 % loan: 11 payments in 2026, 12 in 2027 and 2028, the last in 2029; 2026's interest is
-// -CUMIPMT(8%/12, 36, 10000, 1, 11, 0) = 641.04.
+// The 8 % loan of 313.36 a month, lent on the first of January or of February and repaid from the month
+// after: one point a calendar year, 2026 to 2029. The first year's interest is
+// -CUMIPMT(8%/12, 36, 10000, 1, n, 0) over its n payments, December's share of its payment
+// IPMT(8%/12, n, 36, -10000) / 313.36 * 100; the one advance is the loan's year.
 TEST(QLedgerRulesCharts, YearlyPointsOfTheEightPercentLoan) {
-    TbufQLedger doc;
-    doc.YearLength = 2;
-    doc.SetAnnualRate(8);
-    AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
-    AddLine(doc, 9, Date(2026, 2, 1), 313.36, 36);
-    ASSERT_TRUE(doc.TryCalculate());
-    const rules::TScheduleCharts charts = rules::BuildScheduleCharts(doc.Transactions, false);
-    ASSERT_TRUE(charts.ByYear);
-    ASSERT_EQ(charts.Payment.size(), 4u);
-    EXPECT_EQ(charts.Payment[0].X, 2026);
-    EXPECT_EQ(charts.Payment[3].X, 2029);
-    EXPECT_NEAR(charts.Payment[0].Y, 3446.96, 0.005);
-    EXPECT_NEAR(charts.Payment[1].Y, 3760.32, 0.005);
-    EXPECT_NEAR(charts.Payment[2].Y, 3760.32, 0.005);
-    EXPECT_NEAR(charts.Interest[0].Y, 641.04, 0.01);
-    EXPECT_NEAR(charts.Interest[0].Y + charts.Principal[0].Y, 3446.96, 0.005);
-    EXPECT_EQ(charts.Advances.size(), 1u);
-    EXPECT_TRUE(charts.Advance.empty() || charts.Advance[0].X == 2026);
+    struct Case {
+        unsigned month;
+        double payments, interest, share;
+    } cases[] = {{1, 3446.96, 641.04, 15.87}, {2, 3133.60, 591.33, 16.42}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.month);
+        TbufQLedger doc;
+        qledger_test::MonthlyCompounding(doc, 8);
+        AddLine(doc, 8, Date(2026, k.month, 1), 10000, 1);
+        AddLine(doc, 9, Date(2026, k.month + 1, 1), 313.36, 36);
+        ASSERT_TRUE(doc.TryCalculate());
+        const rules::TScheduleCharts c = rules::BuildScheduleCharts(doc.Transactions, false);
+        ASSERT_TRUE(c.ByYear);
+        ASSERT_EQ(c.Payment.size(), 4u);
+        EXPECT_EQ(c.Payment.front().X, 2026);
+        EXPECT_EQ(c.Payment.back().X, 2029);
+        EXPECT_NEAR(c.Payment[0].Y, k.payments, 0.005);
+        EXPECT_NEAR(c.Payment[1].Y, 3760.32, 0.005);
+        EXPECT_NEAR(c.Interest[0].Y, k.interest, 0.02);
+        EXPECT_NEAR(c.Interest[0].Y + c.Principal[0].Y, k.payments, 0.005);
+        EXPECT_NEAR(c.InterestPercent[0].Y, k.share, 0.01);
+        EXPECT_EQ(c.PaymentPercent.size(), 4u);  // the last payment is above 0
+        ASSERT_EQ(c.Advance.size(), 1u);
+        EXPECT_EQ(c.Advance[0], (rules::TChartPoint{2026, 10000}));
+        EXPECT_EQ(c.Advances, c.Advance);
+    }
+}
+
+// 100 deposited on the first of each month at 6 %: the balance after the n-th deposit is FV(0.5 %, n, -100),
+// 1,233.56 for n = 12 and 2,543.20 for n = 24, the interest the balance less the deposits (the schedule's
+// last row settles the account, so the figures are those of the years before it).
+TEST(QLedgerRulesCharts, MonthlyDepositsByYearAndByRow) {
+    auto savings = [](int months) {
+        auto doc = std::make_unique<TbufQLedger>();
+        qledger_test::MonthlyCompounding(*doc, 6);
+        AddLine(*doc, 10, Date(2026, 1, 1), 100, months);
+        // A schedule needs two lines: the second deposits nothing.
+        AddLine(*doc, 10, Date(2026, 1, 1), 0, 1);
+        EXPECT_TRUE(doc->TryCalculate());
+        return doc;
+    };
+    const auto three = savings(36);
+    const rules::TScheduleCharts c = rules::BuildScheduleCharts(three->Transactions, true);
+    ASSERT_TRUE(c.ByYear);
+    const double balance[] = {1233.56, 2543.20}, interest[] = {33.56, 109.64}, share[] = {97.28, 47.18};
+    ASSERT_EQ(c.Payment.size(), 3u);
+    for (std::size_t y = 0; y < 2; ++y) {
+        EXPECT_NEAR(c.Payment[y].Y, balance[y], 0.02) << y;
+        EXPECT_NEAR(c.CumulativePayments[y].Y, balance[y], 0.02) << y;
+        EXPECT_NEAR(c.Interest[y].Y, interest[y], 0.02) << y;
+        EXPECT_NEAR(c.Principal[y].Y, 1200, 0.005) << y;
+        EXPECT_NEAR(c.CumulativePrincipal[y].Y, 1200.0 * (y + 1), 0.005) << y;
+        EXPECT_NEAR(c.PrincipalPercent[y].Y, share[y], 0.01) << y;
+        EXPECT_EQ(c.InterestPercent[y].Y, 0) << y;
+        EXPECT_EQ(c.Advances[y].Y, 0) << y;  // nothing withdrawn to date
+    }
+    EXPECT_NEAR(c.CumulativePrincipal[2].Y, 3600, 0.005);
+
+    const auto two = savings(24);
+    const rules::TScheduleCharts rows = rules::BuildScheduleCharts(two->Transactions, true);
+    ASSERT_FALSE(rows.ByYear);
+    ASSERT_EQ(rows.Payment.size(), static_cast<std::size_t>(two->Transactions.Count()));
+    // A point a row, numbered from 1; the twelfth deposit's row is the last one dated 1 December 2026.
+    std::size_t december = 0;
+    for (int i = 0; i < two->Transactions.Count(); ++i)
+        if (two->Transactions[i]->Date == Date(2026, 12, 1)) december = static_cast<std::size_t>(i);
+    EXPECT_EQ(rows.Payment[december].X, december + 1.0);
+    EXPECT_NEAR(rows.Payment[december].Y, 1233.56, 0.02);
+    EXPECT_NEAR(rows.CumulativePayments[december].Y, 1233.56, 0.02);
+    EXPECT_NEAR(rows.CumulativePrincipal[december].Y, 1200, 0.005);
+    EXPECT_NEAR(rows.Principal[december].Y, 100, 0.005);
+    EXPECT_EQ(rows.Advances[december].Y, 0);
+}
+
+// A debt's final year whose last row pays nothing has no percentage point; its other years keep theirs.
+TEST(QLedgerRulesCharts, FinalYearWithoutPaymentHasNoShare) {
+    TTransactionsList rows;
+    for (int year = 2026; year <= 2028; ++year) {
+        TTransactionClass* r = rows.Emplace();
+        r->Date = Date(year, 6, 1);
+        r->Payment = year == 2028 ? 0 : 100;
+        r->InterestAccrued = r->InterestPaid = 10;
+        r->Principal = r->Payment - 10;
+    }
+    const rules::TScheduleCharts c = rules::BuildScheduleCharts(rows, false);
+    EXPECT_EQ(c.Payment.size(), 3u);
+    ASSERT_EQ(c.InterestPercent.size(), 2u);
+    EXPECT_EQ(c.PaymentPercent.size(), 2u);
+    EXPECT_EQ(c.InterestPercent[1], (rules::TChartPoint{2027, 10}));
 }
 
 TEST(QLedgerRulesCharts, RowPointsWithinTwoYearsAndZeroPayments) {

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <cmath>
 #include <map>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -330,7 +332,165 @@ TEST(ScheduleReportTemplate, AnObjectOfAnotherKindStopsTheConfiguration) {
         FAIL();
     } catch (const report::EReportError& e) {
         EXPECT_EQ(e.Code(), report::EReportError::kType);
+        EXPECT_THAT(e.what(), HasSubstr("\"MasterData2\""));
+        EXPECT_THAT(e.what(), HasSubstr("odd.FR3"));
     }
+}
+
+// ---- the wizard's report ----
+
+report::Template Built(const char* name) { return report::Template::load(std::filesystem::path(TALLYRA_REPORTS_DIR) / name); }
+
+// The wizard's templates are the classic ones with their own dataset names and the Totals font (tag 4) on
+// the quarter and grand totals, as on the year totals; nothing else differs.
+TEST(WizardScheduleReport, TemplatesAreTheClassicWithTheirDatasetsAndTotalsFont) {
+    const std::pair<const char*, const char*> pairs[] = {{kClassicScheduleTemplate, kWizardScheduleTemplate},
+                                                         {kClassicPreviewTemplate, kWizardPreviewTemplate}};
+    for (const auto& [classicName, wizardName] : pairs) {
+        SCOPED_TRACE(wizardName);
+        const report::Template classic = Classic(classicName), wizard = Built(wizardName);
+        const report::Page &a = classic.page(0), &b = wizard.page(0);
+        ASSERT_EQ(a.bands.size(), b.bands.size());
+        for (std::size_t i = 0; i < a.bands.size(); ++i) {
+            const report::Band &x = *a.bands[i], &y = *b.bands[i];
+            ASSERT_EQ(x.name, y.name);
+            EXPECT_EQ(y.dataset, x.name == "MasterData1"   ? "stringDSWizard"
+                                 : x.name == "MasterData2" ? "frxUserDataSetWizard"
+                                                           : x.dataset);
+            ASSERT_EQ(x.objects.size(), y.objects.size()) << x.name;
+            const bool totals = x.name == "Child17" || x.name == "Child14";
+            for (std::size_t j = 0; j < x.objects.size(); ++j) {
+                const report::Object &p = *x.objects[j], &q = *y.objects[j];
+                EXPECT_EQ(p.name, q.name);
+                EXPECT_EQ(std::tie(p.left, p.top, p.width, p.height, p.visible), std::tie(q.left, q.top, q.width, q.height, q.visible)) << p.name;
+                EXPECT_EQ(q.tag, totals && p.kind() == report::ObjectKind::Memo ? 4 : p.tag) << p.name;
+                if (auto* m = dynamic_cast<const report::Memo*>(&p)) EXPECT_EQ(m->text, dynamic_cast<const report::Memo&>(q).text);
+            }
+        }
+    }
+}
+
+// The wizard prints what the cash-flow window prints: the same document gives the same text through
+// either window's template and report style.
+TEST(WizardScheduleReport, PrintsWhatTheCashFlowWindowPrints) {
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    doc.QtrTotals = doc.YearTotals = doc.GrandTotals = true;
+    const TDateTime now = Date(2026, 1, 5);
+    report::Template classic = Classic(kClassicPreviewTemplate), wizard = Built(kWizardPreviewTemplate);
+    TAmortScheduleReportClass a, b;
+    const std::string classicText = AllText(RunScheduleReport(classic, doc, a, 8, now, platform::text::unitedStates()));
+    const std::string wizardText =
+        AllText(RunScheduleReport(wizard, doc, b, 8, now, platform::text::unitedStates(), kWizardReportStyle));
+    EXPECT_THAT(wizardText, HasSubstr("CASH FLOW DATA"));
+    EXPECT_THAT(wizardText, HasSubstr("Grand Total"));
+    EXPECT_EQ(wizardText, classicText);
+    // The quarter and grand totals print in the Totals font in the wizard's report.
+    doc.TotalsFont.Name = "Courier New";
+    RunScheduleReport(wizard, doc, b, 8, now, platform::text::unitedStates(), kWizardReportStyle);
+    EXPECT_EQ(wizard.memo("Memo64")->font.name, "Courier New");
+    EXPECT_EQ(wizard.memo("Memo43")->font.name, "Courier New");
+}
+
+// The wide layouts print smaller in the wizard: 8 points (codes 2-5, 7, 8) and 6 (9-11) against the cash-flow
+// window's 10 and 8; the narrow ones keep their sizes up to 16 points.
+TEST(WizardScheduleReport, WideLayoutFontsByStyle) {
+    struct Case {
+        int layout;
+        const TScheduleReportStyle* style;
+        int points;
+    } cases[] = {{9, &kWizardReportStyle, 6},  {11, &kWizardReportStyle, 6}, {7, &kWizardReportStyle, 8},
+                 {2, &kWizardReportStyle, 8},  {0, &kWizardReportStyle, 12},  {6, &kWizardReportStyle, 12},
+                 {9, &kClassicReportStyle, 8}, {3, &kClassicReportStyle, 10}};
+    for (const Case& c : cases) {
+        report::Template t = Built(kWizardScheduleTemplate);
+        TAmortScheduleReportClass m;
+        m.WideFontSize = c.style->WideFontSize;
+        m.WidestFontSize = c.style->WidestFontSize;
+        m.BodyFont.Size = 12;
+        m.BodyFont.Bold = true;
+        LayoutOnly(m, c.layout);
+        ConfigureScheduleReport(t, m);
+        EXPECT_EQ(t.memo("Memo99")->font.size, c.points) << c.layout;
+        EXPECT_EQ(t.memo("Memo99")->font.bold, c.points == 12) << c.layout;
+    }
+}
+
+// The shading memos follow the switch in both windows' templates; the disclosure box keeps its figures.
+TEST(WizardScheduleReport, ShadingMemosFollowTheSwitch) {
+    for (const char* name : {kClassicScheduleTemplate, kClassicPreviewTemplate}) {
+        for (bool on : {true, false}) {
+            report::Template t = Classic(name);
+            TAmortScheduleReportClass m;
+            m.RowShading = on;
+            LayoutOnly(m, 0);
+            ConfigureScheduleReport(t, m);
+            EXPECT_EQ(t.memo("Memo141")->visible, on) << name;
+            EXPECT_EQ(t.memo("Memo142")->visible, on) << name;
+            EXPECT_TRUE(t.memo("Memo146")->visible);
+            EXPECT_EQ(t.memo("Memo146")->text, "[DateOfPayments]");
+        }
+    }
+}
+
+// The configuration's cases, the same on both windows' templates: the listing before, after or without
+// the schedule; totals only with year totals; the rounding message on a page of its own; an empty label's
+// line hidden; a seven-character first title measured 7 + 2 + 5 = 14, so X = trunc((740 - 14) / 6) = 121 and
+// the number column 121 - 20 wide; code 6's bracket 30 short of its caption.
+TEST(WizardScheduleReport, ConfigurationCasesOnBothWindowsTemplates) {
+    for (const char* file : {kWizardScheduleTemplate, kWizardPreviewTemplate, kClassicScheduleTemplate}) {
+        SCOPED_TRACE(file);
+        for (int position : {0, 1, 2}) {
+            report::Template t = Built(file);
+            TAmortScheduleReportClass m;
+            m.CashFlowPosition = static_cast<uint8_t>(position);
+            m.DisplayLabel = true;
+            m.RoundingMessage = 3;
+            m.RoundingText = "Rounded";
+            LayoutOnly(m, 0, "Deposit");
+            ConfigureScheduleReport(t, m);
+            const report::Band &listing = *t.band("MasterData1"), &rows = *t.band("MasterData2");
+            EXPECT_EQ(listing.visible, position != 2) << position;
+            if (position != 2) EXPECT_EQ(listing.top < rows.top, position == 0) << position;
+            EXPECT_FALSE(t.band("Child1")->visible);  // no label text
+            EXPECT_TRUE(t.band("ReportSummary1")->startNewPage);
+            EXPECT_EQ(m.ColumnWidths[3], 14);
+            EXPECT_EQ(t.find("Memo21")->width, 101);
+        }
+        report::Template totals = Built(file);
+        TAmortScheduleReportClass m;
+        m.TotalsOnly = m.YearTotals = true;
+        LayoutOnly(m, 6);
+        ConfigureScheduleReport(totals, m);
+        EXPECT_FALSE(totals.band("MasterData2")->visible);
+        EXPECT_TRUE(totals.band("GroupHeader2")->visible);
+        for (const char* year : {"Memo139", "Memo58", "Memo129"}) EXPECT_TRUE(totals.memo(year)->visible) << year;
+        EXPECT_FALSE(totals.memo("Memo138")->visible);
+        EXPECT_EQ(totals.find("Line7")->width, totals.find("Memo140")->left - totals.find("Line7")->left - 30);
+    }
+}
+
+// A template without an object the column layout needs names the object and the file; the schedule is left
+// as it was.
+TEST(WizardScheduleReport, ATemplateWithoutAColumnStopsAndNamesIt) {
+    std::ifstream in(std::filesystem::path(TALLYRA_REPORTS_DIR) / kWizardScheduleTemplate);
+    std::stringstream xml;
+    xml << in.rdbuf();
+    const std::string text = std::regex_replace(xml.str(), std::regex("<memo name=\"Memo21\"[^\n]*\n"), "");
+    report::Template t = report::Template::parse(text, "broken.FR3");
+    TbufQLedger doc;
+    RateChangeSchedule(doc);
+    const int rows = doc.Transactions.Count(), lines = doc.LineCount();
+    TAmortScheduleReportClass m;
+    try {
+        RunScheduleReport(t, doc, m, 8, Date(2026, 1, 5), platform::text::unitedStates(), kWizardReportStyle);
+        FAIL();
+    } catch (const report::EReportError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Memo21"));
+        EXPECT_THAT(e.what(), HasSubstr("broken.FR3"));
+    }
+    EXPECT_EQ(doc.Transactions.Count(), rows);
+    EXPECT_EQ(doc.LineCount(), lines);
 }
 
 // ---- variables and datasets ----

@@ -1,5 +1,5 @@
-// What the cash-flow window tests share: the window opened offscreen with the source tree's report
-// templates beside the program, its menu items and grid cells by name, and the 8 % loan typed in.
+// What the cash-flow window tests share: the window opened offscreen with the build's report templates
+// beside the program, its menu items and grid cells by name, and the 8 % loan or a savings plan typed in.
 #pragma once
 
 #include <cstdlib>
@@ -44,16 +44,26 @@ private:
 using namespace qledger_ui;
 namespace fs = std::filesystem;
 
+// 10,000 deposited on 1 Jan 2026 and 36 monthly withdrawals from 1 Feb, their amount Unknown, typed into the
+// grid of either window (the wizard on its investment side and last step); the rate is left to the caller.
+inline void TypeSavingsPlan(TQLedgerFront* w)
+{
+    w->EnterCell(1, colEvent, "Deposit");
+    w->EnterCell(1, colDate, "01/01/2026");
+    w->EnterCell(1, colAmount, "10,000.00");
+    w->Grid()->setCurrentCell(2, colEvent);
+    w->EnterCell(2, colEvent, "Withdrawal");
+    w->EnterCell(2, colDate, "02/01/2026");
+    w->EnterCell(2, colAmount, "Unknown");
+    w->EnterCell(2, colPeriods, "36");
+}
+
 class QLedgerWindowTest : public CalculatorWindowTest {
 protected:
     QLedgerWindowTest() : CalculatorWindowTest("tallyra_qledger_ui_") {}
     void SetUp() override
     {
-        // The report templates are found beside the program: the test program gets the source tree's.
-        const fs::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!fs::exists(reports, ec))
-            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        linkShippedReports();
         // Help pages from the source tree, set before anything asks for help.
         setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
         CalculatorWindowTest::SetUp();

@@ -358,14 +358,7 @@ TEST_F(QLedgerGridTest, AnInvestmentsRunningTotalsAreLinesAndALoansBarsAgain)
 {
     using platform::chart::Chart;
     TcalcQLedger* w = open();
-    w->EnterCell(1, colEvent, "Deposit");
-    w->EnterCell(1, colDate, "01/01/2026");
-    w->EnterCell(1, colAmount, "10,000.00");
-    w->Grid()->setCurrentCell(2, colEvent);
-    w->EnterCell(2, colEvent, "Withdrawal");
-    w->EnterCell(2, colDate, "02/01/2026");
-    w->EnterCell(2, colAmount, "Unknown");
-    w->EnterCell(2, colPeriods, "36");
+    qledger_test::TypeSavingsPlan(w);
     typeRate(w, "6");
     auto* pages = w->findChild<QTabWidget*>("pgcInputs");
     auto* running = w->findChild<Chart*>("chtRunningTotals");

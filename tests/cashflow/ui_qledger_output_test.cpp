@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTime>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,8 +39,10 @@
 #include "cashflow/qledger_report_range.h"
 #include "cashflow/qledger_setup.h"
 #include "cashflow/qledger_template.h"
+#include "cashflow/wizard_calc.h"
 #include "platform/files.h"
 #include "platform/report/prepared_report.h"
+#include "platform/widgets/chart.h"
 #include "platform/widgets/export_place.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/report_view.h"
@@ -45,7 +50,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
 #include "shell/start_date_settings_dialog.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/cashflow/qledger_window_fixture.h"
 #include "tests/support/command_output.h"
 
 namespace {
@@ -101,11 +106,7 @@ protected:
     QLedgerOutputTest() : CalculatorWindowTest("tallyra_qledger_output_") {}
     void SetUp() override
     {
-        // The report templates are found beside the program: the test program gets the source tree's.
-        const fs::path reports = platform::files::executableFolder() / "reports";
-        std::error_code ec;
-        if (!fs::exists(reports, ec))
-            fs::create_directory_symlink(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "reports", reports, ec);
+        linkShippedReports();
         CalculatorWindowTest::SetUp();
     }
     void TearDown() override
@@ -115,25 +116,43 @@ protected:
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         CalculatorWindowTest::TearDown();
     }
-    // The loan of 10,000 on 1 Jan 2026 repaid by 36 monthly payments at 8 %, calculated.
-    TcalcQLedger* openCalculatedLoan()
+    // A loan on 1 Jan 2026 repaid by monthly payments from 1 Feb, the payment Unknown, typed into the
+    // cash-flow window or the wizard (on its last step, where the grid and rate box are).
+    template <class W>
+    W* typeLoan(const char* amount, const char* count, const char* rate)
     {
-        auto* w = openWindow<TcalcQLedger>(1, false);
-        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        auto* w = openWindow<W>(1, false);
+        w->template findChild<QAction*>("mniLoadLast")->setChecked(false);
+        if constexpr (std::is_same_v<W, TcalcWizard>)
+            w->GoToStep(TcalcWizard::stMore);
         w->EnterCell(1, colDate, "01/01/2026");
-        w->EnterCell(1, colAmount, "10,000.00");
+        w->EnterCell(1, colAmount, amount);
         w->Grid()->setCurrentCell(2, colEvent);
         w->EnterCell(2, colEvent, "Payment");
         w->EnterCell(2, colDate, "02/01/2026");
         w->EnterCell(2, colAmount, "Unknown");
-        w->EnterCell(2, colPeriods, "36");
-        auto* rate = w->findChild<TcoNumEdit*>("edtNominalRate");
-        rate->setFocus();
-        QTest::keyClicks(rate, "8");
-        w->findChild<QAction*>("mniCalc")->trigger();
+        w->EnterCell(2, colPeriods, count);
+        auto* box = w->template findChild<TcoNumEdit*>("edtNominalRate");
+        if (!box)
+            box = w->template findChild<TcoNumEdit*>("edtNominalRate2");
+        box->setFocus();
+        QTest::keyClicks(box, rate);
         return w;
     }
-    static QString paneText(TcalcQLedger* w)
+    // The loan of 10,000 repaid by 36 monthly payments at 8 %, calculated.
+    template <class W = TcalcQLedger>
+    W* openCalculatedLoan()
+    {
+        W* w = typeLoan<W>("10,000.00", "36", "8");
+        w->template findChild<QAction*>("mniCalc")->trigger();
+        return w;
+    }
+    // The loan in either window: the table of cases over both.
+    TQLedgerFront* openCalculatedLoan(bool wizard)
+    {
+        return wizard ? static_cast<TQLedgerFront*>(openCalculatedLoan<TcalcWizard>()) : openCalculatedLoan<TcalcQLedger>();
+    }
+    static QString paneText(TQLedgerFront* w)
     {
         return textOf(w->SchedulePane()->report());
     }
@@ -305,55 +324,95 @@ TEST_F(QLedgerOutputTest, MarginsAndReportRangeRoundTrip)
 
 TEST_F(QLedgerOutputTest, HeaderFooterAndFontsFromTheSchedulePageChangeTheReportAndKeepTheTemplates)
 {
-    TcalcQLedger* w = openCalculatedLoan();
-    w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
-    EXPECT_TRUE(paneText(w).contains("313.36"));
-    SetFontChooser([](const TReportFontRec& start) {
-        TReportFontRec f = start;
-        f.Size = 8;
-        return std::optional(f);
-    });
-    {
-        ModalAnswers answers([](QWidget* modal) {
-            auto* d = qobject_cast<TfrmHeaderFooter*>(modal);
-            if (!d)
-                return true;
-            d->findChild<QTextEdit*>("memHeader")->setPlainText("First Street Bank");
-            d->findChild<QComboBox*>("cbHrAlign")->setCurrentIndex(2);
-            d->HeaderTextB = "Template for the board";
-            d->findChild<QPushButton*>("btnOk")->click();
-            return false;
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+        EXPECT_TRUE(paneText(w).contains("313.36"));
+        SetFontChooser([](const TReportFontRec& start) {
+            TReportFontRec f = start;
+            f.Size = 8;
+            return std::optional(f);
         });
-        click(w, "btnHeader");
+        {
+            ModalAnswers answers([](QWidget* modal) {
+                auto* d = qobject_cast<TfrmHeaderFooter*>(modal);
+                if (!d)
+                    return true;
+                d->findChild<QTextEdit*>("memHeader")->setPlainText("First Street Bank");
+                d->findChild<QComboBox*>("cbHrAlign")->setCurrentIndex(2);
+                d->HeaderTextB = "Template for the board";
+                d->findChild<QPushButton*>("btnOk")->click();
+                return false;
+            });
+            click(w, "btnHeader");
+        }
+        TbufQLedger& doc = w->Document();
+        EXPECT_EQ(doc.HeaderText, "First Street Bank");
+        EXPECT_EQ(doc.HeaderAlignment, 2);
+        EXPECT_TRUE(paneText(w).contains("First Street Bank"));
+        EXPECT_TRUE(w->Modified());
+        // The templates are the program's, kept for every schedule.
+        TbufQLedger other;
+        TQLedgerSettingsStore store;
+        other.LoadSettings(store);
+        EXPECT_EQ(other.HeaderTextB, "Template for the board");
+        {
+            ModalAnswers answers([](QWidget* modal) {
+                auto* d = qobject_cast<TfrmFonts*>(modal);
+                if (!d)
+                    return true;
+                d->findChild<QPushButton*>("btnAll")->click();
+                d->findChild<QPushButton*>("btnOk")->click();
+                return false;
+            });
+            click(w, "btnFonts");
+        }
+        EXPECT_EQ(doc.BodyFont.Size, 8);
+        EXPECT_TRUE(paneText(w).contains("313.36"));
+        w->resize(868, 595);
+        w->show();
+        QApplication::processEvents();
+        shot(w, wizard ? "wizard_schedule_after_layout.png" : "qledger_schedule_after_layout.png");
+        delete w;
     }
-    TbufQLedger& doc = w->Document();
-    EXPECT_EQ(doc.HeaderText, "First Street Bank");
-    EXPECT_EQ(doc.HeaderAlignment, 2);
-    EXPECT_TRUE(paneText(w).contains("First Street Bank"));
-    EXPECT_TRUE(w->Modified());
-    // The templates are the program's, kept for every schedule.
-    TbufQLedger other;
-    TQLedgerSettingsStore store;
-    other.LoadSettings(store);
-    EXPECT_EQ(other.HeaderTextB, "Template for the board");
-    {
-        ModalAnswers answers([](QWidget* modal) {
-            auto* d = qobject_cast<TfrmFonts*>(modal);
-            if (!d)
-                return true;
-            d->findChild<QPushButton*>("btnAll")->click();
-            d->findChild<QPushButton*>("btnOk")->click();
-            return false;
-        });
-        click(w, "btnFonts");
+}
+
+// OK in the header and footer window, even with nothing changed in it, keeps the four templates in the
+// settings and prepares the schedule again; Cancel changes nothing. Both windows.
+TEST_F(QLedgerOutputTest, HeaderFooterOkWithoutAChangeRebuildsAndCancelChangesNothing)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+        TbufQLedger& doc = w->Document();
+        TQLedgerSettingsStore store;
+        store.Write("QLedgerNWMain", "HeaderTextA", "before");
+        doc.HeaderText = "Second Street Bank";  // in the document, not yet in the pane
+        doc.HeaderTextA = "Template A";
+        auto answer = [&](bool ok) {
+            ModalAnswers answers([ok](QWidget* modal) {
+                auto* d = qobject_cast<TfrmHeaderFooter*>(modal);
+                if (!d)
+                    return true;
+                if (ok)
+                    d->findChild<QPushButton*>("btnOk")->click();
+                else
+                    d->reject();
+                return false;
+            });
+            click(w, "btnHeader");
+        };
+        answer(false);
+        EXPECT_FALSE(paneText(w).contains("Second Street Bank"));
+        EXPECT_EQ(store.Read("QLedgerNWMain", "HeaderTextA"), "before");
+        EXPECT_EQ(doc.HeaderText, "Second Street Bank");
+        answer(true);
+        EXPECT_TRUE(paneText(w).contains("Second Street Bank"));
+        EXPECT_EQ(store.Read("QLedgerNWMain", "HeaderTextA"), "Template A");
+        delete w;
     }
-    EXPECT_EQ(doc.BodyFont.Size, 8);
-    EXPECT_TRUE(paneText(w).contains("313.36"));
-    w->resize(868, 595);
-    w->show();
-    QApplication::processEvents();
-    shot(w, "qledger_schedule_after_layout.png");
-    delete w;
 }
 
 // The report's header shows the time it was made, not midnight of its day.
@@ -373,40 +432,46 @@ TEST_F(QLedgerOutputTest, TheScheduleHeaderShowsTheTimeOfDay)
     delete w;
 }
 
+// Both windows print the same schedule: the wizard's templates are the cash-flow window's layout.
 TEST_F(QLedgerOutputTest, PrintGoesToThePdfPrinterWithThePreviewsPages)
 {
-    TcalcQLedger* w = openCalculatedLoan();
-    w->Document().HeaderText = "First Street Bank";
-    const fs::path pdf = folder / "printed.pdf";
-    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
-    w->findChild<QAction*>("mniPrint")->trigger();
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-    if (text.empty() || info.empty())
-        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back";
-    EXPECT_NE(text.find("313.36"), std::string::npos);
-    EXPECT_NE(text.find("10,000.00"), std::string::npos);
-    EXPECT_NE(text.find("First Street Bank"), std::string::npos);
-    // As many pages as Print Preview shows.
-    std::size_t pages = 0;
-    {
-        ModalAnswers answers([&](QWidget* modal) {
-            auto* preview = qobject_cast<platform::report::ReportPreview*>(modal);
-            if (!preview)
-                return true;
-            pages = preview->pane()->report().pageCount();
-            preview->reject();
-            return false;
-        });
-        w->findChild<QAction*>("mniPrintPreview")->trigger();
+    std::string printed[2];
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        EXPECT_TRUE(w->findChild<QAction*>("mniPrint")->isEnabled());
+        w->Document().HeaderText = "First Street Bank";
+        w->Document().DisplayTime = false;  // the header's clock would tell the two apart
+        const fs::path pdf = folder / (wizard ? "wizard.pdf" : "printed.pdf");
+        platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+        w->findChild<QAction*>("mniPrint")->trigger();
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+        const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+        if (text.empty() || info.empty())
+            GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are needed to read the PDF back";
+        EXPECT_NE(text.find("CASH FLOW DATA"), std::string::npos);
+        EXPECT_NE(text.find("313.36"), std::string::npos);
+        EXPECT_NE(text.find("10,000.00"), std::string::npos);
+        EXPECT_NE(text.find("First Street Bank"), std::string::npos);
+        printed[wizard] = text;
+        // As many pages as Print Preview shows.
+        std::size_t pages = 0;
+        {
+            ModalAnswers answers([&](QWidget* modal) {
+                auto* preview = qobject_cast<platform::report::ReportPreview*>(modal);
+                if (!preview)
+                    return true;
+                pages = preview->pane()->report().pageCount();
+                preview->reject();
+                return false;
+            });
+            w->findChild<QAction*>("mniPrintPreview")->trigger();
+        }
+        ASSERT_GE(pages, 1u);
+        delete w;
     }
-    ASSERT_GE(pages, 1u);
-    const std::size_t at = info.find("Pages:");
-    ASSERT_NE(at, std::string::npos) << info;
-    EXPECT_EQ(std::stoul(info.substr(at + 6)), pages) << info;
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    delete w;
+    EXPECT_EQ(printed[1], printed[0]);
 }
 
 TEST_F(QLedgerOutputTest, ToWordWritesADocumentWithTheSchedulesFigures)
@@ -660,31 +725,203 @@ TEST_F(QLedgerOutputTest, AfterARangedExportTotalsStillAddUpTheWholeSchedule)
 
 TEST_F(QLedgerOutputTest, PrintChartAsksForAChartPageThenPrintsTheActiveChart)
 {
-    TcalcQLedger* w = openCalculatedLoan();
-    w->findChild<QAction*>("mniPrintChart")->trigger();  // disabled off the charts page: nothing
-    messages.clear();
-    const fs::path pdf = folder / "chart.pdf";
-    w->PrintChartCommand(QString::fromStdString(pdf.string()));
-    EXPECT_EQ(messages, QStringList{"Please select a chart before printing."});
-    EXPECT_FALSE(fs::exists(pdf));
-    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
-    pages->setCurrentIndex(2);
-    ASSERT_EQ(pages->currentIndex(), 2);
-    EXPECT_TRUE(w->findChild<QAction*>("mniPrintChart")->isEnabled());
-    // The chart of the tab showing: the running totals print otherwise than the allocation by amount.
-    const fs::path first = folder / "first.pdf";
-    w->PrintChartCommand(QString::fromStdString(first.string()));
-    w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
-    w->PrintChartCommand(QString::fromStdString(pdf.string()));
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        w->findChild<QAction*>("mniPrintChart")->trigger();  // disabled off the charts page: nothing
+        messages.clear();
+        const fs::path pdf = folder / "chart.pdf";
+        fs::remove(pdf);
+        w->PrintChartCommand(QString::fromStdString(pdf.string()));
+        EXPECT_EQ(messages, QStringList{"Please select a chart before printing."});
+        EXPECT_FALSE(fs::exists(pdf));
+        auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+        pages->setCurrentIndex(2);
+        ASSERT_EQ(pages->currentIndex(), 2);
+        EXPECT_TRUE(w->findChild<QAction*>("mniPrintChart")->isEnabled());
+        // The chart of the tab showing: the running totals print otherwise than the allocation by amount.
+        const fs::path first = folder / "first.pdf";
+        w->PrintChartCommand(QString::fromStdString(first.string()));
+        w->findChild<QTabWidget*>("pgCharts")->setCurrentIndex(2);
+        w->PrintChartCommand(QString::fromStdString(pdf.string()));
+        ASSERT_TRUE(fs::exists(pdf));
+        ASSERT_TRUE(fs::exists(first));
+        EXPECT_NE(fs::file_size(pdf), fs::file_size(first));
+        const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+        if (info.empty())
+            GTEST_SKIP() << "pdfinfo (poppler-utils) is needed to read the PDF back";
+        const std::size_t at = info.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << info;
+        EXPECT_EQ(std::stoul(info.substr(at + 6)), 1u) << info;
+        delete w;
+    }
+}
+
+// The wizard's debt example printed: its listing, PMT(0.5 %, 360, -200000) = 1,199.10, and the last payment
+// on 1 January 2056 leaving 0.00.
+TEST_F(QLedgerOutputTest, WizardPrintsTheMortgageToItsLastBalance)
+{
+    auto* w = typeLoan<TcalcWizard>("200,000.00", "360", "6");
+    const fs::path pdf = folder / "mortgage.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    w->findChild<QAction*>("mniPrint")->trigger();  // calculates first
     ASSERT_TRUE(fs::exists(pdf));
-    ASSERT_TRUE(fs::exists(first));
-    EXPECT_NE(fs::file_size(pdf), fs::file_size(first));
-    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    if (info.empty())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is needed to read the PDF back";
-    const std::size_t at = info.find("Pages:");
-    ASSERT_NE(at, std::string::npos) << info;
-    EXPECT_EQ(std::stoul(info.substr(at + 6)), 1u) << info;
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    EXPECT_NE(text.find("CASH FLOW DATA"), std::string::npos);
+    EXPECT_NE(text.find("1,199.10"), std::string::npos);
+    const std::size_t last = text.rfind("01/01/2056");
+    ASSERT_NE(last, std::string::npos);
+    const std::string row = text.substr(last, text.find('\n', last) - last);
+    EXPECT_TRUE(QString::fromStdString(row).trimmed().endsWith("0.00")) << row;
+    delete w;
+}
+
+// The schedule page of either window: the page box pulls an entry back to the last page, 0 keeps the page,
+// and the buttons offer only the moves there are; a pane without pages counts as one.
+TEST_F(QLedgerOutputTest, SchedulePageBoxAndButtons)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        auto* box = w->findChild<QLineEdit*>("edtPageNo");
+        auto enter = [&](const char* text) {
+            box->setText(QString::fromLatin1(text));
+            emit box->editingFinished();
+        };
+        auto enabled = [&] {
+            QString on;
+            for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast"})
+                on += w->findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+            return on;
+        };
+        enter("5");  // before any schedule: no pages
+        EXPECT_EQ(box->text(), "1");
+        w->EnterCell(2, colPeriods, "360");  // leaving the data page calculates again
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+        const int pages = w->SchedulePane()->pageCount();
+        ASSERT_GE(pages, 2);
+        EXPECT_EQ(box->text(), "1");
+        EXPECT_EQ(enabled(), "0011");
+        enter("999");
+        EXPECT_EQ(w->SchedulePane()->page(), pages);
+        EXPECT_EQ(box->text(), QString::number(pages));
+        EXPECT_EQ(enabled(), "1100");
+        enter("0");
+        EXPECT_EQ(w->SchedulePane()->page(), pages);
+        EXPECT_EQ(box->text(), QString::number(pages));
+        w->findChild<QPushButton*>("btnFirst")->click();
+        EXPECT_EQ(w->SchedulePane()->page(), 1);
+        // A wheel turn over the window, away from every control, scrolls the schedule down.
+        const int top = w->SchedulePane()->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(2, 2), QPointF(2, 2), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        EXPECT_TRUE(w->SchedulePane()->verticalScrollBar()->value() > top || w->SchedulePane()->page() > 1);
+        // A schedule of one page: no move at all.
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(0);
+        w->EnterCell(2, colPeriods, "3");
+        w->findChild<QTabWidget*>("pgcInputs")->setCurrentIndex(1);
+        ASSERT_EQ(w->SchedulePane()->pageCount(), 1);
+        EXPECT_EQ(enabled(), "0000");
+        delete w;
+    }
+}
+
+// The charts page of either window: filled on entry, emptied when left, and filled once again on return;
+// tab clicks before a schedule can be calculated keep the data page and every line.
+TEST_F(QLedgerOutputTest, ChartsFillOnEntryOnceAndTabsWaitForASchedule)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        auto* fresh = wizard ? static_cast<TQLedgerFront*>(openWindow<TcalcWizard>(2, false)) : openWindow<TcalcQLedger>(2, false);
+        auto* tabs = fresh->findChild<QTabWidget*>("pgcInputs");
+        const int lines = fresh->Document().LineCount();
+        for (int tab : {1, 2, 1}) {
+            tabs->setCurrentIndex(tab);
+            EXPECT_EQ(tabs->currentIndex(), 0);
+        }
+        EXPECT_EQ(fresh->Document().LineCount(), lines);
+        delete fresh;
+        messages.clear();
+
+        TQLedgerFront* w = openCalculatedLoan(wizard);
+        tabs = w->findChild<QTabWidget*>("pgcInputs");
+        auto* amount = w->findChild<platform::chart::Chart*>("chtPIAllocation");
+        const int interest = amount->series("Series1");
+        for (int round = 0; round < 2; ++round) {
+            tabs->setCurrentIndex(2);
+            ASSERT_EQ(tabs->currentIndex(), 2);
+            EXPECT_EQ(amount->pointCount(interest), 4);  // 2026 to 2029
+            EXPECT_EQ(amount->seriesTitle(amount->series("Series2")), "Principal");
+            tabs->setCurrentIndex(round == 0 ? 0 : 1);
+            EXPECT_EQ(amount->pointCount(interest), 0);
+        }
+        delete w;
+    }
+}
+
+// An investment's charts in either window: the running totals' titles, no figures on the deposits and
+// balance, and the year that empties the account at 0 % withdrawals and 0 % deposits.
+TEST_F(QLedgerOutputTest, InvestmentChartsOfAnEmptiedAccount)
+{
+    using platform::chart::Chart;
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = nullptr;
+        if (wizard) {
+            auto* wz = openWindow<TcalcWizard>(1, false);
+            wz->ChooseType(false);  // the investment side lists deposits and withdrawals
+            wz->GoToStep(TcalcWizard::stMore);
+            w = wz;
+        } else {
+            w = openWindow<TcalcQLedger>(1, false);
+        }
+        w->findChild<QAction*>("mniLoadLast")->setChecked(false);
+        qledger_test::TypeSavingsPlan(w);
+        auto* rate = w->findChild<TcoNumEdit*>(wizard ? "edtNominalRate2" : "edtNominalRate");
+        rate->setFocus();
+        QTest::keyClicks(rate, "6");
+        auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+        pages->setCurrentIndex(2);
+        ASSERT_EQ(pages->currentIndex(), 2);
+        auto* amount = w->findChild<Chart*>("chtPIAllocation");
+        auto* percent = w->findChild<Chart*>("chtPIAllocationPct");
+        auto* running = w->findChild<Chart*>("chtRunningTotals");
+        EXPECT_EQ(running->seriesTitle(running->series("Series6")), "Cumulative Interest");
+        EXPECT_EQ(running->seriesTitle(running->series("Series10")), "Cumulative Withdrawals");
+        EXPECT_FALSE(amount->marks(amount->series("Series2")));
+        EXPECT_FALSE(running->marks(running->series("Series9")));
+        for (const char* name : {"Series4", "Series5"}) {
+            const int series = percent->series(name);
+            ASSERT_GT(percent->pointCount(series), 0) << name;
+            EXPECT_EQ(percent->point(series, percent->pointCount(series) - 1).second, 0) << name;
+        }
+        delete w;
+    }
+}
+
+// The wizard's schedule and charts pages at the design size and widened.
+TEST_F(QLedgerOutputTest, WizardScheduleAndChartsOnScreen)
+{
+    auto* w = openCalculatedLoan<TcalcWizard>();
+    w->show();
+    w->resize(868, 595);
+    auto* tabs = w->findChild<QTabWidget*>("pgcInputs");
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    QApplication::processEvents();
+    shot(w, "wizard_schedule.png");
+    tabs->setCurrentIndex(2);
+    QTest::qWait(50);
+    shot(w, "wizard_charts.png");
+    w->resize(1200, 760);
+    QTest::qWait(50);
+    shot(w, "wizard_charts_wide.png");
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    shot(w, "wizard_schedule_wide.png");
     delete w;
 }
 

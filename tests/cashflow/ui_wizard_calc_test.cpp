@@ -21,15 +21,14 @@ class WizardTest : public QLedgerWindowTest {
 protected:
     TcalcWizard* openWizard(int instance = 1)
     {
+        messages.clear();
         auto* w = openWindow<TcalcWizard>(instance, false);
         w->findChild<QAction*>("mniLoadLast")->setChecked(false);
-        // Its report templates come with the schedule report: until then the window names them and prints
-        // nothing.
+        // Both report templates are found: the window says nothing and prints.
         QApplication::processEvents();
-        EXPECT_TRUE(messages.join("\n").contains("qledger_wizard_preview.FR3")) << messages.join("\n").toStdString();
-        EXPECT_TRUE(messages.join("\n").contains("qledger_wizard_schedule.FR3"));
-        EXPECT_FALSE(w->findChild<QAction*>("mniPrint")->isEnabled());
-        EXPECT_FALSE(w->findChild<QAction*>("mniPrintPreview")->isEnabled());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_TRUE(w->findChild<QAction*>("mniPrint")->isEnabled());
+        EXPECT_TRUE(w->findChild<QAction*>("mniPrintPreview")->isEnabled());
         messages.clear();
         return w;
     }
