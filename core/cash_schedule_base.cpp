@@ -462,7 +462,9 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 DateMath.SetBaseDate(L.Date);
                 N->Date = DateMath.NextDate(L.CmpFreq, L.Date);
                 AccrualMath.FutureValueOfSeries(1, 0, L.PeriodicRate, 0, b);
-                const long double interest = AccrualMath.LastInterest;
+                // The row's interest is in cents like every other row's, and so is what it asks to be paid.
+                long double interest = AccrualMath.LastInterest;
+                if (!L.RateUnknown) interest = Round(interest);
                 N->InterestAccrued = interest;
                 N->Payment = b + interest;
                 N->Principal = b;
