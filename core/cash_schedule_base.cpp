@@ -6,6 +6,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/extended_values.h"
 
 namespace {
 
@@ -18,8 +19,20 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 
 // A result is shown, saved and exported as a double: one beyond a double's range (the totals of an amount
 // of 1e308) or not a number at all is no answer. The one comparison is false for a NaN and an infinity
-// too; every row's figures are checked, so it is kept to that.
+// too.
 bool Fits(long double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
+
+// Every figure of a row, tested in one expression: no row is left early, so the tests need no branch
+// each and no copy of the figures into a list.
+bool RowFits(const TTransactionClass& r) {
+    const bool extended = Fits(r.Payment) & Fits(r.Advance) & Fits(r.Principal) & Fits(r.InterestAccrued) &
+                          Fits(r.InterestPaid) & Fits(r.UnpaidInterest) & Fits(r.PrincipalBalance) &
+                          Fits(r.NetChange) & Fits(r.Balance);
+    // A double's own figures are in range exactly when they are finite.
+    const bool totals = std::isfinite(r.TotalPayments) & std::isfinite(r.TotalAdvances) &
+                        std::isfinite(r.TotalPrincipal) & std::isfinite(r.TotalInterest);
+    return extended & totals;
+}
 
 bool ResultsFit(const TCash_Schedule_Base& s) {
     for (long double v : {s.FirstAmount, s.UnknownValue, s.FinalBalance, s.SummaryBalance, s.EndUnpaidInterest,
@@ -27,15 +40,9 @@ bool ResultsFit(const TCash_Schedule_Base& s) {
                           s.PrepaidFinanceCharges, s.OddDaysInterest, s.PerDiem, s.PointsAmount})
         if (!Fits(v)) return false;
     if (!s.Rows) return true;
-    for (int i = 0; i < s.Rows->Count(); ++i) {
-        const TTransactionClass& r = *(*s.Rows)[i];
-        for (long double v : {r.Payment, r.Advance, r.Principal, r.InterestAccrued, r.InterestPaid, r.UnpaidInterest,
-                              r.PrincipalBalance, r.NetChange, r.Balance, static_cast<long double>(r.TotalPayments),
-                              static_cast<long double>(r.TotalAdvances), static_cast<long double>(r.TotalPrincipal),
-                              static_cast<long double>(r.TotalInterest)})
-            if (!Fits(v)) return false;
-    }
-    return true;
+    bool fit = true;
+    for (int i = 0; i < s.Rows->Count(); ++i) fit &= RowFits(*(*s.Rows)[i]);
+    return fit;
 }
 
 }  // namespace
@@ -306,8 +313,8 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                 row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
             }
             row->RowIndex = static_cast<std::int16_t>(r);
-            row->PeriodicRate = e.PeriodicRate;
-            row->DailyRate = e.DailyRate;
+            extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
+            extended_values::Copy(row->DailyRate, e.DailyRate);
             row->Kind = e.Kind;
             row->SpecialKind = e.SpecialKind;
             row->PmtFreq = e.PmtFreq;
@@ -322,7 +329,7 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                 case ckLoan:
                     row->Advance = e.Amount;
                     if (r == 0) row->Balance = row->Advance;
-                    row->AnnualRate = current;
+                    extended_values::Copy(row->AnnualRate, current);
                     break;
                 case ckPayment:
                     if (!roundPayments) {
@@ -333,13 +340,13 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                             roundedFrom = e.Amount;
                             rounded = Round(e.Amount);
                         }
-                        row->Payment = rounded;
+                        extended_values::Copy(row->Payment, rounded);
                     }
                     if (r == 0) {
                         row->Balance = -row->Payment;
                         row->Principal = row->Payment;
                     }
-                    row->AnnualRate = current;
+                    extended_values::Copy(row->AnnualRate, current);
                     break;
                 default:
                     row->AnnualRate = e.Amount;
