@@ -22,12 +22,13 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 // too.
 bool Fits(long double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
 
-// Every figure of a row, tested in one expression: no row is left early, so the tests need no branch
-// each and no copy of the figures into a list.
+// Every figure of a row, tested in one expression from the figures' bytes: no row is left early, so the
+// tests need no branch each, no copy of the figures into a list and no load onto the x87 stack.
 bool RowFits(const TTransactionClass& r) {
-    const bool extended = Fits(r.Payment) & Fits(r.Advance) & Fits(r.Principal) & Fits(r.InterestAccrued) &
-                          Fits(r.InterestPaid) & Fits(r.UnpaidInterest) & Fits(r.PrincipalBalance) &
-                          Fits(r.NetChange) & Fits(r.Balance);
+    using extended_values::FitsDouble;
+    const bool extended = FitsDouble(r.Payment) & FitsDouble(r.Advance) & FitsDouble(r.Principal) &
+                          FitsDouble(r.InterestAccrued) & FitsDouble(r.InterestPaid) & FitsDouble(r.UnpaidInterest) &
+                          FitsDouble(r.PrincipalBalance) & FitsDouble(r.NetChange) & FitsDouble(r.Balance);
     // A double's own figures are in range exactly when they are finite.
     const bool totals = std::isfinite(r.TotalPayments) & std::isfinite(r.TotalAdvances) &
                         std::isfinite(r.TotalPrincipal) & std::isfinite(r.TotalInterest);
@@ -255,8 +256,8 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
                 periodic = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, current);
             }
         }
-        e.PeriodicRate = periodic;
-        e.DailyRate = daily;
+        extended_values::Copy(e.PeriodicRate, periodic);
+        extended_values::Copy(e.DailyRate, daily);
     }
     SetOddDaysInterest();
 }
