@@ -244,6 +244,8 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
     if (EventCount() == 0) return;
     if (!RateUnknownAtStart) periodic = RateMath.PeriodicRate(Ev(0).PmtFreq, Ev(0).CmpFreq, YearLength, daily, AnnualRate);
     long double current = AnnualRate;
+    // The event that took the rates in force first: the events after it copy its bytes.
+    const TCashInputClass* taken = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         if (e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) {
@@ -255,9 +257,16 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
                 daily = current / YearLength;
                 periodic = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, current);
             }
+            taken = nullptr;
         }
-        extended_values::Copy(e.PeriodicRate, periodic);
-        extended_values::Copy(e.DailyRate, daily);
+        if (taken) {
+            extended_values::Copy(e.PeriodicRate, taken->PeriodicRate);
+            extended_values::Copy(e.DailyRate, taken->DailyRate);
+        } else {
+            e.PeriodicRate = periodic;
+            e.DailyRate = daily;
+            taken = &e;
+        }
     }
     SetOddDaysInterest();
 }
@@ -296,10 +305,12 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
         return Rows->Emplace<TTransactionClass>();
     };
     int r = 0;
-    long double current = AnnualRate;
+    // Where the rate in force and the last rounded payment were written: later rows copy their bytes (a
+    // local would be stored from the x87 stack for every row and read back at once, which stalls).
+    const long double* current = &AnnualRate;
     TTransactionClass* previous = nullptr;
     double roundedFrom = std::numeric_limits<double>::quiet_NaN();
-    long double rounded = 0;
+    const long double* rounded = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
@@ -330,28 +341,29 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                 case ckLoan:
                     row->Advance = e.Amount;
                     if (r == 0) row->Balance = row->Advance;
-                    extended_values::Copy(row->AnnualRate, current);
+                    extended_values::Copy(row->AnnualRate, *current);
                     break;
                 case ckPayment:
                     if (!roundPayments) {
                         row->Payment = e.Amount;
-                    } else {
+                    } else if (rounded && roundedFrom == e.Amount &&
+                               std::signbit(roundedFrom) == std::signbit(e.Amount)) {
                         // A series repeats its amount row after row: it is rounded once.
-                        if (!(roundedFrom == e.Amount && std::signbit(roundedFrom) == std::signbit(e.Amount))) {
-                            roundedFrom = e.Amount;
-                            rounded = Round(e.Amount);
-                        }
-                        extended_values::Copy(row->Payment, rounded);
+                        extended_values::Copy(row->Payment, *rounded);
+                    } else {
+                        roundedFrom = e.Amount;
+                        row->Payment = Round(e.Amount);
+                        rounded = &row->Payment;
                     }
                     if (r == 0) {
                         row->Balance = -row->Payment;
                         row->Principal = row->Payment;
                     }
-                    extended_values::Copy(row->AnnualRate, current);
+                    extended_values::Copy(row->AnnualRate, *current);
                     break;
                 default:
                     row->AnnualRate = e.Amount;
-                    current = e.Amount;
+                    current = &row->AnnualRate;
                     break;
             }
             previous = row;
