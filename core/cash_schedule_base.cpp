@@ -6,6 +6,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/extended_values.h"
 
 namespace {
 
@@ -18,8 +19,21 @@ bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnn
 
 // A result is shown, saved and exported as a double: one beyond a double's range (the totals of an amount
 // of 1e308) or not a number at all is no answer. The one comparison is false for a NaN and an infinity
-// too; every row's figures are checked, so it is kept to that.
+// too.
 bool Fits(long double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
+
+// Every figure of a row, tested in one expression from the figures' bytes: no row is left early, so the
+// tests need no branch each, no copy of the figures into a list and no load onto the x87 stack.
+bool RowFits(const TTransactionClass& r) {
+    using extended_values::FitsDouble;
+    const bool extended = FitsDouble(r.Payment) & FitsDouble(r.Advance) & FitsDouble(r.Principal) &
+                          FitsDouble(r.InterestAccrued) & FitsDouble(r.InterestPaid) & FitsDouble(r.UnpaidInterest) &
+                          FitsDouble(r.PrincipalBalance) & FitsDouble(r.NetChange) & FitsDouble(r.Balance);
+    // A double's own figures are in range exactly when they are finite.
+    const bool totals = std::isfinite(r.TotalPayments) & std::isfinite(r.TotalAdvances) &
+                        std::isfinite(r.TotalPrincipal) & std::isfinite(r.TotalInterest);
+    return extended & totals;
+}
 
 bool ResultsFit(const TCash_Schedule_Base& s) {
     for (long double v : {s.FirstAmount, s.UnknownValue, s.FinalBalance, s.SummaryBalance, s.EndUnpaidInterest,
@@ -27,15 +41,9 @@ bool ResultsFit(const TCash_Schedule_Base& s) {
                           s.PrepaidFinanceCharges, s.OddDaysInterest, s.PerDiem, s.PointsAmount})
         if (!Fits(v)) return false;
     if (!s.Rows) return true;
-    for (int i = 0; i < s.Rows->Count(); ++i) {
-        const TTransactionClass& r = *(*s.Rows)[i];
-        for (long double v : {r.Payment, r.Advance, r.Principal, r.InterestAccrued, r.InterestPaid, r.UnpaidInterest,
-                              r.PrincipalBalance, r.NetChange, r.Balance, static_cast<long double>(r.TotalPayments),
-                              static_cast<long double>(r.TotalAdvances), static_cast<long double>(r.TotalPrincipal),
-                              static_cast<long double>(r.TotalInterest)})
-            if (!Fits(v)) return false;
-    }
-    return true;
+    bool fit = true;
+    for (int i = 0; i < s.Rows->Count(); ++i) fit &= RowFits(*(*s.Rows)[i]);
+    return fit;
 }
 
 }  // namespace
@@ -236,6 +244,8 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
     if (EventCount() == 0) return;
     if (!RateUnknownAtStart) periodic = RateMath.PeriodicRate(Ev(0).PmtFreq, Ev(0).CmpFreq, YearLength, daily, AnnualRate);
     long double current = AnnualRate;
+    // The event that took the rates in force first: the events after it copy its bytes.
+    const TCashInputClass* taken = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         if (e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) {
@@ -247,9 +257,16 @@ void TCash_Schedule_Base::ComputePeriodicRates() {
                 daily = current / YearLength;
                 periodic = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, current);
             }
+            taken = nullptr;
         }
-        e.PeriodicRate = periodic;
-        e.DailyRate = daily;
+        if (taken) {
+            extended_values::Copy(e.PeriodicRate, taken->PeriodicRate);
+            extended_values::Copy(e.DailyRate, taken->DailyRate);
+        } else {
+            e.PeriodicRate = periodic;
+            e.DailyRate = daily;
+            taken = &e;
+        }
     }
     SetOddDaysInterest();
 }
@@ -288,10 +305,12 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
         return Rows->Emplace<TTransactionClass>();
     };
     int r = 0;
-    long double current = AnnualRate;
+    // Where the rate in force and the last rounded payment were written: later rows copy their bytes (a
+    // local would be stored from the x87 stack for every row and read back at once, which stalls).
+    const long double* current = &AnnualRate;
     TTransactionClass* previous = nullptr;
     double roundedFrom = std::numeric_limits<double>::quiet_NaN();
-    long double rounded = 0;
+    const long double* rounded = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
@@ -306,8 +325,8 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                 row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
             }
             row->RowIndex = static_cast<std::int16_t>(r);
-            row->PeriodicRate = e.PeriodicRate;
-            row->DailyRate = e.DailyRate;
+            extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
+            extended_values::Copy(row->DailyRate, e.DailyRate);
             row->Kind = e.Kind;
             row->SpecialKind = e.SpecialKind;
             row->PmtFreq = e.PmtFreq;
@@ -322,28 +341,29 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
                 case ckLoan:
                     row->Advance = e.Amount;
                     if (r == 0) row->Balance = row->Advance;
-                    row->AnnualRate = current;
+                    extended_values::Copy(row->AnnualRate, *current);
                     break;
                 case ckPayment:
                     if (!roundPayments) {
                         row->Payment = e.Amount;
-                    } else {
+                    } else if (rounded && roundedFrom == e.Amount &&
+                               std::signbit(roundedFrom) == std::signbit(e.Amount)) {
                         // A series repeats its amount row after row: it is rounded once.
-                        if (!(roundedFrom == e.Amount && std::signbit(roundedFrom) == std::signbit(e.Amount))) {
-                            roundedFrom = e.Amount;
-                            rounded = Round(e.Amount);
-                        }
-                        row->Payment = rounded;
+                        extended_values::Copy(row->Payment, *rounded);
+                    } else {
+                        roundedFrom = e.Amount;
+                        row->Payment = Round(e.Amount);
+                        rounded = &row->Payment;
                     }
                     if (r == 0) {
                         row->Balance = -row->Payment;
                         row->Principal = row->Payment;
                     }
-                    row->AnnualRate = current;
+                    extended_values::Copy(row->AnnualRate, *current);
                     break;
                 default:
                     row->AnnualRate = e.Amount;
-                    current = e.Amount;
+                    current = &row->AnnualRate;
                     break;
             }
             previous = row;
@@ -462,7 +482,9 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 DateMath.SetBaseDate(L.Date);
                 N->Date = DateMath.NextDate(L.CmpFreq, L.Date);
                 AccrualMath.FutureValueOfSeries(1, 0, L.PeriodicRate, 0, b);
-                const long double interest = AccrualMath.LastInterest;
+                // The row's interest is in cents like every other row's, and so is what it asks to be paid.
+                long double interest = AccrualMath.LastInterest;
+                if (!L.RateUnknown) interest = Round(interest);
                 N->InterestAccrued = interest;
                 N->Payment = b + interest;
                 N->Principal = b;

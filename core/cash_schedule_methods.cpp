@@ -4,16 +4,9 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/extended_values.h"
 
 // ---- pieces of the compound passes ----
-
-namespace {
-
-// x - x is 0 for every finite x and NaN for an infinity or a NaN: a finiteness test of an extended
-// value without the x87 status-word round trip that std::isfinite makes once a row.
-bool FiniteExtended(long double x) { return x - x == 0; }
-
-}  // namespace
 
 void TCash_Schedule_Base::SetOwnTotals(TTransactionClass& f) {
     f.TotalPrincipal = static_cast<double>(f.Principal);
@@ -71,11 +64,16 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
                                !(i == FirstPmtIndex && HeldOddDays > 0);
         const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
-        long double interest = onePeriod && FiniteExtended(plain) ? plain : IntervalInterest(p, r, i, rules, true);
+        long double interest = onePeriod && extended_values::Finite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
         if (!p.RateUnknown) interest = Round(interest);
         r.InterestAccrued = interest;
         // Most rows advance nothing; a zero of either sign rounds to +0.
-        if (rules.RoundAdvance) r.Advance = r.Advance != 0 ? Round(r.Advance) : 0.0L;
+        if (rules.RoundAdvance) {
+            if (r.Advance != 0)
+                r.Advance = Round(r.Advance);
+            else
+                extended_values::SetZero(r.Advance);
+        }
         long double next;
         switch (r.SpecialKind) {
             case skInterestOnly:

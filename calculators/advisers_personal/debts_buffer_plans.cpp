@@ -26,22 +26,6 @@ double LastPaymentShortfall(const TTransactionsList& rows)
 
 int LastPaymentNumber(const TTransactionsList& rows) { return rows.Count() > 0 ? rows.Last()->RowIndex : 0; }
 
-// The engine charges the remainder row it adds a month after the last payment its interest unrounded;
-// every other row is in cents, and so is what the debtor pays: that row's interest is taken to the cent.
-void CentRoundLastRow(TTransactionsList& rows)
-{
-    if (rows.Count() < 2)
-        return;
-    TTransactionClass& last = *rows.Last();
-    const long double delta = RoundToDecimals(-2, last.InterestAccrued) - last.InterestAccrued;
-    if (delta == 0)
-        return;
-    last.InterestAccrued += delta;
-    last.Payment += delta;
-    last.TotalInterest += static_cast<double>(delta);
-    last.TotalPayments += static_cast<double>(delta);
-}
-
 // The debts of a list in payoff order, shortest first, equal terms in list order. The list itself keeps
 // the entered order, so that each debt keeps the letter it has in the selectors.
 std::vector<TLoanClass*> ByTerm(TLoansList& list)
@@ -98,7 +82,6 @@ void TbufDebtReduction::readPayoff(TLoanClass& debt, TCash_Schedule_Normal& engi
 {
     engine.GetTransactions(debt.PayoffRows.get());
     TTransactionsList& rows = *debt.PayoffRows;
-    CentRoundLastRow(rows);
     if (readCount) {
         debt.PeriodsToPayoff = LastPaymentNumber(rows);
         debt.PaymentCount = engine.PeriodsTotal;

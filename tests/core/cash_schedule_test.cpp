@@ -641,8 +641,12 @@ TEST(CashScheduleNormal, BalloonRoundingAddsOneRow) {
     ASSERT_EQ(rows.Count(), 14);
     EXPECT_EQ(rows[13]->Date, D(2025, 2, 1));
     EXPECT_NEAR(static_cast<double>(rows[13]->Balance), 0, 1e-9);
-    EXPECT_NEAR(static_cast<double>(rows[13]->Payment - rows[13]->Principal),
-                static_cast<double>(rows[13]->Principal) * 0.01, 1e-6);
+    // One month's interest at 12 % on the remainder, in cents like every other row.
+    const long double interest = rows[13]->InterestAccrued;
+    EXPECT_NEAR(static_cast<double>(interest), std::round(static_cast<double>(rows[13]->Principal)) / 100, 0.005);
+    EXPECT_EQ(interest, RoundToDecimals(-2, interest));
+    EXPECT_EQ(rows[13]->Payment, rows[13]->Principal + interest);
+    EXPECT_NEAR(rows[13]->TotalPayments, rows[12]->TotalPayments + static_cast<double>(rows[13]->Payment), 1e-6);
 }
 
 TEST(CashScheduleNormal, PointsFinancedRaiseTheLoan) {
