@@ -567,6 +567,15 @@ struct ReportRun::State {
             return;
         const size_t levels = unit.headers.size();
         std::vector<std::map<std::string, double, NameLess>> sums(levels + 1);
+        // Where each summed field adds up, found once per group (and once per run for the running and
+        // grand sums), not once per record: the sums stay the maps that SUM and RUNSUM read.
+        const std::vector<std::string> summedFields(summed.begin(), summed.end());
+        std::vector<std::vector<double*>> totals(levels + 1);
+        std::vector<double*> runningTotals, grandTotals;
+        for (const auto& f : summedFields) {
+            runningTotals.push_back(&running[f]);
+            grandTotals.push_back(&grand[f]);
+        }
         std::vector<std::string> keys(levels);
         auto footerOf = [&](size_t level) -> Band* {
             // Footers pair with headers from the inside out.
@@ -580,6 +589,7 @@ struct ReportRun::State {
                     place(layChain(*f, context.record));
                 }
                 sums[l].clear();
+                totals[l].clear();
             }
         };
         auto keysAt = [&](size_t r) {
@@ -627,12 +637,16 @@ struct ReportRun::State {
                 closeGroups(changed);
                 context.record = r;
             }
-            for (const auto& field : summed) {
-                if (auto v = numberOf(d->value(field, r), run.settings_)) {
-                    for (auto& s : sums)
-                        s[field] += *v;
-                    running[field] += *v;
-                    grand[field] += *v;
+            for (size_t i = 0; i < summedFields.size(); ++i) {
+                if (auto v = numberOf(d->value(summedFields[i], r), run.settings_)) {
+                    for (size_t l = 0; l < sums.size(); ++l) {
+                        if (totals[l].empty())
+                            for (const auto& f : summedFields)
+                                totals[l].push_back(&sums[l][f]);
+                        *totals[l][i] += *v;
+                    }
+                    *runningTotals[i] += *v;
+                    *grandTotals[i] += *v;
                 }
             }
             context.sums = &sums[levels > 0 ? levels - 1 : 0];
