@@ -121,9 +121,10 @@ protected:
     {
         const fs::path pdf = folder / (std::string(item) + ".pdf");
         platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
-        auto preview = [this] {
-            WhenModal<platform::report::ReportPreview>([this](platform::report::ReportPreview& p) {
+        auto preview = [this, item] {
+            WhenModal<platform::report::ReportPreview>([this, item](platform::report::ReportPreview& p) {
                 previewZoom = p.findChild<QComboBox*>("cbZoom")->currentText();
+                shot(&p, (std::string(item) + "_preview.png").c_str());
                 p.btnPrintClick();
                 p.reject();
             });
