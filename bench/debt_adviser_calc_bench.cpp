@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -38,10 +40,14 @@ void Enter(TadvDebtAdviser& w, const Debt& d)
 
 std::unique_ptr<TadvDebtAdviser> Open(int debts)
 {
+    // A folder of this run's own: a last plan left by another run (or by the ten-debt benchmark below)
+    // would otherwise open in the window and be measured in place of the debts entered here.
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tallyra-debt-bench-" + std::to_string(::getpid()));
     static bool prepared = false;
     if (!prepared) {
         InitCommonTypes();
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tallyra-debt-bench";
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Data");
         AppInfo = std::make_unique<TAppInfoXML>(folder / "Tallyra.xml", folder);
         // The report templates are looked for beside the program.
@@ -52,6 +58,7 @@ std::unique_ptr<TadvDebtAdviser> Open(int debts)
                                                       reports, ec);
         prepared = true;
     }
+    std::filesystem::remove(folder / "Last.dr");
     auto w = std::make_unique<TadvDebtAdviser>();
     w->InitInstance(TInstanceArgs{});
     if (debts == 3) {
@@ -110,12 +117,36 @@ void BM_OpenOnTenDebtLastPlan(benchmark::State& state)
 }
 BENCHMARK(BM_OpenOnTenDebtLastPlan)->Unit(benchmark::kMillisecond);
 
-void BM_ComprehensiveReportPrepared(benchmark::State& state)
+// The four reports of the three debts prepared on the Debt Reduction Results page (the schedule and the
+// payment schedule of all debts, a level payment plan).
+template <platform::report::PreparedReport (TadvDebtAdviser::*Prepare)(), int debts = 3>
+void ReportPrepared(benchmark::State& state)
 {
-    auto w = Open(3);
+    auto w = Open(debts);
+    Pages(*w)->setCurrentIndex(TadvDebtAdviser::pPlans);
+    w->findChild<QCheckBox*>("chkLevelPmtMthd")->setChecked(true);
     Pages(*w)->setCurrentIndex(TadvDebtAdviser::pResults);
-    for (auto _ : state) benchmark::DoNotOptimize(w->PrepareComprehensiveReport());
+    size_t pages = 0;
+    for (auto _ : state) {
+        const platform::report::PreparedReport prepared = (w.get()->*Prepare)();
+        pages = prepared.pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
 }
+void BM_SummaryPagePrepared(benchmark::State& state) { ReportPrepared<&TadvDebtAdviser::PrepareSummaryPage>(state); }
+BENCHMARK(BM_SummaryPagePrepared)->Unit(benchmark::kMillisecond);
+void BM_ScheduleOnlyPrepared(benchmark::State& state) { ReportPrepared<&TadvDebtAdviser::PrepareScheduleOnly>(state); }
+BENCHMARK(BM_ScheduleOnlyPrepared)->Unit(benchmark::kMillisecond);
+void BM_PaymentSchedulePrepared(benchmark::State& state) { ReportPrepared<&TadvDebtAdviser::PreparePaymentSchedule>(state); }
+BENCHMARK(BM_PaymentSchedulePrepared)->Unit(benchmark::kMillisecond);
+void BM_ComprehensiveReportPrepared(benchmark::State& state) { ReportPrepared<&TadvDebtAdviser::PrepareComprehensiveReport>(state); }
 BENCHMARK(BM_ComprehensiveReportPrepared)->Unit(benchmark::kMillisecond);
+// A long report: ten debts of 360 months, some hundred pages.
+void BM_ComprehensiveReportTenLongDebts(benchmark::State& state)
+{
+    ReportPrepared<&TadvDebtAdviser::PrepareComprehensiveReport, 10>(state);
+}
+BENCHMARK(BM_ComprehensiveReportTenLongDebts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

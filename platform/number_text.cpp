@@ -63,8 +63,18 @@ Decimal decimalOf(long double value, int significant = 15)
     }
     d.negative = std::signbit(value);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Le", significant - 1, std::fabs(value));
-    std::string_view t(buf);
+    std::string_view t;
+    const long double magnitude = std::fabs(value);
+    const double narrow = static_cast<double>(magnitude);
+    if (static_cast<long double>(narrow) == magnitude) {
+        // Nearly every value is a double widened: to_chars gives the same correctly rounded digits of the
+        // same binary value as printf, several times faster (reports format thousands of amounts).
+        const auto written = std::to_chars(buf, buf + sizeof buf, narrow, std::chars_format::scientific, significant - 1);
+        t = std::string_view(buf, static_cast<std::size_t>(written.ptr - buf));
+    } else {
+        const int n = std::snprintf(buf, sizeof buf, "%.*Le", significant - 1, magnitude);
+        t = std::string_view(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+    }
     const std::size_t e = t.find('e');
     for (std::size_t i = 0; i < e; ++i)
         if (t[i] != '.')

@@ -52,7 +52,11 @@ public:
 
     TbufDebtReduction& Buffer() { return *buffer_; }
     TDocumentCommands& Documents() { return *documents_; }
-    // The comprehensive report of the plan as it stands, ready to preview or print.
+    // The four reports of the plan as it stands, ready to preview or print (the Print items show the
+    // account dialog first, then one of these in the preview).
+    platform::report::PreparedReport PrepareSummaryPage();
+    platform::report::PreparedReport PrepareScheduleOnly();
+    platform::report::PreparedReport PreparePaymentSchedule();
     platform::report::PreparedReport PrepareComprehensiveReport();
     int EditMode() const { return editMode_; }
     bool Modified() const;
@@ -141,9 +145,9 @@ private:
     void PrintComprehensiveReport();
     void PrepareReportSchedules();
     TDebtReportRequest ReportRequest() const;
-    void RunReport(TDebtReport kind, const char* templateName);
     platform::report::PreparedReport PrepareReport(TDebtReport kind, const char* templateName);
-    void ShowReport(platform::report::PreparedReport prepared);
+    // zoom as ReportPreview::setZoom: 0 opens at the page width.
+    void ShowReport(platform::report::PreparedReport prepared, double zoom = 0);
 
     // ---- documents ----
     bool LoadDocument(const std::string& path);

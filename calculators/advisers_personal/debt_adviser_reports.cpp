@@ -67,57 +67,31 @@ rpt::PreparedReport TadvDebtAdviser::PrepareReport(TDebtReport kind, const char*
         }
         return buffer_->ReportAnswer(kind, name, request, *report_);
     };
-    // A memo that names a variable which is also a field of its band's dataset ("[CurrPmt]", "[Jan]") shows
-    // the report's answer (its money or its "--"), not the raw field.
-    struct Shadowed {
-        rpt::Memo* memo;
-        std::string name;
-    };
-    for (auto& [dataset, bandName] : buffer_->ReportDatasets(kind, *report_, table)) {
-        std::vector<Shadowed> shadowed;
-        if (rpt::Band* band = t.band(bandName))
-            for (const auto& object : band->objects) {
-                if (object->kind() != rpt::ObjectKind::Memo) continue;
-                auto* memo = static_cast<rpt::Memo*>(object.get());
-                const std::string& text = memo->text;
-                if (text.size() < 3 || text.front() != '[' || text.back() != ']') continue;
-                const std::string name = text.substr(1, text.size() - 2);
-                if (std::any_of(dataset.fields.begin(), dataset.fields.end(), [&](const std::string& f) { return rpt::sameName(f, name); }))
-                    shadowed.push_back({memo, name});
-            }
-        if (!shadowed.empty())
-            run.beforePrint(bandName, [&answer, shadowed, &run](rpt::PrintContext&) {
-                for (const Shadowed& s : shadowed) {
-                    const auto v = answer(s.name);
-                    s.memo->text = v ? rpt::valueText(*v, platform::text::current()) : "[" + s.name + "]";
-                }
-            });
-        run.addDataset(std::move(dataset), bandName);
-    }
+    // Every bare name in these templates is a variable: "[CurrPmt]" prints the answer's money and "[Jan]"
+    // its "--", never the raw field of the same name.
+    for (auto& [dataset, bandName] : buffer_->ReportDatasets(kind, *report_, table)) run.addDataset(std::move(dataset), bandName);
+    run.answersBeforeFields(true);
     run.onVariable(answer);
     platform::ui::BusyCursor busy;
     return run.prepare();
 }
 
-void TadvDebtAdviser::RunReport(TDebtReport kind, const char* templateName)
-{
-    ShowReport(PrepareReport(kind, templateName));
-}
-
-void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared)
+void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared, double zoom)
 {
     rpt::PrintOptions print;
     if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
     print.copies = 1;
     print.showDialog = true;
-    rpt::previewModal(this, std::move(prepared), windowTitle(), windowTitle(), print);
+    rpt::previewModal(this, std::move(prepared), windowTitle(), windowTitle(), print, zoom);
 }
 
-void TadvDebtAdviser::PrintSummaryPage() { RunReport(TDebtReport::Summary, "debt_analysis_chart.FR3"); }
-
-void TadvDebtAdviser::PrintScheduleOnly()
+rpt::PreparedReport TadvDebtAdviser::PrepareSummaryPage()
 {
-    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    return PrepareReport(TDebtReport::Summary, "debt_analysis_chart.FR3");
+}
+
+rpt::PreparedReport TadvDebtAdviser::PrepareScheduleOnly()
+{
     buffer_->ComprehensiveReport = false;
     FormToBuffer();
     if (pages_->currentIndex() == pCurrPayBack)
@@ -125,16 +99,29 @@ void TadvDebtAdviser::PrintScheduleOnly()
     else if (pages_->currentIndex() == pResults)
         ShowReductionResults();
     report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
-    RunReport(TDebtReport::Schedule, "debt_analysis.FR3");
+    return PrepareReport(TDebtReport::Schedule, "debt_analysis.FR3");
+}
+
+rpt::PreparedReport TadvDebtAdviser::PreparePaymentSchedule()
+{
+    buffer_->ComprehensiveReport = false;
+    const std::vector<std::string> lines = SelectorLines(pages_->currentIndex() == pCurrPayBack ? cbxDebtDes_ : cbxDebtDesResult_);
+    monthlyTable_ = buffer_->BuildMonthlyPaymentTable(paybackView_ != 0, lines, *report_);
+    return PrepareReport(TDebtReport::PaymentSchedule, "payment_schedule.FR3");
+}
+
+void TadvDebtAdviser::PrintSummaryPage() { ShowReport(PrepareSummaryPage()); }
+
+void TadvDebtAdviser::PrintScheduleOnly()
+{
+    buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
+    ShowReport(PrepareScheduleOnly());
 }
 
 void TadvDebtAdviser::PrintPaymentSchedule()
 {
     buffer_->PrintPreparedFor = ShowAccountInfoDialog(this);
-    buffer_->ComprehensiveReport = false;
-    const std::vector<std::string> lines = SelectorLines(pages_->currentIndex() == pCurrPayBack ? cbxDebtDes_ : cbxDebtDesResult_);
-    monthlyTable_ = buffer_->BuildMonthlyPaymentTable(paybackView_ != 0, lines, *report_);
-    RunReport(TDebtReport::PaymentSchedule, "payment_schedule.FR3");
+    ShowReport(PreparePaymentSchedule(), 1.0);
 }
 
 void TadvDebtAdviser::PrepareReportSchedules()

@@ -125,7 +125,9 @@ struct ReportRun::State {
         const std::map<std::string, double, NameLess>* sums = nullptr;
     };
     Context context;
-    std::map<std::string, size_t, NameLess> current;  // dataset name -> record
+    // The record each dataset is on, one slot per dataset name (datasets of one name share it): slot[i]
+    // is the slot of run.datasets_[i].
+    std::vector<size_t> current, slot;
     std::map<std::string, double, NameLess> running, grand;
     std::set<std::string, NameLess> summed;  // fields any SUM or RUNSUM asks for
 
@@ -138,7 +140,56 @@ struct ReportRun::State {
     bool inPageFrame = false;  // printing a page header or footer: no page breaks
     std::vector<std::pair<size_t, size_t>> countMarks;  // (page, item) holding the page count mark
 
-    explicit State(ReportRun& r) : run(r) {}
+    explicit State(ReportRun& r) : run(r), current(r.datasets_.size(), 0), slot(r.datasets_.size())
+    {
+        for (size_t i = 0; i < slot.size(); ++i) {
+            slot[i] = i;
+            for (size_t j = 0; j < i; ++j)
+                if (sameName(r.datasets_[j].second.name, r.datasets_[i].second.name)) {
+                    slot[i] = slot[j];
+                    break;
+                }
+        }
+    }
+
+    // The band a band's chain goes on to, and the memo a band hides by: looked up by name once per
+    // preparation, not once per record (the name is kept to notice a hook that renames).
+    struct Link {
+        std::string name;
+        const Object* target = nullptr;
+    };
+    std::unordered_map<const Band*, Link> children, hiders;
+
+    Band* childOf(const Band& band)
+    {
+        if (band.child.empty())
+            return nullptr;
+        Link& link = children[&band];
+        if (!link.target || link.name != band.child) {
+            link.name = band.child;
+            link.target = run.report_.find(band.child);
+        }
+        return link.target && link.target->kind() == ObjectKind::Band
+                   ? const_cast<Band*>(static_cast<const Band*>(link.target))
+                   : nullptr;
+    }
+
+    const Memo* hiderOf(const Band& band)
+    {
+        Link& link = hiders[&band];
+        if (!link.target || link.name != band.hideIfEmpty) {
+            link.name = band.hideIfEmpty;
+            link.target = nullptr;
+            for (const auto& o : band.objects)
+                if (o->kind() == ObjectKind::Memo && sameName(o->name, band.hideIfEmpty)) {
+                    link.target = o.get();
+                    break;
+                }
+            if (!link.target)
+                link.target = run.report_.find(band.hideIfEmpty);
+        }
+        return link.target && link.target->kind() == ObjectKind::Memo ? static_cast<const Memo*>(link.target) : nullptr;
+    }
 
     const std::vector<Segment>& segments(const Memo& m)
     {
@@ -167,6 +218,10 @@ struct ReportRun::State {
 
     Value resolve(std::string_view name)
     {
+        const bool answerFirst = run.answersFirst_ && run.answer_;
+        if (answerFirst)
+            if (auto v = run.answer_(name))
+                return *v;
         if (context.dataset) {
             for (const auto& f : context.dataset->fields)
                 if (sameName(f, name))
@@ -181,7 +236,7 @@ struct ReportRun::State {
                 if (sameName(d.name, name.substr(0, dot)))
                     return run.field(d.name, field);
         }
-        if (run.answer_)
+        if (run.answer_ && !answerFirst)
             if (auto v = run.answer_(name))
                 return *v;
         if (auto v = run.variable(name))
@@ -303,6 +358,8 @@ struct ReportRun::State {
         for (Band* band = &first; band && seen.insert(band).second;) {
             PrintContext ctx{run.report_, run, *band, record, band->visible, band->startNewPage, band->keepTogether};
             auto hooks = [&](auto& table) {
+                if (table.empty())
+                    return;
                 auto [lo, hi] = table.equal_range(band->name);
                 for (auto it = lo; it != hi; ++it)
                     it->second(ctx);
@@ -310,14 +367,7 @@ struct ReportRun::State {
             hooks(run.before_);
             bool shown = ctx.visible;
             if (shown && !band->hideIfEmpty.empty()) {
-                const Memo* m = nullptr;
-                for (const auto& o : band->objects)
-                    if (o->kind() == ObjectKind::Memo && sameName(o->name, band->hideIfEmpty))
-                        m = static_cast<const Memo*>(o.get());
-                if (!m) {
-                    Object* o = run.report_.find(band->hideIfEmpty);
-                    m = o && o->kind() == ObjectKind::Memo ? static_cast<const Memo*>(o) : nullptr;
-                }
+                const Memo* m = hiderOf(*band);
                 shown = m && !evaluate(*m).empty();
             }
             if (&first == band) {
@@ -327,22 +377,21 @@ struct ReportRun::State {
             if (shown)
                 block.bands.push_back(layBand(*band, record));
             hooks(run.after_);
-            Object* next = band->child.empty() ? nullptr : run.report_.find(band->child);
-            band = next && next->kind() == ObjectKind::Band ? static_cast<Band*>(next) : nullptr;
+            band = childOf(*band);
         }
         return block;
     }
 
     double bodyTop() const { return page->topMm * kUnitsPerMm; }
 
-    void land(const Laid& laid)
+    void land(Laid&& laid)
     {
         auto& target = out.pages[static_cast<size_t>(pageIndex)];
         const std::string number = std::to_string(pageIndex + 1);
         const double x0 = page->leftMm * kUnitsPerMm;
         // A band taller than the page prints on a page of its own, cut at the bottom margin.
         const double limit = inPageFrame ? target.height : bodyBottom;
-        for (PreparedItem item : laid.items) {
+        for (PreparedItem& item : laid.items) {
             item.x += x0;
             item.y += y;
             if (!inPageFrame && item.y >= limit)
@@ -367,10 +416,10 @@ struct ReportRun::State {
             newPage();
         if (block.keepTogether && !bodyEmpty && y + block.height() > bodyBottom + 1e-6)
             newPage();
-        for (const auto& laid : block.bands) {
+        for (auto& laid : block.bands) {
             if (!bodyEmpty && y + laid.height > bodyBottom + 1e-6)
                 newPage();
-            land(laid);
+            land(std::move(laid));
             bodyEmpty = false;
         }
     }
@@ -392,8 +441,7 @@ struct ReportRun::State {
         for (Band* c = &first; c && seen.insert(c).second;) {
             if (c->visible)
                 h += c->height;
-            Object* next = c->child.empty() ? nullptr : run.report_.find(c->child);
-            c = next && next->kind() == ObjectKind::Band ? static_cast<Band*>(next) : nullptr;
+            c = childOf(*c);
         }
         return h;
     }
@@ -415,8 +463,8 @@ struct ReportRun::State {
         inPageFrame = true;
         for (Band* b : bandsOf(kind)) {
             Block block = layChain(*b, 0);
-            for (const auto& laid : block.bands)
-                land(laid);
+            for (auto& laid : block.bands)
+                land(std::move(laid));
         }
         inPageFrame = false;
         context = saved;
@@ -462,8 +510,8 @@ struct ReportRun::State {
         Context saved = context;
         for (const auto& [band, record] : reprinting) {
             context.record = record;
-            for (const auto& laid : layChain(*band, record).bands)
-                land(laid);
+            for (auto& laid : layChain(*band, record).bands)
+                land(std::move(laid));
         }
         context = saved;
         bodyEmpty = false;
@@ -500,21 +548,34 @@ struct ReportRun::State {
         return out;
     }
 
-    const Dataset* datasetOf(const Band& band) const
+    // The place in run.datasets_ of the dataset bound to the band; the count when none is.
+    size_t datasetOf(const Band& band) const
     {
-        for (const auto& [name, d] : run.datasets_)
-            if (sameName(name, band.name))
-                return &d;
-        return nullptr;
+        for (size_t i = 0; i < run.datasets_.size(); ++i)
+            if (sameName(run.datasets_[i].first, band.name))
+                return i;
+        return run.datasets_.size();
     }
 
     void printUnit(const Unit& unit)
     {
-        const Dataset* d = datasetOf(*unit.master);
-        if (!d || d->records == 0 || !d->value)
+        const size_t index = datasetOf(*unit.master);
+        if (index == run.datasets_.size())
+            return;
+        const Dataset* d = &run.datasets_[index].second;
+        if (d->records == 0 || !d->value)
             return;
         const size_t levels = unit.headers.size();
         std::vector<std::map<std::string, double, NameLess>> sums(levels + 1);
+        // Where each summed field adds up, found once per group (and once per run for the running and
+        // grand sums), not once per record: the sums stay the maps that SUM and RUNSUM read.
+        const std::vector<std::string> summedFields(summed.begin(), summed.end());
+        std::vector<std::vector<double*>> totals(levels + 1);
+        std::vector<double*> runningTotals, grandTotals;
+        for (const auto& f : summedFields) {
+            runningTotals.push_back(&running[f]);
+            grandTotals.push_back(&grand[f]);
+        }
         std::vector<std::string> keys(levels);
         auto footerOf = [&](size_t level) -> Band* {
             // Footers pair with headers from the inside out.
@@ -528,6 +589,7 @@ struct ReportRun::State {
                     place(layChain(*f, context.record));
                 }
                 sums[l].clear();
+                totals[l].clear();
             }
         };
         auto keysAt = [&](size_t r) {
@@ -561,7 +623,7 @@ struct ReportRun::State {
         for (size_t r = 0; r < d->records; ++r) {
             context.dataset = d;
             context.record = r;
-            current[d->name] = r;
+            current[slot[index]] = r;
             size_t changed = r == 0 ? 0 : levels;
             std::vector<std::string> now = std::move(nextKeys);
             for (size_t l = 0; l < levels; ++l) {
@@ -575,12 +637,16 @@ struct ReportRun::State {
                 closeGroups(changed);
                 context.record = r;
             }
-            for (const auto& field : summed) {
-                if (auto v = numberOf(d->value(field, r), run.settings_)) {
-                    for (auto& s : sums)
-                        s[field] += *v;
-                    running[field] += *v;
-                    grand[field] += *v;
+            for (size_t i = 0; i < summedFields.size(); ++i) {
+                if (auto v = numberOf(d->value(summedFields[i], r), run.settings_)) {
+                    for (size_t l = 0; l < sums.size(); ++l) {
+                        if (totals[l].empty())
+                            for (const auto& f : summedFields)
+                                totals[l].push_back(&sums[l][f]);
+                        *totals[l][i] += *v;
+                    }
+                    *runningTotals[i] += *v;
+                    *grandTotals[i] += *v;
                 }
             }
             context.sums = &sums[levels > 0 ? levels - 1 : 0];
@@ -648,6 +714,7 @@ void ReportRun::addDataset(Dataset dataset, std::string_view band)
 }
 
 void ReportRun::onVariable(VariableFn answer) { answer_ = std::move(answer); }
+void ReportRun::answersBeforeFields(bool first) { answersFirst_ = first; }
 void ReportRun::beforePrint(std::string_view band, Hook hook) { before_.emplace(std::string(band), std::move(hook)); }
 void ReportRun::afterPrint(std::string_view band, Hook hook) { after_.emplace(std::string(band), std::move(hook)); }
 void ReportRun::setVariable(std::string_view name, Value value) { variables_[std::string(name)] = std::move(value); }
@@ -665,11 +732,9 @@ size_t ReportRun::currentRecord(std::string_view datasetOrBand) const
 {
     if (!state_)
         return 0;
-    for (const auto& [band, d] : datasets_)
-        if (sameName(band, datasetOrBand) || sameName(d.name, datasetOrBand)) {
-            auto it = state_->current.find(d.name);
-            return it == state_->current.end() ? 0 : it->second;
-        }
+    for (size_t i = 0; i < datasets_.size(); ++i)
+        if (sameName(datasets_[i].first, datasetOrBand) || sameName(datasets_[i].second.name, datasetOrBand))
+            return i < state_->slot.size() ? state_->current[state_->slot[i]] : 0;
     return 0;
 }
 

@@ -60,6 +60,10 @@ public:
     // when the template has no such band: the report then prints without those rows.
     void addDataset(Dataset dataset, std::string_view band);
     void onVariable(VariableFn answer);
+    // A name the callback answers shows that answer even where the band's dataset has a field of the same
+    // name ("[CurrPmt]" as money where the field is the raw amount), as in reports whose every bare name is
+    // a variable; "[Dataset.field]" still reaches the field. Off by default: the field comes first.
+    void answersBeforeFields(bool first);
     void beforePrint(std::string_view band, Hook hook);
     void afterPrint(std::string_view band, Hook hook);
 
@@ -87,6 +91,7 @@ private:
     Template& report_;
     text::FormatSettings settings_;
     VariableFn answer_;
+    bool answersFirst_ = false;
     std::vector<std::pair<std::string, Dataset>> datasets_;  // band name, dataset
     std::multimap<std::string, Hook, NameLess> before_, after_;
     std::map<std::string, Value, NameLess> variables_;

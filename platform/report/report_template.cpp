@@ -28,7 +28,9 @@ namespace {
 // Templates are a few dozen kilobytes; anything far larger is not one of ours.
 constexpr std::size_t kMaxTemplateBytes = 4u << 20;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII only, whatever the locale: names are compared on every value a report prints, and the C library's
+// tolower is both slower and locale-dependent.
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 [[noreturn]] void fail(int code, const std::string& message) { throw EReportError(code, message); }
 

@@ -672,6 +672,19 @@ void ReportPreview::zoomChosen(int index)
         pane_->setZoom(z);
 }
 
+void ReportPreview::setZoom(double zoom)
+{
+    for (std::size_t i = 0; i < std::size(kZooms); ++i) {
+        const double z = kZooms[i].zoom;
+        if (z == zoom || (zoom < 0 && z < 0)) {
+            cbZoom_->setCurrentIndex(static_cast<int>(i));  // shows it through zoomChosen
+            return;
+        }
+    }
+    cbZoom_->setCurrentIndex(-1);
+    pane_->setZoom(zoom);
+}
+
 void ReportPreview::btnPrintClick() { printReport(this, pane_->report(), print_); }
 
 void ReportPreview::btnExportClick()
@@ -703,6 +716,14 @@ void previewModal(QWidget* parent, PreparedReport report, const QString& title, 
                   const PrintOptions& print)
 {
     ReportPreview preview(std::move(report), title, suggestedName, print, parent);
+    preview.exec();
+}
+
+void previewModal(QWidget* parent, PreparedReport report, const QString& title, const QString& suggestedName,
+                  const PrintOptions& print, double zoom)
+{
+    ReportPreview preview(std::move(report), title, suggestedName, print, parent);
+    preview.setZoom(zoom);
     preview.exec();
 }
 

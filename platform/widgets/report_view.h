@@ -106,6 +106,9 @@ public:
     ReportPreview(PreparedReport report, QString title, QString suggestedName, PrintOptions print,
                   QWidget* parent = nullptr);
     ReportPane* pane() const { return pane_; }
+    // Shows the pages at that zoom (1.0 = printed size) and selects it in the zoom list; 0 fits the page
+    // width, below 0 the whole page (the preview opens at the page width).
+    void setZoom(double zoom);
 
 public slots:
     void btnPrintClick();
@@ -125,5 +128,8 @@ private:
 // Shows the report in the modal preview and returns when it is closed.
 void previewModal(QWidget* parent, PreparedReport report, const QString& title, const QString& suggestedName,
                   const PrintOptions& print = {});
+// The same, opening at that zoom (ReportPreview::setZoom).
+void previewModal(QWidget* parent, PreparedReport report, const QString& title, const QString& suggestedName,
+                  const PrintOptions& print, double zoom);
 
 }  // namespace platform::report

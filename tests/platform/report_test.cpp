@@ -406,6 +406,31 @@ TEST(ReportValues, NumbersReadFromPreformattedAmounts)
     EXPECT_EQ(valueText(Value(DateValue{39448}), us), "1/1/2008");  // day 39448 is 1 January 2008
 }
 
+// A name that is both a field of the band's dataset and a variable the program answers: the field by
+// default, the answer when the program asks its answers to come first (a name it leaves unanswered, and
+// the dataset-qualified form, still reach the field).
+TEST(ReportRun, AnswersComeBeforeFieldsOnlyWhenAsked)
+{
+    Template t = Template::parse(R"(<report><page name="Page1">
+        <band name="MasterData1" kind="masterData" height="20">
+          <memo name="Memo1" width="300" height="20">[Jan]|[StringDS.Jan]|[Feb]</memo>
+        </band></page></report>)", "inline.FR3");
+    auto texts = [&](bool answersFirst) {
+        ReportRun run(t, text::unitedStates());
+        run.addDataset(Dataset::fromRows("StringDS", {"Jan", "Feb"}, {{Value(0.0), Value(12.5)}, {Value(50.0), Value(0.0)}}),
+                       "MasterData1");
+        run.onVariable([&run](std::string_view name) -> std::optional<Value> {
+            if (!sameName(name, "jan"))
+                return std::nullopt;
+            return Value(std::string(run.currentRecord("StringDS") == 0 ? "--" : "50.00"));
+        });
+        run.answersBeforeFields(answersFirst);
+        return textsOf(run.prepare().pages[0], "Memo1");
+    };
+    EXPECT_THAT(texts(false), ElementsAre("0|0|12.5", "50|50|0"));
+    EXPECT_THAT(texts(true), ElementsAre("--|0|12.5", "50.00|50|0"));
+}
+
 TEST(ReportRun, ObjectsLandWithTheirPropertiesOnTheTurnedPage)
 {
     Template t = Template::parse(R"(<report>

@@ -1,5 +1,10 @@
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,40 @@ TEST(FloatToStr, GeneralForm)
     EXPECT_EQ(pt::floatToStr(0.1 + 0.2, us), "0.3");
     EXPECT_EQ(pt::floatToStr(-0.0, us), "0");
     EXPECT_EQ(pt::floatToStr(1.0 / 3.0, pt::decimalComma()), "0,333333333333333");
+}
+
+// Doubles take a faster path to their decimal digits than extended reals; the digits must be those of the
+// C library's exact conversion all the same (its rounding to nearest, ties to even, on the binary value),
+// including ties at the sixteenth digit, the extremes and values near a power of ten.
+TEST(FloatToStr, DigitsOfDoublesAreThoseOfTheExactConversion)
+{
+    std::vector<double> values = {0.1 + 0.2, 2.675, 1234567890123455.0, 1234567890123445.0, 9.999999999999995e22,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.5, 1e15, 999999999999999.5,
+                                  1e23, 123456.785, 0.000123456789012345678};
+    std::uint64_t state = 88172645463325252ull;  // xorshift: the same values on every run
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        double v;
+        const std::uint64_t bits = next();
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+        values.push_back(static_cast<double>(next() % 100000000000ull) / 100.0);  // amounts in cents
+    }
+    const pt::FormatSettings us = pt::unitedStates();
+    for (double v : values) {
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%.14Le", static_cast<long double>(std::fabs(v)));
+        const std::string mantissa = std::string(exact, 1) + std::string(exact + 2, 14);
+        const int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+        const std::string ours = pt::format("%.15e", {std::fabs(v)}, us);  // "d.dddddddddddddd" "E+xxx"
+        ASSERT_EQ(ours.substr(0, 1) + ours.substr(2, 14), mantissa) << exact;
+        ASSERT_EQ(std::atoi(ours.c_str() + ours.find('E') + 1), exponent) << exact;
+    }
 }
 
 TEST(StrToFloat, LocaleFormThenPoint)

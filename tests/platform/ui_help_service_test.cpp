@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -61,7 +62,7 @@ TEST_F(HelpServiceTest, F1OnAFieldWithoutAPageOfItsOwnOpensItsWindowsPage)
     QWidget window;
     platform::ui::setHelpContext(&window, 8);  // the loan calculator's page
     auto* rate = new QLineEdit(&window);
-    platform::ui::setHelpContext(rate, 81);  // a field context with no page of its own
+    platform::ui::setHelpContext(rate, 6070);  // a field context with no page of its own (days per year)
     auto* inner = new QWidget(&window);
     platform::ui::setHelpContext(inner, 301);  // a control with its own page
     auto* child = new QLineEdit(inner);
@@ -69,6 +70,13 @@ TEST_F(HelpServiceTest, F1OnAFieldWithoutAPageOfItsOwnOpensItsWindowsPage)
     EXPECT_EQ(HelpService::instance().topicContextOf(child), 301);
     QWidget lonely;
     EXPECT_EQ(HelpService::instance().topicContextOf(&lonely), 0);
+    // The rate, compounding and balance fields many windows share open the one page on common inputs.
+    for (int shared : {13, 81, 1140}) {
+        auto* field = new QLineEdit(&window);
+        platform::ui::setHelpContext(field, shared);
+        EXPECT_EQ(HelpService::instance().topicContextOf(field), shared);
+        EXPECT_EQ(QFileInfo(HelpService::instance().topicFile(shared)).fileName(), "common_inputs.html") << shared;
+    }
 }
 
 TEST_F(HelpServiceTest, TopicSearchFindsEveryWordWithoutRegardToCase)

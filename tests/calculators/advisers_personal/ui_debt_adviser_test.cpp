@@ -121,8 +121,10 @@ protected:
     {
         const fs::path pdf = folder / (std::string(item) + ".pdf");
         platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
-        auto preview = [] {
-            WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+        auto preview = [this, item] {
+            WhenModal<platform::report::ReportPreview>([this, item](platform::report::ReportPreview& p) {
+                previewZoom = p.findChild<QComboBox*>("cbZoom")->currentText();
+                shot(&p, (std::string(item) + "_preview.png").c_str());
                 p.btnPrintClick();
                 p.reject();
             });
@@ -141,6 +143,7 @@ protected:
         for (const pdf_text::Page& page : pdf_text::Read(pdf.string())) texts.push_back(page.text());
         return texts;
     }
+    QString previewZoom;  // the zoom the last report's preview opened at
     static std::string joined(const std::vector<std::string>& pages)
     {
         std::string all;
@@ -626,6 +629,7 @@ TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
     go(w, TadvDebtAdviser::pCurrPayBack);
     const std::string payments = joined(report(w, "mnuPaymentSchedule", true));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(previewZoom, "100 %");  // the other reports open at the page width
     // 500 at 22 % paying 50 a month from February 2025: eleven payments, nothing in January.
     EXPECT_GE(count(payments, "--"), 1) << payments;
     EXPECT_NE(payments.find("50.00"), std::string::npos) << payments;
@@ -635,6 +639,7 @@ TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
     household(w);
     go(w, TadvDebtAdviser::pResults);
     const std::vector<std::string> without = report(w, "mnuPrint", true);
+    EXPECT_EQ(previewZoom, "Page width");
     EXPECT_EQ(joined(without).find("Investment Schedule"), std::string::npos);
     go(w, TadvDebtAdviser::pPlans);
     check(w, "chkReinvestMthd")->click();
@@ -747,6 +752,30 @@ TEST_F(DebtAdviserWindow, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(fs::exists(folder / "Last.dr"));  // the autosave runs all the same
+}
+
+TEST_F(DebtAdviserWindow, YesAtTheCloseQuestionWithAFailingSaveKeepsTheWindowAndItsPlan)
+{
+    QPointer<TadvDebtAdviser> w = open();
+    household(w);
+    // A folder that cannot be written to: a file stands where the folder should be.
+    const fs::path locked = folder / "locked";
+    std::ofstream(locked) << "not a folder";
+    dialogAnswer = QString::fromStdString((locked / "plan.dr").string());
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    messages.clear();
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Buffer().DebtCount(), 3);
+    EXPECT_TRUE(w->Modified());
+    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser 1");
+    ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+    EXPECT_EQ(messages[0], "Do you want to save changes?");
+    EXPECT_NE(messages[1].indexOf("plan.dr"), -1) << messages[1].toStdString();
+    EXPECT_FALSE(fs::exists(folder / "Last.dr"));  // nothing closed, so nothing was autosaved
+    platform::ui::setAskAnswer(QMessageBox::No);
 }
 
 TEST_F(DebtAdviserWindow, GarbageSettingsAndHugePlansStartCleanly)

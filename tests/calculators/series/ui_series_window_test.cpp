@@ -380,9 +380,12 @@ TEST_F(SeriesWindowsTest, EachControlsHelpOpensItsWindowsPage)
             const QString file = QFileInfo(HelpService::instance().topicFile(
                                                HelpService::instance().topicContextOf(control)))
                                      .fileName();
-            // The present value's result has a page of its own.
+            // The present value's result has a page of its own; the rate and compounding fields share the
+            // page on common inputs with every other window.
             const bool ownPage = c.window == pv.get() && control->objectName() == "oedPV";
-            EXPECT_EQ(file, ownPage ? "present_value_amount.html" : c.topic)
+            const int context = control->property("helpContext").toInt();
+            const bool common = context == 13 || context == 81;
+            EXPECT_EQ(file, ownPage ? "present_value_amount.html" : common ? "common_inputs.html" : c.topic)
                 << c.window->objectName().toStdString() << " " << control->objectName().toStdString();
         }
         EXPECT_GE(controls, 3) << c.page;
