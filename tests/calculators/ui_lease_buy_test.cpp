@@ -224,6 +224,22 @@ TEST_F(LeaseBuyWindow, SaveOnTheStartDocumentAsksForAName)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// A save that cannot be written says so; the document keeps its caption and stays marked changed.
+TEST_F(LeaseBuyWindow, AFailedSaveSaysSoAndKeepsTheChanges)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    enterVan(w);
+    w->Documents().MarkModified();
+    const QString caption = w->windowTitle();
+    dialogAnswer = QString::fromStdString((folder / "missing" / "van.lb").string());
+    w->findChild<QAction*>("mnuSave")->trigger();
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing" / "van.lb"));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_EQ(value(w, "oedPrice"), 30000);
+}
+
 TEST_F(LeaseBuyWindow, PrintOnInputPagesPrintsNothing)
 {
     QPointer<TadvLeaseBuy> w = open();
