@@ -9,25 +9,13 @@
 
 #include "calculators/advisers_property/lease_buy_buffer.h"
 #include "platform/text_format.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 
 namespace {
 
-TadvLeaseBuyTransferRec Van()
-{
-    TadvLeaseBuyTransferRec r;
-    r.KAssetText = "Van";
-    r.PriceText = 30000;
-    r.PurchaseRateText = 6;
-    r.PurchaseNumPmtsText = 60;
-    r.OverrideEndPurchase = true;
-    r.PurchaseEndValueText = 10000;
-    r.LeasePmtText = 500;
-    r.LeaseNumPmtsText = 60;
-    r.OverrideEndLease = true;
-    r.LeaseEndValueText = 10000;
-    r.LeaseEndOptionPriceText = 12000;
-    return r;
-}
+const std::filesystem::path kReports = std::filesystem::path(TALLYRA_SOURCE_DIR) / "resources" / "reports";
+
+using adviser_examples::Van;
 
 void BM_LeaseBuyCalculate(benchmark::State& state)
 {
@@ -46,13 +34,16 @@ void BM_LeaseBuyReports(benchmark::State& state)
     TbufLeaseBuy b;
     b.SetInputs(Van());
     b.Calculate();
-    const platform::print::MonospaceMetrics metrics;
+    // Each report on its own must be prepared well inside 50 ms: template read, datasets, pagination.
+    const bool narrative = state.range(0) != 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(b.CashFlowReport(46000, metrics));
-        benchmark::DoNotOptimize(b.NarrativeReport(46000, metrics));
+        if (narrative)
+            benchmark::DoNotOptimize(b.PrepareNarrativeReport("Courier New", 10, kReports / "leasevsBuyNarrative.fr3"));
+        else
+            benchmark::DoNotOptimize(b.PrepareCashFlowReport(46000, "Courier New", 10, kReports / "leasevsbuy.fr3"));
     }
 }
-BENCHMARK(BM_LeaseBuyReports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaseBuyReports)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LeaseBuyOpenAndCalculate(benchmark::State& state)
 {

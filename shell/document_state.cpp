@@ -69,7 +69,8 @@ bool TDocumentState::IsAutosave(std::string_view path) const
 
 std::string TDocumentState::ProposedName(std::string_view assetText) const
 {
-    if (fileKnown_)
+    // The autosave document is proposed as an untitled one: its own name would make a second "Last" file.
+    if (fileKnown_ && !IsAutosave(currentFile_))
         return fileNameOf(currentFile_);
     // Only the emptiness test trims: a leading blank of the asset text stays in the name.
     const std::string part = SafeFileNamePart(assetText, 10);

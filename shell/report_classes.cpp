@@ -371,7 +371,7 @@ const TReportLayout& leaseVsBuyLayout()
                    "Deduct leases acquisition costs when", "Non refundable deposit or acquisition costs Value",
                    "Marginal tax rate on sale of asset Value", "End of lease option price Value",
                    "Qualified or Liberty Zone Asset", "Marginal tax rate on ordinary income",
-                   "Periodic lease payment amount", "Number of lease payments|Number of loan payments",
+                   "Periodic lease payment amount", "Number of lease payments", "Number of loan payments",
                    "Lease v Buy Advisor|Lease v. Buy Advisor Value", "Payment frequency Value",
                    "Price of asset Value", "Marginal tax rate on ordinary income Value",
                    "Estimated resale value at end of lease", "Refundable lease deposit",

@@ -14,7 +14,11 @@
 #include "platform/finite.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/report/report_run.h"
+#include "platform/report/report_template.h"
 #include "shell/app_info_xml.h"
+#include "shell/report_classes.h"
+#include "core/masks_unit.h"
 #include "shell/window_utils.h"
 
 namespace {
@@ -663,109 +667,205 @@ std::vector<std::string> TbufLeaseBuy::WrappedNarrative() const
 
 namespace {
 
-constexpr double kReportFontSize = 9;
+namespace rpt = platform::report;
 
-platform::print::PageWriter ReportWriter(const platform::print::TextMetrics& metrics, double left, double right,
-                                         double top, double bottom, double lpi)
+// The label variable of each input in the narrative template; its value variable adds " Value".
+const char* const kReportVariables[kLeaseBuyInputCount] = {
+    "Asset to be bought or leased", "Prospective buyer or lessee", "Discount rate or cost of capital",
+    "Percentage used for business", "Marginal tax rate on ordinary income", "Marginal tax rate on sale of asset",
+    "Property tax rate", "Property tax on purchase", "Property tax on lease",
+    "Price of asset", "Sales tax on purchase", "Will sales tax be financed", "Purchase down payment",
+    "Annual loan rate", "Number of loan payments", "Payment frequency",
+    "Estimated resale value at end of financing", "Percent of interest that is deductible",
+    "Periodic lease payment amount", "Number of lease payments", "Payment frequency Lease",
+    "Sales or Use tax payable at origination", "Refundable lease deposit",
+    "Non refundable deposit or acquisition costs", "Miscellaneous annual lease expense", "Termination fee",
+    "Estimated resale value at end of lease", "End of lease option price",
+    "Will this asset be depreciated", "Depreciable life in years", "Depreciation method used", "Section 179 Expense",
+    "Deduct leases acquisition costs when", "Lease sales tax paid when", "Is the asset a listed property",
+    "Qualified or Liberty Zone Asset", "Is the asset an auto", "Is Asset Electric Auto",
+};
+// The section headings' variables, by group.
+const char* const kGroupVariables[kLeaseBuyGroupCount] = {"General Information", "Purchase Information",
+                                                          "Lease Information", "Business Rules"};
+
+// "Row<n>Col<m>" or "Row<n><tail>": the row number n (1-999) and what follows it; empty for another name.
+std::optional<std::pair<int, std::string_view>> RowName(std::string_view name)
 {
-    platform::print::PageSetup setup;
-    setup.left = left;
-    setup.right = right;
-    setup.top = top;
-    setup.bottom = bottom;
-    setup.lpi = lpi;
-    platform::print::PageWriter w(setup, metrics);
-    w.font("Courier New", kReportFontSize);
-    return w;
+    if (name.size() < 4 || !rpt::sameName(name.substr(0, 3), "Row")) return std::nullopt;
+    std::size_t at = 3;
+    int n = 0;
+    while (at < name.size() && at < 6 && name[at] >= '0' && name[at] <= '9') n = n * 10 + (name[at++] - '0');
+    if (at == 3) return std::nullopt;
+    return std::pair{n, name.substr(at)};
 }
 
-// The line above every page: the date, the caption and the page number.
-void ReportPageHead(platform::print::PageWriter& w, const std::string& date, const std::string& caption, double left,
-                    double right)
+// A template of the program (or the file given) in the printer font (every memo, bold and italics kept)
+// with its first page's margins in inches; none when it is not installed, and the report prints no pages.
+std::optional<rpt::Template> ReportTemplate(std::string_view name, const std::filesystem::path& file,
+                                            const std::string& fontName, double fontSize,
+                                            std::array<double, 4> leftRightTopBottom)
 {
-    w.left(date, left);
-    w.bold(true);
-    w.centre(caption, (left + right) / 2);
-    w.bold(false);
-    w.right(_("Page:") + std::string(" ") + std::to_string(w.page()), right);
-    w.newLine(2);
+    std::optional<rpt::Template> t;
+    try {
+        t = file.empty() ? rpt::Template::loadResource(name) : rpt::Template::load(file);
+    } catch (const rpt::EReportError& e) {
+        if (e.Code() != rpt::EReportError::kMissingFile) throw;
+        return std::nullopt;
+    }
+    if (!fontName.empty()) t->font.name = fontName;
+    if (fontSize > 0) t->font.size = fontSize;
+    t->forEachMemo([&](rpt::Memo& m) {
+        m.font.name = t->font.name;
+        m.font.size = t->font.size;
+    });
+    if (t->pageCount() > 0) {
+        rpt::Page& first = t->page(0);
+        first.leftMm = leftRightTopBottom[0] * 25.4;
+        first.rightMm = leftRightTopBottom[1] * 25.4;
+        first.topMm = leftRightTopBottom[2] * 25.4;
+        first.bottomMm = leftRightTopBottom[3] * 25.4;
+    }
+    return t;
+}
+
+rpt::Value ValueOf(const std::optional<std::string>& text) { return text ? rpt::Value(*text) : rpt::Value(); }
+std::optional<rpt::Value> AnswerOf(const std::optional<std::string>& text)
+{
+    return text ? std::optional<rpt::Value>(*text) : std::nullopt;
 }
 
 }  // namespace
 
-platform::print::PageDocument TbufLeaseBuy::CashFlowReport(TDateTime today,
-                                                          const platform::print::TextMetrics& metrics) const
+const char* TbufLeaseBuy::ReportVariable(TLeaseBuyInput input) { return kReportVariables[input]; }
+
+void TbufLeaseBuy::BuildCashFlowPages(TReportLeaseVsBuy& report) const
 {
-    constexpr double left = 0.75, right = 8.5 - 0.75;
-    constexpr double firstColumn = 4.35, columnWidth = 1.15;
-    platform::print::PageWriter w = ReportWriter(metrics, left, 0.75, 0.5, 0.25, 7);
-    w.autoBreak(false);
-    const std::string date = investment_texts::DisplayDate(today, text::current(), false);
-    const std::string caption = Title + " " + _("Cash flows");
-    bool first = true;
-    for (const TCashFlowRpt& page : CashFlowPages()) {
-        if (!first) w.newPage();
-        first = false;
-        w.home();
-        ReportPageHead(w, date, caption, left, right);
-        w.bold(true);
-        w.left(page.Headings[0], left);
-        for (int j = 0; j < page.Columns; ++j)
-            w.right(page.Headings[static_cast<std::size_t>(j + 1)], firstColumn + j * columnWidth);
-        w.bold(false);
-        w.newLine();
-        for (std::size_t i = 0; i < page.Rows.size(); ++i) {
-            const int n = page.Rows[i];
-            const std::string& label = rows_[static_cast<std::size_t>(n - 1)].Label;
-            w.left(HeadsTwoLines(n) ? label + " " + rows_[static_cast<std::size_t>(n)].Label : label, left);
-            for (int j = 0; j < page.Columns; ++j)
-                if (const std::string& cell = page.Cells[i][static_cast<std::size_t>(j)]; !cell.empty())
-                    w.right(cell, firstColumn + j * columnWidth);
-            w.newLine();
+    report.Pages.clear();
+    int first = 0;
+    for (const TCashFlowRpt& printed : CashFlowPages()) {
+        TLeaseVsBuyPage page;
+        page.ColHeaders = printed.Headings;
+        for (int n = 1; n <= static_cast<int>(TLeaseVsBuyPage::kMaxRows); ++n) {
+            std::array<std::string, 4> cells;
+            for (int j = 0; j < printed.Columns; ++j)
+                cells[static_cast<std::size_t>(j)] =
+                    rows_[static_cast<std::size_t>(n - 1)].Amounts[static_cast<std::size_t>(first + j)];
+            page.AddRow(std::move(cells));
         }
+        report.Pages.push_back(std::move(page));
+        first += 4;
     }
-    return w.document();
+    FillReportHeader(report);
 }
 
-platform::print::PageDocument TbufLeaseBuy::NarrativeReport(TDateTime today,
-                                                           const platform::print::TextMetrics& metrics) const
+void TbufLeaseBuy::FillReportHeader(TReportLeaseVsBuy& report) const
 {
-    constexpr double left = 1.0, right = 8.5 - 0.75;
-    platform::print::PageWriter w = ReportWriter(metrics, left, 0.75, 0.5, 0.5, 6);
-    w.autoBreak(false);
-    const std::string date = investment_texts::DisplayDate(today, text::current(), false);
-    auto lineDown = [&](int count = 1) {
-        w.newLine(count);
-        if (w.linesLeft() <= 0) {
-            w.newPage();
-            w.home();
-            ReportPageHead(w, date, Title, left, right);
-        }
-    };
-    w.home();
-    ReportPageHead(w, date, Title, left, right);
-    TLeaseBuyGroup group = kLeaseBuyGroupCount;
+    report.Text("Lease v Buy Advisor") = _("Lease v. Buy Adviser");
+    for (int g = 0; g < kLeaseBuyGroupCount; ++g)
+        report.Text(kGroupVariables[g]) = LeaseBuyGroupHeading(static_cast<TLeaseBuyGroup>(g));
     for (const TReportInput& item : ReportInputs()) {
-        if (LeaseBuyGroupOf(item.Input) != group) {
-            group = LeaseBuyGroupOf(item.Input);
-            lineDown();
-            w.bold(true);
-            w.left(LeaseBuyGroupHeading(group), left);
-            w.bold(false);
-            lineDown();
-        }
-        w.left(item.Label, left + 0.25);
-        std::string value = item.Value;
-        value.erase(0, value.find_first_not_of(' '));  // the report aligns the values itself
-        w.right(value, right - 0.5);
-        lineDown();
+        const std::string variable = kReportVariables[item.Input];
+        report.Text(variable) = item.Label;
+        report.Text(variable + " Value") = item.Value;
     }
-    lineDown();
-    for (const std::string& line : WrappedNarrative()) {
-        if (!line.empty()) w.left(line, left);
-        lineDown();
-    }
-    return w.document();
+    report.Narrative = WrappedNarrative();
+}
+
+std::optional<std::string> TbufLeaseBuy::CashFlowDataValue(std::string_view name, const TLeaseVsBuyPage& page)
+{
+    if (name.size() == 10 && rpt::sameName(name.substr(0, 9), "ColHeader") && name[9] >= '0' && name[9] <= '4')
+        return page.ColHeaders[static_cast<std::size_t>(name[9] - '0')];
+    const auto row = RowName(name);
+    if (!row || row->second.size() != 4 || !rpt::sameName(row->second.substr(0, 3), "Col")) return std::nullopt;
+    const int n = row->first, m = row->second[3] - '0';
+    if (n < 1 || n > static_cast<int>(page.Rows.size()) || m < 1 || m > 4 || n == 21 || n == 58) return std::nullopt;
+    return page.Rows[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(m - 1)];
+}
+
+std::optional<std::string> TbufLeaseBuy::CashFlowReportValue(std::string_view name, TDateTime today) const
+{
+    if (rpt::sameName(name, "Date")) return text::formatDateTime(Masks().DateFormat(false), today);
+    if (rpt::sameName(name, "Lease V Buy advisor")) return Title + " " + _("Cash flows");
+    if (rpt::sameName(name, "Page Caption")) return std::string(_("Page:"));
+    if (const auto row = RowName(name); row && rpt::sameName(row->second, "Label") && row->first >= 1 &&
+                                         row->first <= kRows)
+        return rows_[static_cast<std::size_t>(row->first - 1)].Label;
+    return std::nullopt;
+}
+
+std::optional<std::string> TbufLeaseBuy::NarrationDataValue(std::string_view name, const std::string& line)
+{
+    if (rpt::sameName(name, "Line")) return line;
+    return std::nullopt;
+}
+
+std::optional<std::string> TbufLeaseBuy::NarrativeReportValue(std::string_view name, const TReportLeaseVsBuy& report,
+                                                              const std::string& line)
+{
+    if (rpt::sameName(name, "NR")) return line;
+    if (rpt::sameName(name, "Page Caption")) return std::string(_("Page:"));
+    for (const char* group : kGroupVariables)
+        if (rpt::sameName(name, std::string(group) + " Value")) return std::string();
+    if (report.Has(name)) return report.Text(name);
+    return std::nullopt;
+}
+
+rpt::PreparedReport TbufLeaseBuy::PrepareCashFlowReport(TDateTime today, const std::string& fontName,
+                                                        double fontSize, const std::filesystem::path& templateFile) const
+{
+    std::optional<rpt::Template> t = ReportTemplate("leasevsbuy.fr3", templateFile, fontName, fontSize, {0.75, 0.75, 0.25, 0});
+    if (!t) return {};
+    auto report = std::make_shared<TReportLeaseVsBuy>();
+    BuildCashFlowPages(*report);
+
+    rpt::ReportRun run(*t, text::current());
+    rpt::Dataset uds;
+    uds.name = "uds";
+    for (int c = 0; c <= 4; ++c) uds.fields.push_back("ColHeader" + std::to_string(c));
+    for (int n = 1; n <= static_cast<int>(TLeaseVsBuyPage::kMaxRows); ++n)
+        for (int m = 1; m <= 4; ++m) uds.fields.push_back("Row" + std::to_string(n) + "Col" + std::to_string(m));
+    uds.records = report->Pages.size();
+    uds.value = [report](std::string_view field, std::size_t record) {
+        return ValueOf(CashFlowDataValue(field, report->Pages[record]));
+    };
+    run.addDataset(std::move(uds), "masterdata1");
+    // The rules above the totals (tagged with their column, 1-4) show only over the columns a page fills.
+    std::vector<int> columns;
+    for (const TCashFlowRpt& page : CashFlowPages()) columns.push_back(page.Columns);
+    run.beforePrint("masterdata1", [columns](rpt::PrintContext& c) {
+        const int filled = c.record < columns.size() ? columns[c.record] : 0;
+        c.report.forEachObject([&](rpt::Object& o) {
+            if (o.tag >= 1 && o.tag <= 4) o.visible = o.tag <= filled;
+        });
+    });
+    run.onVariable([this, today](std::string_view name) { return AnswerOf(CashFlowReportValue(name, today)); });
+    return run.prepare();
+}
+
+rpt::PreparedReport TbufLeaseBuy::PrepareNarrativeReport(const std::string& fontName, double fontSize,
+                                                         const std::filesystem::path& templateFile) const
+{
+    std::optional<rpt::Template> t =
+        ReportTemplate("leasevsBuyNarrative.fr3", templateFile, fontName, fontSize, {1, 0.75, 0, 0.5});
+    if (!t) return {};
+    auto report = std::make_shared<TReportLeaseVsBuy>();
+    FillReportHeader(*report);
+
+    rpt::ReportRun run(*t, text::current());
+    rpt::Dataset lines;
+    lines.name = "udsNarration";
+    lines.fields = {"Line"};
+    lines.records = report->Narrative.size();
+    lines.value = [report](std::string_view field, std::size_t record) {
+        return ValueOf(NarrationDataValue(field, report->Narrative[record]));
+    };
+    run.addDataset(std::move(lines), "masterdata2");
+    run.onVariable([report, &run](std::string_view name) {
+        const std::size_t at = run.currentRecord("udsNarration");
+        return AnswerOf(NarrativeReportValue(name, *report, at < report->Narrative.size() ? report->Narrative[at] : ""));
+    });
+    return run.prepare();
 }
 
 TLeaseBuyFileRec TbufLeaseBuy::fileRecord() const

@@ -5,16 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/business_depreciation_records.h"
 #include "equations/advisor_equations.h"
-#include "platform/page_writer.h"
+#include "platform/report/prepared_report.h"
 #include "shell/start_switches.h"
 
 class TAppInfoXML;
+class TReportLeaseVsBuy;
+struct TLeaseVsBuyPage;
 
 // The inputs, named as their settings keys. Percents are stored as entered (8.5 is 8.5 %); choices are
 // indexes into PaymentFrequencyNames, LeaseDepreciationMethodNames and FirstAmortizeLastNames.
@@ -197,10 +201,35 @@ public:
     std::vector<TReportInput> ReportInputs() const;
     std::vector<std::string> WrappedNarrative() const;
 
-    // The printed cash flows (the pages above, with their date, caption and page number) and the printed
-    // inputs and narrative. Both describe the last calculation; printing twice gives the same pages.
-    platform::print::PageDocument CashFlowReport(TDateTime today, const platform::print::TextMetrics& metrics) const;
-    platform::print::PageDocument NarrativeReport(TDateTime today, const platform::print::TextMetrics& metrics) const;
+    // The two reports on their templates ("leasevsbuy.fr3": a record of dataset "uds" per cash-flow page;
+    // "leasevsBuyNarrative.fr3": a record of "udsNarration" per wrapped narrative line), in the font given
+    // (the printer font; an empty name or a size of 0 keeps the template's). Both describe the last
+    // calculation; preparing twice gives the same pages. A template that is not installed gives a report
+    // without pages. templateFile replaces the installed template (tests).
+    platform::report::PreparedReport PrepareCashFlowReport(TDateTime today, const std::string& fontName,
+                                                           double fontSize,
+                                                           const std::filesystem::path& templateFile = {}) const;
+    platform::report::PreparedReport PrepareNarrativeReport(const std::string& fontName, double fontSize,
+                                                            const std::filesystem::path& templateFile = {}) const;
+
+    // What the reports' templates read. BuildCashFlowPages fills the record's pages (table rows 1 to 60 a
+    // page) and then FillReportHeader its captions, headings, each input's label and value and the wrapped
+    // narrative lines.
+    void BuildCashFlowPages(TReportLeaseVsBuy& report) const;
+    void FillReportHeader(TReportLeaseVsBuy& report) const;
+    // The value handlers: names compare without regard to case; a name not listed gets no value.
+    // CashFlowDataValue: "ColHeader0".."ColHeader4" and "Row<n>Col<m>" (n 1-60 but 21 and 58, m 1-4) of a
+    // page. CashFlowReportValue: "Date", "Lease V Buy advisor", "Page Caption", and "Row<n>Label" (each
+    // row's label, so that the printed labels are translated and row 61 carries its threshold).
+    static std::optional<std::string> CashFlowDataValue(std::string_view name, const TLeaseVsBuyPage& page);
+    std::optional<std::string> CashFlowReportValue(std::string_view name, TDateTime today) const;
+    // NarrationDataValue: "Line" of a wrapped line. NarrativeReportValue: "NR" (the line of the current
+    // record), the captions, the section headings and each input's label and "<label> Value".
+    static std::optional<std::string> NarrationDataValue(std::string_view name, const std::string& line);
+    static std::optional<std::string> NarrativeReportValue(std::string_view name, const TReportLeaseVsBuy& report,
+                                                           const std::string& line);
+    // The variable of an input's label in the narrative template ("Price of asset").
+    static const char* ReportVariable(TLeaseBuyInput input);
 
     // The ".lb" document. Save answers false when the file could not be written (nothing else changes).
     bool SaveToFile(const std::string& fileName) const;

@@ -1,5 +1,7 @@
 #include "calculators/advisers_property/lease_buy_calc.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,9 +25,9 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
-#include "platform/widgets/page_printer.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -475,10 +477,19 @@ void TadvLeaseBuy::btnPrintClick()
     const Printout what = PrintoutOfPage();
     if (what == Printout::None) return;
     CalculateWhenChanged();
-    const platform::print::QtTextMetrics metrics;
-    printed_ = what == Printout::Narrative ? buffer_->NarrativeReport(TodayDate(), metrics)
-                                           : buffer_->CashFlowReport(TodayDate(), metrics);
-    platform::print::previewDocument(this, printed_, AppInfo ? q(AppInfo->Text("DefaultPrinter")) : QString());
+    printed_ = PrepareReport(what);
+    platform::report::PrintOptions print;
+    if (AppInfo) print.printer = q(AppInfo->Text("DefaultPrinter"));
+    platform::report::previewModal(this, printed_, windowTitle(), windowTitle(), print);
+}
+
+platform::report::PreparedReport TadvLeaseBuy::PrepareReport(Printout what) const
+{
+    const std::string font = AppInfo ? AppInfo->Text("PrinterFontName") : std::string();
+    const double size = AppInfo ? std::clamp(AppInfo->Int("PrinterFontSize"), 4, 72) : 0;
+    platform::ui::BusyCursor busy;
+    return what == Printout::Narrative ? buffer_->PrepareNarrativeReport(font, size)
+                                       : buffer_->PrepareCashFlowReport(TodayDate(), font, size);
 }
 
 void TadvLeaseBuy::ShowCharts()

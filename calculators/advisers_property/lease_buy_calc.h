@@ -46,8 +46,9 @@ public:
     // What Print would print on the page shown (nothing on the input pages and Options).
     enum class Printout { None, Narrative, CashFlows };
     Printout PrintoutOfPage() const;
-    // The pages the last Print showed in the preview.
-    const platform::print::PageDocument& LastPrintout() const { return printed_; }
+    // The report Print would show now (on its template, in the printer font), and the last one it showed.
+    platform::report::PreparedReport PrepareReport(Printout what) const;
+    const platform::report::PreparedReport& LastPrintout() const { return printed_; }
     void ShowCharts();
 
 protected:
@@ -85,7 +86,7 @@ private:
     TDocumentCommands* documents_ = nullptr;
     TLastCalculation last_{"LeaseVsBuy"};
     QPushButton* btnCharts_ = nullptr;
-    platform::print::PageDocument printed_;
+    platform::report::PreparedReport printed_;
     bool showing_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The lease versus buy window driven as a user would: steps, the Y/N fields, Calc on the way to the
 // narrative, the cash-flow grid, and how further windows start.
 #include <fstream>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +16,8 @@
 #include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/advisers_property/ls_buy_charts_form.h"
 #include "platform/widgets/chart.h"
-#include "platform/widgets/page_printer.h"
-#include "tests/support/pdf_text.h"
+#include "platform/widgets/report_view.h"
+#include "tests/support/command_output.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/string_grid.h"
 #include "tests/calculators/window_fixture.h"
@@ -171,6 +172,74 @@ TEST_F(LeaseBuyWindow, DocumentsSaveOpenAndRefuseOtherFiles)
     EXPECT_TRUE(w->Buffer().Calculated());
 }
 
+// The start document "Last.lb" is the autosave: Save on it asks for a name (a cancelled dialog writes
+// nothing and keeps the changes marked), then writes the chosen file; the autosave stays as it was.
+TEST_F(LeaseBuyWindow, SaveOnTheStartDocumentAsksForAName)
+{
+    QPointer<TadvLeaseBuy> first = open();
+    enterVan(first);
+    calc(first);
+    ASSERT_TRUE(first->close());
+    QApplication::processEvents();
+    messages.clear();  // the question at close, answered No
+    const std::filesystem::path last = folder / "Last.lb";
+    ASSERT_TRUE(std::filesystem::exists(last));
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string autosaved = bytes(last);
+
+    QPointer<TadvLeaseBuy> w = open();
+    EXPECT_EQ(value(w, "oedPrice"), 30000);  // opened from Last.lb
+    EXPECT_FALSE(w->windowTitle().contains("Last.lb", Qt::CaseInsensitive)) << w->windowTitle().toStdString();
+    type(w, "oedPrice", 25000);
+    w->Documents().MarkModified();
+    QStringList proposed;
+    QString answer;
+    TDocumentCommands::setDialogAnswer([&](bool save, const QString& name) {
+        if (save) proposed << name;
+        return answer;
+    });
+    w->findChild<QAction*>("mnuSave")->trigger();  // cancelled
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_EQ(proposed[0], "Van.lb");  // named from the asset, as an untitled document
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_EQ(bytes(last), autosaved);
+
+    answer = QString::fromStdString((folder / "Data" / "fleet.lb").string());
+    w->findChild<QAction*>("mnuSave")->trigger();
+    EXPECT_EQ(proposed.size(), 2);
+    ASSERT_TRUE(std::filesystem::exists(folder / "Data" / "fleet.lb"));
+    EXPECT_TRUE(w->windowTitle().contains("fleet.lb")) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->Documents().State().Modified());
+    EXPECT_EQ(bytes(last), autosaved);
+    // The document has a name now: Save writes it without asking.
+    type(w, "oedPrice", 26000);
+    w->findChild<QAction*>("mnuSave")->trigger();
+    EXPECT_EQ(proposed.size(), 2);
+    TbufLeaseBuy saved;
+    saved.LoadFromFile((folder / "Data" / "fleet.lb").string());
+    EXPECT_EQ(saved.Inputs.PriceText, 26000);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A save that cannot be written says so; the document keeps its caption and stays marked changed.
+TEST_F(LeaseBuyWindow, AFailedSaveSaysSoAndKeepsTheChanges)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    enterVan(w);
+    w->Documents().MarkModified();
+    const QString caption = w->windowTitle();
+    dialogAnswer = QString::fromStdString((folder / "missing" / "van.lb").string());
+    w->findChild<QAction*>("mnuSave")->trigger();
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing" / "van.lb"));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_EQ(value(w, "oedPrice"), 30000);
+}
+
 TEST_F(LeaseBuyWindow, PrintOnInputPagesPrintsNothing)
 {
     QPointer<TadvLeaseBuy> w = open();
@@ -211,36 +280,99 @@ TEST_F(LeaseBuyWindow, ZeroLeasePaymentStillOpensTheCharts)
     EXPECT_EQ(d.exec(), QDialog::Accepted);
 }
 
-TEST_F(LeaseBuyWindow, PrintOnTheCashFlowsShowsTheirPages)
+// The text of every page of a PDF, as pdftotext reads it (layout kept); empty without the tool.
+std::vector<std::string> PdfPages(const std::string& pdf, std::size_t pages)
 {
+    std::vector<std::string> out;
+    for (std::size_t p = 1; p <= pages; ++p)
+        out.push_back(CommandOutput("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" +
+                                    pdf + "' - 2>/dev/null"));
+    return out;
+}
+
+// Keeps a copy of a printed PDF to look at, when TALLYRA_SCREENSHOTS names a folder.
+void KeepPdf(const std::string& pdf, const char* name)
+{
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        std::filesystem::copy_file(pdf, std::filesystem::path(dir) / name, std::filesystem::copy_options::overwrite_existing);
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(LeaseBuyWindow, PrintShowsTheTemplateReportsWithTheirExports)
+{
+    linkShippedReports();
     QPointer<TadvLeaseBuy> w = open();
     enterVan(w);
     calc(w);
     w->ShowPage(TadvLeaseBuy::pgCashFlows);
-    WhenModal<QDialog>([](QDialog& d) { d.reject(); });
+    QStringList buttons;
+    WhenModal<platform::report::ReportPreview>([&](platform::report::ReportPreview& d) {
+        for (const char* name : {"btnPrint", "btnExport"})
+            if (d.findChild<QPushButton*>(name)) buttons << name;
+        d.reject();
+    });
     click(w, "btnPrint");
-    EXPECT_EQ(w->LastPrintout().pageCount, 2);
-    // Read back from the PDF: the loan payments under the five years, on the two pages.
-    const QString pdf = QString::fromStdString((folder / "flows.pdf").string());
-    ASSERT_TRUE(platform::print::renderToPdf(w->LastPrintout(), pdf));
-    const auto pages = pdf_text::Read(pdf.toStdString());
-    ASSERT_EQ(pages.size(), 2u);
-    auto count = [](const std::string& text, const std::string& what) {
-        int n = 0;
-        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(count(pages[0].text(), "($6,960)") + count(pages[1].text(), "($6,960)"), 9);  // rows 16 and 22
+    EXPECT_EQ(buttons, QStringList({"btnPrint", "btnExport"}));
+    ASSERT_EQ(w->LastPrintout().pageCount(), 2u);
+
+    // Read back from the PDF the preview exports: the loan payments under years 1-5 (rows 16 and 22 of
+    // years 1-4; the sale changes year 5's total), each row's label, the page numbers.
+    const std::string pdf = (folder / "flows.pdf").string();
+    platform::report::exportByExtension(w->LastPrintout(), QString::fromStdString(pdf));
+    KeepPdf(pdf, "lease_buy_cash_flows.pdf");
+    const auto pages = PdfPages(pdf, 2);
+    if (pages[0].empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    EXPECT_EQ(Count(pages[0], "($6,960)") + Count(pages[1], "($6,960)"), 9);
+    for (const std::string& page : pages)
+        for (const char* label : {"ADJUSTMENTS TO TAXABLE INCOME", "Loan Payments:", "Estimated Lease Cost:",
+                                  "() indicates outflow"})
+            EXPECT_EQ(Count(page, label), label == std::string("ADJUSTMENTS TO TAXABLE INCOME") ? 2 : 1) << label;
+    EXPECT_EQ(Count(pages[0], "Origination"), 1);
+    EXPECT_EQ(Count(pages[1], "Origination"), 0);
+    EXPECT_NE(pages[0].find("Page: 1"), std::string::npos);
+    EXPECT_NE(pages[1].find("Page: 2"), std::string::npos);
+    EXPECT_NE(pages[1].find("($24,799)"), std::string::npos);  // row 25: 10,000 - 60 x 579.98
+    EXPECT_NE(pages[1].find("($30,000)"), std::string::npos);  // row 59
+    // Printed twice: the same pages.
+    EXPECT_EQ(w->PrepareReport(TadvLeaseBuy::Printout::CashFlows), w->LastPrintout());
+
     w->ShowPage(TadvLeaseBuy::pgNarrative);
-    WhenModal<QDialog>([](QDialog& d) { d.reject(); });
+    WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& d) { d.reject(); });
     click(w, "btnPrint");
-    ASSERT_TRUE(platform::print::renderToPdf(w->LastPrintout(), pdf));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const std::size_t narrativePages = w->LastPrintout().pageCount();
+    ASSERT_GE(narrativePages, 1u);
+    platform::report::exportByExtension(w->LastPrintout(), QString::fromStdString(pdf));
+    KeepPdf(pdf, "lease_buy_narrative.pdf");
+    // pdftotext keeps no double or trailing blanks: compare with blanks squeezed.
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (!(c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n'))) out += c;
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
+    };
     std::string narrative;
-    for (const auto& page : pdf_text::Read(pdf.toStdString())) narrative += page.text();
-    EXPECT_NE(narrative.find("Price of asset?:"), std::string::npos);
-    EXPECT_NE(narrative.find("$30,000.00"), std::string::npos);
-    for (const auto& page : pdf_text::Read(pdf.toStdString()))
-        for (const std::string& l : page.lines) EXPECT_LE(l.size(), 100u) << l;
+    for (const std::string& page : PdfPages(pdf, narrativePages)) narrative += squeezed(page);
+    for (const auto& input : w->Buffer().ReportInputs()) {
+        EXPECT_NE(narrative.find(input.Label), std::string::npos) << input.Label;
+        std::string value = input.Value;
+        value.erase(0, value.find_first_not_of(' '));
+        EXPECT_NE(narrative.find(value), std::string::npos) << input.Label << ": " << value;
+    }
+    // Each wrapped line printed as one line of at most 85 characters.
+    for (const std::string& line : w->Buffer().WrappedNarrative()) {
+        EXPECT_LE(line.size(), 85u);
+        if (!line.empty()) {
+            EXPECT_NE(narrative.find(squeezed(line)), std::string::npos) << line;
+        }
+    }
     shot(w, "lease_buy_window.png");
     w->ShowPage(TadvLeaseBuy::pgBusiness);
     shot(w, "lease_buy_business.png");
@@ -252,6 +384,31 @@ TEST_F(LeaseBuyWindow, PrintOnTheCashFlowsShowsTheirPages)
     w->ShowPage(TadvLeaseBuy::pgPurchase);
     QApplication::processEvents();
     shot(w, "lease_buy_purchase_resized.png");
+}
+
+// Print after an input change calculates first; an input the analysis refuses shows its message and
+// prints nothing.
+TEST_F(LeaseBuyWindow, PrintAfterAChangeCalculatesFirst)
+{
+    linkShippedReports();
+    QPointer<TadvLeaseBuy> w = open();
+    enterVan(w);
+    calc(w);
+    type(w, "oedLeaseEndOptionPrice", 8000);
+    w->ShowPage(TadvLeaseBuy::pgCashFlows);
+    WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& d) { d.reject(); });
+    click(w, "btnPrint");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const auto shown = w->LastPrintout();
+    std::string all;
+    for (const auto& page : shown.pages)
+        for (const auto& item : page.items) all += item.text + "\n";
+    EXPECT_NE(all.find("($28,000)"), std::string::npos);  // row 59 with the option taken
+    type(w, "oedPrice", 0);
+    click(w, "btnPrint");  // no preview opens: a preview would be answered as "another dialog"
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Purchase price can't be zero.");
+    EXPECT_EQ(w->LastPrintout(), shown);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(DocumentCommandsTest, SaveOnTheAutosaveDocumentAsksForANameAndNeverListsI
     EXPECT_FALSE(item("mniLine9")->isVisible());
     dialogAnswer.clear();  // cancelled
     EXPECT_FALSE(commands->SaveCommand());
-    EXPECT_EQ(proposedNames, QStringList{"Last.sld"});
+    EXPECT_EQ(proposedNames, QStringList{"Van.sld"});  // named from the asset, as an untitled document
     EXPECT_EQ(read(autosave), "DOC last");
 }
 

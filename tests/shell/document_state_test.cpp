@@ -54,6 +54,8 @@ TEST_F(DocumentStateTest, ProposedNameIsAPlainFileNameFromTheAssetText)
 
     s.Committed((folder / "Old van.sld").string());
     EXPECT_EQ(s.ProposedName("Delivery van"), "Old van.sld");  // a named document keeps its name
+    s.Committed((folder / "Last.sld").string());
+    EXPECT_EQ(s.ProposedName("Delivery van"), "Delivery v.sld");  // the autosave is proposed as untitled
 }
 
 TEST_F(DocumentStateTest, AutosaveDocumentIsTheExactNameInTheSettingsFolder)

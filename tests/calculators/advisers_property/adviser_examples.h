@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "calculators/advisers_property/lease_buy_buffer.h"
 #include "documents/business_depreciation_records.h"
 
 namespace adviser_examples {
@@ -38,6 +39,26 @@ inline TAdvRefinTransferClass Refinance()
     v.PossibleRateValue = 5.5f;
     v.SoldAfterValue = 5;
     return v;
+}
+
+// The van of the lease versus buy example: 30,000 bought with a 6 % loan over 60 months, or leased for 500 a
+// month over 60 months; both resale values entered as 10,000, the lease's option price 12,000.
+inline TadvLeaseBuyTransferRec Van()
+{
+    TadvLeaseBuyTransferRec r;
+    r.KAssetText = "Van";
+    r.BuyerLesseeText = "Fleet Co";
+    r.PriceText = 30000;
+    r.PurchaseRateText = 6;
+    r.PurchaseNumPmtsText = 60;
+    r.OverrideEndPurchase = true;
+    r.PurchaseEndValueText = 10000;
+    r.LeasePmtText = 500;
+    r.LeaseNumPmtsText = 60;
+    r.OverrideEndLease = true;
+    r.LeaseEndValueText = 10000;
+    r.LeaseEndOptionPriceText = 12000;
+    return r;
 }
 
 }  // namespace adviser_examples

@@ -12,33 +12,18 @@
 #include <gtest/gtest.h>
 
 #include "calculators/advisers_property/lease_buy_buffer.h"
+#include "core/masks_unit.h"
 #include "shell/app_info_xml.h"
+#include "shell/report_classes.h"
 #include "tests/support/format_settings.h"
 #include "tests/support/raised_code.h"
+#include "tests/calculators/advisers_property/adviser_examples.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The van of the spreadsheet example: 30,000 bought with a 6 % loan over 60 months, or leased for 500 a
-// month over 60 months; both resale values entered as 10,000.
-TadvLeaseBuyTransferRec Van()
-{
-    TadvLeaseBuyTransferRec r;
-    r.KAssetText = "Van";
-    r.BuyerLesseeText = "Fleet Co";
-    r.PriceText = 30000;
-    r.PurchaseRateText = 6;
-    r.PurchaseNumPmtsText = 60;
-    r.OverrideEndPurchase = true;
-    r.PurchaseEndValueText = 10000;
-    r.LeasePmtText = 500;
-    r.LeaseNumPmtsText = 60;
-    r.OverrideEndLease = true;
-    r.LeaseEndValueText = 10000;
-    r.LeaseEndOptionPriceText = 12000;
-    return r;
-}
+using adviser_examples::Van;
 
 class LeaseBuyBuffer : public UnitedStatesFormatsTest {
 protected:
@@ -466,38 +451,130 @@ TEST(LeaseBuyCharts, ZeroQuantityHasNoVaryingPoints)
 
 namespace {
 
-std::vector<std::string> TextsOn(const platform::print::PageDocument& doc, int page)
+const fs::path kReports = fs::path(TALLYRA_TEST_DATA) / ".." / ".." / "resources" / "reports";
+
+// The text an item of a template object printed on a page; empty when the object printed nothing there.
+std::string Printed(const platform::report::PreparedPage& page, const std::string& object)
 {
-    std::vector<std::string> out;
-    for (const auto* item : doc.textsOn(page)) out.push_back(item->text);
-    return out;
+    for (const auto& item : page.items)
+        if (item.kind == platform::report::PreparedItem::Kind::Text && item.name == object) return item.text;
+    return {};
 }
 
-TEST_F(LeaseBuyBuffer, PrintedPagesHoldTheTableInputsAndNarrative)
+// Every amount of the table, on the page and in the column the grid shows it: the 40-payment lease ends in
+// a partial year (N 3, R 4), so its second page holds the partial year alone.
+TEST_F(LeaseBuyBuffer, CashFlowReportPrintsEveryCellOfTheTable)
+{
+    TadvLeaseBuyTransferRec r = Van();
+    r.LeaseNumPmtsText = 40;
+    const TbufLeaseBuy b = Calculated(r);
+    const auto report = b.PrepareCashFlowReport(46000, "Courier New", 10, kReports / "leasevsbuy.fr3");
+    ASSERT_EQ(report.pageCount(), 2u);
+    for (std::size_t p = 0; p < report.pageCount(); ++p) {
+        const auto& page = report.pages[p];
+        EXPECT_EQ(Printed(page, "MemoColHeader0"), "Year:");
+        for (int m = 1; m <= 4; ++m) {
+            const std::size_t column = 4 * p + static_cast<std::size_t>(m) - 1;
+            EXPECT_EQ(Printed(page, "MemoColHeader" + std::to_string(m)), b.Row(1).Headings[column + 1]);
+            for (int n = 1; n <= 60; ++n) {
+                if (n == 9 || n == 21 || n == 38 || n == 55) continue;  // rules, not texts
+                const std::string want = b.Row(n).Amounts[column];
+                if (want.empty()) continue;
+                EXPECT_EQ(Printed(page, "MemoRow" + std::to_string(n) + "Col" + std::to_string(m)), want)
+                    << "row " << n << ", column " << column;
+            }
+        }
+        EXPECT_EQ(Printed(page, "MemoPage"), "Page: " + std::to_string(p + 1));
+        EXPECT_EQ(Printed(page, "MemoCaption"), "Lease v. Buy Adviser Cash flows");
+        EXPECT_EQ(Printed(page, "MemoDate"), "12/09/25");
+        EXPECT_EQ(Printed(page, "MemoLabel2"), "ADJUSTMENTS TO TAXABLE INCOME");
+        EXPECT_EQ(Printed(page, "MemoLabel61"), "() indicates outflow");
+    }
+    // The spreadsheet figures: the loan payments and, at the end, the loan's balance.
+    EXPECT_EQ(Printed(report.pages[0], "MemoRow16Col2"), "($6,960)");
+    EXPECT_EQ(Printed(report.pages[1], "MemoRow19Col1"), "($11,013)");
+    EXPECT_EQ(Printed(report.pages[1], "MemoColHeader1"), "");  // the partial year has no number
+    // The rules above the totals stand over the one column the second page fills, not over the other three.
+    auto rules = [&](std::size_t p) {
+        return std::count_if(report.pages[p].items.begin(), report.pages[p].items.end(),
+                             [](const auto& item) { return item.name.rfind("Rule", 0) == 0; });
+    };
+    EXPECT_EQ(rules(0), 16);
+    EXPECT_EQ(rules(1), 4);
+    // Preparing again gives the same pages, not more.
+    EXPECT_EQ(b.PrepareCashFlowReport(46000, "Courier New", 10, kReports / "leasevsbuy.fr3"), report);
+}
+
+TEST_F(LeaseBuyBuffer, NarrativeReportPrintsEveryInputAndTheWrappedNarrative)
 {
     const TbufLeaseBuy b = Calculated(Van());
-    const platform::print::MonospaceMetrics metrics;
-    const auto flows = b.CashFlowReport(46000, metrics);
-    ASSERT_EQ(flows.pageCount, 2);
-    const auto first = TextsOn(flows, 1), second = TextsOn(flows, 2);
-    // The loan payments of years 1-5, and the total cash flow of years 1-4 (the sale ends year 5).
-    EXPECT_EQ(std::count(first.begin(), first.end(), "($6,960)"), 6);
-    EXPECT_EQ(std::count(second.begin(), second.end(), "($6,960)"), 3);
-    EXPECT_NE(std::find(first.begin(), first.end(), "ADJUSTMENTS TO TAXABLE INCOME"), first.end());
-    EXPECT_EQ(b.CashFlowReport(46000, metrics).items.size(), flows.items.size());  // printed twice: the same pages
-
-    const auto narrative = b.NarrativeReport(46000, metrics);
-    std::vector<std::string> all;
-    for (int p = 1; p <= narrative.pageCount; ++p)
-        for (const std::string& t : TextsOn(narrative, p)) all.push_back(t);
-    for (const auto& input : b.ReportInputs())
-        EXPECT_NE(std::find(all.begin(), all.end(), input.Label), all.end()) << input.Label;
-    EXPECT_NE(std::find(all.begin(), all.end(), "$30,000.00"), all.end());
-    for (const std::string& line : b.WrappedNarrative())
-        if (!line.empty()) {
-            EXPECT_NE(std::find(all.begin(), all.end(), line), all.end());
+    const auto report = b.PrepareNarrativeReport("Courier New", 10, kReports / "leasevsBuyNarrative.fr3");
+    ASSERT_GE(report.pageCount(), 1u);
+    std::vector<std::string> texts, lines;
+    for (const auto& page : report.pages)
+        for (const auto& item : page.items) {
+            texts.push_back(item.text);
+            if (item.name == "MemoLine") lines.push_back(item.text);
         }
-    for (const auto& item : narrative.items) EXPECT_LE(item.x + metrics.width(item.text, item.font), 8.5) << item.text;
+    auto printed = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const auto& input : b.ReportInputs()) {
+        EXPECT_TRUE(printed(input.Label)) << input.Label;
+        EXPECT_TRUE(printed(input.Value)) << input.Label << ": " << input.Value;
+    }
+    EXPECT_TRUE(printed("Purchase Information: "));
+    EXPECT_TRUE(printed("Lease v. Buy Adviser"));
+    // Each wrapped line in order (an empty line prints nothing but its space).
+    std::vector<std::string> wrapped = b.WrappedNarrative();
+    std::erase(wrapped, std::string());
+    std::erase(lines, std::string());
+    EXPECT_EQ(lines, wrapped);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 85u) << line;
+    EXPECT_EQ(b.PrepareNarrativeReport("Courier New", 10, kReports / "leasevsBuyNarrative.fr3"), report);
+}
+
+TEST_F(LeaseBuyBuffer, ReportValueHandlersAnswerOnlyTheirNames)
+{
+    const TbufLeaseBuy b = Calculated(Van());
+    TReportLeaseVsBuy report;
+    b.BuildCashFlowPages(report);
+    ASSERT_EQ(report.Pages.size(), 2u);
+    const TLeaseVsBuyPage& first = report.Pages[0];
+    const std::pair<const char*, std::optional<std::string>> data[] = {
+        {"colheader0", "Year:"},        {"ColHeader1", "Origination"}, {"ColHeader4", "3"},
+        {"Row16Col2", "($6,960)"},      {"row25col1", ""},            {"Row21Col1", std::nullopt},
+        {"Row58Col2", std::nullopt},    {"Row61Col1", std::nullopt},  {"Row16Col5", std::nullopt},
+        {"Row16Col0", std::nullopt},    {"Row16", std::nullopt},      {"ColHeader5", std::nullopt},
+        {"Line", std::nullopt},
+    };
+    for (const auto& [name, want] : data) EXPECT_EQ(TbufLeaseBuy::CashFlowDataValue(name, first), want) << name;
+    EXPECT_EQ(TbufLeaseBuy::CashFlowDataValue("Row25Col2", report.Pages[1]), "($24,799)");
+
+    EXPECT_EQ(b.CashFlowReportValue("page caption", 46000), "Page:");
+    EXPECT_EQ(b.CashFlowReportValue("Lease V Buy advisor", 46000), "Lease v. Buy Adviser Cash flows");
+    EXPECT_EQ(b.CashFlowReportValue("Row16Label", 46000), "Loan Payments:");
+    EXPECT_EQ(b.CashFlowReportValue("Row62Label", 46000), std::nullopt);
+    EXPECT_EQ(b.CashFlowReportValue("ColHeader0", 46000), std::nullopt);
+
+    const std::pair<const char*, std::optional<std::string>> narrative[] = {
+        {"NR", "the line"},
+        {"Lease v Buy Advisor", "Lease v. Buy Adviser"},
+        {"Lease v. Buy Advisor Value", "Lease v. Buy Adviser"},
+        {"Lease Information", "Lease Information: "},
+        {"Lease Information Value", ""},
+        {"Number of loan payments", "Number of loan payments? (#):"},
+        {"Number of lease payments", "Number of lease payments? (#):"},
+        {"number of lease payments value", "              60"},
+        {"Price of asset Value", "      $30,000.00"},
+        {"Qualified or Liberty Zone Asset", "Qualified or Liberty Zone Asset?:"},
+        {"Will this asset be depreciated Value", "              No"},
+        {"Date", std::nullopt},
+        {"Line", std::nullopt},
+    };
+    for (const auto& [name, want] : narrative)
+        EXPECT_EQ(TbufLeaseBuy::NarrativeReportValue(name, report, "the line"), want) << name;
+    EXPECT_EQ(TbufLeaseBuy::NarrationDataValue("line", "the line"), "the line");
+    EXPECT_EQ(TbufLeaseBuy::NarrationDataValue("NR", "the line"), std::nullopt);
+    EXPECT_EQ(report.Narrative, b.WrappedNarrative());
 }
 
 }  // namespace
