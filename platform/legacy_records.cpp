@@ -103,10 +103,14 @@ bool Bytes::flag(std::size_t off) const { return u8(off) != 0; }
 std::string Bytes::shortString(std::size_t off, std::size_t capacity) const
 {
     need(off, capacity + 1);
+    return platform::text::xmlSafeUtf8(platform::text::cp1252ToUtf8(signature(off, capacity)));
+}
+
+std::string Bytes::signature(std::size_t off, std::size_t capacity) const
+{
+    need(off, capacity + 1);
     const std::size_t len = std::min<std::size_t>(data_[off], capacity);
-    std::string raw(reinterpret_cast<const char*>(data_.data() + off + 1), len);
-    std::erase_if(raw, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    return platform::text::cp1252ToUtf8(raw);
+    return std::string(reinterpret_cast<const char*>(data_.data() + off + 1), len);
 }
 
 TDateTime Bytes::stDate(std::size_t off) const
@@ -122,7 +126,7 @@ TDateTime Bytes::stDate(std::size_t off) const
 Header header(const Bytes& bytes)
 {
     Header h;
-    h.signature = bytes.shortString(0, 16);
+    h.signature = bytes.signature(0, 16);
     h.major = bytes.u8(17);
     h.minor = bytes.u8(18);
     return h;

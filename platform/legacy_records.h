@@ -44,9 +44,12 @@ public:
     long double f80(std::size_t off) const;  // the 10-byte extended real, decoded without the FPU's layout
     bool flag(std::size_t off) const;        // non-zero is true
     // A ShortString[capacity] (capacity + 1 bytes): length byte clamped to capacity, windows-1252 -> UTF-8.
-    // Control bytes are no text: a document drops them when it is written, so they are dropped here, and
-    // a text that held nothing else reads as empty, as the document saved from it would.
+    // Control bytes other than tab and line breaks are no text: a document drops them when it is written,
+    // so they are dropped here, and a text that held nothing else reads as empty, as the document saved
+    // from it would.
     std::string shortString(std::size_t off, std::size_t capacity) const;
+    // The same bytes exactly as stored, for a signature compared byte for byte.
+    std::string signature(std::size_t off, std::size_t capacity) const;
     // A SysTools day number: -1 gives 0, 0..kStDateMax gives d - kStDateToDateTime, anything else raises.
     TDateTime stDate(std::size_t off) const;
 

@@ -206,7 +206,7 @@ bool TbufFlexAmort::LoadLegacy(const std::string& fileName)
         const Bytes b = Bytes::readFile(fileName, kLegacyMaxBytes);
         if (b.size() < kLegacyRowsAt) return false;
         const TCalculatorFileInfo& info = AmortFileInfo();
-        if (b.shortString(0, 16) != "Amt" || b.u8(17) != info.MajorVersion || b.u8(18) != info.MinorVersion)
+        if (b.signature(0, 16) != "Amt" || b.u8(17) != info.MajorVersion || b.u8(18) != info.MinorVersion)
             return false;
         const std::size_t L = kLegacyHeader + kLegacySkipped;
         const int32_t count = b.i32(L + 392);
