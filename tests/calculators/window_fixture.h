@@ -73,6 +73,10 @@ protected:
     {
         const std::filesystem::path reports = platform::files::executableFolder() / "reports";
         std::error_code ec;
+        // A link an older build made to the source tree's templates lacks those the build writes.
+        if (std::filesystem::is_symlink(reports, ec) &&
+            std::filesystem::read_symlink(reports, ec) != std::filesystem::path(TALLYRA_REPORTS_DIR))
+            std::filesystem::remove(reports, ec);
         if (!std::filesystem::exists(reports, ec))
             std::filesystem::create_directory_symlink(TALLYRA_REPORTS_DIR, reports, ec);
     }
