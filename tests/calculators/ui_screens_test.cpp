@@ -1,5 +1,7 @@
-// Pictures of the Options page and the File menu of the document windows, to be looked at: written only when
-// TALLYRA_SCREENS_DIR names a folder (otherwise skipped).
+// Pictures of the document windows to be looked at (the Options page and the File menu; every page of a
+// window opened on a sample document, at its size and widened): written only when TALLYRA_SCREENS_DIR names
+// a folder (otherwise skipped).
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -7,8 +9,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 
+#include "calculators/advisers_property/break_even_calc.h"
+#include "calculators/advisers_property/rental_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/pur_pwr_calc2.h"
 #include "calculators/investment/bond_with_coupons_calc.h"
@@ -16,6 +21,7 @@
 #include "calculators/investment/options_calc.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/series/fv_calc.h"
+#include "cashflow/wizard_calc.h"
 #include "window_fixture.h"
 
 namespace {
@@ -81,6 +87,67 @@ TEST_F(WindowScreens, OptionsPageAndFileMenu)
         file->grab().save(folder + c.name + "-file.png");
         file->hide();
         w.release()->close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowScreens, EveryPageOfAWindowOnASampleDocument)
+{
+    const char* dir = std::getenv("TALLYRA_SCREENS_DIR");
+    if (!dir)
+        GTEST_SKIP() << "TALLYRA_SCREENS_DIR not set";
+    const QString folder = QString::fromLocal8Bit(dir) + '/';
+    const std::string data = TALLYRA_TEST_DATA;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TCalculatorWindow>()> open;
+        std::string document;
+        std::function<void(TCalculatorWindow*, const QString&)> load;
+    } cases[] = {
+        {"rental", make<rental_calc::TcalcRentalAnalysis>(), data + "/documents/sample.rnt",
+         [](TCalculatorWindow* w, const QString& f) { static_cast<rental_calc::TcalcRentalAnalysis*>(w)->OpenDocument(f); }},
+        {"breakeven", make<break_even_calc::TadvBreakEven>(), data + "/documents/sample.brk",
+         [](TCalculatorWindow* w, const QString& f) { static_cast<break_even_calc::TadvBreakEven*>(w)->OpenDocument(f); }},
+        {"wizard", make<TcalcWizard>(), data + "/cashflow/rich.QJ1",
+         [](TCalculatorWindow* w, const QString& f) { static_cast<TcalcWizard*>(w)->LoadScheduleFile(f); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TCalculatorWindow> w = c.open();
+        TInstanceArgs args;
+        args.restorePositions = false;
+        args.document = QString::fromStdString(c.document);
+        w->InitInstance(args);
+        // A start document opens only under "Last entered calculation": else it is opened as the user would.
+        if (!w->windowTitle().contains(QString::fromStdString(std::filesystem::path(c.document).filename().string())))
+            c.load(w.get(), args.document);
+        w->show();
+        QApplication::processEvents();
+        // The pages then show the figures (the rental sample holds both a selling price and an
+        // appreciation: the first Calc says so and clears the appreciation).
+        if (auto* calc = w->findChild<QPushButton*>("btnCalc"))
+            for (int i = 0; i < 2; ++i)
+                calc->click();
+        QApplication::processEvents();
+        const QSize size = w->size();
+        auto* tabs = w->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr) << c.name;
+        for (const QSize at : {size, size * 1.3}) {
+            w->resize(at);
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                w->grab().save(folder + QString("%1-%2-%3.png").arg(c.name).arg(i).arg(at.width()));
+            }
+        }
+        std::fprintf(stderr, "%s: %s, %d pages\n", c.name, qPrintable(w->windowTitle()), tabs->count());
+        for (const QString& m : messages)
+            std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(m));
+        messages.clear();
+        w.release()->close();
+        QApplication::processEvents();
     }
 }
 
