@@ -454,3 +454,42 @@ TEST(QLedgerRulesCharts, RowPointsWithinTwoYearsAndZeroPayments) {
 }
 
 }  // namespace
+
+// The same deposits as a user of the wizard sets them: the second event a withdrawal whose amount is the
+// unknown, a month after the last deposit. Each year's balance is FV(0.5 %, n, -100) for n = 12, 24, 36
+// (1,233.56, 2,543.20, 3,933.61; the rows' interest in cents gives 3,933.63), its interest the balance
+// less the deposits to date (33.56, 109.64, 190.41), its deposits' share of the balance 1,200 / B
+// (97.28, 47.18, 30.51 %); the final year empties the account. Twelve deposits: a point a row.
+TEST(QLedgerRulesCharts, MonthlyDepositsWithdrawnWhole) {
+    auto savings = [](int months) {
+        auto doc = std::make_unique<TbufQLedger>();
+        qledger_test::MonthlyCompounding(*doc, 6);
+        AddLine(*doc, 10, Date(2026, 1, 1), 100, months);
+        const int y = 2026 + months / 12;
+        AddLine(*doc, 11, Date(y, 1, 1), 0, 1).Unknown = -1;
+        EXPECT_TRUE(doc->TryCalculate());
+        return doc;
+    };
+    const auto three = savings(36);
+    const rules::TScheduleCharts c = rules::BuildScheduleCharts(three->Transactions, true);
+    ASSERT_TRUE(c.ByYear);
+    ASSERT_EQ(c.Payment.size(), 4u);
+    const double balance[] = {1233.56, 2543.20, 3933.61}, interest[] = {33.56, 109.64, 190.41},
+                 share[] = {97.28, 47.18, 30.51};
+    for (std::size_t y = 0; y < 3; ++y) {
+        EXPECT_EQ(c.Payment[y].X, 2026.0 + y);
+        EXPECT_NEAR(c.Payment[y].Y, balance[y], 0.02) << y;
+        EXPECT_NEAR(c.Interest[y].Y, interest[y], 0.02) << y;
+        EXPECT_NEAR(c.Principal[y].Y, 1200, 0.005) << y;
+        EXPECT_NEAR(c.PrincipalPercent[y].Y, share[y], 0.01) << y;
+    }
+    EXPECT_NEAR(c.Payment[3].Y, 0, 0.005);  // the withdrawal empties the account in 2029
+
+    const auto one = savings(12);
+    const rules::TScheduleCharts rows = rules::BuildScheduleCharts(one->Transactions, true);
+    ASSERT_FALSE(rows.ByYear);
+    ASSERT_GE(rows.Payment.size(), 12u);
+    EXPECT_EQ(rows.Payment[11].X, 12.0);
+    EXPECT_NEAR(rows.Payment[11].Y, 1233.56, 0.02);
+    EXPECT_NEAR(rows.CumulativePrincipal[11].Y, 1200, 0.005);
+}
