@@ -142,7 +142,6 @@ TEST_F(WindowScreens, EveryPageOfAWindowOnASampleDocument)
                 w->grab().save(folder + QString("%1-%2-%3.png").arg(c.name).arg(i).arg(at.width()));
             }
         }
-        std::fprintf(stderr, "%s: %s, %d pages\n", c.name, qPrintable(w->windowTitle()), tabs->count());
         for (const QString& m : messages)
             std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(m));
         messages.clear();
