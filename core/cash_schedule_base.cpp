@@ -461,9 +461,15 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 if (L.Payment != 0 && std::fabs(L.Advance) < 0.01L) {
                     L.Principal += b;
                     L.Payment += b;
-                } else if (L.Advance != 0) {
+                } else if (L.Advance != 0 && b <= std::fabs(L.InterestAccrued) + 0.01L) {
                     L.Principal += b;
                     L.InterestAccrued -= b;
+                } else {
+                    // The last row's interest takes a remainder of rounding, never more than itself: what
+                    // is left here is an account's value (its last row deposits, or moves nothing), and
+                    // zeroing it would show money leaving without a payment or interest turned negative.
+                    // The balance stays open.
+                    break;
                 }
                 L.PrincipalBalance -= b;
                 L.Balance -= b;

@@ -649,6 +649,46 @@ TEST(CashScheduleNormal, BalloonRoundingAddsOneRow) {
     EXPECT_NEAR(rows[13]->TotalPayments, rows[12]->TotalPayments + static_cast<double>(rows[13]->Payment), 1e-6);
 }
 
+// Deposits of 100 a month at 6 % with nothing withdrawn and nothing unknown: the account holds
+// FV(0.5 %, 36, -100) = 3,933.61 at the last deposit, 3,953.28 a month later. Last Payment rounding has no
+// payment to put that into, so the balance stays open, the last row's interest stays positive and nothing
+// is counted as paid.
+TEST(CashScheduleNormal, DepositsWithNothingWithdrawnKeepTheirBalance) {
+    struct Case {
+        const char* name;
+        TDateTime zeroDeposit;
+        double balance;
+    } cases[] = {{"zero deposit a month after the series", D(2029, 1, 1), 3953.28},
+                 {"zero deposit on the series' first day", D(2026, 1, 1), 3933.61}};
+    for (const Case& c : cases) {
+        TCashInputsList list;
+        AddEvent(list, ckLoan, 100, D(2026, 1, 1), 36);
+        AddEvent(list, ckLoan, 0, c.zeroDeposit);
+        TCash_Schedule_Normal engine;
+        Calc(engine, list, 0.06);
+        TTransactionsList rows;
+        engine.GetTransactions(&rows);
+        ASSERT_EQ(rows.Count(), 37) << c.name;
+        const TTransactionClass& last = *rows.Last();
+        EXPECT_NEAR(static_cast<double>(last.Balance), c.balance, 0.05) << c.name;
+        EXPECT_NEAR(static_cast<double>(engine.FinalBalance), c.balance, 0.05) << c.name;
+        EXPECT_EQ(last.Payment, 0) << c.name;
+        EXPECT_GT(last.InterestAccrued, 0) << c.name;
+        EXPECT_EQ(last.TotalPayments, 0) << c.name;
+        EXPECT_NEAR(last.TotalInterest, last.Balance - 3600, 1e-6) << c.name;
+    }
+    // A remainder of cents after an advance still goes into the last row's interest.
+    TCashInputsList list;
+    AddEvent(list, ckLoan, 1000, D(2026, 1, 1));
+    AddEvent(list, ckPayment, 0, D(2026, 2, 1), 11, true);
+    AddEvent(list, ckLoan, 10, D(2026, 12, 1));
+    TCash_Schedule_Normal engine;
+    Calc(engine, list, 0.06);
+    TTransactionsList rows;
+    engine.GetTransactions(&rows);
+    EXPECT_NEAR(static_cast<double>(rows.Last()->Balance), 0, 1e-9);
+}
+
 TEST(CashScheduleNormal, PointsFinancedRaiseTheLoan) {
     TCashInputsList list;
     MonthlyLoan(list, 100000, 0, 360, true);
