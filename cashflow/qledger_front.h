@@ -222,6 +222,8 @@ protected:
     virtual bool FrequencyIsOwnCode() const { return false; }
     // Save asks to calculate first when results are stale; the wizard saves the inputs as they are.
     virtual bool CalculatesBeforeSave() const { return true; }
+    // The grid's amount editor after it took the grid's own formats; the wizard gives it the country's.
+    virtual void FormatGridAmountEditor(TcoNumEdit& edit, bool rate) { Q_UNUSED(edit); Q_UNUSED(rate); }
     // The first page, on which the layout places the input controls.
     QWidget* InputPage() const;
     void OpenDocument(const QString& path) override;

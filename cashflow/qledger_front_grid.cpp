@@ -193,7 +193,7 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
         const bool rate = amount && l && l->KindCode == 4;
         const int decimals = !amount ? 0 : rate ? 4 : doc.WholeDollar ? 0 : 2;
         CellEditor e(CellEditor::Hosted);
-        e.make = [this, amount, decimals, r](QWidget* parent) -> QWidget* {
+        e.make = [this, amount, rate, decimals, r](QWidget* parent) -> QWidget* {
             auto* edit = new TcoNumEdit(parent);
             edit->AllowUnKnown = true;
             edit->AcceptNegatives = amount;
@@ -204,6 +204,7 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
                 f->SetUseThousandSeparator(amount);
             }
             if (amount) {
+                w_.FormatGridAmountEditor(*edit, rate);
                 auto* keys = new AmountKeys(w_, r);
                 keys->setParent(edit);
                 edit->installEventFilter(keys);

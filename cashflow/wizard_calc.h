@@ -39,6 +39,7 @@ protected:
     int FrequencyInForce() const override;
     bool FrequencyIsOwnCode() const override { return true; }
     bool CalculatesBeforeSave() const override { return false; }
+    void FormatGridAmountEditor(TcoNumEdit& edit, bool rate) override;
 
 private:
     void buildSteps();

@@ -61,6 +61,14 @@ void TcalcWizard::applyAmountFormat(TcoNumEdit* edit, bool rate)
             f->SetDecimals(0);
 }
 
+// The grid's amounts follow the steps' amounts away from the United States; a rate-change line keeps the
+// grid's own four decimals.
+void TcalcWizard::FormatGridAmountEditor(TcoNumEdit& edit, bool rate)
+{
+    if (!rate && !Masks().IsUnitedStates())
+        applyAmountFormat(&edit, false);
+}
+
 void TcalcWizard::updatePageMenus()
 {
     const int page = pgcInputs_->currentIndex();

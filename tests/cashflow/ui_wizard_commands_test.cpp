@@ -256,7 +256,7 @@ TEST_F(WizardCommandsTest, SimpleInterestIsTheUsRule)
 }
 
 // Away from the United States the step edits take the country's formats; whole dollars show no decimals
-// on steps 3 and 4, also after line 2 was a rate change and is a payment again.
+// on steps 3 and 4 and in the grid, also after line 2 was a rate change and is a payment again.
 TEST_F(WizardCommandsTest, CountryFormatsAndWholeDollarsOnTheSteps)
 {
     InstallMasks(std::make_unique<TMasks>(49, "dd.MM.yyyy"));
@@ -275,7 +275,34 @@ TEST_F(WizardCommandsTest, CountryFormatsAndWholeDollarsOnTheSteps)
     w->GoToStep(TcalcWizard::stSecond);
     expectEditFormats({w, "edt2ndAmount", 9, 0, money.LeftInfo.c_str(), money.RightInfo.c_str()});
     w->GoToStep(TcalcWizard::stMore);
+    // The grid's amount editor too, and what is typed into it reaches the line without the currency.
+    platform::ui::StringGrid* grid = w->Grid();
+    auto openAmountEditor = [&](int line) {
+        grid->setFocus();
+        grid->setCurrentCell(line, colAmount);
+        QTest::keyClick(grid, Qt::Key_1);  // typing opens the editor
+        return qobject_cast<TcoNumEdit*>(QApplication::focusWidget());
+    };
+    auto expectFormats = [](TcoNumEdit* e, int decimals, const QString& left, const QString& right) {
+        for (const TEzEditFormat* f : {&e->EditFormat(), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_EQ(f->Digits(), 9);
+            EXPECT_EQ(f->Decimals(), decimals);
+            EXPECT_EQ(f->LeftInfo(), left);
+            EXPECT_EQ(f->RightInfo(), right);
+        }
+    };
+    TcoNumEdit* amount = openAmountEditor(1);
+    ASSERT_NE(amount, nullptr);
+    expectFormats(amount, 0, QString::fromStdString(money.LeftInfo), QString::fromStdString(money.RightInfo));
+    EXPECT_EQ(amount->EditFormat().Spaces(), money.Spaces);
+    amount->SetNumericValue(12345);
+    ASSERT_TRUE(grid->commitEdit());
+    EXPECT_EQ(w->Document().GetLine(1)->Amount, 12345);
     w->EnterCell(2, colEvent, "Rate Change");
+    amount = openAmountEditor(2);
+    ASSERT_NE(amount, nullptr);
+    expectFormats(amount, 4, "", "");
+    ASSERT_TRUE(grid->commitEdit());
     w->GoToStep(TcalcWizard::stSecond);
     expectEditFormats({w, "edt2ndAmount", 9, percent.Decimals, "", "%"});
     w->GoToStep(TcalcWizard::stMore);
