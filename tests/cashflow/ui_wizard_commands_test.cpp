@@ -296,6 +296,7 @@ TEST_F(WizardCommandsTest, CountryFormatsAndWholeDollarsOnTheSteps)
     expectFormats(amount, 0, QString::fromStdString(money.LeftInfo), QString::fromStdString(money.RightInfo));
     EXPECT_EQ(amount->EditFormat().Spaces(), money.Spaces);
     amount->SetNumericValue(12345);
+    shot(w, "wizard-grid-german-amount.png");
     ASSERT_TRUE(grid->commitEdit());
     EXPECT_EQ(w->Document().GetLine(1)->Amount, 12345);
     w->EnterCell(2, colEvent, "Rate Change");
