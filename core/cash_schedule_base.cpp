@@ -159,6 +159,8 @@ void TCash_Schedule_Base::CountPeriods() {
     // Walking back, an interval's start is the next one's end: each date is decoded once.
     date_math::TCivilDate decoded{};
     int decodedIndex = -1;
+    // Summed here, in the same order: a member's sum would wait on its own store every interval.
+    double periodsTotal = 0;
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
@@ -198,8 +200,9 @@ void TCash_Schedule_Base::CountPeriods() {
         } else {
             cur.OddDays = WholeDays(prev.Date, cur.Date);
         }
-        PeriodsTotal += cur.Periods;
+        periodsTotal += cur.Periods;
     }
+    PeriodsTotal = periodsTotal;
     Ev(0).Periods = 0;
     Ev(0).OddDays = 0;
     TCashInputClass& P = Ev(FirstPmtIndex);

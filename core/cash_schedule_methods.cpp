@@ -69,7 +69,7 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         r.InterestAccrued = interest;
         // Most rows advance nothing; a zero of either sign rounds to +0.
         if (rules.RoundAdvance) {
-            if (r.Advance != 0)
+            if (!extended_values::IsZero(r.Advance))
                 r.Advance = Round(r.Advance);
             else
                 extended_values::SetZero(r.Advance);
