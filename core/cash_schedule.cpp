@@ -148,47 +148,6 @@ void TCashInputClass::CopyAttachments(const TCashInputClass& s) {
     CCInterest = s.CCInterest ? std::make_unique<TCCInterestClass>() : nullptr;
 }
 
-void TTransactionClass::CopyFrom(const TTransactionClass& s) {
-    if (&s == this) return;
-    Date = s.Date;
-    PeriodEndDate = s.PeriodEndDate;
-    RowIndex = s.RowIndex;
-    PmtNoYr = s.PmtNoYr.substr(0, 8);
-    Payment = s.Payment;
-    Advance = s.Advance;
-    Principal = s.Principal;
-    InterestAccrued = s.InterestAccrued;
-    InterestPaid = s.InterestPaid;
-    UnpaidInterest = s.UnpaidInterest;
-    PrincipalBalance = s.PrincipalBalance;
-    NetChange = s.NetChange;
-    Balance = s.Balance;
-    AnnualRate = s.AnnualRate;
-    PeriodicRate = s.PeriodicRate;
-    DailyRate = s.DailyRate;
-    Extra1 = s.Extra1;
-    Extra2 = s.Extra2;
-    Extra3 = s.Extra3;
-    OddDays = s.OddDays;
-    Periods = s.Periods;
-    TotalPayments = s.TotalPayments;
-    TotalAdvances = s.TotalAdvances;
-    TotalPrincipal = s.TotalPrincipal;
-    TotalInterest = s.TotalInterest;
-    PmtFreq = s.PmtFreq;
-    CmpFreq = s.CmpFreq;
-    Kind = s.Kind;
-    SpecialKind = s.SpecialKind;
-    ExactDays = s.ExactDays;
-    UnknownRow = s.UnknownRow;
-    AmountGiven = s.AmountGiven;
-    IsExtraPmt = s.IsExtraPmt;
-    RateUnknown = 0;
-    Rule78Values = s.Rule78Values;
-    Extra32 = s.Extra32;
-    InputRow = s.InputRow;
-}
-
 TTaxTransactionClass::TTaxTransactionClass(const TTransactionClass* source) : TTransactionClass(source) {
     if (const auto* t = dynamic_cast<const TTaxTransactionClass*>(source)) {
         Tax = t->Tax;
@@ -268,7 +227,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     int stepCount = 0, skipCount = 0;
     bool making = true;
     // Built by appending: each occurrence is split off in turn, as the series would be split in place.
-    std::vector<TEntry> out;
+    TEntries out;
     std::size_t occurrences = Entries.size();
     for (int k = from; k <= to; ++k) occurrences += static_cast<std::size_t>(std::max<int>((*this)[k]->Count, 1) - 1);
     out.reserve(occurrences);

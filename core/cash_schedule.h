@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -102,9 +103,8 @@ public:
     explicit TCCInterestClass(const TCCInterestClass* = nullptr) {}
 };
 
-// One input event; a series when Count is above 1, an unknown count when Count is -1.
-class TCashInputClass {
-public:
+// The plain figures of an input event: copied as bytes.
+struct TCashInputFigures {
     std::int16_t Count = 0;
     std::int16_t Unknown = 0;
     std::int16_t RateUnknown = 0;
@@ -123,49 +123,40 @@ public:
     bool ExactDays = false;
     bool EndOfMonth = false;
     std::int32_t AnchorDay = 0;
+    std::int32_t InputRow = -1;
+    std::int16_t UnknownAsEntered = 0;
+};
+
+// One input event; a series when Count is above 1, an unknown count when Count is -1.
+class TCashInputClass : public TCashInputFigures {
+public:
     std::unique_ptr<TInt_Bal_Class> IntBal;
     std::unique_ptr<TSpecialSeriesClass> Special;
     std::unique_ptr<TEscrowClass> Escrow;
     std::unique_ptr<TLateFeeClass> LateFee;
     std::unique_ptr<TCCInterestClass> CCInterest;
-    std::int32_t InputRow = -1;
-    std::int16_t UnknownAsEntered = 0;
 
     TCashInputClass() = default;
-    explicit TCashInputClass(const TCashInputClass* source) {
-        if (source) CopyFrom(*source);
+    // A copy (see CopyFrom), or a default event for no source. Inline: a series is expanded by copying
+    // its event once per occurrence.
+    explicit TCashInputClass(const TCashInputClass* source) : TCashInputFigures(FiguresOf(source)) {
+        if (source && source->HasAttachments()) CopyAttachments(*source);
     }
     ~TCashInputClass() = default;
     TCashInputClass(const TCashInputClass&) = delete;
     TCashInputClass& operator=(const TCashInputClass&) = delete;
     // Deep copy: fresh clones of IntBal and Special, fresh empty escrow, late fee, card records.
-    // Inline: a series is expanded by copying its event once per occurrence.
     void CopyFrom(const TCashInputClass& s) {
         if (&s == this) return;
-        Count = s.Count;
-        Unknown = s.Unknown;
-        RateUnknown = s.RateUnknown;
-        AmountGiven = s.AmountGiven;
-        Kind = s.Kind;
-        PmtFreq = s.PmtFreq;
-        CmpFreq = s.CmpFreq;
-        SpecialKind = s.SpecialKind;
-        Amount = s.Amount;
-        Date = s.Date;
-        EndDate = s.EndDate;
-        Periods = s.Periods;
-        OddDays = s.OddDays;
-        PeriodicRate = s.PeriodicRate;
-        DailyRate = s.DailyRate;
-        ExactDays = s.ExactDays;
-        EndOfMonth = s.EndOfMonth;
-        AnchorDay = s.AnchorDay;
+        static_cast<TCashInputFigures&>(*this) = s;
         if (s.HasAttachments() || HasAttachments()) CopyAttachments(s);
-        InputRow = s.InputRow;
-        UnknownAsEntered = s.UnknownAsEntered;
     }
 
 private:
+    static const TCashInputFigures& FiguresOf(const TCashInputClass* source) {
+        static constexpr TCashInputFigures kDefault{};
+        return source ? *source : kDefault;
+    }
     bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
     void CopyAttachments(const TCashInputClass& s);
 };
@@ -190,12 +181,19 @@ public:
     void SortAndMerge();
 };
 
-class TTransactionClass {
-public:
+// The plain figures of a schedule row: copied as bytes.
+struct TTransactionFigures {
     TDateTime Date = 0;
     TDateTime PeriodEndDate = 0;
     std::int16_t RowIndex = 0;
-    std::string PmtNoYr;  // at most 8 characters
+    std::int16_t OddDays = 0;
+    std::int16_t RateUnknown = 0;
+    std::uint8_t PmtFreq = 0, CmpFreq = 0, Kind = 0, SpecialKind = 0, ExactDays = 0;
+    std::uint8_t UnknownRow = 0;
+    std::uint8_t AmountGiven = 0;
+    std::uint8_t IsExtraPmt = 0;  // a payment the user added beside the regular ones
+    std::int32_t Extra32 = 0;
+    std::int32_t InputRow = 0;
     long double Payment = 0;
     long double Advance = 0;
     long double Principal = 0;
@@ -208,30 +206,40 @@ public:
     long double AnnualRate = 0;
     long double PeriodicRate = 0;
     long double DailyRate = 0;
-    long double Extra1 = 0, Extra2 = 0, Extra3 = 0;
-    std::int16_t OddDays = 0;
+    long double Extra1 = 0;
     double Periods = 0;
     double TotalPayments = 0;
     double TotalAdvances = 0;
     double TotalPrincipal = 0;
     double TotalInterest = 0;
-    std::uint8_t PmtFreq = 0, CmpFreq = 0, Kind = 0, SpecialKind = 0, ExactDays = 0;
-    std::uint8_t UnknownRow = 0;
-    std::uint8_t AmountGiven = 0;
-    std::uint8_t IsExtraPmt = 0;  // a payment the user added beside the regular ones
-    std::int16_t RateUnknown = 0;
-    // cumulative periods, cumulative weight, fractional periods, weight, share, allocation
-    std::array<long double, 6> Rule78Values{};
-    std::int32_t Extra32 = 0;
-    std::int32_t InputRow = 0;
+};
+
+class TTransactionClass : public TTransactionFigures {
+public:
+    std::string PmtNoYr;  // at most 8 characters
 
     TTransactionClass() = default;
-    explicit TTransactionClass(const TTransactionClass* source) {
-        if (source) CopyFrom(*source);
+    // A copy (see CopyFrom), or a blank row for no source.
+    explicit TTransactionClass(const TTransactionClass* source) : TTransactionFigures(FiguresOf(source)) {
+        if (source) CopyNonFigures(*source);
     }
     virtual ~TTransactionClass() = default;
     // Every field except RateUnknown (left 0); PmtNoYr cut to 8 characters.
-    void CopyFrom(const TTransactionClass& source);
+    void CopyFrom(const TTransactionClass& source) {
+        if (&source == this) return;
+        static_cast<TTransactionFigures&>(*this) = source;
+        CopyNonFigures(source);
+    }
+
+private:
+    static const TTransactionFigures& FiguresOf(const TTransactionClass* source) {
+        static constexpr TTransactionFigures kBlank{};
+        return source ? *source : kBlank;
+    }
+    void CopyNonFigures(const TTransactionClass& source) {
+        RateUnknown = 0;
+        PmtNoYr.assign(source.PmtNoYr, 0, 8);
+    }
 };
 
 class TTaxTransactionClass : public TTransactionClass {
@@ -331,15 +339,18 @@ public:
     std::int32_t FirstPmtIndex = -1;
 
     // One interval as CountPeriods last measured it: Setup and Solve count the same events, so a
-    // second count only measures the intervals whose dates or rules changed in between.
+    // second count only measures the intervals whose dates or rules changed in between. A fresh entry
+    // matches no interval (its other fields are written before they are read).
     struct TIntervalCount {
-        TDateTime From = 0, To = 0;
-        std::uint8_t Code = 0, TwiceMonthlyRule = 0;
-        std::uint16_t AnchorDay = 0;
-        bool MonthEndFollowing = false;
-        std::int32_t Periods = 0, OddDays = 0;
+        TDateTime From, To;
+        std::uint8_t Code, TwiceMonthlyRule;
+        std::uint16_t AnchorDay;
+        bool MonthEndFollowing;
+        std::int32_t Periods, OddDays;
+        TIntervalCount() : From(std::numeric_limits<double>::quiet_NaN()) {}
     };
-    std::vector<TIntervalCount> IntervalCounts;
+    // In the thread's spare storage: a daily schedule's table is as long as its rows.
+    std::vector<TIntervalCount, TSpareAllocator<TIntervalCount>> IntervalCounts;
 
     TCash_Schedule_Base() = default;
     ~TCash_Schedule_Base() override = default;
@@ -478,6 +489,9 @@ public:
 class TCash_Schedule_Rule78 : public TCash_Schedule_Normal {
 public:
     double FinanceCharge = 0;
+    // Each row's cumulative periods, cumulative weight, fractional periods, weight, share and allocation,
+    // while the finance charge is spread.
+    std::vector<std::array<long double, 6>> Rule78Values;
 
     void Solve() override;
     // As the base, then refuses rate changes (1013), special series (1016), more loans (1014).

@@ -7,6 +7,7 @@
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
 #include "core/extended_values.h"
+#include "platform/calendar.h"
 
 namespace {
 
@@ -14,6 +15,21 @@ namespace {
 constexpr long double kMaxAnnualRate = 10.0L;
 
 int WholeDays(TDateTime from, TDateTime to) { return static_cast<int>(std::floor(to) - std::floor(from)); }
+
+// The calendar day of date, where later is the calendar day of the later laterDate. A monthly series
+// steps back to the same day of the month before, which the count of days between them shows without
+// decoding the date.
+date_math::TCivilDate DecodeBefore(TDateTime date, TDateTime laterDate, const date_math::TCivilDate& later) {
+    if (later.Day < 28) {
+        const date_math::TCivilDate before = later.Month > 1 ? date_math::TCivilDate{later.Year, later.Month - 1, later.Day}
+                                                            : date_math::TCivilDate{later.Year - 1, 12, later.Day};
+        // Whole days as Decode takes them.
+        if (before.Year >= 1 &&
+            std::trunc(laterDate) - std::trunc(date) == platform::calendar::monthLength(before.Year, before.Month))
+            return before;
+    }
+    return date_math::Decode(date);
+}
 
 bool BadRate(long double r) { return !std::isfinite(r) || std::fabs(r) > kMaxAnnualRate; }
 
@@ -159,6 +175,8 @@ void TCash_Schedule_Base::CountPeriods() {
     // Walking back, an interval's start is the next one's end: each date is decoded once.
     date_math::TCivilDate decoded{};
     int decodedIndex = -1;
+    // Summed here, in the same order: a member's sum would wait on its own store every interval.
+    double periodsTotal = 0;
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
@@ -175,7 +193,7 @@ void TCash_Schedule_Base::CountPeriods() {
                 const int months = MonthsPerPeriodTable[code % kFrequencyCodeCount];
                 if (months > 0) {
                     const date_math::TCivilDate end = decodedIndex == i ? decoded : date_math::Decode(cur.Date);
-                    decoded = date_math::Decode(prev.Date);
+                    decoded = DecodeBefore(prev.Date, cur.Date, end);
                     decodedIndex = i - 1;
                     whole = date_math::WholeMonthSteps(months, decoded, end);
                 }
@@ -198,8 +216,9 @@ void TCash_Schedule_Base::CountPeriods() {
         } else {
             cur.OddDays = WholeDays(prev.Date, cur.Date);
         }
-        PeriodsTotal += cur.Periods;
+        periodsTotal += cur.Periods;
     }
+    PeriodsTotal = periodsTotal;
     Ev(0).Periods = 0;
     Ev(0).OddDays = 0;
     TCashInputClass& P = Ev(FirstPmtIndex);

@@ -69,7 +69,7 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         r.InterestAccrued = interest;
         // Most rows advance nothing; a zero of either sign rounds to +0.
         if (rules.RoundAdvance) {
-            if (r.Advance != 0)
+            if (!extended_values::IsZero(r.Advance))
                 r.Advance = Round(r.Advance);
             else
                 extended_values::SetZero(r.Advance);
@@ -540,21 +540,23 @@ void TCash_Schedule_Rule78::BuildRule78Schedule() {
         if (idx > 0) Ev(idx).Amount = static_cast<double>(r.Payment);
     }
     SumFinanceCharge();
+    // Every figure a row reads is written first, row 0's weight, share and allocation aside, which stay 0.
+    Rule78Values.assign(static_cast<std::size_t>(n), {});
+    auto V = [this](int i) -> std::array<long double, 6>& { return Rule78Values[static_cast<std::size_t>(i)]; };
     TTransactionClass& first = Row(0);
     first.PeriodEndDate = first.Date;
     SetOwnTotals(first);
     first.Balance = first.Advance;
-    first.Rule78Values[kCumPeriods] = first.Rule78Values[kFracPeriods] = first.Rule78Values[kCumWeight] = 0;
+    V(0)[kCumPeriods] = V(0)[kFracPeriods] = V(0)[kCumWeight] = 0;
     if (n < 2) return;
     long double sum = 0;
     for (int i = 1; i < n; ++i) sum += Row(i).Payment;
     const long double average = sum / (n - 1);
-    for (int i = 1; i < n; ++i) Row(i).Rule78Values[kWeight] = average == 0 ? 1 : Row(i).Payment / average;
+    for (int i = 1; i < n; ++i) V(i)[kWeight] = average == 0 ? 1 : Row(i).Payment / average;
     long double S = 0;
     for (int i = 1; i < n; ++i) {
         TTransactionClass& r = Row(i);
         const TTransactionClass& p = Row(i - 1);
-        const TTransactionClass& m = Row(n - i);
         if (!p.ExactDays)
             r.PeriodEndDate = DateMath.NextDate(r.PmtFreq, p.PeriodEndDate);
         else if (i == 1)
@@ -563,25 +565,24 @@ void TCash_Schedule_Rule78::BuildRule78Schedule() {
             r.PeriodEndDate = p.PeriodEndDate + TcalcDateMathEx::Days30360(0, Row(i - 2).PeriodEndDate, p.PeriodEndDate);
         const int k = DateMath.PeriodsBetween(p.PmtFreq, p.Date, r.Date);
         const int odd = DateMath.OddDays;
-        r.Rule78Values[kCumWeight] = p.Rule78Values[kCumWeight] + m.Rule78Values[kWeight];
-        r.Rule78Values[kCumPeriods] = p.Rule78Values[kCumPeriods] + k;
-        S += r.Rule78Values[kCumPeriods];
+        V(i)[kCumWeight] = V(i - 1)[kCumWeight] + V(n - i)[kWeight];
+        V(i)[kCumPeriods] = V(i - 1)[kCumPeriods] + k;
+        S += V(i)[kCumPeriods];
         const int dpp = DaysPerPeriodTable[r.PmtFreq % kFrequencyCodeCount];
-        r.Rule78Values[kFracPeriods] = k + (dpp ? static_cast<long double>(odd) / dpp : 0) + (i == 1 ? 0.0000005L : 0);
+        V(i)[kFracPeriods] = k + (dpp ? static_cast<long double>(odd) / dpp : 0) + (i == 1 ? 0.0000005L : 0);
     }
     if (S == 0) RaiseCashScheduleError(1046);
     long double A = 0;
     for (int i = 1; i < n; ++i) {
-        TTransactionClass& r = Row(i);
-        r.Rule78Values[kShare] = Row(n - i).Rule78Values[kCumWeight] / S;
-        r.Rule78Values[kAllocation] = r.Rule78Values[kFracPeriods] * r.Rule78Values[kShare];
-        A += r.Rule78Values[kAllocation];
+        V(i)[kShare] = V(n - i)[kCumWeight] / S;
+        V(i)[kAllocation] = V(i)[kFracPeriods] * V(i)[kShare];
+        A += V(i)[kAllocation];
     }
     if (A == 0) RaiseCashScheduleError(1046);
     for (int i = 1; i < n; ++i) {
         TTransactionClass& r = Row(i);
         const TTransactionClass& p = Row(i - 1);
-        r.InterestAccrued = Round(r.Rule78Values[kAllocation] * (1 / A) * FinanceCharge);
+        r.InterestAccrued = Round(V(i)[kAllocation] * (1 / A) * FinanceCharge);
         r.Balance = Round(p.Balance + r.InterestAccrued - r.Payment);
         r.Principal = r.Payment - r.InterestAccrued;
         AddTotals(p, r);

@@ -1,49 +1,86 @@
-// The arena's blocks, and the spare blocks each thread keeps between its lists.
+// The thread's spare storage, and the arena's blocks taken from it.
 #include "core/owning_list.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace {
 
-// The blocks the thread's lists have let go, kept for its next lists up to 16 MB. Plain storage, so
-// that it is still usable while the thread's other objects are destroyed; the keeper frees the blocks
-// when the thread ends and from then on blocks go straight back to the heap.
-constexpr std::size_t kMaxSpareBlocks = 256;
-thread_local void* tSpareBlocks[kMaxSpareBlocks];
+// What the thread's lists, tables and arenas have let go, kept for its next ones: at most 256 pieces and
+// 32 MB. Plain storage, so that it is still usable while the thread's other objects are destroyed; the
+// keeper frees the pieces when the thread ends and from then on storage goes straight back to the heap.
+constexpr std::size_t kMaxSpare = 256;
+constexpr std::size_t kMaxSpareBytes = 32 * 1024 * 1024;
+struct TSparePiece {
+    void* Memory;
+    std::size_t Bytes;  // its size class
+};
+thread_local TSparePiece tSpare[kMaxSpare];
 thread_local std::size_t tSpareCount = 0;
+thread_local std::size_t tSpareBytes = 0;
 thread_local bool tSpareClosed = false;
 
-struct TSpareBlockKeeper {
-    ~TSpareBlockKeeper()
+struct TSpareKeeper {
+    ~TSpareKeeper()
     {
         while (tSpareCount > 0)
-            ::operator delete(tSpareBlocks[--tSpareCount]);
+            ::operator delete(tSpare[--tSpareCount].Memory);
+        tSpareBytes = 0;
         tSpareClosed = true;
     }
 };
-thread_local TSpareBlockKeeper tSpareKeeper;
+thread_local TSpareKeeper tSpareKeeper;
 
-void* TakeBlock()
+// The size class of a piece that is kept: the power of two at or above its size. 0 for a piece that is
+// not kept.
+std::size_t SizeClass(std::size_t bytes)
 {
-    if (tSpareCount > 0)
-        return tSpareBlocks[--tSpareCount];
-    return ::operator new(TItemArena::kBlockSize);
-}
-
-void GiveBackBlock(void* block)
-{
-    if (!tSpareClosed && tSpareCount < kMaxSpareBlocks) {
-        static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a block
-        tSpareBlocks[tSpareCount++] = block;
-    } else {
-        ::operator delete(block);
-    }
+    if (bytes < spare_storage::kSmallestKept || bytes > kMaxSpareBytes)
+        return 0;
+    return std::bit_ceil(bytes);
 }
 
 }  // namespace
 
+namespace spare_storage {
+
+void* Take(std::size_t bytes)
+{
+    const std::size_t size = SizeClass(bytes);
+    if (size == 0)
+        return ::operator new(bytes);
+    // The piece let go last is the likeliest to be in the cache still.
+    for (std::size_t i = tSpareCount; i-- > 0;) {
+        if (tSpare[i].Bytes != size)
+            continue;
+        void* memory = tSpare[i].Memory;
+        tSpare[i] = tSpare[--tSpareCount];
+        tSpareBytes -= size;
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+void GiveBack(void* memory, std::size_t bytes) noexcept
+{
+    if (!memory)
+        return;
+    const std::size_t size = SizeClass(bytes);
+    if (size != 0 && !tSpareClosed && tSpareCount < kMaxSpare && tSpareBytes + size <= kMaxSpareBytes) {
+        static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a piece
+        tSpare[tSpareCount++] = TSparePiece{memory, size};
+        tSpareBytes += size;
+    } else {
+        ::operator delete(memory);
+    }
+}
+
+}  // namespace spare_storage
+
 TItemArena::~TItemArena()
 {
     for (void* block : Blocks)
-        GiveBackBlock(block);
+        spare_storage::GiveBack(block, kBlockSize);
 }
 
 void* TItemArena::AllocateInNextBlock(std::size_t size)
@@ -52,7 +89,7 @@ void* TItemArena::AllocateInNextBlock(std::size_t size)
         ++Current;
     if (Current == Blocks.size()) {
         Blocks.reserve(Blocks.size() + 1);
-        Blocks.push_back(TakeBlock());
+        Blocks.push_back(spare_storage::Take(kBlockSize));
     }
     Used = size;
     return Blocks[Current];

@@ -9,10 +9,38 @@
 #include <utility>
 #include <vector>
 
-// Raw storage for the items a list makes itself: fixed blocks handed out in order. A schedule makes
-// thousands of rows and events and is rebuilt at every keystroke; one heap object each, freed back to
-// the system after every calculation and faulted in again by the next, cost far more than the
-// arithmetic. Blocks a list lets go are kept for the thread's next list.
+// Storage a thread keeps between its schedules. A schedule makes thousands of rows and events, and
+// lists and tables of as many entries, and is rebuilt at every keystroke; storage freed back to the
+// system after every calculation is faulted in again by the next, which costs more than the arithmetic.
+// Large pieces (a size class of a power of two, 8 KB and up) let go are kept for the thread's next ones;
+// smaller ones go to and from the heap as usual.
+namespace spare_storage {
+inline constexpr std::size_t kSmallestKept = 8 * 1024;
+// Memory for at least bytes (aligned as operator new aligns); give it back with the same bytes.
+void* Take(std::size_t bytes);
+void GiveBack(void* memory, std::size_t bytes) noexcept;
+}  // namespace spare_storage
+
+// A standard allocator over the thread's spare storage: a vector made again and again at about the same
+// size reuses the memory of the last one.
+template <class T>
+struct TSpareAllocator {
+    using value_type = T;
+    TSpareAllocator() = default;
+    template <class U>
+    TSpareAllocator(const TSpareAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(spare_storage::Take(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { spare_storage::GiveBack(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TSpareAllocator<U>&) const noexcept { return true; }
+};
+
+// Raw storage for the items a list makes itself: fixed blocks of the thread's spare storage handed out
+// in order, so that a row or an event is no heap object of its own.
 class TItemArena {
 public:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -101,7 +129,8 @@ protected:
         T* Item;
         bool Adopted;
     };
-    std::vector<TEntry> Entries;
+    using TEntries = std::vector<TEntry, TSpareAllocator<TEntry>>;
+    TEntries Entries;
 
     // A new U in the arena, not yet in the list.
     template <class U, class... A>

@@ -100,10 +100,32 @@ TEST(CashScheduleRecords, RowCopyDropsRateUnknownAndCutsLabel) {
     row.RateUnknown = -1;
     row.PmtNoYr = "123456789";
     row.Balance = 42;
+    row.Date = D(2024, 3, 1);
+    row.AnnualRate = 0.06L / 7;
+    row.Extra1 = 0.0125L;
+    row.Extra32 = 2024;
+    row.TotalInterest = 115838.45;
+    row.IsExtraPmt = 1;
     TTransactionClass copy(&row);
     EXPECT_EQ(copy.RateUnknown, 0);
     EXPECT_EQ(copy.PmtNoYr, "12345678");
     EXPECT_EQ(copy.Balance, 42);
+    // Every other figure as it was, also when copied over a row that held others.
+    TTaxTransactionClass over;
+    over.PmtNoYr = "Init/1";
+    over.Tax = 7;
+    over.CopyFrom(copy);
+    for (const TTransactionClass* c : {static_cast<const TTransactionClass*>(&copy), static_cast<const TTransactionClass*>(&over)}) {
+        EXPECT_EQ(c->Date, row.Date);
+        EXPECT_EQ(c->AnnualRate, row.AnnualRate);
+        EXPECT_EQ(c->Extra1, row.Extra1);
+        EXPECT_EQ(c->Extra32, 2024);
+        EXPECT_EQ(c->TotalInterest, 115838.45);
+        EXPECT_EQ(c->IsExtraPmt, 1);
+        EXPECT_EQ(c->PmtNoYr, "12345678");
+    }
+    EXPECT_EQ(over.Tax, 7);
+    EXPECT_EQ(TTaxTransactionClass(&over).Tax, 7);
     EXPECT_EQ(ErrorCode([&] { TTransactionsList().CopyTo(nullptr); }), 1003);
     EXPECT_EQ(ErrorCode([&] { TCashInputsList().CopyTo(nullptr); }), 1003);
 }

@@ -23,6 +23,14 @@ TEST(ExtendedValues, FitsDoubleIsTheRangeComparison) {
         EXPECT_EQ(extended_values::FitsDouble(x), std::fabs(x) <= kDoubleMax) << static_cast<double>(x);
 }
 
+TEST(ExtendedValues, IsZeroIsTheComparisonWithZero) {
+    const long double cases[] = {0.0L, -0.0L, 1.0L, -1.0L, std::numeric_limits<long double>::denorm_min(),
+                                 -std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::min(),
+                                 std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::quiet_NaN(),
+                                 1e-4000L, 0.005L};
+    for (long double x : cases) EXPECT_EQ(extended_values::IsZero(x), x == 0) << static_cast<double>(x);
+}
+
 TEST(ExtendedValues, CopyAndZeroKeepTheValueAndItsSign) {
     long double to = 5;
     extended_values::Copy(to, -0.0L);
