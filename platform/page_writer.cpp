@@ -47,6 +47,14 @@ std::vector<const PageItem*> PageDocument::textsOn(int page) const
     return out;
 }
 
+const PageItem* PageDocument::findText(int page, std::string_view text, bool prefix) const
+{
+    for (const auto* item : textsOn(page))
+        if (prefix ? std::string_view(item->text).substr(0, text.size()) == text : item->text == text)
+            return item;
+    return nullptr;
+}
+
 PageWriter::PageWriter(PageSetup setup, const TextMetrics& metrics) : metrics_(metrics)
 {
     if (!(setup.lpi > 0))

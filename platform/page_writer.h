@@ -64,6 +64,8 @@ struct PageDocument {
 
     // The texts of one page in the order written, for tests and plain-text output.
     std::vector<const PageItem*> textsOn(int page) const;
+    // The first text of a page that is text, or that begins with it when prefix is set; null when none.
+    const PageItem* findText(int page, std::string_view text, bool prefix = false) const;
 };
 
 struct TabStop {

@@ -252,12 +252,7 @@ TEST_F(RentalBuffer, PrintedPagePlacesCaptionsAndValues)
     EXPECT_DOUBLE_EQ(doc.setup.bottom, 1.0);
     EXPECT_DOUBLE_EQ(doc.setup.left, 0.3);
     EXPECT_DOUBLE_EQ(doc.setup.right, 0);
-    const auto texts = doc.textsOn(1);
-    auto find = [&](const std::string& t) -> const platform::print::PageItem* {
-        for (const auto* item : texts)
-            if (item->text == t) return item;
-        return nullptr;
-    };
+    auto find = [&](const std::string& t) { return doc.findText(1, t); };
     auto rightEdge = [&](const platform::print::PageItem* i) { return i->x + metrics.width(i->text, i->font); };
     const auto* title = find("Rental Income Analysis Calculator 1");
     ASSERT_TRUE(title);

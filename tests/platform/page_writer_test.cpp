@@ -32,6 +32,10 @@ TEST(PageWriter, SingleScreenFrameAtTenPoints)
     EXPECT_NEAR(texts[1]->x, 2.27, 1e-9);
     EXPECT_NEAR(texts[2]->x + kMono.width("$1,000.00", texts[2]->font), 6.23, 1e-9);
     EXPECT_NEAR(w.x(), 6.23, 1e-9);
+    EXPECT_EQ(w.document().findText(1, "Balloon Payment"), texts[0]);
+    EXPECT_EQ(w.document().findText(1, "Present", true), texts[1]);
+    EXPECT_EQ(w.document().findText(1, "Present"), nullptr);
+    EXPECT_EQ(w.document().findText(2, "Balloon Payment"), nullptr);
 }
 
 TEST(PageWriter, LinesLeftAndAutomaticBreak)

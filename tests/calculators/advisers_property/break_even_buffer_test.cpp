@@ -172,11 +172,7 @@ TEST_F(BreakEven, PrintoutTotalsAndPlaces)
     platform::print::PageDocument doc;
     const auto items = printed(doc);
     ASSERT_EQ(doc.pageCount, 1);
-    auto find = [&](const std::string& prefix) -> const platform::print::PageItem* {
-        for (const auto* item : items)
-            if (item->text.rfind(prefix, 0) == 0) return item;
-        return nullptr;
-    };
+    auto find = [&](const std::string& prefix) { return doc.findText(1, prefix, true); };
     ASSERT_TRUE(find("Page "));
     EXPECT_EQ(find("Page ")->text, "Page  1");
     EXPECT_NEAR(find("Page ")->x + metrics.width("Page  1", find("Page ")->font), 8.0, 1e-9);

@@ -198,12 +198,7 @@ TEST_F(LoanCompare, PrintoutPlacesTitleColumnsAndMoneyPoints)
     EXPECT_DOUBLE_EQ(doc.setup.lpi, 6);
     EXPECT_DOUBLE_EQ(doc.setup.left, 0.3);
     EXPECT_DOUBLE_EQ(doc.setup.right, 0.2);
-    const auto texts = doc.textsOn(1);
-    auto find = [&](const std::string& t) -> const platform::print::PageItem* {
-        for (const auto* item : texts)
-            if (item->text == t) return item;
-        return nullptr;
-    };
+    auto find = [&](const std::string& t) { return doc.findText(1, t); };
     auto rightEdge = [&](const platform::print::PageItem* i) { return i->x + metrics.width(i->text, i->font); };
     const auto* title = find("Loan Comparison Adviser");
     ASSERT_TRUE(title);

@@ -154,11 +154,7 @@ TEST_F(Refinance, PrintoutHeadingsAndCentredRows)
     buffer.PrintPage(w, "Courier New", 10);
     const auto& doc = w.document();
     const auto texts = doc.textsOn(1);
-    auto find = [&](const std::string& prefix) -> const platform::print::PageItem* {
-        for (const auto* item : texts)
-            if (item->text.rfind(prefix, 0) == 0) return item;
-        return nullptr;
-    };
+    auto find = [&](const std::string& prefix) { return doc.findText(1, prefix, true); };
     for (const char* heading : {"General Information: ", "Current Financing: ", "Possible Financing: "}) {
         ASSERT_TRUE(find(heading)) << heading;
         EXPECT_DOUBLE_EQ(find(heading)->x, 1.65);
