@@ -3,8 +3,6 @@
 // plain loop over the same loan.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +10,7 @@
 #include "core/cash_schedule.h"
 #include "core/date_math.h"
 #include "platform/calendar.h"
+#include "bench/side_by_side.h"
 
 namespace {
 
@@ -138,29 +137,8 @@ long double EngineSchedule(int count, double payment, bool unknown, std::uint8_t
     return engine.TotalInterest;
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Each case is timed over enough repetitions to lie well above the clock's resolution; a sample is
-// the time of one repetition.
-struct TCase {
-    std::function<void()> Run;
-    int Repeats;
-    std::vector<double> Samples;
-    void Sample() {
-        const double t0 = ThreadCpuSeconds();
-        for (int r = 0; r < Repeats; ++r) Run();
-        Samples.push_back((ThreadCpuSeconds() - t0) / Repeats);
-    }
-};
+using side_by_side::Median;
+using side_by_side::TCase;
 
 void BM_EngineAgainstPlainLoop(benchmark::State& state) {
     std::vector<TPlainRow> rows;
