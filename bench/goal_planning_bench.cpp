@@ -51,6 +51,16 @@ BENCHMARK(BM_GoalCalcPlanP)->Unit(benchmark::kMillisecond);
 void BM_GoalCalcDailyThirtyYears(benchmark::State& state) { Solve(state, DailyPlan()); }
 BENCHMARK(BM_GoalCalcDailyThirtyYears)->Unit(benchmark::kMillisecond);
 
+// Daily investing for 1 to 89 years before the 240 monthly withdrawals (605 to some 32,700 rows): the
+// Calc's time should grow with the rows, no faster.
+void BM_GoalCalcDailyYears(benchmark::State& state)
+{
+    TAdvGoalPlanningTransferClass plan = DailyPlan();
+    plan.oedYearsUntilWithdrawalStartsValue = static_cast<std::int32_t>(state.range(0));
+    Solve(state, plan);
+}
+BENCHMARK(BM_GoalCalcDailyYears)->Arg(1)->Arg(5)->Arg(11)->Arg(22)->Arg(44)->Arg(89)->Unit(benchmark::kMillisecond);
+
 void BM_GoalPlanYearRange(benchmark::State& state)
 {
     TbufGoalPlanning buffer(Date(2026, 1, 2));

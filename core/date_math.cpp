@@ -1,5 +1,7 @@
 #include "core/date_math.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <langinfo.h>
@@ -349,6 +351,112 @@ TDateTime TcalcDateMathEx::PrevTwiceMonthly(TDateTime day) const
     return IsLastDayOfMonth(day) ? Encode(c.Year, c.Month, 15) : Encode(c.Year, c.Month, c.Day - 15);
 }
 
+namespace {
+
+// The day of the month a month-stepping series wants after one step back from a date on `day` of
+// `month`, for a series that wants `wanted` (the day it lands on is that clamped to the month). The
+// year never matters: February's length changes the day it lands on, never what it wants next, since
+// 28 and 29 both take February's rule.
+int WantedDayBefore(int wanted, int month, bool monthEndFollowing, int anchorDay)
+{
+    const int length = month == 2 ? 28 : monthLength(2001, month);
+    const int day = wanted < length ? wanted : length;
+    if (day < 28 || length == 31)
+        return day;
+    if (month == 2)
+        return monthEndFollowing ? 31 : anchorDay;
+    return day == 30 && monthEndFollowing ? 31 : day;
+}
+
+}  // namespace
+
+std::int32_t TcalcDateMathEx::CountBack(std::uint8_t code, TDateTime start, TDateTime end, TDateTime& reached) const
+{
+    start = WholeDay(start);
+    end = WholeDay(end);
+    reached = end;
+    if (!(end > start))
+        return 0;
+    // Counting back one period at a time is what defines the count. Where each step back moves a
+    // fixed number of days, or lands on a day of the month that a short table of the months decides,
+    // the count is worked out directly.
+    const int fixedDays = code == fcWeekly ? 7 : code == fcBiWeekly ? 14 : code == fcEvery4Weeks ? 28 : 0;
+    const int months = code < kFrequencyCodeCount ? MonthsPerPeriodTable[code] : 0;
+    if (fixedDays > 0) {
+        const auto count = static_cast<std::int32_t>((end - start) / fixedDays);
+        reached = end - static_cast<double>(count) * fixedDays;
+        return count;
+    }
+    const bool monthStepping = code >= fcMonthly && code <= fcSemiannually;
+    if (months > 0) {
+        const date_math::TCivilDate s = Decode(start);
+        const date_math::TCivilDate e = Decode(end);
+        const long span = (static_cast<long>(e.Year) * 12 + e.Month) - (static_cast<long>(s.Year) * 12 + s.Month);
+        if (e.Day < 28) {
+            long steps = span / months;
+            if (steps * months == span && e.Day < s.Day)
+                --steps;
+            if (steps * months == span)
+                reached = start + (e.Day - s.Day);  // the start's own month: no date to build
+            else if (steps > 0)
+                reached = MonthsFrom(e, -steps * months, e.Day);
+            return static_cast<std::int32_t>(steps);
+        }
+        if (monthStepping && AnchorDay >= 1 && AnchorDay <= 31) {
+            // From the 28th on, the day a step lands on depends on the months passed (a 30-day month,
+            // February). What the series wants next depends only on what it wants now and the month
+            // of the year, so the wanted days repeat from the first (day, month) seen twice.
+            const auto monthBack = [&](long k) {
+                return static_cast<int>(((e.Month - 1 - k * months) % 12 + 12) % 12) + 1;
+            };
+            const long limit = span / months;
+            std::array<std::array<std::int16_t, 12>, 32> seen{};
+            for (auto& row : seen)
+                row.fill(-1);
+            std::array<std::uint8_t, 32 * 12 + 1> wanted{};
+            long known = 0;
+            long cycleStart = 0;
+            long cycleLength = 0;
+            wanted[0] = static_cast<std::uint8_t>(e.Day);
+            seen[static_cast<std::size_t>(e.Day)][static_cast<std::size_t>(e.Month - 1)] = 0;
+            while (known < limit) {
+                const int next = WantedDayBefore(wanted[static_cast<std::size_t>(known)], monthBack(known),
+                                                 MonthEndFollowing, AnchorDay);
+                ++known;
+                wanted[static_cast<std::size_t>(known)] = static_cast<std::uint8_t>(next);
+                std::int16_t& first = seen[static_cast<std::size_t>(next)][static_cast<std::size_t>(monthBack(known) - 1)];
+                if (first >= 0) {
+                    cycleStart = first;
+                    cycleLength = known - first;
+                    break;
+                }
+                first = static_cast<std::int16_t>(known);
+            }
+            const auto dayAfter = [&](long k) {
+                const long index = k <= known ? k : cycleStart + (k - cycleStart) % cycleLength;
+                date_math::TCivilDate c = e;
+                ShiftMonth(c.Year, c.Month, -k * months);
+                c.Day = std::min<int>(wanted[static_cast<std::size_t>(index)], monthLength(c.Year, c.Month));
+                return c;
+            };
+            long steps = limit;
+            if (steps > 0 && steps * months == span && dayAfter(steps).Day < s.Day)
+                --steps;
+            if (steps > 0) {
+                const date_math::TCivilDate c = dayAfter(steps);
+                reached = EncodeClamped(c.Year, c.Month, c.Day);
+            }
+            return static_cast<std::int32_t>(steps);
+        }
+    }
+    std::int32_t count = 0;
+    for (TDateTime prev = PrevDate(code, reached); prev >= start; prev = PrevDate(code, reached)) {
+        reached = prev;
+        ++count;
+    }
+    return count;
+}
+
 std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start, TDateTime end)
 {
     OddDays = 0;
@@ -369,38 +477,7 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
         return count;
     }
     TDateTime current = end;
-    // Counting back one period at a time is what defines the count; where every step back lands on
-    // the same day of the month (an end before the 28th) or moves a fixed number of days, the count
-    // is worked out directly.
-    const int fixedDays = code == fcWeekly ? 7 : code == fcBiWeekly ? 14 : code == fcEvery4Weeks ? 28 : 0;
-    const int months = code < kFrequencyCodeCount ? MonthsPerPeriodTable[code] : 0;
-    bool counted = false;
-    if (fixedDays > 0 && end > start) {
-        count = static_cast<std::int32_t>((end - start) / fixedDays);
-        current = end - static_cast<double>(count) * fixedDays;
-        counted = true;
-    } else if (months > 0 && end > start) {
-        const date_math::TCivilDate s = Decode(start);
-        const date_math::TCivilDate e = Decode(end);
-        if (e.Day < 28) {
-            const long span = (static_cast<long>(e.Year) * 12 + e.Month) - (static_cast<long>(s.Year) * 12 + s.Month);
-            long steps = span / months;
-            if (steps * months == span && e.Day < s.Day)
-                --steps;
-            count = static_cast<std::int32_t>(steps);
-            if (steps * months == span)
-                current = start + (e.Day - s.Day);  // the start's own month: no date to build
-            else if (steps > 0)
-                current = MonthsFrom(e, -steps * months, e.Day);
-            counted = true;
-        }
-    }
-    if (!counted) {
-        for (TDateTime prev = PrevDate(code, current); prev >= start; prev = PrevDate(code, current)) {
-            current = prev;
-            ++count;
-        }
-    }
+    count = CountBack(code, start, end, current);
     FractionalPeriods = count;
     int periodDays = DaysPerPeriodTable[code < kFrequencyCodeCount ? code : 0];
     if (current != start) {

@@ -47,6 +47,10 @@ public:
     // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
     // FractionalPeriods. An end before the start counts 0 periods (odd days negative for codes 0-1).
     std::int32_t PeriodsBetween(std::uint8_t code, TDateTime start, TDateTime end);
+    // The whole periods of `code` stepped back from end (PrevDate after PrevDate) that stay on or
+    // after start, and the date the last of them reached (end when none fits, or end is not after
+    // start). PeriodsBetween starts from this count.
+    std::int32_t CountBack(std::uint8_t code, TDateTime start, TDateTime end, TDateTime& reached) const;
 
     static TDateTime EndOfMonth(TDateTime date);
     static TDateTime LastDayOfMonth(TDateTime date);

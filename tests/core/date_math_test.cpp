@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -286,6 +287,47 @@ TEST(DateMathPeriods, CountIsTheStepsBackFromTheEnd)
             ASSERT_EQ(dm.PeriodsBetween(code, start, end), steps) << int(code) << " " << start << " " << end;
             if (end > start) {
                 ASSERT_EQ(dm.OddDays, static_cast<int>(last - start)) << int(code) << " " << start << " " << end;
+            }
+        }
+    }
+}
+
+// Ends on the 28th to the 31st take the month-end rules (a 30-day month, February, leap years, the
+// series' own day after February): the count and the date it reaches are still those of stepping
+// back one period at a time, for every month-stepping code, with month-end following on and off.
+TEST(DateMathPeriods, MonthEndCountIsTheStepsBackFromTheEnd)
+{
+    TcalcDateMathEx dm;
+    for (std::uint8_t code : {fcMonthly, fcBiMonthly, fcQuarterly, fcFourMonth, fcSemiannually}) {
+        for (const bool following : {true, false}) {
+            for (const int anchor : {1, 15, 28, 29, 30, 31}) {
+                dm.MonthEndFollowing = following;
+                dm.AnchorDay = static_cast<std::uint16_t>(anchor);
+                for (int k = 0; k < 400; ++k) {
+                    const int endYear = 2019 + k % 7;  // 2020 and 2024 leap, 2100 below is not
+                    const int endMonth = 1 + (k / 7) % 12;
+                    const int endDay = std::min(28 + k % 4, date_math::DaysInMonth(endYear, endMonth));
+                    const TDateTime end = D(k % 5 == 0 ? endYear + 80 : endYear, endMonth, endDay);
+                    const date_math::TCivilDate e = date_math::Decode(end);
+                    // starts a whole number of months before (where the day decides) and in between
+                    const int back = (k * 37) % 480;
+                    const int startDays[] = {1, 15, 27, 28, 29, 30, 31};
+                    const int want = startDays[k % 7];
+                    const int total = e.Year * 12 + (e.Month - 1) - back;
+                    const int sy = total / 12, sm = total % 12 + 1;
+                    const TDateTime start = D(sy, sm, std::min(want, date_math::DaysInMonth(sy, sm)));
+                    int steps = 0;
+                    TDateTime last = end;
+                    for (TDateTime prev = dm.PrevDate(code, end); prev >= start; prev = dm.PrevDate(code, prev)) {
+                        last = prev;
+                        ++steps;
+                    }
+                    TDateTime reached = 0;
+                    ASSERT_EQ(dm.CountBack(code, start, end, reached), steps)
+                        << int(code) << " " << following << " " << anchor << " " << start << " " << end;
+                    ASSERT_EQ(reached, last) << int(code) << " " << following << " " << anchor << " " << start << " "
+                                             << end;
+                }
             }
         }
     }
