@@ -56,6 +56,33 @@ void BM_DebtPlan(benchmark::State& state)
 // Level payment; extra payments alone.
 BENCHMARK(BM_DebtPlan)->Args({dmLevelPayment, 0})->Args({dmNone, 1})->Unit(benchmark::kMillisecond);
 
+// A level payment plan with extra payments over many card-sized debts (a year to five of payments):
+// its time and memory should grow with the debts times their months, no faster.
+void BM_DebtPlanOfDebts(benchmark::State& state)
+{
+    TbufDebtReduction buf(kCreated);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        buf.Data.Description = "Card " + std::to_string(i);
+        buf.Data.Balance = 1000 + 250 * (i % 17);
+        buf.Data.InterestRate = 12 + i % 9;
+        buf.Data.CurrentPmt = std::ceil(buf.Data.Balance * (0.03 + 0.005 * (i % 7)));
+        buf.AddDebt();
+    }
+    buf.CalculateCurrentPayback();
+    buf.Method = dmLevelPayment;
+    buf.ExtraPayments = true;
+    buf.Data.Stored.MonthlyExtra.fill(100);
+    for (auto _ : state)
+        buf.CalculatePlan();
+    long rows = 0;
+    for (int i = 0; i < buf.ExtraDebts.Count(); ++i)
+        rows += buf.ExtraDebts[i].PayoffRows->Count();
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["longest"] = buf.PlanLongestTerm;
+}
+BENCHMARK(BM_DebtPlanOfDebts)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 void BM_DebtAllDebtsFill(benchmark::State& state)
 {
     TbufDebtReduction buf(kCreated);

@@ -457,6 +457,9 @@ public:
     void Solve() override;
     void BuildSchedule() override;
     void GetTransactions(TTransactionsList* destination) override;
+    // The rows as GetTransactions copies them, handed over instead of copied: for a caller done with
+    // the engine, which is left with an empty list.
+    std::unique_ptr<TTransactionsList> TakeTransactions();
     void ConvertToHalfMonthly();
 
 protected:

@@ -1,6 +1,7 @@
 // The amortization methods: Normal (compound interest), Normal taxable, U.S. Rule, Rule of 78s and
 // Canadian. Each fills the created rows in one pass and solves its unknown on the shared solvers.
 #include <cmath>
+#include <utility>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
@@ -177,6 +178,17 @@ TCash_Schedule_Normal::TCash_Schedule_Normal() { Rows = std::make_unique<TTransa
 void TCash_Schedule_Normal::Solve() { SolveCommon(true, true); }
 
 void TCash_Schedule_Normal::GetTransactions(TTransactionsList* destination) { Rows->CopyTo(destination); }
+
+std::unique_ptr<TTransactionsList> TCash_Schedule_Normal::TakeTransactions() {
+    auto rows = std::exchange(Rows, std::make_unique<TTransactionsList>());
+    // What a copy would leave different: the solver's flag and the label's length.
+    for (int i = 0; i < rows->Count(); ++i) {
+        TTransactionClass& row = *(*rows)[i];
+        row.RateUnknown = 0;
+        if (row.PmtNoYr.size() > 8) row.PmtNoYr.resize(8);
+    }
+    return rows;
+}
 
 void TCash_Schedule_Normal::BuildSchedule() {
     CompoundPass(TPassRules{});

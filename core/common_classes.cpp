@@ -74,10 +74,16 @@ TLoanClass::TLoanClass() : PayoffRows(std::make_shared<TTransactionsList>()) {
 
 TLoanClass::TLoanClass(const TLoanClass* source) : TLoanClass() {
     if (!source) return;
-    std::shared_ptr<TTransactionsList> ownRows = PayoffRows;
+    // A plan copies every debt and then recomputes most payoffs: the rows are shared until then.
     *this = *source;
-    PayoffRows = ownRows;
-    if (source->PayoffRows) source->PayoffRows->CopyTo(PayoffRows.get());
+    if (!PayoffRows) PayoffRows = std::make_shared<TTransactionsList>();
+}
+
+void TLoanClass::ClearPayoffRows() {
+    if (PayoffRows.use_count() == 1)
+        PayoffRows->Clear();
+    else
+        PayoffRows = std::make_shared<TTransactionsList>();
 }
 
 std::string DebtLetter(int position) {

@@ -68,14 +68,18 @@ public:
     std::vector<double> Payments{0.0};
     bool ChkMinPmt = false;
     // Schedule rows of this debt's payoff (the balance row first), filled by the adviser; never null.
+    // A copy of the debt shares them: they are replaced whole (or emptied by ClearPayoffRows), never
+    // edited in place.
     std::shared_ptr<TTransactionsList> PayoffRows;
     int32_t Priority = 0;  // payoff order, 1 first
     int32_t PmtDueDay = 0;
 
     // Defaults: monthly frequencies, first payment on the 15th of the current month, next one a month later.
     TLoanClass();
-    // Defaults, then every field of the source when one is given, with a copy of its payoff rows.
+    // Defaults, then every field of the source when one is given, sharing its payoff rows.
     explicit TLoanClass(const TLoanClass* source);
+    // No payoff rows, without touching the rows a copy of the debt may share.
+    void ClearPayoffRows();
 
     double Rate0() const { return Rates.empty() ? 0.0 : Rates[0]; }
     double Payment0() const { return Payments.empty() ? 0.0 : Payments[0]; }

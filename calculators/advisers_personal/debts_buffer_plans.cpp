@@ -80,8 +80,9 @@ std::unique_ptr<TCash_Schedule_Normal> TbufDebtReduction::runEngine(const TLoanC
 
 void TbufDebtReduction::readPayoff(TLoanClass& debt, TCash_Schedule_Normal& engine, bool readCount)
 {
-    engine.GetTransactions(debt.PayoffRows.get());
-    TTransactionsList& rows = *debt.PayoffRows;
+    // The engine is done with: its rows become the debt's without a copy.
+    debt.PayoffRows = engine.TakeTransactions();
+    const TTransactionsList& rows = *debt.PayoffRows;
     if (readCount) {
         debt.PeriodsToPayoff = LastPaymentNumber(rows);
         debt.PaymentCount = engine.PeriodsTotal;
@@ -122,7 +123,7 @@ void TbufDebtReduction::AmortizeDebtsMinimum(TLoansList& list)
 void TbufDebtReduction::AmortizeDebtsFixedTerm(TLoansList& list)
 {
     for (auto& debt : list.Items) {
-        debt->PayoffRows->Clear();
+        debt->ClearPayoffRows();
         addBalanceEvent(*debt);
         addPaymentEvent(0, debt->NextPaymentDate, debt->PeriodsToPayoff, true);
         auto engine = runEngine(*debt, true);

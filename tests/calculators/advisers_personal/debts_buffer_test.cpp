@@ -310,6 +310,30 @@ TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
     EXPECT_NEAR(car[30], 276, 1e-9);
 }
 
+// A plan starts from copies of the current debts and recomputes their payoffs: the current payback keeps
+// its own rows (the cent schedule of each debt at its own payment), plan after plan, and a second run of
+// the same plan gives the same rows.
+TEST_F(DebtAdviser, PlansLeaveTheCurrentPaybackAsItWas)
+{
+    Household();
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    std::vector<std::vector<double>> before;
+    for (int i = 0; i < buf.Debts.Count(); ++i)
+        before.push_back(PaymentsOf(buf.Debts[i]));
+    buf.Data.Stored.MonthlyExtra.fill(1);
+    for (const bool extra : {false, true}) {
+        Plan(dmLevelPayment, extra);
+        const TLoansList& plan = extra ? buf.ExtraDebts : buf.LevelDebts;
+        const std::vector<double> first = PaymentsOf(*Named(plan, "Visa"));
+        Plan(dmLevelPayment, extra);
+        EXPECT_EQ(PaymentsOf(*Named(extra ? buf.ExtraDebts : buf.LevelDebts, "Visa")), first);
+        for (int i = 0; i < buf.Debts.Count(); ++i)
+            EXPECT_EQ(PaymentsOf(buf.Debts[i]), before[static_cast<std::size_t>(i)]) << buf.Debts[i].Description;
+    }
+    ExpectMatches(*Named(buf.Debts, "Visa"), TermPayoff(2000, 0.18, 60));
+}
+
 TEST_F(DebtAdviser, MeetGoalSolvesThePaymentForTheGoalMonth)
 {
     Enter("Loan", 5000, 12, 100);
