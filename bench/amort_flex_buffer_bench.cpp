@@ -89,6 +89,28 @@ void BM_AmortOlderFormatRead(benchmark::State& state)
 }
 BENCHMARK(BM_AmortOlderFormatRead)->Unit(benchmark::kMicrosecond);
 
+// The older record that asks for the rate of a loan it cannot pay off: the rate search runs to its
+// end before the calculation is refused.
+void BM_AmortUnknownRateRefused(benchmark::State& state)
+{
+    TbufFlexAmort b([] { return D(2007, 4, 1); });
+    Setup(b);
+    const auto file = std::filesystem::path(TALLYRA_SOURCE_DIR) / "tests" / "data" / "fuzz" / "records" /
+                      "calculated-refused.amo";
+    if (!b.LoadFile(file.string())) {
+        state.SkipWithError("the older record does not open");
+        return;
+    }
+    for (auto _ : state) {
+        b.LoadFile(file.string());
+        try {
+            b.Calculate();
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(BM_AmortUnknownRateRefused)->Unit(benchmark::kMillisecond);
+
 void BM_AmortScheduleReport(benchmark::State& state)
 {
     TbufFlexAmort b([] { return D(2007, 4, 1); });

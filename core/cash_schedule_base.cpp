@@ -300,12 +300,20 @@ void TCash_Schedule_Base::SetOddDaysInterest() {
 
 void TCash_Schedule_Base::ApplyTrialRate(long double x) {
     if (CmpFreq >= kFrequencyCodeCount) RaiseCashScheduleError(1012);
+    // The events of one pair of frequencies take one rate: it is worked out once per pair in a row.
+    const TCashInputClass* taken = nullptr;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         if (e.RateUnknown) {
+            if (taken && taken->PmtFreq == e.PmtFreq && taken->CmpFreq == e.CmpFreq) {
+                extended_values::Copy(e.PeriodicRate, taken->PeriodicRate);
+                extended_values::Copy(e.DailyRate, taken->DailyRate);
+                continue;
+            }
             long double daily = x / YearLength;
             e.PeriodicRate = RateMath.PeriodicRate(e.PmtFreq, e.CmpFreq, YearLength, daily, x);
             e.DailyRate = daily;
+            taken = &e;
         } else if ((e.Kind == ckRateChange || (i > 0 && Ev(i - 1).CmpFreq != e.CmpFreq)) &&
                    e.CmpFreq >= kFrequencyCodeCount) {
             RaiseCashScheduleError(1012);

@@ -1,13 +1,18 @@
 // The solvers of the engine: an unknown amount (by discounting), an unknown rate and an unknown
 // count (by trial schedules), the special-series amount rules, and the APR of a finished schedule.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/extended_values.h"
 #include "core/restoring_guard.h"
 
 namespace {
@@ -146,9 +151,64 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     LastIndex = EventCount() - 1;
     ComputePeriodicRates();
     TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
+    // A trial rate changes the rows' rates and what the pass works out from them, never which rows there
+    // are: the rows are made once, and each later trial starts from a copy of them as made, with the
+    // events' new rates. Only where the pass writes nothing back into the events (the first period's odd
+    // days can set a solved payment's amount) and the rows are plain.
+    const bool reuseRows = typeid(*this) == typeid(TCash_Schedule_Normal) && HeldOddDays == 0 &&
+                           typeid(*Rows) == typeid(TTransactionsList);
+    static_assert(std::is_trivially_copyable_v<TTransactionFigures>);
+    std::vector<TTransactionFigures> madeRows;
+    std::vector<int> eventOfRow;
+    TcalcDateMathEx madeDateMath;
+    auto keepMadeRows = [&] {
+        eventOfRow.clear();
+        for (int i = 0; i < EventCount(); ++i)
+            eventOfRow.insert(eventOfRow.end(), static_cast<std::size_t>(std::max<int>(Ev(i).Count, 1)), i);
+        if (eventOfRow.size() != static_cast<std::size_t>(Rows->Count())) {
+            eventOfRow.clear();
+            return;
+        }
+        madeRows.resize(eventOfRow.size());
+        for (int r = 0; r < Rows->Count(); ++r)
+            std::memcpy(&madeRows[static_cast<std::size_t>(r)], static_cast<const TTransactionFigures*>(&Row(r)),
+                        sizeof(TTransactionFigures));
+        madeDateMath = DateMath;
+    };
+    // The rows as made, with the trial's rates. The pass works out every figure it writes, so only what
+    // it rewrites in place from what a row holds goes back: the whole first row (its origination
+    // charges add up) and every special row (their payment and principal are reworked from themselves);
+    // a rounded advance rounds to itself. Copying every row whole would move the schedule through memory
+    // once more per trial.
+    auto remakeRows = [&] {
+        const int n = static_cast<int>(madeRows.size());
+        const bool remade = Rows->Count() != n;
+        if (remade) {
+            Rows->Clear();
+            for (int r = 0; r < n; ++r) Rows->Emplace<TTransactionClass>();
+        }
+        for (int r = 0; r < n; ++r) {
+            TTransactionClass& row = Row(r);
+            const TTransactionFigures& made = madeRows[static_cast<std::size_t>(r)];
+            if (remade || r == 0 || made.SpecialKind != skNone) {
+                // As bytes: a copy field by field moves every extended figure through the x87 stack.
+                std::memcpy(static_cast<TTransactionFigures*>(&row), &made, sizeof(TTransactionFigures));
+                if (!row.PmtNoYr.empty()) row.PmtNoYr.clear();
+            }
+            const TCashInputClass& e = Ev(eventOfRow[static_cast<std::size_t>(r)]);
+            extended_values::Copy(row.PeriodicRate, e.PeriodicRate);
+            extended_values::Copy(row.DailyRate, e.DailyRate);
+        }
+        DateMath = madeDateMath;
+    };
     auto trial = [&](long double rate) {
         ApplyTrialRate(rate);
-        CreateTransactionRows();
+        if (!eventOfRow.empty()) {
+            remakeRows();
+        } else {
+            CreateTransactionRows();
+            if (reuseRows) keepMadeRows();
+        }
         BuildSchedule();
         return FinalBalance;
     };

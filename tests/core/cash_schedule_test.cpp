@@ -265,6 +265,32 @@ TEST(CashScheduleNormal, UnknownRateMatchesSpreadsheetRate) {
     EXPECT_NEAR(static_cast<double>(engine.FinalBalance), 0, 0.05);
 }
 
+// The rate search makes the rows once and starts each trial from them: the loan entered as one series,
+// as twelve single payments, and with two empty payments after them (trials at too low a rate overpay,
+// and the rows past the overpayment are trimmed) all solve to RATE(12, -888.49, 10000) x 12 = 12.00 %.
+TEST(CashScheduleNormal, UnknownRateOverSinglePaymentsMatchesSpreadsheetRate) {
+    struct Case {
+        const char* name;
+        bool single;
+        int empty;
+    };
+    const Case cases[] = {{"series", false, 0}, {"single payments", true, 0}, {"two empty payments after", true, 2}};
+    for (const Case& c : cases) {
+        TCashInputsList list;
+        AddEvent(list, ckLoan, 10000, D(2024, 1, 1));
+        if (c.single)
+            for (int k = 0; k < 12; ++k) AddEvent(list, ckPayment, 888.49, D(2024 + (k + 1) / 12, (k + 1) % 12 + 1, 1));
+        else
+            AddEvent(list, ckPayment, 888.49, D(2024, 2, 1), 12);
+        for (int k = 0; k < c.empty; ++k) AddEvent(list, ckPayment, 0, D(2025, 2 + k, 1));
+        TCash_Schedule_Normal engine;
+        Calc(engine, list, 0, true);
+        EXPECT_NEAR(static_cast<double>(engine.GetRate()) * 100, 12.00, 0.005) << c.name;
+        EXPECT_NEAR(static_cast<double>(engine.FinalBalance), 0, 0.05) << c.name;
+        EXPECT_EQ(engine.Rows->Count(), 13 + c.empty) << c.name;
+    }
+}
+
 // Spreadsheet: NPER(1%, -888.49, 10000) = 12.
 TEST(CashScheduleNormal, UnknownCountMatchesSpreadsheetNper) {
     TCashInputsList list;
