@@ -213,10 +213,29 @@ bool BracketedRoot(Eval& eval, long double start, long double& root) {
 // Where a step runs away (a far guess, a flat stretch of the curve) the search falls back to a bracket,
 // so a root that exists is always found.
 template <typename Npv>
-long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, Npv npv) {
-    RequireSoundFlows(flows, std::isfinite(guess) && guess <= -1 ? 0 : guess);
+long double TequFinancialEx::SolveRate(const TCashFlowList& flows, long double guess, std::vector<double>& amounts,
+                                       Npv npv) {
+    // One pass takes the amounts and the totals and sees whether every flow holds numbers; only a flow
+    // that does not is looked for again, to be named.
+    amounts.clear();
+    amounts.reserve(flows.size());
+    long double inflows = 0, outflows = 0, net = 0;
+    bool finite = true;
+    for (const TCashFlowClass& flow : flows) {
+        finite &= platform::allFinite(flow.Date, flow.Amount);
+        amounts.push_back(static_cast<double>(flow.Amount));
+        if (flow.Amount > 0)
+            inflows += flow.Amount;
+        else
+            outflows += flow.Amount;
+        net += flow.Amount;
+    }
+    const long double checkedGuess = std::isfinite(guess) && guess <= -1 ? 0 : guess;
+    if (!finite || !platform::allFinite(checkedGuess) || checkedGuess <= -1) RequireSoundFlows(flows, checkedGuess);
     if (flows.size() < 2) return 0;
-    TotalFlows(&flows);
+    TotalInflows = inflows;
+    TotalOutflows = outflows;
+    NetCashFlow = net;
     // No rate brings flows of one sign to zero.
     if (!(TotalInflows > 0) || !(TotalOutflows < 0)) RaiseFinanceError(431);
     long double x = guess == 0 ? 0.1L : guess;
@@ -307,18 +326,17 @@ TRateTrial FiniteTrial(Trial trial, long double r) {
     return t.Finite() ? t : trial(static_cast<long double>(0), r);
 }
 
-std::vector<double> Amounts(const TCashFlowList& flows) {
-    std::vector<double> amounts;
-    amounts.reserve(flows.size());
-    for (const TCashFlowClass& flow : flows) amounts.push_back(static_cast<double>(flow.Amount));
+// The amounts of the last solve on this thread: a solve's flows are copied into storage that stays.
+std::vector<double>& AmountsStorage() {
+    thread_local std::vector<double> amounts;
     return amounts;
 }
 
 }  // namespace
 
 long double TequFinancialEx::InternalRateOfReturn(const TCashFlowList& flows, long double guess) {
-    const std::vector<double> amounts = Amounts(flows);
-    return SolveRate(flows, guess, [&](long double r) {
+    std::vector<double>& amounts = AmountsStorage();
+    return SolveRate(flows, guess, amounts, [&](long double r) {
         return FiniteTrial([&](auto zero, long double x) { return PeriodicTrial<decltype(zero)>(amounts, x); }, r);
     });
 }
@@ -333,8 +351,8 @@ long double TequFinancialEx::InternalRateOfReturnByDates(const TCashFlowList& fl
         if (days < 0) RaiseFinanceError(411);
         years.push_back(static_cast<double>(days / 365));
     }
-    const std::vector<double> amounts = Amounts(flows);
-    return SolveRate(flows, guess, [&](long double r) {
+    std::vector<double>& amounts = AmountsStorage();
+    return SolveRate(flows, guess, amounts, [&](long double r) {
         return FiniteTrial(
             [&](auto zero, long double x) { return DatedTrial<decltype(zero)>(amounts, years, x); }, r);
     });

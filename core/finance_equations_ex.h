@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 #include "core/common_classes.h"
@@ -36,8 +37,9 @@ public:
     long double InternalRateOfReturnByDates(const TCashFlowList& flows, long double guess);
 
 private:
+    // amounts is filled with the flows' amounts (as doubles) before npv is first called.
     template <typename Npv>
-    long double SolveRate(const TCashFlowList& flows, long double guess, Npv npv);
+    long double SolveRate(const TCashFlowList& flows, long double guess, std::vector<double>& amounts, Npv npv);
 
     std::unique_ptr<TequRate> rate_;
     std::unique_ptr<TcalcDateMathEx> dateMath_;
