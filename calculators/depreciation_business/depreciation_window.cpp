@@ -39,11 +39,6 @@
 using platform::ui::q;
 using platform::ui::qtr;
 
-TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
-{
-    return DocumentNumEdit(name, digits, decimals, money, right);
-}
-
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
                              std::vector<TDisplayLabelRec>& labels)
 {

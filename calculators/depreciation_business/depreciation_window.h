@@ -26,9 +26,6 @@ class QTabWidget;
 class TcoNumEdit;
 class TDocumentCommands;
 
-// A numeric edit of the depreciation windows: digits, decimals, the currency sign when money, a text on the
-// right ("%"), no negatives.
-TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right = {});
 // Lays the schedule out as label triples in the scroll box's rows widget: one column, or two when one would
 // need to scroll and the box is wide enough. Returns the number of columns.
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
