@@ -35,6 +35,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -74,17 +75,10 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
 {
     TDepPrintSettings ps;
     ps.Metrics = &metrics;
-    if (AppInfo) {
-        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
-        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
-    }
+    const TPrinterFont font = PrinterFontOfSettings({ps.FontName, ps.FontSize});
+    ps.FontName = font.name;
+    ps.FontSize = font.size;
     return ps;
-}
-
-void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
-{
-    platform::print::printDocument(owner, doc,
-                                   AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
 int16_t WholePercent(long double value)
@@ -287,7 +281,7 @@ void TDepreciationWindow::btnPrintClick()
 {
     GetInputs();
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
 }
 
 void TDepreciationWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }

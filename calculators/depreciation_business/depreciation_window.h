@@ -34,8 +34,6 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
 void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels);
 // The printer font of the settings, measured by metrics.
 TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics);
-// Prints the pages on the settings' default printer (or offers a PDF).
-void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc);
 // The whole part of an edit's value as a 16-bit percentage.
 int16_t WholePercent(long double value);
 // Arriving at the options page runs arriving (the controls shown as stored); leaving it runs leaving (the

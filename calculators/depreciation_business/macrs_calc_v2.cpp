@@ -34,6 +34,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -446,7 +447,7 @@ void TcalcMACRS_v2::btnPrint179Click()
 {
     Get179();
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
 }
 
 void TcalcMACRS_v2::StoreOnClose()

@@ -35,6 +35,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
 using platform::ui::q;
@@ -400,7 +401,7 @@ void TcalcPurPwr::btnPrintClick()
     FormToBuffer();
     buffer_->SetTitle(windowTitle().toStdString());
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
 }
 
 void TcalcPurPwr::btnCopyClick()
