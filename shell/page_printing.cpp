@@ -31,13 +31,13 @@ QString ChosenPrinter()
     return AppInfo ? platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString();
 }
 
-void PrintPages(QWidget* owner, const platform::print::PageDocument& doc)
+void PrintPages(QWidget* owner, const platform::print::PageDocument& doc, const QString& pdfProposal)
 {
     if (Sink()) {
         Sink()(doc);
         return;
     }
-    platform::print::printDocument(owner, doc, ChosenPrinter());
+    platform::print::printDocument(owner, doc, ChosenPrinter(), pdfProposal);
 }
 
 void PreviewPages(QWidget* owner, const platform::print::PageDocument& doc)

@@ -27,8 +27,9 @@ TPrinterFont PrinterFontOfSettings(TPrinterFont fallback = {});
 // The printer chosen in the settings; empty (the system's default) when there are no settings.
 QString ChosenPrinter();
 
-// Prints the pages on the chosen printer, or offers a PDF when there is none.
-void PrintPages(QWidget* owner, const platform::print::PageDocument& doc);
+// Prints the pages on the chosen printer, or offers a PDF when there is none, proposing pdfProposal (a path
+// without ".pdf") as its name.
+void PrintPages(QWidget* owner, const platform::print::PageDocument& doc, const QString& pdfProposal = {});
 // Shows the pages in the print preview, whose Print button prints on the chosen printer.
 void PreviewPages(QWidget* owner, const platform::print::PageDocument& doc);
 
