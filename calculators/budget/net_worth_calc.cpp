@@ -35,6 +35,7 @@
 #include "shell/document_commands.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -567,9 +568,8 @@ void TcalcNetWorth::btnPrintClick()
     TNetWorthPrintSettings settings = NetWorthPrintSettingsOf(AppInfo.get());
     settings.Metrics = &metrics;
     lastStatement_ = buffer_->Statement(settings);
-    const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString();
     // The statement goes out whether or not the account details were confirmed; only their block depends on it.
-    platform::print::chooseAndDeliver(this, lastStatement_, printer, q(buffer_->Title));
+    platform::print::chooseAndDeliver(this, lastStatement_, ChosenPrinter(), q(buffer_->Title));
 }
 
 void TcalcNetWorth::btnCopyClick()
