@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "documents/calculator_kind.h"
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
 #include "platform/codec.h"
@@ -167,6 +168,11 @@ TTlyraFileReadWrite::TTlyraFileReadWrite(const platform::text::FormatSettings& f
 }
 
 TTlyraFileReadWrite::~TTlyraFileReadWrite() = default;
+
+int TTlyraFileReadWrite::CalculatorKindFromExtension(const std::string& fileName)
+{
+    return ::CalculatorKindFromExtension(fileName);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // IRR and NPV

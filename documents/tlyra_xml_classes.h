@@ -14,7 +14,6 @@
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
-#include "documents/calculator_kind.h"
 #include "documents/document_read_write.h"
 #include "documents/matrix_option_bond_records.h"
 #include "documents/record_files.h"
@@ -116,7 +115,7 @@ private:
     // ---- Documents of the matrix, option pricing, bond and adviser calculators ----
 public:
     // Which calculator opens `fileName`, by its extension (see CalculatorKindFromExtension).
-    static int CalculatorKindFromExtension(const std::string& fileName) { return ::CalculatorKindFromExtension(fileName); }
+    static int CalculatorKindFromExtension(const std::string& fileName);
 
     // The saves write the header's tag and versions (1.0 for these kinds) and raise EDocumentError.
     // The loads accept exactly their own root, calculator name and version 1.0 and change the record
