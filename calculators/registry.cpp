@@ -1,4 +1,6 @@
-// One line per built calculator window; a new calculator adds its header and its row here.
+// How each calculator window is made, joined by class name to its row in documents/calculator_rows.cpp. That
+// row is all there is of a calculator's registration: the main window's menus and bar, the document kinds and
+// their extensions are made from it. A new calculator adds its row there and its header and one line here.
 #include "calculators/registry.h"
 
 #include <utility>

@@ -1,29 +1,31 @@
 #include "documents/calculator_kind.h"
 
-#include <array>
+#include <string>
 #include <string_view>
+
+#include "documents/calculator_rows.h"
 
 namespace {
 
-struct KindExtension {
+// The one kind that no calculator opens (the main window refuses it) but that its extension still names.
+constexpr struct {
     int kind;
     const char* extension;
-};
+} kKindWithoutCalculator{ckSimpleAmortization, "bam"};
 
-// In the order tried; the first equal extension wins. The cash-flow ledger keeps two extensions of its
-// own; the prompt files of the budget and net worth calculators select nothing.
-constexpr std::array<KindExtension, 29> kExtensions{{
-    {ckDecliningBalance, "DEC"}, {ckMACRS, "MAC"},         {ckStraightLine, "SLD"},
-    {ckSumOfYears, "SUM"},       {ckIRR, "IRR"},           {ckNetPV, "NPV"},
-    {ckBudget, "BDG"},           {ckNetWorth, "NWT"},      {ckPurchasePower, "PWR"},
-    {ckAmericanOptions, "AOP"},  {ckEuropeanOptions, "EOP"}, {ckFVMatrix, "FVM"},
-    {ckLoanMatrix, "LMX"},       {ckAnnuityMatrix, "AMX"}, {ckAmortization, "AMO"},
-    {ckAnnuity, "ATY"},          {ckFVSeries, "FV"},       {ckPVSeries, "PVS"},
-    {ckRentalIncome, "RNT"},     {ckCashFlowLedger, "QJ1"}, {ckCashFlowLedger, "TV5"},
-    {ckBreakEven, "BRK"},        {ckGoalPlanning, "GLP"},  {ckDebtAdviser, "DR"},
-    {ckLoanComparison, "LCA"},   {ckLeaseVsBuy, "LB"},     {ckRefinance, "REF"},
-    {ckSimpleAmortization, "BAM"}, {ckBondWithCoupons, "BWC"},
-}};
+bool sameExtension(std::string_view ext, const char* extension)
+{
+    if (!extension || ext.size() != std::char_traits<char>::length(extension))
+        return false;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        char c = ext[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
 
 // The text after the last dot, empty when a folder separator or drive colon follows that dot (a dot
 // in a folder's name is no extension). Both separators count, as names come from either system.
@@ -42,12 +44,12 @@ std::string_view extensionOf(std::string_view name)
 
 int CalculatorKindFromExtension(const std::string& fileName)
 {
-    std::string ext(extensionOf(fileName));
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    for (const auto& k : kExtensions)
-        if (ext == k.extension)
-            return k.kind;
-    return ckNone;
+    const std::string_view ext = extensionOf(fileName);
+    if (ext.empty())
+        return ckNone;
+    // The prompt files of the budget and net worth calculators are no row's extension: they select nothing.
+    for (const TCalculatorRow& row : CalculatorRows())
+        if (row.documentKind != ckNone && (sameExtension(ext, row.extension) || sameExtension(ext, row.otherExtension)))
+            return row.documentKind;
+    return sameExtension(ext, kKindWithoutCalculator.extension) ? kKindWithoutCalculator.kind : ckNone;
 }

@@ -1,5 +1,5 @@
 // Which calculator opens a file named on the command line or dropped on the main window: decided by
-// the file name's extension alone, against the main extensions of the calculators' file-info entries.
+// the file name's extension alone, against the extensions of the calculator rows (calculator_rows.h).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <pugixml.hpp>
@@ -51,6 +52,9 @@ bool versionAttribute(const pugi::xml_node& root, const char* name, long long& v
 // "Calculator" name and versions; otherwise an empty node and an empty document.
 pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, const char* rootTag,
                         const KindInfo& kind);
+
+// A kind that keeps the document it read: the parsed file when its root is `rootTag`, else null.
+std::unique_ptr<pugi::xml_document> openOwnDocument(const std::string& fileName, const char* rootTag);
 
 // The preparer's details of the account record, in its order and widths; a reader keeps a field whose
 // element is empty.

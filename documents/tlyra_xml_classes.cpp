@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "documents/calculator_kind.h"
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
 #include "platform/codec.h"
@@ -149,105 +150,28 @@ pugi::xml_node openKind(pugi::xml_document& doc, const std::string& fileName, co
     return root;
 }
 
+std::unique_ptr<pugi::xml_document> openOwnDocument(const std::string& fileName, const char* rootTag)
+{
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (!parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
+        return nullptr;
+    return doc;
+}
+
 }  // namespace docframe
 
 TTlyraFileReadWrite::TTlyraFileReadWrite() : TTlyraFileReadWrite(platform::text::current()) {}
 
 TTlyraFileReadWrite::TTlyraFileReadWrite(const platform::text::FormatSettings& format)
-    : format_(format), account_(&AccountInfo()), importDefinition_(FindImportDefinitionFile())
+    : TDocumentReadWrite(format), importDefinition_(FindImportDefinitionFile())
 {
 }
 
 TTlyraFileReadWrite::~TTlyraFileReadWrite() = default;
 
-std::string TTlyraFileReadWrite::DocumentText() const
+int TTlyraFileReadWrite::CalculatorKindFromExtension(const std::string& fileName)
 {
-    if (!doc_.document_element())
-        return {};
-    return docframe::serialize(doc_);
-}
-
-void TTlyraFileReadWrite::resetDocument() { doc_.reset(); }
-
-pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const std::string& calculator, int major, int minor)
-{
-    // Each save writes the whole content anew, whatever an earlier load or save left.
-    doc_.reset();
-    auto root = doc_.append_child(rootTag);
-    root.append_attribute("Calculator").set_value(calculator.c_str());
-    root.append_attribute("MajorVersion").set_value(std::to_string(major).c_str());
-    root.append_attribute("MinorVersion").set_value(std::to_string(minor).c_str());
-    return root;
-}
-
-pugi::xml_node TTlyraFileReadWrite::beginSave(const char* rootTag, const docframe::KindInfo& kind)
-{
-    return beginSave(rootTag, kind.calculator, kind.major, kind.minor);
-}
-
-void TTlyraFileReadWrite::finishSave(const std::string& fileName)
-{
-    try {
-        platform::files::replaceFile(fileName, docframe::serialize(doc_));
-    } catch (const platform::files::EFileError& e) {
-        throw EDocumentError(1, e.what());
-    }
-}
-
-bool TTlyraFileReadWrite::loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
-                                      const std::function<void(pugi::xml_node)>& read)
-{
-    try {
-        if (auto root = docframe::openKind(doc_, fileName, rootTag, kind)) {
-            read(root);
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
-}
-
-namespace {
-
-// A bound kind's document: its own document, accepted on its root tag alone.
-std::unique_ptr<pugi::xml_document> loadBound(const std::string& fileName, const char* rootTag)
-{
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!docframe::parse(fileName, *doc) || std::string(doc->document_element().name()) != rootTag)
-        return nullptr;
-    return doc;
-}
-
-}  // namespace
-
-bool TTlyraFileReadWrite::loadOwnDocument(const std::string& fileName, const char* rootTag,
-                                          std::unique_ptr<pugi::xml_document>& slot,
-                                          const std::function<void(pugi::xml_node)>& read)
-{
-    try {
-        if (auto doc = loadBound(fileName, rootTag)) {
-            read(doc->document_element());
-            slot = std::move(doc);
-            return true;
-        }
-    } catch (...) {
-    }
-    resetDocument();
-    return false;
-}
-
-void TTlyraFileReadWrite::writePreparedFor(pugi::xml_node root, const TAccountInfo& account)
-{
-    docfields::Writer w(root.append_child("PreparedFor"));
-    docframe::preparedForFields(w, account);
-}
-
-TAccountInfo TTlyraFileReadWrite::readPreparedFor(pugi::xml_node root, TAccountInfo account) const
-{
-    docfields::Reader r(root.child("PreparedFor"), format_);
-    docframe::preparedForFields(r, account);
-    return account;
+    return ::CalculatorKindFromExtension(fileName);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -326,17 +250,17 @@ void readVersions(pugi::xml_node root, std::uint8_t& major, std::uint8_t& minor)
 
 void TTlyraFileReadWrite::SaveIRR(const std::string& fileName, const TIRRFileRec& rec, const TCashFlowList& flows)
 {
-    auto root = beginSave("IRR", docframe::kIRR);
+    auto root = BeginSave("IRR", docframe::kIRR);
     docfields::Writer w(root);
     irrFields(w, rec);
     writeCashFlows(root, flows);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec, TCashFlowList& flows)
 {
     try {
-        auto doc = loadBound(fileName, "IRR");
+        auto doc = docframe::openOwnDocument(fileName, "IRR");
         if (!doc)
             return false;
         auto root = doc->document_element();
@@ -364,11 +288,11 @@ bool TTlyraFileReadWrite::LoadIRR(const std::string& fileName, TIRRFileRec& rec,
 void TTlyraFileReadWrite::SaveNetPV(const std::string& fileName, const TNetPVFileRec& rec,
                                     const TCashFlowList& flows)
 {
-    auto root = beginSave("NetPV", docframe::kNPV);
+    auto root = BeginSave("NetPV", docframe::kNPV);
     docfields::Writer w(root);
     npvFields(w, rec);
     writeCashFlows(root, flows);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 namespace {
@@ -390,7 +314,7 @@ struct NetPVReader : docfields::Reader {
 
 bool TTlyraFileReadWrite::LoadNetPV(const std::string& fileName, TNetPVFileRec& rec, TCashFlowList& flows)
 {
-    return loadOwnDocument(fileName, "NetPV", npvDoc_, [&](pugi::xml_node root) {
+    return LoadOwnDocument(fileName, "NetPV", npvDoc_, [&](pugi::xml_node root) {
         TNetPVFileRec read = rec;
         NetPVReader r(root, format_);
         npvFields(r, read);

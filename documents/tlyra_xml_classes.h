@@ -14,7 +14,7 @@
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
-#include "documents/calculator_kind.h"
+#include "documents/document_read_write.h"
 #include "documents/matrix_option_bond_records.h"
 #include "documents/record_files.h"
 #include "documents/schedule_records.h"
@@ -25,28 +25,13 @@ namespace docframe {
 struct KindInfo;
 }
 
-// Raised when a document cannot be written; the message names the file.
-class EDocumentError : public ECodedException {
-public:
-    using ECodedException::ECodedException;
-};
-
-class TTlyraFileReadWrite {
+class TTlyraFileReadWrite : public TDocumentReadWrite {
 public:
     // Dates and numbers are written in the fixed form; `format` (the user's settings, by default the
     // session's) is what reading falls back to and what the text import reads.
     TTlyraFileReadWrite();
     explicit TTlyraFileReadWrite(const platform::text::FormatSettings& format);
     ~TTlyraFileReadWrite();
-    TTlyraFileReadWrite(const TTlyraFileReadWrite&) = delete;
-    TTlyraFileReadWrite& operator=(const TTlyraFileReadWrite&) = delete;
-
-    void SetFormat(const platform::text::FormatSettings& format) { format_ = format; }
-    const platform::text::FormatSettings& Format() const { return format_; }
-    // The account record the PreparedFor block is written from and read into: the program's one
-    // record, AccountInfo(), unless set.
-    void SetAccountInfo(TAccountInfo& account) { account_ = &account; }
-    TAccountInfo& Account() const { return *account_; }
 
     // Every save writes the whole file (through a temporary file renamed over it) and raises
     // EDocumentError when it cannot. Every load returns true when the whole document was read and
@@ -119,38 +104,9 @@ public:
     void SetImportDefinitionFile(const std::filesystem::path& path) { importDefinition_ = path; }
     const std::string& LastError() const { return lastError_; }
 
-    // The object's own document as text (what the next save starts from); empty after a refused load.
-    std::string DocumentText() const;
-
 private:
-    pugi::xml_node beginSave(const char* rootTag, const std::string& calculator, int major, int minor);
-    // The root with the name and versions of the kind's own entry, or of the header its buffer copied.
-    pugi::xml_node beginSave(const char* rootTag, const docframe::KindInfo& kind);
-    template <class Header>
-    pugi::xml_node beginSaveAs(const char* rootTag, const Header& header)
-    {
-        return beginSave(rootTag, header.Tag, header.MajorVersion, header.MinorVersion);
-    }
-    void finishSave(const std::string& fileName);
-    // The frame of a load: the root must be `rootTag` with the kind's "Calculator" name and versions;
-    // then `read` on the root (which commits the caller's data as its last step). Any failure empties
-    // the document and gives false.
-    bool loadChecked(const std::string& fileName, const char* rootTag, const docframe::KindInfo& kind,
-                     const std::function<void(pugi::xml_node)>& read);
-    // The same for the kinds that keep a document of their own, stored in `slot` once read: only the
-    // root tag is checked.
-    bool loadOwnDocument(const std::string& fileName, const char* rootTag,
-                         std::unique_ptr<pugi::xml_document>& slot, const std::function<void(pugi::xml_node)>& read);
-    void resetDocument();
     // The program's own CSV export of cash flows read back: 1 read, 0 not such a file, -1 failed.
     int ImportOwnExport(const std::string& fileName, TCashFlowList& flows);
-    // Appends the PreparedFor block of `account`; reads the document's block over a copy of `account`.
-    static void writePreparedFor(pugi::xml_node root, const TAccountInfo& account);
-    TAccountInfo readPreparedFor(pugi::xml_node root, TAccountInfo account) const;
-
-    platform::text::FormatSettings format_;
-    TAccountInfo* account_;
-    pugi::xml_document doc_;
     // The documents of the last loads of the four kinds that read a document of their own.
     std::unique_ptr<pugi::xml_document> irrDoc_, budgetDoc_, npvDoc_, breakEvenDoc_;
     std::filesystem::path importDefinition_;
@@ -159,7 +115,7 @@ private:
     // ---- Documents of the matrix, option pricing, bond and adviser calculators ----
 public:
     // Which calculator opens `fileName`, by its extension (see CalculatorKindFromExtension).
-    static int CalculatorKindFromExtension(const std::string& fileName) { return ::CalculatorKindFromExtension(fileName); }
+    static int CalculatorKindFromExtension(const std::string& fileName);
 
     // The saves write the header's tag and versions (1.0 for these kinds) and raise EDocumentError.
     // The loads accept exactly their own root, calculator name and version 1.0 and change the record

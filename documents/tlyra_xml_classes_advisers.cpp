@@ -144,42 +144,42 @@ void rentalFields(IO& io, R& r)
 
 void TTlyraFileReadWrite::SaveLeaseVsBuy(const std::string& fileName, const TLeaseBuyFileRec& rec)
 {
-    docfields::Writer w(beginSave("LeaseVsBuy", docframe::kLeaseBuy));
+    docfields::Writer w(BeginSave("LeaseVsBuy", docframe::kLeaseBuy));
     leaseBuyFields(w, rec);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadLeaseVsBuy(const std::string& fileName, TLeaseBuyFileRec& rec)
 {
-    return loadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "LeaseVsBuy", docframe::kLeaseBuy, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, rec, leaseBuyFields);
     });
 }
 
 void TTlyraFileReadWrite::SaveLoanComparison(const std::string& fileName, const TadvPointsTransferClass& xfer)
 {
-    docfields::Writer w(beginSave("LoanComparison", docframe::kLoanComparison));
+    docfields::Writer w(BeginSave("LoanComparison", docframe::kLoanComparison));
     loanComparisonFields(w, xfer);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadLoanComparison(const std::string& fileName, TadvPointsTransferClass& xfer)
 {
-    return loadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "LoanComparison", docframe::kLoanComparison, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, xfer, loanComparisonFields);
     });
 }
 
 void TTlyraFileReadWrite::SaveRefinance(const std::string& fileName, const TAdvRefinTransferClass& xfer)
 {
-    docfields::Writer w(beginSave("Refinance", docframe::kRefinance));
+    docfields::Writer w(BeginSave("Refinance", docframe::kRefinance));
     refinanceFields(w, xfer);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadRefinance(const std::string& fileName, TAdvRefinTransferClass& xfer)
 {
-    return loadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "Refinance", docframe::kRefinance, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, xfer, refinanceFields);
     });
 }
@@ -218,20 +218,20 @@ void TTlyraFileReadWrite::SaveBreakEven(const std::string& fileName, const TadvB
                                         const TBreakEvenCostList& variableCosts, const TBreakEvenCostList& fixedCosts,
                                         const TBreakEvenCostList& unitCosts)
 {
-    auto root = beginSave("BreakEvenPoint", docframe::kBreakEven);
+    auto root = BeginSave("BreakEvenPoint", docframe::kBreakEven);
     docfields::Writer w(root);
     breakEvenFields(w, xfer);
     writeCosts(root, "FixedCosts", "FixedCost", fixedCosts);
     writeCosts(root, "VariableCosts", "VariableCost", variableCosts);
     writeCosts(root, "UnitCosts", "UnitCost", unitCosts);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnTransferClass& xfer,
                                         TBreakEvenCostList& variableCosts, TBreakEvenCostList& fixedCosts,
                                         TBreakEvenCostList& unitCosts)
 {
-    return loadOwnDocument(fileName, "BreakEvenPoint", breakEvenDoc_, [&](pugi::xml_node root) {
+    return LoadOwnDocument(fileName, "BreakEvenPoint", breakEvenDoc_, [&](pugi::xml_node root) {
         TadvBrkEvnTransferClass read = xfer;
         docfields::Reader r(root, format_);
         breakEvenFields(r, read);
@@ -248,20 +248,20 @@ bool TTlyraFileReadWrite::LoadBreakEven(const std::string& fileName, TadvBrkEvnT
 
 void TTlyraFileReadWrite::SaveRentalIncome(const std::string& fileName, const TcalcRentalAnalysisTransferClass& xfer)
 {
-    auto root = beginSave("RentalIncome", docframe::kRental);
+    auto root = BeginSave("RentalIncome", docframe::kRental);
     docfields::Writer w(root);
     rentalFields(w, xfer);
-    writePreparedFor(root, *account_);
-    finishSave(fileName);
+    WritePreparedFor(root, *account_);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadRentalIncome(const std::string& fileName, TcalcRentalAnalysisTransferClass& xfer)
 {
-    return loadChecked(fileName, "RentalIncome", docframe::kRental, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "RentalIncome", docframe::kRental, [&](pugi::xml_node root) {
         TcalcRentalAnalysisTransferClass read = xfer;
         docfields::Reader r(root, format_);
         rentalFields(r, read);
-        TAccountInfo account = readPreparedFor(root, *account_);
+        TAccountInfo account = ReadPreparedFor(root, *account_);
         xfer = std::move(read);
         *account_ = std::move(account);
     });

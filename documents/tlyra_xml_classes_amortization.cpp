@@ -151,15 +151,15 @@ void TTlyraFileReadWrite::SaveAmortization(const std::string& fileName, const TA
                                            const TTransactionsList& rows, const TcalcAmortTransferRec& inputs,
                                            long double apr, const TfrmAprInfoTransferClass& aprInformation)
 {
-    auto root = beginSave("Amortization", ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
+    auto root = BeginSave("Amortization", ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
                           header.MinorVersion);
     docframe::ScheduleWriter w(root);
     amortizationFields(w, inputs, loan, apr);
     docframe::writeScheduleRows<TTransactionClass>(root, rows, kAmortizationRow);
-    writePreparedFor(root, account);
+    WritePreparedFor(root, account);
     docframe::ScheduleWriter aw(root.append_child("APRProperties"));
     aprInformationFields(aw, aprInformation);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransactionsList& rows,
@@ -167,13 +167,13 @@ bool TTlyraFileReadWrite::LoadAmortization(const std::string& fileName, TTransac
                                            TAccountInfo& account, long double& apr,
                                            TfrmAprInfoTransferClass& aprInformation)
 {
-    return loadChecked(fileName, "Amortization", docframe::kAmortization, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "Amortization", docframe::kAmortization, [&](pugi::xml_node root) {
         TcalcAmortTransferRec readInputs = inputs;
         TLoanRec readLoan = loan;
         long double readApr = apr;
         docframe::ScheduleReader r(root, format_);
         amortizationFields(r, readInputs, readLoan, readApr);
-        auto readAccount = readPreparedFor(root, account);
+        auto readAccount = ReadPreparedFor(root, account);
         TfrmAprInfoTransferClass readAprInformation = aprInformation;
         docframe::ScheduleReader ar(root.child("APRProperties"), format_);
         aprInformationFields(ar, readAprInformation);

@@ -69,19 +69,19 @@ void TTlyraFileReadWrite::SaveBondWithCoupon(const std::string& fileName, const 
                                              const TcalcFixedIncomeTransferRec& rec, const TBondTaxRates& taxRates,
                                              bool couponIntPerBond)
 {
-    docfields::Writer w(beginSaveAs("BondWithCoupon", header));
+    docfields::Writer w(BeginSaveAs("BondWithCoupon", header));
     bondFields(w, rec);
     w.num("PriceValue", rec.PriceValue);
     taxFields(w, taxRates);
     w.num("CouponIntPerBond", couponIntPerBond);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadBondWithCoupon(const std::string& fileName, TDocumentFileHeader&,
                                              TcalcFixedIncomeTransferRec& rec, TBondTaxRates& taxRates,
                                              bool& couponIntPerBond)
 {
-    return loadChecked(fileName, "BondWithCoupon", docframe::kBondWithCoupons, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "BondWithCoupon", docframe::kBondWithCoupons, [&](pugi::xml_node root) {
         TcalcFixedIncomeTransferRec read = rec;
         TBondTaxRates readTax = taxRates;
         bool readChoice = couponIntPerBond;

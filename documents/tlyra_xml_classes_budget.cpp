@@ -91,19 +91,19 @@ void readMonths(pugi::xml_node root, const char* table, const platform::text::Fo
 void TTlyraFileReadWrite::SaveBudget(const std::string& fileName, const TBudgetFileHeader& header,
                                      const TBudgetMonths& projected, const TBudgetMonths& actual)
 {
-    auto root = beginSaveAs("Budget", header);
+    auto root = BeginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
-    writePreparedFor(root, *account_);
+    WritePreparedFor(root, *account_);
     writeMonths(root, "ProMonthlyBudgets", projected);
     writeMonths(root, "ActMonthlyBudgets", actual);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadBudget(const std::string& fileName, TBudgetFileHeader& header,
                                      TBudgetMonths& projected, TBudgetMonths& actual)
 {
-    return loadOwnDocument(fileName, "Budget", budgetDoc_, [&](pugi::xml_node root) {
+    return LoadOwnDocument(fileName, "Budget", budgetDoc_, [&](pugi::xml_node root) {
         TBudgetFileHeader readHeader = header;
         docfields::Reader r(root, format_);
         promptFields(r, readHeader);
@@ -118,15 +118,15 @@ bool TTlyraFileReadWrite::LoadBudget(const std::string& fileName, TBudgetFileHea
 
 void TTlyraFileReadWrite::SaveBudgetPrompts(const std::string& fileName, const TBudgetFileHeader& header)
 {
-    auto root = beginSaveAs("Budget", header);
+    auto root = BeginSaveAs("Budget", header);
     docfields::Writer w(root);
     promptFields(w, header);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadBudgetPrompts(const std::string& fileName, TBudgetFileHeader& header)
 {
-    return loadChecked(fileName, "Budget", docframe::kBudget, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "Budget", docframe::kBudget, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, header, [](auto& io, auto& h) { promptFields(io, h); });
     });
 }
@@ -221,17 +221,17 @@ void netWorthFields(IO& io, X& x)
 void TTlyraFileReadWrite::SaveNetWorth(const std::string& fileName, const TcalcNetWorthPromptsTransferClass& prompts,
                                        const TcalcNetWorTransferClass& xfer)
 {
-    auto root = beginSave("NetWorth", docframe::kNetWorth);
+    auto root = BeginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
     netWorthFields(w, xfer);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                        TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         TcalcNetWorthPromptsTransferClass readPrompts = prompts;
         TcalcNetWorTransferClass readXfer = xfer;
         docfields::Reader r(root, format_);
@@ -245,16 +245,16 @@ bool TTlyraFileReadWrite::LoadNetWorth(const std::string& fileName, TcalcNetWort
 void TTlyraFileReadWrite::SaveNetWorthPrompts(const std::string& fileName,
                                               const TcalcNetWorthPromptsTransferClass& prompts)
 {
-    auto root = beginSave("NetWorth", docframe::kNetWorth);
+    auto root = BeginSave("NetWorth", docframe::kNetWorth);
     docfields::Writer w(root);
     netWorthPromptFields(w, prompts);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadNetWorthPrompts(const std::string& fileName, TcalcNetWorthPromptsTransferClass& prompts,
                                               TcalcNetWorTransferClass& xfer)
 {
-    return loadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "NetWorth", docframe::kNetWorth, [&](pugi::xml_node root) {
         for (int k = 0; k < kNetWorthLineCount; ++k) {
             std::string text = root.child(kNetWorthLines[k].prompt).text().get();
             prompts.Prompts[k] = ShortString(text, 40);

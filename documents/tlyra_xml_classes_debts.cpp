@@ -91,11 +91,11 @@ struct DebtReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const TcalcDebtAdviserTransferClass& xfer,
                                           const TDebtAdviserDebts& debts, const TDebtAdviserXMLHeader& header)
 {
-    auto root = beginSave("DebtAdviser", docframe::kDebtAdviser);
+    auto root = BeginSave("DebtAdviser", docframe::kDebtAdviser);
     DebtWriter w(root);
     headerFields(w, header);
     transferFields(w, xfer);
-    writePreparedFor(root, *account_);
+    WritePreparedFor(root, *account_);
     if (!debts.empty()) {
         auto list = root.append_child("Debts");
         for (const auto& d : debts) {
@@ -103,19 +103,19 @@ void TTlyraFileReadWrite::SaveDebtAdviser(const std::string& fileName, const Tca
             debtFields(dw, d);
         }
     }
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadDebtAdviser(const std::string& fileName, TcalcDebtAdviserTransferClass& xfer,
                                           TDebtAdviserDebts& debts, TDebtAdviserXMLHeader& header)
 {
-    return loadChecked(fileName, "DebtAdviser", docframe::kDebtAdviser, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "DebtAdviser", docframe::kDebtAdviser, [&](pugi::xml_node root) {
         TDebtAdviserXMLHeader readHeader = header;
         TcalcDebtAdviserTransferClass read = xfer;
         DebtReader r(root, format_);
         headerFields(r, readHeader);
         transferFields(r, read);
-        TAccountInfo account = readPreparedFor(root, *account_);
+        TAccountInfo account = ReadPreparedFor(root, *account_);
         // Every element under "Debts" is a debt, whatever its name.
         TDebtAdviserDebts readDebts;
         for (auto child : root.child("Debts").children()) {

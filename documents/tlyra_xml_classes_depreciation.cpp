@@ -103,56 +103,56 @@ std::function<void(pugi::xml_node)> depreciationReader(const platform::text::For
 
 void TTlyraFileReadWrite::SaveMACRS(const std::string& fileName, const TMACRSFileRec& rec, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("MACRS", rec.Header), rec, rows,
+    writeDepreciation(BeginSaveAs("MACRS", rec.Header), rec, rows,
                       [](auto& io, auto& r) { macrsFields(io, r, 40); });
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadMACRS(const std::string& fileName, TcalcMACRSTransferClass& xfer, TDepreciationList& rows)
 {
-    return loadChecked(fileName, "MACRS", docframe::kMACRS,
+    return LoadChecked(fileName, "MACRS", docframe::kMACRS,
                        depreciationReader(format_, xfer, rows, [](auto& io, auto& r) { macrsFields(io, r, 50); }));
 }
 
 void TTlyraFileReadWrite::SaveDeclineBalance(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcDecBalTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("DeclineBalance", header), xfer, rows, decBalFields);
-    finishSave(fileName);
+    writeDepreciation(BeginSaveAs("DeclineBalance", header), xfer, rows, decBalFields);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadDeclineBalance(const std::string& fileName, TcalcDecBalTransferClass& xfer,
                                              TDepreciationList& rows)
 {
-    return loadChecked(fileName, "DeclineBalance", docframe::kDecBal,
+    return LoadChecked(fileName, "DeclineBalance", docframe::kDecBal,
                        depreciationReader(format_, xfer, rows, decBalFields));
 }
 
 void TTlyraFileReadWrite::SaveSumOfYears(const std::string& fileName, const TDocumentFileHeader& header,
                                          const TcalcSumofYearsTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("SumOfYears", header), xfer, rows, lineFields);
-    finishSave(fileName);
+    writeDepreciation(BeginSaveAs("SumOfYears", header), xfer, rows, lineFields);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadSumOfYears(const std::string& fileName, TcalcSumofYearsTransferClass& xfer,
                                          TDepreciationList& rows)
 {
-    return loadChecked(fileName, "SumOfYears", docframe::kSumOfYears,
+    return LoadChecked(fileName, "SumOfYears", docframe::kSumOfYears,
                        depreciationReader(format_, xfer, rows, lineFields));
 }
 
 void TTlyraFileReadWrite::SaveStraightLine(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TcalcSlDepTransferClass& xfer, const TDepreciationList& rows)
 {
-    writeDepreciation(beginSaveAs("StraintLine", header), xfer, rows, lineFields);
-    finishSave(fileName);
+    writeDepreciation(BeginSaveAs("StraintLine", header), xfer, rows, lineFields);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadStraightLine(const std::string& fileName, TcalcSlDepTransferClass& xfer,
                                            TDepreciationList& rows)
 {
-    return loadChecked(fileName, "StraintLine", docframe::kStraightLine,
+    return LoadChecked(fileName, "StraintLine", docframe::kStraightLine,
                        depreciationReader(format_, xfer, rows, lineFields));
 }
 
@@ -176,7 +176,7 @@ void purchasePowerFields(IO& io, R& r)
 void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const TcalcPurPwrTransferClass& xfer,
                                             const TPurchasePowerList& rates)
 {
-    auto root = beginSave("PurchasePwr", docframe::kPurchasePower);
+    auto root = BeginSave("PurchasePwr", docframe::kPurchasePower);
     docfields::Writer w(root);
     purchasePowerFields(w, xfer);
     if (!rates.empty()) {
@@ -187,13 +187,13 @@ void TTlyraFileReadWrite::SavePurchasePower(const std::string& fileName, const T
             item.num("Rate", rate.Rate);
         }
     }
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadPurchasePower(const std::string& fileName, TcalcPurPwrTransferClass& xfer,
                                             TPurchasePowerList& rates)
 {
-    return loadChecked(fileName, "PurchasePwr", docframe::kPurchasePower, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "PurchasePwr", docframe::kPurchasePower, [&](pugi::xml_node root) {
         TcalcPurPwrTransferClass read = xfer;
         docfields::Reader r(root, format_);
         purchasePowerFields(r, read);

@@ -80,10 +80,10 @@ struct GoalReader : docframe::AdviserReader {
 void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TDocumentFileHeader& header,
                                            const TGoalPlanRows& rows, const TAdvGoalPlanningTransferClass& rec)
 {
-    auto root = beginSaveAs("GoalPlanning", header);
+    auto root = BeginSaveAs("GoalPlanning", header);
     GoalWriter w(root);
     goalFields(w, rec);
-    writePreparedFor(root, *account_);
+    WritePreparedFor(root, *account_);
     if (!rows.empty()) {
         auto schedule = root.append_child("Schedule");
         for (const auto& row : rows) {
@@ -91,17 +91,17 @@ void TTlyraFileReadWrite::SaveGoalPlanning(const std::string& fileName, const TD
             rowFields(rw, row);
         }
     }
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadGoalPlanning(const std::string& fileName, TGoalPlanRows& rows,
                                            TAdvGoalPlanningTransferClass& rec)
 {
-    return loadChecked(fileName, "GoalPlanning", docframe::kGoalPlanning, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "GoalPlanning", docframe::kGoalPlanning, [&](pugi::xml_node root) {
         TAdvGoalPlanningTransferClass read = rec;
         GoalReader r(root, format_);
         goalFields(r, read);
-        TAccountInfo account = readPreparedFor(root, *account_);
+        TAccountInfo account = ReadPreparedFor(root, *account_);
         // Every child of the schedule is a row, whatever its name.
         TGoalPlanRows readRows;
         for (auto child : root.child("Schedule").children()) {

@@ -64,14 +64,14 @@ void TTlyraFileReadWrite::saveMatrixKind(const std::string& fileName, const TDoc
                                          const char* rootTag, const char* firstGroup,
                                          const TMatrixTransferValues& rec)
 {
-    saveMatrix(beginSaveAs(rootTag, header), firstGroup, rec);
-    finishSave(fileName);
+    saveMatrix(BeginSaveAs(rootTag, header), firstGroup, rec);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::loadMatrixKind(const std::string& fileName, const char* rootTag, const char* calculator,
                                          const char* firstGroup, TMatrixTransferValues& rec)
 {
-    return loadChecked(fileName, rootTag, {calculator, 1, 0},
+    return LoadChecked(fileName, rootTag, {calculator, 1, 0},
                        [&](pugi::xml_node root) { loadMatrix(root, firstGroup, format_, rec); });
 }
 

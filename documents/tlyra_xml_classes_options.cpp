@@ -52,14 +52,14 @@ void americanFields(IO& io, R& r, bool withPricingMethod)
 void TTlyraFileReadWrite::SaveEuropeanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSaveAs("EuropianOptionPricing", header));
+    docfields::Writer w(BeginSaveAs("EuropianOptionPricing", header));
     europeanFields(w, rec);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    return loadChecked(fileName, "EuropianOptionPricing", docframe::kEuropeanOptions, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "EuropianOptionPricing", docframe::kEuropeanOptions, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, rec, [](auto& io, auto& r) { europeanFields(io, r); });
     });
 }
@@ -67,14 +67,14 @@ bool TTlyraFileReadWrite::LoadEuropeanOption(const std::string& fileName, TcalcO
 void TTlyraFileReadWrite::SaveAmericanOption(const std::string& fileName, const TDocumentFileHeader& header,
                                              const TcalcOptionsTransferClass& rec)
 {
-    docfields::Writer w(beginSaveAs("AmericanOptionPricing", header));
+    docfields::Writer w(BeginSaveAs("AmericanOptionPricing", header));
     americanFields(w, rec, true);
-    finishSave(fileName);
+    FinishSave(fileName);
 }
 
 bool TTlyraFileReadWrite::LoadAmericanOption(const std::string& fileName, TcalcOptionsTransferClass& rec)
 {
-    return loadChecked(fileName, "AmericanOptionPricing", docframe::kAmericanOptions, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, "AmericanOptionPricing", docframe::kAmericanOptions, [&](pugi::xml_node root) {
         docfields::readInto(root, format_, rec, [](auto& io, auto& r) { americanFields(io, r, false); });
     });
 }

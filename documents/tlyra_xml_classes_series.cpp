@@ -158,24 +158,24 @@ void TTlyraFileReadWrite::saveSeries(const Member& m, const std::string& fileNam
                                      const TTransactionsList& rows, const Rec& rec)
 {
     using Row = typename Member::RowClass;
-    auto root = beginSave(m.rootTag, ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
+    auto root = BeginSave(m.rootTag, ShortString(header.Name, kHeaderNameWidth), header.MajorVersion,
                           header.MinorVersion);
     docframe::ScheduleWriter w(root);
     m.writeInputs(w, rec);
     docframe::writeScheduleRows<Row>(root, rows, m.row);
-    writePreparedFor(root, *account_);
-    finishSave(fileName);
+    WritePreparedFor(root, *account_);
+    FinishSave(fileName);
 }
 
 template <class Member, class Rec>
 bool TTlyraFileReadWrite::loadSeries(const Member& m, const std::string& fileName, TTransactionsList& rows, Rec& rec)
 {
     using Row = typename Member::RowClass;
-    return loadChecked(fileName, m.rootTag, m.kind, [&](pugi::xml_node root) {
+    return LoadChecked(fileName, m.rootTag, m.kind, [&](pugi::xml_node root) {
         Rec read = rec;
         docframe::ScheduleReader r(root, format_);
         m.readInputs(r, read);
-        auto account = readPreparedFor(root, *account_);
+        auto account = ReadPreparedFor(root, *account_);
         auto readRows = docframe::readScheduleRows<Row>(root, format_, m.row, [](TTransactionClass&) {});
         rec = std::move(read);
         *account_ = std::move(account);

@@ -1,5 +1,5 @@
-// Every calculator the main window can open: its bar group and item, caption, description, settings
-// section, the argument form of its opener, the document kind it opens, and how its window is made.
+// Every calculator the main window can open: its row (documents/calculator_rows.h) and how its window is
+// made, and the bar's groups.
 #pragma once
 
 #include <functional>
@@ -7,24 +7,15 @@
 
 #include <QString>
 
+#include "documents/calculator_rows.h"
+
 class QWidget;
 class TCalculatorWindow;
 
 using TCalculatorFactory = TCalculatorWindow* (*)(QWidget* owner);
 
-// The three argument forms of the openers: A without a document, B with one, C with the two extra hint
-// switches and a document.
-enum class TOpenerForm { A, B, C };
-
-struct TCalculatorEntry {
-    const char* className;
-    const char* settingsKey;
-    const char* boundsKey;  // the bounds section before its instance number
-    int group;              // bar group, -1 for none
-    const char* caption;
-    const char* description;  // texts joined as they are shown
-    TOpenerForm form;
-    int documentKind;  // 0 when no document kind opens it
+// A calculator's row with how its window is made.
+struct TCalculatorEntry : TCalculatorRow {
     TCalculatorFactory factory;  // nullptr while the calculator is not built or not yet registered
 };
 

@@ -4,6 +4,12 @@
 #   4 shell/      5 calculators/ and the windows of cashflow/   6 the program's entry point
 # cashflow/'s logic files are the ones its CMakeLists.txt gives to tallyra_logic. tests/, bench/ and
 # tools/ sit above everything and are not checked.
+#
+# Within calculators/, a folder does not include another calculator folder's headers: window helpers
+# (page printing, number edits, lists) live in shell/ or platform/widgets/ where every window finds them.
+# calculators/single_screen/ is the base the single-screen calculators of several folders are built on,
+# and calculators/registry.cpp joins every window to its row; both may be included from anywhere. An
+# include of a real shared model or dialog is listed below with its reason.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -11,6 +17,40 @@ cd "${1:-$(dirname "$0")/..}"
 entry_points="shell/main_true.cpp"
 cashflow_logic=$(awk '/target_sources\(tallyra_logic/ { on = 1; next } on && /\)/ { on = 0 } on { print $1 }' \
                      cashflow/CMakeLists.txt | sed 's/\.cpp$//' | tr '\n' ' ')
+
+# "file included-header reason": the includes across calculator folders that stay.
+shared_across_folders='
+calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_amount_form.h the "Amount Copy" dialog is the one of both families
+calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_rate_form.h the "Interest Rate Copy" dialog is the one of both families
+calculators/series/series_details_form.cpp calculators/amortization/copy_amount_form.h the "Amount Copy" dialog is the one of both families
+calculators/advisers_property/finance_buffers.h calculators/series/series_reports.h the rental report is a series report (its context and header)
+calculators/series/annuity_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+calculators/series/fv_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+calculators/series/pv_series_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+calculators/series/series_details_form.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+calculators/series/series_window.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+calculators/advisers_property/rental_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
+'
+
+grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"calculators/' -r --include='*.h' --include='*.cpp' calculators |
+awk -v listed="$shared_across_folders" '
+BEGIN { n = split(listed, l, "\n"); for (i = 1; i <= n; ++i) { split(l[i], w, " "); if (w[2] != "") allowed[w[1] " " w[2]] = 1 } }
+function folder(path,   parts) { split(path, parts, "/"); return parts[3] == "" ? "" : parts[2] }
+{
+    colon = index($0, ":"); file = substr($0, 1, colon - 1); line = substr($0, colon + 1)
+    if (!match(line, /"[^"]+"/)) next
+    inc = substr(line, RSTART + 1, RLENGTH - 2)
+    from = folder(file); to = folder(inc)
+    if (from == "" || to == "" || from == to || to == "single_screen" || (file " " inc) in allowed) next
+    printf "%s includes %s: a calculator folder may not take a helper from another\n", file, inc > "/dev/stderr"
+    failed = 1
+}
+END {
+    if (failed) {
+        print "Move the helper to shell/ or platform/widgets/, or list a shared model in tools/check_include_direction.sh with its reason." > "/dev/stderr"
+        exit 1
+    }
+}'
 
 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -r --include='*.h' --include='*.cpp' \
      platform core equations documents shell calculators cashflow |

@@ -26,7 +26,6 @@
 
 #include "calculators/advisers_personal/debt_entry_checks.h"
 #include "calculators/advisers_personal/debts_settings_form.h"
-#include "calculators/depreciation_business/depreciation_window.h"
 #include "core/cash_schedule.h"
 #include "core/masks_unit.h"
 #include "platform/coded_exception.h"
@@ -44,6 +43,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/accnt_form.h"
 #include "shell/document_commands.h"
+#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 #include "shell/report_classes.h"
 #include "shell/window_utils_widgets.h"
@@ -67,7 +67,7 @@ QString Framed(const QString& text) { return ' ' + text + ' '; }
 
 TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, bool percent)
 {
-    TcoNumEdit* e = DepNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
+    TcoNumEdit* e = DocumentNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
     if (!Masks().IsUnitedStates()) {
         const TMasks& m = Masks();
         CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "calculators/advisers_property/adviser_common.h"
-#include "calculators/investment/print_text_page.h"
 #include "core/common_types_texts.h"
 #include "equations/advisor_equations.h"
 #include "platform/coded_exception.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;

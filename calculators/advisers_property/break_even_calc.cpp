@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "calculators/advisers_property/adviser_common.h"
-#include "calculators/investment/print_text_page.h"
 #include "core/common_types_texts.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -30,6 +29,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
 using platform::ui::q;

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "calculators/investment/investment_texts.h"
 #include "core/common_types.h"
+#include "core/copy_texts.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/finite.h"
@@ -25,7 +25,7 @@ namespace {
 
 namespace text = platform::text;
 using Rec = TadvLeaseBuyTransferRec;
-using investment_texts::WithoutAmpersand;
+using copy_texts::WithoutAmpersand;
 
 // How an input is stored, copied and reported.
 enum class Kind {
@@ -556,7 +556,7 @@ std::vector<TCashFlowRpt> TbufLeaseBuy::CashFlowPages() const
 std::string TbufLeaseBuy::CashFlowText(TDateTime today) const
 {
     const std::string caption = Title + " " + _("Cash flows");
-    const std::string date = investment_texts::DisplayDate(today, text::current(), false);
+    const std::string date = copy_texts::DisplayDate(today, text::current(), false);
     std::string out;
     int number = 0;
     for (const TCashFlowRpt& page : CashFlowPages()) {

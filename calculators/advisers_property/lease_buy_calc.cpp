@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "calculators/advisers_property/ls_buy_charts_form.h"
-#include "calculators/depreciation_business/depreciation_window.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
@@ -32,6 +31,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
+#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 
 using platform::ui::q;
@@ -272,7 +272,7 @@ QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
                 const auto kind = LeaseBuyValueKind(input);
                 const bool money = kind == TLeaseBuyValueKind::Money;
                 const bool percent = kind == TLeaseBuyValueKind::Percent || kind == TLeaseBuyValueKind::Whole;
-                TcoNumEdit* e = DepNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
+                TcoNumEdit* e = DocumentNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
                 // Outside the United States the country's masks hold; the business share keeps its spaces.
                 if (const TMasks& m = Masks(); !m.IsUnitedStates()) {
                     const int spaces = e->EditFormat().Spaces();
@@ -330,7 +330,7 @@ QWidget* TadvLeaseBuy::BuildOptionsPage()
     oedDefaultDeductDepositWhen_ = combo("oedDefaultDeductDepositWhen", liDeductDepositWhen);
     oedDefaultDeductSalesTaxtWhen_ = combo("oedDefaultDeductSalesTaxtWhen", liDeductSalesTaxWhen);
     cbxDefaultLeasePmtPYR_ = combo("cbxDefaultLeasePmtPYR", liLeasePmtPYR);
-    oedDefaultPurchaseRate_ = DepNumEdit("oedDefaultPurchaseRate", 2, 4, false, QStringLiteral("%"));
+    oedDefaultPurchaseRate_ = DocumentNumEdit("oedDefaultPurchaseRate", 2, 4, false, QStringLiteral("%"));
     local->addRow(q(LeaseBuyLabel(liPurchaseRate)), oedDefaultPurchaseRate_);
     choices_.AddTo(box);
     box->addStretch(1);

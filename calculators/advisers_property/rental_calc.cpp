@@ -35,6 +35,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
 using platform::ui::q;
@@ -460,12 +461,11 @@ void TcalcRentalAnalysis::btnPrintClick()
         FormToRecord();
         const platform::print::QtTextMetrics metrics;
         platform::print::PageWriter w(TbufRentalAnalysis::PageSetup(), metrics);
-        const std::string font = AppInfo ? AppInfo->Text("PrinterFontName") : "Courier New";
-        const int size = AppInfo ? AppInfo->Int("PrinterFontSize") : 10;
+        const TPrinterFont font = PrinterFontOfSettings();
         const double paperWidth = AppInfo ? AppInfo->Float("DefaultPaperWidth") : 8.5;
-        buffer_->PrintPage(w, font, size, paperWidth);
+        buffer_->PrintPage(w, font.name, font.size, paperWidth);
         printed_ = w.document();
-        platform::print::previewDocument(this, printed_, AppInfo ? q(AppInfo->Text("DefaultPrinter")) : QString());
+        PreviewPages(this, printed_);
         return;
     }
     const Page shown = CurrentPage();

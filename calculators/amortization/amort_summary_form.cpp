@@ -21,6 +21,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using namespace amort_ui;
 
@@ -171,7 +172,7 @@ void TfrmAmortSum::btnCopyClick()
 void TfrmAmortSum::btnPrintClick()
 {
     StoreRecord();
-    platform::print::printDocument(this, buffer_->Page(), q(AppInfo ? AppInfo->Text("DefaultPrinter") : std::string()));
+    PrintPages(this, buffer_->Page());
 }
 
 void TfrmAmortSum::done(int result)

@@ -1,26 +1,32 @@
-// What the amortization window and its dialogs build alike: texts, day-number dates on date pickers, the
-// numeric edits in their kinds of number, and dialog bounds kept in the settings store.
+// What the amortization window and its dialogs build alike: texts, day-number dates on date pickers and
+// dialog bounds kept in the settings store (the numeric edits are the shell's, shell/number_edits.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 
 #include "platform/types.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "shell/number_edits.h"
 
 class QDateEdit;
-class QGridLayout;
 class QWidget;
-class TcoNumEdit;
 
 namespace amort_ui {
 
 using platform::ui::q;
 using platform::ui::qtr;
+// The number edits the amortization dialogs build, found under the names they were first given here.
+using ::ApplyNumKind;
+using ::kMaxPeriods;
+using ::NewNumEdit;
+using ::NumKind;
+using ::PeriodsGuard;
+using ::PeriodsRangeMessage;
+using ::TabDownColumns;
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 // Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
@@ -32,40 +38,9 @@ QString DisplayDateFormat();
 // A date picker with the display date format, named, holding the day given.
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day = 0);
 
-// The kinds of number the numeric edits hold: money with 2 decimals, a rate in percent with 4, a whole
-// count, a fraction with 4 decimals.
-enum class NumKind { Amount, Percent, Count, Fraction };
-// The design format of the kind, the same while editing and on display; outside the United States the
-// masks' amount, percent or number format in its place.
-void ApplyNumKind(TcoNumEdit& edit, NumKind kind);
-TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind);
-
 // The dialog's bounds from the settings section, with its current bounds as default and kept on the
 // screen; and written back.
 void RestoreBounds(QWidget& dialog, std::string_view section);
 void StoreBounds(const QWidget& dialog, std::string_view section);
-
-// Tab goes down the first column of inputs, then down the next: the order the page is read in.
-void TabDownColumns(const QGridLayout& inputs);
-
-// The schedule windows count periods in 16 bits.
-constexpr int kMaxPeriods = 32767;
-// The refusal of a count of periods above kMaxPeriods, naming the field and its range.
-std::string PeriodsRangeMessage();
-
-// Leaving the periods edit with more than kMaxPeriods shows PeriodsRangeMessage once and puts back the
-// count the edit had when it was entered.
-class PeriodsGuard : public QObject {
-public:
-    explicit PeriodsGuard(TcoNumEdit* edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    TcoNumEdit* edit_;
-    long double saved_ = 0;
-    bool refusing_ = false;
-};
 
 }  // namespace amort_ui

@@ -16,6 +16,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using namespace amort_ui;
 
@@ -200,9 +201,7 @@ void TfrmAPRDetail::btnCopyClick()
 void TfrmAPRDetail::btnPrintClick()
 {
     StoreValues();
-    platform::print::printDocument(this, buffer_->Page(),
-                                   q(AppInfo ? AppInfo->Text("DefaultPrinter") : std::string()),
-                                   AppInfo && !AppInfo->Text("DataPath").empty()
-                                       ? q(AppInfo->Text("DataPath")) + QStringLiteral("/APR Detail")
-                                       : QString());
+    PrintPages(this, buffer_->Page(),
+               AppInfo && !AppInfo->Text("DataPath").empty() ? q(AppInfo->Text("DataPath")) + QStringLiteral("/APR Detail")
+                                                             : QString());
 }

@@ -41,6 +41,7 @@
 #include "shell/accnt_form.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::Box;
 using platform::ui::q;
@@ -795,19 +796,18 @@ TBudgetPrintSettings TcalcBudget::PrintSettings() const
     static const platform::print::QtTextMetrics metrics;
     TBudgetPrintSettings p;
     p.Metrics = &metrics;
-    if (AppInfo) {
-        p.FontName = AppInfo->ReadString("Printer", "PrinterFontName", p.FontName);
-        p.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", p.FontSize), 4, 72);
+    const TPrinterFont font = PrinterFontOfSettings({p.FontName, p.FontSize});
+    p.FontName = font.name;
+    p.FontSize = font.size;
+    if (AppInfo)
         p.Preparer = AppInfo->Text("Preparer");
-    }
     p.Today = platform::text::formatDateTime(Masks().DateFormat(true), platform::calendar::today());
     return p;
 }
 
 bool TcalcBudget::Deliver(const platform::print::PageDocument& doc, const QString& name)
 {
-    const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "DefaultPrinter")) : QString();
-    return platform::print::chooseAndDeliver(this, doc, printer, name);
+    return platform::print::chooseAndDeliver(this, doc, ChosenPrinter(), name);
 }
 
 void TcalcBudget::btnPrintClick()

@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculators/depreciation_business/depreciation_window.h"
 #include "core/common_types.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
@@ -34,7 +33,9 @@
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
+#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -135,7 +136,7 @@ void TcalcNetWorth::BuildPages()
             const TNetWorthLine& line = NetWorthLines()[static_cast<std::size_t>(k)];
             LineControls& c = lines_[static_cast<std::size_t>(k)];
             c.label = named(new QLabel, QStringLiteral("l") + QString::fromLatin1(line.id));
-            c.amount = DepNumEdit(("oed" + std::string(line.id)).c_str(), 9, 2, true);
+            c.amount = DocumentNumEdit(("oed" + std::string(line.id)).c_str(), 9, 2, true);
             c.amount->AcceptNegatives = true;
             // Wide enough for nine digits with their separators, so that no amount turns to exponent form.
             c.amount->setMinimumSize(116, 20);
@@ -567,9 +568,8 @@ void TcalcNetWorth::btnPrintClick()
     TNetWorthPrintSettings settings = NetWorthPrintSettingsOf(AppInfo.get());
     settings.Metrics = &metrics;
     lastStatement_ = buffer_->Statement(settings);
-    const QString printer = AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString();
     // The statement goes out whether or not the account details were confirmed; only their block depends on it.
-    platform::print::chooseAndDeliver(this, lastStatement_, printer, q(buffer_->Title));
+    platform::print::chooseAndDeliver(this, lastStatement_, ChosenPrinter(), q(buffer_->Title));
 }
 
 void TcalcNetWorth::btnCopyClick()

@@ -35,14 +35,10 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
-
-TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right)
-{
-    return DocumentNumEdit(name, digits, decimals, money, right);
-}
 
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
                              std::vector<TDisplayLabelRec>& labels)
@@ -79,17 +75,10 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
 {
     TDepPrintSettings ps;
     ps.Metrics = &metrics;
-    if (AppInfo) {
-        ps.FontName = AppInfo->ReadString("Printer", "PrinterFontName", ps.FontName);
-        ps.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", ps.FontSize), 4, 72);
-    }
+    const TPrinterFont font = PrinterFontOfSettings({ps.FontName, ps.FontSize});
+    ps.FontName = font.name;
+    ps.FontSize = font.size;
     return ps;
-}
-
-void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc)
-{
-    platform::print::printDocument(owner, doc,
-                                   AppInfo ? q(AppInfo->ReadString("Printer", "DefaultPrinter", "")) : QString());
 }
 
 int16_t WholePercent(long double value)
@@ -292,7 +281,7 @@ void TDepreciationWindow::btnPrintClick()
 {
     GetInputs();
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
 }
 
 void TDepreciationWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }

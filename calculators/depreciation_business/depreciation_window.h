@@ -26,9 +26,6 @@ class QTabWidget;
 class TcoNumEdit;
 class TDocumentCommands;
 
-// A numeric edit of the depreciation windows: digits, decimals, the currency sign when money, a text on the
-// right ("%"), no negatives.
-TcoNumEdit* DepNumEdit(const char* name, int digits, int decimals, bool money, const QString& right = {});
 // Lays the schedule out as label triples in the scroll box's rows widget: one column, or two when one would
 // need to scroll and the box is wide enough. Returns the number of columns.
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
@@ -37,8 +34,6 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
 void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels);
 // The printer font of the settings, measured by metrics.
 TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics);
-// Prints the pages on the settings' default printer (or offers a PDF).
-void PrintDepPages(QWidget* owner, const platform::print::PageDocument& doc);
 // The whole part of an edit's value as a 16-bit percentage.
 int16_t WholePercent(long double value);
 // Arriving at the options page runs arriving (the controls shown as stored); leaving it runs leaving (the

@@ -34,6 +34,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -88,15 +89,15 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
     oedAsset_->setMaxLength(50);
-    oedBusinessUse_ = DepNumEdit("oedBusinessUse", 3, 0, false, QStringLiteral("%"));
-    oedBookValue_ = DepNumEdit("oedBookValue", 9, 2, true);
+    oedBusinessUse_ = DocumentNumEdit("oedBusinessUse", 3, 0, false, QStringLiteral("%"));
+    oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
     oedPlacedIntoService_ = new QDateEdit;
     oedPlacedIntoService_->setObjectName(QStringLiteral("oedPlacedIntoService"));
     oedPlacedIntoService_->setCalendarPopup(true);
     oedPlacedIntoService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     oedPlacedIntoService_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    oedRecoveryPeriod_ = DepNumEdit("oedRecoveryPeriod", 3, 1, false);
-    oedDeduction179_ = DepNumEdit("oedDeduction179", 9, 2, true);
+    oedRecoveryPeriod_ = DocumentNumEdit("oedRecoveryPeriod", 3, 1, false);
+    oedDeduction179_ = DocumentNumEdit("oedDeduction179", 9, 2, true);
     cbxDepreciationMethod_ = NamedCombo("cbxDepreciationMethod", LeaseDepreciationMethodNames);
     cbxIRSConvention_ = NamedCombo("cbxIRSConvention", MacrsConventionNames);
     row(TbufMACRS::AssetPrompt, "lAsset", oedAsset_, 138);
@@ -178,7 +179,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
                   {"oedCostAfterDep", "Cost After Tax Savings:", 9, 2, true, ""}};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Field& f = fields[i];
-        TcoNumEdit* e = DepNumEdit(f.name, f.digits, f.decimals, f.money, QString::fromLatin1(f.right));
+        TcoNumEdit* e = DocumentNumEdit(f.name, f.digits, f.decimals, f.money, QString::fromLatin1(f.right));
         e->ReadOnly = i >= 4;
         e->setFocusPolicy(i >= 4 ? Qt::NoFocus : Qt::StrongFocus);
         form179->addRow(QString::fromLatin1(f.prompt), e);
@@ -218,7 +219,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
     gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* localLayout = new QFormLayout(gbxLocalDefaults_);
-    pedDefaultBusinessUsePct_ = DepNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    pedDefaultBusinessUsePct_ = DocumentNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
     cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
     auto* lDefaultBusinessUsePct = new QLabel(qtr("Bus&iness Use?:"));
@@ -446,7 +447,7 @@ void TcalcMACRS_v2::btnPrint179Click()
 {
     Get179();
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
 }
 
 void TcalcMACRS_v2::StoreOnClose()

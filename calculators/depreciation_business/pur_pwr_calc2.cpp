@@ -35,6 +35,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
 using platform::ui::q;
@@ -125,11 +126,11 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         form->addRow(l, edit);
         platform::ui::setHelpContext(edit, help);
     };
-    oedPV_ = DepNumEdit("oedPV", 9, 2, true);
-    oedFirstYear_ = DepNumEdit("oedFirstYear", 4, 0, false);
-    oedLastYear_ = DepNumEdit("oedLastYear", 4, 0, false);
-    oedEqualValue_ = DepNumEdit("oedEqualValue", 9, 2, true);
-    oedActualValue_ = DepNumEdit("oedActualValue", 9, 2, true);
+    oedPV_ = DocumentNumEdit("oedPV", 9, 2, true);
+    oedFirstYear_ = DocumentNumEdit("oedFirstYear", 4, 0, false);
+    oedLastYear_ = DocumentNumEdit("oedLastYear", 4, 0, false);
+    oedEqualValue_ = DocumentNumEdit("oedEqualValue", 9, 2, true);
+    oedActualValue_ = DocumentNumEdit("oedActualValue", 9, 2, true);
     for (TcoNumEdit* result : {oedEqualValue_, oedActualValue_}) {
         result->ReadOnly = true;
         result->setFocusPolicy(Qt::NoFocus);
@@ -195,8 +196,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
     gbxLocalDefaults_ = choices_.LocalDefaults;
     auto* localLayout = new QFormLayout(gbxLocalDefaults_);
-    oedDefaultFirstYear_ = DepNumEdit("oedDefaultFirstYear", 4, 0, false);
-    oedDefaultLastYear_ = DepNumEdit("oedDefaultLastYear", 4, 0, false);
+    oedDefaultFirstYear_ = DocumentNumEdit("oedDefaultFirstYear", 4, 0, false);
+    oedDefaultLastYear_ = DocumentNumEdit("oedDefaultLastYear", 4, 0, false);
     localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
     localLayout->addRow(qtr(N_("Default Last Year:")), oedDefaultLastYear_);
     auto* optLayout = new QVBoxLayout(options);
@@ -400,7 +401,7 @@ void TcalcPurPwr::btnPrintClick()
     FormToBuffer();
     buffer_->SetTitle(windowTitle().toStdString());
     platform::print::QtTextMetrics metrics;
-    PrintDepPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
+    PrintPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
 }
 
 void TcalcPurPwr::btnCopyClick()

@@ -87,10 +87,10 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
     oedAsset_->setMaxLength(static_cast<int>(buffer_->AssetWidth()));
-    oedBookValue_ = DepNumEdit("oedBookValue", 9, 2, true);
-    oedSalvageValue_ = DepNumEdit("oedSalvageValue", 9, 2, true);
-    oedRecoveryPeriod_ = DepNumEdit("oedRecoveryPeriod", 3, 1, false);
-    oedPercent_ = DepNumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
+    oedSalvageValue_ = DocumentNumEdit("oedSalvageValue", 9, 2, true);
+    oedRecoveryPeriod_ = DocumentNumEdit("oedRecoveryPeriod", 3, 1, false);
+    oedPercent_ = DocumentNumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     oedDateInService_ = new QDateEdit;
     oedDateInService_->setObjectName(QStringLiteral("oedDateInService"));
     oedDateInService_->setCalendarPopup(true);
@@ -133,7 +133,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     choices_ = TOpeningChoices::Build(this, [] {});
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     oedDefaultPercent_ =
-        DepNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+        DocumentNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     localLayout->addRow(q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
     choices_.AddTo(opt);
     opt->addStretch(1);

@@ -26,7 +26,6 @@
 
 #include "calculators/investment/bond_optional_fields.h"
 #include "calculators/investment/fixed_income_calc.h"
-#include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
@@ -43,6 +42,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 namespace {
 

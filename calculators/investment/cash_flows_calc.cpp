@@ -2,8 +2,6 @@
 
 #include "calculators/investment/cash_flows_calc.h"
 
-#include "calculators/investment/print_text_page.h"
-
 #include <cmath>
 
 #include <QAction>
@@ -42,6 +40,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "calculators/investment/finance_buffers.h"
-#include "calculators/investment/investment_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <limits>
 
 #include "core/common_types.h"
+#include "core/copy_texts.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
 #include "documents/record_files.h"
@@ -20,11 +20,11 @@ namespace {
 
 namespace text = platform::text;
 
-using investment_texts::WithoutAmpersand;
+using copy_texts::WithoutAmpersand;
 
-std::string LongDate(TDateTime date, const text::FormatSettings& f) { return investment_texts::DisplayDate(date, f); }
+std::string LongDate(TDateTime date, const text::FormatSettings& f) { return copy_texts::DisplayDate(date, f); }
 std::string ShortDate(TDateTime date, const text::FormatSettings& f) {
-    return investment_texts::DisplayDate(date, f, false);
+    return copy_texts::DisplayDate(date, f, false);
 }
 
 int PeriodsPerYearOf(std::uint8_t freqIndex) {

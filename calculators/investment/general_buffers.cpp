@@ -1,5 +1,4 @@
 #include "calculators/investment/general_buffers.h"
-#include "calculators/investment/investment_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <functional>
 
 #include "core/common_types.h"
+#include "core/copy_texts.h"
 #include "core/date_math.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
@@ -21,9 +21,9 @@ namespace {
 
 namespace text = platform::text;
 
-using investment_texts::WithoutAmpersand;
+using copy_texts::WithoutAmpersand;
 
-std::string DateText(TDateTime date, const text::FormatSettings& f) { return investment_texts::DisplayDate(date, f); }
+std::string DateText(TDateTime date, const text::FormatSettings& f) { return copy_texts::DisplayDate(date, f); }
 
 std::string DayCountText(int basis) {
     return basis >= 0 && static_cast<size_t>(basis) < BondDayCountNames.size() ? BondDayCountNames[basis] : "";

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <variant>
 
-#include "calculators/investment/investment_texts.h"
+#include "core/copy_texts.h"
 #include "documents/tlyra_xml_classes.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
@@ -14,7 +14,7 @@
 namespace {
 
 namespace text = platform::text;
-using investment_texts::WithoutAmpersand;
+using copy_texts::WithoutAmpersand;
 
 constexpr const char* kPromptDefaults[TbufPricing_European_options::kPromptCount] = {
     "St&rike Price?:", "St&ock Price?:", "&Days to Expiration? (#):", "&Volatility?:", "&Interest Rate?:",
@@ -318,7 +318,7 @@ std::string TbufPricing_European_options::InputLines(const text::FormatSettings&
                                                      bool american) const {
     const TcalcOptionsTransferClass& t = TransferRec;
     auto P = [&](int slot) { return WithoutAmpersand(Prompts[static_cast<size_t>(slot)]); };
-    auto D = [&](TDateTime d) { return investment_texts::DisplayDate(d, f); };
+    auto D = [&](TDateTime d) { return copy_texts::DisplayDate(d, f); };
     std::string s = Title + "\r\n\r\n";
     s += text::format("%-25s %16.2m\t", {P(1), t.StockPrice}, f, o);
     s += text::format("%-25s %15.4n%1s\r\n", {P(3), t.Velocity, "%"}, f, o);

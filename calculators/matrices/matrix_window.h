@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include "calculators/depreciation_business/depreciation_window.h"
 #include "calculators/matrices/matrix_buffers.h"
 #include "shell/calculator_window.h"
 #include "shell/document_window.h"

@@ -11,11 +11,12 @@
 #include "core/common_types.h"
 #include "platform/intl.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 
-using amort_ui::NumKind;
-using amort_ui::q;
-using amort_ui::qtr;
+using platform::ui::q;
+using platform::ui::qtr;
 using series_ui::Choose;
 
 namespace {
@@ -45,17 +46,17 @@ void TcalcAnnuity::BuildInputs(QWidget* page)
 {
     const auto& cap = buffer_->Captions;
     const auto caption = [&](TAnnuityCaption c) { return cap[static_cast<std::size_t>(c)]; };
-    oedPV_ = amort_ui::NewNumEdit(page, "oedPV", NumKind::Amount);
+    oedPV_ = NewNumEdit(page, "oedPV", NumKind::Amount);
     oedPV_->AcceptNegatives = false;
-    oedWithdrawal_ = amort_ui::NewNumEdit(page, "oedWithdrawal", NumKind::Amount);
+    oedWithdrawal_ = NewNumEdit(page, "oedWithdrawal", NumKind::Amount);
     oedStartingDate_ = amort_ui::NewDatePicker(page, "oedStartingDate", 0);
-    oedRate_ = amort_ui::NewNumEdit(page, "oedRate", NumKind::Percent);
+    oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     cbxPYR_ = series_ui::NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = series_ui::NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
     cbxDaysInYear_ = series_ui::NewList(page, "cbxDaysInYear", buffer_->DaysInYearTexts);
     cbxPmtMthd_ = series_ui::NewList(page, "cbxPmtMthd", buffer_->PaymentTimings);
-    oedInflationRate_ = amort_ui::NewNumEdit(page, "oedInflationRate", NumKind::Percent);
-    oedTaxRate_ = amort_ui::NewNumEdit(page, "oedTaxRate", NumKind::Percent);
+    oedInflationRate_ = NewNumEdit(page, "oedInflationRate", NumKind::Percent);
+    oedTaxRate_ = NewNumEdit(page, "oedTaxRate", NumKind::Percent);
     for (TcoNumEdit* e : {oedRate_, oedInflationRate_, oedTaxRate_})
         e->AcceptNegatives = false;
     oedTotalPI_ = series_ui::NewResult(page, "oedTotalPI", NumKind::Amount);
@@ -183,7 +184,7 @@ std::vector<double> TcalcAnnuity::ColumnFractions() const
 void TcalcAnnuity::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
 {
     const auto& cap = buffer_->Options.Captions;  // payment method, compounding, payment period, rate
-    oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Percent);
+    oedDefaultRate_ = NewNumEdit(group, "oedDefaultRate", NumKind::Percent);
     cbxDefaultPmtMthd_ = series_ui::NewList(group, "cbxDefaultPmtMthd", buffer_->PaymentTimings);
     cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
     cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);

@@ -17,14 +17,14 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 
-using amort_ui::NumKind;
-using amort_ui::q;
-using amort_ui::qtr;
-using amort_ui::S;
+using platform::ui::q;
+using platform::ui::qtr;
 
 using series_ui::Choose;
 using series_ui::NewList;
@@ -55,22 +55,22 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
         g->addWidget(l, row, column * 2);
         g->addWidget(w, row, column * 2 + 1);
     };
-    oedPV_ = amort_ui::NewNumEdit(page, "oedPV", NumKind::Amount);
-    oedNumPmts_ = amort_ui::NewNumEdit(page, "oedNumPmts", NumKind::Count);
-    oedRate_ = amort_ui::NewNumEdit(page, "oedRate", NumKind::Percent);
-    oedDeposit_ = amort_ui::NewNumEdit(page, "oedDeposit", NumKind::Amount);
+    oedPV_ = NewNumEdit(page, "oedPV", NumKind::Amount);
+    oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
+    oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
+    oedDeposit_ = NewNumEdit(page, "oedDeposit", NumKind::Amount);
     oedStartingDate_ = amort_ui::NewDatePicker(page, "oedStartingDate", 0);
     oedStartingDay_ = NewText(page, "oedStartingDay");
     cbxPYR_ = NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
     cbxDaysInYear_ = NewList(page, "cbxDaysInYear", buffer_->DaysInYearTexts);
     cbxPmtMthd_ = NewList(page, "cbxPmtMthd", buffer_->PaymentTimings);
-    oedMarginalTaxRate_ = amort_ui::NewNumEdit(page, "oedMarginalTaxRate", NumKind::Percent);
-    oedInflationRate_ = amort_ui::NewNumEdit(page, "oedInflationRate", NumKind::Percent);
+    oedMarginalTaxRate_ = NewNumEdit(page, "oedMarginalTaxRate", NumKind::Percent);
+    oedInflationRate_ = NewNumEdit(page, "oedInflationRate", NumKind::Percent);
     static const char* const resultNames[] = {"oedFV", "oedPrincipal", "oedGain", "oedTaxesPaid",
                                               "oedInflationLoss", "oedRealFV", "oedTerm"};
     for (std::size_t i = 0; i < results_.size(); ++i) {
-        results_[i] = amort_ui::NewNumEdit(page, resultNames[i], i == 6 ? NumKind::Fraction : NumKind::Amount);
+        results_[i] = NewNumEdit(page, resultNames[i], i == 6 ? NumKind::Fraction : NumKind::Amount);
         results_[i]->ReadOnly = true;
         results_[i]->setFocusPolicy(Qt::NoFocus);
     }
@@ -107,7 +107,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
     add(oedEndingDate_, fvcEndingDate, 0);
     add(results_[6], fvcYears, 1);
     g->setRowStretch(row + 1, 1);
-    amort_ui::TabDownColumns(*g);
+    TabDownColumns(*g);
 
     // Each control's help page.
     const std::pair<QWidget*, int> contexts[] = {
@@ -118,7 +118,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
         {results_[4], 299},    {results_[5], 299},        {oedEndingDate_, 42},      {results_[6], 10}};
     for (const auto& [w, context] : contexts)
         platform::ui::setHelpContext(w, context);
-    new amort_ui::PeriodsGuard(oedNumPmts_);
+    new PeriodsGuard(oedNumPmts_);
 
     for (TcoNumEdit* e : {oedPV_, oedNumPmts_, oedRate_, oedDeposit_, oedMarginalTaxRate_, oedInflationRate_})
         connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
@@ -149,7 +149,7 @@ void TcalcFVSchd::FormToRec()
     r.oedInflationRateValue = static_cast<float>(oedInflationRate_->NumericValue());
     r.oedNumPmtsValue = series_ui::PeriodsOf(*oedNumPmts_);
     r.oedMarginalTaxRateValue = static_cast<float>(oedMarginalTaxRate_->NumericValue());
-    r.oedStartingDayValue = S(oedStartingDay_->text());
+    r.oedStartingDayValue = oedStartingDay_->text().toStdString();
     buffer_->SetTransferRec(r);
 }
 
@@ -218,7 +218,7 @@ void TcalcFVSchd::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
     static const char* const rateLabels[] = {"lDefaultRate", "lDefaultMarginalTaxRate", "lDefaultInflationRate"};
     static const int rateHelp[] = {81, 142, 222};
     for (std::size_t i = 0; i < defaultRates_.size(); ++i) {
-        defaultRates_[i] = amort_ui::NewNumEdit(group, rateNames[i], NumKind::Percent);
+        defaultRates_[i] = NewNumEdit(group, rateNames[i], NumKind::Percent);
         auto* l = new QLabel(q(cap[i]), group);
         l->setObjectName(QString::fromLatin1(rateLabels[i]));
         l->setBuddy(defaultRates_[i]);

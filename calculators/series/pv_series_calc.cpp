@@ -11,11 +11,12 @@
 #include "core/common_classes.h"
 #include "core/common_types.h"
 #include "platform/intl.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 
-using amort_ui::NumKind;
-using amort_ui::q;
-using amort_ui::qtr;
+using platform::ui::q;
+using platform::ui::qtr;
 using series_ui::Choose;
 
 TcalcPVSeries::TcalcPVSeries(QWidget* owner)
@@ -35,13 +36,13 @@ void TcalcPVSeries::BuildInputs(QWidget* page)
 {
     const auto& cap = buffer_->Captions;
     const auto caption = [&](TPVSeriesCaption c) { return cap[static_cast<std::size_t>(c)]; };
-    oedCashFlowAmount_ = amort_ui::NewNumEdit(page, "oedCashFlowAmount", NumKind::Amount);
+    oedCashFlowAmount_ = NewNumEdit(page, "oedCashFlowAmount", NumKind::Amount);
     oedStartDate_ = amort_ui::NewDatePicker(page, "oedStartDate", 0);
-    oedNumPmts_ = amort_ui::NewNumEdit(page, "oedNumPmts", NumKind::Count);
-    oedRate_ = amort_ui::NewNumEdit(page, "oedRate", NumKind::Percent);
+    oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
+    oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     for (TcoNumEdit* e : {oedCashFlowAmount_, oedNumPmts_, oedRate_})
         e->AcceptNegatives = false;
-    new amort_ui::PeriodsGuard(oedNumPmts_);
+    new PeriodsGuard(oedNumPmts_);
     cbxPYR_ = series_ui::NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = series_ui::NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
     cbxDaysInYear_ = series_ui::NewList(page, "cbxDaysInYear", buffer_->DaysInYearTexts);
@@ -142,7 +143,7 @@ std::string TcalcPVSeries::ScheduleText() const { return buffer_->ScheduleCopyTe
 void TcalcPVSeries::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
 {
     const auto& cap = buffer_->Options.Captions;  // compounding, payment period, rate
-    oedDefaultRate_ = amort_ui::NewNumEdit(group, "oedDefaultRate", NumKind::Fraction);
+    oedDefaultRate_ = NewNumEdit(group, "oedDefaultRate", NumKind::Fraction);
     // A rate to four decimals, without the "%" of the inputs page's rate, in every country.
     oedDefaultRate_->EditFormat().SetDecimals(4);
     oedDefaultRate_->DisplayFormat().SetDecimals(4);

@@ -15,6 +15,7 @@
 #include "platform/widgets/report_view.h"
 #include "shell/accnt_form.h"
 #include "shell/app_info_xml.h"
+#include "shell/page_printing.h"
 
 namespace {
 
@@ -170,17 +171,16 @@ void PrintSeries(QWidget* owner, TSeriesScheduleBuffer& buffer, bool showSchedul
     platform::print::QtTextMetrics metrics;
     TSeriesPrintSettings settings;
     settings.Metrics = &metrics;
-    QString printer;
+    const TPrinterFont font = PrinterFontOfSettings({settings.FontName, 10});
+    settings.FontName = font.name;
+    settings.FontSize = font.size;
     if (AppInfo) {
-        settings.FontName = AppInfo->ReadString("Printer", "PrinterFontName", settings.FontName);
-        settings.FontSize = std::clamp(AppInfo->ReadInteger("Printer", "PrinterFontSize", 10), 4, 72);
         const double width = AppInfo->ReadFloat("Printer", "DefaultPaperWidth", settings.PaperWidth);
         if (width >= 3 && width <= 20) settings.PaperWidth = width;
-        printer = platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
     }
     platform::ui::guarded(owner, [&] {
         Dispatch(buffer, [&](auto& b) {
-            platform::print::printDocument(owner, b.SummaryPage(settings), printer, platform::ui::q(b.Title));
+            PrintPages(owner, b.SummaryPage(settings), platform::ui::q(b.Title));
             return true;
         });
     });

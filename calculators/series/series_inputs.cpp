@@ -15,12 +15,14 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 
 namespace series_ui {
 
-using amort_ui::q;
+using platform::ui::q;
 
 QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::string>& items)
 {
@@ -47,9 +49,9 @@ QLineEdit* NewText(QWidget* parent, const char* name)
     return e;
 }
 
-TcoNumEdit* NewResult(QWidget* parent, const char* name, amort_ui::NumKind kind, int decimals)
+TcoNumEdit* NewResult(QWidget* parent, const char* name, NumKind kind, int decimals)
 {
-    TcoNumEdit* e = amort_ui::NewNumEdit(parent, name, kind);
+    TcoNumEdit* e = NewNumEdit(parent, name, kind);
     if (decimals >= 0) {
         e->EditFormat().SetDecimals(decimals);
         e->DisplayFormat().SetDecimals(decimals);
@@ -76,7 +78,7 @@ void InputGrid::gap() { grid_->setRowMinimumHeight(row_++, 12); }
 void InputGrid::finish()
 {
     grid_->setRowStretch(row_ + 1, 1);
-    amort_ui::TabDownColumns(*grid_);
+    TabDownColumns(*grid_);
 }
 
 void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const char* labelName,
@@ -106,7 +108,7 @@ std::int16_t PeriodsOf(const TcoNumEdit& edit)
 {
     const long double periods = edit.NumericValue();
     if (periods > INT16_MAX)
-        throw std::runtime_error(amort_ui::PeriodsRangeMessage());
+        throw std::runtime_error(PeriodsRangeMessage());
     return static_cast<std::int16_t>(std::max<long double>(periods, INT16_MIN));
 }
 

@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/number_edits.h"
 
 struct TSeriesChoice;
 class QComboBox;
@@ -27,7 +27,7 @@ void Choose(QComboBox* box, int index);
 // Read-only, out of the tab order.
 QLineEdit* NewText(QWidget* parent, const char* name);
 // A result: read-only, out of the tab order, with `decimals` when given (-1 keeps the kind's).
-TcoNumEdit* NewResult(QWidget* parent, const char* name, amort_ui::NumKind kind, int decimals = -1);
+TcoNumEdit* NewResult(QWidget* parent, const char* name, NumKind kind, int decimals = -1);
 
 // Label and control pairs in two columns, row after row; the label is the caption and the control its buddy.
 class InputGrid {

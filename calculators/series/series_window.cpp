@@ -24,6 +24,7 @@
 
 #include "calculators/amortization/amort_ui_helpers.h"
 #include "calculators/series/series_commands.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/document_window.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
@@ -41,9 +42,10 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 
-using amort_ui::q;
-using amort_ui::qtr;
+using platform::ui::q;
+using platform::ui::qtr;
 using platform::ui::Box;
 
 namespace {
@@ -333,7 +335,7 @@ void TSeriesScheduleWindow::InitInstance(const TInstanceArgs& args)
     TInstanceArgs shown = args;
     shown.document.clear();  // the start-up below decides what opens
     TCalculatorWindow::InitInstance(shown);
-    SeriesBuffer().SetTitle(amort_ui::S(windowTitle()));
+    SeriesBuffer().SetTitle(windowTitle().toStdString());
     platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
     platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
     platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
@@ -776,8 +778,8 @@ platform::ui::CellEditor TSeriesScheduleWindow::editor(int, int c)
     const bool rate = c == RateColumn();
     CellEditor e(CellEditor::Hosted);
     e.make = [rate](QWidget* parent) {
-        auto* ed = amort_ui::NewNumEdit(parent, rate ? "coRateEdit" : "coAmountEdit",
-                                        rate ? amort_ui::NumKind::Percent : amort_ui::NumKind::Amount);
+        auto* ed = NewNumEdit(parent, rate ? "coRateEdit" : "coAmountEdit",
+                                        rate ? NumKind::Percent : NumKind::Amount);
         return static_cast<QWidget*>(ed);
     };
     e.load = [](QWidget* w, const QString& text) {

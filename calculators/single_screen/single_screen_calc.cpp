@@ -37,6 +37,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/zq_scaler2_basic.h"
 
 using platform::ui::q;
@@ -110,18 +111,12 @@ TSSGlobals ReadSSGlobals()
     return g;
 }
 
-std::map<std::string, TSingleScreenBufferBase*>& TSingleScreenCalc::LastCalcRec()
-{
-    static std::map<std::string, TSingleScreenBufferBase*> last;
-    return last;
-}
-
 TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer,
                                      TSSWindowSpec spec)
     : TCalculatorWindow(owner, QString::fromStdString(buffer->CalculatorTitle()),
                         QString::fromStdString(buffer->Section()), QString::fromStdString(buffer->Section()),
                         QSize(spec.DefaultWidth, spec.DefaultHeight)),
-      buffer_(std::move(buffer)), spec_(std::move(spec))
+      buffer_(std::move(buffer)), spec_(std::move(spec)), last_(buffer_->Section())
 {
     buffer_->SetGlobals(ReadSSGlobals());
 
@@ -157,20 +152,11 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     scaler->OpenLast = false;
 
     // The reset-size command lives in the window's context menu: these windows have no menu bar.
-    auto* reset = new QAction(qtr("R&eset to default size"), this);
-    reset->setObjectName("mnuResetToDefaultSize");
-    connect(reset, &QAction::triggered, this, &TSingleScreenCalc::ResetToDefaultSize);
-    addAction(reset);
+    AddResetSizeItem(this);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-TSingleScreenCalc::~TSingleScreenCalc()
-{
-    auto& last = LastCalcRec();
-    auto it = last.find(buffer_->Section());
-    if (it != last.end() && it->second == buffer_.get())
-        last.erase(it);
-}
+TSingleScreenCalc::~TSingleScreenCalc() = default;
 
 void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
 {
@@ -443,7 +429,6 @@ void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
     buffer_->SetTitle(windowTitle().toStdString());
 }
 
-void TSingleScreenCalc::ResetToDefaultSize() { resize(spec_.DefaultWidth, spec_.DefaultHeight); }
 
 void TSingleScreenCalc::showEvent(QShowEvent* e)
 {
@@ -486,10 +471,8 @@ void TSingleScreenCalc::FocusFirstInput()
 
 void TSingleScreenCalc::StartValues()
 {
-    auto& last = LastCalcRec();
-    auto it = last.find(buffer_->Section());
-    if (it != last.end() && it->second != buffer_.get()) {
-        buffer_->CopyLastCalc(*it->second);
+    if (const auto* other = last_.Other<TSingleScreenBufferBase>()) {
+        buffer_->CopyLastCalc(*other);
         return;
     }
     if (rbLastCalc_->isChecked()) {
@@ -514,10 +497,7 @@ void TSingleScreenCalc::closeEvent(QCloseEvent* e)
         if (rbLastCalc_->isChecked())
             buffer_->SaveLastCalc(settings_);
     });
-    auto& last = LastCalcRec();
-    auto it = last.find(buffer_->Section());
-    if (it != last.end() && it->second == buffer_.get())
-        last.erase(it);
+    last_.Withdraw();
     TCalculatorWindow::closeEvent(e);
 }
 
@@ -679,7 +659,7 @@ void TSingleScreenCalc::btnCalcClick()
         buffer_->Calculate();
         BufferToForm();
         ResultsShown();
-        LastCalcRec()[buffer_->Section()] = buffer_.get();
+        last_.Set(buffer_.get());
         calculated_ = 1;
         ShowSolvedMarker();
     });
@@ -703,8 +683,7 @@ void TSingleScreenCalc::btnPrintClick()
                     c = ' ';
             proposal = QString::fromStdString(AppInfo->Text("DataPath")) + '/' + title.simplified();
         }
-        platform::print::printDocument(this, w.document(),
-                                       QString::fromStdString(AppInfo ? AppInfo->Text("DefaultPrinter") : ""), proposal);
+        PrintPages(this, w.document(), proposal);
     });
 }
 

@@ -80,7 +80,6 @@ public slots:
     void OptionPageClick();
     void PageControl1Change(int index);
     void InputChange();
-    void ResetToDefaultSize();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -141,6 +140,6 @@ private:
     std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;
     std::vector<QPushButton*> buttons_;
 
-    // The instance of each calculator kind that calculated last, by settings section.
-    static std::map<std::string, TSingleScreenBufferBase*>& LastCalcRec();
+    // The window of the kind (its settings section) whose Calc succeeded last; its buffer is the source.
+    TLastCalculation last_;
 };

@@ -21,7 +21,6 @@
 
 #include "calculators/investment/bond_optional_fields.h"
 #include "calculators/investment/bond_with_coupons_calc.h"
-#include "calculators/investment/print_text_page.h"
 #include "calculators/investment/tax_rates.h"
 #include "calculators/registry.h"
 #include "core/masks_unit.h"
@@ -30,6 +29,7 @@
 #include "platform/widgets/page_printer.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
+#include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
 #include "tests/support/civil_date.h"
 #include "window_fixture.h"

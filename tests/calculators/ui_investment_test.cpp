@@ -33,7 +33,6 @@
 #include "calculators/investment/irr_set_form.h"
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
-#include "calculators/investment/print_text_page.h"
 #include "core/masks_unit.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
@@ -41,6 +40,7 @@
 #include "platform/widgets/report_view.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
+#include "shell/page_printing.h"
 #include "window_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

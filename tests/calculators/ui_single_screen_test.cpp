@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -247,6 +248,34 @@ TEST_F(SingleScreenWindow, SecondInstanceStartsFromTheFirstAndClosingStoresInput
     QApplication::processEvents();
     EXPECT_EQ(AppInfo->ReadFloat("LoanCalc", "lPVText", 0), 50000);
     EXPECT_GT(AppInfo->ReadInteger("LoanCalc1", "Width", 0) + AppInfo->ReadInteger("LoanCalc1", "width", 0), 0);
+}
+
+// The closed window's buffer is gone: a window opened after it starts from what it stored, never from it.
+TEST_F(SingleScreenWindow, AWindowOpenedAfterTheCalculatingOneClosedStartsFromItsStoredInputs)
+{
+    auto* first = open<TcalcLoan>(1);
+    edit(first, "oedPV")->SetNumericValue(42000);
+    edit(first, "oedNumPmts")->SetNumericValue(60);
+    edit(first, "oedRate")->SetNumericValue(4);
+    click(first, "btnCalc");
+    first->close();
+    QApplication::processEvents();
+    auto* again = open<TcalcLoan>(1);
+    EXPECT_EQ(edit(again, "oedPV")->NumericValue(), 42000);
+    again->close();
+}
+
+TEST_F(SingleScreenWindow, ResetToDefaultSizeIsInTheContextMenu)
+{
+    auto* w = open<TcalcLoan>(1);
+    const QSize design = w->size();
+    w->resize(design.width() + 120, design.height() + 80);
+    auto* item = w->findChild<QAction*>("mnuResetToDefaultSize");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(w->actions().contains(item));
+    item->trigger();
+    EXPECT_EQ(w->size(), design);
+    w->close();
 }
 
 TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)

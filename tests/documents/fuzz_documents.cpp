@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/calculator_kind.h"
 #include "documents/tlyra_xml_classes.h"
 #include "tests/fuzz/fuzz_input.h"
 

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "calculators/advisers_property/break_even_calc.h"
-#include "calculators/investment/print_text_page.h"
 #include "calculators/registry.h"
 #include "documents/calculator_kind.h"
 #include "platform/page_writer.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/calculator_registry.h"
+#include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
 

@@ -1,4 +1,4 @@
-// Text pieces the investment calculators' copy texts share.
+// Text pieces the copy texts of several calculators share.
 #pragma once
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/text_format.h"
 #include "platform/types.h"
 
-namespace investment_texts {
+namespace copy_texts {
 
 // A caption as printed or copied: its accelerator mark (the first "&") dropped.
 inline std::string WithoutAmpersand(std::string caption) {
@@ -22,4 +22,4 @@ inline std::string DisplayDate(TDateTime date, const platform::text::FormatSetti
     return platform::text::formatDateTime(NormaliseDateFormat(f.shortDateFormat, fourDigitYear), date, f);
 }
 
-}  // namespace investment_texts
+}  // namespace copy_texts

@@ -1,0 +1,41 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "calculators/registry.h"
+#include "documents/calculator_kind.h"
+#include "shell/calculator_registry.h"
+
+namespace {
+
+// A class name mistyped in the factory list leaves its row without a window, which the main window would
+// only tell when the item is clicked.
+TEST(CalculatorRegistry, EveryRowGetsItsWindow)
+{
+    RegisterCalculators();
+    for (const TCalculatorEntry& e : CalculatorEntries())
+        EXPECT_NE(e.factory, nullptr) << e.className;
+}
+
+// A new row copied from a sibling keeps the sibling's kind or extension unless it is told.
+TEST(CalculatorRegistry, RowsNameTheirClassKindAndExtensionOnce)
+{
+    std::set<std::string> classes, extensions;
+    std::set<int> kinds;
+    for (const TCalculatorRow& row : CalculatorRows()) {
+        EXPECT_TRUE(classes.insert(row.className).second) << row.className;
+        EXPECT_EQ(row.documentKind != ckNone, row.extension != nullptr) << row.className;
+        if (row.documentKind == ckNone)
+            continue;
+        EXPECT_TRUE(kinds.insert(row.documentKind).second) << row.className;
+        for (const char* ext : {row.extension, row.otherExtension})
+            if (ext) {
+                EXPECT_TRUE(extensions.insert(ext).second) << row.className << " " << ext;
+                EXPECT_EQ(CalculatorKindFromExtension(std::string("a.") + ext), row.documentKind) << ext;
+                EXPECT_EQ(CalculatorForKind(row.documentKind), CalculatorByClass(QString::fromLatin1(row.className)));
+            }
+    }
+}
+
+}  // namespace
