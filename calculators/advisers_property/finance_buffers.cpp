@@ -203,16 +203,10 @@ void SetRentalValue(Rec& r, TRentalInput input, long double v)
 }
 
 TbufRentalAnalysis::TbufRentalAnalysis(ISSSettings* settings)
-    : settings_(settings), paymentNames_(PaymentTypeNames), taxNames_(TaxTreatmentNames)
+    : TBufferSettings(settings), paymentNames_(PaymentTypeNames), taxNames_(TaxTreatmentNames)
 {
     InitTransferRec();
     InitOptionsRec();
-}
-
-ISSSettings& TbufRentalAnalysis::settings() const
-{
-    static TAppInfoSettings program;
-    return settings_ ? *settings_ : program;
 }
 
 void TbufRentalAnalysis::InitTransferRec(TDateTime today)
@@ -242,6 +236,13 @@ void TbufRentalAnalysis::ApplyGlobalDefaults(int paymentMethod, int taxEffect)
     if (ChoiceInList(paymentNames_, paymentMethod))
         rec_.PmtMthd1XferItemIndex = rec_.PmtMthd2XferItemIndex = paymentMethod;
     if (ChoiceInList(taxNames_, taxEffect)) rec_.TaxEffectXferItemIndex = taxEffect;
+}
+
+void TbufRentalAnalysis::ApplyGlobalDefaults()
+{
+    ISSSettings& s = settings();
+    ApplyGlobalDefaults(s.ReadInteger("CommonProperties", "PmtMthdText", 0),
+                        s.ReadInteger("CommonProperties", "TaxEffectText", 0));
 }
 
 TRentalCheck TbufRentalAnalysis::CheckInputs()

@@ -14,10 +14,9 @@
 #include "equations/advisor_equations.h"
 #include "platform/page_writer.h"
 #include "platform/report/prepared_report.h"
+#include "shell/document_buffer.h"
 #include "shell/report_classes.h"
 #include "shell/start_switches.h"
-
-class ISSSettings;
 
 // The inputs in the order of their captions (the window's label of each in brackets in the record).
 enum TRentalInput {
@@ -54,7 +53,7 @@ enum class TRentalCheck {
     PercentOutOfRange  // business use or occupancy outside 0..100
 };
 
-class TbufRentalAnalysis {
+class TbufRentalAnalysis : public TBufferSettings {
 public:
     static constexpr const char* kSection = "RentalIncAnalysis";
     static constexpr int kMaxWholeYears = 40;  // the analysis refuses holdings of this many whole years
@@ -73,13 +72,19 @@ public:
     const TcalcRentalAnalysisTransferClass& TransferRec() const { return rec_; }
     void SetOptionsRec(const TcalcRentalAnalysisOptionsTransferClass& o) { options_ = o; }
     const TcalcRentalAnalysisOptionsTransferClass& OptionsRec() const { return options_; }
+    TStartSwitches Switches() const { return StartSwitchesOf(options_); }
+    void SetSwitches(const TStartSwitches& s) { SetStartSwitches(options_, s); }
     // Only the three choices of another window's inputs.
     void TakeChoicesFrom(const TcalcRentalAnalysisTransferClass& other);
+    // A new window beside one that calculated: the choices of its last calculation.
+    void StartFrom(const TbufRentalAnalysis& other) { TakeChoicesFrom(other.CalculatedInputs()); }
     // Both payment methods take the local default payment method, the tax effect the local default one.
     void ApplyLocalDefaults();
     // The same from the global settings "PmtMthdText" and "TaxEffectText" (a value outside its list is not
     // taken).
     void ApplyGlobalDefaults(int paymentMethod, int taxEffect);
+    // ... as the suite's settings hold them ("CommonProperties").
+    void ApplyGlobalDefaults();
 
     // What Calc checks before the analysis, mending the input its message names (see TRentalCheck).
     TRentalCheck CheckInputs();
@@ -136,9 +141,7 @@ public:
 
 private:
     std::string inputLines(bool schedulePage) const;
-    ISSSettings& settings() const;
 
-    ISSSettings* settings_;
     std::vector<std::string> paymentNames_, taxNames_;
     TcalcRentalAnalysisTransferClass rec_, calculatedInputs_;
     TcalcRentalAnalysisOptionsTransferClass options_;

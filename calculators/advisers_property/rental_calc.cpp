@@ -1,6 +1,5 @@
 #include "calculators/advisers_property/rental_calc.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QAction>
 #include <QDateEdit>
@@ -120,12 +119,28 @@ QString AmountCell(double v) { return q(platform::text::formatFloat("#,##0", v))
 }  // namespace
 
 TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
-    : TCalculatorWindow(owner, qtr("Rental Income Analysis") + ' ' + qtr("Calculator"), kSection, kSection,
-                        QSize(648, 578)),
-      buffer_(std::make_unique<TbufRentalAnalysis>())
+    : TDocumentCalculator(
+          owner,
+          {.title = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
+           .section = kSection,
+           .designSize = QSize(648, 578),
+           .kind = {"rnt", _("Rental Analysis (*.rnt)"), kSection, "Last.rnt"},
+           .autosave = TAutosaveFolder::Data,
+           .help = kHelpTopic,
+           .optionsHelp = kOptionsHelp,
+           .saveQuestion = qtr("The schedule has been modified") + '\n' + qtr("Do you want to save it?") + '\n',
+           .fileMenu = {.openCaption = qtr("Open..."),
+                        .printCaption = qtr("Print"),
+                        .exitCaption = qtr("Exit"),
+                        .exitKey = QKeySequence(Qt::Key_Escape),
+                        // The account details stored in the document can be edited before every save.
+                        .beforeSave =
+                            [this] {
+                                FormToRecord();
+                                ShowAccountInfoDialog(this);
+                            }}})
 {
     setObjectName(QStringLiteral("TcalcRentalAnalysis"));
-    buffer_->SetTitle(Caption().toStdString());
     pages_ = new platform::ui::PageControl;
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(BuildInputsPage(), qtr(kTabs[pgInputs]));
@@ -133,10 +148,6 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
     pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
     for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
     pages_->arrived = [this](int page) { PageArrived(page); };
-    pages_->leaving = [this](int from, int) {
-        if (from == pgOptions) OptionsFromForm();
-        return true;
-    };
 
     auto* central = new QWidget;
     auto* box = new QVBoxLayout(central);
@@ -150,17 +161,11 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
                          if (auto* save = findChild<QAction*>(QStringLiteral("mnuSave"))) save->trigger();
                      });
     AddCommandButton(row, this, "btnOpen", qtr("&Open"), qtr("Load data from disk [Alt][L]"), 358,
-                     [this] { documents_->OpenWithDialog(); });
+                     [this] { Documents().OpenWithDialog(); });
     row->addStretch(1);
-    AddCommandRow(row, this,
-                  {.copy = [this] { btnCopyClick(); },
-                   .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .undo = [this] { btnUndoClick(); },
-                   .help = [this] {
-                       platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp
-                                                                                                    : kHelpTopic);
-                   }});
+    AddCommands(row, {.copy = [this] { btnCopyClick(); },
+                      .print = [this] { btnPrintClick(); },
+                      .undo = [this] { btnUndoClick(); }});
     for (int i = 0; i < row->count(); ++i)
         if (QWidget* b = row->itemAt(i)->widget()) b->setMaximumWidth(62);
     row->setSpacing(4);
@@ -169,25 +174,7 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToRecord(); };
-    hooks.save = [this](const std::string& path) {
-        buffer_->SaveToFile(path);
-        return true;
-    };
-    hooks.load = [this](const std::string& path) {
-        if (!buffer_->LoadFromFile(path)) return false;
-        RecordToForm();
-        FillScheduleGrid();
-        return true;
-    };
-    hooks.saveQuestion = qtr("The schedule has been modified") + '\n' + qtr("Do you want to save it?") + '\n';
-    documents_ = new TDocumentCommands(this, {"rnt", _("Rental Analysis (*.rnt)"), kSection, "Last.rnt"},
-                                       std::move(hooks), TAutosaveFolder::Data, AppInfo.get());
-    BuildMenus();
-    platform::ui::setHelpContext(this, kHelpTopic);
-    platform::ui::setHelpContext(pages_->widget(pgOptions), kOptionsHelp);
-    platform::ui::HelpService::installF1(this);
+    FinishWindow(pages_, pages_->widget(pgOptions));
     RecordToForm();
     FillScheduleGrid();
     PageArrived(pgInputs);
@@ -285,7 +272,7 @@ QWidget* TcalcRentalAnalysis::BuildOptionsPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+    BuildChoices();
     auto* local = new QFormLayout(choices_.LocalDefaults);
     cbxDefaultPmtMthd1_ = DocumentList("cbxDefaultPmtMthd1", buffer_->PaymentMethodNames());
     cbxDefaultTaxEffect_ = DocumentList("cbxDefaultTaxEffect", buffer_->TaxEffectNames());
@@ -304,84 +291,6 @@ QWidget* TcalcRentalAnalysis::BuildOptionsPage()
     return page;
 }
 
-void TcalcRentalAnalysis::BuildMenus()
-{
-    TFileMenu file;
-    file.openCaption = qtr("Open...");
-    file.printCaption = qtr("Print");
-    file.exitCaption = qtr("Exit");
-    file.exitKey = QKeySequence(Qt::Key_Escape);
-    file.print = [this] { btnPrintClick(); };
-    // The account details stored in the document can be edited before every save.
-    file.beforeSave = [this] {
-        FormToRecord();
-        ShowAccountInfoDialog(this);
-    };
-    documents_->InstallFileMenu(menuBar(), file);
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
-    QMenu* help = menuBar()->addMenu(T(TCommonText::Help));
-    help->setObjectName(QStringLiteral("mnuHelpMenu"));
-    platform::ui::addGuardedAction(help, this, "mnuHelp", T(TCommonText::Help), {}, [this] {
-        platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp : kHelpTopic);
-    });
-}
-
-void TcalcRentalAnalysis::InitInstance(const TInstanceArgs& args)
-{
-    buffer_->LoadOptions();
-    OptionsToForm();
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    buffer_->SetTitle(windowTitle().toStdString());
-    auto applyDefaults = [this] {
-        const auto& o = buffer_->OptionsRec();
-        if (o.DefaultDefaults && o.DefaultLocal) {
-            buffer_->ApplyLocalDefaults();
-        } else if (o.DefaultDefaults && o.DefaultGlobal && AppInfo) {
-            buffer_->ApplyGlobalDefaults(AppInfo->ReadInteger("CommonProperties", "PmtMthdText", 0),
-                                         AppInfo->ReadInteger("CommonProperties", "TaxEffectText", 0));
-        }
-    };
-    if (const auto* other = last_.Other<TcalcRentalAnalysisTransferClass>()) {
-        buffer_->TakeChoicesFrom(*other);
-    } else if (buffer_->OptionsRec().DefaultLastenteredcalculation) {
-        bool read = true;
-        platform::ui::guarded(this, [&] {
-            try {
-                buffer_->LoadLastCalc();
-            } catch (const EAdvisorException&) {
-                read = false;
-                throw;
-            }
-        });
-        if (read) {
-            RecordToForm();
-            documents_->OpenStartFile(args.document, StartSwitchesOf(buffer_->OptionsRec()));
-        } else {
-            // Stored inputs that cannot be read: the window starts from the local defaults instead.
-            auto o = buffer_->OptionsRec();
-            SetStartSwitches(o, {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
-            buffer_->SetOptionsRec(o);
-            buffer_->SaveOptions();
-            OptionsToForm();
-            applyDefaults();
-        }
-    } else {
-        applyDefaults();
-    }
-    RecordToForm();
-    ShowPage(pgInputs);
-    documents_->State().SetModified(false);
-}
-
-void TcalcRentalAnalysis::OpenDocument(const QString& path)
-{
-    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
-}
-
 TcalcRentalAnalysis::Page TcalcRentalAnalysis::CurrentPage() const
 {
     return static_cast<Page>(pages_->currentIndex());
@@ -392,12 +301,16 @@ void TcalcRentalAnalysis::ShowPage(Page page) { pages_->setCurrentIndex(page); }
 void TcalcRentalAnalysis::PageArrived(int page)
 {
     btnCalc_->setEnabled(page == pgInputs);
-    if (page == pgOptions) {
-        OptionsToForm();
-        choices_.Enable();
-    }
     if (page == pgInputs) Field(riPrice)->setFocus();
 }
+
+void TcalcRentalAnalysis::ShowStartPage()
+{
+    ShowPage(pgInputs);
+    Field(riPrice)->setFocus();
+}
+
+void TcalcRentalAnalysis::DocumentShown() { FillScheduleGrid(); }
 
 TcoNumEdit* TcalcRentalAnalysis::Edit(TRentalInput input) const { return static_cast<TcoNumEdit*>(Field(input)); }
 QDateEdit* TcalcRentalAnalysis::DatePicker(TRentalInput input) const { return static_cast<QDateEdit*>(Field(input)); }
@@ -427,7 +340,7 @@ bool TcalcRentalAnalysis::btnCalcClick()
     RecordToForm();
     FillScheduleGrid();
     ShowPage(pgSchedule);
-    last_.Set(&buffer_->CalculatedInputs());
+    Calculated();
     return true;
 }
 
@@ -481,24 +394,7 @@ void TcalcRentalAnalysis::btnPrintClick()
     platform::report::previewModal(this, std::move(report), windowTitle(), windowTitle(), print);
 }
 
-void TcalcRentalAnalysis::btnResetClick()
-{
-    buffer_->InitTransferRec();
-    buffer_->InitOptionsRec();
-    OptionsToForm();
-    const auto& o = buffer_->OptionsRec();
-    if (!o.DefaultLastenteredcalculation) {
-        if (o.DefaultLocal) buffer_->ApplyLocalDefaults();
-        else if (o.DefaultGlobal && AppInfo)
-            buffer_->ApplyGlobalDefaults(AppInfo->ReadInteger("CommonProperties", "PmtMthdText", 0),
-                                         AppInfo->ReadInteger("CommonProperties", "TaxEffectText", 0));
-    }
-    RecordToForm();
-    documents_->State().Reset();
-    setWindowTitle(Caption());
-    ShowPage(pgInputs);
-    Field(riPrice)->setFocus();
-}
+void TcalcRentalAnalysis::btnResetClick() { Reset(); }
 
 void TcalcRentalAnalysis::btnUndoClick() { RecordToForm(); }
 
@@ -522,22 +418,20 @@ void TcalcRentalAnalysis::FormToRecord()
 
 void TcalcRentalAnalysis::RecordToForm()
 {
-    const bool modified = documents_ && documents_->State().Modified();
-    showing_ = true;
-    const TcalcRentalAnalysisTransferClass& r = buffer_->TransferRec();
-    for (int i = 0; i < kRentalInputCount; ++i) {
-        const auto input = static_cast<TRentalInput>(i);
-        const long double v = RentalValue(r, input);
-        switch (RentalValueKind(input)) {
-            case TRentalValueKind::Date: DatePicker(input)->setDate(amort_ui::ToQDate(static_cast<TDateTime>(v))); break;
-            case TRentalValueKind::Choice: static_cast<QComboBox*>(Field(input))->setCurrentIndex(static_cast<int>(v)); break;
-            default: Edit(input)->SetNumericValue(v);
+    Filling([this] {
+        const TcalcRentalAnalysisTransferClass& r = buffer_->TransferRec();
+        for (int i = 0; i < kRentalInputCount; ++i) {
+            const auto input = static_cast<TRentalInput>(i);
+            const long double v = RentalValue(r, input);
+            switch (RentalValueKind(input)) {
+                case TRentalValueKind::Date: DatePicker(input)->setDate(amort_ui::ToQDate(static_cast<TDateTime>(v))); break;
+                case TRentalValueKind::Choice: static_cast<QComboBox*>(Field(input))->setCurrentIndex(static_cast<int>(v)); break;
+                default: Edit(input)->SetNumericValue(v);
+            }
         }
-    }
-    AppreciationChanged();
-    SellingPriceLeft();
-    showing_ = false;
-    if (documents_) documents_->State().SetModified(modified);
+        AppreciationChanged();
+        SellingPriceLeft();
+    });
 }
 
 // The analysis takes either a selling price or an appreciation: typing one clears and locks the other.
@@ -545,7 +439,7 @@ void TcalcRentalAnalysis::AppreciationChanged()
 {
     const bool appreciates = Edit(riAnnualAppreciation)->NumericValue() > 0;
     // A record shown as it stands (a document, the last inputs) keeps both; Calc then says which goes.
-    if (appreciates && !showing_ && Edit(riFV)->NumericValue() != 0) Edit(riFV)->SetNumericValue(0);
+    if (appreciates && !IsFilling() && Edit(riFV)->NumericValue() != 0) Edit(riFV)->SetNumericValue(0);
     Field(riFV)->setEnabled(!appreciates);
     labels_[riFV]->setEnabled(!appreciates);
 }
@@ -553,7 +447,7 @@ void TcalcRentalAnalysis::AppreciationChanged()
 void TcalcRentalAnalysis::SellingPriceLeft()
 {
     const bool priced = Edit(riFV)->NumericValue() > 0;
-    if (priced && !showing_ && Edit(riAnnualAppreciation)->NumericValue() != 0)
+    if (priced && !IsFilling() && Edit(riAnnualAppreciation)->NumericValue() != 0)
         Edit(riAnnualAppreciation)->SetNumericValue(0);
     Field(riAnnualAppreciation)->setEnabled(!priced);
     labels_[riAnnualAppreciation]->setEnabled(!priced);
@@ -564,11 +458,6 @@ bool TcalcRentalAnalysis::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && watched == Field(riFV))
         platform::ui::guarded(this, [this] { SellingPriceLeft(); });
     return TCalculatorWindow::eventFilter(watched, event);
-}
-
-void TcalcRentalAnalysis::InputChanged()
-{
-    if (!showing_ && documents_) documents_->MarkModified();
 }
 
 void TcalcRentalAnalysis::FillScheduleGrid()
@@ -588,38 +477,17 @@ void TcalcRentalAnalysis::FillScheduleGrid()
 
 void TcalcRentalAnalysis::OptionsToForm()
 {
-    buffer_->LoadOptions();
     const auto& o = buffer_->OptionsRec();
-    choices_.Show(StartSwitchesOf(o));
     cbxDefaultPmtMthd1_->setCurrentIndex(o.DefaultPmtMthd);
     cbxDefaultTaxEffect_->setCurrentIndex(o.DefaultTaxEffect);
-    choices_.Enable();
 }
 
 void TcalcRentalAnalysis::OptionsFromForm()
 {
     auto o = buffer_->OptionsRec();
-    SetStartSwitches(o, choices_.Read());
     o.DefaultPmtMthd = std::max(0, cbxDefaultPmtMthd1_->currentIndex());
     o.DefaultTaxEffect = std::max(0, cbxDefaultTaxEffect_->currentIndex());
     buffer_->SetOptionsRec(o);
-    buffer_->SaveOptions();
-}
-
-void TcalcRentalAnalysis::closeEvent(QCloseEvent* event)
-{
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        platform::ui::BusyCursor busy;
-        if (CurrentPage() == pgOptions) OptionsFromForm();
-        if (buffer_->OptionsRec().DefaultLastenteredcalculation) {
-            // What the window shows is kept, also when it was typed after the last Calc.
-            FormToRecord();
-            buffer_->SaveLastCalc();
-            documents_->SaveAutosave();
-        }
-    });
-    if (!close) return event->ignore();
-    TCalculatorWindow::closeEvent(event);
 }
 
 }  // namespace rental_calc

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "calculators/advisers_property/finance_buffers.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QComboBox;
 class QDateEdit;
@@ -20,16 +20,13 @@ class StringGrid;
 
 namespace rental_calc {
 
-class TcalcRentalAnalysis : public TCalculatorWindow {
+class TcalcRentalAnalysis : public TDocumentCalculator<TbufRentalAnalysis> {
     Q_OBJECT
 public:
     enum Page { pgInputs, pgSchedule, pgOptions, kPageCount };
 
     explicit TcalcRentalAnalysis(QWidget* owner = nullptr);
     ~TcalcRentalAnalysis() override;
-
-    void InitInstance(const TInstanceArgs& args) override;
-    void OpenDocument(const QString& path) override;
 
     // Calc: true when the analysis ran (false when a check stopped it with its message).
     bool btnCalcClick();
@@ -39,14 +36,19 @@ public:
     void btnUndoClick();
 
     TbufRentalAnalysis& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     void ShowPage(Page page);
     Page CurrentPage() const;
     // The pages the last Print on the Inputs page showed.
     const platform::print::PageDocument& LastPrintout() const { return printed_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
     // Leaving the selling price edit settles the appreciation.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,11 +56,6 @@ private:
     QWidget* BuildInputsPage();
     QWidget* BuildSchedulePage();
     QWidget* BuildOptionsPage();
-    void BuildMenus();
-    void FormToRecord();
-    void RecordToForm();
-    void OptionsFromForm();
-    void OptionsToForm();
     void FillScheduleGrid();
     void SetColumnWidths();
     void PageArrived(int page);
@@ -66,23 +63,17 @@ private:
     bool CalculateWhenChanged();
     void AppreciationChanged();
     void SellingPriceLeft();
-    void InputChanged();
     QWidget* Field(TRentalInput input) const { return fields_[static_cast<std::size_t>(input)]; }
     TcoNumEdit* Edit(TRentalInput input) const;
     QDateEdit* DatePicker(TRentalInput input) const;
 
-    std::unique_ptr<TbufRentalAnalysis> buffer_;
     platform::ui::PageControl* pages_ = nullptr;
     std::array<QWidget*, kRentalInputCount> fields_{};
     std::array<QLabel*, kRentalInputCount> labels_{};
     platform::ui::StringGrid* sgCF_ = nullptr;
     QComboBox *cbxDefaultPmtMthd1_ = nullptr, *cbxDefaultTaxEffect_ = nullptr;
     QPushButton* btnCalc_ = nullptr;
-    TOpeningChoices choices_;
-    TDocumentCommands* documents_ = nullptr;
-    TLastCalculation last_{"RentalIncAnalysis"};
     platform::print::PageDocument printed_;
-    bool showing_ = false;
 };
 
 }  // namespace rental_calc

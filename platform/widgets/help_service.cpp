@@ -252,6 +252,10 @@ void HelpService::closeAll()
 
 void HelpService::installF1(QWidget* window)
 {
+    // A second F1 shortcut on the window would make the key ambiguous, and then neither opens anything.
+    for (const QShortcut* s : window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+        if (s->key() == QKeySequence(Qt::Key_F1))
+            return;
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, [window] {

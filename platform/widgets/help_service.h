@@ -36,6 +36,7 @@ public:
     void showContents();
     void closeAll();
     // F1 on any widget of the window opens the focused control's context (or its nearest ancestor's).
+    // A window has one such key: a second call leaves the first.
     static void installF1(QWidget* window);
     QTextBrowser* window() const { return browser_; }
 

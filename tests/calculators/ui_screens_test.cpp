@@ -13,6 +13,9 @@
 #include <QTabWidget>
 
 #include "calculators/advisers_property/break_even_calc.h"
+#include "calculators/advisers_property/lease_buy_calc.h"
+#include "calculators/advisers_property/loan_compare_calc.h"
+#include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/advisers_property/rental_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/pur_pwr_calc2.h"
@@ -63,6 +66,9 @@ TEST_F(WindowScreens, OptionsPageAndFileMenu)
         {"option", make<TCalcOptionsAmerican>()}, {"fv", make<TcalcFVSchd>()},
         {"macrs", make<TcalcMACRS_v2>()},     {"purpwr", make<TcalcPurPwr>()},
         {"loan", make<TcalcLoan>()},
+        {"rental", make<rental_calc::TcalcRentalAnalysis>()}, {"breakeven", make<break_even_calc::TadvBreakEven>()},
+        {"lease", make<lease_buy_calc::TadvLeaseBuy>()},     {"loancompare", make<TadvLoanComp>()},
+        {"refinance", make<refinance_calc::TadvRefinance>()},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TCalculatorWindow> w = c.open();
@@ -71,6 +77,12 @@ TEST_F(WindowScreens, OptionsPageAndFileMenu)
         w->InitInstance(args);
         QApplication::processEvents();
         QWidget* options = w->findChild<QWidget*>("pgOptions");
+        if (!options)
+            options = w->findChild<QWidget*>("tsOptions");
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; !options && i < tabs->count(); ++i)
+                if (tabs->tabText(i).remove('&') == "Options")
+                    options = tabs->widget(i);
         ASSERT_NE(options, nullptr) << c.name;
         for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
             if (tabs->indexOf(options) >= 0)

@@ -1,7 +1,8 @@
-// The document calculator kit driven through the smallest calculator that uses it: two numbers, a Calc that
-// adds them, an Options page with one local default, and a document kind of its own (".kit", autosave
-// "LastKit.kit" in the data folder). What a real window does with the kit, this one does with nothing else.
-#include "shell/document_window.h"
+// The document calculator window base driven through the smallest calculator on it: two numbers, a Calc
+// that adds them, an Options page with one local default, and a document kind of its own (".kit", autosave
+// "LastKit.kit" in the data folder). This is the example a new calculator copies: its buffer says how its
+// values are kept, its window is its pages and texts.
+#include "shell/document_calculator.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,118 +30,124 @@ namespace {
 
 constexpr const char* kSection = "KitTest";
 
-class TKitCalculator : public TCalculatorWindow {
-public:
-    struct Buffer {
-        double a = 0, b = 0, sum = 0;
-    };
+// The buffer: the values, the one local default and the start switches, kept in the settings section.
+struct TKitBuffer : TBufferSettings {
+    double a = 0, b = 0, sum = 0, defaultA = 0;
+    TStartSwitches switches;
 
-    TKitCalculator() : TCalculatorWindow(nullptr, "Kit Test", kSection, kSection, QSize(520, 440))
+    void LoadOptions()
+    {
+        ReadStartSwitches(settings(), kSection, switches);
+        defaultA = settings().ReadFloat(kSection, "DefaultA", defaultA);
+    }
+    void SaveOptions() const
+    {
+        WriteStartSwitches(settings(), kSection, switches);
+        settings().WriteFloat(kSection, "DefaultA", defaultA);
+    }
+    TStartSwitches Switches() const { return switches; }
+    void SetSwitches(const TStartSwitches& s) { switches = s; }
+    void LoadLastCalc()
+    {
+        a = settings().ReadFloat(kSection, "A", a);
+        b = settings().ReadFloat(kSection, "B", b);
+    }
+    void SaveLastCalc() const
+    {
+        settings().WriteFloat(kSection, "A", a);
+        settings().WriteFloat(kSection, "B", b);
+    }
+    void SaveToFile(const std::string& path) const { std::ofstream(path) << "KIT " << a << ' ' << b; }
+    bool LoadFromFile(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::string tag;
+        double readA = 0, readB = 0;
+        if (!(in >> tag >> readA >> readB) || tag != "KIT")
+            return false;
+        a = readA, b = readB, sum = 0;
+        return true;
+    }
+    void InitTransferRec() { a = b = sum = 0; }
+    void InitOptionsRec()
+    {
+        switches = {};
+        defaultA = 0;
+    }
+    void ApplyLocalDefaults() { a = defaultA; }
+    void ApplyGlobalDefaults() {}
+    void StartFrom(const TKitBuffer& other) { a = other.a, b = other.b; }
+    void SetTitle(const std::string&) {}
+};
+
+// The window: its pages, its record mapping, its Calc.
+class TKitCalculator : public TDocumentCalculator<TKitBuffer> {
+public:
+    TKitCalculator()
+        : TDocumentCalculator(nullptr, {.title = "Kit Test",
+                                        .section = kSection,
+                                        .designSize = {520, 440},
+                                        .kind = {"kit", "Kit Test (*.kit)", kSection, "LastKit.kit"},
+                                        .autosave = TAutosaveFolder::Data,
+                                        .openError = "Not a kit test document."})
     {
         auto* pages = new QTabWidget;
         auto* calc = new QWidget;
         auto* box = new QVBoxLayout(calc);
-        for (QLineEdit** e : {&a_, &b_, &sum_}) {
-            *e = new QLineEdit;
-            box->addWidget(*e);
+        for (auto [edit, name] : {std::pair{&a_, "oedA"}, {&b_, "oedB"}, {&sum_, "oedSum"}}) {
+            *edit = new QLineEdit;
+            (*edit)->setObjectName(name);
+            connect(*edit, &QLineEdit::textChanged, this, [this] { InputChanged(); });
+            box->addWidget(*edit);
         }
-        a_->setObjectName("oedA");
-        b_->setObjectName("oedB");
-        sum_->setObjectName("oedSum");
         auto* row = new QHBoxLayout;
         AddCommandButton(row, this, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 0, [this] { Calc(); });
-        AddCommandRow(row, this, {.copy = [] {}, .reset = [this] { ShowBuffer({}); }});
+        AddCommands(row, {.copy = [] {}});
         box->addLayout(row);
         pages->addTab(calc, "Calculator");
 
         auto* options = new QWidget;
-        auto* page = new QVBoxLayout(options);
-        choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+        options->setObjectName("pgOptions");
+        BuildChoices();
         defaultA_ = new QLineEdit;
         defaultA_->setObjectName("oedDefaultA");
         (new QVBoxLayout(choices_.LocalDefaults))->addWidget(defaultA_);
-        choices_.AddTo(page);
+        choices_.AddTo(new QVBoxLayout(options));
         pages->addTab(options, "Options");
         setCentralWidget(pages);
-
-        TDocumentCommands::Hooks hooks;
-        hooks.getInputs = [this] { buffer_ = Screen(); };
-        hooks.save = [this](const std::string& path) {
-            std::ofstream(path) << "KIT " << buffer_.a << ' ' << buffer_.b;
-            return true;
-        };
-        hooks.load = [this](const std::string& path) {
-            std::ifstream in(path);
-            std::string tag;
-            Buffer read;
-            if (!(in >> tag >> read.a >> read.b) || tag != "KIT")
-                return false;
-            ShowBuffer(read);
-            return true;
-        };
-        hooks.openError = "Not a kit test document.";
-        documents_ = new TDocumentCommands(this, {"kit", "Kit Test (*.kit)", kSection, "LastKit.kit"},
-                                           std::move(hooks), TAutosaveFolder::Data, AppInfo.get());
-        documents_->InstallFileMenu(menuBar(), {.print = [] {}});
-        AddResetSizeItem(menuBar()->addMenu("Preferences"));
-        ShowBuffer({});
+        FinishWindow(pages, options);
+        RecordToForm();
     }
 
-    void InitInstance(const TInstanceArgs& args) override
-    {
-        ReadStartSwitches(*AppInfo, kSection, switches_);
-        choices_.Show(switches_);
-        defaultA_->setText(QString::fromStdString(AppInfo->ReadString(kSection, "DefaultA", "")));
-        TCalculatorWindow::InitInstance(args);
-        if (const Buffer* other = last_.Other<Buffer>())
-            ShowBuffer(*other);
-        else if (!documents_->OpenStartFile(args.document, switches_) && switches_.Defaults && switches_.Local)
-            ShowBuffer({defaultA_->text().toDouble(), 0, 0});
-    }
-
-    TDocumentCommands& Documents() { return *documents_; }
     QString Shown(const char* name) const { return findChild<QLineEdit*>(name)->text(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override
+    void FormToRecord() override
     {
-        if (!documents_->QueryClose()) {
-            event->ignore();
-            return;
-        }
-        switches_ = choices_.Read();
-        WriteStartSwitches(*AppInfo, kSection, switches_);
-        AppInfo->WriteString(kSection, "DefaultA", defaultA_->text().toStdString());
-        if (switches_.LastCalc)
-            documents_->SaveAutosave();
-        last_.Withdraw();
-        TCalculatorWindow::closeEvent(event);
+        buffer_->a = a_->text().toDouble();
+        buffer_->b = b_->text().toDouble();
     }
+    void RecordToForm() override
+    {
+        Filling([this] {
+            a_->setText(QString::number(buffer_->a));
+            b_->setText(QString::number(buffer_->b));
+            sum_->setText(QString::number(buffer_->sum));
+        });
+    }
+    void OptionsToForm() override { defaultA_->setText(QString::number(buffer_->defaultA)); }
+    void OptionsFromForm() override { buffer_->defaultA = defaultA_->text().toDouble(); }
 
 private:
-    Buffer Screen() const { return {a_->text().toDouble(), b_->text().toDouble(), sum_->text().toDouble()}; }
-    void ShowBuffer(const Buffer& b)
-    {
-        buffer_ = b;
-        a_->setText(QString::number(b.a));
-        b_->setText(QString::number(b.b));
-        sum_->setText(QString::number(b.sum));
-    }
     void Calc()
     {
-        buffer_ = Screen();
-        buffer_.sum = buffer_.a + buffer_.b;
-        ShowBuffer(buffer_);
-        last_.Set(&buffer_);
-        documents_->MarkModified();
+        FormToRecord();
+        buffer_->sum = buffer_->a + buffer_->b;
+        RecordToForm();
+        Calculated();
     }
 
     QLineEdit *a_ = nullptr, *b_ = nullptr, *sum_ = nullptr, *defaultA_ = nullptr;
-    TOpeningChoices choices_;
-    TStartSwitches switches_;
-    Buffer buffer_;
-    TDocumentCommands* documents_ = nullptr;
-    TLastCalculation last_{kSection};
 };
 
 class DocumentWindowKitTest : public CalculatorWindowTest {
@@ -180,6 +187,13 @@ protected:
     static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }
     static bool checked(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name)->isChecked(); }
     static void choose(QWidget* w, const char* name) { w->findChild<QRadioButton*>(name)->setChecked(true); }
+    static void showPage(QWidget* w, const char* name)
+    {
+        QWidget* page = w->findChild<QWidget*>(name);
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            if (tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+    }
     std::string path(const char* name) const { return (folder / "Data" / name).string(); }
     void write(const char* name, const char* content) const { std::ofstream(path(name)) << content; }
     static void drop(QWidget* w, const QString& file)
@@ -202,6 +216,7 @@ TEST_F(DocumentWindowKitTest, OptionsPageChoicesAreStoredAtCloseAndShownByTheNex
     EXPECT_TRUE(checked(w, "rbLastCalc"));  // a first start: the last calculation, the publisher's defaults
     EXPECT_TRUE(checked(w, "rbPublisher"));
     EXPECT_FALSE(w->findChild<QGroupBox*>("gbxDefaults")->isEnabled());
+    showPage(w, "pgOptions");
     choose(w, "rbDefaults");
     choose(w, "rbLocal");
     EXPECT_TRUE(w->findChild<QGroupBox*>("gbxDefaults")->isEnabled());
@@ -263,6 +278,8 @@ TEST_F(DocumentWindowKitTest, ASecondWindowStartsFromTheFirstsLastCalculationUnt
     type(first, "oedB", "3");
     click(first, "btnCalc");
     EXPECT_EQ(first->Shown("oedSum"), "5");
+    EXPECT_TRUE(first->Documents().State().Modified());
+    EXPECT_FALSE(untouched->Documents().State().Modified());  // its own filling of the form is no change
 
     TKitCalculator* second = open(2);
     EXPECT_EQ(second->Shown("oedA"), "2");
@@ -354,6 +371,7 @@ TEST_F(DocumentWindowKitTest, TheAutosaveAtCloseLiesInTheKindsFolderUnderItsName
     // The autosave name is compared without case: Save asks for a name on it too.
     EXPECT_TRUE(next->Documents().State().IsAutosave(path("LASTKIT.KIT")));
     EXPECT_TRUE(next->Documents().State().SaveNeedsName());
+    showPage(next, "pgOptions");
     choose(next, "rbDefaults");
     ASSERT_TRUE(next->close());
 

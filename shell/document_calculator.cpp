@@ -1,0 +1,314 @@
+// The document calculator window base.
+#include "shell/document_calculator.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "core/common_types_texts.h"
+#include "platform/widgets/error_guard.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/window_behaviour.h"
+#include "shell/app_info_xml.h"
+
+using platform::ui::q;
+
+namespace {
+
+// The start of a window whose stored inputs cannot be taken.
+constexpr TStartSwitches kLocalDefaults{.LastCalc = false, .Defaults = true, .Local = true, .Global = false,
+                                        .Publishers = false};
+
+bool HasEscShortcut(const QWidget* window)
+{
+    for (const QAction* a : window->findChildren<QAction*>())
+        if (a->shortcut() == QKeySequence(Qt::Key_Escape))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration)
+    : TCalculatorWindow(owner, declaration.title, declaration.section, declaration.section, declaration.designSize),
+      declaration_(std::move(declaration)),
+      last_(declaration_.section.toStdString())
+{
+    TDocumentCommands::Hooks hooks;
+    hooks.getInputs = [this] { FormToRecord(); };
+    // A document that could not be written is said by the commands and stays modified.
+    hooks.save = [this](const std::string& path) {
+        try {
+            SaveBufferFile(path);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    hooks.load = [this](const std::string& path) {
+        if (!LoadBufferFile(path))
+            return false;
+        DocumentRead();
+        Filling([this] {
+            RecordToForm();
+            DocumentShown();
+        });
+        return true;
+    };
+    hooks.saveQuestion = declaration_.saveQuestion;
+    hooks.openError = declaration_.openError;
+    documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks),
+                                       TDocumentCommands::Folder(declaration_.autosave), AppInfo.get());
+    // A save over the autosave document makes it the user's again: the close may write it.
+    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
+        if (documents_->State().IsAutosave(documents_->State().CurrentFile()))
+            keepAutosave_ = false;
+    });
+    BuildMenus();
+    platform::ui::setHelpContext(this, declaration_.help);
+}
+
+TDocumentCalculatorBase::~TDocumentCalculatorBase() = default;
+
+void TDocumentCalculatorBase::BuildMenus()
+{
+    TFileMenu file = declaration_.fileMenu;
+    if (!file.print)
+        file.print = [this] { Print(); };
+    documents_->InstallFileMenu(menuBar(), file);
+    const QString prefsCaption =
+        declaration_.preferencesCaption.isEmpty() ? platform::ui::qtr("Preferences") : declaration_.preferencesCaption;
+    QMenu* prefs = menuBar()->addMenu(prefsCaption);
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    AddResetSizeItem(prefs);
+}
+
+void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
+{
+    const QString caption = q(CommonText(TCommonText::Help));
+    QWidget* bar = menuBar();
+    if (!declaration_.helpOnMenuBar) {
+        bar = menuBar()->addMenu(caption);
+        bar->setObjectName(QStringLiteral("mnuHelpMenu"));
+    }
+    platform::ui::addGuardedAction(bar, this, "mnuHelp", caption, {}, [this] { ShowHelp(); });
+    pages_ = pages;
+    optionsPage_ = optionsPage;
+    shownPage_ = pages->currentIndex();
+    if (optionsPage)
+        platform::ui::setHelpContext(optionsPage, declaration_.optionsHelp);
+    connect(pages, &QTabWidget::currentChanged, this,
+            [this](int index) { platform::ui::guarded(this, [&] { PageChanged(index); }); });
+}
+
+bool TDocumentCalculatorBase::OnOptionsPage() const
+{
+    return pages_ && optionsPage_ && pages_->currentWidget() == optionsPage_;
+}
+
+void TDocumentCalculatorBase::PageChanged(int index)
+{
+    const int options = pages_ && optionsPage_ ? pages_->indexOf(optionsPage_) : -1;
+    const int left = std::exchange(shownPage_, index);
+    if (options < 0)
+        return;
+    if (left == options && index != options)
+        StoreOptions();
+    else if (index == options && left != options)
+        ShowOptions();
+}
+
+TOpeningChoices& TDocumentCalculatorBase::BuildChoices(const TOpeningChoices::Names& names)
+{
+    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); }, names);
+    return choices_;
+}
+
+void TDocumentCalculatorBase::AddCommands(QBoxLayout* row, TCommandRow commands)
+{
+    if (!commands.reset)
+        commands.reset = [this] { Reset(); };
+    if (!commands.help)
+        commands.help = [this] { ShowHelp(); };
+    AddCommandRow(row, this, commands);
+}
+
+void TDocumentCalculatorBase::ShowHelp()
+{
+    platform::ui::HelpService::instance().showContext(OnOptionsPage() ? declaration_.optionsHelp : declaration_.help);
+}
+
+void TDocumentCalculatorBase::InputChanged()
+{
+    if (!filling_)
+        documents_->MarkModified();
+}
+
+void TDocumentCalculatorBase::Calculated() { last_.Set(CalculationSource()); }
+
+void TDocumentCalculatorBase::ShowOptions()
+{
+    LoadBufferOptions();
+    choices_.Show(BufferSwitches());
+    OptionsToForm();
+    choices_.Enable();
+}
+
+void TDocumentCalculatorBase::StoreOptions()
+{
+    SetBufferSwitches(choices_.Read());
+    OptionsFromForm();
+    SaveBufferOptions();
+}
+
+void TDocumentCalculatorBase::ShowStartPage()
+{
+    if (pages_)
+        pages_->setCurrentIndex(0);
+}
+
+void TDocumentCalculatorBase::CountRunTimes()
+{
+    if (!AppInfo)
+        return;
+    const std::string section = declaration_.section.toStdString();
+    AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
+}
+
+void TDocumentCalculatorBase::ApplyChosenDefaults()
+{
+    const TStartSwitches s = BufferSwitches();
+    if (s.Defaults && (s.Local || s.Global))
+        ApplyBufferDefaults(s.Local);
+}
+
+void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
+{
+    SetBufferSwitches(kLocalDefaults);
+    if (store)
+        SaveBufferOptions();
+    choices_.Show(kLocalDefaults);
+    choices_.Enable();
+    InitBufferInputs();
+    ApplyChosenDefaults();
+}
+
+bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const TStartSwitches& start)
+{
+    TStartSwitches open = start;
+    if (declaration_.startDocumentUnderEveryChoice && !handedOver.isEmpty())
+        open.LastCalc = true;
+    if (!open.LastCalc)
+        return false;
+    const QString path = handedOver.isEmpty() ? q(documents_->State().AutosaveName()) : handedOver;
+    const bool exists = QFileInfo(path).isFile();
+    if (documents_->OpenStartFile(handedOver, open))
+        return true;
+    if (exists && handedOver.isEmpty()) {
+        // The autosave is not one this window reads (damaged, another program's): the user's file stays as
+        // it is, and the window starts from the local defaults.
+        keepAutosave_ = true;
+        StartFromLocalDefaults(false);
+    }
+    return false;
+}
+
+void TDocumentCalculatorBase::InstallEsc()
+{
+    const auto* close = findChild<QPushButton*>(QStringLiteral("btnClose"));
+    const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
+    if (!(declaration_.escCloses || says) || HasEscShortcut(this))
+        return;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setObjectName(QStringLiteral("scEscCloses"));
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+}
+
+void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
+{
+    CountRunTimes();
+    InstallEsc();
+    ShowOptions();
+    TInstanceArgs mine = args;
+    mine.document.clear();  // opened below, as the start choices say
+    TCalculatorWindow::InitInstance(mine);
+    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
+    SetBufferTitle(windowTitle().toStdString());
+    Filling([&] {
+        const TStartSwitches start = BufferSwitches();
+        if (const void* other = last_.Other<void>()) {
+            StartFromOther(other);
+        } else if (start.LastCalc) {
+            bool read = true;
+            try {
+                LoadBufferLastCalc();
+            } catch (const std::exception& e) {
+                read = false;
+                if (declaration_.sayUnreadableLastCalc)
+                    platform::ui::showError(this, e);
+                StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
+            }
+            if (read) {
+                RecordToForm();
+                OpenStartDocument(args.document, start);
+            }
+            if (declaration_.plainTitleUnderLastCalc)
+                setWindowTitle(declaration_.title);
+        } else {
+            ApplyChosenDefaults();
+            OpenStartDocument(args.document, start);
+        }
+        RecordToForm();
+        DocumentShown();
+        ShowStartPage();
+    });
+    documents_->State().SetModified(false);
+}
+
+void TDocumentCalculatorBase::OpenDocument(const QString& path)
+{
+    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+}
+
+void TDocumentCalculatorBase::Reset()
+{
+    InitBufferInputs();
+    InitBufferOptions();
+    Filling([this] {
+        ShowOptions();
+        ApplyChosenDefaults();
+        RecordToForm();
+        DocumentShown();
+    });
+    documents_->State().Reset();
+    setWindowTitle(Caption());
+    ShowStartPage();
+}
+
+void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
+{
+    const bool named = !documents_->State().SaveNeedsName();
+    if (declaration_.askOnlyForNamedDocument && !named)
+        documents_->State().SetModified(false);
+    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
+        platform::ui::BusyCursor busy;
+        if (OnOptionsPage())
+            StoreOptions();
+        if (BufferSwitches().LastCalc) {
+            // What the window shows is kept, also when it was typed after the last Calc.
+            FormToRecord();
+            SaveBufferLastCalc();
+            if (!keepAutosave_)
+                documents_->SaveAutosave();
+        }
+    });
+    if (!close)
+        return event->ignore();
+    TCalculatorWindow::closeEvent(event);
+}

@@ -1,0 +1,220 @@
+// The document calculator window base: start a new document calculator here.
+//
+// The base runs what every document window does, in one order: the start (options read and shown, the
+// other window's last calculation, or under "Last entered calculation" the stored inputs and the start
+// document - the one the main window handed over, else the autosave - or under "Defaults" the local or the
+// suite's defaults), the Options page stored when the user leaves it and shown when he arrives, Reset (the
+// publisher's inputs with the chosen defaults again), the close (the save question, the Options page, the
+// last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the File,
+// Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
+// focused field's help, the Show Button Hints switch, the "RunTimes" count and the caption. An autosave the
+// buffer cannot read is never written over at close: the window starts from the local defaults and the file
+// stays as it is until the user saves over it.
+//
+// A window gives only its own: the declaration (texts, kind, help, the choices its rules make), its pages
+// and their fields (FormToRecord, RecordToForm, the local defaults' fields in OptionsToForm /
+// OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print.
+//
+// A new document calculator:
+//  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h)
+//     deriving from TBufferSettings;
+//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example);
+//  3. its document kind in documents/;
+//  4. its row in calculators/registry.cpp;
+//  5. its help context in resources/help/contexts.txt;
+//  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h); a window a test
+//     closes goes through close(), so that the base's close runs.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include "shell/document_buffer.h"
+#include "shell/document_window.h"
+
+class QTabWidget;
+
+// What a window declares to the base: its texts and the rules its own description gives it.
+struct TDocumentDeclaration {
+    QString title;    // the caption before the instance number
+    QString section;  // the settings section, which also holds the bounds
+    QSize designSize;
+    TDocumentKind kind;
+    TAutosaveFolder autosave = TAutosaveFolder::Settings;
+    int help = 0;          // the window's topic
+    int optionsHelp = 301;  // the Options page's topic
+    QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
+    TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
+    QString preferencesCaption = {};            // "Preferences" when empty
+    // The caption before a document's name; the window's caption (title and number) when empty.
+    QString documentTitle = {};
+    // The choices:
+    // Esc closes the window (also without a Close button whose hint says "[Esc]").
+    bool escCloses = false;
+    // The save question at close only for a document that has a name.
+    bool askOnlyForNamedDocument = false;
+    // A handed-over document opens under "Defaults" too, not only under "Last entered calculation".
+    bool startDocumentUnderEveryChoice = false;
+    // Stored inputs that cannot be read are said (and the local defaults stored as the choice); otherwise the
+    // window starts from the local defaults without a word.
+    bool sayUnreadableLastCalc = true;
+    // Under "Last entered calculation" the caption is the title alone, without the instance number.
+    bool plainTitleUnderLastCalc = false;
+    // Help is an item of the menu bar itself, not a menu.
+    bool helpOnMenuBar = false;
+};
+
+class TDocumentCalculatorBase : public TCalculatorWindow {
+public:
+    ~TDocumentCalculatorBase() override;
+
+    void InitInstance(const TInstanceArgs& args) override;
+    void OpenDocument(const QString& path) override;
+
+    TDocumentCommands& Documents() { return *documents_; }
+    const TDocumentDeclaration& Declaration() const { return declaration_; }
+    // The publisher's inputs with the defaults the Options page chose, an untitled document, the first page.
+    void Reset();
+    // The help topic of the page shown (the Options page has its own).
+    void ShowHelp();
+
+protected:
+    TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration);
+
+    // The window's part.
+    virtual void FormToRecord() = 0;  // the inputs into the buffer (raises for a value it cannot hold)
+    virtual void RecordToForm() = 0;  // the buffer's record onto the pages
+    // The Options page's own fields (the local defaults) from and into the buffer's options.
+    virtual void OptionsToForm() {}
+    virtual void OptionsFromForm() {}
+    // A document was read into the buffer, before it is shown.
+    virtual void DocumentRead() {}
+    // The record shown (a document opened, the start, Reset): what the window shows or keeps besides.
+    virtual void DocumentShown() {}
+    // The page a started or reset window shows, with its focus.
+    virtual void ShowStartPage();
+    virtual void Print() {}
+
+    // Once the window built its pages and its own menus: the pages the base watches (the Options page is
+    // one of them), and the Help menu last on the bar.
+    void FinishWindow(QTabWidget* pages, QWidget* optionsPage);
+    QTabWidget* Pages() const { return pages_; }
+    bool OnOptionsPage() const;
+    // The Options page's opening choices, built with the window's names for its groups.
+    TOpeningChoices& BuildChoices(const TOpeningChoices::Names& names = {});
+    // The row of the document calculators, with the base's Reset and Help where the window gives none.
+    void AddCommands(QBoxLayout* row, TCommandRow commands);
+    // Runs fn as the window's own filling of its form: the Modified flag stays as it was.
+    template <class F>
+    void Filling(F&& fn)
+    {
+        const bool modified = documents_->State().Modified();
+        const bool was = filling_;
+        filling_ = true;
+        struct Restore {
+            TDocumentCalculatorBase* w;
+            bool modified, was;
+            ~Restore()
+            {
+                w->filling_ = was;
+                w->documents_->State().SetModified(modified);
+            }
+        } restore{this, modified, was};
+        fn();
+    }
+    bool IsFilling() const { return filling_; }
+    // An input the user changed: the document is modified (not while the window fills its form).
+    void InputChanged();
+    // A Calc that succeeded: this window is the last calculation of its kind.
+    void Calculated();
+    // The Options page's choices and own fields into the buffer and stored; shown again from the store.
+    void StoreOptions();
+    void ShowOptions();
+
+    void closeEvent(QCloseEvent* event) override;
+
+    TOpeningChoices choices_;
+
+private:
+    // The buffer's part, given by TDocumentCalculator.
+    virtual void LoadBufferOptions() = 0;
+    virtual void SaveBufferOptions() = 0;
+    virtual TStartSwitches BufferSwitches() const = 0;
+    virtual void SetBufferSwitches(const TStartSwitches& s) = 0;
+    virtual void LoadBufferLastCalc() = 0;
+    virtual void SaveBufferLastCalc() = 0;
+    virtual void SaveBufferFile(const std::string& path) = 0;
+    virtual bool LoadBufferFile(const std::string& path) = 0;
+    virtual void InitBufferInputs() = 0;
+    virtual void InitBufferOptions() = 0;
+    virtual void ApplyBufferDefaults(bool local) = 0;
+    virtual const void* CalculationSource() const = 0;
+    virtual void StartFromOther(const void* other) = 0;
+    virtual void SetBufferTitle(const std::string& title) = 0;
+
+    void BuildMenus();
+    void InstallEsc();
+    void PageChanged(int index);
+    void CountRunTimes();
+    // Under "Defaults" the local or the suite's defaults the Options page chose.
+    void ApplyChosenDefaults();
+    // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
+    void StartFromLocalDefaults(bool store);
+    bool OpenStartDocument(const QString& handedOver, const TStartSwitches& start);
+
+    TDocumentDeclaration declaration_;
+    TDocumentCommands* documents_ = nullptr;
+    TLastCalculation last_;
+    QPointer<QTabWidget> pages_;
+    QPointer<QWidget> optionsPage_;
+    int shownPage_ = -1;
+    bool filling_ = false;
+    // The autosave could not be read at start: it is not written over until the user saves over it.
+    bool keepAutosave_ = false;
+};
+
+// The base over a window's buffer: the buffer's calls, and the buffer itself. Base: the document calculator
+// base, or a family's layer over it (which takes the base's constructor arguments first).
+template <DocumentBuffer Buffer, class Base = TDocumentCalculatorBase>
+class TDocumentCalculator : public Base {
+protected:
+    // declaration: the base's TDocumentDeclaration, or what the family's layer takes in its place.
+    template <class Declaration = TDocumentDeclaration>
+    TDocumentCalculator(QWidget* owner, Declaration declaration)
+        : Base(owner, std::move(declaration)), buffer_(std::make_unique<Buffer>())
+    {
+        buffer_->SetTitle(this->Caption().toStdString());
+    }
+
+    std::unique_ptr<Buffer> buffer_;
+
+private:
+    void LoadBufferOptions() override { buffer_->LoadOptions(); }
+    void SaveBufferOptions() override { buffer_->SaveOptions(); }
+    TStartSwitches BufferSwitches() const override { return buffer_->Switches(); }
+    void SetBufferSwitches(const TStartSwitches& s) override { buffer_->SetSwitches(s); }
+    void LoadBufferLastCalc() override { buffer_->LoadLastCalc(); }
+    void SaveBufferLastCalc() override { buffer_->SaveLastCalc(); }
+    void SaveBufferFile(const std::string& path) override { buffer_->SaveToFile(path); }
+    bool LoadBufferFile(const std::string& path) override { return buffer_->LoadFromFile(path); }
+    void InitBufferInputs() override { buffer_->InitTransferRec(); }
+    void InitBufferOptions() override { buffer_->InitOptionsRec(); }
+    void ApplyBufferDefaults(bool local) override
+    {
+        if (local)
+            buffer_->ApplyLocalDefaults();
+        else
+            buffer_->ApplyGlobalDefaults();
+    }
+    const void* CalculationSource() const override { return buffer_.get(); }
+    void StartFromOther(const void* other) override
+    {
+        if constexpr (requires(Buffer& b) { b.StartFrom(b); })
+            buffer_->StartFrom(*static_cast<const Buffer*>(other));
+    }
+    void SetBufferTitle(const std::string& title) override { buffer_->SetTitle(title); }
+};

@@ -1,0 +1,315 @@
+// The life cycle every registered document window shares, over a table of the windows: the Options page
+// stored when left and shown by the next window, Reset to the chosen defaults, Esc where Close says so, F1,
+// an autosave the window cannot read kept byte for byte, the question at close, the caption and the
+// "RunTimes" count. A window's row names the fields the checks type into; a window that does not yet start
+// and close through the document calculator base says so in its row and is skipped.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "calculators/registry.h"
+#include "platform/widgets/help_service.h"
+#include "shell/calculator_registry.h"
+#include "shell/document_commands.h"
+#include "tests/calculators/window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+    const char* className;
+    // Why the window is not checked: it does not start and close through the base yet.
+    const char* notYet = nullptr;
+    // An input the checks change (a numeric edit on the first page).
+    const char* input = nullptr;
+    // A list of the Options page's local defaults, and the input list Reset (and a start under "Defaults"
+    // and "Local") fills from it.
+    const char* localDefault = nullptr;
+    const char* defaulted = nullptr;
+};
+
+constexpr const char* kNotOnBase = "not on the document calculator base yet";
+
+const Row kRows[] = {
+    {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect"},
+    {"TadvBreakEven", kNotOnBase},
+    {"TadvLeaseBuy", kNotOnBase},
+    {"TadvLoanComp", kNotOnBase},
+    {"TadvRefinance", kNotOnBase},
+    {"TadvDebtAdviser", kNotOnBase},
+    {"TadvGoalPlanning", kNotOnBase},
+    {"TcalcBudget", kNotOnBase},
+    {"TcalcNetWorth", kNotOnBase},
+    {"TcalcAnnuityMatrix", kNotOnBase},
+    {"TcalcFVMatrix", kNotOnBase},
+    {"TcalcLoanMatrix", kNotOnBase},
+    {"TcalcDecBal", kNotOnBase},
+    {"TcalcMACRS_v2", kNotOnBase},
+    {"TcalcSLDep", kNotOnBase},
+    {"TcalcSumOfYears", kNotOnBase},
+    {"TcalcPurPwr", kNotOnBase},
+    {"TcalcIRR", kNotOnBase},
+    {"TcalcNetPV", kNotOnBase},
+    {"TCalcOptionsAmerican", kNotOnBase},
+    {"TCalcOptionsEuropean", kNotOnBase},
+    {"TcalcBondWithCoupons", kNotOnBase},
+    {"TcalcFVSchd", kNotOnBase},
+    {"TcalcAnnuity", kNotOnBase},
+    {"TcalcPVSeries", kNotOnBase},
+    {"TcalcAmort", kNotOnBase},
+    {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
+};
+
+class DocumentWindowLifeCycle : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {
+protected:
+    DocumentWindowLifeCycle() : DocumentWindowTest("tallyra-life-cycle-") {}
+    void SetUp() override
+    {
+        DocumentWindowTest::SetUp();
+        if (GetParam().notYet)
+            GTEST_SKIP() << GetParam().className << ": " << GetParam().notYet;
+        savedDocuments_ = DocumentsFolder;
+        DocumentsFolder = folder / "Data";
+        // The help topics of the source tree, where F1 finds them.
+        qputenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources");
+        RegisterCalculators();
+        entry_ = CalculatorByClass(GetParam().className);
+        ASSERT_GE(entry_, 0);
+        section_ = CalculatorEntries()[static_cast<std::size_t>(entry_)].settingsKey;
+        platform::ui::setAskAnswer(QMessageBox::No);
+    }
+    void TearDown() override
+    {
+        deleteCalculatorWindows();
+        platform::ui::HelpService::instance().closeAll();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        if (!savedDocuments_.empty())
+            DocumentsFolder = savedDocuments_;
+        DocumentWindowTest::TearDown();
+    }
+
+    TCalculatorWindow* open(int instance = 1)
+    {
+        TCalculatorWindow* w = CalculatorFactory(entry_)(nullptr);
+        TInstanceArgs args;
+        args.instance = instance;
+        args.restorePositions = false;
+        w->InitInstance(args);
+        QApplication::processEvents();
+        return w;
+    }
+    static TDocumentCommands& documents(QWidget* w) { return *w->findChild<TDocumentCommands*>(); }
+    static QWidget* optionsPage(QWidget* w)
+    {
+        for (const char* name : {"pgOptions", "tsOptions"})
+            if (QWidget* page = w->findChild<QWidget*>(name))
+                return page;
+        return nullptr;
+    }
+    static QTabWidget* tabsOf(QWidget* w, QWidget* page)
+    {
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            if (tabs->indexOf(page) >= 0)
+                return tabs;
+        return nullptr;
+    }
+    // Onto the Options page and back to the first page, as a user clicks the tabs.
+    static void visitOptions(QWidget* w, const std::function<void()>& onPage)
+    {
+        QWidget* page = optionsPage(w);
+        ASSERT_NE(page, nullptr);
+        QTabWidget* tabs = tabsOf(w, page);
+        tabs->setCurrentWidget(page);
+        onPage();
+        tabs->setCurrentIndex(0);
+    }
+    static void choose(QWidget* w, const char* name) { w->findChild<QRadioButton*>(name)->setChecked(true); }
+    static bool checked(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name)->isChecked(); }
+    static QComboBox* list(QWidget* w, const char* name) { return w->findChild<QComboBox*>(name); }
+    // "Defaults" and "Local", with the last choice of the local-default list.
+    int chooseLocalDefaults(QWidget* w)
+    {
+        int last = -1;
+        visitOptions(w, [&] {
+            choose(w, "rbDefaults");
+            choose(w, "rbLocal");
+            if (GetParam().localDefault) {
+                QComboBox* c = list(w, GetParam().localDefault);
+                last = c->count() - 1;
+                c->setCurrentIndex(last);
+            }
+        });
+        return last;
+    }
+    static std::string bytesOf(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void key(QWidget* w, Qt::Key k)
+    {
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        QWidget* target = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())
+                              ? QApplication::focusWidget()
+                              : w;
+        QTest::keyClick(target, k);
+        QApplication::processEvents();
+    }
+
+    int entry_ = -1;
+    std::string section_;
+    fs::path savedDocuments_;
+};
+
+TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWindow)
+{
+    TCalculatorWindow* w = open();
+    const int chosen = chooseLocalDefaults(w);
+    EXPECT_FALSE(AppInfo->ReadBool(section_, "DefaultLastenteredcalculation", true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultDefaults", false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultLocal", false));
+    ASSERT_TRUE(w->close());
+
+    TCalculatorWindow* next = open();
+    EXPECT_TRUE(checked(next, "rbDefaults"));
+    EXPECT_TRUE(checked(next, "rbLocal"));
+    if (GetParam().localDefault) {
+        EXPECT_EQ(list(next, GetParam().localDefault)->currentIndex(), chosen);
+        EXPECT_EQ(list(next, GetParam().defaulted)->currentIndex(), chosen);  // the start took it
+    }
+}
+
+TEST_P(DocumentWindowLifeCycle, ResetPutsTheChosenDefaultsBack)
+{
+    if (!GetParam().defaulted)
+        GTEST_SKIP() << "no local default in the row";
+    TCalculatorWindow* w = open();
+    const int chosen = chooseLocalDefaults(w);
+    list(w, GetParam().defaulted)->setCurrentIndex(0);
+    type(w, GetParam().input, 1234);
+    click(w, "btnReset");
+    EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
+    EXPECT_EQ(value(w, GetParam().input), 0);
+    EXPECT_FALSE(documents(w).State().Modified());
+}
+
+TEST_P(DocumentWindowLifeCycle, EscClosesWhereCloseSaysSo)
+{
+    TCalculatorWindow* w = open();
+    w->show();
+    auto* close = w->findChild<QPushButton*>("btnClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->toolTip().contains("[Esc]")) << "the row says why Esc does not close";
+    QPointer<QWidget> watched = w;
+    key(w, Qt::Key_Escape);
+    EXPECT_TRUE(!watched || !watched->isVisible());
+}
+
+TEST_P(DocumentWindowLifeCycle, F1OpensAHelpTopic)
+{
+    TCalculatorWindow* w = open();
+    w->show();
+    key(w, Qt::Key_F1);
+    QTextBrowser* help = platform::ui::HelpService::instance().window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->source().isEmpty());
+}
+
+TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
+{
+    // A local default chosen while the window starts from the last calculation.
+    TCalculatorWindow* first = open();
+    const std::string autosave = documents(first).State().AutosaveName();
+    int chosen = -1;
+    visitOptions(first, [&] {
+        if (GetParam().localDefault) {
+            QComboBox* c = list(first, GetParam().localDefault);
+            chosen = c->count() - 1;
+            c->setCurrentIndex(chosen);
+        }
+    });
+    ASSERT_TRUE(first->close());
+    const std::string junk("\x01\x02not a document\xff\x00junk", 24);
+    fs::create_directories(fs::path(autosave).parent_path());
+    std::ofstream(autosave, std::ios::binary | std::ios::trunc) << junk;
+
+    TCalculatorWindow* w = open();
+    EXPECT_TRUE(checked(w, "rbDefaults"));
+    EXPECT_TRUE(checked(w, "rbLocal"));
+    if (GetParam().defaulted) {
+        EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
+    }
+    EXPECT_FALSE(documents(w).State().Modified());
+    type(w, GetParam().input, 4321);
+    ASSERT_TRUE(w->close());  // the question answered No
+    EXPECT_EQ(bytesOf(autosave), junk);
+}
+
+TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
+{
+    TCalculatorWindow* untouched = open();
+    EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
+    TCalculatorWindow* w = open(2);
+    w->show();
+    type(w, GetParam().input, 4321);
+    EXPECT_TRUE(documents(w).State().Modified());
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    messages.clear();
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(value(w, GetParam().input), 4321);
+    EXPECT_FALSE(messages.isEmpty());  // the question was asked
+    platform::ui::setAskAnswer(QMessageBox::No);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumber)
+{
+    const QString title = QString::fromUtf8(CalculatorEntries()[static_cast<std::size_t>(entry_)].caption);
+    TCalculatorWindow* first = open(1);
+    TCalculatorWindow* second = open(2);
+    EXPECT_TRUE(first->windowTitle().startsWith(title)) << first->windowTitle().toStdString();
+    EXPECT_TRUE(second->windowTitle().endsWith(" 2")) << second->windowTitle().toStdString();
+    dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
+    documents(second).SaveAs();
+    EXPECT_EQ(second->windowTitle(), second->Caption() + "  - [named.doc]");
+}
+
+TEST_P(DocumentWindowLifeCycle, EveryOpeningIsCounted)
+{
+    const int before = AppInfo->ReadInteger(section_, "RunTimes", 0);
+    open();
+    open(2);
+    EXPECT_EQ(AppInfo->ReadInteger(section_, "RunTimes", 0), before + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DocumentWindowLifeCycle, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.className); });
+
+// A window that opens documents has a row: the table is the list of the document windows.
+TEST(DocumentWindowLifeCycleTable, EveryDocumentWindowHasARow)
+{
+    std::set<std::string> rows;
+    for (const Row& r : kRows)
+        rows.insert(r.className);
+    for (const TCalculatorEntry& e : CalculatorEntries())
+        if (e.documentKind != 0) {
+            EXPECT_TRUE(rows.count(e.className)) << e.className;
+        }
+}
+
+}  // namespace
