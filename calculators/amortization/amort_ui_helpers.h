@@ -10,9 +10,10 @@
 #include <QString>
 
 #include "platform/types.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "shell/date_picker.h"
 
-class QDateEdit;
 class QGridLayout;
 class QWidget;
 class TcoNumEdit;
@@ -23,14 +24,11 @@ using platform::ui::q;
 using platform::ui::qtr;
 inline std::string S(const QString& s) { return s.toStdString(); }
 
-// Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
-QDate ToQDate(TDateTime day);
-TDateTime ToDateTime(const QDate& date);
-
-// The display date pattern of the masks in Qt's letters.
-QString DisplayDateFormat();
-// A date picker with the display date format, named, holding the day given.
-QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day = 0);
+// The date pickers and their dates, shared with the suite.
+using platform::ui::DisplayDateFormat;
+using platform::ui::NewDatePicker;
+using platform::ui::ToDateTime;
+using platform::ui::ToQDate;
 
 // The kinds of number the numeric edits hold: money with 2 decimals, a rate in percent with 4, a whole
 // count, a fraction with 4 decimals.
