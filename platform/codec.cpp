@@ -138,6 +138,29 @@ std::string xmlSafeUtf8(std::string_view text, std::size_t maxChars)
     return out;
 }
 
+std::string utf8Left(std::string_view text, std::size_t maxChars)
+{
+    std::size_t i = 0, chars = 0;
+    // Well-formed text is cut by bytes at the character boundary found, without copying it twice.
+    for (; i < text.size() && chars < maxChars; ++chars) {
+        const std::size_t len = decodeAt(text, i).second;
+        if (len == 0)
+            break;
+        i += len;
+    }
+    std::string out(text.substr(0, i));
+    for (; i < text.size() && chars < maxChars; ++chars) {
+        auto [c, len] = decodeAt(text, i);
+        if (len == 0) {
+            c = 0xFFFD;
+            len = 1;
+        }
+        appendUtf8(out, c);
+        i += len;
+    }
+    return out;
+}
+
 std::size_t utf8Length(std::string_view text)
 {
     std::size_t n = 0;

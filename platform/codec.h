@@ -19,5 +19,8 @@ bool isValidUtf8(std::string_view bytes);
 std::string xmlSafeUtf8(std::string_view text, std::size_t maxChars = std::string_view::npos);
 // The number of characters (code points) of well-formed UTF-8.
 std::size_t utf8Length(std::string_view text);
+// The first maxChars characters of the text, never part of one: a name held to a field's length in
+// characters. A malformed byte counts as one character and becomes U+FFFD, so the result is well-formed.
+std::string utf8Left(std::string_view text, std::size_t maxChars);
 
 }  // namespace platform::text

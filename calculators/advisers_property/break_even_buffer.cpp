@@ -7,6 +7,7 @@
 #include "calculators/advisers_property/adviser_common.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/codec.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -42,11 +43,8 @@ const std::string& TotalText(const TadvBrkEvnTransferClass& r, TBreakEvenList li
     return TotalText(const_cast<TadvBrkEvnTransferClass&>(r), list);
 }
 
-std::string Cut(std::string s, std::size_t n)
-{
-    if (s.size() > n) s.resize(n);
-    return s;
-}
+// A description holds that many characters, never part of one.
+std::string Cut(std::string_view s, std::size_t n) { return platform::text::utf8Left(s, n); }
 
 template <class Rec>
 std::vector<Rec> Counted(const TBreakEvenCostList& list, int count)

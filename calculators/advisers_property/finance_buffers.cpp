@@ -11,6 +11,7 @@
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/calendar.h"
+#include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/report/report_run.h"
 #include "platform/text_format.h"
@@ -323,6 +324,13 @@ void TbufRentalAnalysis::Calculate()
     std::vector<TRACFClass> rows;
     TschRentalAnalysis engine;
     engine.Calculate(rows, in);
+    // The schedule's cells hold amounts below a quadrillion; a larger one (or an overflow) is refused as out
+    // of range rather than shown as "INF" or a row of digits, and the last schedule stays.
+    constexpr double kLargestAmount = 1e15;
+    auto fits = [](double v) { return std::isfinite(v) && std::fabs(v) < kLargestAmount; };
+    for (const TRACFClass& row : rows)
+        for (double v : {row.CashIn, row.CashOut, row.NetTaxEff, row.AfterTaxCF, row.CumCF})
+            if (!fits(v)) RaiseRangeError();
     rows_ = std::move(rows);
     calculatedInputs_ = rec_;
     calculated_ = true;

@@ -11,6 +11,7 @@
 #include "core/copy_texts.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/codec.h"
 #include "platform/finite.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -189,11 +190,8 @@ void forEachFileField(R& r, F& f, Each each)
     each(r.BuyerLesseeText, f.BuyerLesseeValue);
 }
 
-std::string Cut(std::string s, std::size_t width)
-{
-    if (s.size() > width) s.resize(width);
-    return s;
-}
+// A field holds that many characters, never part of one.
+std::string Cut(std::string_view s, std::size_t width) { return platform::text::utf8Left(s, width); }
 
 // Whether every value of a record is one the fields and their choice lists can hold.
 bool Holdable(const Rec& r)

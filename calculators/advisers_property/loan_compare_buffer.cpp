@@ -283,8 +283,8 @@ void TbufLoanCompare::PrintPage(platform::print::PageWriter& w, const std::strin
     row(l.Rate, percent(v.Rate1Value), percent(v.Rate2Value));
     row(l.PaymentPeriod, ChoiceName(paymentNames_, v.PYR1Xfer), ChoiceName(paymentNames_, v.PYR2Xfer));
     row(l.Compounding, ChoiceName(compoundingNames_, v.CmpPYR1Xfer), ChoiceName(compoundingNames_, v.CmpPYR2Xfer));
-    // The points are money on the printout, as on the clipboard they are amounts of the loan.
-    row(l.Points, format("%m", {v.Points1Value}), format("%m", {v.Points2Value}));
+    // Points are a count of percents of the loan, not money: no currency sign.
+    row(l.Points, format("%n", {v.Points1Value}), format("%n", {v.Points2Value}));
     row(l.PointsMethod, ChoiceName(pointsNames_, v.PointsPaidMthdSimple1Xfer),
         ChoiceName(pointsNames_, v.PointsPaidMthdSimple2Xfer));
     w.left(AdviserLabel(l.SoldAfter), kLabelX);

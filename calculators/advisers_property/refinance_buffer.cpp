@@ -6,6 +6,7 @@
 #include "core/common_types.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/codec.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/app_info_settings.h"
@@ -33,11 +34,8 @@ struct TRefinanceKeys {
     const char* DefaultInvestDifference = "DefaultlDefaultInvestDifferenceText";
 } constexpr kKeys;
 
-std::string Cut(std::string s)
-{
-    if (s.size() > TbufRefinance::kNameLength) s.resize(TbufRefinance::kNameLength);
-    return s;
-}
+// A name field holds that many characters, never part of one.
+std::string Cut(std::string_view s) { return platform::text::utf8Left(s, TbufRefinance::kNameLength); }
 
 
 

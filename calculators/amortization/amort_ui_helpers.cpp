@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,40 +11,6 @@
 #include "shell/app_info_xml.h"
 
 namespace amort_ui {
-
-namespace {
-const QDate kDayZero(1899, 12, 30);
-}  // namespace
-
-QDate ToQDate(TDateTime day)
-{
-    if (!std::isfinite(day) || day < -693593 || day > 2958465)
-        return kDayZero;
-    return kDayZero.addDays(static_cast<qint64>(std::floor(day)));
-}
-
-TDateTime ToDateTime(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
-
-QString DisplayDateFormat()
-{
-    // The program's patterns use "yyyy", "MM"/"M", "dd"/"d" and separators, which Qt reads alike; a lower-case
-    // month is the same month to us.
-    QString f = q(Masks().DateFormat(true));
-    f.replace('m', 'M');
-    return f;
-}
-
-QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(DisplayDateFormat());
-    d->setCalendarPopup(true);
-    // The whole calendar: a date from a document is shown as it is, never as the edit's lowest one.
-    d->setMinimumDate(QDate(1, 1, 1));
-    d->setDate(ToQDate(day));
-    return d;
-}
 
 void RestoreBounds(QWidget& dialog, std::string_view section)
 {

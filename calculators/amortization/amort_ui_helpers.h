@@ -9,10 +9,13 @@
 #include <QString>
 
 #include "platform/types.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "shell/date_picker.h"
 #include "shell/number_edits.h"
 
 class QDateEdit;
+class QGridLayout;
 class QWidget;
 
 namespace amort_ui {
@@ -29,14 +32,11 @@ using ::PeriodsRangeMessage;
 using ::TabDownColumns;
 inline std::string S(const QString& s) { return s.toStdString(); }
 
-// Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
-QDate ToQDate(TDateTime day);
-TDateTime ToDateTime(const QDate& date);
-
-// The display date pattern of the masks in Qt's letters.
-QString DisplayDateFormat();
-// A date picker with the display date format, named, holding the day given.
-QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day = 0);
+// The date pickers and their dates, shared with the suite.
+using platform::ui::DisplayDateFormat;
+using platform::ui::NewDatePicker;
+using platform::ui::ToDateTime;
+using platform::ui::ToQDate;
 
 // The dialog's bounds from the settings section, with its current bounds as default and kept on the
 // screen; and written back.

@@ -10,6 +10,7 @@
 #include "core/masks_unit.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
+#include "platform/codec.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
@@ -678,7 +679,7 @@ bool TbufMACRS::SaveFile(const std::string& fileName) const
     const TcalcMACRSTransferClass x = DocumentOf(inputs_);
     TMACRSFileRec rec;
     rec.Header = HeaderFor("mac");
-    rec.AssetDescription = x.AssetDescription.substr(0, 40);
+    rec.AssetDescription = platform::text::utf8Left(x.AssetDescription, 40);
     rec.BusinessUsePct = x.BusinessUsePct;
     rec.BookValue = x.BookValue;
     rec.DateInService = x.DateInService;

@@ -23,7 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculators/single_screen/date_field.h"
+#include "platform/widgets/date_field.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"

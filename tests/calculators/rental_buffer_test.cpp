@@ -192,6 +192,39 @@ TEST_F(RentalBuffer, ChecksBeforeCalcMendOrRefuse)
               "Date of sale must be later than date of purchase.\nTerm for owning property must be less than 40");
 }
 
+// Amounts no schedule cell can hold are refused with the range error, and the schedule shown stays.
+TEST_F(RentalBuffer, AmountsBeyondTheScheduleAreRefusedAndTheLastRowsStay)
+{
+    struct Hostile {
+        const char* name;
+        void (*apply)(TcalcRentalAnalysisTransferClass&);
+    } const cases[] = {
+        {"first-loan rate 1e6 %", [](TcalcRentalAnalysisTransferClass& r) {
+             r.PV1Value = 80000;
+             r.NumPmts1Value = 360;
+             r.Rate1Value = 1e6;
+         }},
+        {"rents 1e308", [](TcalcRentalAnalysisTransferClass& r) { r.MonthlyRentsValue = 1e308; }},
+        {"expenses 1e308", [](TcalcRentalAnalysisTransferClass& r) { r.MonthlyExpensesValue = 1e308; }},
+        {"property tax 1e308", [](TcalcRentalAnalysisTransferClass& r) { r.PropTaxesValue = 1e308; }},
+        {"rents of a quadrillion", [](TcalcRentalAnalysisTransferClass& r) { r.MonthlyRentsValue = 1e14; }},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufRentalAnalysis b = calculated(HandExample());
+        const std::vector<TRACFClass> before = b.Rows();
+        TcalcRentalAnalysisTransferClass r = HandExample();
+        c.apply(r);
+        b.SetTransferRec(r);
+        EXPECT_EQ(RaisedCode([&] { b.Calculate(); }), 201);
+        ASSERT_EQ(b.RowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(b.GetRow(i)->CashIn, before[static_cast<std::size_t>(i)].CashIn);
+            EXPECT_EQ(b.GetRow(i)->CumCF, before[static_cast<std::size_t>(i)].CumCF);
+        }
+    }
+}
+
 TEST_F(RentalBuffer, ClipboardTextsFormatEachPage)
 {
     TcalcRentalAnalysisTransferClass r = HandExample();

@@ -48,6 +48,29 @@ TEST(Codec, MalformedUtf8NeverCrashes)
     EXPECT_EQ(pt::utf8ToCp1252("\xFF\xFEz"), "??z");
 }
 
+TEST(Codec, LeftCutsByCharactersNeverInsideOne)
+{
+    struct Case {
+        std::string text;
+        std::size_t chars;
+        std::string kept;
+    } const cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"caf\xC3\xA9s", 4, "caf\xC3\xA9"},             // a two-byte letter kept whole at the cut
+        {"\xE2\x82\xAC\xE2\x82\xAC", 1, "\xE2\x82\xAC"},  // three bytes, one character
+        {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+        {"ab", 0, ""},
+        {"a\xE9" "b", 2, "a\xEF\xBF\xBD"},  // a stray windows-1252 byte: one character, made well-formed
+        {"a\xC3", 5, "a\xEF\xBF\xBD"},   // a character cut off by someone else
+    };
+    for (const Case& c : cases) {
+        const std::string kept = pt::utf8Left(c.text, c.chars);
+        EXPECT_EQ(kept, c.kept) << c.text << " to " << c.chars;
+        EXPECT_TRUE(pt::isValidUtf8(kept)) << c.text;
+    }
+}
+
 TEST(XmlDocument, WritesTheOriginalsLayout)
 {
     px::Document doc;

@@ -188,7 +188,7 @@ TEST_F(LoanCompare, ClipboardTextLaysTheInputsOutInColumns)
     EXPECT_EQ(text.substr(expected.size()), n[0] + " \r\n\r\n" + n[2] + " \r\n\r\n" + n[4] + " \r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
-TEST_F(LoanCompare, PrintoutPlacesTitleColumnsAndMoneyPoints)
+TEST_F(LoanCompare, PrintoutPlacesTitleColumnsAndPoints)
 {
     calculate(TwoLoans(5));
     platform::print::MonospaceMetrics metrics;
@@ -209,10 +209,17 @@ TEST_F(LoanCompare, PrintoutPlacesTitleColumnsAndMoneyPoints)
     EXPECT_NEAR(rightEdge(find("Loan 1")), 5.5, 1e-9);
     EXPECT_NEAR(rightEdge(find("Loan 2")), 7.5, 1e-9);
     EXPECT_NEAR(find("Loan 1")->y, 1.5 + 2.0 / 6, 1e-9);
-    // The points as money, the rate with two decimals and its sign.
-    const auto* points = find("$2.00");
+    // The points as a plain number under each loan (no currency sign), the rate with two decimals and its sign.
+    const auto* points = find("2.00");
     ASSERT_TRUE(points);
+    EXPECT_EQ(points->text, "2.00");
     EXPECT_NEAR(rightEdge(points), 5.5, 1e-9);
+    const auto* points2 = find("0.00");
+    ASSERT_TRUE(points2);
+    EXPECT_EQ(points2->text, "0.00");
+    EXPECT_NEAR(rightEdge(points2), 7.5, 1e-9);
+    EXPECT_NEAR(points2->y, points->y, 1e-9);
+    EXPECT_FALSE(find("$2.00"));
     EXPECT_TRUE(find("6.00%") && find("5.50%"));
     ASSERT_TRUE(find("Points Paid How?:"));
     EXPECT_DOUBLE_EQ(find("Points Paid How?:")->x, 0.5);

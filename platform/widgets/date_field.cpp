@@ -1,4 +1,6 @@
-#include "calculators/single_screen/date_field.h"
+#include "platform/widgets/date_field.h"
+
+#include <cmath>
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,3 +39,20 @@ bool TDateField::eventFilter(QObject* watched, QEvent* event)
     }
     return handled;
 }
+
+namespace platform::ui {
+
+namespace {
+const QDate kDayZero(1899, 12, 30);
+}  // namespace
+
+QDate ToQDate(TDateTime day)
+{
+    if (!std::isfinite(day) || day < -693593 || day > 2958465)
+        return kDayZero;
+    return kDayZero.addDays(static_cast<qint64>(std::floor(day)));
+}
+
+TDateTime ToDateTime(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
+
+}  // namespace platform::ui

@@ -3,7 +3,10 @@
 // step instead of walking through month, day and year.
 #pragma once
 
+#include <QDate>
 #include <QDateEdit>
+
+#include "platform/types.h"
 
 class TDateField : public QDateEdit {
 public:
@@ -14,3 +17,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+namespace platform::ui {
+
+// Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
+QDate ToQDate(TDateTime day);
+TDateTime ToDateTime(const QDate& date);
+
+}  // namespace platform::ui
