@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
@@ -152,35 +153,61 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     ComputePeriodicRates();
     TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
     // A trial rate changes the rows' rates and what the pass works out from them, never which rows there
-    // are: the rows are made once, and each later trial starts from a copy of them as made, with the
-    // events' new rates. Only where the pass writes nothing back into the events (the first period's odd
-    // days can set a solved payment's amount) and the rows are plain.
+    // are: the rows are made once, and each later trial starts from them with the trial's rates. Only
+    // where the pass writes nothing back into the events (the first period's odd days can set a solved
+    // payment's amount) and the rows are plain. The pass reads no event's rate, so a trial works out
+    // its rate once for each pair of frequencies and writes it into the rows alone; the events take the
+    // last trial's rates when the search ends, as if every trial had set them.
+    const TTransactionsList& rowList = *Rows;
     const bool reuseRows = typeid(*this) == typeid(TCash_Schedule_Normal) && HeldOddDays == 0 &&
-                           typeid(*Rows) == typeid(TTransactionsList);
+                           typeid(rowList) == typeid(TTransactionsList);
     static_assert(std::is_trivially_copyable_v<TTransactionFigures>);
+    struct TTrialPair {
+        std::uint8_t PmtFreq, CmpFreq;
+        long double PeriodicRate, DailyRate;
+    };
     std::vector<TTransactionFigures> madeRows;
-    std::vector<int> eventOfRow;
+    std::vector<std::int32_t> pairOfRow;  // -1: the row keeps the rate it was made with
+    std::vector<TTrialPair> pairs;
     TcalcDateMathEx madeDateMath;
+    bool reusing = false;
+    long double lastRate = 0;
     auto keepMadeRows = [&] {
-        eventOfRow.clear();
-        for (int i = 0; i < EventCount(); ++i)
-            eventOfRow.insert(eventOfRow.end(), static_cast<std::size_t>(std::max<int>(Ev(i).Count, 1)), i);
-        if (eventOfRow.size() != static_cast<std::size_t>(Rows->Count())) {
-            eventOfRow.clear();
-            return;
+        std::vector<std::int32_t> pairOfEvent(static_cast<std::size_t>(EventCount()), -1);
+        std::size_t rows = 0;
+        for (int i = 0; i < EventCount(); ++i) {
+            const TCashInputClass& e = Ev(i);
+            rows += static_cast<std::size_t>(std::max<int>(e.Count, 1));
+            if (!e.RateUnknown) continue;
+            std::size_t k = 0;
+            while (k < pairs.size() && !(pairs[k].PmtFreq == e.PmtFreq && pairs[k].CmpFreq == e.CmpFreq)) ++k;
+            if (k == pairs.size()) pairs.push_back({e.PmtFreq, e.CmpFreq, 0, 0});
+            pairOfEvent[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(k);
         }
-        madeRows.resize(eventOfRow.size());
+        if (rows != static_cast<std::size_t>(Rows->Count())) return;
+        pairOfRow.clear();
+        pairOfRow.reserve(rows);
+        for (int i = 0; i < EventCount(); ++i)
+            pairOfRow.insert(pairOfRow.end(), static_cast<std::size_t>(std::max<int>(Ev(i).Count, 1)),
+                             pairOfEvent[static_cast<std::size_t>(i)]);
+        madeRows.resize(rows);
         for (int r = 0; r < Rows->Count(); ++r)
             std::memcpy(&madeRows[static_cast<std::size_t>(r)], static_cast<const TTransactionFigures*>(&Row(r)),
                         sizeof(TTransactionFigures));
         madeDateMath = DateMath;
+        reusing = true;
     };
     // The rows as made, with the trial's rates. The pass works out every figure it writes, so only what
     // it rewrites in place from what a row holds goes back: the whole first row (its origination
     // charges add up) and every special row (their payment and principal are reworked from themselves);
     // a rounded advance rounds to itself. Copying every row whole would move the schedule through memory
     // once more per trial.
-    auto remakeRows = [&] {
+    auto remakeRows = [&](long double rate) {
+        for (TTrialPair& pair : pairs) {
+            long double daily = rate / YearLength;
+            pair.PeriodicRate = RateMath.PeriodicRate(pair.PmtFreq, pair.CmpFreq, YearLength, daily, rate);
+            pair.DailyRate = daily;
+        }
         const int n = static_cast<int>(madeRows.size());
         const bool remade = Rows->Count() != n;
         if (remade) {
@@ -195,23 +222,43 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
                 std::memcpy(static_cast<TTransactionFigures*>(&row), &made, sizeof(TTransactionFigures));
                 if (!row.PmtNoYr.empty()) row.PmtNoYr.clear();
             }
-            const TCashInputClass& e = Ev(eventOfRow[static_cast<std::size_t>(r)]);
-            extended_values::Copy(row.PeriodicRate, e.PeriodicRate);
-            extended_values::Copy(row.DailyRate, e.DailyRate);
+            const std::int32_t k = pairOfRow[static_cast<std::size_t>(r)];
+            if (k >= 0) {
+                extended_values::Copy(row.PeriodicRate, pairs[static_cast<std::size_t>(k)].PeriodicRate);
+                extended_values::Copy(row.DailyRate, pairs[static_cast<std::size_t>(k)].DailyRate);
+            }
         }
         DateMath = madeDateMath;
     };
     auto trial = [&](long double rate) {
-        ApplyTrialRate(rate);
-        if (!eventOfRow.empty()) {
-            remakeRows();
+        lastRate = rate;
+        if (reusing) {
+            remakeRows(rate);
         } else {
+            ApplyTrialRate(rate);
             CreateTransactionRows();
             if (reuseRows) keepMadeRows();
         }
         BuildSchedule();
         return FinalBalance;
     };
+    // However the search ends, the events are left with the last trial's rates (ApplyTrialRate raised
+    // nothing for these events at the first trial, and they have not changed since): at its end, or
+    // on the way out when a trial raises.
+    bool eventsSet = false;
+    auto setEventRates = [&] {
+        if (reusing && !eventsSet) ApplyTrialRate(lastRate);
+        eventsSet = true;
+    };
+    struct TEventRates {
+        std::function<void()> Set;
+        ~TEventRates() {
+            try {
+                Set();
+            } catch (...) {
+            }
+        }
+    } eventRatesOnRaise{setEventRates};
     long double x = 0.1L, x0 = x, f0 = 0, d = 0;
     int s = 0;
     bool found = false;
@@ -229,6 +276,7 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         if (!std::isfinite(x)) break;
         if (std::fabs(x - x0) < kTolerance) found = true;
     } while (!found && s <= kMaxIterations);
+    setEventRates();
     if (found && d == 0) x = x0;
     // A rate below -100 % or above 1000 % a year is no answer to a loan.
     if (!found || x <= -1.0L || x > 10.0L) RaiseCashScheduleError(1020);
