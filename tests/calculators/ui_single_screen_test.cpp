@@ -268,13 +268,13 @@ TEST_F(SingleScreenWindow, AWindowOpenedAfterTheCalculatingOneClosedStartsFromIt
 TEST_F(SingleScreenWindow, ResetToDefaultSizeIsInTheContextMenu)
 {
     auto* w = open<TcalcLoan>(1);
-    const QSize design = w->size();
-    w->resize(design.width() + 120, design.height() + 80);
+    w->resize(600, 640);
     auto* item = w->findChild<QAction*>("mnuResetToDefaultSize");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(w->actions().contains(item));
     item->trigger();
-    EXPECT_EQ(w->size(), design);
+    // The loan window's design size, as far as its controls let it shrink.
+    EXPECT_EQ(w->size(), QSize(406, 467).expandedTo(w->minimumSize()));
     w->close();
 }
 
