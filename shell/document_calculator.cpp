@@ -63,8 +63,12 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     };
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
-    documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks),
-                                       TDocumentCommands::Folder(declaration_.autosave), AppInfo.get());
+    // The settings folder is the one the settings file lies in.
+    const std::string folder = declaration_.autosave == TAutosaveFolder::Settings && AppInfo
+                                   ? AppInfo->FileName().parent_path().string()
+                                   : TDocumentCommands::Folder(declaration_.autosave);
+    documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks), folder,
+                                       AppInfo.get());
     // A save over the autosave document makes it the user's again: the close may write it.
     connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
         if (documents_->State().IsAutosave(documents_->State().CurrentFile()))
@@ -155,9 +159,11 @@ void TDocumentCalculatorBase::Calculated() { last_.Set(CalculationSource()); }
 void TDocumentCalculatorBase::ShowOptions()
 {
     LoadBufferOptions();
-    choices_.Show(BufferSwitches());
-    OptionsToForm();
-    choices_.Enable();
+    Filling([this] {
+        choices_.Show(BufferSwitches());
+        OptionsToForm();
+        choices_.Enable();
+    });
 }
 
 void TDocumentCalculatorBase::StoreOptions()
@@ -258,8 +264,11 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 RecordToForm();
                 OpenStartDocument(args.document, start);
             }
+            // The autosave document names no document in the caption.
             if (declaration_.plainTitleUnderLastCalc)
                 setWindowTitle(declaration_.title);
+            else if (args.document.isEmpty())
+                setWindowTitle(Caption());
         } else {
             ApplyChosenDefaults();
             OpenStartDocument(args.document, start);

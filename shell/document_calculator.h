@@ -187,7 +187,6 @@ protected:
     TDocumentCalculator(QWidget* owner, Declaration declaration)
         : Base(owner, std::move(declaration)), buffer_(std::make_unique<Buffer>())
     {
-        buffer_->SetTitle(this->Caption().toStdString());
     }
 
     std::unique_ptr<Buffer> buffer_;
