@@ -35,6 +35,25 @@ bool HasEscShortcut(const QWidget* window)
 
 }  // namespace
 
+void CloseOnEsc(QWidget* window, bool always)
+{
+    const auto* close = window->findChild<QPushButton*>(QStringLiteral("btnClose"));
+    const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
+    if (!(always || says) || HasEscShortcut(window))
+        return;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setObjectName(QStringLiteral("scEscCloses"));
+    QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+}
+
+void CountRunTimes(const QString& section)
+{
+    if (!AppInfo)
+        return;
+    const std::string key = section.toStdString();
+    AppInfo->WriteInteger(key, "RunTimes", AppInfo->ReadInteger(key, "RunTimes", 0) + 1);
+}
+
 TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration)
     : TCalculatorWindow(owner, declaration.title, declaration.section, declaration.section, declaration.designSize),
       declaration_(std::move(declaration)),
@@ -179,14 +198,6 @@ void TDocumentCalculatorBase::ShowStartPage()
         pages_->setCurrentIndex(0);
 }
 
-void TDocumentCalculatorBase::CountRunTimes()
-{
-    if (!AppInfo)
-        return;
-    const std::string section = declaration_.section.toStdString();
-    AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
-}
-
 void TDocumentCalculatorBase::ApplyChosenDefaults()
 {
     const TStartSwitches s = BufferSwitches();
@@ -225,21 +236,10 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
     return false;
 }
 
-void TDocumentCalculatorBase::InstallEsc()
-{
-    const auto* close = findChild<QPushButton*>(QStringLiteral("btnClose"));
-    const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
-    if (!(declaration_.escCloses || says) || HasEscShortcut(this))
-        return;
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setObjectName(QStringLiteral("scEscCloses"));
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
-}
-
 void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
 {
-    CountRunTimes();
-    InstallEsc();
+    CountRunTimes(declaration_.section);
+    CloseOnEsc(this, declaration_.escCloses);
     ShowOptions();
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, as the start choices say

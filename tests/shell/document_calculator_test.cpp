@@ -54,6 +54,8 @@ const Row kRows[] = {
     {"TadvRefinance", nullptr, "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
      "Refinance Adviser  - [named.doc]"},
     {"TadvBreakEven", kNotOnBase},
+    // Its Reports menu sits between File and Preferences, which the base does not place yet; Esc and the
+    // count are its own start's.
     {"TadvLeaseBuy", kNotOnBase},
     {"TadvDebtAdviser", kNotOnBase},
     {"TadvGoalPlanning", kNotOnBase},
