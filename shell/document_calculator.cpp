@@ -35,6 +35,25 @@ bool HasEscShortcut(const QWidget* window)
 
 }  // namespace
 
+void CloseOnEsc(QWidget* window, bool always)
+{
+    const auto* close = window->findChild<QPushButton*>(QStringLiteral("btnClose"));
+    const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
+    if (!(always || says) || HasEscShortcut(window))
+        return;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setObjectName(QStringLiteral("scEscCloses"));
+    QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+}
+
+void CountRunTimes(const QString& section)
+{
+    if (!AppInfo)
+        return;
+    const std::string key = section.toStdString();
+    AppInfo->WriteInteger(key, "RunTimes", AppInfo->ReadInteger(key, "RunTimes", 0) + 1);
+}
+
 TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration)
     : TCalculatorWindow(owner, declaration.title, declaration.section, declaration.section, declaration.designSize),
       declaration_(std::move(declaration)),
@@ -63,8 +82,12 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     };
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
-    documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks),
-                                       TDocumentCommands::Folder(declaration_.autosave), AppInfo.get());
+    // The settings folder is the one the settings file lies in.
+    const std::string folder = declaration_.autosave == TAutosaveFolder::Settings && AppInfo
+                                   ? AppInfo->FileName().parent_path().string()
+                                   : TDocumentCommands::Folder(declaration_.autosave);
+    documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks), folder,
+                                       AppInfo.get());
     // A save over the autosave document makes it the user's again: the close may write it.
     connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
         if (documents_->State().IsAutosave(documents_->State().CurrentFile()))
@@ -155,9 +178,11 @@ void TDocumentCalculatorBase::Calculated() { last_.Set(CalculationSource()); }
 void TDocumentCalculatorBase::ShowOptions()
 {
     LoadBufferOptions();
-    choices_.Show(BufferSwitches());
-    OptionsToForm();
-    choices_.Enable();
+    Filling([this] {
+        choices_.Show(BufferSwitches());
+        OptionsToForm();
+        choices_.Enable();
+    });
 }
 
 void TDocumentCalculatorBase::StoreOptions()
@@ -171,14 +196,6 @@ void TDocumentCalculatorBase::ShowStartPage()
 {
     if (pages_)
         pages_->setCurrentIndex(0);
-}
-
-void TDocumentCalculatorBase::CountRunTimes()
-{
-    if (!AppInfo)
-        return;
-    const std::string section = declaration_.section.toStdString();
-    AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
 }
 
 void TDocumentCalculatorBase::ApplyChosenDefaults()
@@ -219,21 +236,10 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
     return false;
 }
 
-void TDocumentCalculatorBase::InstallEsc()
-{
-    const auto* close = findChild<QPushButton*>(QStringLiteral("btnClose"));
-    const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
-    if (!(declaration_.escCloses || says) || HasEscShortcut(this))
-        return;
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setObjectName(QStringLiteral("scEscCloses"));
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
-}
-
 void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
 {
-    CountRunTimes();
-    InstallEsc();
+    CountRunTimes(declaration_.section);
+    CloseOnEsc(this, declaration_.escCloses);
     ShowOptions();
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, as the start choices say
@@ -258,8 +264,11 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 RecordToForm();
                 OpenStartDocument(args.document, start);
             }
+            // The autosave document names no document in the caption.
             if (declaration_.plainTitleUnderLastCalc)
                 setWindowTitle(declaration_.title);
+            else if (args.document.isEmpty())
+                setWindowTitle(Caption());
         } else {
             ApplyChosenDefaults();
             OpenStartDocument(args.document, start);

@@ -38,6 +38,12 @@
 
 class QTabWidget;
 
+// Esc closes the window when its Close button's hint says "[Esc]" (or always, with always) and no other Esc key
+// of the window does.
+void CloseOnEsc(QWidget* window, bool always = false);
+// One more opening of the calculator of the settings section ("RunTimes").
+void CountRunTimes(const QString& section);
+
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
     QString title;    // the caption before the instance number
@@ -157,9 +163,7 @@ private:
     virtual void SetBufferTitle(const std::string& title) = 0;
 
     void BuildMenus();
-    void InstallEsc();
     void PageChanged(int index);
-    void CountRunTimes();
     // Under "Defaults" the local or the suite's defaults the Options page chose.
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
@@ -187,7 +191,6 @@ protected:
     TDocumentCalculator(QWidget* owner, Declaration declaration)
         : Base(owner, std::move(declaration)), buffer_(std::make_unique<Buffer>())
     {
-        buffer_->SetTitle(this->Caption().toStdString());
     }
 
     std::unique_ptr<Buffer> buffer_;

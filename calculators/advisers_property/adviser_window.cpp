@@ -1,6 +1,5 @@
 #include "calculators/advisers_property/adviser_window.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -29,18 +28,32 @@ using platform::ui::qtr;
 
 namespace {
 
-const QSize kDefaultSize(671, 511);
-constexpr int kOptionsHelp = 301;
-
 QString T(TCommonText key) { return q(CommonText(key)); }
 
 }  // namespace
 
-TAdviserWindow::TAdviserWindow(QWidget* owner, Texts texts)
-    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, kDefaultSize), texts_(std::move(texts))
+TDocumentDeclaration TAdviserWindow::Declared(const Texts& t)
 {
-    const std::string section = texts_.section.toStdString();
-    if (AppInfo) AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
+    return {.title = t.title,
+            .section = t.section,
+            .designSize = QSize(671, 511),
+            .kind = t.kind,
+            .autosave = TAutosaveFolder::Settings,
+            .help = t.help,
+            .saveQuestion = qtr(N_("Do you want to save changes?")),
+            .openError = q(AdvisorErrorMessage(124)),
+            .fileMenu = {.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
+            // The caption of a named document is the title without the window's number.
+            .documentTitle = t.title,
+            // Stored inputs it cannot take: the local defaults, without a message.
+            .sayUnreadableLastCalc = false,
+            .plainTitleUnderLastCalc = t.plainTitleAfterStart,
+            .helpOnMenuBar = true};
+}
+
+TAdviserWindow::TAdviserWindow(QWidget* owner, Texts texts)
+    : TDocumentCalculatorBase(owner, Declared(texts)), texts_(std::move(texts))
+{
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
 }
@@ -68,7 +81,7 @@ void TAdviserWindow::FinishPages(QWidget* localDefaults)
 
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("tsOptions"));
-    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+    BuildChoices();
     (new QVBoxLayout(choices_.LocalDefaults))->addWidget(localDefaults);
     auto* optionsLayout = new QVBoxLayout(options);
     choices_.AddTo(optionsLayout);
@@ -84,12 +97,9 @@ void TAdviserWindow::FinishPages(QWidget* localDefaults)
     btnNext_ = AddCommandButton(row, this, "btnNext", T(TCommonText::Next), qtr(N_("Next step")), texts_.nextHelp,
                                 [this] { btnNextClick(); });
     btnNext_->setDefault(true);
-    AddCommandRow(row, this,
-                  {.copy = [this] { btnCopyClick(); },
-                   .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .undo = [this] { btnUndoClick(); },
-                   .help = [this] { platform::ui::HelpService::instance().showContext(HelpTopic()); }});
+    AddCommands(row, {.copy = [this] { btnCopyClick(); },
+                      .print = [this] { btnPrintClick(); },
+                      .undo = [this] { btnUndoClick(); }});
     layout->addLayout(row);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -98,95 +108,28 @@ void TAdviserWindow::FinishPages(QWidget* localDefaults)
     optionsDisabled_.push_back(btnPrior_);
     optionsDisabled_.push_back(btnNext_);
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToRecord(); };
-    // A document that could not be written is reported by the commands and stays modified.
-    hooks.save = [this](const std::string& path) {
-        try {
-            SaveFile(path);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    hooks.load = [this](const std::string& path) {
-        LoadFile(path);
-        // A document opens calculated; one that cannot be calculated opens with its inputs alone.
-        try {
-            Calculate();
-        } catch (const ECodedException&) {
-        }
-        showing_ = true;
-        RecordToForm();
-        showing_ = false;
-        KeepCalculation();
-        return true;
-    };
-    hooks.saveQuestion = qtr(N_("Do you want to save changes?"));
-    hooks.openError = q(AdvisorErrorMessage(124));
-    documents_ = new TDocumentCommands(this, texts_.title, texts_.kind, std::move(hooks),
-                                       AppInfo ? AppInfo->FileName().parent_path().string()
-                                               : TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
-    TFileMenu file;
-    file.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); };
-    documents_->InstallFileMenu(menuBar(), file);
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preferences")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
     AddMenus();
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), QKeySequence(),
-                                   [this] { platform::ui::HelpService::instance().showContext(HelpTopic()); });
-    platform::ui::setHelpContext(this, texts_.help);
-    platform::ui::HelpService::installF1(this);
     connect(pages_, &QTabWidget::currentChanged, this,
             [this](int index) { platform::ui::guarded(this, [this, index] { PageChanged(index); }); });
+    FinishWindow(pages_, options);
 }
 
-int TAdviserWindow::HelpTopic() const { return pages_->currentIndex() == OptionsPage() ? kOptionsHelp : texts_.help; }
-
-void TAdviserWindow::InitInstance(const TInstanceArgs& args)
+void TAdviserWindow::ShowStartPage()
 {
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    SetBufferTitle(Caption().toStdString());
-    showing_ = true;
-    OptionsToForm();
-    TStartSwitches start = Switches();
-    if (start.LastCalc) {
-        try {
-            LoadLastCalc();
-            documents_->OpenStartFile(args.document, start);
-        } catch (const std::exception&) {
-            // Settings it cannot take: the local defaults, without a message.
-            start = {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false};
-            SetSwitches(start);
-            choices_.Show(start);
-            choices_.Enable();
-        }
-        if (texts_.plainTitleAfterStart)
-            setWindowTitle(texts_.title);
-        else if (args.document.isEmpty())
-            setWindowTitle(Caption());  // the autosave document names no document in the caption
-    }
-    if (start.Defaults && start.Local)
-        ApplyLocalDefaults();
-    else if (start.Defaults && start.Global)
-        ApplyGlobalDefaults();
-    RecordToForm();
-    KeepCalculation();
     pages_->setCurrentIndex(0);
     UpdateNextButton(0);
     FocusPage(0);
-    showing_ = false;
-    documents_->State().SetModified(false);
 }
 
-void TAdviserWindow::MarkModified()
+void TAdviserWindow::DocumentRead()
 {
-    if (!showing_ && documents_) documents_->MarkModified();
+    try {
+        Calculate();
+    } catch (const ECodedException&) {
+    }
 }
+
+void TAdviserWindow::MarkModified() { InputChanged(); }
 
 void TAdviserWindow::ShowNarrative(const std::vector<std::string>& lines)
 {
@@ -199,17 +142,12 @@ void TAdviserWindow::ShowPage(int index) { pages_->setCurrentIndex(index); }
 
 void TAdviserWindow::PageChanged(int index)
 {
-    if (shownPage_ == OptionsPage() && index != OptionsPage()) {
-        OptionsFromForm();
+    if (shownPage_ == OptionsPage() && index != OptionsPage())
         EnableButtons(false);
-    }
     shownPage_ = index;
     UpdateNextButton(index);
     if (index == OptionsPage()) {
         EnableButtons(true);
-        showing_ = true;
-        OptionsToForm();
-        showing_ = false;
     } else if (index < inputPages_) {
         FocusPage(index);
     }
@@ -233,9 +171,7 @@ void TAdviserWindow::CalculateAndShow()
 {
     FormToRecord();
     Calculate();
-    showing_ = true;
-    RecordToForm();
-    showing_ = false;
+    Filling([this] { RecordToForm(); });
     KeepCalculation();
 }
 
@@ -272,52 +208,10 @@ void TAdviserWindow::btnCopyClick()
     platform::ui::Clipboard::setText(ClipboardText());
 }
 
-void TAdviserWindow::btnResetClick()
-{
-    ResetRecords();
-    showing_ = true;
-    OptionsToForm();
-    const TStartSwitches s = Switches();
-    if (!s.LastCalc) {
-        if (s.Defaults && s.Local)
-            ApplyLocalDefaults();
-        else if (s.Defaults && s.Global)
-            ApplyGlobalDefaults();
-    }
-    RecordToForm();
-    showing_ = false;
-    KeepCalculation();
-    documents_->State().Reset();
-    setWindowTitle(Caption());
-    ShowPage(0);
-    FocusPage(0);
-}
+void TAdviserWindow::btnResetClick() { Reset(); }
 
 void TAdviserWindow::btnUndoClick()
 {
     RestoreCalculation();
-    showing_ = true;
-    RecordToForm();
-    showing_ = false;
-}
-
-void TAdviserWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-void TAdviserWindow::closeEvent(QCloseEvent* event)
-{
-    platform::ui::guarded(this, [this] {
-        if (pages_->currentIndex() == OptionsPage()) OptionsFromForm();
-    });
-    if (!documents_->QueryClose()) {
-        event->ignore();
-        return;
-    }
-    platform::ui::guarded(this, [this] {
-        if (Switches().LastCalc) {
-            FormToRecord();
-            SaveLastCalc();
-            documents_->SaveAutosave();
-        }
-    });
-    TCalculatorWindow::closeEvent(event);
+    Filling([this] { RecordToForm(); });
 }

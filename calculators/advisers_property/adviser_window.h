@@ -1,8 +1,7 @@
 // What the loan comparison and refinance windows share: input pages followed by a Results page with the
 // narrative and an Options page; Prior and Next (Calc on the last input page), Print, Copy, Reset, Undo,
-// Help and Close; the File and Preferences menus of the kit; the start-up step (last calculation, or the
-// defaults the Options name) and what closing keeps. A window gives its input pages, its record mapping,
-// its buffer's calls and its texts.
+// Help and Close; on the document calculator base, which starts, resets and closes them. A window gives its
+// input pages, its record mapping, its buffer and its texts.
 #pragma once
 
 #include <memory>
@@ -13,22 +12,18 @@
 
 #include "calculators/advisers_property/adviser_common.h"
 #include "platform/page_writer.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class TDocumentCommands;
 
-class TAdviserWindow : public TCalculatorWindow {
+class TAdviserWindow : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TAdviserWindow() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-    TDocumentCommands& Documents() { return *documents_; }
     QTabWidget& Pages() { return *pages_; }
 
     void btnNextClick();
@@ -68,37 +63,25 @@ protected:
     // Focus on entering an input page.
     virtual void FocusPage(int index) { (void)index; }
 
-    // The window's part.
-    virtual void FormToRecord() = 0;  // the inputs into the buffer (raises for a value it cannot hold)
-    virtual void RecordToForm() = 0;  // the buffer's record onto the page and the narrative into the memo
+    // The window's part, besides the base's FormToRecord, RecordToForm (the narrative into the memo too)
+    // and the local defaults' OptionsToForm and OptionsFromForm.
     virtual bool InputsChangedSinceCalculation() = 0;  // after FormToRecord
     // The inputs of the last calculation (or of the document or start-up values shown): kept after each,
     // put back by Undo.
     virtual void KeepCalculation() = 0;
     virtual void RestoreCalculation() = 0;
     virtual void Calculate() = 0;     // the buffer's calculation
-    virtual void OptionsFromForm() = 0;
-    virtual void OptionsToForm() = 0;
-    virtual TStartSwitches Switches() const = 0;
-    virtual void SetSwitches(const TStartSwitches& s) = 0;
-    virtual void ApplyLocalDefaults() = 0;
-    virtual void ApplyGlobalDefaults() = 0;
-    virtual void LoadLastCalc() = 0;
-    virtual void SaveLastCalc() = 0;
-    virtual void ResetRecords() = 0;  // the publisher's inputs and options
-    virtual void SaveFile(const std::string& path) = 0;
-    virtual void LoadFile(const std::string& path) = 0;  // raises for a file it does not take
     virtual std::string ClipboardText() = 0;
     virtual void PrintPage(platform::print::PageWriter& w, const std::string& font, int size) = 0;
-    virtual void SetBufferTitle(const std::string& title) = 0;
 
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
-
-    TOpeningChoices choices_;
-    bool showing_ = false;
+    // A document opens calculated; one that cannot be calculated opens with its inputs alone.
+    void DocumentRead() override;
+    void DocumentShown() override { KeepCalculation(); }
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
+    static TDocumentDeclaration Declared(const Texts& t);
     void PageChanged(int index);
     // Calculates and shows the result; the calculation is kept.
     void CalculateAndShow();
@@ -106,14 +89,12 @@ private:
     void UpdateNextButton(int index);
     int ResultsPage() const { return inputPages_; }
     int OptionsPage() const { return inputPages_ + 1; }
-    int HelpTopic() const;
 
     Texts texts_;
     QTabWidget* pages_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr;
     std::vector<QPushButton*> optionsDisabled_;
-    TDocumentCommands* documents_ = nullptr;
     int inputPages_ = 0;
     int shownPage_ = 0;
 };
@@ -121,45 +102,24 @@ private:
 // The part of a window that only hands over to its buffer: Buffer has the advisers' buffer interface,
 // Values is the document's record its transfer record extends.
 template <class Buffer, class Values>
-class TAdviserWindowOn : public TAdviserWindow {
+class TAdviserWindowOn : public TDocumentCalculator<Buffer, TAdviserWindow> {
 protected:
-    TAdviserWindowOn(QWidget* owner, Texts texts)
-        : TAdviserWindow(owner, std::move(texts)), buffer_(std::make_unique<Buffer>())
+    TAdviserWindowOn(QWidget* owner, TAdviserWindow::Texts texts)
+        : TDocumentCalculator<Buffer, TAdviserWindow>(owner, std::move(texts))
     {
     }
     bool InputsChangedSinceCalculation() override
     {
-        return static_cast<const Values&>(buffer_->TransferRec()) != calculated_;
+        return static_cast<const Values&>(this->buffer_->TransferRec()) != calculated_;
     }
-    void KeepCalculation() override { calculated_ = buffer_->TransferRec(); }
-    void RestoreCalculation() override { buffer_->SetTransferRec(calculated_); }
-    void Calculate() override { buffer_->Calculate(); }
-    TStartSwitches Switches() const override { return buffer_->OptionsRec().Switches; }
-    void SetSwitches(const TStartSwitches& s) override
-    {
-        auto o = buffer_->OptionsRec();
-        o.Switches = s;
-        buffer_->SetOptionsRec(o);
-    }
-    void ApplyLocalDefaults() override { buffer_->ApplyLocalDefaults(); }
-    void ApplyGlobalDefaults() override { buffer_->ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
-    void LoadLastCalc() override { buffer_->LoadLastCalc(); }
-    void SaveLastCalc() override { buffer_->SaveLastCalc(); }
-    void ResetRecords() override
-    {
-        buffer_->InitTransferRec();
-        buffer_->InitOptionsRec();
-    }
-    void SaveFile(const std::string& path) override { buffer_->SaveToFile(path); }
-    void LoadFile(const std::string& path) override { buffer_->LoadFromFile(path); }
-    std::string ClipboardText() override { return buffer_->ClipboardText(); }
+    void KeepCalculation() override { calculated_ = this->buffer_->TransferRec(); }
+    void RestoreCalculation() override { this->buffer_->SetTransferRec(calculated_); }
+    void Calculate() override { this->buffer_->Calculate(); }
+    std::string ClipboardText() override { return this->buffer_->ClipboardText(); }
     void PrintPage(platform::print::PageWriter& w, const std::string& font, int size) override
     {
-        buffer_->PrintPage(w, font, size);
+        this->buffer_->PrintPage(w, font, size);
     }
-    void SetBufferTitle(const std::string& title) override { buffer_->SetTitle(title); }
 
-    std::unique_ptr<Buffer> buffer_;
     Values calculated_{};
 };
-

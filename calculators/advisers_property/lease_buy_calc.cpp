@@ -30,6 +30,7 @@
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/document_calculator.h"
 #include "shell/common_text_ui.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
@@ -369,6 +370,8 @@ void TadvLeaseBuy::BuildMenus()
 
 void TadvLeaseBuy::InitInstance(const TInstanceArgs& args)
 {
+    CountRunTimes(kSection);
+    CloseOnEsc(this);
     if (AppInfo) buffer_->LoadOptions(*AppInfo, kSection);
     ShowOptions();
     TInstanceArgs mine = args;

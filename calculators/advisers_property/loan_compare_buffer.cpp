@@ -62,7 +62,7 @@ TLoanCompareLabels TLoanCompareLabels::Translated()
 }
 
 TbufLoanCompare::TbufLoanCompare(ISSSettings* settings)
-    : settings_(settings),
+    : TBufferSettings(settings),
       pointsNames_(WithFirstAmortizedNames),
       paymentNames_(PaymentFrequencyNames),
       compoundingNames_(CompoundFrequencyNames),
@@ -71,12 +71,6 @@ TbufLoanCompare::TbufLoanCompare(ISSSettings* settings)
     title_ = std::string(_("Loan Comparison")) + " " + _("Adviser");
     InitTransferRec();
     InitOptionsRec();
-}
-
-ISSSettings& TbufLoanCompare::settings() const
-{
-    static TAppInfoSettings program;
-    return settings_ ? *settings_ : program;
 }
 
 void TbufLoanCompare::InitTransferRec()

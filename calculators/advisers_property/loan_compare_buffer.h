@@ -12,9 +12,8 @@
 #include "core/cash_buffer.h"
 #include "documents/business_depreciation_records.h"
 #include "platform/page_writer.h"
+#include "shell/document_buffer.h"
 #include "shell/start_switches.h"
-
-class ISSSettings;
 
 // The labels and information lines the window shows and the clipboard and printout take.
 struct TLoanCompareLabels {
@@ -66,7 +65,7 @@ struct TLoanCompareResult {
     double Total = 0;                  // what the loans are ranked by
 };
 
-class TbufLoanCompare : public TCash_Buffer {
+class TbufLoanCompare : public TCash_Buffer, public TBufferSettings {
 public:
     static constexpr const char* kSection = "LoanComparison";
     enum TPointsMethod { pmWithFirst = 0, pmAmortized = 1 };
@@ -88,10 +87,13 @@ public:
     const TLoanCompareRecord& TransferRec() const { return rec_; }
     void SetOptionsRec(const TLoanCompareOptions& options) { options_ = options; }
     const TLoanCompareOptions& OptionsRec() const { return options_; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
 
     // Both loans take the local defaults, or the settings' global ones (the points choices keep theirs).
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults(const TAdviserGlobals& globals);
+    void ApplyGlobalDefaults() { ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
 
     // Checks the inputs (adviser errors 110 amount, 111 number of payments, 112 rate, 113 years sold after;
     // only 0 is refused), schedules both loans and rebuilds the eight narrative lines. Schedule errors
@@ -131,9 +133,6 @@ private:
     // Refuses values the calculator cannot take with 124.
     void CheckValues(const TadvPointsTransferClass& v) const;
     std::vector<std::string> BuildNarrative() const;
-    ISSSettings& settings() const;
-
-    ISSSettings* settings_;
     std::vector<std::string> pointsNames_, paymentNames_, compoundingNames_;
     TLoanCompareLabels labels_;
     TLoanCompareRecord rec_;

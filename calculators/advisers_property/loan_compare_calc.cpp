@@ -182,27 +182,22 @@ void TadvLoanComp::RecordToForm()
 void TadvLoanComp::OptionsFromForm()
 {
     TLoanCompareOptions o = buffer_->OptionsRec();
-    o.Switches = choices_.Read();
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
     o.DefaultPointsPaid = cbxDefaultPointsPd_->currentIndex();
     o.DefaultPYR = cbxDefaultPYR_->currentIndex();
     o.DefaultCmpPYR = cbxDefaultCmpPYR_->currentIndex();
     buffer_->SetOptionsRec(o);
-    buffer_->SaveOptions();
 }
 
 void TadvLoanComp::OptionsToForm()
 {
-    buffer_->LoadOptions();
     const TLoanCompareOptions& o = buffer_->OptionsRec();
-    choices_.Show(o.Switches);
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
     cbxDefaultPointsPd_->setCurrentIndex(o.DefaultPointsPaid);
     cbxDefaultPYR_->setCurrentIndex(o.DefaultPYR);
     cbxDefaultCmpPYR_->setCurrentIndex(o.DefaultCmpPYR);
-    choices_.Enable();
 }
 
 void TadvLoanComp::FocusPage(int index)

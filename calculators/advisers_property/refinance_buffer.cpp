@@ -58,7 +58,7 @@ TRefinanceLabels TRefinanceLabels::Translated()
 }
 
 TbufRefinance::TbufRefinance(ISSSettings* settings)
-    : settings_(settings),
+    : TBufferSettings(settings),
       deductNames_(DeductibleNames),
       pointsNames_(WithFirstAmortizedNames),
       noYesNames_(::NoYesNames),
@@ -68,12 +68,6 @@ TbufRefinance::TbufRefinance(ISSSettings* settings)
     title_ = _("Refinance Adviser");
     InitTransferRec();
     InitOptionsRec();
-}
-
-ISSSettings& TbufRefinance::settings() const
-{
-    static TAppInfoSettings program;
-    return settings_ ? *settings_ : program;
 }
 
 void TbufRefinance::InitTransferRec()

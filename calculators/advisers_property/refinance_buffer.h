@@ -12,9 +12,8 @@
 #include "documents/business_depreciation_records.h"
 #include "equations/advisor_equations.h"
 #include "platform/page_writer.h"
+#include "shell/document_buffer.h"
 #include "shell/start_switches.h"
-
-class ISSSettings;
 
 struct TRefinanceLabels {
     std::array<std::string, 4> GeneralInfo = {
@@ -68,7 +67,7 @@ struct TRefinanceOptions {
     bool operator==(const TRefinanceOptions&) const = default;
 };
 
-class TbufRefinance {
+class TbufRefinance : public TBufferSettings {
 public:
     static constexpr const char* kSection = "Refinance";
     static constexpr std::size_t kNameLength = 30;
@@ -88,10 +87,13 @@ public:
     const TRefinanceRecord& TransferRec() const { return rec_; }
     void SetOptionsRec(const TRefinanceOptions& options) { options_ = options; }
     const TRefinanceOptions& OptionsRec() const { return options_; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
 
     void ApplyLocalDefaults();
     // The investment choice keeps its value.
     void ApplyGlobalDefaults(const TAdviserGlobals& globals);
+    void ApplyGlobalDefaults() { ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
 
     // Hands the inputs to the analysis and copies its five narrative lines. The analysis's errors (114-121)
     // and a choice outside its list (124) leave the narrative as it was.
@@ -117,9 +119,6 @@ public:
 
 private:
     void CheckValues(const TAdvRefinTransferClass& v) const;
-    ISSSettings& settings() const;
-
-    ISSSettings* settings_;
     std::vector<std::string> deductNames_, pointsNames_, noYesNames_, paymentNames_;
     TRefinanceLabels labels_;
     TRefinanceRecord rec_;

@@ -271,7 +271,6 @@ void TadvRefinance::RecordToForm()
 void TadvRefinance::OptionsFromForm()
 {
     TRefinanceOptions o = buffer_->OptionsRec();
-    o.Switches = choices_.Read();
     o.DefaultCurrentPYR = cbxDefaultCurrentPYR_->currentIndex();
     o.DefaultAnnualRate = static_cast<float>(oedDefaultAnnualRate_->NumericValue());
     o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
@@ -280,14 +279,11 @@ void TadvRefinance::OptionsFromForm()
     o.DefaultDiscRate = static_cast<float>(OedDefaultDiscRate_->NumericValue());
     o.DefaultInvestDifference = cbxDefaultInvestDifference_->currentIndex();
     buffer_->SetOptionsRec(o);
-    buffer_->SaveOptions();
 }
 
 void TadvRefinance::OptionsToForm()
 {
-    buffer_->LoadOptions();
     const TRefinanceOptions& o = buffer_->OptionsRec();
-    choices_.Show(o.Switches);
     cbxDefaultCurrentPYR_->setCurrentIndex(o.DefaultCurrentPYR);
     oedDefaultAnnualRate_->SetNumericValue(o.DefaultAnnualRate);
     oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
@@ -295,7 +291,6 @@ void TadvRefinance::OptionsToForm()
     cbxDefaultPointsAre_->setCurrentIndex(o.DefaultPointsAre);
     OedDefaultDiscRate_->SetNumericValue(o.DefaultDiscRate);
     cbxDefaultInvestDifference_->setCurrentIndex(o.DefaultInvestDifference);
-    choices_.Enable();
 }
 
 void TadvRefinance::FocusPage(int index)

@@ -411,4 +411,17 @@ TEST_F(LeaseBuyWindow, PrintAfterAChangeCalculatesFirst)
     EXPECT_EQ(w->LastPrintout(), shown);
 }
 
+// Its Close button's hint says "Close [Esc]": the key closes the window; and every opening is counted.
+TEST_F(LeaseBuyWindow, EscClosesAndEveryOpeningIsCounted)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    open(2);
+    EXPECT_EQ(AppInfo->ReadInteger("LeaseVsBuy", "RunTimes", 0), 2);
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!w || !w->isVisible());
+}
+
 }  // namespace

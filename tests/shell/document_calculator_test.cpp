@@ -38,16 +38,25 @@ struct Row {
     // and "Local") fills from it.
     const char* localDefault = nullptr;
     const char* defaulted = nullptr;
+    // The second window's caption at its start, and once its document was saved as "named.doc".
+    const char* caption = nullptr;
+    const char* namedCaption = nullptr;
 };
 
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
 
 const Row kRows[] = {
-    {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect"},
+    {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
+     "Rental Income Analysis Calculator 2", "Rental Income Analysis Calculator 2  - [named.doc]"},
+    {"TadvLoanComp", nullptr, "oedPV1", "cbxDefaultPYR", "cbxPYR1", "Loan Comparison Adviser 2",
+     "Loan Comparison Adviser  - [named.doc]"},
+    // Under "Last entered calculation" the caption is the title alone.
+    {"TadvRefinance", nullptr, "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
+     "Refinance Adviser  - [named.doc]"},
     {"TadvBreakEven", kNotOnBase},
+    // Its Reports menu sits between File and Preferences, which the base does not place yet; Esc and the
+    // count are its own start's.
     {"TadvLeaseBuy", kNotOnBase},
-    {"TadvLoanComp", kNotOnBase},
-    {"TadvRefinance", kNotOnBase},
     {"TadvDebtAdviser", kNotOnBase},
     {"TadvGoalPlanning", kNotOnBase},
     {"TcalcBudget", kNotOnBase},
@@ -277,16 +286,14 @@ TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
     EXPECT_TRUE(w->close());
 }
 
-TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumber)
+TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumberAndTheDocument)
 {
-    const QString title = QString::fromUtf8(CalculatorEntries()[static_cast<std::size_t>(entry_)].caption);
-    TCalculatorWindow* first = open(1);
+    open(1);
     TCalculatorWindow* second = open(2);
-    EXPECT_TRUE(first->windowTitle().startsWith(title)) << first->windowTitle().toStdString();
-    EXPECT_TRUE(second->windowTitle().endsWith(" 2")) << second->windowTitle().toStdString();
+    EXPECT_EQ(second->windowTitle(), GetParam().caption);
     dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
     documents(second).SaveAs();
-    EXPECT_EQ(second->windowTitle(), second->Caption() + "  - [named.doc]");
+    EXPECT_EQ(second->windowTitle(), GetParam().namedCaption);
 }
 
 TEST_P(DocumentWindowLifeCycle, EveryOpeningIsCounted)
