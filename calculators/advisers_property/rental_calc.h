@@ -66,6 +66,8 @@ private:
     bool CalculateWhenChanged();
     void AppreciationChanged();
     void SellingPriceLeft();
+    // Both a selling price and an appreciation shown: the appreciation goes, with Calc's message.
+    void SettleBothPrices();
     void InputChanged();
     QWidget* Field(TRentalInput input) const { return fields_[static_cast<std::size_t>(input)]; }
     TcoNumEdit* Edit(TRentalInput input) const;
@@ -83,6 +85,7 @@ private:
     TLastCalculation last_{"RentalIncAnalysis"};
     platform::print::PageDocument printed_;
     bool showing_ = false;
+    bool settling_ = false;
 };
 
 }  // namespace rental_calc
