@@ -19,6 +19,7 @@
 #include "core/globals_qledger.h"
 #include "core/masks_unit.h"
 #include "platform/calendar.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/window_behaviour.h"
@@ -61,7 +62,7 @@ TfrmBalanceDlg::TfrmBalanceDlg(QWidget* parent) : QDialog(parent)
     }
     auto* group = new QGroupBox;
     auto* grid = new QGridLayout(group);
-    dtpBalanceDate_ = new QDateEdit;
+    dtpBalanceDate_ = new TDateField;
     dtpBalanceDate_->setObjectName(QStringLiteral("dtpBalanceDate"));
     dtpBalanceDate_->setCalendarPopup(true);
     QString format = q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();

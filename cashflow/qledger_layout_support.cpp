@@ -13,6 +13,7 @@
 #include "cashflow/qledger_calc_support.h"
 #include "core/globals_qledger.h"
 #include "core/masks_unit.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/help_service.h"
 
 namespace qledger_ui {
@@ -134,7 +135,7 @@ void TLayoutMemo::SetReportFont(const TReportFontRec& font)
 
 QDateEdit* ReportDatePicker(const char* name)
 {
-    auto* picker = new QDateEdit;
+    auto* picker = new TDateField;
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     QString format = q(TwoDigitDateFormat(Masks().DateFormat(true))).toLower();

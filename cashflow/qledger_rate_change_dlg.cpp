@@ -20,6 +20,7 @@
 #include "cashflow/qledger_rules.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "shell/ez_num_ed.h"
@@ -38,7 +39,7 @@ TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmRateChangeDlg"));
     setWindowTitle(qtr(N_("Q-Ledger!")) + ' ' + qtr(N_("Rate Change")));
-    dtpRateChange_ = new QDateEdit;
+    dtpRateChange_ = new TDateField;
     dtpRateChange_->setObjectName(QStringLiteral("dtpRateChange"));
     dtpRateChange_->setCalendarPopup(true);
     QString format = q(Masks().DateFormat(true)).toLower();

@@ -26,6 +26,7 @@
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_schedule_report.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
@@ -350,7 +351,7 @@ QWidget* TcalcWizard::buildEventStep(int line)
     cbEvent_[i] = new QComboBox;
     cbEvent_[i]->setObjectName(QString::fromLatin1(first ? "cbFirstEvent" : "cbSecondEvent"));
     cbEvent_[i]->setMinimumWidth(200);
-    edtDate_[i] = new QDateEdit;
+    edtDate_[i] = new TDateField;
     edtDate_[i]->setObjectName(QString::fromLatin1(first ? "edtFirstDate" : "edt2ndDate"));
     edtDate_[i]->setCalendarPopup(true);
     edtDate_[i]->setDisplayFormat(dateFormatQt());

@@ -19,7 +19,7 @@ QString DisplayDateFormat()
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, TDateTime day)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new TDateField(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(DisplayDateFormat());
     d->setCalendarPopup(true);

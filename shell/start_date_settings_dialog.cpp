@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
@@ -35,7 +36,7 @@ TfrmStartDateSettings::TfrmStartDateSettings(QWidget* parent)
     box->setObjectName(QStringLiteral("GroupBox1"));
     lAssumedStartDate_ = new QLabel(box);
     lAssumedStartDate_->setObjectName(QStringLiteral("lAssumedStartDate"));
-    dtAssumedStartDate_ = new QDateEdit(box);
+    dtAssumedStartDate_ = new TDateField(box);
     dtAssumedStartDate_->setObjectName(QStringLiteral("dtAssumedStartDate"));
     dtAssumedStartDate_->setCalendarPopup(true);
     dtAssumedStartDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -105,7 +106,7 @@ void warmUpControls()
     auto* inner = new QVBoxLayout(page);
     for (QWidget* w : std::initializer_list<QWidget*>{
              new QLabel(QStringLiteral("Amount 0123456789"), page), new TcoNumEdit(page), new QComboBox(page),
-             new QDateEdit(page), new QCheckBox(QStringLiteral("Check"), page),
+             new TDateField(page), new QCheckBox(QStringLiteral("Check"), page),
              new QRadioButton(QStringLiteral("Option"), page), new QPushButton(QStringLiteral("&Calc"), page)})
         inner->addWidget(w);
     tabs->addTab(page, QStringLiteral("Calculator"));

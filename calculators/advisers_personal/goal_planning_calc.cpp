@@ -29,6 +29,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/page_control.h"
@@ -68,7 +69,7 @@ TcoNumEdit* NumEdit(const char* name, const TNumberFormatRec& format, int digits
 
 QDateEdit* DateEdit(const char* name)
 {
-    auto* d = new QDateEdit;
+    auto* d = new TDateField;
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));

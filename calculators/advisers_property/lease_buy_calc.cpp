@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calculators/advisers_property/ls_buy_charts_form.h"
@@ -99,15 +101,62 @@ const char* const kPageNames[TadvLeaseBuy::kPageCount] = {"pgGeneral",   "pgPurc
                                                           "pgNarrative", "pgCashFlows", "pgOptions"};
 
 // A Y/N field: one character, Y or N only (a lower-case letter becomes upper case); empty means No.
+// Entering it, a click and a key released select the whole text, so that the next Y or N replaces it; no
+// other key changes it (Backspace and Delete would leave it empty, a No nobody typed).
+class TYesNoKeys : public QObject {
+public:
+    explicit TYesNoKeys(QLineEdit* e) : QObject(e), edit_(e) { e->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonRelease:
+            // Once the click has placed the caret (a release inside a selection drops it).
+            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+            break;
+        case QEvent::KeyRelease:
+            edit_->selectAll();
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text().toUpper();
+            if (text == QLatin1String("Y") || text == QLatin1String("N")) {
+                if (edit_->isReadOnly())
+                    return true;
+                edit_->setText(text);
+                edit_->selectAll();
+                return true;
+            }
+            // Moving on and the shortcuts of the window pass; anything that would write or delete does not.
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+                key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                (!key->text().isEmpty() && key->text()[0].isPrint() &&
+                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
+                return true;
+            break;
+        }
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
 QLineEdit* YesNoField()
 {
     auto* e = new QLineEdit;
     e->setMaxLength(1);
     e->setAlignment(Qt::AlignRight);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[YyNn]?")), e));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        if (text != text.toUpper()) e->setText(text.toUpper());
-    });
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    new TYesNoKeys(e);
     e->setMaximumWidth(40);
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,9 +63,13 @@ TfrmLeaseBuyCharts::TfrmLeaseBuyCharts(QWidget* owner) : QDialog(owner)
     // This dialog's Help has no topic of its own.
     QHBoxLayout* buttons = ChartDialogButtons(this, {.print = N_("Print"), .help = N_("Help")},
                                               [this]() -> Chart& { return ChartAt(pages_->currentIndex()); }, {});
+    auto* status = new QStatusBar;
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);  // the dialog keeps its size
     auto* v = new QVBoxLayout(this);
     v->addWidget(pages_, 1);
     v->addLayout(buttons);
+    v->addWidget(status);
     setFixedSize(632, 493);
 }
 

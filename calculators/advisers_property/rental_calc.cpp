@@ -13,13 +13,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -33,6 +34,7 @@
 #include "shell/accnt_form.h"
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
+#include "shell/date_picker.h"
 #include "shell/ez_num_ed.h"
 #include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
@@ -193,7 +195,7 @@ QWidget* TcalcRentalAnalysis::BuildInputsPage()
         QWidget* field = nullptr;
         switch (RentalValueKind(input)) {
             case TRentalValueKind::Date: {
-                QDateEdit* d = amort_ui::NewDatePicker(nullptr, c.name, buffer_->TransferRec().ClosingDateValue);
+                QDateEdit* d = platform::ui::NewDatePicker(nullptr, c.name, buffer_->TransferRec().ClosingDateValue);
                 connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
                 field = d;
                 break;
@@ -404,7 +406,7 @@ void TcalcRentalAnalysis::FormToRecord()
     for (int i = 0; i < kRentalInputCount; ++i) {
         const auto input = static_cast<TRentalInput>(i);
         switch (RentalValueKind(input)) {
-            case TRentalValueKind::Date: SetRentalValue(r, input, amort_ui::ToDateTime(DatePicker(input)->date())); break;
+            case TRentalValueKind::Date: SetRentalValue(r, input, platform::ui::ToDateTime(DatePicker(input)->date())); break;
             case TRentalValueKind::Choice:
                 SetRentalValue(r, input, std::max(0, static_cast<QComboBox*>(Field(input))->currentIndex()));
                 break;
@@ -424,7 +426,7 @@ void TcalcRentalAnalysis::RecordToForm()
             const auto input = static_cast<TRentalInput>(i);
             const long double v = RentalValue(r, input);
             switch (RentalValueKind(input)) {
-                case TRentalValueKind::Date: DatePicker(input)->setDate(amort_ui::ToQDate(static_cast<TDateTime>(v))); break;
+                case TRentalValueKind::Date: DatePicker(input)->setDate(platform::ui::ToQDate(static_cast<TDateTime>(v))); break;
                 case TRentalValueKind::Choice: static_cast<QComboBox*>(Field(input))->setCurrentIndex(static_cast<int>(v)); break;
                 default: Edit(input)->SetNumericValue(v);
             }
@@ -432,6 +434,26 @@ void TcalcRentalAnalysis::RecordToForm()
         AppreciationChanged();
         SellingPriceLeft();
     });
+    // A record holding both a selling price and an appreciation is settled as Calc would settle it, once the
+    // opening that showed it has finished, so that the first Calc already calculates.
+    const TcalcRentalAnalysisTransferClass& r = buffer_->TransferRec();
+    if (r.FVValue != 0 && r.AnnualAppreciationValue != 0 && !settling_) {
+        settling_ = true;
+        QTimer::singleShot(0, this, [this] {
+            settling_ = false;
+            platform::ui::guarded(this, [this] { SettleBothPrices(); });
+        });
+    }
+}
+
+void TcalcRentalAnalysis::SettleBothPrices()
+{
+    const TcalcRentalAnalysisTransferClass& r = buffer_->TransferRec();
+    if (r.FVValue == 0 || r.AnnualAppreciationValue == 0) return;
+    const TRentalCheck check = buffer_->CheckInputs();
+    RecordToForm();
+    Documents().MarkModified();
+    platform::ui::ask(this, platform::ui::Box::Information, q(TbufRentalAnalysis::CheckMessage(check)));
 }
 
 // The analysis takes either a selling price or an appreciation: typing one clears and locks the other.

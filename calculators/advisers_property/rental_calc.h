@@ -63,6 +63,8 @@ private:
     bool CalculateWhenChanged();
     void AppreciationChanged();
     void SellingPriceLeft();
+    // Both a selling price and an appreciation shown: the appreciation goes, with Calc's message.
+    void SettleBothPrices();
     QWidget* Field(TRentalInput input) const { return fields_[static_cast<std::size_t>(input)]; }
     TcoNumEdit* Edit(TRentalInput input) const;
     QDateEdit* DatePicker(TRentalInput input) const;
@@ -74,6 +76,7 @@ private:
     QComboBox *cbxDefaultPmtMthd1_ = nullptr, *cbxDefaultTaxEffect_ = nullptr;
     QPushButton* btnCalc_ = nullptr;
     platform::print::PageDocument printed_;
+    bool settling_ = false;
 };
 
 }  // namespace rental_calc

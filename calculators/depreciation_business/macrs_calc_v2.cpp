@@ -24,6 +24,7 @@
 #include "core/common_types_texts.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -91,7 +92,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     oedAsset_->setMaxLength(50);
     oedBusinessUse_ = DocumentNumEdit("oedBusinessUse", 3, 0, false, QStringLiteral("%"));
     oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
-    oedPlacedIntoService_ = new QDateEdit;
+    oedPlacedIntoService_ = new TDateField;
     oedPlacedIntoService_->setObjectName(QStringLiteral("oedPlacedIntoService"));
     oedPlacedIntoService_->setCalendarPopup(true);
     oedPlacedIntoService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));

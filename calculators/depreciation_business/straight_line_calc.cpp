@@ -21,6 +21,7 @@
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -91,7 +92,7 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     oedSalvageValue_ = DocumentNumEdit("oedSalvageValue", 9, 2, true);
     oedRecoveryPeriod_ = DocumentNumEdit("oedRecoveryPeriod", 3, 1, false);
     oedPercent_ = DocumentNumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
-    oedDateInService_ = new QDateEdit;
+    oedDateInService_ = new TDateField;
     oedDateInService_->setObjectName(QStringLiteral("oedDateInService"));
     oedDateInService_->setCalendarPopup(true);
     oedDateInService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));

@@ -26,6 +26,7 @@
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -74,7 +75,7 @@ TcoNumEdit* NumEdit(const QString& name, int digits, int decimals, bool money, c
 
 QDateEdit* DateEdit(const QString& name)
 {
-    auto* d = new QDateEdit;
+    auto* d = new TDateField;
     d->setObjectName(name);
     d->setCalendarPopup(true);
     // The whole calendar: a date from a document is shown as it is, never as the edit's lowest one.

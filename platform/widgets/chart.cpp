@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -52,11 +53,29 @@ double niceStep(double span, double count)
     return (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * magnitude;
 }
 
-QString richTitle(const QStringList& lines)
+// The title's lines, each broken at blanks where it is wider than the chart, so that it reads whole.
+QString richTitle(const QStringList& lines, const QFont& font, double widthPx)
 {
+    const QFontMetricsF metrics(font);
+    const double room = std::max(80.0, widthPx - 24);
     QStringList escaped;
-    for (const QString& line : lines)
-        escaped << (line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped());
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            escaped << QStringLiteral("&nbsp;");
+            continue;
+        }
+        QString current;
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                escaped << current.toHtmlEscaped();
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        escaped << current.toHtmlEscaped();
+    }
     return QStringLiteral("<center>") + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</center>");
 }
 
@@ -366,7 +385,7 @@ void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* dra
     QFont titleFont = chart.titleFont();
     titleFont.setBold(true);
     chart.setTitleFont(titleFont);
-    chart.setTitle(richTitle(title_));
+    chart.setTitle(richTitle(title_, titleFont, widthPx));
 
     const XLayout layout = layoutX();
     // About one x label per 55 pixels, so labels such as "2026" are never cut to "2...".
@@ -522,6 +541,14 @@ void Chart::showEvent(QShowEvent* event)
 {
     ensureBuilt();
     QWidget::showEvent(event);
+}
+
+void Chart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The title's lines break anew for the width the chart now has.
+    if (!dirty_ && width() > 100)
+        view_->chart()->setTitle(richTitle(title_, view_->chart()->titleFont(), width()));
 }
 
 QChart* Chart::qchart()

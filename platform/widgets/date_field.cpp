@@ -1,16 +1,34 @@
 #include "platform/widgets/date_field.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include "platform/intl.h"
+#include "platform/widgets/error_guard.h"
 
 TDateField::TDateField(QWidget* parent) : QDateEdit(parent)
 {
     // Clicks land on the text inside, not on the spin box.
     lineEdit()->installEventFilter(this);
+    // A date set from elsewhere while a date is typed ends the typing: what was typed no longer applies.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!applying_)
+            entry_ = {};
+    });
+}
+
+void TDateField::apply(const QDate& d)
+{
+    applying_ = true;
+    setDate(d);
+    applying_ = false;
 }
 
 bool TDateField::focusNextPrevChild(bool next)
@@ -21,14 +39,23 @@ bool TDateField::focusNextPrevChild(bool next)
 
 void TDateField::focusInEvent(QFocusEvent* e)
 {
+    entry_ = {};
     QDateEdit::focusInEvent(e);
     // Coming back with Shift+Tab lands on the year, forwards on the first part.
     if (e->reason() == Qt::BacktabFocusReason)
         setSelectedSection(sectionAt(sectionCount() - 1));
 }
 
+void TDateField::focusOutEvent(QFocusEvent* e)
+{
+    finishEntry();
+    QDateEdit::focusOutEvent(e);
+}
+
 bool TDateField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        finishEntry();
     const bool handled = QDateEdit::eventFilter(watched, event);
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
@@ -38,6 +65,165 @@ bool TDateField::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return handled;
+}
+
+bool TDateField::numericParts() const
+{
+    // Month and day names are typed as Qt reads them.
+    const QString f = displayFormat();
+    return !f.contains(QLatin1String("MMM")) && !f.contains(QLatin1String("ddd"));
+}
+
+int TDateField::partDigits(Section s) const
+{
+    if (s != YearSection)
+        return 2;
+    return displayFormat().count(QLatin1Char('y')) >= 4 ? 4 : 2;
+}
+
+void TDateField::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = e->text();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (isReadOnly() || !numericParts() || !plain || text.size() != 1 || !text[0].isPrint()) {
+        finishEntry();
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    const QChar c = text[0];
+    if (c.isDigit() && c.unicode() < 128) {
+        typeDigit(c);
+    } else if (c.isPunct() || c.isSpace() || c.isSymbol()) {
+        // A separator ends the part being typed; right after a part filled by itself it is the one typed
+        // between the parts, and nothing more.
+        if (!entry_.active)
+            setSelectedSection(sectionAt(std::min(currentSectionIndex() + 1, sectionCount() - 1)));
+        else if (!entry_.digits.isEmpty())
+            nextPart();
+    } else {
+        QApplication::beep();
+    }
+    e->accept();
+}
+
+void TDateField::typeDigit(QChar digit)
+{
+    if (!entry_.active) {
+        const QLineEdit* line = lineEdit();
+        const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+        entry_ = {};
+        entry_.active = true;
+        entry_.section = whole ? 0 : std::max(currentSectionIndex(), 0);
+        entry_.before = date();
+        entry_.year = date().year();
+        entry_.month = date().month();
+        entry_.day = date().day();
+    }
+    entry_.digits += digit;
+    const Section part = sectionAt(entry_.section);
+    const int value = entry_.digits.toInt();
+    bool full = entry_.digits.size() >= partDigits(part);
+    switch (part) {
+    case MonthSection:
+        entry_.month = value;
+        full = full || value * 10 > 12;
+        break;
+    case DaySection:
+        entry_.day = value;
+        entry_.dayTyped = true;
+        full = full || value * 10 > 31;
+        break;
+    case YearSection:
+        if (full)
+            entry_.year = partDigits(part) == 4 ? value : (value < 50 ? 2000 : 1900) + value;
+        break;
+    default: break;
+    }
+    showEntry();
+    if (full)
+        nextPart();
+    else
+        setSelectedSection(part);
+}
+
+void TDateField::nextPart()
+{
+    if (sectionAt(entry_.section) == YearSection && !entry_.digits.isEmpty() &&
+        entry_.digits.size() < partDigits(YearSection)) {
+        // A year of one or two digits is this century's up to 49, else the last one's.
+        const int value = entry_.digits.toInt();
+        entry_.year = entry_.digits.size() <= 2 ? (value < 50 ? 2000 : 1900) + value : value;
+    }
+    entry_.digits.clear();
+    if (entry_.section + 1 >= sectionCount()) {
+        finishEntry();
+        return;
+    }
+    ++entry_.section;
+    showEntry();
+    setSelectedSection(sectionAt(entry_.section));
+}
+
+void TDateField::showEntry()
+{
+    // While a date is typed the parts shown stay a date: a day the month lacks shows as its last day until
+    // the typing ends.
+    if (entry_.month < 1 || entry_.month > 12 || entry_.year < 1)
+        return;
+    const int last = QDate(entry_.year, entry_.month, 1).daysInMonth();
+    const QDate shown(entry_.year, entry_.month, std::clamp(entry_.day, 1, last));
+    if (shown.isValid() && shown != date())
+        apply(shown);
+}
+
+QString TDateField::entryText() const
+{
+    // The date as typed, in the field's own pattern.
+    QString out;
+    const QString f = displayFormat();
+    for (int i = 0; i < f.size();) {
+        int n = 1;
+        while (i + n < f.size() && f[i + n] == f[i]) ++n;
+        const QChar c = f[i];
+        if (c == QLatin1Char('y'))
+            out += QString::number(n >= 4 ? entry_.year : entry_.year % 100).rightJustified(n >= 4 ? 4 : 2, '0');
+        else if (c == QLatin1Char('M'))
+            out += QString::number(entry_.month).rightJustified(n, '0');
+        else if (c == QLatin1Char('d'))
+            out += QString::number(entry_.day).rightJustified(n, '0');
+        else
+            out += f.mid(i, n);
+        i += n;
+    }
+    return out;
+}
+
+void TDateField::finishEntry()
+{
+    if (!entry_.active || refusing_)
+        return;
+    if (!entry_.digits.isEmpty() && sectionAt(entry_.section) == YearSection)
+        nextPart();  // the year's digits so far are the year; that ends the typing
+    if (!entry_.active)
+        return;
+    entry_.active = false;
+    const bool monthValid = entry_.month >= 1 && entry_.month <= 12 && entry_.year >= 1;
+    int day = entry_.day;
+    // A day kept from the earlier date gives way to the last day of the month typed.
+    if (monthValid && !entry_.dayTyped)
+        day = std::min(day, QDate(entry_.year, entry_.month, 1).daysInMonth());
+    const QDate typed = monthValid ? QDate(entry_.year, entry_.month, day) : QDate();
+    if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
+        if (typed != date())
+            apply(typed);
+        return;
+    }
+    refusing_ = true;
+    const QString shown = entryText();
+    apply(entry_.before);
+    platform::ui::showErrorText(this, QLatin1Char('\'') + shown + QLatin1String("' ") +
+                                          QString::fromStdString(_("is not a valid date")));
+    refusing_ = false;
 }
 
 namespace platform::ui {

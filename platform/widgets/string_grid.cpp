@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 
@@ -228,7 +229,7 @@ public:
             break;
         }
         case CellEditor::Date: {
-            auto* date = new QDateEdit(parent);
+            auto* date = new TDateField(parent);
             date->setDisplayFormat(current.dateFormat);
             editor = date;
             break;

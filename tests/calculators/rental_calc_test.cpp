@@ -18,6 +18,7 @@
 #include "shell/accnt_form.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/date_keys.h"
 
 namespace {
 
@@ -200,6 +201,57 @@ TEST_F(RentalWindow, CopyAndPrintOfTheScheduleFollowTheInputsShown)
     EXPECT_NE(confirmed.find("Prepared For:  Ann Carter"), std::string::npos);
 }
 
+// A document holding both a selling price and an appreciation is settled as it opens, so that the first
+// Calc fills the schedule.
+TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
+{
+    QPointer<TcalcRentalAnalysis> w = open();
+    const std::string sample = dataFile("sample.rnt");
+    std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
+    w->OpenDocument(QString::fromStdString(sample));
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Either selling price or appreciation must equal 0.")) << messages[0].toStdString();
+    EXPECT_EQ(value(w, "oedAnnualAppreciation"), 0);
+    EXPECT_FALSE(w->findChild<QWidget*>("oedAnnualAppreciation")->isEnabled());
+    EXPECT_TRUE(w->findChild<QWidget*>("oedFV")->isEnabled());
+    EXPECT_EQ(value(w, "oedFV"), 320000);
+    EXPECT_TRUE(w->Documents().State().Modified());
+    ASSERT_TRUE(w->btnCalcClick());
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_EQ(grid(w)->rowCount(), 12);
+    EXPECT_EQ(grid(w)->cell(1, 0), "2024");
+    EXPECT_EQ(grid(w)->cell(11, 0), "2034");
+}
+
+// Tab goes left then right, row by row, one step through each date; a locked price or appreciation is
+// passed over.
+TEST_F(RentalWindow, TabGoesAcrossEachRowThenDown)
+{
+    QPointer<TcalcRentalAnalysis> w = open();
+    QApplication::setActiveWindow(w);
+    const QStringList order = {"oedPrice", "oedClosingDate", "oedBusinessUse", "oedUsefulLife", "oedFV",
+                               "oedSaleDate", "oedAnnualAppreciation", "oedSellingCosts", "oedPV1", "oedPV2",
+                               "oedRate1", "oedRate2", "oedNumPmts1", "oedNumPmts2", "cbxPmtMthd1", "cbxPmtMthd2",
+                               "oedPoints1", "oedPoints2", "oedTaxBracket", "oedAllowableLosses",
+                               "oedMonthlyExpenses", "oedMonthlyRents", "oedAnnualExpenseIncrease",
+                               "oedAnnualRentInc", "oedInitialRepairs", "oedOccupancyRate", "oedPropTaxes",
+                               "oedDepreciationBasis", "oedAnnualPropTaxInc", "cbxTaxEffect"};
+    QStringList expected;
+    for (const QString& name : order)
+        if (w->findChild<QWidget*>(name)->isEnabled()) expected << name;
+    QStringList walked = {expected.front()};
+    w->findChild<QWidget*>(expected.front())->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        while (now && now->objectName().isEmpty()) now = now->parentWidget();
+        walked << (now ? now->objectName() : QString());
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(RentalWindow, FailedOpenKeepsTheWindowAndTheAccount)
 {
     QPointer<TcalcRentalAnalysis> w = open();
@@ -279,6 +331,16 @@ TEST_F(RentalWindow, UnreadableStoredDateStartsFromTheLocalDefaults)
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
     EXPECT_EQ(w->findChild<QComboBox*>("cbxTaxEffect")->currentIndex(), 2);
+}
+
+// The closing date takes a date typed as a person types it.
+TEST_F(RentalWindow, ClosingDateTakesTypedDates)
+{
+    auto* w = open();
+    auto* field = w->findChild<QDateEdit*>("oedClosingDate");
+    ASSERT_NE(field, nullptr);
+    date_keys::expectTypedDates(field, messages);
+    w->close();
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "shell/document_commands.h"
 #include "shell/page_printing.h"
 #include "window_fixture.h"
+#include "tests/support/date_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -922,6 +923,16 @@ TEST_F(InvestmentWindowTest, BadPriceTablesAndSettingsLeaveTheWindowsUsable)
     date(bill, "oedMaturityDateTB", QDate(2008, 6, 1));
     click(bill, "btnCalc");
     EXPECT_NEAR(value(bill, "oedPVTB"), 98.45, 5e-3);  // TBILLPRICE(2008-03-31, 2008-06-01, 9 %)
+}
+
+// The IRR window's start date takes a date typed as a person types it.
+TEST_F(InvestmentWindowTest, IrrStartDateTakesTypedDates)
+{
+    auto* w = openWindow<TcalcIRR>(1, true);
+    auto* field = w->findChild<QDateEdit*>("dtStartDate");
+    ASSERT_NE(field, nullptr);
+    date_keys::expectTypedDates(field, messages);
+    w->close();
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -112,6 +115,29 @@ TEST_F(LeaseBuyWindow, YesNoFieldsTakeOnlyYAndN)
     e->setText("Y");
     calc(w);
     EXPECT_TRUE(w->Buffer().Inputs.TaxFinancedText);
+}
+
+// A click into a field showing N puts the next letter over it; keys that would empty it change nothing.
+TEST_F(LeaseBuyWindow, YesNoFieldIsOvertypedAfterAClick)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    w->ShowPage(TadvLeaseBuy::pgPurchase);
+    QApplication::setActiveWindow(w);
+    QLineEdit* e = line(w, "oedTaxFinanced");
+    e->setText("N");
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(e, "y");
+    EXPECT_EQ(e->text(), "Y");
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_7, Qt::Key_Space}) {
+        QTest::keyClick(e, key);
+        EXPECT_EQ(e->text(), "Y") << key;
+    }
+    QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), "Y");
+    QTest::keyClick(e, Qt::Key_Left);
+    QTest::keyClicks(e, "n");
+    EXPECT_EQ(e->text(), "N");
 }
 
 TEST_F(LeaseBuyWindow, CopyAfterAChangeCalculatesFirst)
@@ -268,6 +294,39 @@ TEST_F(LeaseBuyWindow, ChartsShowTheLastCalculation)
     click(w, "btnCharts");
     EXPECT_EQ(points, 12);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Each chart's title lines break where the dialog is too narrow for them, so every word shows; the dialog
+// has its status bar.
+TEST_F(LeaseBuyWindow, ChartTitlesReadWholeAndTheDialogHasItsStatusBar)
+{
+    TfrmLeaseBuyCharts d;
+    TadvLeaseBuyTransferRec r;
+    r.PriceText = 10000;
+    r.PurchaseRateText = 6;
+    r.LeasePmtText = 300;
+    d.Plot(r, -9000, -8000, 2000);
+    d.show();
+    EXPECT_NE(d.findChild<QStatusBar*>("StatusBar1"), nullptr);
+    const char* subtitles[3] = {"Negotiate for an asset price (bottom axis) so that financing equals leasing.",
+                                "Negotiate for an interest rate (bottom axis) so that financing equals leasing.",
+                                "Negotiate for a periodic lease payment amount (bottom axis) so that leasing equals "
+                                "financing."};
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        auto* view = d.ChartAt(tab).findChild<QChartView*>();
+        ASSERT_NE(view, nullptr);
+        d.findChild<QTabWidget*>()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QString title = view->chart()->title();
+        title.remove(QStringLiteral("<center>")).remove(QStringLiteral("</center>"));
+        const QStringList lines = title.split(QStringLiteral("<br>"));
+        const QFontMetricsF metrics(view->chart()->titleFont());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), view->width() - 12) << line.toStdString();
+        EXPECT_EQ(lines.mid(1).join(' ').toStdString(), subtitles[tab]);
+    }
+    shot(&d, "lease_buy_charts_titles.png");
 }
 
 TEST_F(LeaseBuyWindow, ZeroLeasePaymentStillOpensTheCharts)

@@ -50,6 +50,7 @@
 #include "shell/ez_num_ed.h"
 #include "shell/tlyra6_main.h"
 #include "tests/cashflow/qledger_window_fixture.h"
+#include "tests/support/date_keys.h"
 
 namespace {
 
@@ -1184,6 +1185,16 @@ TEST_F(QLedgerWindowTest, RateChangeWindowRefusalsAndTheGridLineItWrites)
     EXPECT_EQ(shown(w, 3, colAmount), "9.2500%");
     EXPECT_EQ(shown(w, 3, colNote), "Compound Quarterly");
     delete w;
+}
+
+// The rate-change dialog's date takes a date typed as a person types it.
+TEST_F(QLedgerWindowTest, RateChangeDateTakesTypedDates)
+{
+    TfrmRateChangeDlg dialog;
+    dialog.show();
+    auto* field = dialog.findChild<QDateEdit*>("dtpRateChange");
+    ASSERT_NE(field, nullptr);
+    date_keys::expectTypedDates(field, messages);
 }
 
 }  // namespace

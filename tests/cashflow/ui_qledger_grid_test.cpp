@@ -24,6 +24,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/skins.h"
 #include "tests/cashflow/qledger_window_fixture.h"
+#include "tests/support/date_keys.h"
 
 namespace {
 
@@ -413,6 +414,36 @@ TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
     QTest::qWait(20);
     shot(help.window(), "qledger_help_setup.png");
     help.closeAll();
+}
+
+// A date cell's editor takes a whole date typed over it, and one typed from its month.
+TEST_F(QLedgerGridTest, DateCellTakesTypedDates)
+{
+    TcalcQLedger* w = openFourLines();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->Grid()->setFocus();
+    struct {
+        bool selectAll;
+        const char* keys;
+        const char* cell;
+    } const cases[] = {{true, "3/15/2026", "03/15/2026"}, {false, "01152027", "01/15/2027"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        w->Grid()->setCurrentCell(4, colDate);
+        QTest::keyClick(w->Grid(), Qt::Key_F2);
+        auto* editor = qobject_cast<QDateEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        if (c.selectAll)
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        else
+            date_keys::clickPart(editor, QDateTimeEdit::MonthSection);
+        QTest::keyClicks(editor, c.keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(w->Grid()->cell(4, colDate), c.cell);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    delete w;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cashflow/wizard_calc.h"
 #include "shell/app_info_xml.h"
 #include "tests/cashflow/qledger_window_fixture.h"
+#include "tests/support/date_keys.h"
 
 namespace {
 
@@ -423,6 +424,16 @@ TEST_F(WizardTest, StepsOnScreen)
     QApplication::processEvents();
     shot(w, "wizard_step5_wide.png");
     delete w;
+}
+
+// The first event's date (step 3) takes a date typed as a person types it.
+TEST_F(WizardTest, EventDateTakesTypedDates)
+{
+    auto* w = openWizard();
+    w->GoToStep(TcalcWizard::stFirst);
+    auto* field = w->findChild<QDateEdit*>("edtFirstDate");
+    ASSERT_NE(field, nullptr);
+    date_keys::expectTypedDates(field, messages);
 }
 
 }  // namespace
