@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ ninja-build ccache pkg-config gettext locales
+PACKAGES=(cmake g++ lld ninja-build ccache pkg-config gettext locales
           qt6-base-dev qt6-charts-dev qt6-tools-dev libqt6opengl6-dev libqt6svg6 qt6-image-formats-plugins libgl-dev
           libpugixml-dev libxlsxwriter-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev
@@ -91,7 +91,8 @@ run_fuzz_targets() {
 case "${1:-}" in
     run)
         install_missing
-        configure_and_build build
+        # Only the program and the resources it reads; the tests and benchmarks are built by test.
+        configure_and_build_targets build tallyra
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
             echo "No display found: run it under a virtual one with 'xvfb-run -a ./build.sh run'." >&2
             exit 1

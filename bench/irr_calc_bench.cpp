@@ -1,11 +1,16 @@
 // The IRR window's Calc on 360 monthly rows (target under 16 ms): the rows handed to the buffer and
-// solved; and the same after the rows were refilled from a document.
+// solved; and the same after the rows were refilled from a document. Files it refuses (a 50 MB import,
+// a record that claims more periods than it holds) should cost no more than that refill.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "calculators/investment/cash_flows_calc.h"
 #include "calculators/investment/irr_calc.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
@@ -65,5 +70,21 @@ void BM_IrrWindowRefillAndCalc360(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(w->Rows().Rows.size());
 }
 BENCHMARK(BM_IrrWindowRefillAndCalc360)->Unit(benchmark::kMillisecond);
+
+void BM_IrrWindowImportRefused50MB(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto w = LoanWindow(LoanDocument(dir));
+    const QString huge = dir.filePath(QStringLiteral("huge.csv"));
+    std::ofstream(huge.toStdString()) << "01/01/2020,-100\n";
+    std::filesystem::resize_file(huge.toStdString(), 50u << 20);
+    TcalcCashFlowsBase::setFileAnswer([&](bool, const QString&) { return huge; });
+    platform::ui::setErrorSink([](const QString&) {});
+    for (auto _ : state)
+        w->findChild<QAction*>(QStringLiteral("mnuFileImport"))->trigger();
+    TcalcCashFlowsBase::setFileAnswer(nullptr);
+    state.counters["rows"] = static_cast<double>(w->Rows().Rows.size());
+}
+BENCHMARK(BM_IrrWindowImportRefused50MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -108,6 +108,109 @@ constexpr long long kMinFontTenths = 10, kMaxFontTenths = 9999;
 
 bool validEventCode(long long code) { return code == 4 || (code >= 8 && code <= 23); }
 
+bool isScheduleRoot(std::string_view name) { return name == "QLedgerCfm" || name == "TValueCfm"; }
+
+// Counts the Event elements of a schedule's root in bytes as they arrive, so that a file of more events
+// than the document holds is refused at the first one too many instead of after parsing all of it.
+// It walks only the markup (comments, CDATA, declarations and quoted attribute values skipped) and stops
+// at a NUL, at the end of the root or at another root: a miscounted file is left to the parser, which
+// counts again, so the count here only ever refuses what the parser would refuse.
+class EventCounter {
+public:
+    // Raises the format error naming Event once the bytes so far hold more events than the limit.
+    void feed(std::string_view bytes)
+    {
+        while (!done_ && pos_ < bytes.size()) {
+            const std::size_t lt = bytes.find('<', pos_);
+            const std::size_t textEnd = lt == std::string_view::npos ? bytes.size() : lt;
+            if (bytes.substr(pos_, textEnd - pos_).find('\0') != std::string_view::npos) {
+                done_ = true;
+                return;
+            }
+            if (lt == std::string_view::npos) {
+                pos_ = bytes.size();
+                return;
+            }
+            const std::size_t next = markupEnd(bytes, lt);
+            if (next == std::string_view::npos)
+                return;  // the construct goes on in the next piece
+            pos_ = next;
+        }
+    }
+
+private:
+    // The position after the construct that starts at lt, npos while it is incomplete.
+    std::size_t markupEnd(std::string_view bytes, std::size_t lt)
+    {
+        const std::string_view rest = bytes.substr(lt);
+        auto after = [&](std::string_view close, std::size_t from) {
+            const std::size_t at = bytes.find(close, lt + from);
+            return at == std::string_view::npos ? at : at + close.size();
+        };
+        if (rest.size() < 9 && (std::string_view("<!--").starts_with(rest) ||
+                                std::string_view("<![CDATA[").starts_with(rest)))
+            return std::string_view::npos;
+        if (rest.starts_with("<!--"))
+            return after("-->", 4);
+        if (rest.starts_with("<![CDATA["))
+            return after("]]>", 9);
+        if (rest.starts_with("<?"))
+            return after("?>", 2);
+        if (rest.size() < 2)
+            return std::string_view::npos;
+        const std::size_t end = tagEnd(bytes, lt + 1);
+        if (end == std::string_view::npos || rest[1] == '!')
+            return end;  // a declaration counts for nothing
+        if (rest[1] == '/') {
+            if (--depth_ <= 0)
+                done_ = true;  // the root is closed, or the markup is not what the parser will read
+            return end;
+        }
+        std::size_t nameEnd = lt + 1;
+        while (nameEnd < end && std::string_view(" \t\r\n/>").find(bytes[nameEnd]) == std::string_view::npos)
+            ++nameEnd;
+        const std::string_view name = bytes.substr(lt + 1, nameEnd - lt - 1);
+        if (depth_ == 0 && !isScheduleRoot(name)) {
+            done_ = true;  // the parser refuses the root
+            return end;
+        }
+        if (depth_ == 1 && name == "Event" && ++events_ > TbufQLedger::kMaxLines)
+            badFormat("Event");
+        if (bytes[end - 2] != '/')
+            ++depth_;
+        return end;
+    }
+
+    // The position after the '>' that closes the tag from `from`, outside quoted values; npos when it
+    // is not in the bytes yet. A declaration's bracketed internal subset is skipped whole.
+    static std::size_t tagEnd(std::string_view bytes, std::size_t from)
+    {
+        char quote = 0;
+        int brackets = 0;
+        for (std::size_t i = from; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                return i + 1;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    int events_ = 0;
+    bool done_ = false;
+};
+
 }  // namespace
 
 int TXMLReadWrite::TValueCodeToCompounding(int code)
@@ -121,8 +224,9 @@ int TXMLReadWrite::SwapAlignmentCode(int code) { return TQLedgerFileReadWrite::S
 void TXMLReadWrite::Parse(const std::filesystem::path& fileName)
 {
     std::string bytes;
+    EventCounter counter;
     try {
-        bytes = platform::files::readFile(fileName, kMaxFileBytes);
+        bytes = platform::files::readFile(fileName, kMaxFileBytes, [&](std::string_view soFar) { counter.feed(soFar); });
     } catch (const platform::files::EFileError& e) {
         if (std::filesystem::is_regular_file(fileName))
             throw EQLedgerFileError(EQLedgerFileError::kBadFormat, kBadFormat);  // too large to be a schedule
@@ -139,7 +243,7 @@ void TXMLReadWrite::Parse(const std::filesystem::path& fileName)
     }
     root_ = xml_.dom().document_element();
     const std::string name = root_.name();
-    if (name != "QLedgerCfm" && name != "TValueCfm")
+    if (!isScheduleRoot(name))
         throw EQLedgerFileError(EQLedgerFileError::kNotSchedule, std::string(kBadFormat) + " (" + name + ")");
     events_.clear();
     for (pugi::xml_node e : root_.children("Event")) {

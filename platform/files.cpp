@@ -126,7 +126,9 @@ void replaceFile(const fs::path& target, std::string_view bytes)
     syncFolder(folder);
 }
 
-std::string readFile(const fs::path& file, std::size_t maxBytes)
+std::string readFile(const fs::path& file, std::size_t maxBytes) { return readFile(file, maxBytes, {}); }
+
+std::string readFile(const fs::path& file, std::size_t maxBytes, const std::function<void(std::string_view)>& piece)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -141,6 +143,8 @@ std::string readFile(const fs::path& file, std::size_t maxBytes)
         out.append(buf, static_cast<std::size_t>(in.gcount()));
         if (out.size() > maxBytes)
             throw EFileError(EFileError::kTooLarge, "The file \"" + file.string() + "\" is too large.");
+        if (piece)
+            piece(out);
     }
     if (in.bad())
         throw EFileError(EFileError::kRead, "Cannot read file \"" + file.string() + "\".");

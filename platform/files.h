@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ void replaceFile(const std::filesystem::path& target, std::string_view bytes);
 void removeStaleScratchFolders(const std::filesystem::path& parent, std::string_view prefix);
 // The whole file. Raises EFileError (kRead) when it cannot be read, (kTooLarge) above maxBytes.
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);
+// readFile that hands the bytes read so far to `piece` after each piece it reads, so that a reader can
+// refuse a file from its beginning (by raising) without reading the rest.
+std::string readFile(const std::filesystem::path& file, std::size_t maxBytes,
+                     const std::function<void(std::string_view soFar)>& piece);
 
 // $XDG_DATA_HOME, else ~/.local/share; created when missing. Empty when it cannot be made.
 std::filesystem::path userDataHome();

@@ -292,20 +292,14 @@ TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
         EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
         EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
         EXPECT_EQ(main->OpenCalculator(entry), nullptr);
-        // Calc with 40 label triples laid out, timed.
-        QElapsedTimer timer;
+        // Calc with 40 label triples laid out (its cost is in bench/depreciation_calc_bench.cpp).
         if (auto* sl = dynamic_cast<TcalcClassicDep*>(first)) {
             fill(sl);
             if (auto* pct = edit(sl, "oedAccelPct"))
                 pct->SetNumericValue(200);
-            timer.start();
             sl->btnCalcClick();
             EXPECT_FALSE(sl->DisplayLabels().empty()) << cls;
-        } else {
-            timer.start();
         }
-        const qint64 ms = timer.elapsed();
-        std::cout << cls << " Calc with its label grid: " << ms << " ms\n";
         first->close();
         second->close();
     }

@@ -862,15 +862,12 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
-        QElapsedTimer clock;
-        clock.start();
         if (c.import) {
             dialogAnswer = c.path;
             w->findChild<QAction*>("mnuFileImport")->trigger();
         } else {
             platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(c.path); });
         }
-        EXPECT_LT(clock.elapsed(), 2000);
         EXPECT_FALSE(messages.isEmpty());
         ASSERT_EQ(w->Rows().Rows.size(), 5u);
         EXPECT_EQ(w->Rows().Rows[4].Amount, 26000);

@@ -466,6 +466,45 @@ TEST_F(ScheduleFileTest, TooLargeOrMissingFiles)
               platform::xml::EXmlError::kRead);
 }
 
+// A schedule holds 1,613 lines: a file of that many events reads, one more is refused naming the events,
+// however many follow, and the open schedule stays as it was. Events that are not the root's own (in a
+// comment, in CDATA, inside another element) do not count, nor does a ">" inside an attribute.
+TEST_F(ScheduleFileTest, EventsPastTheLineLimitAreRefused)
+{
+    const std::string loan = event("<EventType>8</EventType><EventDate>01/01/2026</EventDate>"
+                                   "<EventAmount>100000000</EventAmount><EventNumber>1</EventNumber>"
+                                   "<EventCmpFreq>6</EventCmpFreq>");
+    const std::string payment = event("<EventType>9</EventType><EventDate>02/01/2026</EventDate>"
+                                      "<EventAmount>1</EventAmount><EventNumber>1</EventNumber>"
+                                      "<EventCmpFreq>6</EventCmpFreq>");
+    auto file = [&](int events, const std::string& extra = {}) {
+        std::string all = extra + loan;
+        for (int i = 1; i < events; ++i)
+            all += payment;
+        return nativeFile({}, all);
+    };
+    TbufQLedger d;
+    const std::string others = "<!-- " + payment + " --><![CDATA[" + payment + "]]><Kept>" + payment +
+                               "</Kept><Event note=\"a > b\"><EventType>9</EventType><EventDate>02/01/2026"
+                               "</EventDate><EventAmount>1</EventAmount><EventNumber>1</EventNumber></Event>";
+    for (const std::string& readable : {file(TbufQLedger::kMaxLines), file(TbufQLedger::kMaxLines - 1, others)}) {
+        ASSERT_EQ(load(readable, d), 0);
+        EXPECT_EQ(d.LineCount(), TbufQLedger::kMaxLines);
+    }
+    for (const int events : {TbufQLedger::kMaxLines + 1, 100000}) {
+        SCOPED_TRACE(events);
+        writeBytes(dir / "in.QJ1", file(events));
+        try {
+            reader.LoadDocument(dir / "in.QJ1", d);
+            ADD_FAILURE() << "read";
+        } catch (const EQLedgerFileError& e) {
+            EXPECT_EQ(e.Code(), EQLedgerFileError::kBadFormat);
+            EXPECT_STREQ(e.what(), "Bad file format. (Event)");
+        }
+        EXPECT_EQ(d.LineCount(), TbufQLedger::kMaxLines);
+    }
+}
+
 }  // namespace
 
 // One table of the file's encodings, written and read back through the document: each case sets a value,

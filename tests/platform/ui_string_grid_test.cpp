@@ -413,10 +413,10 @@ TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "a\t$10.00\r\nb\t$20.00\r\n");
 }
 
-TEST(StringGridSpeed, ElevenThousandRowsFillAndScroll)
+// Its cost is measured beside a plain table view in bench/string_grid_bench.cpp.
+TEST(StringGridLarge, ElevenThousandRowsFillAndScroll)
 {
     StringGrid grid;
-    const auto start = std::chrono::steady_clock::now();
     grid.setShape(11001, 8, 1, 1);
     for (int r = 1; r <= 11000; ++r)
         grid.setRow(r, {QString::number(r), "01/01/2024", "1,234.56", "12.34", "1,222.22", "99,999.99", "", ""});
@@ -424,9 +424,9 @@ TEST(StringGridSpeed, ElevenThousandRowsFillAndScroll)
     grid.show();
     grid.setCurrentCell(11000, 3);
     QApplication::processEvents();
+    EXPECT_EQ(grid.currentRowIndex(), 11000);
+    EXPECT_EQ(grid.cell(11000, 4), "1,222.22");
     grid.setRowCount(5);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(ms.count(), 1000);  // about 60 ms on the build machine; the bound only catches a per-row widget
     EXPECT_EQ(grid.cell(4, 0), "4");
 }
 

@@ -269,25 +269,19 @@ TEST_F(MainWindowTest, CloseStoresBoundsAndActiveGroup)
 
 namespace {
 
-TEST_F(MainWindowTest, OpensQuickly)
+// How long these take is measured beside a bare Qt main window in bench/tlyra6_main_bench.cpp.
+TEST_F(MainWindowTest, OpensASecondMainWindowAndACalculator)
 {
-    QElapsedTimer clock;
-    clock.start();
     {
         TfrmTlyraMain another;
         another.show();
         QApplication::processEvents();
+        EXPECT_TRUE(another.isVisible());
     }
-    qint64 mainMs = clock.restart();
     TCalculatorWindow* w = window->OpenCalculator(entry("TcalcBallPmt"));
     QApplication::processEvents();
-    qint64 calcMs = clock.elapsed();
     ASSERT_NE(w, nullptr);
-    std::cout << "main window shown in " << mainMs << " ms, calculator window in " << calcMs << " ms\n";
-    // Targets are 500 ms and 50 ms on an idle machine; CI runs tests in parallel, so only gross
-    // regressions fail here and the figures are read from the output.
-    EXPECT_LT(mainMs, 2000);
-    EXPECT_LT(calcMs, 500);
+    EXPECT_TRUE(w->isVisible());
 }
 
 }  // namespace
