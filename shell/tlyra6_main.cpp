@@ -653,7 +653,8 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     ShowGroupHeader(group);
     // The first activation comes after the window is on screen.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
-    QTimer::singleShot(0, this, [] { warmUpControls(); });
+    // Drawn before the window itself, the warm-up delayed the window it was to speed up.
+    platform::ui::afterFirstPaint(this, [] { warmUpControls(); });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
+#include "platform/widgets/window_behaviour.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"
 #include "shell/tlyra6_main.h"
@@ -26,13 +25,16 @@ long long wallNs()
         .count();
 }
 
-void reportTimings(TfrmTlyraMain& mainWindow, long long launchNs)
+void reportTimings(TfrmTlyraMain& mainWindow, long long launchNs, bool shownOnly)
 {
     // The processor time tells apart our own work from waiting on a busy machine.
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     std::printf("main window shown: %.1f ms after launch (%.1f ms of processor time)\n",
                 double(wallNs() - launchNs) / 1e6, double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+    std::fflush(stdout);
+    if (shownOnly)
+        return;
     std::vector<double> opened;
     const auto entries = CalculatorEntries();
     for (int entry = 0; entry < int(entries.size()); ++entry) {
@@ -58,26 +60,6 @@ void reportTimings(TfrmTlyraMain& mainWindow, long long launchNs)
     std::fflush(stdout);
 }
 
-// Runs fn once the window has painted itself for the first time.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QWidget* window, std::function<void()> fn) : QObject(window), fn_(std::move(fn))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && fn_) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [fn = std::move(fn_)] { fn(); });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> fn_;
-};
-
 }  // namespace
 
 namespace startup_timing {
@@ -90,14 +72,20 @@ long long launchTime()
 
 void mark(long long launchNs, const char* stage)
 {
-    if (launchNs > 0)
-        std::printf("%s: %.1f ms after launch\n", stage, double(wallNs() - launchNs) / 1e6), std::fflush(stdout);
+    if (launchNs <= 0)
+        return;
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("%s: %.1f ms after launch (%.1f ms of processor time)\n", stage, double(wallNs() - launchNs) / 1e6,
+                double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+    std::fflush(stdout);
 }
 
 void reportAfterFirstPaint(TfrmTlyraMain& mainWindow, long long launchNs)
 {
-    new FirstPaint(&mainWindow, [&mainWindow, launchNs] {
-        reportTimings(mainWindow, launchNs);
+    const bool shownOnly = qEnvironmentVariableIsSet("TALLYRA_TIMING_SHOWN_ONLY");
+    platform::ui::afterFirstPaint(&mainWindow, [&mainWindow, launchNs, shownOnly] {
+        reportTimings(mainWindow, launchNs, shownOnly);
         QApplication::quit();
     });
 }

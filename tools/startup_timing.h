@@ -1,6 +1,7 @@
 // Start-up timing for watching how fast the program comes up: with TALLYRA_TIMING set to the launch time
 // (date +%s%N), the program prints when it reached each stage, how long the main window took to be shown
-// and each built calculator window to open, then ends. Without it, nothing is printed.
+// and each built calculator window to open, then ends; with TALLYRA_TIMING_SHOWN_ONLY set as well, it ends
+// once the main window is shown. Without TALLYRA_TIMING, nothing is printed.
 #pragma once
 
 class TfrmTlyraMain;

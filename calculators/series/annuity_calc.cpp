@@ -169,7 +169,7 @@ QStringList TcalcAnnuity::GridRow(const TTransactionClass& line) const
     // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
     auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(l.PmtNoYr),       DateText(l.Date),      n(l.Payment),
+    return {q(l.PmtNoYr),       RowDateText(l.Date),      n(l.Payment),
             n(l.AnnualRate, 4), n(l.InterestAccrued),  n(l.TotalInterest),
             n(l.NetCashFlow),   n(l.Balance),          n(l.AfterTaxCashFlow)};
 }

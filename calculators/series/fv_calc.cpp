@@ -193,7 +193,7 @@ QStringList TcalcFVSchd::GridRow(const TTransactionClass& line) const
     // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
     auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(l.PmtNoYr),         DateText(l.Date),        n(l.Advance),        n(l.InterestAccrued),
+    return {q(l.PmtNoYr),         RowDateText(l.Date),        n(l.Advance),        n(l.InterestAccrued),
             n(l.AnnualRate, 4),   n(l.TotalInterest),      n(l.TotalAdvances),  n(l.Tax),
             n(l.Balance),         n(l.InflationLoss),      n(l.InflatedBalance)};
 }

@@ -130,7 +130,7 @@ QStringList TcalcPVSeries::GridRow(const TTransactionClass& line) const
     const auto found = runningPV_.find(&line);
     const long double running = found != runningPV_.end() ? found->second : 0;
     auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(line.PmtNoYr), DateText(line.Date), n(line.Advance), n(line.TotalAdvances),
+    return {q(line.PmtNoYr), RowDateText(line.Date), n(line.Advance), n(line.TotalAdvances),
             n(TbufPVSeries::LinePresentValue(line)), n(running)};
 }
 

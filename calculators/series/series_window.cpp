@@ -396,6 +396,8 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return amort_ui::ToQDate(day).toString(amort_ui::DisplayDateFormat());
 }
 
+QString TSeriesScheduleWindow::RowDateText(TDateTime day) const { return amort_ui::ToQDate(day).toString(rowDateFormat_); }
+
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
 {
     line.Advance = amount;
@@ -617,6 +619,7 @@ void TSeriesScheduleWindow::FillGrid()
     }
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
+    rowDateFormat_ = amort_ui::DisplayDateFormat();
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
     for (int k = 0; k < shown; ++k)
@@ -625,7 +628,7 @@ void TSeriesScheduleWindow::FillGrid()
     sgCF_->refresh();
     // A grid of more columns than a page is wide takes them at their content's width and scrolls.
     if (!sgCF_->hasColumnFractions())
-        sgCF_->resizeColumnsToContents();
+        sgCF_->fitColumnsToContents();
 }
 
 void TSeriesScheduleWindow::BuildYearTabs()

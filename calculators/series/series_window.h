@@ -164,6 +164,8 @@ protected:
     static QString Money(long double v);
     static QString Rate(long double percent);
     static QString DateText(TDateTime day);
+    // A line's date for the grid, in the date format FillGrid read once for all its lines.
+    QString RowDateText(TDateTime day) const;
 
 private:
     // GridHooks
@@ -220,6 +222,7 @@ private:
     bool savedWithInputs_ = false;  // the save under way took the inputs page first
     bool keepModified_ = false;     // the save wrote the last calculation while the inputs differ
     int viewOffset_ = 0;
+    QString rowDateFormat_;
     TDateTime editStartDate_ = 0;
 };
 

@@ -3,7 +3,9 @@
 #include "platform/widgets/string_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -72,6 +74,64 @@ QFont defaultCellFont()
     f.setPointSize(9);
     return f;
 }
+
+// The shape of a stored text that is a plain number ("-1234.5"): its sign and its digits before and after
+// the point, which set its shown width in any format of fixed decimals. Any other text: nothing.
+struct NumberShape {
+    bool negative;
+    int whole, decimals;
+};
+
+std::optional<NumberShape> plainNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    const char16_t* ch = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype from = n > 0 && ch[0] == u'-' ? 1 : 0;
+    // The decimals are few: the point is looked for from the end.
+    qsizetype point = n;
+    for (qsizetype i = n - 1; i >= from && n - i <= 20; --i)
+        if (ch[i] == u'.') {
+            point = i;
+            break;
+        }
+    // Every other character a digit, checked without a branch a character: balances run to hundreds of digits.
+    unsigned notDigits = 0;
+    for (qsizetype i = from; i < n; ++i)
+        notDigits |= unsigned(i != point) & unsigned(char16_t(ch[i] - u'0') > 9);
+    const int whole = int(point - from), decimals = int(n - std::min(n, point + 1));
+    if (notDigits != 0 || whole + decimals == 0)
+        return std::nullopt;
+    return NumberShape{from == 1, whole, decimals};
+}
+
+// A text's width as the sum of its characters' advances (the widest line of several), each character
+// asked of the font once: enough to rank texts by width, not to size them (kerning is left out).
+class Advances {
+public:
+    explicit Advances(const QFont& font) : metrics_(font) { latin_.fill(-1); }
+    int of(const QString& text)
+    {
+        int line = 0, widest = 0;
+        for (QChar ch : text) {
+            if (ch == u'\n') {
+                widest = std::max(widest, line);
+                line = 0;
+            } else if (ch.unicode() < latin_.size()) {
+                int& advance = latin_[ch.unicode()];
+                if (advance < 0)
+                    advance = metrics_.horizontalAdvance(ch);
+                line += advance;
+            } else {
+                line += metrics_.horizontalAdvance(ch);
+            }
+        }
+        return std::max(widest, line);
+    }
+
+private:
+    QFontMetrics metrics_;
+    std::array<int, 256> latin_;
+};
 
 QFont defaultTitleFont()
 {
@@ -621,6 +681,60 @@ void StringGrid::applyFractions()
     const double room = std::max(0, width() - reservePx_);
     for (int c = 0; c < model_->cols && c < int(fractions_.size()); ++c)
         setColumnWidth(c, int(std::lround(fractions_[size_t(c)] * room)));
+}
+
+void StringGrid::fitColumnsToContents()
+{
+    ensurePolished();
+    // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves.
+    constexpr size_t kMeasured = 8;
+    // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of either sign,
+    // the one with the most whole digits and the one with the most decimals is measured.
+    struct Column {
+        int wholeRow[2] = {-1, -1}, decimalsRow[2] = {-1, -1};
+        int whole[2] = {-1, -1}, decimals[2] = {-1, -1};
+        std::vector<std::pair<int, int>> ranked;  // (ranked width, row) of the texts that are no numbers
+    };
+    const int cols = model_->cols;
+    std::vector<Column> columns(size_t(std::max(cols, 0)));
+    Advances advances(cellFont_);
+    // Row by row, the order the texts lie in memory.
+    for (int r = model_->fixedRows; r < model_->rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QString& stored = model_->at(r, c);
+            Column& column = columns[size_t(c)];
+            if (const std::optional<NumberShape> number = plainNumber(stored)) {
+                const int sign = number->negative ? 1 : 0;
+                if (number->whole > column.whole[sign])
+                    column.whole[sign] = number->whole, column.wholeRow[sign] = r;
+                if (number->decimals > column.decimals[sign])
+                    column.decimals[sign] = number->decimals, column.decimalsRow[sign] = r;
+                continue;
+            }
+            const QString text = quietly<QString>([&] { return hooks().shown(r, c, stored); }, stored);
+            if (!text.isEmpty())
+                column.ranked.emplace_back(advances.of(text), r);
+        }
+    for (int c = 0; c < cols; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        Column& column = columns[size_t(c)];
+        std::vector<std::pair<int, int>>& ranked = column.ranked;
+        const size_t measured = std::min(ranked.size(), kMeasured);
+        std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(measured), ranked.end(),
+                          [](const auto& x, const auto& y) { return x.first > y.first; });
+        ranked.resize(measured);
+        for (int r : {column.wholeRow[0], column.wholeRow[1], column.decimalsRow[0], column.decimalsRow[1]})
+            if (r >= 0)
+                ranked.emplace_back(0, r);
+        int content = 0;
+        for (const auto& [rank, r] : ranked)
+            content = std::max(content, sizeHintForIndex(indexOf(r, c)).width());
+        if (content > 0 && showGrid())
+            ++content;
+        const int title = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c);
+        setColumnWidth(c, std::max(content, title));
+    }
 }
 
 void StringGrid::setBanding(bool on, const QColor& colour)

@@ -136,6 +136,11 @@ public:
     void setBodyRowHeight(int height);
     int bodyRowHeight() const;
     bool hasColumnFractions() const { return !fractions_.empty(); }
+    // Each shown column as wide as its widest shown text or its title, as resizeColumnsToContents() sizes
+    // it, over every row (Qt's own looks at a thousand), for a cost of a few operations a cell: numbers are
+    // judged by their digits, other texts by their characters' advances, and only the widest few of each
+    // column are measured through the delegate.
+    void fitColumnsToContents();
 
     // The colours the model reports (for the look and for tests).
     QColor backgroundOf(int r, int c) const;

@@ -64,6 +64,32 @@ bool WindowFilter::eventFilter(QObject* watched, QEvent* event)
     return swallowed;
 }
 
+namespace {
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* window, std::function<void()> fn) : QObject(window), fn_(std::move(fn))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && fn_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, fn = std::move(fn_)] {
+                guarded(static_cast<QWidget*>(parent()), fn);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+}  // namespace
+
+void afterFirstPaint(QWidget* window, std::function<void()> fn) { new FirstPaint(window, std::move(fn)); }
+
 void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
 {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);

@@ -55,6 +55,10 @@ private:
     QWidget* window_;
 };
 
+// fn runs once, from the event loop, after the window has painted itself for the first time: work a user
+// cannot see yet waits until the window is on the screen.
+void afterFirstPaint(QWidget* window, std::function<void()> fn);
+
 // Esc presses the window's close button, unless a drop-down list or other popup of the window is open: then
 // Esc closes only that popup, and nothing typed is lost.
 void closeOnEscape(QWidget* window, QAbstractButton* closeButton);

@@ -29,6 +29,11 @@ void YearTabs::setYears(int first, int last)
 void YearTabs::setYearList(const std::vector<int>& years)
 {
     const QSignalBlocker quiet(this);
+    // A Calc again over the same years keeps the tabs: a long schedule has thousands of them.
+    if (years == years_ && count() == static_cast<int>(years_.size()) + 1) {
+        setCurrentIndex(0);
+        return;
+    }
     while (count() > 0)
         removeTab(count() - 1);
     years_ = years;

@@ -1,5 +1,6 @@
 // The string grid driven from the keyboard and the mouse as a user would, with a recording fake of the hooks.
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -397,6 +399,64 @@ TEST(StringGridLayout, BandingAndMarks)
     grid.setBanding(false, plain);
     EXPECT_EQ(back(1), plain);
     EXPECT_EQ(back(3), plain);
+}
+
+// Shows the stored numbers of column 1 as money, negatives in brackets, as the schedule windows do.
+class MoneyHooks : public GridHooks {
+public:
+    QString shown(int r, int c, const QString& stored) override
+    {
+        bool ok = false;
+        const double v = stored.toDouble(&ok);
+        if (r == 0 || c != 1 || !ok)
+            return stored;
+        const QString amount = '$' + QLocale(QLocale::English).toString(std::fabs(v), 'f', 2);
+        return v < 0 ? '(' + amount + ')' : amount;
+    }
+};
+
+// Qt's own sizing measures every cell (of the first thousand rows) through the delegate: the fit must
+// come to the same widths, for fixed and proportional fonts, numbers shown otherwise than stored, and
+// texts where the one of more characters is the narrower.
+TEST(StringGridLayout, FitsColumnsToTheirWidestShownTextAsQtMeasuresIt)
+{
+    const QStringList texts = {"iiiiiiiiii", "WWWWW", "Total", "", "a\nmuch longer second line"};
+    const QStringList amounts = {"12.5", "-1234.5", "999.99", "100000", "-7", "0.125", "abc"};
+    QFont sans(QStringLiteral("DejaVu Sans"));
+    sans.setPointSize(10);
+    for (bool proportional : {false, true}) {
+        MoneyHooks hooks;
+        StringGrid fitted(nullptr, &hooks), measured(nullptr, &hooks);
+        for (StringGrid* g : {&fitted, &measured}) {
+            if (proportional)
+                g->setFonts(sans, sans);
+            g->setShape(1 + 300, 3, 1, 0);
+            g->setRow(0, {"Description", "Amount", "A much wider title"});
+            for (int r = 1; r <= 300; ++r)
+                g->setRow(r, {texts[r % texts.size()], amounts[(r * 3) % amounts.size()], QString::number(r)});
+            g->resize(600, 300);
+        }
+        fitted.fitColumnsToContents();
+        measured.resizeColumnsToContents();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << "column " << c << " proportional " << proportional;
+    }
+}
+
+// Qt's own sizing looks at a thousand rows only; a schedule's widest figure is often its last.
+TEST(StringGridLayout, FitShowsTheWidestTextWholeFarDown)
+{
+    MoneyHooks hooks;
+    StringGrid grid(nullptr, &hooks);
+    grid.setShape(1 + 5000, 2, 1, 0);
+    for (int r = 1; r <= 5000; ++r)
+        grid.setRow(r, {"x", QString::number(r)});
+    grid.setCell(4999, 0, "the one long description");
+    grid.setCell(5000, 1, "-123456789.25");
+    grid.fitColumnsToContents();
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth(0), metrics.horizontalAdvance("the one long description"));
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance("($123,456,789.25)"));
 }
 
 TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
