@@ -361,7 +361,10 @@ QWidget* TadvDebtAdviser::BuildDebtsPage()
         {N_("Total Current Payment:"), lTotalCurrPmt_}};
     int t = 1;
     for (const auto& [caption, label] : totalRows) {
-        totals->addWidget(new QLabel(qtr(caption)), t, 0);
+        // The totals' captions wrap as the amounts widen, so that the entry labels beside them stay whole.
+        auto* captionLabel = new QLabel(qtr(caption));
+        captionLabel->setWordWrap(true);
+        totals->addWidget(captionLabel, t, 0);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(label, t++, 1);
     }

@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QToolTip>
 #include <QPointer>
 #include <QHelpEvent>
@@ -175,6 +178,22 @@ TEST_F(DebtAdviserWindow, NewWindowShowsTheEntryPagesAndNothingToPrint)
     EXPECT_EQ(visibleTabs(w).size(), 6);
     EXPECT_TRUE(w->findChild<QPushButton*>("btnNext")->isEnabled());
     shot(w, "debt_adviser_debts.png");
+}
+
+// The entry labels stay whole at the default size and wider, however wide the totals beside them grow.
+TEST_F(DebtAdviserWindow, EntryLabelsAreWholeAtTheDefaultSize)
+{
+    TadvDebtAdviser* w = open();
+    enter(w, {"Mortgage", 250000000, 6, 1500000});  // totals of eleven digits and more
+    for (QSize size : {QSize(671, 511), QSize(900, 600)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        for (QLabel* l : w->findChild<QWidget*>("tbcDebts")->findChildren<QLabel*>()) {
+            if (!l->buddy() || l->wordWrap()) continue;
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString() << " at " << size.width();
+        }
+    }
+    shot(w, "debt_adviser_debts_wide_totals.png");
 }
 
 TEST_F(DebtAdviserWindow, EntryChecksRefuseAWrongDebtWithItsReason)
@@ -433,6 +452,34 @@ TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
     w->findChild<QPushButton*>("btnPrint")->click();
     EXPECT_TRUE(action(w, "mnuSummaryPage")->isVisible());
     EXPECT_FALSE(action(w, "mnuThisScheduleOnly")->isVisible());
+}
+
+// At the default size the analysis charts' axis labels are whole: labels closer than their text's height
+// are drawn cut to "...".
+TEST_F(DebtAdviserWindow, AnalysisChartLabelsAreWholeAtTheDefaultSize)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    w->resize(671, 511);
+    go(w, TadvDebtAdviser::pResults);
+    go(w, TadvDebtAdviser::pAnalysis);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (const char* name : {"chtTerm", "chtInterest"}) {
+        auto* view = w->findChild<platform::chart::Chart*>(name)->findChild<QChartView*>();
+        ASSERT_NE(view, nullptr) << name;
+        view->grab();  // lays the labels out
+        int labels = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                const QString shown = text->toPlainText();
+                if (shown.isEmpty()) continue;
+                ++labels;
+                EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026)))
+                    << name << " " << shown.toStdString();
+            }
+        EXPECT_GE(labels, 1) << name;
+    }
+    shot(w, "debt_adviser_analysis_default.png");
 }
 
 TEST_F(DebtAdviserWindow, GoalMonthOutsideTheYearOrNotAfterTheFirstPaymentStaysOnThePage)
