@@ -95,11 +95,14 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
     });
     if (m.afterOpen)
         m.afterOpen(file);
-    action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey, [this, before = m.beforeSave] {
+    action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey,
+           [this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
         if (before)
             before();
         else if (hooks_.getInputs)
             hooks_.getInputs();
+        if (beforeCommand)
+            beforeCommand();
         SaveCommand();
     });
     action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this, before = m.beforeSave] {

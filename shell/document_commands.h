@@ -45,6 +45,8 @@ struct TFileMenu {
     // Runs before Save and Save As (an edit still being typed is taken); Save takes the inputs (the hooks'
     // getInputs) when none is given, Save As always takes them once a name was chosen.
     std::function<void()> beforeSave = {};
+    // Runs after beforeSave before Save alone (a question that Save As does not ask).
+    std::function<void()> beforeSaveCommand = {};
     std::function<void()> print = {};
     // The window's own items after Open, and after Save As.
     std::function<void(QMenu*)> afterOpen = {};

@@ -361,23 +361,31 @@ QWidget* TadvDebtAdviser::BuildDebtsPage()
         {N_("Total Current Payment:"), lTotalCurrPmt_}};
     int t = 1;
     for (const auto& [caption, label] : totalRows) {
-        totals->addWidget(new QLabel(qtr(caption)), t, 0);
+        // The totals' captions wrap as the amounts widen, so that the entry labels beside them stay whole.
+        auto* captionLabel = new QLabel(qtr(caption));
+        captionLabel->setWordWrap(true);
+        totals->addWidget(captionLabel, t, 0);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(label, t++, 1);
     }
     totals->setRowStretch(t, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto button = [&](const char* name, const char* caption, std::function<void()> run) {
-        QPushButton* b = AddCommandButton(buttons, this, name, qtr(caption), QString(), 0, std::move(run));
-        return b;
+    auto button = [&](const char* name, const char* caption, const QString& hint, std::function<void()> run) {
+        return AddCommandButton(buttons, this, name, qtr(caption), hint, 0, std::move(run));
     };
-    btnAdd_ = button("btnAdd", N_("&Add a Debt"), [this] { btnAddClick(); });
-    btnSave_ = button("btnSave", N_("&Save"), [this] { CommitDebt(); });
-    btnUndoDebt_ = button("btnUndoDebt", N_("&Cancel"), [this] { btnUndoClick(); });
-    btnDelete_ = button("btnDelete", N_("&Delete"), [this] { btnDeleteClick(); });
-    btnRemoveAll_ = button("btnRemoveAll", N_("Clea&r All"), [this] { btnRemoveAllClick(); });
-    btnNew_ = button("btnNew", N_("&New Plan"), [this] { btnNewClick(); });
+    const QString noHint = qtr(N_("No hint"));
+    btnAdd_ = button("btnAdd", N_("&Add a Debt"), qtr(N_("Add a new debt to the current plan.")),
+                     [this] { btnAddClick(); });
+    btnSave_ = button("btnSave", N_("&Save"), qtr(N_("Save data [Alt][S]")), [this] { CommitDebt(); });
+    btnUndoDebt_ = button("btnUndoDebt", N_("&Cancel"), qtr(N_("Cancel the edits.")), [this] { btnUndoClick(); });
+    btnDelete_ = button("btnDelete", N_("&Delete"), noHint, [this] { btnDeleteClick(); });
+    btnRemoveAll_ = button("btnRemoveAll", N_("Clea&r All"), noHint, [this] { btnRemoveAllClick(); });
+    btnNew_ = button("btnNew", N_("&New Plan"),
+                     qtr(N_("Each indiviual (or family) should have")) + '\n' +
+                         qtr(N_("their own debt reduction plan.")) + QStringLiteral("\n\n") +
+                         qtr(N_("Each debt reduction plan can have many debts")),
+                     [this] { btnNewClick(); });
     btnSave_->setEnabled(false);
     buttons->addStretch();
 
@@ -799,6 +807,9 @@ void TadvDebtAdviser::BuildButtons(QWidget* central)
     btnCopy_ = central->findChild<QPushButton*>(QStringLiteral("btnCopy"));
     btnReset_ = central->findChild<QPushButton*>(QStringLiteral("btnReset"));
     btnUndo_ = central->findChild<QPushButton*>(QStringLiteral("btnUndo"));
+    // Close reads "Close [Esc]": Esc closes, unless a grid cell being edited takes it.
+    if (auto* close = central->findChild<QPushButton*>(QStringLiteral("btnClose")))
+        platform::ui::closeOnEscape(this, close);
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("pmnuAdviserPopup"));
     auto item = [this](const char* name, const char* caption, std::function<void()> run) {
@@ -886,6 +897,8 @@ void TadvDebtAdviser::InitInstance(const TInstanceArgs& args)
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, only under "Last entered calculation"
     TCalculatorWindow::InitInstance(mine);
+    // Only the buttons' hints have a switch of their own here.
+    platform::ui::HintSwitches{.buttonHints = args.showButtonHints}.apply(this);
     platform::ui::BusyCursor busy;
     buffer_->SetTitle(windowTitle().toStdString());
     pages_->selectQuietly(pDebts);
@@ -893,13 +906,17 @@ void TadvDebtAdviser::InitInstance(const TInstanceArgs& args)
     if (mnuMinPmt_) mnuMinPmt_->setChecked(AppInfo && AppInfo->Bool("MinPmtToCurPmt"));
     LoadOptionsToForm();
     const TStartSwitches start = choices_.Read();
-    try {
-        if (documents_->OpenStartFile(args.document, start)) setWindowTitle(title_);
-    } catch (const std::exception&) {
-        choices_.Show({.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
+    if (documents_->OpenStartFile(args.document, start)) {
+        setWindowTitle(title_);
+    } else if (start.LastCalc && args.document.isEmpty()) {
+        // Under "Last entered calculation" the caption is the title alone, with or without an autosave.
+        setWindowTitle(title_);
+        if (std::filesystem::is_regular_file(documents_->State().AutosaveName())) {
+            // An autosave that cannot be read: the window runs under Defaults, so that closing leaves the file
+            // as it is until the user saves over it.
+            choices_.Show({.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
+        }
     }
-    // A plan handed over (the command line, a file dropped on the main window) opens under "Defaults" too.
-    if (!start.LastCalc && !args.document.isEmpty()) guarded(this, [&] { documents_->OpenFile(args.document); });
     documents_->RefreshRecentItems();
     if (buffer_->Method == dmNone)
         for (QLabel* l : {m_->lUncheckOtherMthd, m_->Label17, m_->Label15}) l->setVisible(false);
@@ -1636,7 +1653,8 @@ void TadvDebtAdviser::ShowMethodSummary()
         paid += qtr("Using the minimumm payment, the loans will be paid off in ") +
                 q(platform::text::format("%4d", {buffer_->NormalLongestTerm}));
     m.lDrmLoanPaidOff->setText(paid);
-    m.ltotInterest->setText(qtr("monthly payments or by") + ' ' + q(lastScheduleDate_) + ' ' +
+    // The current payback's last month, whichever schedule the grids show.
+    m.ltotInterest->setText(qtr("monthly payments or by") + ' ' + q(buffer_->PeriodDateText(buffer_->NormalLongestTerm)) + ' ' +
                             qtr("and the total interest paid will be ") +
                             q(platform::text::format("%8.2m", {buffer_->CurrentTotalInterest})) + '.');
     m.Label34->setVisible(!buffer_->UseMinimumPayments);
@@ -1704,7 +1722,6 @@ void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
         QStringList row;
         for (int c = 0; c < columns; ++c) row << texts[c];
         grid->setRow(r + 1, row);
-        lastScheduleDate_ = s.DateText;
     }
     buffer_->GetTransfer(rec_);
     const TDebtResultTexts& t = payback ? rec_.CurrentResults : rec_.PlanResults;

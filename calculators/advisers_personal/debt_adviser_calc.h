@@ -166,7 +166,6 @@ private:
     int editMode_ = emBrowsing;
     int currentDebtRow_ = 1;
     QPointer<QWidget> lastKeyControl_;
-    std::string lastScheduleDate_;
     int paybackView_ = 0;
     int paybackDebtIndex_ = -1, resultDebtIndex_ = -1;
     bool showing_ = false;

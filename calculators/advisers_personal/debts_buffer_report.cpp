@@ -144,14 +144,15 @@ std::optional<Value> TbufDebtReduction::ReportAnswer(TDebtReport kind, std::stri
                 return Value{answer};
         if (TC && Is(v, "Rate"))
             return Value{std::string(_("Rate"))};
+        // The debts' due-day column of every report that lists the debts.
+        if (Is(v, "Payment Day"))
+            return Value{std::string(_("Payment Day"))};
         if (P) {
             if (Is(v, "Interest Rate")) {
                 std::string t = _("Interest Rate: ");
                 t.erase(std::remove(t.begin(), t.end(), ':'), t.end());
                 return Value{t};
             }
-            if (Is(v, "Payment Day"))
-                return Value{std::string(_("Payment Day"))};
             if (Is(v, "Debt Description:"))
                 return Value{std::string(_("Debt Description")) + ":"};
             for (int m = 0; m < 12; ++m)
@@ -306,6 +307,8 @@ std::optional<Value> TbufDebtReduction::MonthTableAnswer(std::string_view v, std
     const TMonthlyTransactionClass& line = *table.Items[record];
     if (Is(v, "name"))
         return Value{Trimmed(line.Description)};
+    if (Is(v, "dTransDate"))
+        return Value{DateValue{line.Date}};
     for (int m = 0; m < 12; ++m)
         if (Is(v, kMonthKeys[m])) {
             const double amount = line.Amounts[static_cast<std::size_t>(m)];
@@ -347,12 +350,12 @@ std::vector<std::pair<platform::report::Dataset, std::string>> TbufDebtReduction
             std::vector<std::vector<Value>> values;
             if (table)
                 for (const auto& line : table->Items) {
-                    std::vector<Value> row{line->Description};
+                    std::vector<Value> row{DateValue{line->Date}, line->Description};
                     for (double a : line->Amounts)
                         row.emplace_back(a);
                     values.push_back(std::move(row));
                 }
-            std::vector<std::string> fields{"Description"};
+            std::vector<std::string> fields{"dTransDate", "Description"};
             fields.insert(fields.end(), std::begin(kMonthKeys), std::end(kMonthKeys));
             sets.emplace_back(Dataset::fromRows("sdsSchedule1", std::move(fields), std::move(values)), "masterdata1");
             sets.emplace_back(debts("sdsSchedulePS"), "masterdata2");

@@ -187,6 +187,33 @@ void TbufGoalPlanning::appendText(const std::string& text)
     Message += kCRCR;
 }
 
+TbufGoalPlanning::TTiming TbufGoalPlanning::Timing() const
+{
+    const TAdvGoalPlanningTransferClass& p = Plan;
+    const std::uint8_t frequency = static_cast<std::uint8_t>(p.cbxDepositXferIndex + 1);
+    const bool byYears = p.chkYearsUntilWithdrawalValue && p.oedYearsUntilWithdrawalStartsValue > 0;
+    TTiming t;
+    if (p.cbxInvestUntilWithdrawalXferIndex == 1) {
+        if (byYears) {
+            t.Investments = PeriodsPerYear(frequency) * p.oedYearsUntilWithdrawalStartsValue;
+        } else {
+            TcalcDateMathEx periods;
+            t.Investments =
+                periods.PeriodsBetween(frequency, p.oedDepositsStartOnDateValue, p.oedWithdrawalStartDateValue);
+        }
+    } else {
+        t.Investments = std::max(0, static_cast<int>(p.oedNumberofDepositsValue));
+    }
+    t.WithdrawalStart = p.oedWithdrawalStartDateValue;
+    if (byYears)
+        t.WithdrawalStart =
+            TcalcDateMathEx::AddYears(p.oedYearsUntilWithdrawalStartsValue, p.oedDepositsStartOnDateValue);
+    else if (!p.chkYearsUntilWithdrawalValue && !p.chkStartDateValue && p.oedNumberofDepositsValue > 0)
+        t.WithdrawalStart =
+            AdvanceDate(DateMath, frequency, p.oedDepositsStartOnDateValue, p.oedNumberofDepositsValue);
+    return t;
+}
+
 void TbufGoalPlanning::Calculate()
 {
     if (!GoalPlanValuesInRange(Plan))
@@ -201,7 +228,6 @@ void TbufGoalPlanning::Calculate()
     SavingsCompounding = static_cast<std::uint8_t>(p.cbxSavingsCmpPYRXferIndex);
     const std::uint8_t withdrawalFrequency = static_cast<std::uint8_t>(p.cbxWithDrawalXferIndex + 1);
     const bool investUntilWithdrawals = p.cbxInvestUntilWithdrawalXferIndex == 1;
-    const bool byYears = p.chkYearsUntilWithdrawalValue && p.oedYearsUntilWithdrawalStartsValue > 0;
 
     auto fill = [&](TDateTime date, long double amount, int count, std::uint8_t frequency, std::uint8_t kind) {
         AddGoalRow();
@@ -228,7 +254,7 @@ void TbufGoalPlanning::Calculate()
         unknowns += 2;
     }
 
-    TDateTime ws = p.oedWithdrawalStartDateValue;
+    const TTiming timing = Timing();
     SavingsRateUnknown = IsZero(p.oedSavingRateOfReturnValue);
     if (SavingsRateUnknown) {
         ++unknowns;
@@ -249,19 +275,12 @@ void TbufGoalPlanning::Calculate()
             appendText(_("The projected number of investments is unknown..."));
             unknowns += 2;
         }
-        int count = 0;
+        int count = timing.Investments;
         if (investUntilWithdrawals) {
-            if (byYears) {
-                count = PeriodsPerYear(DepositFrequency) * p.oedYearsUntilWithdrawalStartsValue;
-            } else {
-                TcalcDateMathEx periods;
-                count = periods.PeriodsBetween(DepositFrequency, p.oedDepositsStartOnDateValue,
-                                               p.oedWithdrawalStartDateValue);
-            }
             if (count < 1 || count > kMaxRowCount)
                 RaiseCashScheduleError(1023);
-        } else {
-            count = p.oedNumberofDepositsValue > 0 ? p.oedNumberofDepositsValue : kUnknownCount;
+        } else if (count <= 0) {
+            count = kUnknownCount;
         }
         TBufferInputClass& r =
             *fill(p.oedDepositsStartOnDateValue, p.oedPeriodicDepositAmtValue, count, DepositFrequency, rkDeposit);
@@ -288,12 +307,7 @@ void TbufGoalPlanning::Calculate()
         }
     }
 
-    // When the withdrawals start.
-    if (byYears) {
-        ws = TcalcDateMathEx::AddYears(p.oedYearsUntilWithdrawalStartsValue, p.oedDepositsStartOnDateValue);
-    } else if (!p.chkYearsUntilWithdrawalValue && !p.chkStartDateValue && p.oedNumberofDepositsValue > 0) {
-        ws = AdvanceDate(DateMath, DepositFrequency, p.oedDepositsStartOnDateValue, p.oedNumberofDepositsValue);
-    }
+    TDateTime ws = timing.WithdrawalStart;
 
     std::uint8_t rounding = roLastPayment;
     if (p.oedSavingRateOfReturnValue != p.oedWithdrawalRateofReturnValue ||

@@ -146,6 +146,14 @@ public:
     // EGoalPlanningException (too many unknowns) or the engine's ECashScheduleException; on either the
     // plan and the schedule rows are as they were.
     void Calculate();
+    // When the withdrawals start and how many investments lead up to them, as Calculate reads them from Plan:
+    // the years box, else the date box, else the projected number of investments. Investments is 0 when Plan
+    // leaves it to be solved; it can lie outside what Calculate accepts.
+    struct TTiming {
+        TDateTime WithdrawalStart = 0;
+        int Investments = 0;
+    };
+    TTiming Timing() const;
     int AddGoalRow();
     // Removes the rows where nothing happens (the balance unchanged and no payment, the last row
     // excepted) and labels the rest: "Init/01", then number/year, restarting at each change of kind.

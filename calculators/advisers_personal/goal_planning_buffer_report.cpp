@@ -108,12 +108,15 @@ void TbufGoalPlanning::BuildReportData(TReportGoalPlanning& report, TDateTime to
     report.SetInteger("oedNumberofWithdrawals", p.oedNumberofWithdrawalsValue);
     report.SetInteger("oedWithdrawInterestOnly", p.oedWithdrawInterestOnlyValue);
     report.SetInteger("oedYearsUntilWithdrawalStarts", p.oedYearsUntilWithdrawalStartsValue);
-    report.SetInteger("oedNumberofDeposits", p.oedNumberofDepositsValue);
+    // The withdrawal start and the number of investments the plan runs on, which the years box or the
+    // withdrawal date decides; the record keeps what the user entered.
+    const TTiming timing = Timing();
+    report.SetInteger("oedNumberofDeposits", timing.Investments);
     report.SetNumber("oedEstimatedAnnualInflationRate", p.oedEstimatedAnnualInflationRateValue);
     report.SetNumber("oedAvgDepositIncrease", p.oedAvgDepositIncreaseValue);
     report.SetNumber("oedSavingRateOfReturn", p.oedSavingRateOfReturnValue);
     report.SetNumber("oedWithdrawalRateofReturn", p.oedWithdrawalRateofReturnValue);
-    report.SetNumber("oedWithdrawalStartDate", p.oedWithdrawalStartDateValue);
+    report.SetNumber("oedWithdrawalStartDate", timing.WithdrawalStart);
     report.SetNumber("oedDepositsStartOnDate", p.oedDepositsStartOnDateValue);
     report.SetNumber("oedPeriodicWithdrawalAmt", p.oedPeriodicWithdrawalAmtValue);
     report.SetNumber("oedPeriodicDepositAmt", p.oedPeriodicDepositAmtValue);
@@ -152,6 +155,8 @@ std::optional<std::string> GoalReportValue(const TReportGoalPlanning& report, co
                                          : is("oedSavingRateOfReturn")          ? plan.oedSavingRateOfReturnValue
                                                                                 : plan.oedEstimatedAnnualInflationRateValue,
                                          "%"});
+    if (is("oedWithdrawalStartDate") || is("oedDepositsStartOnDate"))
+        return text::formatDateTime(Masks().DateFormat(true), std::floor(report.Number(name)));
     if (is("oedWithdrawalRateofReturn"))
         return text::format("%6.2n%1s", {plan.oedWithdrawalRateofReturnValue, "%"});
     return report.Answer(name);

@@ -66,6 +66,7 @@ std::string TbufGoalPlanning::AssumptionsText() const
 {
     namespace text = platform::text;
     const TAdvGoalPlanningTransferClass& p = Plan;
+    const TTiming timing = Timing();
     auto caption = [](EGoalCaption c) { return Label(_(GoalCaptionTable()[c].Text)); };
     const std::string dateFormat = Masks().DateFormat(true);
     auto date = [&](TDateTime d) { return text::formatDateTime(dateFormat, std::floor(d)); };
@@ -90,7 +91,7 @@ std::string TbufGoalPlanning::AssumptionsText() const
     s += text::format("%-39s %20s\r\n", {caption(gcWithdrawal), p.cbxWithDrawalXferText});
     s += text::format("%-45s %7.4n%1s\r\n", {caption(gcWithdrawalRateofReturn), p.oedWithdrawalRateofReturnValue, "%"});
     s += text::format("%-39s %20s\r\n", {caption(gcCmpWithdrawal), p.cbxCmpWithdrawalXferText});
-    s += text::format("%-37s %22s\r\n", {caption(gcWithdrawalStartDate), date(p.oedWithdrawalStartDateValue)});
+    s += text::format("%-37s %22s\r\n", {caption(gcWithdrawalStartDate), date(timing.WithdrawalStart)});
     s += text::format("%-42s %17d\r\n", {caption(gcYearsUntilWithdrawalStarts), p.oedYearsUntilWithdrawalStartsValue});
     s += text::format("%-45s %14d\r\n\r\n", {caption(gcNumberofWithdrawals), p.oedNumberofWithdrawalsValue});
     s += text::format("%-15s %10.2m\r\n", {_("Amount Available Before Periodic Investments Start:"), p.oedPVValue});
@@ -100,7 +101,7 @@ std::string TbufGoalPlanning::AssumptionsText() const
     s += text::format("%-39s %20s\r\n", {caption(gcSavingsCmpPYR), p.cbxSavingsCmpPYRXferText});
     s += text::format("%-39s %20s\r\n", {caption(gcDepositsStartOnDate), date(p.oedDepositsStartOnDateValue)});
     s += text::format("%-40s %17s\r\n", {caption(gcInvestUntilWithdrawal), p.cbxInvestUntilWithdrawalXferText});
-    s += text::format("%-37s %22d\r\n\r\n", {caption(gcNumberofDeposits), p.oedNumberofDepositsValue});
+    s += text::format("%-37s %22d\r\n\r\n", {caption(gcNumberofDeposits), timing.Investments});
     return s;
 }
 

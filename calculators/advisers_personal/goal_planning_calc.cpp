@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -509,11 +510,10 @@ void TadvGoalPlanning::BuildMenus()
     file.openCaption = qtr("Open...");
     file.exitCaption = qtr("Exit");
     file.print = [this] { btnPrintClick(); };
-    // The goal details come first, so the document keeps who the plan is for.
-    file.beforeSave = [this] {
-        FormToBuffer();
-        ShowGoalDetailsDialog(this);
-    };
+    file.beforeSave = [this] { FormToBuffer(); };
+    // The goal details come first, so the document keeps who the plan is for: asked by Save once (also when
+    // it goes on to Save As), not by Save As.
+    file.beforeSaveCommand = [this] { ShowGoalDetailsDialog(this); };
     documents_->InstallFileMenu(menuBar(), file);
 
     QMenu* reports = menuBar()->addMenu(qtr("R&eports"));
@@ -576,6 +576,8 @@ void TadvGoalPlanning::InitInstance(const TInstanceArgs& args)
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, only under "Last entered calculation"
     TCalculatorWindow::InitInstance(mine);
+    // Only the bar's buttons have a hint switch here.
+    platform::ui::HintSwitches{.buttonHints = args.showButtonHints}.apply(this);
     platform::ui::BusyCursor busy;
     ApplyStartValues(args);
     documents_->State().SetModified(false);
@@ -591,13 +593,22 @@ void TadvGoalPlanning::ApplyStartValues(const TInstanceArgs& args)
         TbufGoalPlanning::CopyTransferValues(*other, buffer_->Plan);
     } else {
         if (start.LastCalc) {
+            bool unreadable = false;
             try {
                 if (AppInfo)
                     buffer_->LoadSettings(*AppInfo, kGoalPlanningSection);
                 // The autosave document, and a window under this choice, carry the title alone.
-                if (!documents_->OpenStartFile(args.document, start) || args.document.isEmpty())
+                const bool opened = documents_->OpenStartFile(args.document, start);
+                if (!opened || args.document.isEmpty())
                     setWindowTitle(title_);
+                // An autosave that cannot be read is left as it is: the window runs under Defaults, whose
+                // close writes no autosave.
+                unreadable = !opened && args.document.isEmpty() &&
+                             std::filesystem::is_regular_file(documents_->State().AutosaveName());
             } catch (const std::exception&) {
+                unreadable = true;
+            }
+            if (unreadable) {
                 start.LastCalc = false;
                 start.Defaults = true;
                 start.Local = true;
@@ -924,7 +935,7 @@ void TadvGoalPlanning::btnPrintClick()
         const int tab = chartPages_->currentIndex();
         platform::chart::PrintOptions options;
         if (AppInfo)
-            options.printer = q(AppInfo->ReadString("CommonProperties", "DefaultPrinter", ""));
+            options.printer = q(AppInfo->Text("DefaultPrinter"));  // the printer chosen in the program's settings
         shown[tab >= 0 && tab < 3 ? tab : 2]->print(options);
         return;
     }

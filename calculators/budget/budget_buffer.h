@@ -114,6 +114,8 @@ public:
     void DupePriorMonth(int month, bool actual, bool income);
     // Zeroes one month of both kinds, or all 24; their texts become the money text of 0.
     void ClearMonths(bool all, int month);
+    // Puts back a month record taken with Month (an undone reset); a month outside 0-11 raises the range error.
+    void RestoreMonth(bool actual, int month, const TBudgetData& data) { this->month(actual, month) = data; }
     void ClearTransferAmounts();
     void SetAmounts(const TcalcBudgetTransferRec& rec);
     void GetAmounts(TcalcBudgetTransferRec& rec) const;

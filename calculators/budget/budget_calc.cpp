@@ -139,8 +139,10 @@ void TcalcBudget::BuildPages()
                 labels_[k] = label;
                 amounts_[k] = edit;
                 connect(edit, &TEzNumEd::OnChange, this, [this] {
-                    if (!showing_)
-                        documents_->MarkModified();
+                    if (showing_)
+                        return;
+                    documents_->MarkModified();
+                    beforeReset_.reset();  // a change of the user's: Undo no longer brings back a reset month
                 });
                 // Leaving an amount stores and totals the shown month.
                 platform::ui::onLeave(this, edit, [this] {
@@ -284,6 +286,9 @@ void TcalcBudget::BuildPages()
     };
     row->addStretch(1);
     AddCommandRow(row, this, commands);
+    // Close answers Esc.
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnClose")))
+        platform::ui::closeOnEscape(this, close);
     layout->addLayout(row);
     auto item = [this](QMenu* menu, const char* name, const char* caption, int tag, std::function<void()> fn) {
         QAction* a = platform::ui::addGuardedAction(menu, this, name, qtr(caption), QKeySequence(), std::move(fn));
@@ -326,7 +331,10 @@ void TcalcBudget::BuildMenus()
     documents_ = new TDocumentCommands(this, BaseCaption(), {"bdg", _("Budget Calculator (*.bdg)"), "Budget"},
                                        std::move(docHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
                                        AppInfo.get());
-    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] { Committed(); });
+    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
+        beforeReset_.reset();
+        Committed();
+    });
 
     TDocumentCommands::Hooks promptHooks;
     // A prompt file holds the prompts as typed on the page.
@@ -532,6 +540,7 @@ void TcalcBudget::ShowStatus()
 
 void TcalcBudget::MoveToMonth(int month)
 {
+    beforeReset_.reset();
     FormToBuffer();
     monthIndex_ = month;
     BufferToForm();
@@ -601,19 +610,40 @@ void TcalcBudget::btnDupeClick()
                          qtr(N_("equal to the prior month's amounts.")) + QStringLiteral("\n\r") +
                          qtr(N_("This CANNOT be undone!! Continue?")) + QStringLiteral("\n\r\n\r") +
                          qtr(N_("Note: To duplicate one value from prior month")) + QStringLiteral("\n\r") +
-                         qtr(N_("press && hold [Ctrl] && then press [Enter].")) + QStringLiteral("\n\r");
+                         qtr(N_("press & hold [Ctrl] & then press [Enter].")) + QStringLiteral("\n\r");
     if (platform::ui::ask(this, Box::Warning, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    beforeReset_.reset();
     buffer_->DupePriorMonth(monthIndex_, budgetKind_ == 1, incomePageShown_);
     BufferToForm();
     documents_->MarkModified();
 }
 
-void TcalcBudget::btnUndoClick() { BufferToForm(); }
+void TcalcBudget::btnUndoClick()
+{
+    if (beforeReset_) {
+        buffer_->RestoreMonth(false, beforeReset_->month, beforeReset_->projected);
+        buffer_->RestoreMonth(true, beforeReset_->month, beforeReset_->actual);
+        beforeReset_.reset();
+    }
+    BufferToForm();
+}
 
 void TcalcBudget::ResetMonths(bool all)
 {
+    if (all) {
+        const QString text = qtr(N_("This will set the amounts of all months,")) + QStringLiteral("\n\r") +
+                             qtr(N_("projected and actual, to zero.")) + QStringLiteral("\n\r") +
+                             qtr(N_("This CANNOT be undone!! Continue?")) + QStringLiteral("\n\r");
+        if (platform::ui::ask(this, Box::Warning, text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     SetPage(pgExpenses);
+    // Both kinds of the month as stored, for Undo right after; the whole year is asked about instead.
+    std::optional<BeforeReset> before;
+    if (!all)
+        before = BeforeReset{monthIndex_, buffer_->Month(false, monthIndex_), buffer_->Month(true, monthIndex_)};
+    beforeReset_.reset();
     buffer_->ClearMonths(all, monthIndex_);
     buffer_->ClearTransferAmounts();
     BufferToForm();
@@ -624,6 +654,7 @@ void TcalcBudget::ResetMonths(bool all)
         documents_->MarkModified();
     }
     amounts_[blMortRentPmt]->setFocus();
+    beforeReset_ = before;
 }
 
 void TcalcBudget::CopyMonths(bool all)

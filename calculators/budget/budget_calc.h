@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "calculators/budget/budget_buffer.h"
 #include "shell/document_window.h"
@@ -109,4 +110,10 @@ private:
     bool incomePageShown_ = false;
     bool promptsChanged_ = false;
     bool showing_ = false;  // the window fills its fields: no change of the user's
+    // Both kinds of the month before Reset > Current Month, until the user changes, moves, dupes or files.
+    struct BeforeReset {
+        int month;
+        TBudgetData projected, actual;
+    };
+    std::optional<BeforeReset> beforeReset_;
 };

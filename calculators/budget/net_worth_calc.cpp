@@ -2,6 +2,7 @@
 #include "calculators/budget/net_worth_calc.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -149,8 +150,10 @@ void TcalcNetWorth::BuildPages()
             grid->addWidget(c.label, row, 0);
             grid->addWidget(c.amount, row, 1);
             connect(c.amount, &TEzNumEd::OnChange, this, [this] {
-                if (!filling_)
-                    documents_->MarkModified();
+                if (filling_)
+                    return;
+                documents_->MarkModified();
+                beforeReset_.reset();  // a change of the user's: Undo no longer brings back a reset statement
             });
             platform::ui::onLeave(this, c.amount, [this] {
                 CalculateShown();
@@ -313,6 +316,9 @@ void TcalcNetWorth::BuildMenus()
     TDocumentCommands::Hooks docHooks;
     // Every save takes what the edits show and calculates first, so that no document carries a stale total.
     docHooks.getInputs = [this] { CalculateShown(); };
+    // An untitled statement, the autosave among them, is proposed under the document's name: a "Last.nwt"
+    // saved anywhere would be taken for the autosave, kept out of the recent files and asked for again.
+    docHooks.assetText = [] { return std::string(_("Net Worth")); };
     docHooks.save = [this](const std::string& path) {
         buffer_->SaveFile(path);
         return true;
@@ -327,6 +333,7 @@ void TcalcNetWorth::BuildMenus()
     documents_ = new TDocumentCommands(this, qtr(kBaseCaption),
                                        {"nwt", _("Net Worth Calculator (*.nwt)"), section}, std::move(docHooks),
                                        settingsFolder, AppInfo.get());
+    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] { beforeReset_.reset(); });
 
     TDocumentCommands::Hooks promptHooks;
     promptHooks.getInputs = [this] { SavePromptsPage(); };
@@ -348,25 +355,23 @@ void TcalcNetWorth::BuildMenus()
                                          TDocumentCommands::Mode::Prompts);
 
     TFileMenu fileMenu;
-    fileMenu.print = [this] {
-        if (btnCalc_->isEnabled())
-            btnPrintClick();
-    };
+    // Print calculates and prints the statement from any page.
+    fileMenu.print = [this] { btnPrintClick(); };
     QMenu* file = documents_->InstallFileMenu(menuBar(), fileMenu);
-    // Open, Save and Save As act on the page shown: prompt files on a prompts page, documents elsewhere,
-    // nothing on the Options page.
-    auto reroute = [&](const char* name, void (TcalcNetWorth::*command)()) {
+    // Open, Save and Save As act on the page shown: prompt files on a prompts page, documents elsewhere. Open
+    // and Save act only where their buttons do; Save As saves the statement from the Options page too.
+    auto reroute = [&](const char* name, void (TcalcNetWorth::*command)(), bool always) {
         if (auto* action = file->findChild<QAction*>(QString::fromLatin1(name))) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this, command] {
-                if (btnSave_->isEnabled())
+            connect(action, &QAction::triggered, this, [this, command, always] {
+                if (always || btnSave_->isEnabled())
                     platform::ui::guarded(this, [&] { (this->*command)(); });
             });
         }
     };
-    reroute("mnuLoad", &TcalcNetWorth::btnOpenClick);
-    reroute("mnuSave", &TcalcNetWorth::btnSaveClick);
-    reroute("mniSaveAs", &TcalcNetWorth::btnSaveAsClick);
+    reroute("mnuLoad", &TcalcNetWorth::btnOpenClick, false);
+    reroute("mnuSave", &TcalcNetWorth::btnSaveClick, false);
+    reroute("mniSaveAs", &TcalcNetWorth::btnSaveAsClick, true);
 
     auto action = [this](QWidget* menu, const char* name, const QString& caption, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
@@ -399,7 +404,18 @@ void TcalcNetWorth::InitInstance(const TInstanceArgs& args)
         // A document handed over by the main window opens whatever the start switches say.
         platform::ui::guarded(this, [&] { documents_->OpenFile(args.document); });
     } else if (o.DefaultLastenteredcalculation) {
-        documents_->OpenStartFile(QString(), StartSwitchesOf(o));
+        // Under "Last entered calculation" the caption is the title alone, with or without an autosave.
+        setWindowTitle(qtr(kBaseCaption));
+        const std::string autosave = documents_->State().AutosaveName();
+        if (!documents_->OpenStartFile(QString(), StartSwitchesOf(o)) && std::filesystem::is_regular_file(autosave)) {
+            // An autosave that cannot be read: the window runs under Defaults, so that closing leaves the file
+            // as it is until the user saves over it.
+            TcalcNetWorOptionsTransferClass defaults = buffer_->Options;
+            SetStartSwitches(defaults, {false, true, true, false, false});
+            buffer_->SetOptions(defaults);
+            choices_.Show(StartSwitchesOf(defaults));
+            EnableOptionControls();
+        }
     }
     LoadPromptsPage();
     BufferToForm();
@@ -580,6 +596,9 @@ void TcalcNetWorth::btnCopyClick()
 
 void TcalcNetWorth::btnResetClick()
 {
+    // The statement as it stands, for Undo right after: Reset clears it without a question.
+    FormToBuffer();
+    beforeReset_ = BeforeReset{buffer_->Transfer, buffer_->Equation, documents_->State(), windowTitle()};
     buffer_->SetPublisherDefaults();
     buffer_->SetOptionDefaults();
     LoadOptionsPage();
@@ -596,7 +615,18 @@ void TcalcNetWorth::btnResetClick()
     lines_[static_cast<std::size_t>(NetWorthLineOf("IRA"))].amount->setFocus();
 }
 
-void TcalcNetWorth::btnUndoClick() { BufferToForm(); }
+void TcalcNetWorth::btnUndoClick()
+{
+    if (beforeReset_) {
+        buffer_->Transfer = beforeReset_->transfer;
+        buffer_->Equation = beforeReset_->equation;
+        documents_->State() = beforeReset_->state;
+        setWindowTitle(beforeReset_->caption);
+        beforeReset_.reset();
+        SetupPrompts();
+    }
+    BufferToForm();
+}
 
 void TcalcNetWorth::btnToggleInputPagesClick()
 {
@@ -628,8 +658,7 @@ void TcalcNetWorth::btnSaveClick()
 
 void TcalcNetWorth::btnSaveAsClick()
 {
-    if (TDocumentCommands* commands = CommandsOfPage())
-        commands->SaveAs();
+    (OnPromptsPage() ? promptFiles_ : documents_)->SaveAs();
 }
 
 void TcalcNetWorth::btnOpenClick()

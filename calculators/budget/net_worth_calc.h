@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "calculators/budget/networth_buffer.h"
 #include "platform/page_writer.h"
 #include "shell/calculator_window.h"
+#include "shell/document_state.h"
 #include "shell/document_window.h"
 
 class QLabel;
@@ -91,4 +93,12 @@ private:
     int page_ = pgAssets;
     bool promptsChanged_ = false;
     bool filling_ = false;  // the window refills its controls: no change of the user's
+    // The statement before the last Reset, until the user changes an amount, opens or saves.
+    struct BeforeReset {
+        TcalcNetWorTransferClass transfer;
+        TequNetWorth equation;
+        TDocumentState state;
+        QString caption;
+    };
+    std::optional<BeforeReset> beforeReset_;
 };

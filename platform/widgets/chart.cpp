@@ -365,7 +365,8 @@ std::pair<double, double> Chart::yRange() const
     return out;
 }
 
-void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx) const
+void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx,
+                  double heightPx) const
 {
     chart.removeAllSeries();
     for (QAbstractAxis* a : chart.axes()) {
@@ -427,7 +428,8 @@ void Chart::build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* dra
 
     const auto [ylo, yhi] = yRange();
     ticks.clear();
-    const double ystep = niceStep(yhi - ylo, 6);
+    // About one left label per 50 pixels of the chart: closer labels do not fit their places and read "...".
+    const double ystep = niceStep(yhi - ylo, heightPx > 0 ? std::clamp(heightPx / 50.0, 2.0, 6.0) : 6.0);
     for (double t = std::ceil(ylo / ystep - 1e-9); t * ystep <= yhi + ystep * 1e-9; t += 1)
         ticks.emplace_back(t * ystep == 0 ? 0.0 : t * ystep, axisLabel(Axis::Left, t * ystep));
     fillCategories(*ay, ylo, yhi, ticks);
@@ -532,7 +534,7 @@ void Chart::ensureBuilt()
         return;
     dirty_ = false;
     std::vector<std::vector<QAbstractSeries*>> drawn;
-    build(*view_->chart(), &drawn, view_->width() > 100 ? view_->width() : 640);
+    build(*view_->chart(), &drawn, view_->width() > 100 ? view_->width() : 640, view_->height() > 50 ? view_->height() : 0);
     for (std::size_t i = 0; i < series_.size(); ++i)
         series_[i].drawn = drawn[i];
 }
@@ -585,7 +587,7 @@ void Chart::draw(QPainter& painter, const QRectF& target, QSize logical) const
     view.setFrameShape(QFrame::NoFrame);
     view.setRenderHint(QPainter::Antialiasing);
     view.setBackgroundBrush(Qt::white);
-    build(*view.chart(), nullptr, logical.width());
+    build(*view.chart(), nullptr, logical.width(), logical.height());
     view.resize(logical);
     // The chart lays itself out on posted events; settle it before drawing.
     view.chart()->resize(logical);

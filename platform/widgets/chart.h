@@ -124,7 +124,9 @@ private:
     void draw(QPainter& painter, const QRectF& target, QSize logical) const;
     void renderPage(QPainter& painter) const;
     bool writePdf(const QString& path) const;
-    void build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx) const;
+    // heightPx: the chart's height, which bounds the left axis' labels (0: not known, the most labels).
+    void build(QChart& chart, std::vector<std::vector<QAbstractSeries*>>* drawn, double widthPx,
+               double heightPx = 0) const;
     XLayout layoutX() const;
     double coordinate(const XLayout& layout, double x) const;
     std::pair<double, double> yRange() const;

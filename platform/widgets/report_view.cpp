@@ -55,7 +55,10 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
-    QRectF plot = box.adjusted(30, 24, -10, -24);
+    // Two series or more are named in a legend below the labels.
+    const bool legend = chart.series.size() > 1 &&
+                        std::any_of(chart.series.begin(), chart.series.end(), [](const auto& s) { return !s.title.empty(); });
+    QRectF plot = box.adjusted(30, 24, -10, legend ? -40 : -24);
     if (!chart.title.empty()) {
         p.setFont(qFont(Font{.name = "Arial", .size = 9, .bold = true}, p.device()->logicalDpiY()));
         p.drawText(QRectF(box.left(), box.top() + 2, box.width(), 20), Qt::AlignHCenter | Qt::AlignTop, q(chart.title));
@@ -75,6 +78,11 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
     p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
     const double slot = plot.width() / static_cast<double>(points);
     const double bar = slot * 0.8 / static_cast<double>(std::max<size_t>(1, chart.series.size()));
+    // Labels the series share name a slot once; a series' own labels (a value each) stand under its bars.
+    bool shared = true;
+    for (const auto& s : chart.series)
+        for (size_t i = 0; i < s.points.size() && shared; ++i)
+            shared = i < chart.series[0].points.size() && s.points[i].first == chart.series[0].points[i].first;
     p.setFont(qFont(Font{.name = "Arial", .size = 7}, p.device()->logicalDpiY()));
     for (size_t si = 0; si < chart.series.size(); ++si) {
         const auto& s = chart.series[si];
@@ -92,12 +100,34 @@ void paintChart(const PreparedChart& chart, QPainter& p, const QRectF& box)
                     p.drawLine(previous, pt);
                 previous = pt;
             }
-            if (si == 0) {
+            if (si == 0 && shared) {
                 p.setPen(Qt::black);
                 p.drawText(QRectF(plot.left() + slot * static_cast<double>(i), plot.bottom() + 2, slot, 20),
                            Qt::AlignHCenter | Qt::AlignTop, q(s.points[i].first));
+            } else if (!shared) {
+                p.setPen(Qt::black);
+                const double left = plot.left() + slot * static_cast<double>(i) + slot * 0.1 + bar * static_cast<double>(si);
+                p.drawText(QRectF(left, plot.bottom() + 2, bar, 20), Qt::AlignHCenter | Qt::AlignTop,
+                           q(s.points[i].first));
             }
         }
+    }
+    if (!legend)
+        return;
+    const QFontMetricsF metrics(p.font(), p.device());
+    const double swatch = 8, gap = 12;
+    double width = 0;
+    for (const auto& s : chart.series)
+        width += swatch + 4 + metrics.horizontalAdvance(q(s.title)) + gap;
+    double x = box.left() + std::max(0.0, (box.width() - width + gap) / 2);
+    const double y = box.bottom() - 16;
+    for (const auto& s : chart.series) {
+        p.fillRect(QRectF(x, y + 3, swatch, swatch), qColor(s.color));
+        x += swatch + 4;
+        const double w = metrics.horizontalAdvance(q(s.title));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x, y, w + 2, 14), Qt::AlignLeft | Qt::AlignVCenter, q(s.title));
+        x += w + gap;
     }
 }
 

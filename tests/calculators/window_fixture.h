@@ -45,6 +45,26 @@ void WhenModal(std::function<void(T&)> act)
     });
 }
 
+// Every modal dialog shown while this lives is cancelled (the account dialog's Skip, the output choice).
+class CancelModals {
+public:
+    CancelModals()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer timer_;
+};
+
 class CalculatorWindowTest : public UnitedStatesFormatsTest {
 protected:
     // stem: the folder's name before the process id, one per test program.

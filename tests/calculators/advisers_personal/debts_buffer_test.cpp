@@ -206,6 +206,18 @@ TEST_F(DebtAdviser, MinimumPaymentSeries)
     EXPECT_EQ(visa.PeriodsToPayoff, 182);
     EXPECT_NEAR(static_cast<double>((*visa.PayoffRows)[1]->Payment), 40.60, 1e-9);
 
+    // 6,000 at 18 %, 3 % and at least 25: max(3 % x (balance + interest), 25) to the cent, as a cent-by-cent
+    // schedule of that rule gives it: 174 payments, the first 182.70 (3 % of 6,090), 5,346.36 of interest.
+    buf.ClearDebts();
+    Enter("Card", 6000, 18, 200, 25, 3);
+    buf.CalculateCurrentPayback();
+    const TLoanClass& card = buf.Debts[0];
+    EXPECT_EQ(card.PeriodsToPayoff, 174);
+    EXPECT_NEAR(static_cast<double>((*card.PayoffRows)[1]->Payment), 182.70, 1e-9);
+    EXPECT_NEAR(card.TotalPaid - 6000, 5346.36, 1e-6);
+    buf.ClearDebts();
+    Enter("Visa", 2000, 18, 60, 25, 2);
+
     // With both minimums 0 the series pays the current payment: the 47 payments of 60.
     buf.Debts[0].MinimumPmt = 0;
     buf.Debts[0].MinimumPmtPrcnt = 0;

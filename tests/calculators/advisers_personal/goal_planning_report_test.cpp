@@ -82,4 +82,49 @@ TEST_F(GoalPlanningReport, PreparedPagesShowThePlan)
     EXPECT_EQ(PageText(hidden).find("Springfield, IL"), std::string::npos);
 }
 
+// 50,000 withdrawn once, ten years after the first deposit (the years box, the date box left with its
+// default); 5,000 at the start and a monthly deposit to solve at 6 %: PMT(0.5 %, 120, -5000, 50000, 1) =
+// -248.35 in a spreadsheet. The report and the copy show the start and the count the plan ran on, with
+// four-digit years; the record keeps what was entered.
+TEST_F(GoalPlanningReport, TheWithdrawalStartAndInvestmentCountAreThePlansNotTheBoxes)
+{
+    TAdvGoalPlanningTransferClass p = PlanP();
+    p.oedDepositsStartOnDateValue = Date(2026, 12, 16);
+    p.oedWithdrawalStartDateValue = Date(2046, 12, 16);  // the unticked date box
+    p.chkStartDateValue = false;
+    p.chkYearsUntilWithdrawalValue = true;
+    p.oedYearsUntilWithdrawalStartsValue = 10;
+    p.oedPVValue = 5000;
+    p.oedPeriodicDepositAmtValue = 0;
+    p.oedNumberofDepositsValue = 0;
+    p.oedNumberofWithdrawalsValue = 1;
+    p.oedPeriodicWithdrawalAmtValue = 50000;
+    buffer.SetTransfer(p);
+    buffer.Calculate();
+    EXPECT_NEAR(static_cast<double>(buffer.Plan.oedPeriodicDepositAmtValue), 248.35, 0.005);
+
+    const auto shown = buffer.PrepareReport(Date(2026, 12, 16), client, true, "", false, kTemplate);
+    const auto& items = shown.pages.at(0).items;
+    auto valueAfter = [&](const std::string& caption) {
+        for (std::size_t i = 0; i + 1 < items.size(); ++i)
+            if (items[i].text.find(caption) != std::string::npos)
+                return items[i + 1].text;
+        return std::string("(no " + caption + ")");
+    };
+    EXPECT_EQ(valueAfter("Withdrawals Start"), "12/16/2036");
+    EXPECT_EQ(valueAfter("Number of Investments"), "120");
+    EXPECT_EQ(valueAfter("Investing Starts"), "12/16/2026");
+
+    const std::string copied = buffer.ScheduleText();
+    auto lineOf = [&](const std::string& caption) {
+        const std::size_t at = copied.find(caption);
+        return at == std::string::npos ? std::string() : copied.substr(at, copied.find('\r', at) - at);
+    };
+    EXPECT_NE(lineOf("Withdrawals Start").find("12/16/2036"), std::string::npos) << lineOf("Withdrawals Start");
+    EXPECT_TRUE(lineOf("Number of Investments").ends_with(" 120")) << lineOf("Number of Investments");
+
+    EXPECT_EQ(buffer.Plan.oedWithdrawalStartDateValue, Date(2046, 12, 16));
+    EXPECT_EQ(buffer.Plan.oedNumberofDepositsValue, 0);
+}
+
 }  // namespace

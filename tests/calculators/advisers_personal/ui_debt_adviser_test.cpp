@@ -5,6 +5,7 @@
 // written in the test and the spreadsheet's NPER.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QToolTip>
+#include <QPointer>
+#include <QHelpEvent>
 
 #include "calculators/advisers_personal/debt_adviser_calc.h"
 #include "calculators/advisers_personal/debts_settings_form.h"
@@ -161,7 +168,7 @@ protected:
 TEST_F(DebtAdviserWindow, NewWindowShowsTheEntryPagesAndNothingToPrint)
 {
     TadvDebtAdviser* w = open();
-    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser 1");
+    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser");
     EXPECT_EQ(visibleTabs(w), (QStringList{"Debts", "Debt Reduction Methods", "Options"}));
     for (const char* b : {"btnNext", "btnPrior", "btnPrint", "btnCopy"}) {
         EXPECT_FALSE(w->findChild<QPushButton*>(b)->isEnabled()) << b;
@@ -171,6 +178,22 @@ TEST_F(DebtAdviserWindow, NewWindowShowsTheEntryPagesAndNothingToPrint)
     EXPECT_EQ(visibleTabs(w).size(), 6);
     EXPECT_TRUE(w->findChild<QPushButton*>("btnNext")->isEnabled());
     shot(w, "debt_adviser_debts.png");
+}
+
+// The entry labels stay whole at the default size and wider, however wide the totals beside them grow.
+TEST_F(DebtAdviserWindow, EntryLabelsAreWholeAtTheDefaultSize)
+{
+    TadvDebtAdviser* w = open();
+    enter(w, {"Mortgage", 250000000, 6, 1500000});  // totals of eleven digits and more
+    for (QSize size : {QSize(671, 511), QSize(900, 600)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        for (QLabel* l : w->findChild<QWidget*>("tbcDebts")->findChildren<QLabel*>()) {
+            if (!l->buddy() || l->wordWrap()) continue;
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString() << " at " << size.width();
+        }
+    }
+    shot(w, "debt_adviser_debts_wide_totals.png");
 }
 
 TEST_F(DebtAdviserWindow, EntryChecksRefuseAWrongDebtWithItsReason)
@@ -314,6 +337,22 @@ TEST_F(DebtAdviserWindow, CurrentPaybackOfAllDebtsAndOfOne)
     shot(w, "debt_adviser_methods.png");
 }
 
+// The methods page names the month the current payback ends (47 months from 01/2025), not the last row of
+// whichever schedule a grid showed last: one debt's payback, or a plan's results.
+TEST_F(DebtAdviserWindow, TheMethodsPageNamesTheCurrentPaybacksLastMonth)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    choose(w->findChild<QComboBox*>("cbxDebtDes"), 1);  // "B. Store", paid off in 03/2027
+    const QString wanted = "monthly payments or by 12/2028 and the total interest paid will be $1,802.86.";
+    go(w, TadvDebtAdviser::pPlans);
+    EXPECT_EQ(label(w, "ltotInterest").simplified(), wanted);
+    go(w, TadvDebtAdviser::pResults);  // the level payment plan, 37 months
+    go(w, TadvDebtAdviser::pPlans);
+    EXPECT_EQ(label(w, "ltotInterest").simplified(), wanted);
+}
+
 TEST_F(DebtAdviserWindow, MethodsExcludeEachOther)
 {
     TadvDebtAdviser* w = open();
@@ -413,6 +452,34 @@ TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
     w->findChild<QPushButton*>("btnPrint")->click();
     EXPECT_TRUE(action(w, "mnuSummaryPage")->isVisible());
     EXPECT_FALSE(action(w, "mnuThisScheduleOnly")->isVisible());
+}
+
+// At the default size the analysis charts' axis labels are whole: labels closer than their text's height
+// are drawn cut to "...".
+TEST_F(DebtAdviserWindow, AnalysisChartLabelsAreWholeAtTheDefaultSize)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    w->resize(671, 511);
+    go(w, TadvDebtAdviser::pResults);
+    go(w, TadvDebtAdviser::pAnalysis);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (const char* name : {"chtTerm", "chtInterest"}) {
+        auto* view = w->findChild<platform::chart::Chart*>(name)->findChild<QChartView*>();
+        ASSERT_NE(view, nullptr) << name;
+        view->grab();  // lays the labels out
+        int labels = 0;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                const QString shown = text->toPlainText();
+                if (shown.isEmpty()) continue;
+                ++labels;
+                EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026)))
+                    << name << " " << shown.toStdString();
+            }
+        EXPECT_GE(labels, 1) << name;
+    }
+    shot(w, "debt_adviser_analysis_default.png");
 }
 
 TEST_F(DebtAdviserWindow, GoalMonthOutsideTheYearOrNotAfterTheFirstPaymentStaysOnThePage)
@@ -596,6 +663,122 @@ TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
     shot(next, "debt_adviser_reopened.png");
 }
 
+// A damaged autosave, or another calculator's document under its name, is the user's to recover: the window
+// starts from Defaults and closing leaves the file byte for byte.
+TEST_F(DebtAdviserWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+{
+    for (const char* junk : {"not a plan", "<?xml version=\"1.0\"?><Budget/>"}) {
+        SCOPED_TRACE(junk);
+        const fs::path autosave = folder / "Last.dr";
+        std::ofstream(autosave) << junk;
+        QPointer<TadvDebtAdviser> w = open();
+        EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+        EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        w->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isNull());
+        std::ifstream in(autosave);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+        deleteCalculatorWindows();
+    }
+}
+
+// How a window starts and ends: a plan handed over by the main window opens only under "Last entered
+// calculation"; a window nobody touched closes without a question; Esc closes.
+TEST_F(DebtAdviserWindow, AHandedOverPlanOpensOnlyUnderLastCalculation)
+{
+    {
+        TadvDebtAdviser* w = open();
+        household(w);
+        dialogAnswer = QString::fromStdString(file("handed.dr").string());
+        action(w, "mniSaveAs")->trigger();
+        delete w;
+    }
+    auto start = [&](bool lastCalc) {
+        AppInfo->WriteBool(kDebtAdviserSection, "DefaultLastenteredcalculation", lastCalc);
+        AppInfo->WriteBool(kDebtAdviserSection, "DefaultDefaults", !lastCalc);
+        auto* w = new TadvDebtAdviser;
+        TInstanceArgs args;
+        args.document = QString::fromStdString(file("handed.dr").string());
+        w->InitInstance(args);
+        w->show();
+        return w;
+    };
+    TadvDebtAdviser* defaults = start(false);
+    EXPECT_EQ(defaults->Buffer().DebtCount(), 0);
+    EXPECT_EQ(defaults->windowTitle(), "Debt Reduction Adviser 1");
+    delete defaults;
+    TadvDebtAdviser* last = start(true);
+    EXPECT_EQ(last->Buffer().DebtCount(), 3);
+    EXPECT_EQ(last->windowTitle(), "Debt Reduction Adviser");  // the title alone under this choice
+}
+
+TEST_F(DebtAdviserWindow, AnUntouchedWindowClosesWithoutAQuestionAndEscClosesToo)
+{
+    {
+        QPointer<TadvDebtAdviser> first = open(1);
+        household(first);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        first->close();  // the plan goes to the autosave
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        QApplication::processEvents();
+    }
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc);
+        QPointer<TadvDebtAdviser> second = open(2);
+        ASSERT_EQ(second->Buffer().DebtCount(), 3);
+        messages.clear();
+        if (esc) {
+            QApplication::setActiveWindow(second);
+            second->activateWindow();
+            QTest::keyClick(second, Qt::Key_Escape);
+        } else {
+            second->close();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(!second || !second->isVisible());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    }
+}
+
+// Show Button Hints off silences the hints of the bar and of the Debts page; on, each shows its own.
+TEST_F(DebtAdviserWindow, ButtonHintsFollowTheirSwitch)
+{
+    auto hintOf = [](QWidget* b) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+        QToolTip::hideText();
+        QApplication::sendEvent(b, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
+    const QString newPlan = "Each indiviual (or family) should have\ntheir own debt reduction plan.\n\n"
+                            "Each debt reduction plan can have many debts";
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        auto* w = new TadvDebtAdviser;
+        TInstanceArgs args;
+        args.showButtonHints = on;
+        w->InitInstance(args);
+        w->show();
+        QApplication::processEvents();
+        const std::pair<const char*, QString> hints[] = {
+            {"btnAdd", "Add a new debt to the current plan."}, {"btnSave", "Save data [Alt][S]"},
+            {"btnNew", newPlan}, {"btnUndoDebt", "Cancel the edits."}, {"btnDelete", "No hint"},
+            {"btnRemoveAll", "No hint"}, {"btnClose", "Close [Esc]"}, {"btnNext", "Next step"}};
+        for (const auto& [name, hint] : hints) {
+            auto* b = w->findChild<QPushButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->toolTip(), hint) << name;
+            if (b->isEnabled()) {
+                EXPECT_EQ(hintOf(b), on ? hint : QString()) << name;
+            }
+        }
+        delete w;
+    }
+}
+
 TEST_F(DebtAdviserWindow, SummaryAndScheduleReports)
 {
     linkShippedReports();
@@ -655,6 +838,42 @@ TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
         fs::copy_file(folder / "mnuPrint.pdf", fs::path(dir) / "debt_comprehensive.pdf", fs::copy_options::overwrite_existing);
 }
 
+// What the printed reports say of the level plan (37 months, 1,744.81 of interest) against the current
+// payback (47 months, 1,802.86): each chart bar its own value ("#,###" for the interest) under series named
+// as on the screen, the heading once, the due-day column headed, each payment-schedule line its year.
+TEST_F(DebtAdviserWindow, ReportsLabelBothBarsHeadEveryColumnAndDateEachLine)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    go(w, TadvDebtAdviser::pAnalysis);
+    const std::string summary = joined(report(w, "mnuSummaryPage", false));
+    EXPECT_EQ(count(summary, "Debt Summary"), 1) << summary;
+    for (const char* wanted : {"1,803", "1,745"})
+        EXPECT_EQ(count(summary, wanted), 1) << wanted << "\n" << summary;
+    // The payoff summaries' headings, then each chart's legend.
+    for (const char* wanted : {"Normal", "Accelerated"})
+        EXPECT_EQ(count(summary, wanted), 3) << wanted << "\n" << summary;
+    // The heading wraps in its column: "Payment" stands above "Day", which follows the rate's heading.
+    const std::regex paymentDay(R"(Rate\s+Day\s)");
+    const std::string all = joined(report(w, "mnuPrint", true));
+    EXPECT_EQ(count(all, "Debt Summary"), 1) << all;
+    EXPECT_TRUE(std::regex_search(all, paymentDay)) << all;
+
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    choose(w->findChild<QComboBox*>("cbxDebtDes"), 0);  // "A. All Debts"
+    const std::string schedule = joined(report(w, "mnuThisScheduleOnly", true));
+    EXPECT_TRUE(std::regex_search(schedule, paymentDay)) << schedule;
+    const std::string payments = joined(report(w, "mnuPaymentSchedule", true));
+    // The store card runs to 12/2028 with nothing that year: its last line is empty but dated.
+    for (const char* debt : {"Store", "Visa", "Car"})
+        for (const char* year : {"2025", "2026", "2027", "2028"}) {
+            const std::regex line(std::string(debt) + R"([^\n]*\s)" + year + R"(\s)");
+            EXPECT_TRUE(std::regex_search(payments, line)) << debt << " " << year << "\n" << payments;
+        }
+}
+
 TEST_F(DebtAdviserWindow, AMissingTemplateIsNamedAndNothingShown)
 {
     TadvDebtAdviser* w = open();
@@ -681,7 +900,7 @@ TEST_F(DebtAdviserWindow, TheMainWindowOpensTwoAtMost)
     ASSERT_NE(first, nullptr);
     auto* second = dynamic_cast<TadvDebtAdviser*>(main->OpenCalculator(entry));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->windowTitle(), "Debt Reduction Adviser 2");
+    EXPECT_EQ(second->windowTitle(), "Debt Reduction Adviser");
     EXPECT_EQ(main->OpenCalculator(entry), nullptr);
     EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
     delete main;
@@ -770,7 +989,7 @@ TEST_F(DebtAdviserWindow, YesAtTheCloseQuestionWithAFailingSaveKeepsTheWindowAnd
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Buffer().DebtCount(), 3);
     EXPECT_TRUE(w->Modified());
-    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser 1");
+    EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser");
     ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
     EXPECT_EQ(messages[0], "Do you want to save changes?");
     EXPECT_NE(messages[1].indexOf("plan.dr"), -1) << messages[1].toStdString();

@@ -244,6 +244,42 @@ TEST_F(GoalPlanningWindow, FailedOpenChangesNothing)
     EXPECT_EQ(w->windowTitle(), "Goal Planning Adviser");
 }
 
+// The goal details are asked by Save, once also when Save goes on to Save As; Save As itself asks nothing.
+TEST_F(GoalPlanningWindow, SaveAsksTheGoalDetailsOnceAndSaveAsNever)
+{
+    QPointer<TadvGoalPlanning> w = Open();
+    auto trigger = [&](const char* name) {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(name))
+                return a->trigger();
+        ADD_FAILURE() << name;
+    };
+    struct Case {
+        const char* item;
+        const char* file;
+        QStringList dialogs;
+    } cases[] = {
+        {"mniSaveAs", "as.glp", {}},
+        {"mnuSave", "as.glp", {"TfrmGoalDetails"}},  // a named plan: saved under its name
+    };
+    // Untitled first: Save goes on to Save As and asks once.
+    {
+        dialogAnswer = QString::fromStdString((folder / "Data" / "first.glp").string());
+        CancelModals modals;
+        trigger("mnuSave");
+        EXPECT_EQ(modals.shown, QStringList{"TfrmGoalDetails"});
+        EXPECT_TRUE(fs::exists(folder / "Data" / "first.glp"));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogAnswer = QString::fromStdString((folder / "Data" / c.file).string());
+        CancelModals modals;
+        trigger(c.item);
+        EXPECT_EQ(modals.shown, c.dialogs);
+        EXPECT_TRUE(fs::exists(folder / "Data" / c.file));
+    }
+}
+
 TEST_F(GoalPlanningWindow, PrintShowsTheGoalDetailsThenTheReport)
 {
     linkShippedReports();

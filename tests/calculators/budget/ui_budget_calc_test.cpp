@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "calculators/budget/budget_calc.h"
 #include "calculators/budget/budget_info_form.h"
@@ -114,9 +115,10 @@ TEST_F(BudgetWindowTest, DupeOnTheIncomePageCopiesTheIncomesOnly)
     EXPECT_EQ(value(w, "oedMortRentPmt"), 950);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("This will set the current month's amounts"));
+    EXPECT_TRUE(messages[0].contains("press & hold [Ctrl] & then press [Enter].")) << messages[0].toStdString();
 }
 
-TEST_F(BudgetWindowTest, ResetCurrentMonthZeroesBothKindsOfIt)
+TEST_F(BudgetWindowTest, ResetCurrentMonthZeroesBothKindsOfItAndUndoBringsThemBack)
 {
     TcalcBudget* w = open();
     w->JumpToMonth(6);
@@ -130,7 +132,76 @@ TEST_F(BudgetWindowTest, ResetCurrentMonthZeroesBothKindsOfIt)
     click(w, "btnActualProjectedToggle");
     EXPECT_EQ(value(w, "oedTele"), 0);
     EXPECT_TRUE(w->Documents().State().Modified());
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedTele"), 60);
+    EXPECT_EQ(w->Buffer().Month(false, 6).Amounts[blTele], 55);
+    EXPECT_EQ(w->Buffer().Month(true, 6).Amounts[blTele], 60);
+
+    // A change after the reset is the user's: Undo keeps it and brings back nothing.
+    action(w, "mnuCurrentMonthOnly");
+    type(w, "oedGroceries", 10);
+    click(w, "btnCalc");
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedTele"), 0);
+    EXPECT_EQ(value(w, "oedGroceries"), 10);
+    // So is a move to another month.
+    type(w, "oedTele", 70);
+    click(w, "btnCalc");
+    action(w, "mnuCurrentMonthOnly");
+    w->JumpToMonth(5);
+    w->JumpToMonth(6);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedTele"), 0);
+}
+
+// The Reset menu closed without a choice changes nothing: the page and the field the user was on stay.
+TEST_F(BudgetWindowTest, TheResetMenuClosedWithoutAChoiceLeavesPageAndFocus)
+{
+    TcalcBudget* w = open();
+    w->activateWindow();
+    click(w, "btnToggleInputPg");
+    auto* pages = w->findChild<QTabWidget*>("PageControl1");
+    const int income = pages->currentIndex();
+    TcoNumEdit* pensions = edit(w, "oedPensions");
+    pensions->setFocus();
+    QApplication::processEvents();
+    bool closed = false;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            closed = true;
+            menu->close();
+        }
+    });
+    click(w, "btnReset");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(pages->currentIndex(), income);
+    EXPECT_EQ(QApplication::focusWidget(), pensions);
+}
+
+TEST_F(BudgetWindowTest, ResetAllMonthsAsksFirstAndNoChangesNothing)
+{
+    TcalcBudget* w = open();
+    type(w, "oedTele", 60);
+    click(w, "btnCalc");
+    dialogAnswer = QString::fromStdString((folder / "Data" / "year.bdg").string());
+    w->SaveAsClick();
+    type(w, "oedTele", 65);
+    click(w, "btnCalc");
+    ASSERT_TRUE(w->Documents().State().Modified());
+    platform::ui::setAskAnswer(QMessageBox::No);
     action(w, "mnuAll12Months");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "This will set the amounts of all months,\nprojected and actual, to zero.\n"
+                                         "This CANNOT be undone!! Continue?\n");
+    EXPECT_EQ(value(w, "oedTele"), 65);
+    EXPECT_EQ(w->Buffer().Month(true, w->MonthIndex()).Amounts[blTele], 65);
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [year.bdg]");
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_TRUE(w->Documents().State().FileKnown());
+
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    action(w, "mnuAll12Months");
+    EXPECT_EQ(value(w, "oedTele"), 0);
     EXPECT_EQ(w->windowTitle(), "Budget Calculator 1");
     EXPECT_FALSE(w->Documents().State().Modified());
 }

@@ -23,26 +23,6 @@
 
 namespace {
 
-// Every modal dialog shown while this lives is cancelled (the account dialog's Skip, the output choice).
-class CancelModals {
-public:
-    CancelModals()
-    {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                shown << d->metaObject()->className();
-                d->reject();
-            }
-        });
-        timer_.start();
-    }
-    QStringList shown;
-
-private:
-    QTimer timer_;
-};
-
 class NetWorthWindow : public DocumentWindowTest {
 protected:
     NetWorthWindow() : DocumentWindowTest("tallyra-ui-networth-") {}
@@ -85,8 +65,9 @@ TEST_F(NetWorthWindow, TwoWindowsPagesAndTheToggle)
 {
     TcalcNetWorth* one = open(1);
     TcalcNetWorth* two = open(2);
-    EXPECT_EQ(one->windowTitle(), "Net Worth Calculator 1");
-    EXPECT_EQ(two->windowTitle(), "Net Worth Calculator 2");
+    // Under "Last entered calculation" the caption is the title alone, with or without an autosave.
+    EXPECT_EQ(one->windowTitle(), "Net Worth Calculator");
+    EXPECT_EQ(two->windowTitle(), "Net Worth Calculator");
     EXPECT_EQ(two->BoundsSection(), "NetWorth2");
     EXPECT_EQ(one->DesignSize(), QSize(648, 578));
     EXPECT_EQ(one->minimumHeight(), 450);
@@ -173,6 +154,39 @@ TEST_F(NetWorthWindow, ResetOnLiabilitiesShowsAssetsWithZerosAndTheStoredOptions
     EXPECT_FALSE(w->Documents().State().Modified());
 }
 
+// Reset clears the statement without a question: Undo right after brings it back whole, its prompts, its
+// document and its Modified flag; once the user changes an amount, Undo leaves the reset statement.
+TEST_F(NetWorthWindow, UndoRightAfterResetBringsTheStatementBack)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    dialogAnswer = QString::fromStdString(path("mine.nwt"));
+    click(w, "btnSave");
+    w->Buffer().Transfer.Captions[static_cast<std::size_t>(NetWorthLineOf("IRA"))] = "Roth &IRAs?:";
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);  // the labels follow the captions on arrival
+    ASSERT_EQ(label(w, "lIRA"), "Roth &IRAs?:");
+    type(w, "oedIRA", 46000);
+    ASSERT_TRUE(w->Documents().State().Modified());
+
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedIRA"), 0);
+    EXPECT_EQ(label(w, "lIRA"), "&IRAs?:");
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedIRA"), 46000);
+    EXPECT_EQ(value(w, "oedResMortgages"), 185000);
+    EXPECT_EQ(label(w, "lIRA"), "Roth &IRAs?:");
+    EXPECT_TRUE(w->Documents().State().Modified());
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [mine.nwt]");
+
+    click(w, "btnReset");
+    type(w, "oedSavings", 5);
+    click(w, "btnCalc");
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedIRA"), 0);
+    EXPECT_EQ(value(w, "oedSavings"), 5);
+}
+
 TEST_F(NetWorthWindow, AutosaveAtCloseReopensUntitledAndSaveGoesToSaveAs)
 {
     {
@@ -207,6 +221,27 @@ TEST_F(NetWorthWindow, AutosaveAtCloseReopensUntitledAndSaveGoesToSaveAs)
     EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
 }
 
+// A damaged autosave, or another calculator's document under its name, is the user's to recover: the window
+// starts from Defaults and closing leaves the file byte for byte.
+TEST_F(NetWorthWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+{
+    for (const char* junk : {"not a statement", "<?xml version=\"1.0\"?><Budget/>"}) {
+        SCOPED_TRACE(junk);
+        const std::filesystem::path autosave = folder / "Last.nwt";
+        std::ofstream(autosave) << junk;
+        QPointer<TcalcNetWorth> w = open();
+        EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+        EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        w->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isNull());
+        std::ifstream in(autosave);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+        deleteCalculatorWindows();
+    }
+}
+
 TEST_F(NetWorthWindow, AFileOfAnotherKindIsRefusedAndChangesNothing)
 {
     TcalcNetWorth* w = open();
@@ -219,7 +254,7 @@ TEST_F(NetWorthWindow, AFileOfAnotherKindIsRefusedAndChangesNothing)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("unsupported version")) << messages[0].toStdString();
     EXPECT_EQ(value(w, "oedIRA"), 45000);
-    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator");
 
     // A prompt file that is none: 601, no prompts question afterwards.
     messages.clear();
@@ -247,7 +282,44 @@ TEST_F(NetWorthWindow, PromptFileSaveWritesTheEditsAndOpenReachesTheStatement)
     EXPECT_EQ(line(other, "oedCreditCardsPrmpt")->text(), "Store &Cards?:");
     EXPECT_EQ(other->Buffer().Transfer.Captions[0], "Store &Cards?:");
     EXPECT_TRUE(other->PromptsChanged());
-    EXPECT_EQ(other->windowTitle(), "Net Worth Calculator 2");
+    EXPECT_EQ(other->windowTitle(), "Net Worth Calculator");
+}
+
+// File > Print calculates and prints the statement from any page; File > Save As saves it from the Options
+// page too, and proposes the document's name rather than the autosave's.
+TEST_F(NetWorthWindow, FilePrintAndSaveAsWorkFromEveryPage)
+{
+    {
+        TcalcNetWorth* w = open();
+        example(w);
+        w->close();
+        deleteCalculatorWindows();
+    }
+    TcalcNetWorth* w = open();  // the autosave open
+    auto trigger = [&](const char* name) { w->findChild<QAction*>(name)->trigger(); };
+    for (int page : {TcalcNetWorth::pgAssetPrompts, TcalcNetWorth::pgOptions}) {
+        SCOPED_TRACE(page);
+        pages(w)->setCurrentIndex(page);
+        type(w, "oedIRA", 45000 + page);
+        CancelModals cancel;
+        trigger("mnuPrint");
+        ASSERT_FALSE(cancel.shown.isEmpty());
+        EXPECT_EQ(cancel.shown[0], "TfrmAccountInfo");
+        EXPECT_EQ(label(w, "strTotalAssets"), QString::fromStdString(
+                                                   platform::text::format("%.2m", {524834.18L + page})));
+    }
+    QString proposed;
+    TDocumentCommands::setDialogAnswer([&](bool, const QString& name) {
+        proposed = name;
+        return QString::fromStdString(path("options.nwt"));
+    });
+    trigger("mniSaveAs");
+    EXPECT_EQ(proposed, "Net Worth.nwt");
+    ASSERT_TRUE(std::filesystem::exists(folder / "options.nwt"));
+    TbufNetWorth saved(nullptr);
+    saved.LoadFile(path("options.nwt"));
+    EXPECT_EQ(saved.Transfer.Amounts[static_cast<std::size_t>(NetWorthLineOf("IRA"))], 45000 + TcalcNetWorth::pgOptions);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(NetWorthWindow, PrintThenSkipPrintsTheStatementWithoutTheAccountBlock)
