@@ -93,6 +93,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     }
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
     reportStyle_ = kind.reportStyle;
+    autosaveInDataFolder_ = kind.autosaveInDataFolder;
 
     document_->NewSchedule();
     document_->WizardMode = false;
@@ -408,7 +409,8 @@ void TQLedgerFront::buildMenus()
     mniLoadLast_->setCheckable(true);
 
     QMenu* help = menu("mniHelp", qtr(N_("&Help")));
-    command(help, "mniContents", qtr(N_("Contents...")), {}, [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
+    command(help, "mniContents", qtr(N_("Contents...")), {},
+            [this] { platform::ui::HelpService::instance().showContextFor(this, kHelpContext); });
 
     // Keys without a menu item of their own.
     command(nullptr, "mniCalc", qtr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
@@ -518,7 +520,10 @@ void TQLedgerFront::InitInstance(const TInstanceArgs& args)
 {
     // Each window keeps its own autosave file, so that two open windows never overwrite each other's.
     const std::string autosaveName = args.instance == 2 ? "Last2.qj1" : "Last.qj1";
-    autosavePath_ = AppInfo ? (AppInfo->FileName().parent_path() / autosaveName).string() : std::string();
+    if (autosaveInDataFolder_)
+        autosavePath_ = DocumentsFolder.empty() ? std::string() : (DocumentsFolder / autosaveName).string();
+    else
+        autosavePath_ = AppInfo ? (AppInfo->FileName().parent_path() / autosaveName).string() : std::string();
     TInstanceArgs shown = args;
     shown.document.clear();
     TCalculatorWindow::InitInstance(shown);

@@ -74,6 +74,9 @@ struct TQLedgerFrontKind {
     // The three status panels' widths on a bar as wide as the design width; they keep those shares.
     std::array<int, 3> statusShares{170, 170, 170};
     const TScheduleReportStyle* reportStyle = nullptr;  // what its templates ask for; none: the classic's
+    // The autosave "Last.qj1" lies in the data folder rather than beside the settings, so that the two
+    // windows never open or overwrite each other's last schedule.
+    bool autosaveInDataFolder = false;
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -285,6 +288,7 @@ protected:
     bool hasFileName_ = false;
     std::string startFileName_;
     std::string autosavePath_;
+    bool autosaveInDataFolder_ = false;
     // edit state
     bool modified_ = false;
     bool resultsCurrent_ = true;

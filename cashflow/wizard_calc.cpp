@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "cashflow/qledger_calc_support.h"
@@ -28,6 +29,7 @@
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
@@ -61,6 +63,7 @@ const StepText kStepTexts[] = {
     {"lblPmtFreq1", N_("Select a &payment frequency:"), N_("Select a cash flow &frequency:")},
     {"Label21", N_("Interest may be compounded. That is, interest may be charged on unpaid interest. Normally this is not an issue"), N_("Interest may be compounded. That is, interest may be earned on prior interest. If you are not sure")},
     {"Label45", N_("with most loans because the payment amount exceeds the periodic interest due. If you are not sure what the"), N_("what the \"Compounding Frequency\" is, set it equal to the \"Cash Flow Frequency\".")},
+    {"Label23", N_("\"Compounding Frequency\" is, set it equal to the \"Payment Frequency\"."), ""},
     {"lblCompounding1", N_("Select a compounding frequency:"), nullptr},
     {"cbSimpleInterest", N_("Or select simple interest (no compounding):"), nullptr},
     {"Label49", N_("You may include a custom note or comment on your schedule. Example: \"Proposed Loan For: Mr. Smith\""), N_("If you want any special notes about the investment to be included on the schedule, enter them below.")},
@@ -93,23 +96,191 @@ const StepText kStepTexts[] = {
 };
 // clang-format on
 
-struct StepTab {
+// The window's fixed texts: a caption (null: the control keeps its own) and a hint (null: none set) by the
+// control's name. The step tabs, the group boxes and the explanatory lines of steps 1, 2 and 5 are here too.
+struct FixedText {
+    const char* name;
     const char* caption;
     const char* hint;
 };
-const StepTab kStepTabs[] = {
-    {N_("Step 1 - Cash Flow Type"), N_("Cash Flow Type...")},
-    {N_("Step 2 - Initial Values"), N_("Initial Values...")},
-    {N_("Step 3 - First Cash Flow"), N_("First Cash Flow...")},
-    {N_("Step 4 - Second Cash Flow"), N_("Second Cash Flow..")},
-    {N_("Step 5 - Additional Cash Flows"), N_("Additional Cash Flow...")},
+// clang-format off
+const FixedText kFixedTexts[] = {
+    {"mniFile", N_("&File"), N_("Ready")},
+    {"mniNew", N_("&New"), nullptr},
+    {"mniOpen", N_("&Open..."), nullptr},
+    {"mniSave", N_("&Save"), nullptr},
+    {"mniSaveAs", N_("Save &As..."), N_("Save the active schedule with a new name")},
+    {"mniPrintPreview", N_("Print Preview"), N_("Display full pages")},
+    {"mniPrint", N_("&Print..."), nullptr},
+    {"mniExportSchedule", N_("Export Schedule..."), N_("Export the amortization schedule to a text file")},
+    {"mniExit", N_("E&xit"), nullptr},
+    {"mniEdit", N_("&Edit"), nullptr},
+    {"mniUndo", N_("&Undo"), N_("Undo the last action")},
+    {"mniCut", N_("Cu&t"), N_("Cut the selection and put it on the Clipboard")},
+    {"mniCopy", N_("Cop&y"), N_("Copy the selection and put it on the Clipboard")},
+    {"mniPaste", N_("&Paste"), N_("Insert Clipboard contents")},
+    {"mniInsertLine", N_("&Insert Line"), ""},
+    {"mniDeleteline", N_("&Delete Line"), nullptr},
+    {"mniExpand", N_("&Expand"), nullptr},
+    {"mniSort", N_("Sort"), nullptr},
+    {"mniSelectAll", N_("Select &All"), N_("Select all the events")},
+    {"mniView", N_("&View"), nullptr},
+    {"mniToolbar", N_("&Toolbar"), N_("Show or hide the toolbar")},
+    {"mniStatusBar", N_("&Status Bar"), N_("Show or hide the statusbar")},
+    {"mniComputeSettings", N_("&Compute Settings"), N_("Show or hide the Amortization settings")},
+    {"mniAlternateRowColors", N_("&Alternate Row Colors"), N_("Show or hide the alternate row colors in the cash flow data window")},
+    {"mniCompute", N_("&Compute"), N_("Ready")},
+    {"mniCalculate", N_("Calculate Unknowns"), nullptr},
+    {"mniRestore", N_("Restore Un&knowns"), N_("Restore the previous unknown values")},
+    {"mniBalance", N_("&Balance..."), N_("Calculate a balance at any point in the cash flow")},
+    {"mniTotals", N_("Totals..."), nullptr},
+    {"mniRounding", N_("&Rounding..."), nullptr},
+    {"mniCashFlowOrAmort", nullptr, N_("Display Amortization Schedule")},
+    {"mniAPRDetail", N_("APR Detail..."), nullptr},
+    {"mniPointsMenu", N_("&Points and Fees..."), N_("Display points and fees.")},
+    {"mniSeriesMenu", N_("&Special Series..."), N_("Display special series data for the current event")},
+    {"mniSetup", N_("&Settings"), nullptr},
+    {"mniInputSetup", N_("&Input Setup"), N_("Set input defaults.")},
+    {"mniComputeSetup", N_("&Compute Setup"), N_("Set compute defaults.")},
+    {"mniReportSetup", N_("&Report Setup"), N_("Set report defaults.")},
+    {"mniEventNames", N_("Event Names..."), N_("Set the user event names")},
+    {"mnuPreferences", N_("Preferences"), nullptr},
+    {"mniHelp", N_("&Help"), nullptr},
+    {"mniSaveLast", N_("Automatically Save Last"), N_("Automatically Save Last")},
+    {"mniLoadLast", N_("Automatically Load Last"), N_("Automatically Load Last")},
+    {"mniPrintChart", N_("Print Chart"), nullptr},
+    {"mniAPRDisclosure", N_("APR Disclosure"), nullptr},
+    {"mniCharts", N_("Charts"), nullptr},
+    {"tbsCashFlowData", N_("Cash Flow &Data"), N_("Input page...")},
+    {"tbsAmortSchedule", N_("Cash Flow Schedule"), nullptr},
+    {"tbsStepOne", N_("Step 1 - Cash Flow Type"), N_("Cash Flow Type...")},
+    {"tbsStepTwo", N_("Step 2 - Initial Values"), N_("Initial Values...")},
+    {"tbsStepThree", N_("Step 3 - First Cash Flow"), N_("First Cash Flow...")},
+    {"tbsStepFour", N_("Step 4 - Second Cash Flow"), N_("Second Cash Flow..")},
+    {"tbsStepFive", N_("Step 5 - Additional Cash Flows"), N_("Additional Cash Flow...")},
+    {"gbxCashFlowType", N_(" Introduction "), nullptr},
+    {"btnSetup", N_("&Setup..."), N_("Report layout options.")},
+    {"btnHeader", N_("&Header/Footer..."), N_("Enter custom headers or footers.")},
+    {"btnFonts", N_("&Fonts..."), N_("Change fonts...")},
+    {"btnTotals", N_("&Totals"), N_("Totals...")},
+    {"btnExcel", N_("To &Excel"), N_("Send report to Excel....")},
+    {"btnWord", N_("To &Word"), N_("Send report to Word...")},
+    {"btnPrintSchedule", N_("&Print"), N_("Report layout options.")},
+    {"btnPrevTab", N_("&Previous"), nullptr},
+    {"btnNew", N_("&New"), nullptr},
+    {"btnOpen", N_("&Open"), nullptr},
+    {"btnSave", N_("&Save"), nullptr},
+    {"btnPrint", N_("&Print"), nullptr},
+    {"btnInsert", N_("Insert"), nullptr},
+    {"btnDelete", N_("&Delete"), nullptr},
+    {"btnCalculate", N_("Calculate"), nullptr},
+    {"btnRounding", N_("Round"), nullptr},
+    {"btnSort", N_("Sort"), nullptr},
+    {"rbInvestmentCashFlow", N_("Investment Cash Flow:"), nullptr},
+    {"rbDebtCashFlow", N_("Loan or Debt Cash Flow:"), nullptr},
+    {"lblNominalRate1", N_("Enter the &annual interest rate (Type \"U\" for \"Unknown\".):"), N_("Nominal Annual Rate")},
+    {"Label1", N_("Cash can move in either of two directions - in (credit) or out (debit). A series of cash movements over a period of time is"), nullptr},
+    {"Label7", N_("called a cash flow. Any single cash movement is known as a \"Cash Event\" and it happens on an \"Event Date\". A cash flow is"), nullptr},
+    {"Label2", N_("made up of two or more cash events which occur on different dates. In addition to cash events, a cash flow may also include"), nullptr},
+    {"Label3", N_("\"Interest Rate Change Events\" which occurs when the interest rate is set or changed."), nullptr},
+    {"Label31", N_("The Q-Ledger! Wizard will help you evaluate any cash flow. At the simplest level you can solve for any unknown be it the"), nullptr},
+    {"Label32", N_("amount (payment, loan amount, deposit, withdrawal etc); the term which is the number of periods; or the interest rate."), nullptr},
+    {"Label33", N_("Q-Ledger! Wizard will calculate periodic interest, annual interest and total interest paid or received. You will be able"), nullptr},
+    {"Label18", N_("to alter the amount of the cash flow, change rates, change the dates of the cash flows and add extra cash events."), nullptr},
+    {"Label36", N_("There are many other options. For now though, answer the series of questions. Click [Next] as you complete each step."), nullptr},
+    {"Label37", N_("When you have finished answering the required questions, Q-Ledger! Wizard will solve for the unknown value and create"), nullptr},
+    {"Label38", N_("a cash flow (or amortization schedule) that you can print, save or export to Word or Excel."), nullptr},
+    {"Label5", N_("Q-Ledger! Wizard distinguishes between two basic types of cash flows. There is the \"Investment Cash Flow\" which is"), nullptr},
+    {"Label6", N_("a series of deposits and withdrawals. Alternately, there is the \"Loan or Debt Cash Flow\". This cash flow is comprised"), nullptr},
+    {"Label4", N_("of one (or more) loan events and a series of payment events."), nullptr},
+    {"Label8", N_("What cash flow type would you like to analyze?:"), nullptr},
+    {"Label9", N_("Please don't be concerned if some terms in the above text aren't initially clear. Just go with the flow for now! ;-)"), nullptr},
+    {"lblLabel2", N_("Note?:"), nullptr},
+    {"lblNominalRate2", N_("Initial Annual Interest Rate?:"), nullptr},
+    {"lblCompounding2", N_("Initial Compounding Frequency?:"), nullptr},
+    {"lblPmtFreq2", N_("Initial Cash Flow Frequency?: "), nullptr},
+    {"Label39", N_("Periodic interest is calculated based on an \"Annual Interest Rate\". Enter the annual rate as a percentage."), nullptr},
+    {"Label40", N_("Don't enter the percent sign. Example, if the interest rate is 5 1/2% then enter '5.5'."), nullptr},
+    {"Label13", N_("What &event type do you want to select for the origination event?:"), nullptr},
+    {"Label14", N_("And the &first event occurs on what date?:"), nullptr},
+    {"Label24", N_("What &event type do you want to select for the second event?:"), nullptr},
+    {"Label25", N_("And the &second event occurs on what date?:"), nullptr},
+    {"Label48", N_("Click the \"Calc\" button to solve for the unknown value. See \"Help\" for ways to change interest rates, make extra payments,"), nullptr},
+    {"Label63", N_("skip payments etc. You may edit any cash flow, and you may insert new cash flows using the below buttons."), nullptr},
+    {"Label64", N_("Also, once you are familiar with the concepts, you may skip steps 1 through 4 and come directly to this step."), nullptr},
+    {"lblLabel1", N_("Optionally enter a note or comment here:"), nullptr},
+    {"cbCompounding1", nullptr, N_("Compounding or interval frequency")},
+    {"btnRate1", nullptr, N_("Click to see rate details.")},
+    {"btnRate2", nullptr, N_("Click to see rate details.")},
+    {"edtLabel1", nullptr, N_("Label for amortization schedule.")},
+    {"tbsChart", N_(" C&harts"), N_("Charts...")},
+    {"stbQledger", nullptr, N_("Status bar.")},
 };
+// clang-format on
+
+const char* const kStepTabs[] = {"tbsStepOne", "tbsStepTwo", "tbsStepThree", "tbsStepFour", "tbsStepFive"};
 
 QLabel* Text(const char* name, const QString& caption = {})
 {
     auto* l = new QLabel(caption);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+// An explanatory line: it wraps where the window is narrower than the line, so that no side's longer
+// texts widen the window.
+QLabel* Line(const char* name)
+{
+    QLabel* l = Text(name);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Where a control's caption goes: a tab page's to its tab, a group's to its title, a menu's to its item.
+void SetCaption(QWidget* window, const FixedText& t)
+{
+    const QString name = QString::fromLatin1(t.name);
+    // An empty text clears (the catalogue's entry for "" is its header, never a caption).
+    const QString caption = t.caption && *t.caption ? qtr(t.caption) : QString();
+    const QString hint = t.hint && *t.hint ? qtr(t.hint) : QString();
+    if (auto* a = window->findChild<QAction*>(name)) {
+        if (t.caption)
+            a->setText(caption);
+        if (t.hint)
+            a->setStatusTip(hint);
+        return;
+    }
+    if (auto* m = window->findChild<QMenu*>(name)) {
+        if (t.caption)
+            m->setTitle(caption);
+        if (t.hint)
+            m->menuAction()->setStatusTip(hint);
+        return;
+    }
+    QWidget* w = window->findChild<QWidget*>(name);
+    if (!w)
+        return;
+    // A tab page sits in its tab widget's stack.
+    if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr;
+        tabs && tabs->indexOf(w) >= 0) {
+        if (t.caption)
+            tabs->setTabText(tabs->indexOf(w), caption);
+        if (t.hint)
+            tabs->setTabToolTip(tabs->indexOf(w), hint);
+        return;
+    }
+    if (t.caption) {
+        if (auto* tool = qobject_cast<QToolButton*>(w); tool && tool->defaultAction())
+            tool->defaultAction()->setText(caption);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(caption);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(caption);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(caption);
+    }
+    if (t.hint)
+        w->setToolTip(hint);
 }
 
 void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
@@ -125,19 +296,20 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
-                            {250, 175, 125}, &kWizardReportStyle})
+                            {250, 175, 125}, &kWizardReportStyle, true})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
+    // The classic window shares the help context; the wizard's steps and examples have a page of their own.
+    platform::ui::HelpService::nameTopic(this, kHelpContext, QStringLiteral("cash_flow_wizard.html"));
     document_->WizardMode = true;
     document_->IsDebt = true;
     helpBox_ = false;
-    pgcInputs_->setTabText(0, qtr(N_("Cash Flow &Data")));
-    pgcInputs_->setTabText(1, QStringLiteral("  ") + qtr(N_("C&ash Flow Schedule")));
-    pgcInputs_->setTabText(2, qtr(N_("Charts")));
     pgcInputs_->widget(1)->setObjectName(QStringLiteral("tbsAmortSchedule"));
     buildSteps();
     adjustMenus();
     setupViewOptions();
+    for (const FixedText& t : kFixedTexts)
+        SetCaption(this, t);
     NewDocument();
     modified_ = false;
 }
@@ -153,11 +325,8 @@ void TcalcWizard::buildSteps()
     auto* more = new QWidget;
     buildMoreStep(more);
     pgcSteps_->addTab(more, QString());
-    for (int i = 0; i < kSteps; ++i) {
-        pgcSteps_->setTabText(i, qtr(kStepTabs[i].caption));
-        pgcSteps_->setTabToolTip(i, qtr(kStepTabs[i].hint));
-        pgcSteps_->widget(i)->setObjectName(QStringLiteral("tbsStep%1").arg(i + 1));
-    }
+    for (int i = 0; i < kSteps; ++i)
+        pgcSteps_->widget(i)->setObjectName(QString::fromLatin1(kStepTabs[i]));
     btnPrevTab_ = new QPushButton(qtr(N_("&Previous")));
     btnPrevTab_->setObjectName(QStringLiteral("btnPrevTab"));
     btnNextTab_ = new QPushButton(qtr(N_("&Next")));
@@ -179,14 +348,23 @@ void TcalcWizard::buildSteps()
 QWidget* TcalcWizard::buildTypeStep()
 {
     auto* page = new QWidget;
-    auto* intro = new QGroupBox(QStringLiteral(" ") + qtr(N_("Introduction")) + QStringLiteral(" "));
-    intro->setObjectName(QStringLiteral("gbxIntroduction"));
-    auto* introText = Text("lblIntroduction", qtr(N_("This wizard leads you through the few values every cash flow schedule needs: its type, its "
-                                                       "initial values and its first two cash flow events. Each step explains what it asks. On the "
-                                                       "last step you can add further cash flows to the event grid; then \"Schedule...\" calculates "
-                                                       "the unknown value and shows the schedule.")));
-    introText->setWordWrap(true);
-    (new QVBoxLayout(intro))->addWidget(introText);
+    auto* intro = new QGroupBox;
+    intro->setObjectName(QStringLiteral("gbxCashFlowType"));
+    auto* introLines = new QVBoxLayout(intro);
+    introLines->setSpacing(1);
+    // Four paragraphs: what a cash flow is, what the wizard solves, how to go on, the two types.
+    const std::initializer_list<const char*> paragraphs[] = {
+        {"Label1", "Label7", "Label2", "Label3"},
+        {"Label31", "Label32", "Label33", "Label18"},
+        {"Label36", "Label37", "Label38"},
+        {"Label5", "Label6", "Label4"},
+    };
+    for (const auto& paragraph : paragraphs) {
+        if (introLines->count() > 0)
+            introLines->addSpacing(4);
+        for (const char* name : paragraph)
+            introLines->addWidget(Line(name));
+    }
     rbDebtCashFlow_ = new QRadioButton(qtr(N_("Loan or Debt Cash Flow:")));
     rbDebtCashFlow_->setObjectName(QStringLiteral("rbDebtCashFlow"));
     rbDebtCashFlow_->setLayoutDirection(Qt::RightToLeft);
@@ -196,8 +374,8 @@ QWidget* TcalcWizard::buildTypeStep()
     rbDebtCashFlow_->setChecked(true);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(intro);
-    layout->addSpacing(12);
-    layout->addWidget(Text("lblCashFlowType", qtr(N_("What cash flow type would you like to analyze?:"))));
+    layout->addSpacing(6);
+    layout->addWidget(Line("Label8"));
     for (QRadioButton* b : {rbDebtCashFlow_, rbInvestmentCashFlow_}) {
         auto* row = new QHBoxLayout;
         row->addSpacing(40);
@@ -205,6 +383,8 @@ QWidget* TcalcWizard::buildTypeStep()
         row->addStretch(1);
         layout->addLayout(row);
     }
+    layout->addSpacing(6);
+    layout->addWidget(Line("Label9"));
     layout->addStretch(1);
     // A click that is refused (Cancel at the save question) leaves the other button checked.
     connect(rbDebtCashFlow_, &QRadioButton::clicked, this, [this] { platform::ui::guarded(this, [&] { ChooseType(true); }); });
@@ -219,7 +399,7 @@ QWidget* TcalcWizard::buildInitialStep()
     layout->setSpacing(2);
     auto lines = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
-            layout->addWidget(Text(n));
+            layout->addWidget(Line(n));
     };
     auto row = [&](QWidget* label, std::initializer_list<QWidget*> fields) {
         auto* r = new QHBoxLayout;
@@ -244,13 +424,13 @@ QWidget* TcalcWizard::buildInitialStep()
     edtNominalRate1_->setMinimumWidth(110);
     btnRate1_ = new QPushButton(QStringLiteral("%"));
     btnRate1_->setObjectName(QStringLiteral("btnRate1"));
-    btnRate1_->setToolTip(qtr(N_("Percentage details...")));
     btnRate1_->setFixedWidth(32);
-    auto* lblRate1 = Text("lblNominalRate1", qtr(N_("Enter the &annual interest rate (Type \"U\" for \"Unknown\".):")));
+    lines({"Label39", "Label40"});
+    auto* lblRate1 = Text("lblNominalRate1");
     lblRate1->setBuddy(edtNominalRate1_);
     row(lblRate1, {edtNominalRate1_, btnRate1_});
 
-    lines({"Label21", "Label45"});
+    lines({"Label21", "Label45", "Label23"});
     cbCompounding1_ = new QComboBox;
     cbCompounding1_->setObjectName(QStringLiteral("cbCompounding1"));
     lblCompounding1_ = Text("lblCompounding1");
@@ -264,9 +444,8 @@ QWidget* TcalcWizard::buildInitialStep()
     lines({"Label49"});
     edtLabel1_ = new QLineEdit;
     edtLabel1_->setObjectName(QStringLiteral("edtLabel1"));
-    edtLabel1_->setToolTip(qtr(N_("Custom label for schedule.")));
     edtLabel1_->setMinimumWidth(360);
-    auto* lblLabel1 = Text("lblLabel1", qtr(N_("Optionally enter a note or comment here:")));
+    auto* lblLabel1 = Text("lblLabel1");
     lblLabel1->setBuddy(edtLabel1_);
     row(lblLabel1, {edtLabel1_});
     layout->addStretch(1);
@@ -336,7 +515,7 @@ QWidget* TcalcWizard::buildEventStep(int line)
     layout->setSpacing(2);
     auto lines = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
-            layout->addWidget(Text(n));
+            layout->addWidget(Line(n));
     };
     auto row = [&](QLabel* label, QWidget* field) {
         auto* r = new QHBoxLayout;
@@ -364,13 +543,8 @@ QWidget* TcalcWizard::buildEventStep(int line)
     edtPeriod_[i]->setMinimumWidth(90);
 
     lines(first ? std::initializer_list<const char*>{"Label11", "Label12"} : std::initializer_list<const char*>{"Label19", "Label20"});
-    row(Text(first ? "lblFirstEvent" : "lblSecondEvent",
-             first ? qtr(N_("What &event type do you want to select for the origination event?:"))
-                   : qtr(N_("What &event type do you want to select for the second event?:"))),
-        cbEvent_[i]);
-    row(Text(first ? "lblFirstDate" : "lbl2ndDate", first ? qtr(N_("And the &first event occurs on what date?:"))
-                                                           : qtr(N_("And the &second event occurs on what date?:"))),
-        edtDate_[i]);
+    row(Text(first ? "Label13" : "Label24"), cbEvent_[i]);
+    row(Text(first ? "Label14" : "Label25"), edtDate_[i]);
     lines(first ? std::initializer_list<const char*>{"Label17", "Label10"} : std::initializer_list<const char*>{"Label26", "Label28"});
     row(Text(first ? "Label27" : "Label54"), edtAmount_[i]);
     lines(first ? std::initializer_list<const char*>{"Label15", "Label51"} : std::initializer_list<const char*>{"Label55", "Label56"});
@@ -401,14 +575,14 @@ void TcalcWizard::buildMoreStep(QWidget* page)
     cbCompounding_->setObjectName(QStringLiteral("cbCompounding2"));
     lblCompounding_->setObjectName(QStringLiteral("lblCompounding2"));
     edtLabel_->setObjectName(QStringLiteral("edtLabel2"));
+    lblLabel_->setObjectName(QStringLiteral("lblLabel2"));
     memLabel_->setObjectName(QStringLiteral("MemLabel2"));
     btnLabel_->setObjectName(QStringLiteral("btnLabel2"));
-    lblNominalRate_->setText(qtr(N_("Initial Annual Interest Rate?:")));
     lblNominalRate_->setObjectName(QStringLiteral("lblNominalRate2"));
     cbPmtFreq2_ = new QComboBox;
     cbPmtFreq2_->setObjectName(QStringLiteral("cbPmtFreq2"));
     cbPmtFreq2_->setFont(cbCompounding_->font());
-    auto* lblPmtFreq2 = Text("lblPmtFreq2", qtr(N_("Initial Cash Flow Frequency?: ")));
+    auto* lblPmtFreq2 = Text("lblPmtFreq2");
     lblPmtFreq2->setBuddy(cbPmtFreq2_);
     edtNominalRate_->setMinimumWidth(110);
 
@@ -430,6 +604,10 @@ void TcalcWizard::buildMoreStep(QWidget* page)
     memHelp_->hide();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    for (const char* name : {"Label48", "Label63", "Label64"})
+        layout->addWidget(Line(name));
+    layout->addSpacing(4);
     layout->addLayout(top);
     layout->addWidget(sgInputs_, 1);
 
@@ -727,11 +905,15 @@ void TcalcWizard::setStepTexts()
 {
     const bool debt = document_->IsDebt;
     for (const StepText& t : kStepTexts) {
-        const QString text = qtr(debt || !t.investment ? t.debt : t.investment);
-        if (auto* label = findChild<QLabel*>(QString::fromLatin1(t.name)))
+        const char* source = debt || !t.investment ? t.debt : t.investment;
+        // An empty text is a line the side does without (its sentence ends on the line before).
+        const QString text = *source ? qtr(source) : QString();
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(t.name))) {
             label->setText(text);
-        else if (auto* box = findChild<QCheckBox*>(QString::fromLatin1(t.name)))
+            label->setVisible(*source);
+        } else if (auto* box = findChild<QCheckBox*>(QString::fromLatin1(t.name))) {
             box->setText(text);
+        }
     }
 }
 

@@ -219,8 +219,18 @@ void TEzNumEd::formatChanged()
     update();
 }
 
+void TEzNumEd::SetFigureText(const QString& figure)
+{
+    figure_ = figure;
+    update();
+}
+
 void TEzNumEd::SetNumericValue(long double value)
 {
+    if (!figure_.isEmpty()) {
+        figure_.clear();
+        update();
+    }
     if (value == value_)
         return;
     value_ = value;
@@ -311,6 +321,15 @@ QString TEzNumEd::GetFormattedText() const
 {
     if (AllowUnKnown && !unknown_.isEmpty())
         return unknown_;
+    if (!figure_.isEmpty() && !hasFocus()) {
+        const bool whole = std::all_of(figure_.begin(), figure_.end(), [](QChar c) { return c.isDigit(); });
+        if (!whole || !display_->UseThousandSeparator())
+            return QString(figure_).replace('.', NumEdDecimalSeparator());
+        QString grouped = figure_;
+        for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
+            grouped.insert(at, NumEdThousandSeparator());
+        return grouped;
+    }
     if (hasFocus())
         return format(*edit_, value_, true);
     if (value_ == 0 && !display_->ZeroValue().trimmed().isEmpty())
@@ -333,7 +352,9 @@ QString TEzNumEd::FittedText(const QFontMetrics& metrics, int width) const
         return text;
     const QString left = expandInfo(display_->LeftInfo()), right = expandInfo(display_->RightInfo());
     // First the figure without its grouping, then ever fewer significant digits in exponent form.
-    QString shown = left + format(*display_, value_, false) + right;
+    const QString plain =
+        figure_.isEmpty() ? format(*display_, value_, false) : QString(figure_).replace('.', NumEdDecimalSeparator());
+    QString shown = left + plain + right;
     for (int digits = 15; digits >= 1 && metrics.horizontalAdvance(shown) > width; --digits)
         shown = left + exponentText(value_, digits, NumEdDecimalSeparator()) + right;
     return shown;

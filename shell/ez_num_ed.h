@@ -105,6 +105,10 @@ public:
     // DisplayedText, or when it is wider than `width` a shorter form of the same figure (no grouping,
     // then exponent form as the copy texts write it), never a cut one.
     QString FittedText(const QFontMetrics& metrics, int width) const;
+    // A result whose figure has more digits than the value can carry (a count of 20 digits, one from
+    // logarithms) shows this figure, plain ("7219428434016265740", "1.30399501820471E39"), in place of the
+    // value: a whole number grouped as the display format groups. The next value set clears it.
+    void SetFigureText(const QString& figure);
     // A result with no figure to show (a yield to call of a bond with no call) shows nothing.
     void SetBlank(bool value);
     bool Blank() const { return blank_; }
@@ -145,6 +149,7 @@ private:
     long double value_ = 0;
     long double oldValue_ = 0;
     bool blank_ = false;
+    QString figure_;
     QString unknown_;
     int heightPad_ = 0;
     int widthPad_ = -15;

@@ -1029,9 +1029,14 @@ void TcalcAmort::mnuOneTimeFeesClick()
     dialog.Execute(buffer_->OneTimeFees);
     if (buffer_->OneTimeFees != dialog.OneTimeFees()) {
         buffer_->OneTimeFees = dialog.OneTimeFees();
-        // The fees change the amount financed and so the APR: the schedule goes stale as after an input
-        // change, so no old APR is shown beside them until Calc works it out again.
-        InputChanged();
+        documents_->MarkModified();
+        // Fees change no payment and no interest, only the amount financed and so the finance charge and
+        // the APR: the lines the user built stay and those figures are worked out again on them at once,
+        // so no old APR is ever shown beside the new fees.
+        if (calculated_ && buffer_->HasRows()) {
+            ReCalc();
+            scheduleEdited_ = false;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The small-business calculators' single-screen buffers.
 #include "calculators/depreciation_business/business_screens.h"
 
+#include <cmath>
 #include <tuple>
 
 #include "platform/intl.h"
@@ -215,6 +216,28 @@ TbufPermutationsCombinations TbufPerCombScreen::Shown() const
     }
     model.SetTitle(Title());
     return model;
+}
+
+std::string TbufPerCombScreen::ShownFigure(std::size_t i) const
+{
+    const std::string name = Field(i).Name;
+    if (name != "Permutation" && name != "Combination")
+        return {};
+    const auto& r = TransferRec;
+    TbufPermutationsCombinations model = Shown();
+    // Counts read back from the last calculation have no figures yet: they are worked out again from
+    // the sizes, and shown only when they are the counts read.
+    if (model.PermutationsText().empty() && (r.Permutations != 0 || r.Combinations != 0)) {
+        try {
+            model.Calculate();
+        } catch (const std::exception&) {
+            return {};
+        }
+        const auto close = [](long double a, long double b) { return std::fabs(a - b) <= 1e-9L * std::fabs(b); };
+        if (!close(model.Data().Permutations, r.Permutations) || !close(model.Data().Combinations, r.Combinations))
+            return {};
+    }
+    return name == "Permutation" ? model.PermutationsText() : model.CombinationsText();
 }
 
 std::string TbufPerCombScreen::ClipboardText() const { return Shown().ClipboardText(); }

@@ -84,6 +84,9 @@ public:
     // The counts as shown: every digit up to 20 digits.
     std::string PermutationsText() const { return model_.PermutationsText(); }
     std::string CombinationsText() const { return model_.CombinationsText(); }
+    // The counts' fields show the copy's figures: every digit of an exact count, the exponent form of one
+    // from logarithms, never a padded one.
+    std::string ShownFigure(std::size_t i) const override;
 
 protected:
     const TSSSpec<TcalcPerComTransferClass>& Spec() const override;

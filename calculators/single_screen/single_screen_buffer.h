@@ -96,6 +96,13 @@ public:
     virtual const TChoiceField& Choice(std::size_t i) const = 0;
     // A text result, or a choice's shown text.
     virtual std::string TextValue(std::size_t i) const = 0;
+    // A result whose figure has more digits than its value carries: the figure its edit shows, plain
+    // (digits, "." and an exponent); empty when the value itself is shown.
+    virtual std::string ShownFigure(std::size_t i) const
+    {
+        (void)i;
+        return {};
+    }
     // Hands one typed input over: counts out of their field's range raise "Value is not within required range".
     virtual void SetValue(std::size_t i, long double value) = 0;
     virtual void SetChoice(std::size_t i, int index, const std::string& text) = 0;

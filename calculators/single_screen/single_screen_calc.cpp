@@ -551,8 +551,11 @@ void TSingleScreenCalc::ShowField(std::size_t i)
             c.text->setText(q(buffer_->TextValue(i)));
         else if (c.date)
             c.date->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(buffer_->Value(i)))));
-        else
+        else {
             c.edit->SetNumericValue(buffer_->Value(i));
+            if (const std::string figure = buffer_->ShownFigure(i); !figure.empty())
+                c.edit->SetFigureText(q(figure));
+        }
     });
     ShowWeekday(i);
 }

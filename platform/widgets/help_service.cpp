@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include "platform/intl.h"
 #include "platform/widgets/window_behaviour.h"
@@ -235,6 +236,35 @@ void HelpService::show(const QString& file, const QString& anchor)
 
 void HelpService::showContext(int context) { show(topicFile(context), hasTopic(context) ? topicAnchor(context) : QString()); }
 
+void HelpService::nameTopic(QWidget* window, int context, const QString& file)
+{
+    QVariantMap named = window->property("helpTopics").toMap();
+    named.insert(QString::number(context), file);
+    window->setProperty("helpTopics", named);
+}
+
+QString HelpService::topicFileFor(const QWidget* widget, int context) const
+{
+    const QString key = QString::number(context);
+    for (const QWidget* w = widget; w && !folder_.isEmpty(); w = w->parentWidget()) {
+        const QString file = w->property("helpTopics").toMap().value(key).toString();
+        // Named pages stay inside the help folder too.
+        if (!file.isEmpty() && !file.contains('/') && !file.contains(QStringLiteral("..")) &&
+            QFile::exists(folder_ + '/' + file))
+            return folder_ + '/' + file;
+        // A dialog keeps its own pages, whoever owns it.
+        if (w->isWindow())
+            break;
+    }
+    return topicFile(context);
+}
+
+void HelpService::showContextFor(const QWidget* widget, int context)
+{
+    const QString file = topicFileFor(widget, context);
+    show(file, file == topicFile(context) && hasTopic(context) ? topicAnchor(context) : QString());
+}
+
 void HelpService::showKeyword(const QString& keyword)
 {
     // Keywords are the topic file names' stems; unknown ones open the contents.
@@ -261,7 +291,8 @@ void HelpService::installF1(QWidget* window)
     QObject::connect(shortcut, &QShortcut::activated, window, [window] {
         QWidget* focus = QApplication::focusWidget();
         HelpService& help = HelpService::instance();
-        help.showContext(help.topicContextOf(focus && window->isAncestorOf(focus) ? focus : window));
+        const QWidget* asking = focus && window->isAncestorOf(focus) ? focus : window;
+        help.showContextFor(asking, help.topicContextOf(asking));
     });
 }
 

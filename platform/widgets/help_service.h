@@ -32,6 +32,13 @@ public:
     // The Topic Search window: words typed, the topics holding them listed, one opened.
     void showSearch(QWidget* owner);
     void showContext(int context);
+    // Two windows may share a context while each has a page of its own: a window names its page for the
+    // context here, and help asked for from it (its menu, its button, F1) opens that page.
+    static void nameTopic(QWidget* window, int context, const QString& file);
+    // The page help asked for from the widget with the context opens: the one its window named, else the
+    // context's own.
+    QString topicFileFor(const QWidget* widget, int context) const;
+    void showContextFor(const QWidget* widget, int context);
     void showKeyword(const QString& keyword);
     void showContents();
     void closeAll();

@@ -210,6 +210,46 @@ TEST_F(BusinessWindow, PermutationsCountExactlyAndRefuseSizesOutOfRange)
     w->close();
 }
 
+// The count fields show what the copy writes: every digit of an exact count (COMBIN(66, 33) =
+// 7,219,428,434,016,265,740), the exponent form of one from logarithms (PERMUT(100, 20) = 1.30399501820471E39;
+// COMBIN(100, 20) = 535,983,370,403,809,682,970 has 21 digits), never a figure padded with zeros.
+TEST_F(BusinessWindow, PermutationCountsShowTheCopysFigures)
+{
+    auto* w = openWindow<TcalcPerComb>(1, true);
+    const struct {
+        int subset, universe;
+        const char* permutations;
+        const char* combinations;
+    } cases[] = {
+        {20, 100, "1.30399501820471E39", "5.3598337040381E20"},
+        {33, 66, nullptr, "7,219,428,434,016,265,740"},
+        {5, 52, "311,875,200", "2,598,960"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.subset << " of " << c.universe);
+        type(w, {{"oedSubset", static_cast<double>(c.subset)}, {"oedUniverse", static_cast<double>(c.universe)}});
+        click(w, "btnCalc");
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        click(w, "btnCopy");
+        const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+        auto copied = [&](const QString& prompt) {
+            for (const QString& line : lines)
+                if (line.startsWith(prompt))
+                    return line.mid(prompt.size()).trimmed();
+            return QString();
+        };
+        const QString perm = edit(w, "oedPermutation")->DisplayedText();
+        const QString comb = edit(w, "oedCombination")->DisplayedText();
+        EXPECT_EQ(QString(perm).remove(','), copied("Number of Permutations:"));
+        EXPECT_EQ(QString(comb).remove(','), copied("Number of Combinations:"));
+        if (c.permutations) {
+            EXPECT_EQ(perm, c.permutations);
+        }
+        EXPECT_EQ(comb, c.combinations);
+    }
+    w->close();
+}
+
 // A new window proposes a span that ends with the built-in rates (2002); a span past them names the years
 // with no rate instead of taking 0 %; a first year before 1960 is refused on leaving it.
 TEST_F(BusinessWindow, PurchasingPowerAsksForTheRatesItDoesNotHold)

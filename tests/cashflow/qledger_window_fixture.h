@@ -67,13 +67,17 @@ protected:
         // Help pages from the source tree, set before anything asks for help.
         setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
         CalculatorWindowTest::SetUp();
+        savedDocuments_ = DocumentsFolder;
+        DocumentsFolder = folder / "Data";
     }
     void TearDown() override
     {
         TcalcQLedger::setDialogAnswer(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
+        DocumentsFolder = savedDocuments_;
         CalculatorWindowTest::TearDown();
     }
+    fs::path savedDocuments_;
     TcalcQLedger* open(int instance = 1)
     {
         auto* w = openWindow<TcalcQLedger>(instance, false);

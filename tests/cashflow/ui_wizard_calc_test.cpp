@@ -8,8 +8,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
 
 #include "cashflow/wizard_calc.h"
+#include "platform/widgets/help_service.h"
 #include "shell/app_info_xml.h"
 #include "tests/cashflow/qledger_window_fixture.h"
 #include "tests/support/date_keys.h"
@@ -403,6 +410,181 @@ TEST_F(WizardTest, MenuStateByStepAndContent)
         EXPECT_EQ(w->findChild<QAction*>("mniBalance")->isEnabled(), c.balance);
         EXPECT_EQ(w->findChild<QAction*>("mniCashFlowOrAmort")->isEnabled(), c.schedule);
         EXPECT_EQ(w->findChild<QAction*>("mniCharts")->isEnabled(), c.schedule);
+    }
+    delete w;
+}
+
+// Each window keeps its last schedule apart: the wizard's in the data folder ("Last2.qj1" for the second
+// wizard), the classic window's beside the settings, so closing one never replaces what the other reopens.
+TEST_F(WizardTest, TheWizardReopensItsOwnLastScheduleNotTheClassicWindows)
+{
+    platform::ui::setAskAnswer(QMessageBox::No);  // the closes' save question: the autosave keeps the work
+    auto keepLast = [](TQLedgerFront* w) {
+        w->findChild<QAction*>("mniSaveLast")->setChecked(true);
+        w->findChild<QAction*>("mniLoadLast")->setChecked(true);
+    };
+    TcalcWizard* wizard = openWizard();
+    keepLast(wizard);
+    wizard->GoToStep(TcalcWizard::stMore);
+    typeEightPercentLoan(wizard, "313.36", "8");
+    EXPECT_EQ(fs::path(wizard->AutosavePath()), folder / "Data" / "Last.qj1");
+    QPointer<TcalcWizard> alive(wizard);
+    wizard->close();
+    delete alive.data();
+
+    TcalcQLedger* classic = open();
+    keepLast(classic);
+    TypeSavingsPlan(classic);
+    QPointer<TcalcQLedger> classicAlive(classic);
+    classic->close();
+    delete classicAlive.data();
+    EXPECT_TRUE(fs::exists(folder / "Last.qj1"));
+
+    auto* again = openWindow<TcalcWizard>(1, false);
+    ASSERT_EQ(again->Document().LineCount(), 2);
+    EXPECT_EQ(again->Document().GetLine(1)->Amount, 10000);
+    EXPECT_EQ(again->Document().GetLine(2)->Count, 36);
+    EXPECT_NEAR(again->Document().GetLine(2)->Amount, 313.36, 0.005);
+    EXPECT_TRUE(again->Document().IsDebt);
+    EXPECT_EQ(again->windowTitle(), "Q-Ledger! Wizard 1");
+    delete again;
+    TcalcWizard* second = openWizard(2);
+    EXPECT_EQ(fs::path(second->AutosavePath()), folder / "Data" / "Last2.qj1");
+    delete second;
+}
+
+// Help from the wizard, by its menu, its tool button or F1, opens the wizard's own page (the classic
+// window's names the same context and keeps its page).
+TEST_F(WizardTest, HelpOpensTheWizardsOwnPage)
+{
+    platform::ui::HelpService& help = platform::ui::HelpService::instance();
+    auto opened = [&] {
+        const QString page = help.window() && help.window()->isVisible() ? help.window()->source().fileName() : QString();
+        help.closeAll();
+        QApplication::processEvents();
+        return page;
+    };
+    TcalcWizard* w = openWizard();
+    w->show();
+    QApplication::processEvents();
+    trigger(w, "mniContents");
+    EXPECT_EQ(opened(), "cash_flow_wizard.html");
+    w->GoToStep(TcalcWizard::stMore);
+    QApplication::processEvents();
+    auto* button = w->findChild<QToolButton*>("btnHelp");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(opened(), "cash_flow_wizard.html");
+    w->GoToStep(TcalcWizard::stFirst);
+    w->activateWindow();
+    edit(w, "edtFirstAmount")->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(opened(), "cash_flow_wizard.html");
+    // The page itself: the steps, both examples and the way to the classic page.
+    QFile page(help.topicFileFor(w, kHelpContext));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char* part : {"First Cash Flow", "1,199.10", "950.47", "href=\"cash_flow_schedule.html\""})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(part))) << part;
+    delete w;
+
+    TcalcQLedger* classic = open();
+    trigger(classic, "mniContents");
+    EXPECT_EQ(opened(), "cash_flow_schedule.html");
+    delete classic;
+}
+
+// The steps' texts by control, on either side: the two sides share the fixed lines, the debt side's
+// compounding sentence ends on a line of its own, and the table's slips are mended.
+TEST_F(WizardTest, StepTextsAndHintsByControlOnBothSides)
+{
+    TcalcWizard* w = openWizard();
+    const struct {
+        const char* name;
+        const char* debt;
+        const char* investment;  // null: as on the debt side
+    } labels[] = {
+        {"Label1", "Cash can move in either of two directions - in (credit) or out (debit). A series of cash movements over a period of time is", nullptr},
+        {"Label3", "\"Interest Rate Change Events\" which occurs when the interest rate is set or changed.", nullptr},
+        {"Label31", "The Q-Ledger! Wizard will help you evaluate any cash flow. At the simplest level you can solve for any unknown be it the", nullptr},
+        {"Label38", "a cash flow (or amortization schedule) that you can print, save or export to Word or Excel.", nullptr},
+        {"Label4", "of one (or more) loan events and a series of payment events.", nullptr},
+        {"Label8", "What cash flow type would you like to analyze?:", nullptr},
+        {"Label9", "Please don't be concerned if some terms in the above text aren't initially clear. Just go with the flow for now! ;-)", nullptr},
+        {"Label39", "Periodic interest is calculated based on an \"Annual Interest Rate\". Enter the annual rate as a percentage.", nullptr},
+        {"Label40", "Don't enter the percent sign. Example, if the interest rate is 5 1/2% then enter '5.5'.", nullptr},
+        {"Label45", "with most loans because the payment amount exceeds the periodic interest due. If you are not sure what the",
+         "what the \"Compounding Frequency\" is, set it equal to the \"Cash Flow Frequency\"."},
+        {"Label23", "\"Compounding Frequency\" is, set it equal to the \"Payment Frequency\".", ""},
+        {"Label13", "What &event type do you want to select for the origination event?:", nullptr},
+        {"Label25", "And the &second event occurs on what date?:", nullptr},
+        {"Label27", "Enter the &amount for the first event. (Type a \"U\" if this is \"Unknown\".):",
+         "Enter the &amount for this event. (Type a \"U\" if this is \"Unknown\".):"},
+        {"Label48", "Click the \"Calc\" button to solve for the unknown value. See \"Help\" for ways to change interest rates, make extra payments,", nullptr},
+        {"Label63", "skip payments etc. You may edit any cash flow, and you may insert new cash flows using the below buttons.", nullptr},
+        {"Label64", "Also, once you are familiar with the concepts, you may skip steps 1 through 4 and come directly to this step.", nullptr},
+        {"lblLabel2", "Note?:", nullptr},
+        {"lblNominalRate1", "Enter the &annual interest rate (Type \"U\" for \"Unknown\".):", nullptr},
+    };
+    for (bool debt : {true, false}) {
+        SCOPED_TRACE(debt ? "debt" : "investment");
+        w->GoToStep(TcalcWizard::stType);
+        w->findChild<QRadioButton*>(debt ? "rbDebtCashFlow" : "rbInvestmentCashFlow")->click();
+        ASSERT_EQ(w->Document().IsDebt, debt);
+        for (const auto& l : labels) {
+            auto* label = w->findChild<QLabel*>(l.name);
+            ASSERT_NE(label, nullptr) << l.name;
+            const char* text = debt || !l.investment ? l.debt : l.investment;
+            EXPECT_EQ(label->text(), QString::fromUtf8(text)) << l.name;
+            EXPECT_EQ(label->isVisibleTo(label->parentWidget()), *text != 0) << l.name;
+        }
+        // No explanatory line of any step is left empty or stops without its end.
+        for (QLabel* label : w->findChild<QTabWidget*>("pgcSteps")->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith("Label") && label->isVisibleTo(label->parentWidget())) {
+                EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+            }
+        }
+    }
+    const struct {
+        const char* name;
+        const char* hint;
+    } hints[] = {
+        {"mniBalance", "Calculate a balance at any point in the cash flow"},
+        {"mniSaveAs", "Save the active schedule with a new name"},
+        {"mniCut", "Cut the selection and put it on the Clipboard"},
+        {"mniComputeSettings", "Show or hide the Amortization settings"},
+    };
+    for (const auto& h : hints)
+        EXPECT_EQ(w->findChild<QAction*>(h.name)->statusTip(), h.hint) << h.name;
+    EXPECT_EQ(w->findChild<QLineEdit*>("edtLabel1")->toolTip(), "Label for amortization schedule.");
+    EXPECT_EQ(w->findChild<QLabel*>("lblNominalRate1")->toolTip(), "Nominal Annual Rate");
+    EXPECT_EQ(w->findChild<QPushButton*>("btnRate1")->toolTip(), "Click to see rate details.");
+    auto* steps = w->findChild<QTabWidget*>("pgcSteps");
+    EXPECT_EQ(steps->tabText(1), "Step 2 - Initial Values");
+    EXPECT_EQ(steps->tabToolTip(3), "Second Cash Flow..");
+    delete w;
+}
+
+// The step texts wrap: the longer lines of the investment side never widen the window.
+TEST_F(WizardTest, TheWidthStaysWhenTheSideChanges)
+{
+    platform::ui::setAskAnswer(QMessageBox::No);  // the switch's save question
+    TcalcWizard* w = openWizard();
+    w->show();
+    w->resize(868, 595);
+    QApplication::processEvents();
+    const int width = w->width();
+    for (bool debt : {false, true}) {
+        SCOPED_TRACE(debt ? "debt" : "investment");
+        w->GoToStep(TcalcWizard::stType);
+        w->findChild<QRadioButton*>(debt ? "rbDebtCashFlow" : "rbInvestmentCashFlow")->click();
+        for (int step = 0; step < TcalcWizard::kSteps; ++step) {
+            w->GoToStep(step);
+            QApplication::processEvents();
+            EXPECT_EQ(w->width(), width) << "step " << step + 1;
+            EXPECT_LE(w->minimumSizeHint().width(), width) << "step " << step + 1;
+        }
     }
     delete w;
 }

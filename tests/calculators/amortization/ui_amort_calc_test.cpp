@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <array>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -715,28 +718,101 @@ TEST_F(AmortWindowTest, ARateRaisedInTheAdjustDialogResolvesTheLaterPayments)
     EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Payment), payment, 5.0);
 }
 
-// Fees of 1,500 leave 98,500 financed: APR = 12 x RATE(360, -599.55, 98500) = 6.1415 %. The fees make
-// the schedule stale as an input change does, so the old APR is never shown beside them.
-TEST_F(AmortWindowTest, OneTimeFeesMakeTheScheduleStaleUntilCalc)
+// Fees change no payment and no interest: whatever the user made of the schedule stays line by line, and
+// the amount financed, the finance charge and the APR are worked out again at once on those lines. The loan:
+// 100,000 at 6 % from 12/16/2026, first payment 02/01/2027 (PMT = 601.15), with one of three edits. For the
+// rate change to 7 % at payment 24 the payments are 24 x 601.15, 335 x 664.17 (PMT(7 %/12, 336, -balance))
+// and 662.71, and the Regulation Z APR with 500 of fees solves 99,500 = sum P_k / ((1 + f i)(1 + i)^k),
+// f = 16/30: 12 i = 6.8642 %; the finance charge is the payments less 99,500.
+TEST_F(AmortWindowTest, OneTimeFeesKeepTheEditedLinesAndWorkOutTheAprAgainAtOnce)
 {
-    auto w = open();
-    example(*w);
-    calc(*w);
-    onModal<TfrmOneTimeFees>(w.get(), [](TfrmOneTimeFees& d) {
-        edit(&d, "oedOneTimeFees")->SetNumericValue(1500);
-        d.findChild<QPushButton*>("btnOK")->click();
-    });
-    w->findChild<QAction*>("mnuOneTimeFees")->trigger();
-    EXPECT_FALSE(w->Calculated());
-    EXPECT_FALSE(w->findChild<QAction*>("mnuAPRDetail")->isEnabled());
-    EXPECT_TRUE(w->findChild<QToolButton*>("btnCalc")->isEnabled());
-    calc(*w);
-    ASSERT_TRUE(w->Calculated()) << messages.join("\n").toStdString();
-    onModal<TfrmAPRDetail>(w.get(), [](TfrmAPRDetail& d) {
-        EXPECT_EQ(edit(&d, "oedDisclosedRate")->DisplayedText(), "6.1415%");
-        d.findChild<QPushButton*>("btnClose")->click();
-    });
-    w->findChild<QAction*>("mnuAPRDetail")->trigger();
+    struct Case {
+        const char* name;
+        std::function<void(TcalcAmort&)> change;
+    };
+    const Case cases[] = {
+        {"a periodic rate change",
+         [](TcalcAmort& w) {
+             w.Grid().setCurrentCell(2, 0);
+             onModal<TfrmAdjustments>(&w, [](TfrmAdjustments& d) {
+                 for (auto& row : d.Core().Entries)
+                     for (TAdjustmentEntry& e : row)
+                         if (e.Label.rfind("24/", 0) == 0)
+                             e.Value = 7;
+                 d.btnOKClick();
+             });
+             w.mnuAdjustClick(akPeriodicRates, true);
+         }},
+        {"an extra payment from Period Details",
+         [](TcalcAmort& w) {
+             w.Grid().setCurrentCell(21, 0);
+             onDetails(&w, [](TfrmAmortDetail& d) {
+                 edit(&d, "oedExtraPmt")->SetNumericValue(5000);
+                 d.btnOKClick();
+             });
+             w.mnuPeriodDetailClick();
+         }},
+        {"a payment typed in the grid",
+         [](TcalcAmort& w) {
+             platform::ui::StringGrid& g = w.Grid();
+             g.setCurrentCell(102, 2);
+             static_cast<QAbstractItemView&>(g).edit(g.model()->index(101, 2));
+             auto* editor = g.findChild<TcoNumEdit*>();
+             ASSERT_NE(editor, nullptr);
+             editor->SetNumericValue(2000);
+             g.setCurrentCell(150, 2);
+             QApplication::processEvents();
+         }},
+    };
+    using V = TAprDetailValues;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open();
+        example(*w);
+        w->findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2026, 12, 16));
+        w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2027, 2, 1));
+        calc(*w);
+        TbufFlexAmort& loan = w->Buffer();
+        ASSERT_NEAR(static_cast<double>(loan.RowAt(2)->Payment), 601.15, 0.005);
+        c.change(*w);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        std::vector<std::array<double, 4>> before;
+        for (int line = 1; line <= loan.RowCount(); ++line) {
+            const TTransactionClass& r = *loan.RowAt(line);
+            before.push_back({r.Date, static_cast<double>(r.Payment), static_cast<double>(r.InterestAccrued),
+                              static_cast<double>(r.Balance)});
+        }
+        V noFees;
+        loan.GetAprDetail(noFees);
+
+        onModal<TfrmOneTimeFees>(w.get(), [](TfrmOneTimeFees& d) {
+            edit(&d, "oedOneTimeFees")->SetNumericValue(500);
+            d.findChild<QPushButton*>("btnOK")->click();
+        });
+        w->findChild<QAction*>("mnuOneTimeFees")->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_TRUE(w->Calculated());
+        EXPECT_TRUE(w->findChild<QAction*>("mnuAPRDetail")->isEnabled());
+        ASSERT_EQ(loan.RowCount(), static_cast<int>(before.size()));
+        for (int line = 1; line <= loan.RowCount(); ++line) {
+            const TTransactionClass& r = *loan.RowAt(line);
+            const auto& b = before[static_cast<std::size_t>(line - 1)];
+            EXPECT_EQ(r.Date, b[0]) << line;
+            EXPECT_NEAR(static_cast<double>(r.Payment), b[1], 0.001) << line;
+            EXPECT_NEAR(static_cast<double>(r.InterestAccrued), b[2], 0.001) << line;
+            EXPECT_NEAR(static_cast<double>(r.Balance), b[3], 0.001) << line;
+        }
+        V v;
+        loan.GetAprDetail(v);
+        EXPECT_NEAR(v[V::NetAmountFinanced], 99500, 0.001);
+        EXPECT_NEAR(v[V::TotalFinanceCharge], noFees[V::TotalFinanceCharge] + 500, 0.001);
+        EXPECT_GT(v[V::DisclosedRate], noFees[V::DisclosedRate] + 0.01);
+        if (c.name == cases[0].name) {
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Payment), 662.71, 0.005);
+            EXPECT_NEAR(v[V::TotalFinanceCharge], 138087.26, 0.005);
+            EXPECT_NEAR(v[V::DisclosedRate], 6.8642, 0.00005);
+        }
+    }
 }
 
 TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -250,6 +251,23 @@ TEST_F(MatrixWindowTest, FutureValueCheckBoxRecalculatesAndOptionsDisableCalc)
     EXPECT_TRUE(w->findChild<QPushButton*>("btnCalc")->isEnabled());
 }
 
+// The Future Value page's deposits fall at the end of each period (the Deposit Amount page's at the start):
+// 8,154.48 a month at 4 % reaches FV(4%/12, 12, -8154.48) = 99,667.83, and the help page says so.
+TEST_F(MatrixWindowTest, FutureValueDepositsFallAtTheEndOfEachPeriodAsTheHelpSays)
+{
+    auto* w = openWindow<TcalcFVMatrix>(1, false);
+    type(w, "oedDptAmt", 8154.48);
+    type(w, "oedRateFV", 4);
+    type(w, "oedNumPmtsFV", 12);
+    type(w, "oedStepNumPmtsFV", 12);
+    click(w, "btnCalc");
+    EXPECT_EQ(grid(w, "sgMatrix")->cell(1, 1), "99667.83");
+    std::ifstream page(fs::path(TALLYRA_TEST_DATA).parent_path().parent_path() / "resources" / "help" / "fv_matrix.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    for (const char* said : {"at the end of its period", "8,154.48", "99,667.83"})
+        EXPECT_NE(html.find(said), std::string::npos) << said;
+}
+
 TEST_F(MatrixWindowTest, SecondWindowStartsFromTheFirstsPaymentPage)
 {
     auto* first = openWindow<TcalcLoanMatrix>(1, false);
@@ -362,6 +380,49 @@ TEST_F(MatrixWindowTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     messages.clear();
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(messages.contains("Value is not within required range"));
+}
+
+// The table of the loan sheet holds payments for a given loan and loans for a given payment: the caption
+// that names the given amount stands beside it on both pages, never over the table.
+TEST_F(MatrixWindowTest, TheLoanSheetNamesTheGivenAmountBesideIt)
+{
+    auto* w = openWindow<TcalcLoanMatrix>(1, false);
+    const struct {
+        int page;
+        const char* given;
+        const char* caption;
+    } pagesOfTheSheet[] = {{0, "$10,000.00", "Amount of Loan"}, {1, "$500.00", "Periodic Payment"}};
+    for (const auto& c : pagesOfTheSheet) {
+        SCOPED_TRACE(c.caption);
+        tabs(w)->setCurrentIndex(c.page);
+        if (c.page == 0)
+            loanPayments(w);
+        else
+            loanAmounts(w);
+        click(w, "btnCalc");
+        const fs::path pdf = folder / "given.pdf";
+        fs::remove(pdf);
+        platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+        WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+            p.btnPrintClick();
+            p.reject();
+        });
+        click(w, "btnPrint");
+        platform::report::setPdfPrinter({});
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        const std::vector<pdf_text::Page> pages = pdf_text::Read(pdf.string());
+        ASSERT_EQ(pages.size(), 1u);
+        bool beside = false;
+        for (const std::string& line : pages[0].lines) {
+            const std::size_t value = line.find(c.given);
+            if (value != std::string::npos && line.find(c.caption, value) != std::string::npos)
+                beside = true;
+            if (line.find("# Periods") != std::string::npos) {
+                EXPECT_EQ(line.find(c.caption), std::string::npos) << line;
+            }
+        }
+        EXPECT_TRUE(beside) << pages[0].text();
+    }
 }
 
 TEST_F(MatrixWindowTest, CopyAndPrintTheShownPage)
