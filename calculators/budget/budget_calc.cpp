@@ -286,9 +286,6 @@ void TcalcBudget::BuildPages()
     };
     row->addStretch(1);
     AddCommandRow(row, this, commands);
-    // Close answers Esc.
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnClose")))
-        platform::ui::closeOnEscape(this, close);
     layout->addLayout(row);
     auto item = [this](QMenu* menu, const char* name, const char* caption, int tag, std::function<void()> fn) {
         QAction* a = platform::ui::addGuardedAction(menu, this, name, qtr(caption), QKeySequence(), std::move(fn));
@@ -299,6 +296,9 @@ void TcalcBudget::BuildPages()
     item(pmnuReset_, "mnuCurrentMonthOnly", N_("Current Month"), 1, [this] { ResetMonths(false); });
     item(pmnuReset_, "mnuAll12Months", N_("All Months"), 2, [this] { ResetMonths(true); });
     setCentralWidget(central);
+    // Close answers Esc.
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnClose")))
+        platform::ui::closeOnEscape(this, close);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     for (const char* name : {"btnCopy", "btnPrint", "btnReset", "btnUndo"})
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))

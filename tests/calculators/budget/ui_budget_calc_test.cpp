@@ -178,6 +178,18 @@ TEST_F(BudgetWindowTest, TheResetMenuClosedWithoutAChoiceLeavesPageAndFocus)
     EXPECT_EQ(QApplication::focusWidget(), pensions);
 }
 
+// Close answers Esc.
+TEST_F(BudgetWindowTest, EscCloses)
+{
+    QPointer<TcalcBudget> w = open();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(BudgetWindowTest, ResetAllMonthsAsksFirstAndNoChangesNothing)
 {
     TcalcBudget* w = open();
