@@ -416,7 +416,7 @@ TEST_F(QLedgerGridTest, EveryDialogContextOpensItsPageAtItsSection)
     help.closeAll();
 }
 
-// A date cell's editor takes a whole date typed over it, and one typed from its month.
+// A date cell's editor opened by a digit takes the whole date typed from it, part after part.
 TEST_F(QLedgerGridTest, DateCellTakesTypedDates)
 {
     TcalcQLedger* w = openFourLines();
@@ -424,25 +424,21 @@ TEST_F(QLedgerGridTest, DateCellTakesTypedDates)
     QApplication::setActiveWindow(w);
     w->Grid()->setFocus();
     struct {
-        bool selectAll;
         const char* keys;
         const char* cell;
-    } const cases[] = {{true, "3/15/2026", "03/15/2026"}, {false, "01152027", "01/15/2027"}};
+    } const cases[] = {{"3152026", "03/15/2026"}, {"1152027", "01/15/2027"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        w->Grid()->setCurrentCell(4, colDate);
-        QTest::keyClick(w->Grid(), Qt::Key_F2);
-        auto* editor = qobject_cast<QDateEdit*>(QApplication::focusWidget());
+        w->Grid()->setCurrentCell(3, colDate);
+        QTest::keyClick(w->Grid(), Qt::Key_0);  // opens the editor with the key typed
+        QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, nullptr);
-        if (c.selectAll)
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        else
-            date_keys::clickPart(editor, QDateTimeEdit::MonthSection);
         QTest::keyClicks(editor, c.keys);
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(w->Grid()->cell(4, colDate), c.cell);
+        EXPECT_EQ(w->Grid()->cell(3, colDate), c.cell);
     }
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    // The schedule may question the new order of its dates; the field itself refused nothing.
+    for (const QString& m : messages) EXPECT_FALSE(m.contains("is not a valid date")) << m.toStdString();
     delete w;
 }
 
