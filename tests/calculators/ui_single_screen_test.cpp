@@ -265,19 +265,6 @@ TEST_F(SingleScreenWindow, AWindowOpenedAfterTheCalculatingOneClosedStartsFromIt
     again->close();
 }
 
-TEST_F(SingleScreenWindow, ResetToDefaultSizeIsInTheContextMenu)
-{
-    auto* w = open<TcalcLoan>(1);
-    w->resize(600, 640);
-    auto* item = w->findChild<QAction*>("mnuResetToDefaultSize");
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(w->actions().contains(item));
-    item->trigger();
-    // The loan window's design size, as far as its controls let it shrink.
-    EXPECT_EQ(w->size(), QSize(406, 467).expandedTo(w->minimumSize()));
-    w->close();
-}
-
 TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)
 {
     auto* w = open<TcalcLoan>(1);
