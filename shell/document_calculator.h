@@ -19,8 +19,9 @@
 //  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h)
 //     deriving from TBufferSettings;
 //  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example);
-//  3. its document kind in documents/;
-//  4. its row in calculators/registry.cpp;
+//  3. its document kind, one file in documents/ on the public frame of documents/document_read_write.h;
+//  4. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind,
+//     extension) and the line joining its class to its window in calculators/registry.cpp;
 //  5. its help context in resources/help/contexts.txt;
 //  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h); a window a test
 //     closes goes through close(), so that the base's close runs.
