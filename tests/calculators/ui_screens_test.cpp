@@ -127,13 +127,16 @@ TEST_F(WindowScreens, EveryPageOfAWindowOnASampleDocument)
          [](TCalculatorWindow* w, const QString& f) { static_cast<TcalcWizard*>(w)->LoadScheduleFile(f); }},
     };
     for (const Case& c : cases) {
+        // A copy: a sample the window settles on opening is saved at close, and the source tree's stays as it is.
+        const std::filesystem::path document = CalculatorWindowTest::folder / std::filesystem::path(c.document).filename();
+        std::filesystem::copy_file(c.document, document, std::filesystem::copy_options::overwrite_existing);
         std::unique_ptr<TCalculatorWindow> w = c.open();
         TInstanceArgs args;
         args.restorePositions = false;
-        args.document = QString::fromStdString(c.document);
+        args.document = QString::fromStdString(document.string());
         w->InitInstance(args);
         // A start document opens only under "Last entered calculation": else it is opened as the user would.
-        if (!w->windowTitle().contains(QString::fromStdString(std::filesystem::path(c.document).filename().string())))
+        if (!w->windowTitle().contains(QString::fromStdString(document.filename().string())))
             c.load(w.get(), args.document);
         w->show();
         QApplication::processEvents();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -163,6 +166,30 @@ protected:
                 windows << w;
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
+    }
+    // A damaged autosave, or another calculator's document under its name, is the user's to recover: the
+    // window opened by open() starts from Defaults (and Local, when asked) without a word, and its close leaves
+    // the file byte for byte.
+    template <class Open>
+    void expectUnreadableAutosaveLeftAlone(const std::filesystem::path& autosave, const char* ownJunk, Open open,
+                                           bool local = true)
+    {
+        for (const char* junk : {ownJunk, "<?xml version=\"1.0\"?><Budget/>"}) {
+            SCOPED_TRACE(junk);
+            std::ofstream(autosave) << junk;
+            QPointer<QWidget> w = open();
+            EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+            if (local) {
+                EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+            }
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            w->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(w.isNull());
+            std::ifstream in(autosave);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+            deleteCalculatorWindows();
+        }
     }
     // Saves a picture of the window to look at, when TALLYRA_SCREENSHOTS names a folder.
     static void shot(QWidget* w, const char* file)

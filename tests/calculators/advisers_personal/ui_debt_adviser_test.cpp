@@ -663,25 +663,9 @@ TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
     shot(next, "debt_adviser_reopened.png");
 }
 
-// A damaged autosave, or another calculator's document under its name, is the user's to recover: the window
-// starts from Defaults and closing leaves the file byte for byte.
 TEST_F(DebtAdviserWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
 {
-    for (const char* junk : {"not a plan", "<?xml version=\"1.0\"?><Budget/>"}) {
-        SCOPED_TRACE(junk);
-        const fs::path autosave = folder / "Last.dr";
-        std::ofstream(autosave) << junk;
-        QPointer<TadvDebtAdviser> w = open();
-        EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
-        EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
-        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-        w->close();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.isNull());
-        std::ifstream in(autosave);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
-        deleteCalculatorWindows();
-    }
+    expectUnreadableAutosaveLeftAlone(folder / "Last.dr", "not a plan", [&] { return open(); });
 }
 
 // How a window starts and ends: a plan handed over by the main window opens only under "Last entered

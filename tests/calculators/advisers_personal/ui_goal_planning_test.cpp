@@ -365,27 +365,12 @@ TEST_F(GoalPlanningWindow, ClosingAChangedPlanAsksFirst)
     EXPECT_TRUE(w.isNull());
 }
 
-// An autosave that cannot be written is reported, and the window still closes.
-// A damaged autosave, or another calculator's document under its name, is the user's to recover: the window
-// starts from Defaults and closing leaves the file byte for byte.
 TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
 {
-    for (const char* junk : {"not a plan", "<?xml version=\"1.0\"?><Budget/>"}) {
-        SCOPED_TRACE(junk);
-        const fs::path autosave = folder / "Last.glp";
-        std::ofstream(autosave) << junk;
-        QPointer<TadvGoalPlanning> w = Open();
-        EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
-        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-        w->close();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.isNull());
-        std::ifstream in(autosave);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
-        deleteCalculatorWindows();
-    }
+    expectUnreadableAutosaveLeftAlone(folder / "Last.glp", "not a plan", [&] { return Open(); }, false);
 }
 
+// An autosave that cannot be written is reported, and the window still closes.
 TEST_F(GoalPlanningWindow, AnUnwritableAutosaveIsToldAndTheWindowCloses)
 {
     fs::create_directories(folder / "Last.glp");  // a folder where the autosave document would go

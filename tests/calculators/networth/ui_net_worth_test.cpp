@@ -221,25 +221,9 @@ TEST_F(NetWorthWindow, AutosaveAtCloseReopensUntitledAndSaveGoesToSaveAs)
     EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
 }
 
-// A damaged autosave, or another calculator's document under its name, is the user's to recover: the window
-// starts from Defaults and closing leaves the file byte for byte.
 TEST_F(NetWorthWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
 {
-    for (const char* junk : {"not a statement", "<?xml version=\"1.0\"?><Budget/>"}) {
-        SCOPED_TRACE(junk);
-        const std::filesystem::path autosave = folder / "Last.nwt";
-        std::ofstream(autosave) << junk;
-        QPointer<TcalcNetWorth> w = open();
-        EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
-        EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
-        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-        w->close();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.isNull());
-        std::ifstream in(autosave);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
-        deleteCalculatorWindows();
-    }
+    expectUnreadableAutosaveLeftAlone(folder / "Last.nwt", "not a statement", [&] { return open(); });
 }
 
 TEST_F(NetWorthWindow, AFileOfAnotherKindIsRefusedAndChangesNothing)
