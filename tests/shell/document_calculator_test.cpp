@@ -43,6 +43,9 @@ struct Row {
     const char* namedCaption = nullptr;
 };
 
+// The test's name already says the window; its parameter is printed as the class, not as bytes.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
+
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
 
 const Row kRows[] = {
