@@ -43,6 +43,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/start_date_settings_dialog.h"
 #include "shell/window_utils_widgets.h"
 
@@ -934,8 +935,7 @@ void TadvGoalPlanning::btnPrintClick()
         platform::chart::Chart* shown[] = {chtSavingsPlan_, chtGoalCashFlow_, chtRunningTotals_};
         const int tab = chartPages_->currentIndex();
         platform::chart::PrintOptions options;
-        if (AppInfo)
-            options.printer = q(AppInfo->Text("DefaultPrinter"));  // the printer chosen in the program's settings
+        options.printer = ChosenPrinter();
         shown[tab >= 0 && tab < 3 ? tab : 2]->print(options);
         return;
     }
@@ -947,8 +947,7 @@ void TadvGoalPlanning::btnPrintClick()
     const bool details = ShowGoalDetailsDialog(this);
     buffer_->SetTitle(title_.toStdString());
     platform::report::PrintOptions print;
-    if (AppInfo)
-        print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     platform::report::PreparedReport report = [&] {
         platform::ui::BusyCursor busy;
         return buffer_->PrepareReport(TodayDate(), AccountInfo(), details,
