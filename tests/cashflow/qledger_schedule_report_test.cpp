@@ -364,7 +364,9 @@ TEST(WizardScheduleReport, TemplatesAreTheClassicWithTheirDatasetsAndTotalsFont)
                 EXPECT_EQ(p.name, q.name);
                 EXPECT_EQ(std::tie(p.left, p.top, p.width, p.height, p.visible), std::tie(q.left, q.top, q.width, q.height, q.visible)) << p.name;
                 EXPECT_EQ(q.tag, totals && p.kind() == report::ObjectKind::Memo ? 4 : p.tag) << p.name;
-                if (auto* m = dynamic_cast<const report::Memo*>(&p)) EXPECT_EQ(m->text, dynamic_cast<const report::Memo&>(q).text);
+                if (auto* m = dynamic_cast<const report::Memo*>(&p)) {
+                    EXPECT_EQ(m->text, dynamic_cast<const report::Memo&>(q).text);
+                }
             }
         }
     }
@@ -451,7 +453,9 @@ TEST(WizardScheduleReport, ConfigurationCasesOnBothWindowsTemplates) {
             ConfigureScheduleReport(t, m);
             const report::Band &listing = *t.band("MasterData1"), &rows = *t.band("MasterData2");
             EXPECT_EQ(listing.visible, position != 2) << position;
-            if (position != 2) EXPECT_EQ(listing.top < rows.top, position == 0) << position;
+            if (position != 2) {
+                EXPECT_EQ(listing.top < rows.top, position == 0) << position;
+            }
             EXPECT_FALSE(t.band("Child1")->visible);  // no label text
             EXPECT_TRUE(t.band("ReportSummary1")->startNewPage);
             EXPECT_EQ(m.ColumnWidths[3], 14);
@@ -703,9 +707,15 @@ TEST(ScheduleReport, HostileLabelsGiveWellFormedFilesOfEveryKind) {
             TXMLReadWrite().LoadDocument(dir.path / file, read);
             const std::string back = read.GetLabelText();
             EXPECT_TRUE(platform::text::isValidUtf8(back));
-            if (label.find("Kredit") == 0) EXPECT_EQ(back.substr(0, 100), label.substr(0, 100));
-            if (label.find("<b>") == 0) EXPECT_EQ(back, label);
-            if (label.find("a\x01") == 0) EXPECT_EQ(back, "abcdefghi\x7Fj");
+            if (label.find("Kredit") == 0) {
+                EXPECT_EQ(back.substr(0, 100), label.substr(0, 100));
+            }
+            if (label.find("<b>") == 0) {
+                EXPECT_EQ(back, label);
+            }
+            if (label.find("a\x01") == 0) {
+                EXPECT_EQ(back, "abcdefghi\x7Fj");
+            }
         }
 
         report::Template t = Classic();
@@ -730,8 +740,9 @@ TEST(ScheduleReport, HostileLabelsGiveWellFormedFilesOfEveryKind) {
             const auto parts = office_test::unzip(dir.path / zipped);
             ASSERT_FALSE(parts.empty()) << zipped;
             for (const auto& [part, bytes] : parts)
-                if (part.ends_with(".xml") || part.ends_with(".rels"))
+                if (part.ends_with(".xml") || part.ends_with(".rels")) {
                     EXPECT_TRUE(strict_xml::isStrictXml(bytes)) << zipped << " " << part;
+                }
         }
     }
 }
