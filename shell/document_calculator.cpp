@@ -112,6 +112,18 @@ void TDocumentCalculatorBase::BuildMenus()
     AddResetSizeItem(prefs);
 }
 
+QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* objectName)
+{
+    auto* menu = new QMenu(caption, menuBar());
+    menu->setObjectName(QString::fromLatin1(objectName));
+    const auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    if (prefs)
+        menuBar()->insertMenu(prefs->menuAction(), menu);
+    else
+        menuBar()->addMenu(menu);
+    return menu;
+}
+
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
     const QString caption = q(CommonText(TCommonText::Help));

@@ -37,6 +37,7 @@
 #include "shell/document_buffer.h"
 #include "shell/document_window.h"
 
+class QMenu;
 class QTabWidget;
 
 // Esc closes the window when its Close button's hint says "[Esc]" (or always, with always) and no other Esc key
@@ -109,6 +110,8 @@ protected:
     // Once the window built its pages and its own menus: the pages the base watches (the Options page is
     // one of them), and the Help menu last on the bar.
     void FinishWindow(QTabWidget* pages, QWidget* optionsPage);
+    // A menu of the window's own on the bar between File and Preferences (a Reports or Edit menu).
+    QMenu* AddOwnMenu(const QString& caption, const char* objectName);
     QTabWidget* Pages() const { return pages_; }
     bool OnOptionsPage() const;
     // The Options page's opening choices, built with the window's names for its groups.

@@ -16,7 +16,7 @@
 #include "calculators/investment/netpv_calc.h"
 #include "calculators/investment/options_calc.h"
 #include "shell/document_commands.h"
-#include "window_fixture.h"
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "calculators/loans/loan_calc.h"
 #include "calculators/series/fv_calc.h"
 #include "cashflow/wizard_calc.h"
-#include "window_fixture.h"
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 

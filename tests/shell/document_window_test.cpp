@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -115,6 +116,7 @@ public:
         choices_.AddTo(new QVBoxLayout(options));
         pages->addTab(options, "Options");
         setCentralWidget(pages);
+        AddOwnMenu("&Reports", "mnuReports");
         FinishWindow(pages, options);
         RecordToForm();
     }
@@ -300,6 +302,20 @@ TEST_F(DocumentWindowKitTest, ResetToDefaultSizeRestoresTheDesignSize)
     w->resize(700, 560);
     trigger(w, "mnuResetToDefaultSize");
     EXPECT_EQ(w->size(), QSize(520, 440));
+    delete w;
+}
+
+TEST_F(DocumentWindowKitTest, TheWindowsOwnMenuStandsBetweenFileAndPreferencesAndHelpIsLast)
+{
+    TKitCalculator* w = open();
+    QStringList names;
+    for (QAction* a : w->menuBar()->actions())
+        if (a->menu())
+            names << a->menu()->objectName();
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[1], "mnuReports");
+    EXPECT_EQ(names[2], "mnuPreferences");
+    EXPECT_EQ(names[3], "mnuHelpMenu");
     delete w;
 }
 

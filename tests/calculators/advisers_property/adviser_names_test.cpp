@@ -15,7 +15,7 @@
 #include "shell/app_info_xml.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "equations/advisor_equations.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 #include "tests/support/raised_code.h"
 

@@ -10,7 +10,7 @@
 #include "calculators/advisers_property/refinance_buffer.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 #include "tests/support/raised_code.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "calculators/matrices/matrix_buffers.h"
 #include "shell/report_classes.h"
 #include "core/cash_schedule.h"

@@ -7,7 +7,7 @@
 
 #include "calculators/loans/loan_buffers.h"
 #include "platform/text_format.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 
 namespace {

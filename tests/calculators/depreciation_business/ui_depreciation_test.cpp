@@ -25,7 +25,7 @@
 #include "shell/tlyra6_main.h"
 #include "shell/document_commands.h"
 #include "platform/widgets/window_behaviour.h"
-#include "window_fixture.h"
+#include "tests/calculators/window_fixture.h"
 
 namespace {
 

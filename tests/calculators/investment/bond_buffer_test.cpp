@@ -8,7 +8,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
-#include "tests/calculators/investment_test_support.h"
+#include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 

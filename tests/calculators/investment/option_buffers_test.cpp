@@ -2,7 +2,7 @@
 
 #include "calculators/investment/option_buffers.h"
 #include "platform/report/report_export.h"
-#include "tests/calculators/investment_test_support.h"
+#include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 

@@ -32,7 +32,7 @@
 #include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
 #include "tests/support/civil_date.h"
-#include "window_fixture.h"
+#include "tests/calculators/window_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

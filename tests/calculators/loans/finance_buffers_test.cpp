@@ -8,7 +8,7 @@
 #include "platform/coded_exception.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 #include "tests/support/raised_code.h"
 

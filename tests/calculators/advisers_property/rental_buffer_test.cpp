@@ -14,7 +14,7 @@
 #include "platform/legacy_records.h"
 #include "platform/report/report_export.h"
 #include "platform/text_format.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
 #include "tests/support/raised_code.h"
 

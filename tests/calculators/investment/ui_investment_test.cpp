@@ -41,7 +41,7 @@
 #include "platform/widgets/string_grid.h"
 #include "shell/document_commands.h"
 #include "shell/page_printing.h"
-#include "window_fixture.h"
+#include "tests/calculators/window_fixture.h"
 #include "tests/support/date_keys.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

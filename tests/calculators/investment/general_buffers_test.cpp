@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/investment/general_buffers.h"
-#include "tests/calculators/investment_test_support.h"
+#include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 #include "core/common_types.h"

@@ -10,7 +10,7 @@
 
 #include "calculators/investment/finance_buffers.h"
 #include "platform/page_writer.h"
-#include "tests/calculators/investment_test_support.h"
+#include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 #include "core/common_types.h"

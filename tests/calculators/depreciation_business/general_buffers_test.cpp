@@ -329,7 +329,7 @@ TEST_F(BusinessBufferTest, PermutationsAndCombinationsAreExact)
 // ---- The same calculators as single-screen buffers: what their windows store and start from ----------
 
 #include "calculators/depreciation_business/business_screens.h"
-#include "tests/calculators/key_store.h"
+#include "tests/support/key_store.h"
 
 namespace {
 
