@@ -19,6 +19,6 @@ void BM_PrepareSchedule(benchmark::State& state)
     }
     state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_PrepareSchedule)->Arg(360)->Arg(10950)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareSchedule)->Arg(360)->Arg(3600)->Arg(10950)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/string_grid.h"
-#include "shell/app_info_xml.h"
+#include "shell/page_printing.h"
 
 QColor ColorFromValue(TColorValue value, const QWidget* widget)
 {
@@ -112,7 +112,7 @@ QHBoxLayout* ChartDialogButtons(QDialog* dialog, const TChartDialogButtons& capt
     QObject::connect(print, &QPushButton::clicked, dialog, [dialog, shown] {
         platform::ui::guarded(dialog, [&] {
             platform::chart::PrintOptions o;
-            if (AppInfo) o.printer = platform::ui::q(AppInfo->Text("DefaultPrinter"));
+            o.printer = ChosenPrinter();
             shown().print(o);
         });
     });
