@@ -24,12 +24,6 @@ calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_amount
 calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_rate_form.h the "Interest Rate Copy" dialog is the one of both families
 calculators/series/series_details_form.cpp calculators/amortization/copy_amount_form.h the "Amount Copy" dialog is the one of both families
 calculators/advisers_property/finance_buffers.h calculators/series/series_reports.h the rental report is a series report (its context and header)
-calculators/series/annuity_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
-calculators/series/fv_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
-calculators/series/pv_series_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
-calculators/series/series_details_form.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
-calculators/series/series_window.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
-calculators/advisers_property/rental_calc.cpp calculators/amortization/amort_ui_helpers.h the date pickers, until they move beside TDateField
 '
 
 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"calculators/' -r --include='*.h' --include='*.cpp' calculators |

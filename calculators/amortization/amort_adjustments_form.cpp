@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/copy_rate_form.h"
 #include "platform/intl.h"

@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 
 class QLabel;
 class TcoNumEdit;

@@ -32,7 +32,7 @@
 #include "calculators/amortization/amort_set_form.h"
 #include "calculators/amortization/amort_summary_form.h"
 #include "calculators/amortization/amort_trans_detail_form.h"
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "calculators/amortization/apr_detail_values.h"
 #include "calculators/amortization/apr_disclosure_form.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "core/cash_schedule.h"
 #include "platform/intl.h"
 #include "platform/widgets/chart.h"

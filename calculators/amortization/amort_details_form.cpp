@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "core/common_classes.h"
 #include "core/common_types_texts.h"
 #include "platform/intl.h"

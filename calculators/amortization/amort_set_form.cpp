@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_flex_buffer.h"
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "core/cash_schedule.h"
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/amortization/apr_info_record.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"

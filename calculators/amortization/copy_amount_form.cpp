@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/help_service.h"

@@ -1,6 +1,6 @@
 #include "calculators/amortization/copy_rate_form.h"
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/window_behaviour.h"

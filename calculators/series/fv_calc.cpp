@@ -10,7 +10,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/series/series_inputs.h"
 #include "core/common_types.h"
 #include "core/date_math.h"

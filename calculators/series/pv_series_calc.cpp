@@ -6,7 +6,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/series/series_inputs.h"
 #include "core/common_classes.h"
 #include "core/common_types.h"

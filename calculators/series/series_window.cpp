@@ -22,7 +22,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 #include "calculators/series/series_commands.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/document_window.h"

@@ -1,4 +1,4 @@
-#include "calculators/amortization/amort_ui_helpers.h"
+#include "shell/dialog_helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/masks_unit.h"
 #include "shell/app_info_xml.h"
 
-namespace amort_ui {
+namespace dialog_ui {
 
 void RestoreBounds(QWidget& dialog, std::string_view section)
 {
@@ -37,4 +37,4 @@ void StoreBounds(const QWidget& dialog, std::string_view section)
         AppInfo->WriteBounds({dialog.x(), dialog.y(), dialog.width(), dialog.height()}, section);
 }
 
-}  // namespace amort_ui
+}  // namespace dialog_ui

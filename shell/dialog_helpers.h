@@ -1,5 +1,6 @@
-// What the amortization window and its dialogs build alike: texts, day-number dates on date pickers and
-// dialog bounds kept in the settings store (the numeric edits are the shell's, shell/number_edits.h).
+// What the schedule windows and their dialogs build alike: texts, day-number dates on date pickers and
+// dialog bounds kept in the settings store (the number edits are shell/number_edits.h, the date pickers
+// shell/date_picker.h).
 #pragma once
 
 #include <string>
@@ -14,15 +15,13 @@
 #include "shell/date_picker.h"
 #include "shell/number_edits.h"
 
-class QDateEdit;
-class QGridLayout;
 class QWidget;
 
-namespace amort_ui {
+namespace dialog_ui {
 
 using platform::ui::q;
 using platform::ui::qtr;
-// The number edits the amortization dialogs build, found under the names they were first given here.
+// The number edits, under the names the dialogs know them by.
 using ::ApplyNumKind;
 using ::kMaxPeriods;
 using ::NewNumEdit;
@@ -32,7 +31,7 @@ using ::PeriodsRangeMessage;
 using ::TabDownColumns;
 inline std::string S(const QString& s) { return s.toStdString(); }
 
-// The date pickers and their dates, shared with the suite.
+// The date pickers and their dates.
 using platform::ui::DisplayDateFormat;
 using platform::ui::NewDatePicker;
 using platform::ui::ToDateTime;
@@ -43,4 +42,7 @@ using platform::ui::ToQDate;
 void RestoreBounds(QWidget& dialog, std::string_view section);
 void StoreBounds(const QWidget& dialog, std::string_view section);
 
-}  // namespace amort_ui
+}  // namespace dialog_ui
+
+// The name the amortization and series windows first knew these helpers by.
+namespace amort_ui = dialog_ui;
