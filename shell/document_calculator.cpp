@@ -64,8 +64,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     // A document that could not be written is said by the commands and stays modified.
     hooks.save = [this](const std::string& path) {
         try {
-            SaveBufferFile(path);
-            return true;
+            return SaveBufferFile(path);
         } catch (const std::exception&) {
             return false;
         }
@@ -272,12 +271,13 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                     platform::ui::showError(this, e);
                 StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
             }
+            bool opened = false;
             if (read) {
                 RecordToForm();
-                OpenStartDocument(args.document, start);
+                opened = OpenStartDocument(args.document, start);
             }
             // The autosave document names no document in the caption.
-            if (declaration_.plainTitleUnderLastCalc)
+            if (declaration_.plainTitleUnderLastCalc || (opened && declaration_.plainTitleAfterStartDocument))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());
