@@ -79,6 +79,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         });
         return true;
     };
+    hooks.assetText = declaration_.assetText;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
     // The settings folder is the one the settings file lies in.
@@ -256,7 +257,7 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     mine.document.clear();  // opened below, as the start choices say
     TCalculatorWindow::InitInstance(mine);
     platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
-    SetBufferTitle(windowTitle().toStdString());
+    SetBufferTitle((declaration_.bufferTitle.isEmpty() ? windowTitle() : declaration_.bufferTitle).toStdString());
     Filling([&] {
         const TStartSwitches start = BufferSwitches();
         if (const void* other = last_.Other<void>()) {

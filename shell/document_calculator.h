@@ -28,7 +28,9 @@
 #pragma once
 
 #include <concepts>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <QPointer>
@@ -61,6 +63,10 @@ struct TDocumentDeclaration {
     QString preferencesCaption = {};            // "Preferences" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
+    // The title the buffer's texts and printouts carry; the window's caption at its start when empty.
+    QString bufferTitle = {};
+    // The text a new document's proposed name is made from (its asset); none when empty.
+    std::function<std::string()> assetText = {};
     // The choices:
     // Esc closes the window (also without a Close button whose hint says "[Esc]").
     bool escCloses = false;

@@ -175,6 +175,27 @@ TEST_F(LeaseBuyWindow, FurtherWindowsStartFromTheLastCalculationThenFromTheirOpt
     EXPECT_FALSE(third->Documents().State().Modified());
 }
 
+// The clipboard names the adviser, not the window that copied; a new document is proposed under its asset.
+TEST_F(LeaseBuyWindow, ASecondWindowCopiesUnderTheAdvisersNameAndProposesTheAsset)
+{
+    open(1);
+    QPointer<TadvLeaseBuy> w = open(2);
+    EXPECT_EQ(w->windowTitle(), "Lease v. Buy Adviser 2");
+    enterVan(w);
+    calc(w);
+    click(w, "btnCopy");
+    const std::string text = platform::ui::Clipboard::text();
+    EXPECT_NE(text.find("Lease v. Buy Adviser"), std::string::npos);
+    EXPECT_EQ(text.find("Adviser 2"), std::string::npos);
+    QString proposed;
+    TDocumentCommands::setDialogAnswer([&](bool, const QString& name) {
+        proposed = name;
+        return QString();
+    });
+    w->Documents().SaveAs();
+    EXPECT_EQ(proposed, "Van.lb");
+}
+
 TEST_F(LeaseBuyWindow, DocumentsSaveOpenAndRefuseOtherFiles)
 {
     QPointer<TadvLeaseBuy> w = open();
