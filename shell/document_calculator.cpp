@@ -64,8 +64,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     // A document that could not be written is said by the commands and stays modified.
     hooks.save = [this](const std::string& path) {
         try {
-            SaveBufferFile(path);
-            return true;
+            return SaveBufferFile(path);
         } catch (const std::exception&) {
             return false;
         }
@@ -80,6 +79,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         });
         return true;
     };
+    hooks.assetText = declaration_.assetText;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
     // The settings folder is the one the settings file lies in.
@@ -257,7 +257,7 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     mine.document.clear();  // opened below, as the start choices say
     TCalculatorWindow::InitInstance(mine);
     platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
-    SetBufferTitle(windowTitle().toStdString());
+    SetBufferTitle((declaration_.bufferTitle.isEmpty() ? windowTitle() : declaration_.bufferTitle).toStdString());
     Filling([&] {
         const TStartSwitches start = BufferSwitches();
         if (const void* other = last_.Other<void>()) {
@@ -272,12 +272,13 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                     platform::ui::showError(this, e);
                 StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
             }
+            bool opened = false;
             if (read) {
                 RecordToForm();
-                OpenStartDocument(args.document, start);
+                opened = OpenStartDocument(args.document, start);
             }
             // The autosave document names no document in the caption.
-            if (declaration_.plainTitleUnderLastCalc)
+            if (declaration_.plainTitleUnderLastCalc || (opened && declaration_.plainTitleAfterStartDocument))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());

@@ -27,7 +27,10 @@
 //     closes goes through close(), so that the base's close runs.
 #pragma once
 
+#include <concepts>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <QPointer>
@@ -60,6 +63,10 @@ struct TDocumentDeclaration {
     QString preferencesCaption = {};            // "Preferences" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
+    // The title the buffer's texts and printouts carry; the window's caption at its start when empty.
+    QString bufferTitle = {};
+    // The text a new document's proposed name is made from (its asset); none when empty.
+    std::function<std::string()> assetText = {};
     // The choices:
     // Esc closes the window (also without a Close button whose hint says "[Esc]").
     bool escCloses = false;
@@ -72,6 +79,9 @@ struct TDocumentDeclaration {
     bool sayUnreadableLastCalc = true;
     // Under "Last entered calculation" the caption is the title alone, without the instance number.
     bool plainTitleUnderLastCalc = false;
+    // A start document opened (the handed-over one or the autosave) leaves the title alone as the caption,
+    // without the instance number or the document's name.
+    bool plainTitleAfterStartDocument = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
 };
@@ -157,7 +167,7 @@ private:
     virtual void SetBufferSwitches(const TStartSwitches& s) = 0;
     virtual void LoadBufferLastCalc() = 0;
     virtual void SaveBufferLastCalc() = 0;
-    virtual void SaveBufferFile(const std::string& path) = 0;
+    virtual bool SaveBufferFile(const std::string& path) = 0;
     virtual bool LoadBufferFile(const std::string& path) = 0;
     virtual void InitBufferInputs() = 0;
     virtual void InitBufferOptions() = 0;
@@ -206,7 +216,16 @@ private:
     void SetBufferSwitches(const TStartSwitches& s) override { buffer_->SetSwitches(s); }
     void LoadBufferLastCalc() override { buffer_->LoadLastCalc(); }
     void SaveBufferLastCalc() override { buffer_->SaveLastCalc(); }
-    void SaveBufferFile(const std::string& path) override { buffer_->SaveToFile(path); }
+    // A buffer's SaveToFile either raises or answers false for a file it could not write.
+    bool SaveBufferFile(const std::string& path) override
+    {
+        if constexpr (std::same_as<decltype(buffer_->SaveToFile(path)), bool>) {
+            return buffer_->SaveToFile(path);
+        } else {
+            buffer_->SaveToFile(path);
+            return true;
+        }
+    }
     bool LoadBufferFile(const std::string& path) override { return buffer_->LoadFromFile(path); }
     void InitBufferInputs() override { buffer_->InitTransferRec(); }
     void InitBufferOptions() override { buffer_->InitOptionsRec(); }

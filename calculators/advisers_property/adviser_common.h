@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "equations/advisor_equations.h"
 #include "platform/page_writer.h"
-
-class ISSSettings;
+#include "shell/document_buffer.h"
+#include "shell/start_switches.h"
 
 // The global defaults of the settings ("CommonProperties").
 struct TAdviserGlobals {
@@ -62,3 +63,42 @@ void ReadOptionChoice(ISSSettings& s, const std::string& section, const char* ke
 // A choice's text in its list; empty for an index outside it.
 std::string ChoiceName(const std::vector<std::string>& names, std::int32_t index);
 bool ChoiceInList(const std::vector<std::string>& names, std::int32_t index);
+
+// What the loan comparison and refinance buffers share over their settings: the options with their start
+// switches, the title their texts carry, the suite's global defaults, and reading a document. Derived gives
+// ApplyGlobalDefaults(const TAdviserGlobals&), CheckValues(Values) (raises 124 for values it cannot take),
+// SetTransferRec(Values) and static ReadDocument(fileName, Values&) (false for a file of another kind).
+template <class Derived, class Values, class Options>
+class TAdviserBuffer : public TBufferSettings {
+public:
+    void SetOptionsRec(const Options& options) { options_ = options; }
+    const Options& OptionsRec() const { return options_; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
+    // The settings' global defaults.
+    void ApplyGlobalDefaults() { self().ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
+
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
+    // Reads the XML document, else the adviser's older record file; any other file raises adviser error 124
+    // ("Version Mismatch"), as does a document with values the calculator cannot take. The inputs change
+    // only when the whole file was taken.
+    bool LoadFromFile(const std::string& fileName)
+    {
+        Values v;
+        if (!Derived::ReadDocument(fileName, v)) RaiseAdvisorError(124);
+        self().CheckValues(v);
+        self().SetTransferRec(v);
+        return true;
+    }
+
+protected:
+    explicit TAdviserBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
+
+    Options options_;
+    std::string title_;
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};

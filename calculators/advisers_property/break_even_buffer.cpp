@@ -80,17 +80,10 @@ const std::array<std::string, 6>& TBreakEvenLabels::Page(TBreakEvenList list) co
 }
 
 TbufBreakEven::TbufBreakEven(ISSSettings* settings)
-    : settings_(settings), labels_(TBreakEvenLabels::Translated()), title_(_("Break Even Point Calculator"))
+    : TBufferSettings(settings), labels_(TBreakEvenLabels::Translated()), title_(_("Break Even Point Calculator"))
 {
-    InitCostLists();
     InitTransferRec();
     InitOptionsRec();
-}
-
-ISSSettings& TbufBreakEven::settings() const
-{
-    static TAppInfoSettings program;
-    return settings_ ? *settings_ : program;
 }
 
 void TbufBreakEven::InitTransferRec()
@@ -101,6 +94,8 @@ void TbufBreakEven::InitTransferRec()
         TotalCaption(rec_, list) = labels_.Page(list)[5];
     }
     componentPerUnit_ = 0;
+    hasResults_ = false;
+    InitCostLists();
 }
 
 void TbufBreakEven::InitCostLists()
@@ -125,6 +120,7 @@ void TbufBreakEven::TakeCalculationFrom(const TbufBreakEven& other)
     rec_ = other.rec_;
     lists_ = other.lists_;
     componentPerUnit_ = other.componentPerUnit_;
+    hasResults_ = other.hasResults_;
 }
 
 void TbufBreakEven::SetDescription(TBreakEvenList list, int row, const std::string& text)
@@ -172,6 +168,7 @@ void TbufBreakEven::Calculate()
     // The components of every unit sold at break-even, not of one unit.
     rec_.TotalUnitCostText = format("%m", {a.TotalUnitCosts * a.UnitsToBreakEven});
     componentPerUnit_ = a.TotalUnitCosts;
+    hasResults_ = true;
 }
 
 long double TbufBreakEven::SingleTotal(TBreakEvenList list)
@@ -292,7 +289,7 @@ bool TbufBreakEven::SaveToFile(const std::string& fileName) const
     }
 }
 
-void TbufBreakEven::LoadFromFile(const std::string& fileName)
+bool TbufBreakEven::LoadFromFile(const std::string& fileName)
 {
     // Read into copies: a file refused half way leaves the adviser as it was.
     TadvBrkEvnTransferClass r = rec_;
@@ -312,6 +309,8 @@ void TbufBreakEven::LoadFromFile(const std::string& fileName)
     if (!finite) RaiseAdvisorError(124);
     rec_ = std::move(r);
     lists_ = std::move(lists);
+    hasResults_ = false;
+    return true;
 }
 
 void TbufBreakEven::SaveOptions() const { WriteStartSwitches(settings(), kSection, options_.Switches); }

@@ -11,9 +11,8 @@
 #include "documents/business_depreciation_records.h"
 #include "equations/advisor_equations.h"
 #include "platform/page_writer.h"
+#include "shell/document_buffer.h"
 #include "shell/start_switches.h"
-
-class ISSSettings;
 
 // The three cost lists, in the order of the adviser's pages.
 enum TBreakEvenList { blFixed, blVariable, blComponent, kBreakEvenListCount };
@@ -68,7 +67,7 @@ struct TadvBrkEvnOptionsTransferRec {
     bool operator==(const TadvBrkEvnOptionsTransferRec&) const = default;
 };
 
-class TbufBreakEven {
+class TbufBreakEven : public TBufferSettings {
 public:
     static constexpr const char* kSection = "BreakEvenPoint";
     static constexpr int kRows = kBreakEvenCostCount;
@@ -77,7 +76,7 @@ public:
     // settings: where the options are kept; the program's settings when null.
     explicit TbufBreakEven(ISSSettings* settings = nullptr);
 
-    // The start texts and captions, price 0, no totals texts, results 0.
+    // The start texts and captions, price 0, no totals texts, results 0; the lists as InitCostLists.
     void InitTransferRec();
     // Fifty lines a list, each "Fixed Costs?:", "Variable Costs?:" or "Component Costs?:" with amount 0.
     void InitCostLists();
@@ -89,9 +88,18 @@ public:
     void SetTransferRec(const TadvBrkEvnTransferClass& values);
     const TadvBrkEvnOptionsTransferRec& OptionsRec() const { return options_; }
     void SetOptionsRec(const TadvBrkEvnOptionsTransferRec& options) { options_ = options; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
+    // Only the publisher's defaults exist for this adviser: the local and the suite's change nothing.
+    void ApplyLocalDefaults() {}
+    void ApplyGlobalDefaults() {}
     // What a second window starts from: the other's price, results, totals captions and texts, and its
     // three cost lists, so that its results are the ones its lists give.
     void TakeCalculationFrom(const TbufBreakEven& other);
+    void StartFrom(const TbufBreakEven& other) { TakeCalculationFrom(other); }
+    // Whether the results and totals texts are those of a calculation (Calculate, or another window's),
+    // not the start values or a document's stored ones.
+    bool HasResults() const { return hasResults_; }
 
     const TBreakEvenCostList& Costs(TBreakEvenList list) const { return lists_[list]; }
     // Row 0..49; the description is cut to 25 characters. Rows outside the list raise 124.
@@ -120,23 +128,25 @@ public:
     // Writes the ".brk" document; false when it could not be written.
     bool SaveToFile(const std::string& fileName) const;
     // A ".brk" document, else the "brk" 1.1 record file; anything else raises 124 and changes nothing.
-    void LoadFromFile(const std::string& fileName);
+    bool LoadFromFile(const std::string& fileName);
 
     void SaveOptions() const;
     // A missing key keeps the flag held.
     void LoadOptions();
+    // The last inputs are the autosave document's alone: the settings keep none.
+    void SaveLastCalc() const {}
+    void LoadLastCalc() {}
 
 private:
     // The analysis run over the counted lines; raises as Calculate does.
     TadvBreakEven Analyse() const;
     std::string ListHeading(TBreakEvenList list) const;
-    ISSSettings& settings() const;
 
-    ISSSettings* settings_;
     TBreakEvenLabels labels_;
     TadvBrkEvnTransferClass rec_;
     TadvBrkEvnOptionsTransferRec options_;
     std::array<TBreakEvenCostList, kBreakEvenListCount> lists_;
     long double componentPerUnit_ = 0;
+    bool hasResults_ = false;
     std::string title_;
 };

@@ -1,9 +1,7 @@
 #include "calculators/advisers_property/break_even_calc.h"
 
 #include <cmath>
-#include <filesystem>
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,7 +19,6 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/string_grid.h"
@@ -200,9 +197,23 @@ private:
 };
 
 TadvBreakEven::TadvBreakEven(QWidget* owner)
-    : TCalculatorWindow(owner, qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")), TbufBreakEven::kSection,
-                        TbufBreakEven::kSection, QSize(671, 511)),
-      buffer_(std::make_unique<TbufBreakEven>())
+    : TDocumentCalculator(owner,
+                          {.title = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
+                           .section = TbufBreakEven::kSection,
+                           .designSize = QSize(671, 511),
+                           .kind = {"brk", _("Break Even Adviser (*.brk)"), TbufBreakEven::kSection, "last.brk"},
+                           .autosave = TAutosaveFolder::Settings,
+                           .help = kHelpTopic,
+                           .optionsHelp = kOptionsHelp,
+                           .saveQuestion = qtr(N_("Do you want to save changes?")),
+                           .openError = q(AdvisorErrorMessage(124)),
+                           .preferencesCaption = qtr(N_("Preference&s")),
+                           // A named document's caption is the title without the window's number.
+                           .documentTitle = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
+                           // A start document it cannot read: the defaults, without a message.
+                           .sayUnreadableLastCalc = false,
+                           .plainTitleAfterStartDocument = true,
+                           .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvBreakEven"));
     pages_ = new platform::ui::PageControl;
@@ -213,8 +224,7 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
     pages_->addTab(BuildResultsPage(), qtr(kTabs[pgResults]));
     pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
     for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
-    pages_->leaving = [this](int from, int) {
-        if (from == pgOptions) OptionsFromForm();
+    pages_->leaving = [this](int, int) {
         FormToRecord();
         return true;
     };
@@ -230,15 +240,9 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
                                 [this] { btnNextClick(); });
     btnNext_->setDefault(true);
     row->addStretch(1);
-    AddCommandRow(row, this,
-                  {.copy = [this] { btnCopyClick(); },
-                   .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .undo = [this] { btnUndoClick(); },
-                   .help = [this] {
-                       platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp
-                                                                                                    : kHelpTopic);
-                   }});
+    AddCommands(row, {.copy = [this] { btnCopyClick(); },
+                      .print = [this] { btnPrintClick(); },
+                      .undo = [this] { btnUndoClick(); }});
     const std::pair<const char*, const char*> hints[] = {{"btnPrint", N_("Print")},
                                                          {"btnCopy", N_("Copy to clipboard.")},
                                                          {"btnReset", N_("Reset - Clear all values.")},
@@ -251,33 +255,8 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToRecord(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveToFile(path); };
-    hooks.load = [this](const std::string& path) {
-        buffer_->LoadFromFile(path);
-        // A document opens calculated, so that its lists, totals and results agree; one the analysis
-        // refuses (a price not above its components) opens with the results it holds.
-        bool calculated = true;
-        try {
-            buffer_->Calculate();
-        } catch (const EAdvisorException&) {
-            calculated = false;
-        }
-        RecordToForm();
-        ShowPercentageCaptions(calculated);
-        return true;
-    };
-    hooks.saveQuestion = qtr(N_("Do you want to save changes?"));
-    hooks.openError = q(AdvisorErrorMessage(124));
-    documents_ = new TDocumentCommands(this, qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
-                                       {"brk", _("Break Even Adviser (*.brk)"), TbufBreakEven::kSection, "last.brk"},
-                                       std::move(hooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
     BuildMenus();
-    platform::ui::setHelpContext(this, kHelpTopic);
-    platform::ui::setHelpContext(pages_->widget(pgOptions), kOptionsHelp);
-    platform::ui::HelpService::installF1(this);
+    FinishWindow(pages_, pages_->widget(pgOptions));
     RecordToForm();
     PageArrived(pgSellingPrice);
 }
@@ -304,9 +283,7 @@ QWidget* TadvBreakEven::BuildSellingPricePage()
     inside->addSpacing(16);
     oedPrice_ = MaskedNumEdit("oedPrice", 9, 2, true, false);
     platform::ui::setHelpContext(oedPrice_, 242);
-    connect(oedPrice_, &TEzNumEd::OnChange, this, [this] {
-        if (!showing_) documents_->MarkModified();
-    });
+    connect(oedPrice_, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
     auto* line = new QHBoxLayout;
     QLabel* price = NamedLabel(kSellingLabels[0], texts[0]);
     price->setWordWrap(false);
@@ -408,23 +385,22 @@ QWidget* TadvBreakEven::BuildOptionsPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionControls(); });
+    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
     choices_.AddTo(box);
     box->addStretch(1);
+    // Only the publisher's defaults exist for this adviser: its local and global choices and its (empty)
+    // local defaults stay off whatever is chosen.
+    choices_.Local->setEnabled(false);
+    choices_.Global->setEnabled(false);
+    choices_.LocalDefaults->setEnabled(false);
+    choices_.LocalDefaults = nullptr;
     return page;
 }
 
 void TadvBreakEven::BuildMenus()
 {
-    TFileMenu file;
-    file.print = [this] { mnuResultsClick(); };
-    documents_->InstallFileMenu(menuBar(), file);
-    QMenu* reports = menuBar()->addMenu(qtr(N_("R&eports")));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr(N_("R&eports")), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuResults", qtr(N_("&Results")), {}, [this] { mnuResultsClick(); });
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
     QMenu* nav = menuBar()->addMenu(qtr(N_("&Navigate")));
     nav->setObjectName(QStringLiteral("mnuNavigate"));
     for (int p = 0; p < kPageCount; ++p) {
@@ -435,54 +411,25 @@ void TadvBreakEven::BuildMenus()
     nav->addSeparator();
     platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr(N_("&Prior")), {}, [this] { btnPriorClick(); });
     platform::ui::addGuardedAction(nav, this, "mnuNext", qtr(N_("&Next")), {}, [this] { btnNextClick(); });
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), {}, [this] {
-        platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp : kHelpTopic);
-    });
 }
 
-void TadvBreakEven::InitInstance(const TInstanceArgs& args)
+void TadvBreakEven::ShowStartPage()
 {
-    buffer_->LoadOptions();
-    OptionsToForm();
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    // The clipboard text and the printout keep the caption the window starts with.
-    buffer_->SetTitle(Caption().toStdString());
-    documents_->State().LoadRecent();
-    documents_->RefreshRecentItems();
-    bool calculated = false, opened = false;
-    TStartSwitches start = buffer_->OptionsRec().Switches;
-    if (const auto* other = last_.Other<TbufBreakEven>()) {
-        buffer_->TakeCalculationFrom(*other);
-        calculated = true;
-    } else if (start.LastCalc) {
-        const QString file = args.document.isEmpty() ? q(documents_->State().AutosaveName()) : args.document;
-        const bool exists = std::filesystem::is_regular_file(file.toStdString());
-        if (documents_->OpenStartFile(args.document, start)) {
-            setWindowTitle(documents_->Title());
-            opened = true;  // shown as it was read
-        } else if (exists) {
-            // A start document it cannot read: the defaults, without a message.
-            start = {.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false};
-            buffer_->SetOptionsRec({start});
-            choices_.Show(start);
-            UpdateOptionControls();
-        }
-    }
-    if (!opened) {
-        RecordToForm();
-        ShowPercentageCaptions(calculated);
-    }
     ShowPage(pgSellingPrice);
     PageArrived(pgSellingPrice);
-    documents_->State().SetModified(false);
 }
 
-void TadvBreakEven::OpenDocument(const QString& path)
+void TadvBreakEven::DocumentRead()
 {
-    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+    // A document opens calculated, so that its lists, totals and results agree; one the analysis refuses (a
+    // price not above its components) opens with the results it holds.
+    try {
+        buffer_->Calculate();
+    } catch (const EAdvisorException&) {
+    }
 }
+
+void TadvBreakEven::DocumentShown() { ShowPercentageCaptions(buffer_->HasResults()); }
 
 TadvBreakEven::Page TadvBreakEven::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
 
@@ -511,9 +458,7 @@ void TadvBreakEven::PageArrived(int page)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(s.resetUndo);
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuPrior"))) a->setEnabled(s.prior);
     if (auto* a = findChild<QAction*>(QStringLiteral("mnuNext"))) a->setEnabled(s.next);
-    if (page == pgOptions) {
-        OptionsToForm();
-    } else if (page == pgSellingPrice) {
+    if (page == pgSellingPrice) {
         oedPrice_->setFocus();
     } else if (page < pgResults) {
         grids_[page - pgFixedCosts]->setFocus();
@@ -540,7 +485,7 @@ void TadvBreakEven::Calculate()
     buffer_->Calculate();
     RecordToForm();
     ShowPercentageCaptions(true);
-    last_.Set(buffer_.get());
+    Calculated();
 }
 
 void TadvBreakEven::btnPrintClick()
@@ -573,18 +518,7 @@ void TadvBreakEven::btnUndoClick() { RecordToForm(); }
 void TadvBreakEven::btnResetClick()
 {
     platform::ui::BusyCursor busy;
-    buffer_->InitCostLists();
-    buffer_->InitTransferRec();
-    buffer_->InitOptionsRec();
-    buffer_->LoadOptions();
-    OptionsToForm();
-    RecordToForm();
-    ShowPercentageCaptions(false);
-    documents_->State().Reset();
-    setWindowTitle(Caption());
-    // From the Options page the flags shown are the stored ones, not to be stored again on leaving.
-    pages_->selectQuietly(pgSellingPrice);
-    PageArrived(pgSellingPrice);
+    Reset();
 }
 
 void TadvBreakEven::FormToRecord()
@@ -597,7 +531,7 @@ void TadvBreakEven::FormToRecord()
 
 void TadvBreakEven::RecordToForm()
 {
-    showing_ = true;
+    Filling([this] {
     const TadvBrkEvnTransferClass& r = buffer_->TransferRec();
     oedPrice_->SetNumericValue(r.PriceValue);
     const long double values[5] = {r.UnitBrkEvenValue, r.SaleBrkEvenValue, r.FixCostSalValue, r.VarCostSalValue,
@@ -608,7 +542,7 @@ void TadvBreakEven::RecordToForm()
     totals_[blComponent]->setText(q(r.TotalUnitCostText));
     for (int l = 0; l < kBreakEvenListCount; ++l) FillGrid(static_cast<TBreakEvenList>(l));
     ApplyBanding();
-    showing_ = false;
+    });
 }
 
 void TadvBreakEven::FillGrid(TBreakEvenList list)
@@ -652,13 +586,13 @@ QString TadvBreakEven::AmountText(long double amount) const
 void TadvBreakEven::DescriptionEdited(TBreakEvenList list, int row, const QString& text)
 {
     buffer_->SetDescription(list, row, text.toStdString());
-    if (!showing_) documents_->MarkModified();
+    InputChanged();
 }
 
 void TadvBreakEven::AmountEdited(TBreakEvenList list, int row, long double amount)
 {
     buffer_->SetAmount(list, row, amount);
-    if (!showing_) documents_->MarkModified();
+    InputChanged();
     // The amount stays in the list when its total cannot be worked out; the total keeps its text.
     platform::ui::guarded(this, [&] {
         buffer_->SingleTotal(list);
@@ -668,41 +602,6 @@ void TadvBreakEven::AmountEdited(TBreakEvenList list, int row, long double amoun
                                                        : r.TotalUnitCostText;
         totals_[list]->setText(q(text));
     });
-}
-
-void TadvBreakEven::OptionsToForm()
-{
-    choices_.Show(buffer_->OptionsRec().Switches);
-    UpdateOptionControls();
-}
-
-void TadvBreakEven::OptionsFromForm()
-{
-    buffer_->SetOptionsRec({choices_.Read()});
-    buffer_->SaveOptions();
-}
-
-void TadvBreakEven::UpdateOptionControls()
-{
-    choices_.Enable();
-    // Only the publisher's defaults exist for this adviser.
-    choices_.Local->setEnabled(false);
-    choices_.Global->setEnabled(false);
-    if (choices_.LocalDefaults) choices_.LocalDefaults->setEnabled(false);
-}
-
-void TadvBreakEven::closeEvent(QCloseEvent* event)
-{
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        if (CurrentPage() == pgOptions) OptionsFromForm();
-        // The inputs as shown, typed price and open grid edit included.
-        if (buffer_->OptionsRec().Switches.LastCalc) documents_->SaveAutosave();
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TCalculatorWindow::closeEvent(event);
 }
 
 }  // namespace break_even_calc

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "calculators/advisers_property/break_even_buffer.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QLabel;
 class QPushButton;
@@ -21,16 +21,13 @@ namespace break_even_calc {
 
 class TCostGridHooks;
 
-class TadvBreakEven : public TCalculatorWindow {
+class TadvBreakEven : public TDocumentCalculator<TbufBreakEven> {
     Q_OBJECT
 public:
     enum Page { pgSellingPrice, pgFixedCosts, pgVariableCosts, pgComponentCosts, pgResults, pgOptions, kPageCount };
 
     explicit TadvBreakEven(QWidget* owner = nullptr);
     ~TadvBreakEven() override;
-
-    void InitInstance(const TInstanceArgs& args) override;
-    void OpenDocument(const QString& path) override;
 
     void btnNextClick();
     void btnPriorClick();
@@ -42,7 +39,6 @@ public:
     void mnuResultsClick();
 
     TbufBreakEven& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     // The page a tab or a Navigate item shows, without calculating.
     void ShowPage(Page page);
     Page CurrentPage() const;
@@ -54,7 +50,14 @@ public:
     void AmountEdited(TBreakEvenList list, int row, long double amount);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // The price typed into the buffer, and what the grids still edit into its lists.
+    void FormToRecord() override;
+    // The buffer's price, results, totals and lists onto the pages.
+    void RecordToForm() override;
+    void DocumentRead() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { mnuResultsClick(); }
 
 private:
     QWidget* BuildSellingPricePage();
@@ -62,22 +65,14 @@ private:
     QWidget* BuildResultsPage();
     QWidget* BuildOptionsPage();
     void BuildMenus();
-    // The price typed into the buffer, and what the grids still edit into its lists.
-    void FormToRecord();
-    // The buffer's price, results, totals and lists onto the pages.
-    void RecordToForm();
     void FillGrid(TBreakEvenList list);
     // The price taken, the buffer's calculation shown and kept for a second window; error 122 stops here.
     void Calculate();
     // The percentage captions: the plain ones, or with the calculation's totals in front.
     void ShowPercentageCaptions(bool calculated);
-    void OptionsToForm();
-    void OptionsFromForm();
-    void UpdateOptionControls();
     void PageArrived(int page);
     void ApplyBanding();
 
-    std::unique_ptr<TbufBreakEven> buffer_;
     std::array<std::unique_ptr<TCostGridHooks>, kBreakEvenListCount> hooks_;
     platform::ui::PageControl* pages_ = nullptr;
     TcoNumEdit* oedPrice_ = nullptr;
@@ -86,10 +81,6 @@ private:
     std::array<QLabel*, kBreakEvenListCount> totals_{};
     std::array<QLabel*, 3> percentCaptions_{};
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr;
-    TOpeningChoices choices_;
-    TDocumentCommands* documents_ = nullptr;
-    TLastCalculation last_{TbufBreakEven::kSection};
-    bool showing_ = false;
 };
 
 }  // namespace break_even_calc

@@ -358,6 +358,11 @@ void TbufLeaseBuy::ApplyGlobalDefaults(TAppInfoXML& store)
         Inputs.DiscountRateText = static_cast<float>(rate);
 }
 
+void TbufLeaseBuy::ApplyGlobalDefaults()
+{
+    if (AppInfo) ApplyGlobalDefaults(*AppInfo);
+}
+
 void TbufLeaseBuy::Calculate()
 {
     const Rec& in = Inputs;
@@ -971,6 +976,26 @@ void TbufLeaseBuy::SaveOptions(TAppInfoXML& store, const std::string& section) c
 void TbufLeaseBuy::LoadOptions(TAppInfoXML& store, const std::string& section)
 {
     ReadStartSwitches(store, section, Options.Switches);
+}
+
+void TbufLeaseBuy::SaveLastCalc() const
+{
+    if (AppInfo) SaveLastInputs(*AppInfo, kSection);
+}
+
+void TbufLeaseBuy::LoadLastCalc()
+{
+    if (AppInfo) LoadLastInputs(*AppInfo, kSection);
+}
+
+void TbufLeaseBuy::SaveOptions() const
+{
+    if (AppInfo) SaveOptions(*AppInfo, kSection);
+}
+
+void TbufLeaseBuy::LoadOptions()
+{
+    if (AppInfo) LoadOptions(*AppInfo, kSection);
 }
 
 TLeaseBuyChart LeaseBuyChart(TLeaseBuyChartKind kind, const TadvLeaseBuyTransferRec& inputs, long double purchaseCost,

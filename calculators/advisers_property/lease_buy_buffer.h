@@ -137,6 +137,7 @@ TLeaseBuyChart LeaseBuyChart(TLeaseBuyChartKind kind, const TadvLeaseBuyTransfer
 
 class TbufLeaseBuy {
 public:
+    static constexpr const char* kSection = "LeaseVsBuy";
     static constexpr int kRows = 61;
     static constexpr std::size_t kTextWidth = 30;  // the asset and the buyer
     static constexpr int kNarrativeWidth = 85;
@@ -153,11 +154,14 @@ public:
     void SetOptions(const TadvLeaseBuyOptionsTransferRec& options) { Options = options; }
     const TadvLeaseBuyOptionsTransferRec& GetOptions() const { return Options; }
     void CopyInputsFrom(const TadvLeaseBuyTransferRec& other) { SetInputs(other); }
+    // A new window starts from the inputs of the other window's last calculation.
+    void StartFrom(const TbufLeaseBuy& other) { CopyInputsFrom(other.CalculatedInputs()); }
 
     // The depreciation method, the two timings, the lease frequency (not the loan's) and the loan rate.
     void ApplyLocalDefaults();
     // The global depreciation method ("MACRSDeprecionMthdText") and discount rate ("DiscRateText").
     void ApplyGlobalDefaults(TAppInfoXML& store);
+    void ApplyGlobalDefaults();
 
     void SetTitle(std::string title) { Title = std::move(title); }
     const std::string& GetTitle() const { return Title; }
@@ -244,6 +248,17 @@ public:
     void LoadLastInputs(TAppInfoXML& store, const std::string& section);
     void SaveOptions(TAppInfoXML& store, const std::string& section) const;
     void LoadOptions(TAppInfoXML& store, const std::string& section);
+
+    // The window base's part: the program's settings under kSection (nothing while there are none), the
+    // start switches of the options, the publisher's start values.
+    void SaveLastCalc() const;
+    void LoadLastCalc();
+    void SaveOptions() const;
+    void LoadOptions();
+    TStartSwitches Switches() const { return Options.Switches; }
+    void SetSwitches(const TStartSwitches& s) { Options.Switches = s; }
+    void InitTransferRec() { InitInputs(); }
+    void InitOptionsRec() { InitOptions(); }
 
     TadvLeaseBuyTransferRec Inputs;
     TadvLeaseBuyOptionsTransferRec Options;

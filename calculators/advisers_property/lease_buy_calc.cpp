@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -36,6 +35,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -184,11 +184,23 @@ QString OverrideHint(bool ticked)
 }  // namespace
 
 TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
-    : TCalculatorWindow(owner, qtr("Lease v. Buy") + ' ' + qtr("Adviser"), kSection, kSection, QSize(671, 511)),
-      buffer_(std::make_unique<TbufLeaseBuy>())
+    : TDocumentCalculator(owner,
+                          {.title = qtr("Lease v. Buy") + ' ' + qtr("Adviser"),
+                           .section = kSection,
+                           .designSize = QSize(671, 511),
+                           .kind = {"lb", _("Lease Calculator (*.lb)"), kSection, "Last.lb"},
+                           .autosave = TAutosaveFolder::Settings,
+                           .help = kHelpTopic,
+                           .optionsHelp = kOptionsHelp,
+                           // A named document's caption is the title without the window's number.
+                           .documentTitle = qtr("Lease v. Buy") + ' ' + qtr("Adviser"),
+                           // The reports and the clipboard carry the adviser's name, not the window's.
+                           .bufferTitle = qtr("Lease v. Buy Adviser"),
+                           .assetText = [this] { return buffer_->Inputs.KAssetText; },
+                           .plainTitleAfterStartDocument = true,
+                           .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvLeaseBuy"));
-    buffer_->SetTitle(_("Lease v. Buy Adviser"));
     pages_ = new platform::ui::PageControl;
     pages_->setObjectName(QStringLiteral("PageControl1"));
     const char* steps[] = {"1/4", "2/4", "3/4", "4/4"};
@@ -215,10 +227,6 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
     pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
     for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
     pages_->arrived = [this](int page) { PageArrived(page); };
-    pages_->leaving = [this](int from, int) {
-        if (from == pgOptions) SaveOptionControls();
-        return true;
-    };
 
     auto* central = new QWidget;
     auto* box = new QVBoxLayout(central);
@@ -233,14 +241,7 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
     btnCharts_ = AddCommandButton(row, this, "btnCharts", qtr("C&harts"), qtr("Display break-even charts"), 0,
                                   [this] { ShowCharts(); });
     row->addStretch(1);
-    AddCommandRow(row, this,
-                  {.copy = [this] { btnCopyClick(); },
-                   .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .help = [this] {
-                       platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp
-                                                                                                    : kHelpTopic);
-                   }});
+    AddCommands(row, {.copy = [this] { btnCopyClick(); }, .print = [this] { btnPrintClick(); }});
     // Eight buttons on one row within the window's default width.
     for (int i = 0; i < row->count(); ++i)
         if (QWidget* b = row->itemAt(i)->widget()) b->setMaximumWidth(76);
@@ -248,29 +249,9 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
     box->addLayout(row);
     setCentralWidget(central);
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { CollectInputs(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveToFile(path); };
-    hooks.load = [this](const std::string& path) {
-        buffer_->LoadFromFile(path);
-        ShowInputs();
-        // A document whose inputs the analysis refuses (the autosave of a window never calculated) still
-        // opens; its Calc says why.
-        try {
-            Calculate();
-        } catch (const EAdvisorException&) {
-        } catch (const ERangeError&) {
-        }
-        return true;
-    };
-    hooks.assetText = [this] { return buffer_->Inputs.KAssetText; };
-    documents_ = new TDocumentCommands(this, {"lb", _("Lease Calculator (*.lb)"), kSection, "Last.lb"},
-                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
     BuildMenus();
-    platform::ui::setHelpContext(this, kHelpTopic);
-    platform::ui::setHelpContext(pages_->widget(pgOptions), kOptionsHelp);
-    platform::ui::HelpService::installF1(this);
-    ShowInputs();
+    FinishWindow(pages_, pages_->widget(pgOptions));
+    RecordToForm();
     PageArrived(pgGeneral);
 }
 
@@ -368,7 +349,7 @@ QWidget* TadvLeaseBuy::BuildOptionsPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
+    BuildChoices();
     auto* local = new QFormLayout(choices_.LocalDefaults);
     auto combo = [&](const char* name, TLeaseBuyInput input) {
         QComboBox* cb = ChoiceField(*LeaseBuyChoices(input));
@@ -389,16 +370,9 @@ QWidget* TadvLeaseBuy::BuildOptionsPage()
 
 void TadvLeaseBuy::BuildMenus()
 {
-    TFileMenu file;
-    file.print = [this] { btnPrintClick(); };
-    documents_->InstallFileMenu(menuBar(), file);
-    QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr("&Reports"), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuNarrativeRpt", qtr("&Narrative"), {},
                                    [this] { ShowPage(pgNarrative); });
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
     QMenu* nav = menuBar()->addMenu(qtr("Navigate"));
     nav->setObjectName(QStringLiteral("mnuNavigate"));
     const std::pair<const char*, const char*> items[] = {
@@ -412,40 +386,28 @@ void TadvLeaseBuy::BuildMenus()
     platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr("&Prior"), {}, [this] { btnPriorClick(); });
     platform::ui::addGuardedAction(nav, this, "mnuNext", qtr("&Next"), {}, [this] { btnNextClick(); });
     platform::ui::addGuardedAction(menuBar(), this, "mnuCharts", qtr("Charts..."), {}, [this] { ShowCharts(); });
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), {}, [this] {
-        platform::ui::HelpService::instance().showContext(CurrentPage() == pgOptions ? kOptionsHelp : kHelpTopic);
-    });
 }
 
-void TadvLeaseBuy::InitInstance(const TInstanceArgs& args)
+void TadvLeaseBuy::ShowStartPage()
 {
-    CountRunTimes(kSection);
-    CloseOnEsc(this);
-    if (AppInfo) buffer_->LoadOptions(*AppInfo, kSection);
-    ShowOptions();
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    const TStartSwitches& start = buffer_->Options.Switches;
-    if (const auto* other = last_.Other<TadvLeaseBuyTransferRec>()) {
-        buffer_->CopyInputsFrom(*other);
-    } else if (start.LastCalc) {
-        if (AppInfo) buffer_->LoadLastInputs(*AppInfo, kSection);
-        ShowInputs();
-        if (documents_->OpenStartFile(args.document, start)) setWindowTitle(q(buffer_->GetTitle()));
-    } else if (start.Local) {
-        buffer_->ApplyLocalDefaults();
-    } else if (start.Global && AppInfo) {
-        buffer_->ApplyGlobalDefaults(*AppInfo);
-    }
-    ShowInputs();
     ShowPage(pgGeneral);
-    documents_->State().SetModified(false);
+    PageArrived(pgGeneral);
 }
 
-void TadvLeaseBuy::OpenDocument(const QString& path)
+void TadvLeaseBuy::DocumentRead()
 {
-    platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
+    try {
+        buffer_->Calculate();
+        Calculated();
+    } catch (const EAdvisorException&) {
+    } catch (const ERangeError&) {
+    }
+}
+
+void TadvLeaseBuy::DocumentShown()
+{
+    // The narrative and the table stay those of the last calculation, as after a Calc that failed.
+    if (buffer_->HasCalculation()) ShowResults();
 }
 
 TadvLeaseBuy::Page TadvLeaseBuy::CurrentPage() const { return static_cast<Page>(pages_->currentIndex()); }
@@ -465,7 +427,6 @@ void TadvLeaseBuy::PageArrived(int page)
         next->setEnabled(btnNext_->isEnabled());
         next->setText(btnNext_->text());
     }
-    if (options) ShowOptions();
     const bool charts = page == pgNarrative || page == pgCashFlows;
     btnCharts_->setEnabled(charts);
     if (auto* item = findChild<QAction*>(QStringLiteral("mnuCharts"))) item->setEnabled(charts);
@@ -494,21 +455,21 @@ void TadvLeaseBuy::btnPriorClick()
 
 void TadvLeaseBuy::Calculate()
 {
-    CollectInputs();
+    FormToRecord();
     buffer_->Calculate();
     ShowResults();
-    last_.Set(&buffer_->CalculatedInputs());
+    Calculated();
 }
 
 void TadvLeaseBuy::CalculateWhenChanged()
 {
-    CollectInputs();
+    FormToRecord();
     if (!buffer_->Calculated()) Calculate();
 }
 
 void TadvLeaseBuy::ShowResults()
 {
-    ShowInputs();
+    RecordToForm();
     FillCashFlowGrid();
     QStringList lines;
     for (const std::string& line : buffer_->Narrative()) lines << q(line);
@@ -531,7 +492,7 @@ void TadvLeaseBuy::btnPrintClick()
     CalculateWhenChanged();
     printed_ = PrepareReport(what);
     platform::report::PrintOptions print;
-    if (AppInfo) print.printer = q(AppInfo->Text("DefaultPrinter"));
+    print.printer = ChosenPrinter();
     platform::report::previewModal(this, printed_, windowTitle(), windowTitle(), print);
 }
 
@@ -559,24 +520,9 @@ void TadvLeaseBuy::btnCopyClick()
     platform::ui::Clipboard::setText(buffer_->ClipboardText(TodayDate()));
 }
 
-void TadvLeaseBuy::btnResetClick()
-{
-    buffer_->InitInputs();
-    const TStartSwitches switches = buffer_->Options.Switches;
-    buffer_->InitOptions();
-    buffer_->Options.Switches = switches;
-    ShowOptions();
-    if (!switches.LastCalc) {
-        if (switches.Local) buffer_->ApplyLocalDefaults();
-        else if (switches.Global && AppInfo) buffer_->ApplyGlobalDefaults(*AppInfo);
-    }
-    ShowInputs();
-    documents_->State().Reset();
-    setWindowTitle(Caption());
-    ShowPage(pgGeneral);
-}
+void TadvLeaseBuy::btnResetClick() { Reset(); }
 
-void TadvLeaseBuy::CollectInputs()
+void TadvLeaseBuy::FormToRecord()
 {
     TadvLeaseBuyTransferRec r = buffer_->Inputs;
     for (int i = 0; i < kLeaseBuyInputCount; ++i) {
@@ -598,10 +544,9 @@ void TadvLeaseBuy::CollectInputs()
     buffer_->SetInputs(r);
 }
 
-void TadvLeaseBuy::ShowInputs()
+void TadvLeaseBuy::RecordToForm()
 {
-    const bool modified = documents_ && documents_->State().Modified();
-    showing_ = true;
+    Filling([this] {
     const TadvLeaseBuyTransferRec& r = buffer_->Inputs;
     for (int i = 0; i < kLeaseBuyInputCount; ++i) {
         const auto input = static_cast<TLeaseBuyInput>(i);
@@ -621,19 +566,13 @@ void TadvLeaseBuy::ShowInputs()
     OverrideEndLease_->setChecked(r.OverrideEndLease);
     UpdateOverride(OverrideEndPurchase_, fields_[liPurchaseEndValue]);
     UpdateOverride(OverrideEndLease_, fields_[liLeaseEndValue]);
-    showing_ = false;
-    if (documents_) documents_->State().SetModified(modified);
+    });
 }
 
 void TadvLeaseBuy::UpdateOverride(QCheckBox* box, QWidget* edit)
 {
     edit->setEnabled(box->isChecked());
     box->setToolTip(OverrideHint(box->isChecked()));
-}
-
-void TadvLeaseBuy::InputChanged()
-{
-    if (!showing_ && documents_) documents_->MarkModified();
 }
 
 void TadvLeaseBuy::FillCashFlowGrid()
@@ -650,50 +589,24 @@ void TadvLeaseBuy::FillCashFlowGrid()
     sgCashFlows_->refresh();
 }
 
-void TadvLeaseBuy::ShowOptions()
+void TadvLeaseBuy::OptionsToForm()
 {
     const TadvLeaseBuyOptionsTransferRec& o = buffer_->Options;
-    choices_.Show(o.Switches);
     oedDefaultDepreciationMthd_->setCurrentIndex(o.DepreciationMthd);
     oedDefaultDeductDepositWhen_->setCurrentIndex(o.DeductDepositWhen);
     oedDefaultDeductSalesTaxtWhen_->setCurrentIndex(o.DeductSalesTaxWhen);
     cbxDefaultLeasePmtPYR_->setCurrentIndex(o.LeasePmtPYR);
     oedDefaultPurchaseRate_->SetNumericValue(o.LoanRate);
-    choices_.Enable();
 }
 
-void TadvLeaseBuy::SaveOptionControls()
+void TadvLeaseBuy::OptionsFromForm()
 {
     TadvLeaseBuyOptionsTransferRec& o = buffer_->Options;
-    o.Switches = choices_.Read();
     o.DepreciationMthd = std::max(0, oedDefaultDepreciationMthd_->currentIndex());
     o.DeductDepositWhen = std::max(0, oedDefaultDeductDepositWhen_->currentIndex());
     o.DeductSalesTaxWhen = std::max(0, oedDefaultDeductSalesTaxtWhen_->currentIndex());
     o.LeasePmtPYR = std::max(0, cbxDefaultLeasePmtPYR_->currentIndex());
     o.LoanRate = static_cast<float>(oedDefaultPurchaseRate_->NumericValue());
-}
-
-void TadvLeaseBuy::closeEvent(QCloseEvent* event)
-{
-    bool close = false;
-    platform::ui::guarded(this, [&] {
-        if (!documents_->QueryClose()) return;
-        SaveOptionControls();
-        if (AppInfo) {
-            buffer_->SaveOptions(*AppInfo, kSection);
-            if (buffer_->Options.Switches.LastCalc) {
-                buffer_->SaveLastInputs(*AppInfo, kSection);
-                documents_->SaveAutosave();
-            }
-        }
-        close = true;
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    last_.Withdraw();
-    TCalculatorWindow::closeEvent(event);
 }
 
 }  // namespace lease_buy_calc

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "calculators/advisers_property/lease_buy_buffer.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,16 +21,13 @@ class StringGrid;
 
 namespace lease_buy_calc {
 
-class TadvLeaseBuy : public TCalculatorWindow {
+class TadvLeaseBuy : public TDocumentCalculator<TbufLeaseBuy> {
     Q_OBJECT
 public:
     enum Page { pgGeneral, pgPurchase, pgLease, pgBusiness, pgNarrative, pgCashFlows, pgOptions, kPageCount };
 
     explicit TadvLeaseBuy(QWidget* owner = nullptr);
     ~TadvLeaseBuy() override;
-
-    void InitInstance(const TInstanceArgs& args) override;
-    void OpenDocument(const QString& path) override;
 
     void btnNextClick();
     void btnPriorClick();
@@ -39,7 +36,6 @@ public:
     void btnResetClick();
 
     TbufLeaseBuy& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     // The page a menu item or a tab shows, without calculating.
     void ShowPage(Page page);
     Page CurrentPage() const;
@@ -52,26 +48,28 @@ public:
     void ShowCharts();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    // A document opens calculated; one whose inputs the analysis refuses opens with its inputs alone.
+    void DocumentRead() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
     QWidget* BuildInputPage(TLeaseBuyGroup group, const char* step);
     QWidget* BuildOptionsPage();
     void BuildMenus();
-    void CollectInputs();
-    void ShowInputs();
     void ShowResults();
     void Calculate();
     // Calculates when the inputs changed since the last calculation (Print and Copy use the table).
     void CalculateWhenChanged();
     void FillCashFlowGrid();
-    void ShowOptions();
-    void SaveOptionControls();
     void PageArrived(int page);
     void UpdateOverride(QCheckBox* box, QWidget* edit);
-    void InputChanged();
 
-    std::unique_ptr<TbufLeaseBuy> buffer_;
     platform::ui::PageControl* pages_ = nullptr;
     std::array<QWidget*, kLeaseBuyInputCount> fields_{};
     QCheckBox* OverrideEndPurchase_ = nullptr;
@@ -82,12 +80,8 @@ private:
     QComboBox *oedDefaultDepreciationMthd_ = nullptr, *oedDefaultDeductDepositWhen_ = nullptr,
               *oedDefaultDeductSalesTaxtWhen_ = nullptr, *cbxDefaultLeasePmtPYR_ = nullptr;
     TcoNumEdit* oedDefaultPurchaseRate_ = nullptr;
-    TOpeningChoices choices_;
-    TDocumentCommands* documents_ = nullptr;
-    TLastCalculation last_{"LeaseVsBuy"};
     QPushButton* btnCharts_ = nullptr;
     platform::report::PreparedReport printed_;
-    bool showing_ = false;
 };
 
 }  // namespace lease_buy_calc

@@ -62,7 +62,7 @@ TLoanCompareLabels TLoanCompareLabels::Translated()
 }
 
 TbufLoanCompare::TbufLoanCompare(ISSSettings* settings)
-    : TBufferSettings(settings),
+    : TAdviserBuffer(settings),
       pointsNames_(WithFirstAmortizedNames),
       paymentNames_(PaymentFrequencyNames),
       compoundingNames_(CompoundFrequencyNames),
@@ -365,12 +365,8 @@ void TbufLoanCompare::SaveToFile(const std::string& fileName) const
     rw.SaveLoanComparison(fileName, rec_);
 }
 
-bool TbufLoanCompare::LoadFromFile(const std::string& fileName)
+bool TbufLoanCompare::ReadDocument(const std::string& fileName, TadvPointsTransferClass& v)
 {
     TTlyraFileReadWrite rw;
-    TadvPointsTransferClass v;
-    if (!rw.LoadLoanComparison(fileName, v) && !LoadLoanComparisonRecordFile(fileName, v)) RaiseAdvisorError(124);
-    CheckValues(v);
-    SetTransferRec(v);
-    return true;
+    return rw.LoadLoanComparison(fileName, v) || LoadLoanComparisonRecordFile(fileName, v);
 }

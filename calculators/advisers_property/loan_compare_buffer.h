@@ -65,7 +65,8 @@ struct TLoanCompareResult {
     double Total = 0;                  // what the loans are ranked by
 };
 
-class TbufLoanCompare : public TCash_Buffer, public TBufferSettings {
+class TbufLoanCompare : public TCash_Buffer,
+                        public TAdviserBuffer<TbufLoanCompare, TadvPointsTransferClass, TLoanCompareOptions> {
 public:
     static constexpr const char* kSection = "LoanComparison";
     enum TPointsMethod { pmWithFirst = 0, pmAmortized = 1 };
@@ -85,15 +86,11 @@ public:
     // Inputs from the window; the narrative stays the buffer's.
     void SetTransferRec(const TadvPointsTransferClass& values);
     const TLoanCompareRecord& TransferRec() const { return rec_; }
-    void SetOptionsRec(const TLoanCompareOptions& options) { options_ = options; }
-    const TLoanCompareOptions& OptionsRec() const { return options_; }
-    TStartSwitches Switches() const { return options_.Switches; }
-    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
 
     // Both loans take the local defaults, or the settings' global ones (the points choices keep theirs).
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults(const TAdviserGlobals& globals);
-    void ApplyGlobalDefaults() { ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
+    using TAdviserBuffer::ApplyGlobalDefaults;
 
     // Checks the inputs (adviser errors 110 amount, 111 number of payments, 112 rate, 113 years sold after;
     // only 0 is refused), schedules both loans and rebuilds the eight narrative lines. Schedule errors
@@ -102,9 +99,6 @@ public:
     const TLoanCompareResult& Result(int loan) const { return results_.at(static_cast<std::size_t>(loan - 1)); }
     // The date of the first payment of a loan made on `loanDate` with the payment code 1..11.
     static TDateTime FirstPaymentDate(TDateTime loanDate, std::uint8_t paymentCode);
-
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    const std::string& Title() const { return title_; }
 
     // The clipboard text (CR LF lines): title, inputs, narrative.
     std::string ClipboardText() const;
@@ -122,12 +116,12 @@ public:
 
     // Writes the document (the XML document frame); the writer's error passes through.
     void SaveToFile(const std::string& fileName) const;
-    // Reads an XML document, else a "pnt" 1.0 record file; any other file raises adviser error 124
-    // ("Version Mismatch"), as does a document with values the calculator cannot take (not finite, a
-    // choice outside its list). The inputs change only when the whole file was taken.
-    bool LoadFromFile(const std::string& fileName);
+    // LoadFromFile (TAdviserBuffer): the XML document, else a "pnt" 1.0 record file; values not finite or a
+    // choice outside its list are refused.
 
 private:
+    friend class TAdviserBuffer;
+    static bool ReadDocument(const std::string& fileName, TadvPointsTransferClass& v);
     void ScheduleLoan(TLoanCompareResult& r, double amount, int payments, float rate, float points, int method,
                       int pyr, int cmpPyr, int soldAfter);
     // Refuses values the calculator cannot take with 124.
@@ -136,7 +130,5 @@ private:
     std::vector<std::string> pointsNames_, paymentNames_, compoundingNames_;
     TLoanCompareLabels labels_;
     TLoanCompareRecord rec_;
-    TLoanCompareOptions options_;
     std::array<TLoanCompareResult, 2> results_{};
-    std::string title_ = "Loan Comparison Adviser";
 };

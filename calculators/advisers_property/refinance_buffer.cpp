@@ -58,7 +58,7 @@ TRefinanceLabels TRefinanceLabels::Translated()
 }
 
 TbufRefinance::TbufRefinance(ISSSettings* settings)
-    : TBufferSettings(settings),
+    : TAdviserBuffer(settings),
       deductNames_(DeductibleNames),
       pointsNames_(WithFirstAmortizedNames),
       noYesNames_(::NoYesNames),
@@ -326,12 +326,8 @@ void TbufRefinance::SaveToFile(const std::string& fileName) const
     rw.SaveRefinance(fileName, rec_);
 }
 
-bool TbufRefinance::LoadFromFile(const std::string& fileName)
+bool TbufRefinance::ReadDocument(const std::string& fileName, TAdvRefinTransferClass& v)
 {
     TTlyraFileReadWrite rw;
-    TAdvRefinTransferClass v;
-    if (!rw.LoadRefinance(fileName, v) && !LoadRefinanceRecordFile(fileName, v)) RaiseAdvisorError(124);
-    CheckValues(v);
-    SetTransferRec(v);
-    return true;
+    return rw.LoadRefinance(fileName, v) || LoadRefinanceRecordFile(fileName, v);
 }

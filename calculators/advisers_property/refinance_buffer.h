@@ -67,7 +67,7 @@ struct TRefinanceOptions {
     bool operator==(const TRefinanceOptions&) const = default;
 };
 
-class TbufRefinance : public TBufferSettings {
+class TbufRefinance : public TAdviserBuffer<TbufRefinance, TAdvRefinTransferClass, TRefinanceOptions> {
 public:
     static constexpr const char* kSection = "Refinance";
     static constexpr std::size_t kNameLength = 30;
@@ -85,23 +85,17 @@ public:
     // Inputs from the window (the three names cut to 30 characters); the narrative stays the buffer's.
     void SetTransferRec(const TAdvRefinTransferClass& values);
     const TRefinanceRecord& TransferRec() const { return rec_; }
-    void SetOptionsRec(const TRefinanceOptions& options) { options_ = options; }
-    const TRefinanceOptions& OptionsRec() const { return options_; }
-    TStartSwitches Switches() const { return options_.Switches; }
-    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
 
     void ApplyLocalDefaults();
     // The investment choice keeps its value.
     void ApplyGlobalDefaults(const TAdviserGlobals& globals);
-    void ApplyGlobalDefaults() { ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
+    using TAdviserBuffer::ApplyGlobalDefaults;
 
     // Hands the inputs to the analysis and copies its five narrative lines. The analysis's errors (114-121)
     // and a choice outside its list (124) leave the narrative as it was.
     void Calculate();
     const TadvRefinance& Analysis() const { return analysis_; }
 
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    const std::string& Title() const { return title_; }
     std::string ClipboardText() const;
     // The printed page on a writer of AdviserPageSetup(), in the given font.
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
@@ -114,15 +108,14 @@ public:
     void LoadOptions();
 
     void SaveToFile(const std::string& fileName) const;
-    // An XML document, else the empty-signature 1.0 record file; anything else raises 124.
-    bool LoadFromFile(const std::string& fileName);
+    // LoadFromFile (TAdviserBuffer): an XML document, else the empty-signature 1.0 record file.
 
 private:
+    friend class TAdviserBuffer;
+    static bool ReadDocument(const std::string& fileName, TAdvRefinTransferClass& v);
     void CheckValues(const TAdvRefinTransferClass& v) const;
     std::vector<std::string> deductNames_, pointsNames_, noYesNames_, paymentNames_;
     TRefinanceLabels labels_;
     TRefinanceRecord rec_;
-    TRefinanceOptions options_;
     TadvRefinance analysis_;
-    std::string title_ = "Refinance Adviser";
 };

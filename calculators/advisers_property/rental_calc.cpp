@@ -392,7 +392,7 @@ void TcalcRentalAnalysis::btnPrintClick()
         return buffer_->Report(TSeriesReportContext::FromSettings(), preparedFor);
     }();
     platform::report::PrintOptions print;
-    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     platform::report::previewModal(this, std::move(report), windowTitle(), windowTitle(), print);
 }
 

@@ -56,10 +56,12 @@ const Row kRows[] = {
     // Under "Last entered calculation" the caption is the title alone.
     {"TadvRefinance", nullptr, "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
      "Refinance Adviser  - [named.doc]"},
-    {"TadvBreakEven", kNotOnBase},
-    // Its Reports menu sits between File and Preferences, which the base does not place yet; Esc and the
-    // count are its own start's.
-    {"TadvLeaseBuy", kNotOnBase},
+    // No local defaults (only the publisher's); a start document leaves the title alone as the caption.
+    {"TadvBreakEven", nullptr, "oedPrice", nullptr, nullptr, "Break Even Point Calculator 2",
+     "Break Even Point Calculator  - [named.doc]"},
+    // Its local defaults are not stored and Reset puts the publisher's back: the row names none.
+    {"TadvLeaseBuy", nullptr, "oedPrice", nullptr, nullptr, "Lease v. Buy Adviser 2",
+     "Lease v. Buy Adviser  - [named.doc]"},
     {"TadvDebtAdviser", kNotOnBase},
     {"TadvGoalPlanning", kNotOnBase},
     {"TcalcBudget", kNotOnBase},

@@ -17,3 +17,12 @@ inline std::string CommandOutput(const std::string& command)
     }
     return out;
 }
+
+// The text pdftotext reads from a PDF, its layout kept (all pages, or pages first to last); empty without
+// the tool.
+inline std::string PdfToText(const std::string& pdf, int first = 0, int last = 0)
+{
+    const std::string pages =
+        first > 0 ? " -f " + std::to_string(first) + " -l " + std::to_string(last > 0 ? last : first) : std::string();
+    return CommandOutput("pdftotext -layout" + pages + " '" + pdf + "' - 2>/dev/null");
+}

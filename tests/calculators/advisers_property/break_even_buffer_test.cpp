@@ -75,6 +75,19 @@ TEST_F(BreakEven, TextbookExampleUnitsSalesSharesAndTotalsTexts)
     EXPECT_EQ(rec().TotalFixedCosts, "Total fixed costs:");
 }
 
+// units = (fixed + variable) / (price - components) = (6,300 + 750) / (25 - 10) = 470; sales 25 x 470.
+TEST_F(BreakEven, ContributionMarginOfFifteenBreaksEvenAtFourHundredSeventyUnits)
+{
+    price(25);
+    amounts(blFixed, {6300});
+    amounts(blVariable, {750});
+    amounts(blComponent, {10});
+    buffer.Calculate();
+    EXPECT_DOUBLE_EQ(rec().UnitBrkEvenValue, 470);
+    EXPECT_DOUBLE_EQ(rec().SaleBrkEvenValue, 11750);
+    EXPECT_EQ(rec().TotalUnitCostText, "$4,700.00");
+}
+
 TEST_F(BreakEven, ComponentsNotBelowThePriceAreRefusedAndTheResultsKept)
 {
     textbook();

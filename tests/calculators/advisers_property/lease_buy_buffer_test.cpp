@@ -76,6 +76,28 @@ TEST_F(LeaseBuyBuffer, VanTableHoldsTheSpreadsheetFigures)
     EXPECT_EQ(b.Row(61).Label, "() indicates outflow");
 }
 
+// 29,000 financed at 6.9 % over 60 months against a 36-month lease, checked against a schedule of
+// cent-rounded payments: PMT(6.9 %/12, 60, -29000) = 572.87; interest 1,843.88, 1,485.58 and 1,101.76 in years
+// 1 to 3; 12,807.90 still owed after 36 payments, paid off at the end of the lease.
+TEST_F(LeaseBuyBuffer, LoanYearsMatchACentRoundedSchedule)
+{
+    TadvLeaseBuyTransferRec r = Van();
+    r.PriceText = 29000;
+    r.PurchaseRateText = 6.9f;
+    r.LeaseNumPmtsText = 36;
+    const TbufLeaseBuy b = Calculated(r);
+    EXPECT_EQ(b.HorizonYears(), 3);
+    ASSERT_TRUE(b.Row(16).Values[1].has_value());
+    EXPECT_NEAR(*b.Row(16).Values[1], -12 * 572.87, 0.005);  // a year's loan payments
+    const double interest[] = {1843.88, 1485.58, 1101.76};
+    for (int year = 1; year <= 3; ++year) {
+        ASSERT_TRUE(b.Row(6).Values[static_cast<std::size_t>(year)].has_value()) << year;
+        EXPECT_NEAR(*b.Row(6).Values[static_cast<std::size_t>(year)], interest[year - 1], 0.01) << year;
+    }
+    ASSERT_TRUE(b.Row(19).Values[3].has_value());
+    EXPECT_NEAR(*b.Row(19).Values[3], -12807.90, 0.01);
+}
+
 TEST_F(LeaseBuyBuffer, OptionBelowTheResaleValueIsTaken)
 {
     TadvLeaseBuyTransferRec r = Van();

@@ -74,6 +74,26 @@ TEST_F(LoanCompare, SoldAfterFiveYearsNamesSixtyPaymentsAndTheSpreadsheetInteres
     for (int i : {1, 3, 5, 7}) EXPECT_EQ(narrative()[i], "");
 }
 
+// 300,000 over 360 months at 6.5 % against 6.125 % with 2 points (6,000), sold after 7 years, checked against
+// schedules of cent-rounded payments: PMT 1,896.20 and 1,822.83; interest over 84 payments 130,530.01 and
+// 122,631.71; loan 2 saves 130,530.01 - (122,631.71 + 6,000) = 1,898.30.
+TEST_F(LoanCompare, SevenYearsOfTwoMortgagesMatchCentRoundedSchedules)
+{
+    TadvPointsTransferClass v = TwoLoans(7, 360);
+    v.PV1Value = v.PV2Value = 300000;
+    v.Rate1Value = 6.5f;
+    v.Points1Value = 0;
+    v.Rate2Value = 6.125f;
+    v.Points2Value = 2;
+    calculate(v);
+    EXPECT_NEAR(buffer.Result(1).Payment, 1896.20, 1e-9);
+    EXPECT_NEAR(buffer.Result(2).Payment, 1822.83, 1e-9);
+    EXPECT_EQ(buffer.Result(1).PaymentsBeforeSale, 84);
+    EXPECT_NEAR(buffer.Result(1).InterestPaid, 130530.01, 0.005);
+    EXPECT_NEAR(buffer.Result(2).InterestPaid, 122631.71, 0.005);
+    EXPECT_NEAR(buffer.Result(1).Total - buffer.Result(2).Total, 1898.30, 0.005);
+}
+
 TEST_F(LoanCompare, FullTermTotalsArePaymentsLessTheAmountPlusPoints)
 {
     calculate(TwoLoans(30));

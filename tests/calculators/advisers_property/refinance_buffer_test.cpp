@@ -51,6 +51,25 @@ TEST_F(Refinance, FiveYearsPaidDownCostsAndNetSavingsMatchTheSpreadsheet)
     EXPECT_NE(narrative()[4].find("Bottom line? Your total net SAVINGS will be"), std::string::npos);
 }
 
+// 240,000 with 300 payments left at 7.25 % against 240,000 over 360 months at 6 % with 1 point (2,400) and
+// 3,500 of closing costs, sold after 10 years: -CUMIPMT over 120 payments 158,200.70 and 133,516.38, net
+// savings 158,200.70 - (133,516.38 + 2,400 + 3,500) = 18,784.32.
+TEST_F(Refinance, TenYearsWithPointsAndCostsSaveTheInterestDifferenceLessBoth)
+{
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
+    v.CurrentloanbalanceValue = v.NewPVValue = 240000;
+    v.CurrentRateValue = 7.25f;
+    v.PossibleRateValue = 6;
+    v.PointsValue = 1;
+    v.MiscValue = 3500;
+    v.SoldAfterValue = 10;
+    calculate(v);
+    const TadvRefinance& a = buffer.Analysis();
+    EXPECT_NEAR(double(a.CurrentCost), 158200.70, 0.05);
+    EXPECT_NEAR(double(a.PossibleCost), 133516.38 + 2400 + 3500, 0.05);  // the new loan's costs with its interest
+    EXPECT_NEAR(double(a.NetSavings), 18784.32, 0.05);
+}
+
 TEST_F(Refinance, TheAnalysisReceivesTheMethodPlusTwoAndTheFrequencyCodes)
 {
     TAdvRefinTransferClass v = adviser_examples::Refinance();

@@ -122,6 +122,45 @@ TEST_F(RentalBuffer, YearsOfTheHandExample)
     EXPECT_TRUE(b.Calculated());
 }
 
+// A mortgaged rental owned from 15 March 2026 to 20 June 2031, its years checked to the dollar against a
+// schedule of cent-rounded payments (PMT(6.75 %/12, 360, -200000) = 1,297.20).
+TEST_F(RentalBuffer, YearsOfAMortgagedRentalToTheDollar)
+{
+    TcalcRentalAnalysisTransferClass r;
+    r.PriceValue = 250000;
+    r.BusinessUseValue = 100;
+    r.AnnualAppreciationValue = 3;
+    r.PV1Value = 200000;
+    r.Rate1Value = 6.75f;
+    r.NumPmts1Value = 360;
+    r.Points1Value = 1;
+    r.MonthlyRentsValue = 2000;
+    r.OccupancyRateValue = 95;
+    r.AnnualRentIncValue = 3;
+    r.MonthlyExpensesValue = 300;
+    r.AnnualExpenseIncreaseValue = 2;
+    r.PropTaxesValue = 3000;
+    r.AnnualPropTaxIncValue = 2;
+    r.InitialRepairsValue = 5000;
+    r.TaxBracketValue = 24;
+    r.TaxEffectXferItemIndex = 0;  // All Advantages
+    r.ClosingDateValue = Day(2026, 3, 15);
+    r.SaleDateValue = Day(2031, 6, 20);
+    r.UsefulLifeValue = 27.5f;
+    r.DepreciationBasisValue = 200000;
+    r.SellingCostsValue = 6;
+    r.AllowableLossesValue = 25000;
+    const TbufRentalAnalysis b = calculated(r);
+    ASSERT_EQ(b.RowCount(), 6);
+    EXPECT_EQ(b.GetRow(0)->Year, 2026);
+    EXPECT_NEAR(b.GetRow(0)->CashIn, 19000, 0.5);
+    EXPECT_NEAR(b.GetRow(0)->AfterTaxCF, -55518, 0.5);
+    const double cumulative[] = {-53431, -50950, -48065};  // 2027 to 2029
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.GetRow(i + 1)->CumCF, cumulative[i], 0.5) << 2027 + i;
+    EXPECT_EQ(b.GetRow(5)->Year, 2031);
+    EXPECT_NEAR(b.GetRow(5)->CumCF, 39051, 0.5);
+}
+
 // With no selling price the price grows by the appreciation over the 36 months owned:
 // FV(0.25 %, 36, 0, -100000) = 109,405.14 (spreadsheet FV).
 TEST_F(RentalBuffer, AppreciationGivesTheSpreadsheetFutureValue)

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "calculators/advisers_property/adviser_common.h"
@@ -20,6 +22,7 @@
 #include "shell/page_printing.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/pdf_text.h"
 
 namespace fs = std::filesystem;
@@ -272,6 +275,38 @@ TEST_F(AdviserWindows, FreshRefinanceCopiesItsInputsWithoutANarrative)
     TbufRefinance fresh;
     EXPECT_EQ(platform::ui::Clipboard::text(), fresh.ClipboardText());
     EXPECT_NE(fresh.ClipboardText().find("Interest & Points are?:"), std::string::npos);
+}
+
+// Names typed with accents print whole: the page on paper (a PDF read back with pdftotext) holds every
+// letter, a name longer than its 30 characters its first 30.
+TEST_F(AdviserWindows, RefinancePrintoutReadBackHoldsAccentedNamesWhole)
+{
+    auto* w = openWindow<RefinanceWindow>(1, true);
+    typeRefinance(w);
+    const std::pair<const char*, QString> names[] = {{"oedAsset", "Résidence Les Érables, Sète"},
+                                                     {"oedCurrentLender", "Caisse d'Épargne Île-de-France à Paris"},
+                                                     {"oedPossibleLender", "Crédit Coopératif"}};
+    for (const auto& [name, text] : names) {
+        auto* edit = w->findChild<QLineEdit*>(name);
+        edit->setFocus();
+        // Key by key, as a keyboard with these letters sends them (QTest knows only ASCII keys).
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    std::vector<platform::print::PageDocument> printed;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { printed.push_back(d); });
+    click(w, "btnPrint");
+    ASSERT_EQ(printed.size(), 1u) << messages.join('\n').toStdString();
+    const fs::path pdf = folder / "refinance.pdf";
+    ASSERT_TRUE(platform::print::renderToPdf(printed[0], QString::fromStdString(pdf.string())));
+    const std::string text = PdfToText(pdf.string());
+    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    for (const char* whole : {"Résidence Les Érables, Sète", "Caisse d'Épargne Île-de-France", "Crédit Coopératif"})
+        EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+    EXPECT_EQ(text.find("Île-de-France à"), std::string::npos);
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The break-even window driven as a user would: the pages and their buttons, the cost grids with their
 // totals, Calc, Copy and Print, second windows, the Options page, documents and closing. The figures are the
 // textbook cost-volume-profit ones: units = costs / (price - one unit's components).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +25,7 @@
 #include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace fs = std::filesystem;
 using BeWindow = break_even_calc::TadvBreakEven;
@@ -345,6 +347,49 @@ TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowEndsInTwo)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator 2");
     delete main;
+}
+
+// Every fixed line filled, a credit among them and accented descriptions: the printout on paper (a PDF read
+// back with pdftotext) lists all fifty with their whole letters, the credit in parentheses, over two pages,
+// and the results of (6,300 - 300 + 48 x 100 + 750) / (25 - 10) = 770 units.
+TEST_F(BreakEvenWindow, AFullListWithACreditAndAccentsPrintsWhole)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    type(w, "oedPrice", 25);
+    TbufBreakEven& b = w->Buffer();
+    b.SetDescription(blFixed, 0, "Électricité générale été");
+    b.SetAmount(blFixed, 0, 6300);
+    b.SetDescription(blFixed, 1, "Remise du négociant");
+    b.SetAmount(blFixed, 1, -300);
+    for (int row = 2; row < TbufBreakEven::kRows; ++row) {
+        b.SetDescription(blFixed, row, "Dépôt n° " + std::to_string(row + 1));
+        b.SetAmount(blFixed, row, 100);
+    }
+    b.SetDescription(blVariable, 0, "Matériel de bureau élégant, très cher");  // 37 characters
+    b.SetAmount(blVariable, 0, 750);
+    b.SetDescription(blComponent, 0, "Pièces détachées");
+    b.SetAmount(blComponent, 0, 10);
+    std::vector<platform::print::PageDocument> pages;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { pages.push_back(d); });
+    w->findChild<QAction*>("mnuResults")->trigger();
+    ASSERT_EQ(pages.size(), 1u) << messages.join('\n').toStdString();
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 770);
+    const std::string pdf = (folder / "break_even.pdf").string();
+    ASSERT_TRUE(platform::print::renderToPdf(pages[0], QString::fromStdString(pdf)));
+    if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
+        fs::copy_file(pdf, fs::path(dir) / "break_even_full_list.pdf", fs::copy_options::overwrite_existing);
+    const std::string text = PdfToText(pdf);
+    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    EXPECT_GE(std::count(text.begin(), text.end(), '\f'), 2) << text;  // a page break ends each page
+    for (int row = 2; row < TbufBreakEven::kRows; ++row) {
+        const std::string line = "Dépôt n° " + std::to_string(row + 1);
+        EXPECT_NE(text.find(line + " "), std::string::npos) << line;
+    }
+    for (const char* whole : {"Électricité générale été", "Remise du négociant", "($300.00)", "Matériel de bureau élégan",
+                              "Pièces détachées", "$10,800.00", "770.0", "$19,250.00"})
+        EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+    EXPECT_EQ(text.find("élégant"), std::string::npos);  // cut at 25 characters
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
 }
 
 TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)

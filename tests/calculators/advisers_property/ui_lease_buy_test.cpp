@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -173,6 +174,27 @@ TEST_F(LeaseBuyWindow, FurtherWindowsStartFromTheLastCalculationThenFromTheirOpt
     QPointer<TadvLeaseBuy> third = open(1);
     EXPECT_EQ(value(third, "oedPrice"), 30000);
     EXPECT_FALSE(third->Documents().State().Modified());
+}
+
+// The clipboard names the adviser, not the window that copied; a new document is proposed under its asset.
+TEST_F(LeaseBuyWindow, ASecondWindowCopiesUnderTheAdvisersNameAndProposesTheAsset)
+{
+    open(1);
+    QPointer<TadvLeaseBuy> w = open(2);
+    EXPECT_EQ(w->windowTitle(), "Lease v. Buy Adviser 2");
+    enterVan(w);
+    calc(w);
+    click(w, "btnCopy");
+    const std::string text = platform::ui::Clipboard::text();
+    EXPECT_NE(text.find("Lease v. Buy Adviser"), std::string::npos);
+    EXPECT_EQ(text.find("Adviser 2"), std::string::npos);
+    QString proposed;
+    TDocumentCommands::setDialogAnswer([&](bool, const QString& name) {
+        proposed = name;
+        return QString();
+    });
+    w->Documents().SaveAs();
+    EXPECT_EQ(proposed, "Van.lb");
 }
 
 TEST_F(LeaseBuyWindow, DocumentsSaveOpenAndRefuseOtherFiles)
@@ -343,9 +365,7 @@ TEST_F(LeaseBuyWindow, ZeroLeasePaymentStillOpensTheCharts)
 std::vector<std::string> PdfPages(const std::string& pdf, std::size_t pages)
 {
     std::vector<std::string> out;
-    for (std::size_t p = 1; p <= pages; ++p)
-        out.push_back(CommandOutput("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" +
-                                    pdf + "' - 2>/dev/null"));
+    for (std::size_t p = 1; p <= pages; ++p) out.push_back(PdfToText(pdf, static_cast<int>(p)));
     return out;
 }
 
@@ -443,6 +463,43 @@ TEST_F(LeaseBuyWindow, PrintShowsTheTemplateReportsWithTheirExports)
     w->ShowPage(TadvLeaseBuy::pgPurchase);
     QApplication::processEvents();
     shot(w, "lease_buy_purchase_resized.png");
+}
+
+// Names typed with accents print whole in both reports (PDFs read back with pdftotext); a name typed past
+// its 30 characters keeps its first 30.
+TEST_F(LeaseBuyWindow, ReportsReadBackHoldAccentedNamesWhole)
+{
+    linkShippedReports();
+    QPointer<TadvLeaseBuy> w = open();
+    enterVan(w);
+    const std::pair<const char*, QString> names[] = {{"oedAsset", "Véhicule électrique de société à louer"},
+                                                     {"oedBuyerLessee", "Société Générale Équipement"}};
+    for (const auto& [name, text] : names) {
+        QLineEdit* edit = line(w, name);
+        edit->clear();
+        edit->setFocus();
+        // Key by key, as a keyboard with these letters sends them (QTest knows only ASCII keys).
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    calc(w);
+    const std::string pdf = (folder / "names.pdf").string();
+    std::string all;
+    for (const TadvLeaseBuy::Page page : {TadvLeaseBuy::pgNarrative, TadvLeaseBuy::pgCashFlows}) {
+        w->ShowPage(page);
+        WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& d) { d.reject(); });
+        click(w, "btnPrint");
+        ASSERT_GE(w->LastPrintout().pageCount(), 1u) << messages.join('\n').toStdString();
+        platform::report::exportByExtension(w->LastPrintout(), QString::fromStdString(pdf));
+        all += PdfToText(pdf);
+    }
+    if (all.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    EXPECT_NE(all.find("Véhicule électrique de société"), std::string::npos) << all;
+    EXPECT_NE(all.find("Société Générale Équipement"), std::string::npos) << all;
+    EXPECT_EQ(all.find("société à"), std::string::npos);
+    EXPECT_EQ(all.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
 }
 
 // Print after an input change calculates first; an input the analysis refuses shows its message and
