@@ -58,6 +58,7 @@ struct TDocumentDeclaration {
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
+    QString helpCaption = {};                   // the Help menu's text; "&Help" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
     // The choices:
@@ -74,6 +75,14 @@ struct TDocumentDeclaration {
     bool plainTitleUnderLastCalc = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
+    // Under "Last entered calculation" a document without a name closes without the save question: the
+    // autosave keeps it.
+    bool autosaveKeepsUntitled = false;
+    // The text an untitled document's proposed file name is made from (the autosave's name when empty), so
+    // that a document saved anywhere is not taken for the autosave.
+    QString untitledName = {};
+    // The name of the "Reset to default size" item where the window's own differs from the suite's.
+    QString resetSizeName = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

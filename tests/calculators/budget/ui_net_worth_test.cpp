@@ -372,3 +372,42 @@ TEST_F(NetWorthWindow, AStatementGivenToTheMainWindowOpensHereEvenUnderDefaults)
     delete main;
     SetCalculatorFactory("TcalcNetWorth", nullptr);
 }
+
+// Under "Last entered calculation" a statement handed over names itself in the caption; only the autosave
+// leaves the caption to the title alone.
+TEST_F(NetWorthWindow, AStatementHandedOverUnderLastCalculationKeepsItsName)
+{
+    {
+        TbufNetWorth b(nullptr);
+        b.Transfer.Amounts[NetWorthLineOf("IRA")] = 45000;
+        b.Calculate();
+        b.SaveFile(path("handed.nwt"));
+    }
+    auto* w = new TcalcNetWorth;
+    TInstanceArgs args;
+    args.instance = 2;
+    args.document = QString::fromStdString(path("handed.nwt"));
+    w->InitInstance(args);
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [handed.nwt]");
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
+// The autosave keeps an untitled statement only under "Last entered calculation": under "Defaults" a change
+// is asked about, and Cancel keeps window and change.
+TEST_F(NetWorthWindow, UnderDefaultsAChangeIsAskedAboutAtClose)
+{
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    QPointer<TcalcNetWorth> w = open();
+    type(w, "oedIRA", 1234);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(value(w, "oedIRA"), 1234);
+    EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
+    platform::ui::setAskAnswer(QMessageBox::No);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+}
