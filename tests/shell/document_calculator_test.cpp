@@ -64,7 +64,9 @@ const Row kRows[] = {
     {"TadvLeaseBuy", kNotOnBase},
     {"TadvDebtAdviser", kNotOnBase},
     {"TadvGoalPlanning", kNotOnBase},
-    {"TcalcBudget", kNotOnBase},
+    // No local defaults; under "Last entered calculation" the caption is the title alone.
+    {"TcalcBudget", nullptr, "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
+     "Budget Calculator  - [named.doc]", "the autosave keeps an untitled budget"},
     // No local defaults; under "Last entered calculation" the caption is the title alone.
     {"TcalcNetWorth", nullptr, "oedIRA", nullptr, nullptr, "Net Worth Calculator",
      "Net Worth Calculator  - [named.doc]", "the autosave keeps an untitled statement"},

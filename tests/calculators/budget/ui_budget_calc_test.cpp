@@ -474,3 +474,34 @@ TEST_F(BudgetWindowTest, ThePrintoutsPdfsHoldTheExampleFigures)
 }
 
 }  // namespace
+
+// A budget the main window hands over opens under either start choice and names itself in the caption.
+TEST_F(BudgetWindowTest, AHandedOverBudgetOpensUnderEveryStartChoiceWithItsName)
+{
+    const std::string handed = (folder / "handed.bdg").string();
+    {
+        TbufBudget b;
+        b.SetAmounts([] {
+            TcalcBudgetTransferRec r;
+            r.Amounts[blGroceries] = 321;
+            return r;
+        }());
+        b.Calculate(true, 2);
+        b.SaveFile(handed);
+    }
+    for (bool lastCalc : {true, false}) {
+        SCOPED_TRACE(lastCalc);
+        AppInfo->WriteBool("Budget", "DefaultLastenteredcalculation", lastCalc);
+        AppInfo->WriteBool("Budget", "DefaultDefaults", !lastCalc);
+        auto* w = new TcalcBudget;
+        TInstanceArgs args;
+        args.instance = 2;
+        args.document = QString::fromStdString(handed);
+        w->InitInstance(args);
+        EXPECT_EQ(w->Buffer().Month(true, 2).Amounts[blGroceries], 321);
+        EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [handed.bdg]");
+        EXPECT_FALSE(w->Documents().State().Modified());
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
