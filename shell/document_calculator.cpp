@@ -191,7 +191,11 @@ void TDocumentCalculatorBase::InputChanged()
         documents_->MarkModified();
 }
 
-void TDocumentCalculatorBase::Calculated() { last_.Set(CalculationSource()); }
+void TDocumentCalculatorBase::Calculated()
+{
+    if (!closed_)
+        last_.Set(CalculationSource());
+}
 
 void TDocumentCalculatorBase::ShowOptions()
 {
@@ -340,5 +344,6 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
     });
     if (!close)
         return event->ignore();
+    closed_ = true;
     TCalculatorWindow::closeEvent(event);
 }

@@ -192,6 +192,8 @@ private:
     bool filling_ = false;
     // The autosave could not be read at start: it is not written over until the user saves over it.
     bool keepAutosave_ = false;
+    // The window has closed: a field it leaves as it hides calculates no last calculation any more.
+    bool closed_ = false;
 };
 
 // The base over a window's buffer: the buffer's calls, and the buffer itself. Base: the document calculator

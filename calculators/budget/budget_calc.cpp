@@ -597,6 +597,12 @@ void TcalcBudget::SetPage(int page)
         pages_->setCurrentIndex(page);  // leaves and arrives through currentChanged
 }
 
+void TcalcBudget::ShowStartPage()
+{
+    SetPage(pgExpenses);
+    amounts_[blMortRentPmt]->setFocus();
+}
+
 void TcalcBudget::ShowPromptsPage(bool income) { SetPage(income ? pgIncomePrompts : pgExpensePrompts); }
 
 void TcalcBudget::PageLeft(int page)

@@ -57,6 +57,8 @@ protected:
     void FormToRecord() override { FormToBuffer(); }
     void RecordToForm() override;
     void Print() override { btnPrintClick(); }
+    // Expenses, with the first line ready for typing.
+    void ShowStartPage() override;
 
 private:
     enum Page { pgExpenses, pgIncome, pgExpensePrompts, pgIncomePrompts, pgOptions };

@@ -19,7 +19,9 @@
 #include "calculators/budget/budget_init_cash_form.h"
 #include "platform/widgets/page_printer.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/tab_order.h"
 
 namespace fs = std::filesystem;
 
@@ -504,4 +506,106 @@ TEST_F(BudgetWindowTest, AHandedOverBudgetOpensUnderEveryStartChoiceWithItsName)
         EXPECT_TRUE(w->close());
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+// The window opens on Expenses with the first line ready for typing, also after a visit to the Options page.
+TEST_F(BudgetWindowTest, TheWindowOpensOnExpensesWithTheFocusOnTheFirstLine)
+{
+    for (int instance : {1, 2}) {
+        SCOPED_TRACE(instance);
+        TcalcBudget* w = open(instance);
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "oedMortRentPmt");
+        page(w, 4);
+        w->close();
+        deleteCalculatorWindows();
+    }
+}
+
+// Every amount as a person types it: letters passed over, negatives taken, a tenth digit refused with the
+// range message; the month's total follows what the edit kept.
+TEST_F(BudgetWindowTest, AmountsKeepWhatAPersonCanTypeAndTheTotalsFollow)
+{
+    TcalcBudget* w = open();
+    QApplication::setActiveWindow(w);
+    auto total = [&](const char* name) { return w->findChild<QLabel*>(name)->text(); };
+    for (const number_keys::Case& c : number_keys::kMoneyCases) {
+        SCOPED_TRACE(c.keys);
+        messages.clear();
+        number_keys::typeAndLeave(edit(w, "oedGroceries"), c.keys);
+        EXPECT_EQ(value(w, "oedGroceries"), c.value);
+        EXPECT_EQ(w->Buffer().Month(true, w->MonthIndex()).Amounts[blGroceries], c.value);
+        EXPECT_EQ(total("strTotalMonExp"), QString::fromStdString(platform::text::format("%m", {c.value})));
+        EXPECT_EQ(messages.contains("Value is not within required range"), c.refused) << messages.join("|").toStdString();
+    }
+    type(w, "oedGroceries", 0);
+    page(w, 1);
+    number_keys::typeAndLeave(edit(w, "oedSaleries"), "-100");
+    EXPECT_EQ(total("strSurplusDeficit"), "($100.00)");
+}
+
+// Tab runs down each group and on to the next as the page reads, then to the month commands.
+TEST_F(BudgetWindowTest, TabFollowsTheGroupsAsThePageReads)
+{
+    TcalcBudget* w = open();
+    QApplication::setActiveWindow(w);
+    const std::pair<const char*, const char*> expenses[] = {
+        {"oedMortRentPmt", "oedPropTaxes"},  {"oedFurniture", "oedCarPmts"}, {"oedOtherTrans", "oedHealthIns"},
+        {"oedPersonalGroom", "oedGroceries"}, {"oedClothes", "oedVacations"}, {"oedBabysitting", "oedLifeIns"},
+        {"oedInvestments", "btnPrior6"}};
+    for (auto [from, to] : expenses)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+    page(w, 1);
+    for (auto [from, to] : {std::pair{"oedSaleries", "oedPensions"}, {"oedLoanAdvances", "btnPrior6"}})
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+}
+
+// A damaged budget (empty, cut short, not text, another kind's) is refused with the message, and the named
+// budget shown stays as it was: its months, caption, document name, Modified.
+TEST_F(BudgetWindowTest, ADamagedBudgetIsRefusedAndTheOneShownStays)
+{
+    TcalcBudget* w = open();
+    type(w, "oedGroceries", 100);
+    click(w, "btnCalc");
+    const std::string mine = (folder / "mine.bdg").string(), bad = (folder / "bad.bdg").string();
+    dialogAnswer = QString::fromStdString(mine);
+    w->SaveAsClick();
+    std::ifstream in(mine, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    type(w, "oedGroceries", 200);
+    click(w, "btnCalc");
+    const std::string cases[] = {"", whole.substr(0, whole.size() / 2), std::string("\x01\x02\xff\x00garbage", 11),
+                                 "<?xml version=\"1.0\"?><NetWorth/>"};
+    platform::ui::setAskAnswer(QMessageBox::No);
+    for (const std::string& junk : cases) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        w->OpenDocument(QString::fromStdString(bad));
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(value(w, "oedGroceries"), 200);
+        EXPECT_EQ(w->Buffer().Month(true, w->MonthIndex()).Amounts[blGroceries], 200);
+        EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [mine.bdg]");
+        EXPECT_EQ(w->Documents().State().CurrentFile(), mine);
+        EXPECT_TRUE(w->Documents().State().Modified());
+    }
+}
+
+// A window closed while an amount has the focus leaves that field as it hides: it calculates once more, but a
+// closed window is no one's last calculation, and the next window starts from the autosave.
+TEST_F(BudgetWindowTest, AWindowClosedFromAnAmountIsNoOnesLastCalculation)
+{
+    QPointer<TcalcBudget> w = open();
+    QApplication::setActiveWindow(w);
+    number_keys::typeAndLeave(edit(w, "oedGroceries"), "444");
+    edit(w, "oedGroceries")->setFocus();
+    QApplication::processEvents();
+    w->close();
+    TcalcBudget* next = open(2);
+    EXPECT_EQ(next->windowTitle(), "Budget Calculator");
+    EXPECT_EQ(next->Buffer().Month(true, next->MonthIndex()).Amounts[blGroceries], 444);
 }

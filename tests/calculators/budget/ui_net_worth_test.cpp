@@ -19,7 +19,9 @@
 #include "shell/accnt_form.h"
 #include "platform/widgets/page_printer.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/tab_order.h"
 
 namespace {
 
@@ -410,4 +412,116 @@ TEST_F(NetWorthWindow, UnderDefaultsAChangeIsAskedAboutAtClose)
     platform::ui::setAskAnswer(QMessageBox::No);
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+}
+
+// Every amount as a person types it: letters passed over, negatives taken, a tenth digit refused with the
+// range message; the total follows what the edit kept.
+TEST_F(NetWorthWindow, AmountsKeepWhatAPersonCanTypeAndTheTotalFollows)
+{
+    TcalcNetWorth* w = open();
+    QApplication::setActiveWindow(w);
+    for (const char* line : {"oedIRA", "oedOtherPerProp"}) {
+        for (const number_keys::Case& c : number_keys::kMoneyCases) {
+            SCOPED_TRACE(std::string(line) + " " + c.keys);
+            messages.clear();
+            number_keys::typeAndLeave(edit(w, line), c.keys);
+            EXPECT_EQ(value(w, line), c.value);
+            EXPECT_EQ(label(w, "strTotalAssets"), QString::fromStdString(platform::text::format("%.2m", {c.value})));
+            EXPECT_EQ(messages.contains("Value is not within required range"), c.refused) << messages.join("|").toStdString();
+        }
+        type(w, line, 0);
+    }
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    number_keys::typeAndLeave(edit(w, "oedTaxes"), "-250");
+    EXPECT_EQ(label(w, "strTotalLiabilities"), "($250.00)");
+    EXPECT_EQ(label(w, "strNetWorth"), "$250.00");
+}
+
+// Tab runs down each group and on to the next as the page reads: retirement, liquid, investment, personal,
+// then the commands; on the liabilities page short term, then long term.
+TEST_F(NetWorthWindow, TabFollowsTheGroupsAsThePageReads)
+{
+    TcalcNetWorth* w = open();
+    QApplication::setActiveWindow(w);
+    const std::pair<const char*, const char*> assets[] = {{"oedIRA", "oedKeoghs"},
+                                                          {"oedOtherRetirement", "oedCashOnHand"},
+                                                          {"oedOtherLiq", "oedUSBonds"},
+                                                          {"oedOtherInvstAssets", "oedResidence"},
+                                                          {"oedOtherPerProp", "btnCalc"}};
+    for (auto [from, to] : assets)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    for (auto [from, to] : {std::pair{"oedOtherShortTerm", "oedResMortgages"}, {"oedOtherLongTerm", "btnCalc"}})
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+}
+
+// A statement saved under a name reopens in another window as it was: amounts, renamed prompts, totals.
+TEST_F(NetWorthWindow, ASavedStatementReopensWithItsAmountsPromptsAndTotals)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    platform::ui::setAskAnswer(QMessageBox::Yes);  // the renamed prompt reaches the statement
+    line(w, "oedIRAPrmpt")->setText("&Roth IRAs?:");
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    EXPECT_EQ(label(w, "lIRA"), "&Roth IRAs?:");
+    EXPECT_TRUE(messages.join("|").contains("used by the current assets and liability screens?"));
+    messages.clear();
+    dialogAnswer = QString::fromStdString(path("family.nwt"));
+    w->Documents().SaveAs();
+    EXPECT_FALSE(w->Documents().State().Modified());
+    deleteCalculatorWindows();
+
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    TcalcNetWorth* again = open(2);
+    EXPECT_EQ(value(again, "oedIRA"), 0);
+    again->OpenDocument(QString::fromStdString(path("family.nwt")));
+    EXPECT_EQ(again->windowTitle(), "Net Worth Calculator  - [family.nwt]");
+    EXPECT_EQ(value(again, "oedIRA"), 45000);
+    EXPECT_EQ(static_cast<double>(value(again, "oedCreditCards")), 2413.27);
+    EXPECT_EQ(label(again, "lIRA"), "&Roth IRAs?:");
+    EXPECT_EQ(label(again, "strTotalAssets"), "$524,834.18");
+    EXPECT_EQ(label(again, "strNetWorth"), "$322,970.91");
+    EXPECT_EQ(again->Documents().State().Recent()[0], path("family.nwt"));
+    EXPECT_FALSE(again->Documents().State().Modified());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+// A damaged statement (empty, cut short, not text, another kind's) is refused with the message, and the
+// named statement shown stays as it was: amounts, caption, document name, Modified.
+TEST_F(NetWorthWindow, ADamagedStatementIsRefusedAndTheOneShownStays)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    dialogAnswer = QString::fromStdString(path("mine.nwt"));
+    w->Documents().SaveAs();
+    std::ifstream in(path("mine.nwt"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    type(w, "oedIRA", 46000);  // a change not saved yet
+    const std::string cases[] = {"", whole.substr(0, whole.size() / 2), std::string("\x01\x02\xff\x00garbage", 11),
+                                 "<?xml version=\"1.0\"?><Budget/>"};
+    platform::ui::setAskAnswer(QMessageBox::No);
+    for (const std::string& junk : cases) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(path("bad.nwt"), std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        w->OpenDocument(QString::fromStdString(path("bad.nwt")));
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(value(w, "oedIRA"), 46000);
+        EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [mine.nwt]");
+        EXPECT_EQ(w->Documents().State().CurrentFile(), path("mine.nwt"));
+        EXPECT_TRUE(w->Documents().State().Modified());
+    }
+}
+
+TEST_F(NetWorthWindow, ResetToDefaultSizeAfterAResize)
+{
+    TcalcNetWorth* w = open();
+    w->resize(900, 700);
+    QApplication::processEvents();
+    w->findChild<QAction*>("mnuResettodefaultsize")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(648, 578));
 }
