@@ -609,3 +609,43 @@ TEST_F(BudgetWindowTest, AWindowClosedFromAnAmountIsNoOnesLastCalculation)
     EXPECT_EQ(next->windowTitle(), "Budget Calculator");
     EXPECT_EQ(next->Buffer().Month(true, next->MonthIndex()).Amounts[blGroceries], 444);
 }
+
+// "Defaults" starts from empty months and leaves the autosave as it is; "Last entered calculation" chosen
+// again keeps the year the window showed at its close for the next one.
+TEST_F(BudgetWindowTest, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
+{
+    auto choose = [&](TcalcBudget* w, const char* choice) {
+        page(w, 4);
+        w->findChild<QRadioButton*>(choice)->setChecked(true);
+        page(w, 0);
+    };
+    const fs::path autosave = folder / "Last.bdg";
+    QPointer<TcalcBudget> w = open();
+    type(w, "oedGroceries", 444);
+    click(w, "btnCalc");
+    w->close();
+    ASSERT_TRUE(fs::exists(autosave));
+    deleteCalculatorWindows();
+
+    w = open();
+    choose(w, "rbDefaults");
+    w->close();
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator 1");
+    EXPECT_EQ(value(w, "oedGroceries"), 0);
+    {
+        TbufBudget kept;
+        kept.LoadFile(autosave.string());
+        EXPECT_EQ(kept.Month(true, w->MonthIndex()).Amounts[blGroceries], 444);
+    }
+    platform::ui::setAskAnswer(QMessageBox::No);
+    type(w, "oedGroceries", 7);
+    click(w, "btnCalc");
+    choose(w, "rbLastCalc");
+    w->close();
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator");
+    EXPECT_EQ(value(w, "oedGroceries"), 7);
+}

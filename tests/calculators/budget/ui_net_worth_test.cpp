@@ -525,3 +525,37 @@ TEST_F(NetWorthWindow, ResetToDefaultSizeAfterAResize)
     QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(648, 578));
 }
+
+// "Defaults" starts from zeros and leaves the autosave as it is; "Last entered calculation" chosen again keeps
+// what the window showed at its close for the next one.
+TEST_F(NetWorthWindow, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
+{
+    auto choose = [&](TcalcNetWorth* w, const char* choice) {
+        pages(w)->setCurrentIndex(TcalcNetWorth::pgOptions);
+        w->findChild<QRadioButton*>(choice)->setChecked(true);
+        pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    };
+    QPointer<TcalcNetWorth> w = open();
+    example(w);
+    choose(w, "rbDefaults");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();  // under Defaults the change is asked about: No
+    deleteCalculatorWindows();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+
+    w = open();
+    example(w);
+    w->close();  // still under Defaults: nothing is kept
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator 1");
+    EXPECT_EQ(value(w, "oedIRA"), 0);
+    type(w, "oedIRA", 7);
+    choose(w, "rbLastCalc");
+    w->close();
+    deleteCalculatorWindows();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Last.nwt"));
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator");
+    EXPECT_EQ(value(w, "oedIRA"), 7);
+}
