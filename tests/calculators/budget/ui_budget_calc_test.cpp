@@ -649,3 +649,42 @@ TEST_F(BudgetWindowTest, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
     EXPECT_EQ(w->windowTitle(), "Budget Calculator");
     EXPECT_EQ(value(w, "oedGroceries"), 7);
 }
+
+// A prompt file opened on a prompts page fills the edits, and the lines take it when the user says Yes; a
+// damaged one is refused with the message and the edits stay.
+TEST_F(BudgetWindowTest, APromptFileReachesTheLinesAndADamagedOneIsRefused)
+{
+    const std::string prompts = (folder / "wages.bdp").string(), bad = (folder / "bad.bdp").string();
+    {
+        TbufBudget b;
+        TcalcBudgetPromptsTransferRec rec;
+        b.GetPrompts(rec);
+        rec.ShortPrompts[blSaleries] = "&Wages?:";
+        b.SetPrompts(rec);
+        b.SavePromptFile(prompts);
+    }
+    TcalcBudget* w = open();
+    page(w, 3);  // Income Prompts
+    dialogAnswer = QString::fromStdString(prompts);
+    click(w, "btnLoad");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+    EXPECT_TRUE(w->PromptsChanged());
+
+    std::ifstream in(prompts, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& junk : {std::string(), whole.substr(0, whole.size() / 2), std::string("\x01\x02garbage")}) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        dialogAnswer = QString::fromStdString(bad);
+        click(w, "btnLoad");
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+    }
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    page(w, 1);  // Income
+    EXPECT_TRUE(messages.join("|").contains("used by the current expense and income screens?"));
+    EXPECT_EQ(w->findChild<QLabel*>("lSaleries")->text(), "&Wages?:");
+}
