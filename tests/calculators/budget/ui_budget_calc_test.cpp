@@ -21,6 +21,7 @@
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_hint.h"
 #include "tests/support/tab_order.h"
 
 namespace fs = std::filesystem;
@@ -687,4 +688,27 @@ TEST_F(BudgetWindowTest, APromptFileReachesTheLinesAndADamagedOneIsRefused)
     page(w, 1);  // Income
     EXPECT_TRUE(messages.join("|").contains("used by the current expense and income screens?"));
     EXPECT_EQ(w->findChild<QLabel*>("lSaleries")->text(), "&Wages?:");
+}
+
+// Show Button Hints off silences every button's hint; on, each shows its own.
+TEST_F(BudgetWindowTest, ButtonHintsFollowTheirSwitch)
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"btnPrior6", "Go back 6 months"},
+        {"btnPrior", "Prior month"},
+        {"btnNext", "Next month"},
+        {"btnNext6", "Advance 6 months"},
+        {"btnCalc", "Calculate [Alt][C]"},
+        {"btnActualProjectedToggle", "Switch between actual and projected"},
+        {"btnToggleInputPg", "Switch between income and expenses"},
+        {"btnClose", "Close [Esc]"},
+        {"btnHelp", "Help [F1]"},
+        {"btnPrint", "Print schedule [Ctrl][P]"},
+        {"btnCopy", "Copy to clipboard."},
+        {"btnDupe", "Duplicate prior months entry"},
+        {"btnSave", "Save [Alt][S]"},
+        {"btnLoad", "Load data from disk [Alt][L]"},
+        {"btnReset", "Reset - Clear all values."},
+        {"btnUndo", "Undo changes since last calculation."}};
+    ExpectButtonHintsFollowTheirSwitch<TcalcBudget>(hints);
 }

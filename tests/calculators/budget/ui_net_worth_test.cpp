@@ -21,6 +21,7 @@
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_hint.h"
 #include "tests/support/tab_order.h"
 
 namespace {
@@ -558,4 +559,16 @@ TEST_F(NetWorthWindow, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
     w = open();
     EXPECT_EQ(w->windowTitle(), "Net Worth Calculator");
     EXPECT_EQ(value(w, "oedIRA"), 7);
+}
+
+// Show Button Hints off silences every button's hint; on, each shows its own.
+TEST_F(NetWorthWindow, ButtonHintsFollowTheirSwitch)
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"btnCalc", "Calculate [Alt][C]"},       {"btnToggleInputPages", "Switch between liabilities and assets"},
+        {"btnClose", "Close [Esc]"},             {"btnHelp", "Help [F1]"},
+        {"btnPrint", "Print schedule [Ctrl][P]"}, {"btnCopy", "Copy to clipboard."},
+        {"btnSave", "Save data [Alt][S]"},       {"btnOpen", "Load data from disk [Alt][L]"},
+        {"btnReset", "Reset - Clear all values."}, {"btnUndo", "Undo changes since last calculation."}};
+    ExpectButtonHintsFollowTheirSwitch<TcalcNetWorth>(hints);
 }
