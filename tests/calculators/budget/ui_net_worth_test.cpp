@@ -517,14 +517,18 @@ TEST_F(NetWorthWindow, ADamagedStatementIsRefusedAndTheOneShownStays)
     }
 }
 
+// Of two resized windows, the one whose item is chosen goes back to the default size.
 TEST_F(NetWorthWindow, ResetToDefaultSizeAfterAResize)
 {
-    TcalcNetWorth* w = open();
-    w->resize(900, 700);
+    TcalcNetWorth* one = open(1);
+    TcalcNetWorth* two = open(2);
+    for (TcalcNetWorth* w : {one, two})
+        w->resize(900, 700);
     QApplication::processEvents();
-    w->findChild<QAction*>("mnuResettodefaultsize")->trigger();
+    two->findChild<QAction*>("mnuResettodefaultsize")->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(w->size(), QSize(648, 578));
+    EXPECT_EQ(two->size(), QSize(648, 578));
+    EXPECT_EQ(one->size(), QSize(900, 700));
 }
 
 // "Defaults" starts from zeros and leaves the autosave as it is; "Last entered calculation" chosen again keeps
