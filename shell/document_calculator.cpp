@@ -80,6 +80,8 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         return true;
     };
     hooks.assetText = declaration_.assetText;
+    if (!hooks.assetText && !declaration_.untitledName.isEmpty())
+        hooks.assetText = [name = declaration_.untitledName.toStdString()] { return name; };
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
     // The settings folder is the one the settings file lies in.
@@ -109,7 +111,10 @@ void TDocumentCalculatorBase::BuildMenus()
         declaration_.preferencesCaption.isEmpty() ? platform::ui::qtr("Preferences") : declaration_.preferencesCaption;
     QMenu* prefs = menuBar()->addMenu(prefsCaption);
     prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
+    if (declaration_.resetSizeName.isEmpty())
+        AddResetSizeItem(prefs);
+    else
+        AddResetSizeItem(prefs, declaration_.resetSizeName);
 }
 
 QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* objectName)
@@ -126,7 +131,8 @@ QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* o
 
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
-    const QString caption = q(CommonText(TCommonText::Help));
+    const QString caption =
+        declaration_.helpCaption.isEmpty() ? q(CommonText(TCommonText::Help)) : declaration_.helpCaption;
     QWidget* bar = menuBar();
     if (!declaration_.helpOnMenuBar) {
         bar = menuBar()->addMenu(caption);
@@ -185,7 +191,11 @@ void TDocumentCalculatorBase::InputChanged()
         documents_->MarkModified();
 }
 
-void TDocumentCalculatorBase::Calculated() { last_.Set(CalculationSource()); }
+void TDocumentCalculatorBase::Calculated()
+{
+    if (!closed_)
+        last_.Set(CalculationSource());
+}
 
 void TDocumentCalculatorBase::ShowOptions()
 {
@@ -277,8 +287,11 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 RecordToForm();
                 opened = OpenStartDocument(args.document, start);
             }
-            // The autosave document names no document in the caption.
-            if (declaration_.plainTitleUnderLastCalc || (opened && declaration_.plainTitleAfterStartDocument))
+            const bool handedOver = opened && !args.document.isEmpty();
+            // The autosave document names no document in the caption; a document handed over keeps its name,
+            // unless the window shows its title alone after any start document.
+            if ((declaration_.plainTitleUnderLastCalc && !handedOver) ||
+                (opened && declaration_.plainTitleAfterStartDocument))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());
@@ -316,7 +329,9 @@ void TDocumentCalculatorBase::Reset()
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
     const bool named = !documents_->State().SaveNeedsName();
-    if (declaration_.askOnlyForNamedDocument && !named)
+    // The choice as the Options page shows it, also when it was changed there just now.
+    const bool lastCalc = OnOptionsPage() ? choices_.Read().LastCalc : BufferSwitches().LastCalc;
+    if (!named && (declaration_.askOnlyForNamedDocument || (declaration_.autosaveKeepsUntitled && lastCalc)))
         documents_->State().SetModified(false);
     const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         platform::ui::BusyCursor busy;
@@ -332,5 +347,6 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
     });
     if (!close)
         return event->ignore();
+    closed_ = true;
     TCalculatorWindow::closeEvent(event);
 }

@@ -61,6 +61,7 @@ struct TDocumentDeclaration {
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
+    QString helpCaption = {};                   // the Help menu's text; "&Help" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
     // The title the buffer's texts and printouts carry; the window's caption at its start when empty.
@@ -84,6 +85,14 @@ struct TDocumentDeclaration {
     bool plainTitleAfterStartDocument = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
+    // Under "Last entered calculation" a document without a name closes without the save question: the
+    // autosave keeps it.
+    bool autosaveKeepsUntitled = false;
+    // A fixed text an untitled document's proposed file name is made from where assetText gives none (the
+    // autosave's name when both are empty), so that a document saved anywhere is not taken for the autosave.
+    QString untitledName = {};
+    // The name of the "Reset to default size" item where the window's own differs from the suite's.
+    QString resetSizeName = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {
@@ -193,6 +202,8 @@ private:
     bool filling_ = false;
     // The autosave could not be read at start: it is not written over until the user saves over it.
     bool keepAutosave_ = false;
+    // The window has closed: a field it leaves as it hides calculates no last calculation any more.
+    bool closed_ = false;
 };
 
 // The base over a window's buffer: the buffer's calls, and the buffer itself. Base: the document calculator

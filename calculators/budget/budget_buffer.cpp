@@ -144,6 +144,8 @@ TbufBudget::TbufBudget(TAppInfoXML* store) : store_(store)
     LoadPrompts();
 }
 
+TbufBudgetDocument::TbufBudgetDocument() : TbufBudget(AppInfo.get()) {}
+
 TBudgetData& TbufBudget::month(bool actual, int m)
 {
     checkMonth(m);
@@ -381,7 +383,7 @@ void TbufBudget::ReadOptions(const std::string& section)
     options_.PromptFile = ShortString(store_->ReadString(section, kPromptFileKey, options_.PromptFile), kText);
 }
 
-void TbufBudget::WriteOptions(const std::string& section)
+void TbufBudget::WriteOptions(const std::string& section) const
 {
     if (!store_)
         return;
@@ -432,7 +434,7 @@ void TbufBudget::takeHeaderAsCaptions(const TBudgetFileHeader& h)
     }
 }
 
-void TbufBudget::SaveFile(const std::string& fileName)
+void TbufBudget::SaveFile(const std::string& fileName) const
 {
     document_.SaveBudget(fileName, header(), projected_, actual_);
 }

@@ -146,7 +146,7 @@ public:
     TStartSwitches StartSwitches() const;
     void SetStartSwitches(const TStartSwitches& s);
     void ReadOptions(const std::string& section);
-    void WriteOptions(const std::string& section);
+    void WriteOptions(const std::string& section) const;
 
     void SetTitle(std::string title) { Title = std::move(title); }
     // LastMonth (last) or FirstMonth; a month outside 0-11 raises the range error.
@@ -156,7 +156,7 @@ public:
     const TBudgetData& Work(bool actual) const { return actual ? workActual_ : workProjected_; }
 
     // ---- Documents (raise 601 for a file that is none, with nothing changed) ----
-    void SaveFile(const std::string& fileName);
+    void SaveFile(const std::string& fileName) const;
     void LoadFile(const std::string& fileName);
     void SavePromptFile(const std::string& fileName);
     void LoadPromptFile(const std::string& fileName);
@@ -202,5 +202,37 @@ private:
     TcalcBudgetPromptsTransferRec prompts_;
     TBudgetMonths projected_, actual_;
     TBudgetData workProjected_, workActual_;
-    TTlyraFileReadWrite document_;
+    mutable TTlyraFileReadWrite document_;
+};
+
+// The budget of a window, over the program's settings store, under the document window's names
+// (shell/document_buffer.h). The last budget is the autosave document, so the settings hold no inputs of their
+// own; the Options page has no local defaults.
+class TbufBudgetDocument : public TbufBudget {
+public:
+    TbufBudgetDocument();
+
+    void LoadOptions() { ReadOptions(Section); }
+    void SaveOptions() const { WriteOptions(Section); }
+    TStartSwitches Switches() const { return StartSwitches(); }
+    void SetSwitches(const TStartSwitches& s) { SetStartSwitches(s); }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    void SaveToFile(const std::string& fileName) const { SaveFile(fileName); }
+    bool LoadFromFile(const std::string& fileName)
+    {
+        LoadFile(fileName);
+        return true;
+    }
+    // Every month of both kinds empty; the captions and prompts stay.
+    void InitTransferRec()
+    {
+        ClearMonths(true, 0);
+        ClearTransferAmounts();
+    }
+    void InitOptionsRec() { SetOptionDefaults(); }
+    void ApplyLocalDefaults() {}
+    void ApplyGlobalDefaults() {}
+    // Another window's last calculation: its captions and the month it showed; this window keeps its months.
+    void StartFrom(const TbufBudgetDocument& other) { AssignTransferRec(other.Transfer()); }
 };

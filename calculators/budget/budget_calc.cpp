@@ -70,23 +70,39 @@ TcoNumEdit* AmountEdit(const char* name)
 }  // namespace
 
 TcalcBudget::TcalcBudget(QWidget* owner)
-    : TCalculatorWindow(owner, BaseCaption(), QStringLiteral("Budget"), QStringLiteral("Budget"), kDefaultSize),
-      buffer_(std::make_unique<TbufBudget>(AppInfo.get()))
+    : TDocumentCalculator(owner,
+                          {.title = BaseCaption(),
+                           .section = QStringLiteral("Budget"),
+                           .designSize = kDefaultSize,
+                           .kind = {"bdg", _("Budget Calculator (*.bdg)"), "Budget"},
+                           .help = kHelpWindow,
+                           .optionsHelp = kHelpOptions,
+                           .preferencesCaption = qtr(N_("Preference&s")),
+                           .helpCaption = qtr(N_("Help")),
+                           // A named document's caption is the title and the file's name, without the number.
+                           .documentTitle = BaseCaption(),
+                           .escCloses = true,
+                           .startDocumentUnderEveryChoice = true,
+                           .sayUnreadableLastCalc = false,
+                           .plainTitleUnderLastCalc = true,
+                           .autosaveKeepsUntitled = true,
+                           .resetSizeName = QStringLiteral("mnuResettoDefaultSize")})
 {
     setObjectName(QStringLiteral("TcalcBudget"));
-    if (AppInfo)
-        AppInfo->WriteInteger("Budget", "RunTimes", AppInfo->ReadInteger("Budget", "RunTimes", 0) + 1);
     setMinimumHeight(450);
     monthIndex_ = QDate::currentDate().month() - 1;
     BuildPages();
     BuildMenus();
+    FinishWindow(pages_, pages_->widget(pgOptions));
     if (!Masks().IsUnitedStates())
         ApplyNumberFormats();
     buffer_->SetTitle(BaseCaption().toStdString() + " 1");
+    // The recent files are the section's whatever the start choice.
+    Documents().State().LoadRecent();
+    Documents().RefreshRecentItems();
     ShowStatus();
-    SetupPrompts();
-    LoadPromptsPage();
-    BufferToForm();
+    ShowOptions();
+    RecordToForm();
     EnableButtons();
 }
 
@@ -139,9 +155,9 @@ void TcalcBudget::BuildPages()
                 labels_[k] = label;
                 amounts_[k] = edit;
                 connect(edit, &TEzNumEd::OnChange, this, [this] {
-                    if (showing_)
+                    if (IsFilling())
                         return;
-                    documents_->MarkModified();
+                    InputChanged();
                     beforeReset_.reset();  // a change of the user's: Undo no longer brings back a reset month
                 });
                 // Leaving an amount stores and totals the shown month.
@@ -216,7 +232,9 @@ void TcalcBudget::BuildPages()
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* op = new QVBoxLayout(options);
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    BuildChoices();
+    // The budget has no local defaults of its own to choose.
+    choices_.Local->setEnabled(false);
     choices_.AddTo(op);
     op->addStretch(1);
     pages_->addTab(options, qtr(N_("Options")));
@@ -276,16 +294,11 @@ void TcalcBudget::BuildPages()
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(button)))
             menu->exec(b->mapToGlobal(QPoint(b->width() / 2, 0)));
     };
-    TCommandRow commands;
-    commands.copy = [this, popup] { popup(pumnuBudget_, "btnCopy"); };
-    commands.print = [this] { btnPrintClick(); };
-    commands.reset = [this, popup] { popup(pmnuReset_, "btnReset"); };
-    commands.undo = [this] { btnUndoClick(); };
-    commands.help = [this] {
-        platform::ui::HelpService::instance().showContext(shownPage_ == pgOptions ? kHelpOptions : kHelpWindow);
-    };
     row->addStretch(1);
-    AddCommandRow(row, this, commands);
+    AddCommands(row, {.copy = [this, popup] { popup(pumnuBudget_, "btnCopy"); },
+                      .print = [this] { btnPrintClick(); },
+                      .reset = [this, popup] { popup(pmnuReset_, "btnReset"); },
+                      .undo = [this] { btnUndoClick(); }});
     layout->addLayout(row);
     auto item = [this](QMenu* menu, const char* name, const char* caption, int tag, std::function<void()> fn) {
         QAction* a = platform::ui::addGuardedAction(menu, this, name, qtr(caption), QKeySequence(), std::move(fn));
@@ -296,9 +309,6 @@ void TcalcBudget::BuildPages()
     item(pmnuReset_, "mnuCurrentMonthOnly", N_("Current Month"), 1, [this] { ResetMonths(false); });
     item(pmnuReset_, "mnuAll12Months", N_("All Months"), 2, [this] { ResetMonths(true); });
     setCentralWidget(central);
-    // Close answers Esc.
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnClose")))
-        platform::ui::closeOnEscape(this, close);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     for (const char* name : {"btnCopy", "btnPrint", "btnReset", "btnUndo"})
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
@@ -313,25 +323,7 @@ void TcalcBudget::BuildPages()
 
 void TcalcBudget::BuildMenus()
 {
-    TDocumentCommands::Hooks docHooks;
-    // Every save, also the question's and the autosave, stores and totals the shown month first.
-    docHooks.getInputs = [this] { FormToBuffer(); };
-    docHooks.save = [this](const std::string& path) {
-        buffer_->SaveFile(path);
-        return true;
-    };
-    docHooks.load = [this](const std::string& path) {
-        buffer_->LoadFile(path);
-        BufferToForm();
-        LoadPromptsPage();
-        SetupPrompts();
-        return true;
-    };
-    // A named document's caption is the title and the file's name, without the instance number.
-    documents_ = new TDocumentCommands(this, BaseCaption(), {"bdg", _("Budget Calculator (*.bdg)"), "Budget"},
-                                       std::move(docHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
-    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
+    connect(&Documents(), &TDocumentCommands::documentCommitted, this, [this] {
         beforeReset_.reset();
         Committed();
     });
@@ -357,12 +349,10 @@ void TcalcBudget::BuildMenus()
                                          std::move(promptHooks), TAutosaveFolder::Settings, AppInfo.get(),
                                          TDocumentCommands::Mode::Prompts);
 
-    TFileMenu fileMenu;
-    fileMenu.print = [this] { btnPrintClick(); };
-    QMenu* file = documents_->InstallFileMenu(menuBar(), fileMenu);
+    auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
     // Open, Save and Save As act on the page shown: prompt files on the prompt pages, the budget elsewhere.
     auto route = [this, file](const char* name, std::function<void()> fn) {
-        if (auto* a = file->findChild<QAction*>(QString::fromLatin1(name))) {
+        if (auto* a = file ? file->findChild<QAction*>(QString::fromLatin1(name)) : nullptr) {
             disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
         }
@@ -381,16 +371,11 @@ void TcalcBudget::BuildMenus()
                          std::function<void()> fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, key, std::move(fn));
     };
-    QMenu* edit = menuBar()->addMenu(qtr(N_("&Edit")));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
+    QMenu* edit = AddOwnMenu(qtr(N_("&Edit")), "mnuEdit");
     action(edit, "mnuInitialCOH", qtr(N_("Initial Cash on Hand")), {}, [this] { mnuInitialCOHClick(); });
     edit->addSeparator();
     action(edit, "mnuExpensePrompts", qtr(N_("&Expense Prompts")), {}, [this] { ShowPromptsPage(false); });
     action(edit, "mnuIncomePrompts", qtr(N_("&Income Prompts")), {}, [this] { ShowPromptsPage(true); });
-
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs, QStringLiteral("mnuResettoDefaultSize"));
 
     QMenu* type = menuBar()->addMenu(qtr(N_("&Type")));
     type->setObjectName(QStringLiteral("mnuType"));
@@ -422,80 +407,12 @@ void TcalcBudget::BuildMenus()
     reports->addSeparator();
     action(reports, "mnuRptSavingsloanSummary", qtr(N_("Savings && loan Summary")), {},
            [this] { PrintSavingsLoanSummary(); });
-    QMenu* help = menuBar()->addMenu(qtr(N_("Help")));
-    action(help, "mnuHelp", qtr(N_("Help")), {}, [] { platform::ui::HelpService::instance().showContext(kHelpWindow); });
-    platform::ui::setHelpContext(this, kHelpWindow);
-}
-
-// ---- Start and close ----
-
-void TcalcBudget::InitInstance(const TInstanceArgs& args)
-{
-    TInstanceArgs own = args;
-    own.document.clear();  // opened below, after the start choices
-    TCalculatorWindow::InitInstance(own);
-    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
-    buffer_->SetTitle(windowTitle().toStdString());
-    LoadOptionsPage();
-    // The recent files are the section's whatever the start choice.
-    documents_->State().LoadRecent();
-    documents_->RefreshRecentItems();
-    if (const auto* other = last_.Other<TcalcBudgetTransferRec>()) {
-        // Another window calculated: its captions, this window's own months.
-        buffer_->AssignTransferRec(*other);
-    } else if (!args.document.isEmpty()) {
-        // A document handed over always opens; one that is gone is skipped.
-        if (QFileInfo(args.document).isFile())
-            platform::ui::guarded(this, [&] { documents_->OpenFile(args.document); });
-    } else if (buffer_->Options().LastEnteredCalculation) {
-        const std::string autosave = documents_->State().AutosaveName();
-        if (!documents_->OpenStartFile(QString(), TStartSwitches{}) &&
-            std::filesystem::exists(autosave)) {
-            // An autosave document that cannot be read: the window starts from its defaults.
-            choices_.Show({false, true, true, false, false});
-            EnableOptionControls();
-        }
-        setWindowTitle(BaseCaption());
-    }
-    LoadPromptsPage();
-    BufferToForm();
-    SetupPrompts();
-    documents_->State().SetModified(false);
-}
-
-void TcalcBudget::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-void TcalcBudget::closeEvent(QCloseEvent* event)
-{
-    // As the page shows it: after an autosave that could not be read the window runs under Defaults and leaves
-    // that file alone.
-    const bool lastCalc = choices_.LastCalc->isChecked();
-    platform::ui::guarded(this, [&] {
-        FormToBuffer();
-        // Only work the autosave does not keep is asked about: a named document's changes, any change under
-        // Defaults.
-        TDocumentState& state = documents_->State();
-        const bool named = state.FileKnown() && !state.IsAutosave(state.CurrentFile());
-        if (!named && lastCalc)
-            state.SetModified(false);
-    });
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [&] {
-        if (shownPage_ == pgOptions)
-            SaveOptionsPage();
-        if (lastCalc)
-            documents_->SaveAutosave();
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TCalculatorWindow::closeEvent(event);
 }
 
 void TcalcBudget::Committed()
 {
     // The autosave document open: the caption shows the title alone.
-    const TDocumentState& state = documents_->State();
+    const TDocumentState& state = Documents().State();
     if (state.IsAutosave(state.CurrentFile()))
         setWindowTitle(BaseCaption());
 }
@@ -517,18 +434,25 @@ void TcalcBudget::BufferToForm()
     strTotalMonInc_->setText(q(transfer_.TotalIncomeText));
     strSurplusDeficit_->setText(q(transfer_.SurplusText));
     strTotalMonExp_->setText(q(transfer_.TotalExpensesText));
-    showing_ = true;
-    for (int k = 0; k < kBudgetLines; ++k)
-        if (amounts_[k]->NumericValue() != transfer_.Amounts[k])
-            amounts_[k]->SetNumericValue(transfer_.Amounts[k]);
-    showing_ = false;
+    Filling([this] {
+        for (int k = 0; k < kBudgetLines; ++k)
+            if (amounts_[k]->NumericValue() != transfer_.Amounts[k])
+                amounts_[k]->SetNumericValue(transfer_.Amounts[k]);
+    });
+}
+
+void TcalcBudget::RecordToForm()
+{
+    LoadPromptsPage();
+    BufferToForm();
+    SetupPrompts();
 }
 
 void TcalcBudget::btnCalcClick()
 {
     FormToBuffer();
     BufferToForm();
-    last_.Set(&buffer_->Transfer());
+    Calculated();
 }
 
 void TcalcBudget::ShowStatus()
@@ -616,7 +540,7 @@ void TcalcBudget::btnDupeClick()
     beforeReset_.reset();
     buffer_->DupePriorMonth(monthIndex_, budgetKind_ == 1, incomePageShown_);
     BufferToForm();
-    documents_->MarkModified();
+    InputChanged();
 }
 
 void TcalcBudget::btnUndoClick()
@@ -648,10 +572,10 @@ void TcalcBudget::ResetMonths(bool all)
     buffer_->ClearTransferAmounts();
     BufferToForm();
     if (all) {
-        documents_->State().Reset();
+        Documents().State().Reset();
         setWindowTitle(TCalculatorWindow::Caption());
     } else {
-        documents_->MarkModified();
+        InputChanged();
     }
     amounts_[blMortRentPmt]->setFocus();
     beforeReset_ = before;
@@ -673,6 +597,12 @@ void TcalcBudget::SetPage(int page)
         pages_->setCurrentIndex(page);  // leaves and arrives through currentChanged
 }
 
+void TcalcBudget::ShowStartPage()
+{
+    SetPage(pgExpenses);
+    amounts_[blMortRentPmt]->setFocus();
+}
+
 void TcalcBudget::ShowPromptsPage(bool income) { SetPage(income ? pgIncomePrompts : pgExpensePrompts); }
 
 void TcalcBudget::PageLeft(int page)
@@ -685,18 +615,16 @@ void TcalcBudget::PageLeft(int page)
                              qtr(N_("used by the current expense and income screens?"));
         if (platform::ui::ask(this, Box::Confirmation, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             SavePromptsPage();
-            documents_->MarkModified();
+            InputChanged();
         }
         promptsChanged_ = false;
-    } else if (page == pgOptions) {
-        SaveOptionsPage();
     }
 }
 
 void TcalcBudget::PageArrived(int page)
 {
     if (page == pgOptions) {
-        LoadOptionsPage();
+        // The base shows the Options page.
     } else if (page == pgExpensePrompts || page == pgIncomePrompts) {
         LoadPromptsPage();
         SetupPrompts();
@@ -758,30 +686,6 @@ void TcalcBudget::SavePromptsPage()
 
 // ---- Options ----
 
-void TcalcBudget::LoadOptionsPage()
-{
-    buffer_->ReadOptions("Budget");
-    choices_.Show(buffer_->StartSwitches());
-    EnableOptionControls();
-}
-
-void TcalcBudget::SaveOptionsPage()
-{
-    buffer_->SetStartSwitches(choices_.Read());
-    buffer_->WriteOptions("Budget");
-}
-
-void TcalcBudget::EnableOptionControls()
-{
-    const bool defaults = choices_.Defaults->isChecked();
-    choices_.DefaultsGroup->setEnabled(defaults);
-    choices_.Global->setEnabled(defaults);
-    choices_.Publisher->setEnabled(defaults);
-    // The budget has no local defaults of its own to choose.
-    choices_.Local->setEnabled(false);
-    choices_.LocalDefaults->setEnabled(false);
-}
-
 void TcalcBudget::ApplyNumberFormats()
 {
     for (TcoNumEdit* e : amounts_)
@@ -800,7 +704,7 @@ void TcalcBudget::SaveClick()
     }
     else if (shownPage_ != pgOptions) {
         FormToBuffer();
-        documents_->SaveCommand();
+        Documents().SaveCommand();
     }
 }
 
@@ -809,7 +713,7 @@ void TcalcBudget::SaveAsClick()
     if (OnPromptsPage())
         promptFiles_->SaveAs();
     else
-        documents_->SaveAs();
+        Documents().SaveAs();
 }
 
 void TcalcBudget::OpenClick()
@@ -817,7 +721,7 @@ void TcalcBudget::OpenClick()
     if (OnPromptsPage())
         promptFiles_->OpenWithDialog();
     else if (shownPage_ != pgOptions)
-        documents_->OpenWithDialog();
+        Documents().OpenWithDialog();
 }
 
 // ---- Output ----

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "calculators/budget/budget_buffer.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,16 +17,13 @@ class QPushButton;
 class QTabWidget;
 class TcoNumEdit;
 
-class TcalcBudget : public TCalculatorWindow {
+class TcalcBudget : public TDocumentCalculator<TbufBudgetDocument> {
     Q_OBJECT
 public:
     explicit TcalcBudget(QWidget* owner = nullptr);
     ~TcalcBudget() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
     TbufBudget& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     TDocumentCommands& PromptFiles() { return *promptFiles_; }
     int MonthIndex() const { return monthIndex_; }
     int BudgetKind() const { return budgetKind_; }  // 0 projected, 1 actual
@@ -56,8 +53,12 @@ public:
     void OpenClick();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The shown month stored and totalled.
+    void FormToRecord() override { FormToBuffer(); }
+    void RecordToForm() override;
+    void Print() override { btnPrintClick(); }
+    // Expenses, with the first line ready for typing.
+    void ShowStartPage() override;
 
 private:
     enum Page { pgExpenses, pgIncome, pgExpensePrompts, pgIncomePrompts, pgOptions };
@@ -67,10 +68,7 @@ private:
     void BufferToForm();
     void LoadPromptsPage();
     void SavePromptsPage();
-    void LoadOptionsPage();
-    void SaveOptionsPage();
     void EnableButtons();
-    void EnableOptionControls();
     void SetupPrompts();
     void CopyPriorMonthValue(int line);
     void ApplyNumberFormats();
@@ -86,9 +84,7 @@ private:
     bool Deliver(const platform::print::PageDocument& doc, const QString& name);
     void Committed();
 
-    std::unique_ptr<TbufBudget> buffer_;
     TcalcBudgetTransferRec transfer_;
-    TDocumentCommands* documents_ = nullptr;
     TDocumentCommands* promptFiles_ = nullptr;
     QTabWidget* pages_ = nullptr;
     std::array<TcoNumEdit*, kBudgetLines> amounts_{};
@@ -102,14 +98,11 @@ private:
     std::vector<QWidget*> inputCommands_;
     QAction *mnuActual_ = nullptr, *mnuProjected_ = nullptr;
     QMenu *pumnuBudget_ = nullptr, *pmnuReset_ = nullptr;
-    TOpeningChoices choices_;
-    TLastCalculation last_{"Budget"};
     int monthIndex_ = 0;
     int budgetKind_ = 1;
     int shownPage_ = pgExpenses;
     bool incomePageShown_ = false;
     bool promptsChanged_ = false;
-    bool showing_ = false;  // the window fills its fields: no change of the user's
     // Both kinds of the month before Reset > Current Month, until the user changes, moves, dupes or files.
     struct BeforeReset {
         int month;

@@ -2,10 +2,7 @@
 #include "calculators/budget/net_worth_calc.h"
 
 #include <cmath>
-#include <filesystem>
 
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +22,6 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
@@ -95,26 +91,35 @@ QScrollArea* scrolling(QWidget* body, const char* name)
 }  // namespace
 
 TcalcNetWorth::TcalcNetWorth(QWidget* owner)
-    : TCalculatorWindow(owner, qtr(kBaseCaption), QString::fromLatin1(TbufNetWorth::kSection),
-                        QString::fromLatin1(TbufNetWorth::kSection), kDefaultSize),
-      buffer_(std::make_unique<TbufNetWorth>(AppInfo.get()))
+    : TDocumentCalculator(owner,
+                          {.title = qtr(kBaseCaption),
+                           .section = QString::fromLatin1(TbufNetWorth::kSection),
+                           .designSize = kDefaultSize,
+                           .kind = {"nwt", _("Net Worth Calculator (*.nwt)"), TbufNetWorth::kSection},
+                           .help = kHelpStatement,
+                           .optionsHelp = kHelpOptions,
+                           .preferencesCaption = qtr(N_("Preference&s")),
+                           .helpCaption = T(TCommonText::HelpPlain),
+                           .documentTitle = qtr(kBaseCaption),
+                           .escCloses = true,
+                           .startDocumentUnderEveryChoice = true,
+                           .sayUnreadableLastCalc = false,
+                           .plainTitleUnderLastCalc = true,
+                           .autosaveKeepsUntitled = true,
+                           .untitledName = qtr(N_("Net Worth")),
+                           .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {
     setObjectName(QStringLiteral("TcalcNetWorth"));
     setMinimumHeight(kMinimumHeight);
-    if (AppInfo)
-        AppInfo->WriteInteger(TbufNetWorth::kSection, "RunTimes",
-                              AppInfo->ReadInteger(TbufNetWorth::kSection, "RunTimes", 0) + 1);
     BuildPages();
     BuildMenus();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    platform::ui::setHelpContext(this, kHelpStatement);
+    FinishWindow(pages_, pages_->widget(pgOptions));
     // The recent files are listed from the first show, whichever way the window starts.
-    documents_->State().LoadRecent();
-    documents_->RefreshRecentItems();
-    LoadOptionsPage();
-    LoadPromptsPage();
-    BufferToForm();
-    SetupPrompts();
+    Documents().State().LoadRecent();
+    Documents().RefreshRecentItems();
+    ShowOptions();
+    RecordToForm();
     EnableButtons();
 }
 
@@ -150,9 +155,9 @@ void TcalcNetWorth::BuildPages()
             grid->addWidget(c.label, row, 0);
             grid->addWidget(c.amount, row, 1);
             connect(c.amount, &TEzNumEd::OnChange, this, [this] {
-                if (filling_)
+                if (IsFilling())
                     return;
-                documents_->MarkModified();
+                InputChanged();
                 beforeReset_.reset();  // a change of the user's: Undo no longer brings back a reset statement
             });
             platform::ui::onLeave(this, c.amount, [this] {
@@ -184,10 +189,10 @@ void TcalcNetWorth::BuildPages()
             grid->addWidget(c.promptLabel, row, 0);
             grid->addWidget(c.prompt, row, 1);
             connect(c.prompt, &QLineEdit::textChanged, this, [this] {
-                if (filling_)
+                if (IsFilling())
                     return;
                 promptsChanged_ = true;
-                documents_->MarkModified();
+                InputChanged();
             });
         }
         grid->setColumnStretch(1, 1);
@@ -260,7 +265,10 @@ void TcalcNetWorth::BuildPages()
 
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
+    BuildChoices();
+    // Local and global defaults have nothing of their own in this calculator.
+    choices_.Local->setEnabled(false);
+    choices_.Global->setEnabled(false);
     auto* optionsLayout = new QVBoxLayout(options);
     choices_.AddTo(optionsLayout);
     optionsLayout->addStretch(1);
@@ -269,6 +277,8 @@ void TcalcNetWorth::BuildPages()
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         const int left = page_;
         page_ = page;
+        if (resetting_)
+            return;
         platform::ui::guarded(this, [&] { LeavePage(left); });
         platform::ui::guarded(this, [&] { ArriveAtPage(page); });
     });
@@ -287,16 +297,11 @@ void TcalcNetWorth::BuildPages()
                                 [this] { btnOpenClick(); });
     top->addStretch(1);
     auto* row = new QHBoxLayout;
-    TCommandRow commands;
-    commands.copy = [this] { btnCopyClick(); };
-    commands.print = [this] { btnPrintClick(); };
-    commands.reset = [this] { btnResetClick(); };
-    commands.undo = [this] { btnUndoClick(); };
-    commands.help = [this] {
-        platform::ui::HelpService::instance().showContext(page_ == pgOptions ? kHelpOptions : kHelpStatement);
-    };
     row->addStretch(1);
-    AddCommandRow(row, this, commands);
+    AddCommands(row, {.copy = [this] { btnCopyClick(); },
+                      .print = [this] { btnPrintClick(); },
+                      .reset = [this] { btnResetClick(); },
+                      .undo = [this] { btnUndoClick(); }});
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -304,36 +309,11 @@ void TcalcNetWorth::BuildPages()
     layout->addLayout(top);
     layout->addLayout(row);
     setCentralWidget(central);
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("btnClose")))
-        platform::ui::closeOnEscape(this, close);
 }
 
 void TcalcNetWorth::BuildMenus()
 {
-    const std::string section = TbufNetWorth::kSection;
-    const std::string settingsFolder = TDocumentCommands::Folder(TAutosaveFolder::Settings);
-
-    TDocumentCommands::Hooks docHooks;
-    // Every save takes what the edits show and calculates first, so that no document carries a stale total.
-    docHooks.getInputs = [this] { CalculateShown(); };
-    // An untitled statement, the autosave among them, is proposed under the document's name: a "Last.nwt"
-    // saved anywhere would be taken for the autosave, kept out of the recent files and asked for again.
-    docHooks.assetText = [] { return std::string(_("Net Worth")); };
-    docHooks.save = [this](const std::string& path) {
-        buffer_->SaveFile(path);
-        return true;
-    };
-    docHooks.load = [this](const std::string& path) {
-        buffer_->LoadFile(path);
-        BufferToForm();
-        LoadPromptsPage();
-        SetupPrompts();
-        return true;
-    };
-    documents_ = new TDocumentCommands(this, qtr(kBaseCaption),
-                                       {"nwt", _("Net Worth Calculator (*.nwt)"), section}, std::move(docHooks),
-                                       settingsFolder, AppInfo.get());
-    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] { beforeReset_.reset(); });
+    connect(&Documents(), &TDocumentCommands::documentCommitted, this, [this] { beforeReset_.reset(); });
 
     TDocumentCommands::Hooks promptHooks;
     promptHooks.getInputs = [this] { SavePromptsPage(); };
@@ -343,25 +323,24 @@ void TcalcNetWorth::BuildMenus()
     };
     promptHooks.load = [this](const std::string& path) {
         buffer_->LoadPromptFile(path);
-        LoadPromptsPage();
-        BufferToForm();
+        Filling([this] {
+            LoadPromptsPage();
+            BufferToForm();
+        });
         // The prompts reached the statement with the file; leaving the page still asks, as for typed ones.
         promptsChanged_ = true;
         return true;
     };
     promptFiles_ = new TDocumentCommands(this, qtr(kBaseCaption),
-                                         {"nwp", _("Net Worth Prompts (*.nwp)"), section, "Last.nwp"},
-                                         std::move(promptHooks), settingsFolder, AppInfo.get(),
-                                         TDocumentCommands::Mode::Prompts);
+                                         {"nwp", _("Net Worth Prompts (*.nwp)"), TbufNetWorth::kSection, "Last.nwp"},
+                                         std::move(promptHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
+                                         AppInfo.get(), TDocumentCommands::Mode::Prompts);
 
-    TFileMenu fileMenu;
-    // Print calculates and prints the statement from any page.
-    fileMenu.print = [this] { btnPrintClick(); };
-    QMenu* file = documents_->InstallFileMenu(menuBar(), fileMenu);
+    auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
     // Open, Save and Save As act on the page shown: prompt files on a prompts page, documents elsewhere. Open
     // and Save act only where their buttons do; Save As saves the statement from the Options page too.
     auto reroute = [&](const char* name, void (TcalcNetWorth::*command)(), bool always) {
-        if (auto* action = file->findChild<QAction*>(QString::fromLatin1(name))) {
+        if (auto* action = file ? file->findChild<QAction*>(QString::fromLatin1(name)) : nullptr) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this, command, always] {
                 if (always || btnSave_->isEnabled())
@@ -376,56 +355,10 @@ void TcalcNetWorth::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
     };
-    QMenu* edit = menuBar()->addMenu(qtr(N_("&Edit")));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
+    QMenu* edit = AddOwnMenu(qtr(N_("&Edit")), "mnuEdit");
     action(edit, "mnuAssetsPrompts", qtr(N_("&Asset Prompts")), [this] { ShowPage(pgAssetPrompts); });
     action(edit, "mnuLiabilitiesPrompts", qtr(N_("&Liability Prompts")), [this] { ShowPage(pgLiabilityPrompts); });
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs, QStringLiteral("mnuResettodefaultsize"));
-    QMenu* help = menuBar()->addMenu(T(TCommonText::HelpPlain));
-    help->setObjectName(QStringLiteral("mnuHelpMenu"));
-    action(help, "mnuHelp", T(TCommonText::HelpPlain), [this] {
-        platform::ui::HelpService::instance().showContext(page_ == pgOptions ? kHelpOptions : kHelpStatement);
-    });
 }
-
-void TcalcNetWorth::InitInstance(const TInstanceArgs& args)
-{
-    TInstanceArgs own = args;
-    own.document.clear();  // the start switches decide how the window starts
-    TCalculatorWindow::InitInstance(own);
-    buffer_->SetTitle(Caption().toStdString());
-    if (!args.showButtonHints)
-        for (QPushButton* b : findChildren<QPushButton*>())
-            b->setToolTip(QString());
-    const TcalcNetWorOptionsTransferClass& o = buffer_->Options;
-    if (!args.document.isEmpty() && QFileInfo(args.document).isFile()) {
-        // A document handed over by the main window opens whatever the start switches say.
-        platform::ui::guarded(this, [&] { documents_->OpenFile(args.document); });
-    } else if (o.DefaultLastenteredcalculation) {
-        // Under "Last entered calculation" the caption is the title alone, with or without an autosave.
-        setWindowTitle(qtr(kBaseCaption));
-        const std::string autosave = documents_->State().AutosaveName();
-        if (!documents_->OpenStartFile(QString(), StartSwitchesOf(o)) && std::filesystem::is_regular_file(autosave)) {
-            // An autosave that cannot be read: the window runs under Defaults, so that closing leaves the file
-            // as it is until the user saves over it.
-            TcalcNetWorOptionsTransferClass defaults = buffer_->Options;
-            SetStartSwitches(defaults, {false, true, true, false, false});
-            buffer_->SetOptions(defaults);
-            choices_.Show(StartSwitchesOf(defaults));
-            EnableOptionControls();
-        }
-    }
-    LoadPromptsPage();
-    BufferToForm();
-    SetupPrompts();
-    documents_->State().SetModified(false);
-    if (lines_[static_cast<std::size_t>(NetWorthLineOf("IRA"))].amount)
-        lines_[static_cast<std::size_t>(NetWorthLineOf("IRA"))].amount->setFocus();
-}
-
-void TcalcNetWorth::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
 
 // ---- transfers ----
 void TcalcNetWorth::FormToBuffer()
@@ -447,10 +380,17 @@ void TcalcNetWorth::BufferToForm()
     strNetWorth_->setText(q(transfer_.Results[nwNetWorth]).trimmed());
     lTotalAssets_->setText(q(transfer_.Results[nwTotalAssetsLabel]));
     strTotalAssets_->setText(q(transfer_.Results[nwTotalAssets]).trimmed());
-    filling_ = true;
-    for (std::size_t k = 0; k < lines_.size(); ++k)
-        lines_[k].amount->SetNumericValue(transfer_.Amounts[k]);
-    filling_ = false;
+    Filling([this] {
+        for (std::size_t k = 0; k < lines_.size(); ++k)
+            lines_[k].amount->SetNumericValue(transfer_.Amounts[k]);
+    });
+}
+
+void TcalcNetWorth::RecordToForm()
+{
+    BufferToForm();
+    LoadPromptsPage();
+    SetupPrompts();
 }
 
 void TcalcNetWorth::SetupPrompts()
@@ -466,13 +406,13 @@ void TcalcNetWorth::SetupPrompts()
 void TcalcNetWorth::LoadPromptsPage()
 {
     buffer_->GetPrompts(prompts_);
-    filling_ = true;
-    for (std::size_t k = 0; k < lines_.size(); ++k) {
-        lines_[k].promptLabel->setText(q(prompts_.PromptLabels[k]));
-        lines_[k].prompt->setText(q(prompts_.Prompts[k]));
-        lines_[k].prompt->setCursorPosition(0);
-    }
-    filling_ = false;
+    Filling([this] {
+        for (std::size_t k = 0; k < lines_.size(); ++k) {
+            lines_[k].promptLabel->setText(q(prompts_.PromptLabels[k]));
+            lines_[k].prompt->setText(q(prompts_.Prompts[k]));
+            lines_[k].prompt->setCursorPosition(0);
+        }
+    });
     promptsChanged_ = false;
 }
 
@@ -485,30 +425,6 @@ void TcalcNetWorth::SavePromptsPage()
     buffer_->SetPrompts(prompts_);
     buffer_->PromptsToCaptions();
     promptsChanged_ = false;
-}
-
-void TcalcNetWorth::LoadOptionsPage()
-{
-    buffer_->ReadOptions();
-    const TcalcNetWorOptionsTransferClass& o = buffer_->Options;
-    choices_.Show(StartSwitchesOf(o));
-    EnableOptionControls();
-}
-
-void TcalcNetWorth::SaveOptionsPage()
-{
-    TcalcNetWorOptionsTransferClass o = buffer_->Options;
-    SetStartSwitches(o, choices_.Read());
-    buffer_->SetOptions(o);
-    buffer_->WriteOptions();
-}
-
-void TcalcNetWorth::EnableOptionControls()
-{
-    choices_.Enable();
-    // Local and global defaults have nothing of their own in this calculator.
-    choices_.Local->setEnabled(false);
-    choices_.Global->setEnabled(false);
 }
 
 void TcalcNetWorth::EnableButtons()
@@ -527,7 +443,7 @@ bool TcalcNetWorth::OnPromptsPage() const { return page_ == pgAssetPrompts || pa
 void TcalcNetWorth::LeavePage(int page)
 {
     switch (page) {
-    case pgOptions: SaveOptionsPage(); break;
+    case pgOptions: break;  // the base stores the Options page
     case pgAssets:
     case pgLiabilities:
         FormToBuffer();
@@ -548,7 +464,7 @@ void TcalcNetWorth::LeavePage(int page)
 void TcalcNetWorth::ArriveAtPage(int page)
 {
     switch (page) {
-    case pgOptions: LoadOptionsPage(); break;
+    case pgOptions: break;  // the base shows the Options page
     case pgAssetPrompts:
     case pgLiabilityPrompts: LoadPromptsPage(); break;
     case pgAssets:
@@ -598,19 +514,18 @@ void TcalcNetWorth::btnResetClick()
 {
     // The statement as it stands, for Undo right after: Reset clears it without a question.
     FormToBuffer();
-    beforeReset_ = BeforeReset{buffer_->Transfer, buffer_->Equation, documents_->State(), windowTitle()};
-    buffer_->SetPublisherDefaults();
-    buffer_->SetOptionDefaults();
-    LoadOptionsPage();
-    BufferToForm();
-    SetupPrompts();
-    setWindowTitle(Caption());
-    documents_->State().Reset();
+    beforeReset_ = BeforeReset{buffer_->Transfer, buffer_->Equation, Documents().State(), windowTitle()};
+    std::optional<BeforeReset> before = std::move(beforeReset_);
+    Reset();
+    beforeReset_ = std::move(before);
+}
+
+void TcalcNetWorth::ShowStartPage()
+{
     // The Assets page without the page-change steps: nothing of the page left is taken into the statement.
-    pages_->blockSignals(true);
+    resetting_ = true;
     pages_->setCurrentIndex(pgAssets);
-    pages_->blockSignals(false);
-    page_ = pgAssets;
+    resetting_ = false;
     EnableButtons();
     lines_[static_cast<std::size_t>(NetWorthLineOf("IRA"))].amount->setFocus();
 }
@@ -620,7 +535,7 @@ void TcalcNetWorth::btnUndoClick()
     if (beforeReset_) {
         buffer_->Transfer = beforeReset_->transfer;
         buffer_->Equation = beforeReset_->equation;
-        documents_->State() = beforeReset_->state;
+        Documents().State() = beforeReset_->state;
         setWindowTitle(beforeReset_->caption);
         beforeReset_.reset();
         SetupPrompts();
@@ -636,11 +551,11 @@ void TcalcNetWorth::btnToggleInputPagesClick()
         ShowPage(pgAssets);
 }
 
-TDocumentCommands* TcalcNetWorth::CommandsOfPage() const
+TDocumentCommands* TcalcNetWorth::CommandsOfPage()
 {
     if (page_ == pgOptions)
         return nullptr;
-    return OnPromptsPage() ? promptFiles_ : documents_;
+    return OnPromptsPage() ? promptFiles_ : &Documents();
 }
 
 void TcalcNetWorth::btnSaveClick()
@@ -658,38 +573,11 @@ void TcalcNetWorth::btnSaveClick()
 
 void TcalcNetWorth::btnSaveAsClick()
 {
-    (OnPromptsPage() ? promptFiles_ : documents_)->SaveAs();
+    (OnPromptsPage() ? promptFiles_ : &Documents())->SaveAs();
 }
 
 void TcalcNetWorth::btnOpenClick()
 {
     if (TDocumentCommands* commands = CommandsOfPage())
         commands->OpenWithDialog();
-}
-
-bool TcalcNetWorth::NamedDocument() const
-{
-    const TDocumentState& s = documents_->State();
-    return s.FileKnown() && !s.IsAutosave(s.CurrentFile());
-}
-
-void TcalcNetWorth::closeEvent(QCloseEvent* event)
-{
-    bool close = true;
-    platform::ui::guarded(this, [&] {
-        if (page_ == pgOptions)
-            SaveOptionsPage();
-        const bool lastCalc = buffer_->Options.DefaultLastenteredcalculation;
-        // The autosave keeps an untitled statement under "Last entered calculation"; anything else changed
-        // is asked about.
-        if (documents_->State().Modified() && (NamedDocument() || !lastCalc))
-            close = documents_->QueryClose();
-        if (close && lastCalc)
-            documents_->SaveAutosave();
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    TCalculatorWindow::closeEvent(event);
 }

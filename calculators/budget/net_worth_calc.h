@@ -9,18 +9,16 @@
 
 #include "calculators/budget/networth_buffer.h"
 #include "platform/page_writer.h"
-#include "shell/calculator_window.h"
+#include "shell/document_calculator.h"
 #include "shell/document_state.h"
-#include "shell/document_window.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 
-class TcalcNetWorth : public TCalculatorWindow {
+class TcalcNetWorth : public TDocumentCalculator<TbufNetWorth> {
     Q_OBJECT
 public:
     enum Page { pgAssets, pgLiabilities, pgAssetPrompts, pgLiabilityPrompts, pgOptions };
@@ -28,9 +26,7 @@ public:
     explicit TcalcNetWorth(QWidget* owner = nullptr);
     ~TcalcNetWorth() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
     TbufNetWorth& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     TDocumentCommands& PromptFiles() { return *promptFiles_; }
     bool PromptsChanged() const { return promptsChanged_; }
     // The statement the last Print handed to the output choice.
@@ -47,8 +43,11 @@ public:
     void btnOpenClick();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The statement shown, totalled: no document or autosave carries a stale total.
+    void FormToRecord() override { CalculateShown(); }
+    void RecordToForm() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
     struct LineControls {
@@ -64,9 +63,6 @@ private:
     void SetupPrompts();
     void LoadPromptsPage();
     void SavePromptsPage();
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
     void EnableButtons();
     void LeavePage(int page);
     void ArriveAtPage(int page);
@@ -75,24 +71,20 @@ private:
     bool OnPromptsPage() const;
     // The file commands of the page shown: prompt files on a prompts page, documents on an input page,
     // none on the Options page.
-    TDocumentCommands* CommandsOfPage() const;
-    bool NamedDocument() const;
+    TDocumentCommands* CommandsOfPage();
 
-    std::unique_ptr<TbufNetWorth> buffer_;
     TcalcNetWorTransferClass transfer_;
     TcalcNetWorthPromptsTransferClass prompts_;
-    TDocumentCommands* documents_ = nullptr;
     TDocumentCommands* promptFiles_ = nullptr;
     QTabWidget* pages_ = nullptr;
     std::array<LineControls, kNetWorthLines> lines_{};
     QLabel *lTotalAssets_ = nullptr, *strTotalAssets_ = nullptr, *lTotalLiabilities_ = nullptr,
            *strTotalLiabilities_ = nullptr, *lNetWorth_ = nullptr, *strNetWorth_ = nullptr;
     QPushButton *btnCalc_ = nullptr, *btnToggle_ = nullptr, *btnSave_ = nullptr, *btnOpen_ = nullptr;
-    TOpeningChoices choices_;
     platform::print::PageDocument lastStatement_;
     int page_ = pgAssets;
     bool promptsChanged_ = false;
-    bool filling_ = false;  // the window refills its controls: no change of the user's
+    bool resetting_ = false;  // Reset shows the Assets page without the page-change steps
     // The statement before the last Reset, until the user changes an amount, opens or saves.
     struct BeforeReset {
         TcalcNetWorTransferClass transfer;

@@ -170,6 +170,8 @@ TbufNetWorth::TbufNetWorth(TAppInfoXML* store) : store_(store)
     PrintAccountInfo = false;
 }
 
+TbufNetWorth::TbufNetWorth() : TbufNetWorth(AppInfo.get()) {}
+
 void TbufNetWorth::SetPublisherDefaults()
 {
     const std::string zero = money16(0);
@@ -257,7 +259,7 @@ void TbufNetWorth::ReadOptions()
     SetStartSwitches(Options, s);
 }
 
-void TbufNetWorth::WriteOptions()
+void TbufNetWorth::WriteOptions() const
 {
     if (!store_)
         return;

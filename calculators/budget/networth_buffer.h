@@ -13,6 +13,7 @@
 #include "equations/general_equations.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
 
 class TAppInfoXML;
 
@@ -69,6 +70,8 @@ public:
     // nothing is read or written), then the start-up prompts: those of the prompt file the options name,
     // else the built-in ones. A start-up prompt file that cannot be read is passed over without a word.
     explicit TbufNetWorth(TAppInfoXML* store);
+    // The same over the program's settings store.
+    TbufNetWorth();
 
     TcalcNetWorTransferClass Transfer;
     TcalcNetWorOptionsTransferClass Options;
@@ -97,8 +100,27 @@ public:
     // A missing or unreadable key keeps the value held; switches that contradict each other fall back to
     // the default choice of their group.
     void ReadOptions();
-    void WriteOptions();
+    void WriteOptions() const;
     void SetTitle(std::string text) { Title = std::move(text); }
+
+    // The document window's names for the above (shell/document_buffer.h). The last statement is the
+    // autosave document, so the settings hold no inputs of their own; the Options page has no local defaults.
+    void LoadOptions() { ReadOptions(); }
+    void SaveOptions() const { WriteOptions(); }
+    TStartSwitches Switches() const { return StartSwitchesOf(Options); }
+    void SetSwitches(const TStartSwitches& s) { SetStartSwitches(Options, s); }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    void SaveToFile(const std::string& fileName) const { files_.SaveNetWorth(fileName, Prompts, Transfer); }
+    bool LoadFromFile(const std::string& fileName)
+    {
+        LoadFile(fileName);
+        return true;
+    }
+    void InitTransferRec() { SetPublisherDefaults(); }
+    void InitOptionsRec() { SetOptionDefaults(); }
+    void ApplyLocalDefaults() {}
+    void ApplyGlobalDefaults() {}
 
     // Totals the groups into Equation and formats the three totals ("%16.2m"); raises nothing.
     void Calculate();
@@ -119,5 +141,5 @@ public:
 
 private:
     TAppInfoXML* store_;
-    TTlyraFileReadWrite files_;
+    mutable TTlyraFileReadWrite files_;
 };

@@ -17,6 +17,8 @@
 #include "calculators/advisers_property/loan_compare_calc.h"
 #include "calculators/advisers_property/refinance_calc.h"
 #include "calculators/advisers_property/rental_calc.h"
+#include "calculators/budget/budget_calc.h"
+#include "calculators/budget/net_worth_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/pur_pwr_calc2.h"
 #include "calculators/investment/bond_with_coupons_calc.h"
@@ -69,6 +71,7 @@ TEST_F(WindowScreens, OptionsPageAndFileMenu)
         {"rental", make<rental_calc::TcalcRentalAnalysis>()}, {"breakeven", make<break_even_calc::TadvBreakEven>()},
         {"lease", make<lease_buy_calc::TadvLeaseBuy>()},     {"loancompare", make<TadvLoanComp>()},
         {"refinance", make<refinance_calc::TadvRefinance>()},
+        {"budget", make<TcalcBudget>()},      {"networth", make<TcalcNetWorth>()},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TCalculatorWindow> w = c.open();

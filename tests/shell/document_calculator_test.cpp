@@ -41,6 +41,8 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // Why a change closes without the question under "Last entered calculation".
+    const char* closesWithoutQuestion = nullptr;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -64,8 +66,12 @@ const Row kRows[] = {
      "Lease v. Buy Adviser  - [named.doc]"},
     {"TadvDebtAdviser", kNotOnBase},
     {"TadvGoalPlanning", kNotOnBase},
-    {"TcalcBudget", kNotOnBase},
-    {"TcalcNetWorth", kNotOnBase},
+    // No local defaults; under "Last entered calculation" the caption is the title alone.
+    {"TcalcBudget", nullptr, "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
+     "Budget Calculator  - [named.doc]", "the autosave keeps an untitled budget"},
+    // No local defaults; under "Last entered calculation" the caption is the title alone.
+    {"TcalcNetWorth", nullptr, "oedIRA", nullptr, nullptr, "Net Worth Calculator",
+     "Net Worth Calculator  - [named.doc]", "the autosave keeps an untitled statement"},
     {"TcalcAnnuityMatrix", kNotOnBase},
     {"TcalcFVMatrix", kNotOnBase},
     {"TcalcLoanMatrix", kNotOnBase},
@@ -275,6 +281,8 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
 {
+    if (GetParam().closesWithoutQuestion)
+        GTEST_SKIP() << GetParam().closesWithoutQuestion;
     TCalculatorWindow* untouched = open();
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
     TCalculatorWindow* w = open(2);

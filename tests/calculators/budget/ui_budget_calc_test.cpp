@@ -19,7 +19,10 @@
 #include "calculators/budget/budget_init_cash_form.h"
 #include "platform/widgets/page_printer.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_hint.h"
+#include "tests/support/tab_order.h"
 
 namespace fs = std::filesystem;
 
@@ -474,3 +477,238 @@ TEST_F(BudgetWindowTest, ThePrintoutsPdfsHoldTheExampleFigures)
 }
 
 }  // namespace
+
+// A budget the main window hands over opens under either start choice and names itself in the caption.
+TEST_F(BudgetWindowTest, AHandedOverBudgetOpensUnderEveryStartChoiceWithItsName)
+{
+    const std::string handed = (folder / "handed.bdg").string();
+    {
+        TbufBudget b;
+        b.SetAmounts([] {
+            TcalcBudgetTransferRec r;
+            r.Amounts[blGroceries] = 321;
+            return r;
+        }());
+        b.Calculate(true, 2);
+        b.SaveFile(handed);
+    }
+    for (bool lastCalc : {true, false}) {
+        SCOPED_TRACE(lastCalc);
+        AppInfo->WriteBool("Budget", "DefaultLastenteredcalculation", lastCalc);
+        AppInfo->WriteBool("Budget", "DefaultDefaults", !lastCalc);
+        auto* w = new TcalcBudget;
+        TInstanceArgs args;
+        args.instance = 2;
+        args.document = QString::fromStdString(handed);
+        w->InitInstance(args);
+        EXPECT_EQ(w->Buffer().Month(true, 2).Amounts[blGroceries], 321);
+        EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [handed.bdg]");
+        EXPECT_FALSE(w->Documents().State().Modified());
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+// The window opens on Expenses with the first line ready for typing, also after a visit to the Options page.
+TEST_F(BudgetWindowTest, TheWindowOpensOnExpensesWithTheFocusOnTheFirstLine)
+{
+    for (int instance : {1, 2}) {
+        SCOPED_TRACE(instance);
+        TcalcBudget* w = open(instance);
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "oedMortRentPmt");
+        page(w, 4);
+        w->close();
+        deleteCalculatorWindows();
+    }
+}
+
+// Every amount as a person types it: letters passed over, negatives taken, a tenth digit refused with the
+// range message; the month's total follows what the edit kept.
+TEST_F(BudgetWindowTest, AmountsKeepWhatAPersonCanTypeAndTheTotalsFollow)
+{
+    TcalcBudget* w = open();
+    QApplication::setActiveWindow(w);
+    auto total = [&](const char* name) { return w->findChild<QLabel*>(name)->text(); };
+    for (const number_keys::Case& c : number_keys::kMoneyCases) {
+        SCOPED_TRACE(c.keys);
+        messages.clear();
+        number_keys::typeAndLeave(edit(w, "oedGroceries"), c.keys);
+        EXPECT_EQ(value(w, "oedGroceries"), c.value);
+        EXPECT_EQ(w->Buffer().Month(true, w->MonthIndex()).Amounts[blGroceries], c.value);
+        EXPECT_EQ(total("strTotalMonExp"), QString::fromStdString(platform::text::format("%m", {c.value})));
+        EXPECT_EQ(messages.contains("Value is not within required range"), c.refused) << messages.join("|").toStdString();
+    }
+    type(w, "oedGroceries", 0);
+    page(w, 1);
+    number_keys::typeAndLeave(edit(w, "oedSaleries"), "-100");
+    EXPECT_EQ(total("strSurplusDeficit"), "($100.00)");
+}
+
+// Tab runs down each group and on to the next as the page reads, then to the month commands.
+TEST_F(BudgetWindowTest, TabFollowsTheGroupsAsThePageReads)
+{
+    TcalcBudget* w = open();
+    QApplication::setActiveWindow(w);
+    const std::pair<const char*, const char*> expenses[] = {
+        {"oedMortRentPmt", "oedPropTaxes"},  {"oedFurniture", "oedCarPmts"}, {"oedOtherTrans", "oedHealthIns"},
+        {"oedPersonalGroom", "oedGroceries"}, {"oedClothes", "oedVacations"}, {"oedBabysitting", "oedLifeIns"},
+        {"oedInvestments", "btnPrior6"}};
+    for (auto [from, to] : expenses)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+    page(w, 1);
+    for (auto [from, to] : {std::pair{"oedSaleries", "oedPensions"}, {"oedLoanAdvances", "btnPrior6"}})
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+}
+
+// A damaged budget (empty, cut short, not text, another kind's) is refused with the message, and the named
+// budget shown stays as it was: its months, caption, document name, Modified.
+TEST_F(BudgetWindowTest, ADamagedBudgetIsRefusedAndTheOneShownStays)
+{
+    TcalcBudget* w = open();
+    type(w, "oedGroceries", 100);
+    click(w, "btnCalc");
+    const std::string mine = (folder / "mine.bdg").string(), bad = (folder / "bad.bdg").string();
+    dialogAnswer = QString::fromStdString(mine);
+    w->SaveAsClick();
+    std::ifstream in(mine, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    type(w, "oedGroceries", 200);
+    click(w, "btnCalc");
+    const std::string cases[] = {"", whole.substr(0, whole.size() / 2), std::string("\x01\x02\xff\x00garbage", 11),
+                                 "<?xml version=\"1.0\"?><NetWorth/>"};
+    platform::ui::setAskAnswer(QMessageBox::No);
+    for (const std::string& junk : cases) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        w->OpenDocument(QString::fromStdString(bad));
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(value(w, "oedGroceries"), 200);
+        EXPECT_EQ(w->Buffer().Month(true, w->MonthIndex()).Amounts[blGroceries], 200);
+        EXPECT_EQ(w->windowTitle(), "Budget Calculator  - [mine.bdg]");
+        EXPECT_EQ(w->Documents().State().CurrentFile(), mine);
+        EXPECT_TRUE(w->Documents().State().Modified());
+    }
+}
+
+// A window closed while an amount has the focus leaves that field as it hides: it calculates once more, but a
+// closed window is no one's last calculation, and the next window starts from the autosave.
+TEST_F(BudgetWindowTest, AWindowClosedFromAnAmountIsNoOnesLastCalculation)
+{
+    QPointer<TcalcBudget> w = open();
+    QApplication::setActiveWindow(w);
+    number_keys::typeAndLeave(edit(w, "oedGroceries"), "444");
+    edit(w, "oedGroceries")->setFocus();
+    QApplication::processEvents();
+    w->close();
+    TcalcBudget* next = open(2);
+    EXPECT_EQ(next->windowTitle(), "Budget Calculator");
+    EXPECT_EQ(next->Buffer().Month(true, next->MonthIndex()).Amounts[blGroceries], 444);
+}
+
+// "Defaults" starts from empty months and leaves the autosave as it is; "Last entered calculation" chosen
+// again keeps the year the window showed at its close for the next one.
+TEST_F(BudgetWindowTest, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
+{
+    auto choose = [&](TcalcBudget* w, const char* choice) {
+        page(w, 4);
+        w->findChild<QRadioButton*>(choice)->setChecked(true);
+        page(w, 0);
+    };
+    const fs::path autosave = folder / "Last.bdg";
+    QPointer<TcalcBudget> w = open();
+    type(w, "oedGroceries", 444);
+    click(w, "btnCalc");
+    w->close();
+    ASSERT_TRUE(fs::exists(autosave));
+    deleteCalculatorWindows();
+
+    w = open();
+    choose(w, "rbDefaults");
+    w->close();
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator 1");
+    EXPECT_EQ(value(w, "oedGroceries"), 0);
+    {
+        TbufBudget kept;
+        kept.LoadFile(autosave.string());
+        EXPECT_EQ(kept.Month(true, w->MonthIndex()).Amounts[blGroceries], 444);
+    }
+    platform::ui::setAskAnswer(QMessageBox::No);
+    type(w, "oedGroceries", 7);
+    click(w, "btnCalc");
+    choose(w, "rbLastCalc");
+    w->close();
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Budget Calculator");
+    EXPECT_EQ(value(w, "oedGroceries"), 7);
+}
+
+// A prompt file opened on a prompts page fills the edits, and the lines take it when the user says Yes; a
+// damaged one is refused with the message and the edits stay.
+TEST_F(BudgetWindowTest, APromptFileReachesTheLinesAndADamagedOneIsRefused)
+{
+    const std::string prompts = (folder / "wages.bdp").string(), bad = (folder / "bad.bdp").string();
+    {
+        TbufBudget b;
+        TcalcBudgetPromptsTransferRec rec;
+        b.GetPrompts(rec);
+        rec.ShortPrompts[blSaleries] = "&Wages?:";
+        b.SetPrompts(rec);
+        b.SavePromptFile(prompts);
+    }
+    TcalcBudget* w = open();
+    page(w, 3);  // Income Prompts
+    dialogAnswer = QString::fromStdString(prompts);
+    click(w, "btnLoad");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+    EXPECT_TRUE(w->PromptsChanged());
+
+    std::ifstream in(prompts, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& junk : {std::string(), whole.substr(0, whole.size() / 2), std::string("\x01\x02garbage")}) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        dialogAnswer = QString::fromStdString(bad);
+        click(w, "btnLoad");
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+    }
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    page(w, 1);  // Income
+    EXPECT_TRUE(messages.join("|").contains("used by the current expense and income screens?"));
+    EXPECT_EQ(w->findChild<QLabel*>("lSaleries")->text(), "&Wages?:");
+}
+
+// Show Button Hints off silences every button's hint; on, each shows its own.
+TEST_F(BudgetWindowTest, ButtonHintsFollowTheirSwitch)
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"btnPrior6", "Go back 6 months"},
+        {"btnPrior", "Prior month"},
+        {"btnNext", "Next month"},
+        {"btnNext6", "Advance 6 months"},
+        {"btnCalc", "Calculate [Alt][C]"},
+        {"btnActualProjectedToggle", "Switch between actual and projected"},
+        {"btnToggleInputPg", "Switch between income and expenses"},
+        {"btnClose", "Close [Esc]"},
+        {"btnHelp", "Help [F1]"},
+        {"btnPrint", "Print schedule [Ctrl][P]"},
+        {"btnCopy", "Copy to clipboard."},
+        {"btnDupe", "Duplicate prior months entry"},
+        {"btnSave", "Save [Alt][S]"},
+        {"btnLoad", "Load data from disk [Alt][L]"},
+        {"btnReset", "Reset - Clear all values."},
+        {"btnUndo", "Undo changes since last calculation."}};
+    ExpectButtonHintsFollowTheirSwitch<TcalcBudget>(hints);
+}

@@ -19,7 +19,10 @@
 #include "shell/accnt_form.h"
 #include "platform/widgets/page_printer.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/shown_hint.h"
+#include "tests/support/tab_order.h"
 
 namespace {
 
@@ -371,4 +374,205 @@ TEST_F(NetWorthWindow, AStatementGivenToTheMainWindowOpensHereEvenUnderDefaults)
     EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [handed.nwt]");
     delete main;
     SetCalculatorFactory("TcalcNetWorth", nullptr);
+}
+
+// Under "Last entered calculation" a statement handed over names itself in the caption; only the autosave
+// leaves the caption to the title alone.
+TEST_F(NetWorthWindow, AStatementHandedOverUnderLastCalculationKeepsItsName)
+{
+    {
+        TbufNetWorth b(nullptr);
+        b.Transfer.Amounts[NetWorthLineOf("IRA")] = 45000;
+        b.Calculate();
+        b.SaveFile(path("handed.nwt"));
+    }
+    auto* w = new TcalcNetWorth;
+    TInstanceArgs args;
+    args.instance = 2;
+    args.document = QString::fromStdString(path("handed.nwt"));
+    w->InitInstance(args);
+    EXPECT_EQ(value(w, "oedIRA"), 45000);
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [handed.nwt]");
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
+// The autosave keeps an untitled statement only under "Last entered calculation": under "Defaults" a change
+// is asked about, and Cancel keeps window and change.
+TEST_F(NetWorthWindow, UnderDefaultsAChangeIsAskedAboutAtClose)
+{
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    QPointer<TcalcNetWorth> w = open();
+    type(w, "oedIRA", 1234);
+    platform::ui::setAskAnswer(QMessageBox::Cancel);
+    w->close();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(value(w, "oedIRA"), 1234);
+    EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
+    platform::ui::setAskAnswer(QMessageBox::No);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+}
+
+// Every amount as a person types it: letters passed over, negatives taken, a tenth digit refused with the
+// range message; the total follows what the edit kept.
+TEST_F(NetWorthWindow, AmountsKeepWhatAPersonCanTypeAndTheTotalFollows)
+{
+    TcalcNetWorth* w = open();
+    QApplication::setActiveWindow(w);
+    for (const char* line : {"oedIRA", "oedOtherPerProp"}) {
+        for (const number_keys::Case& c : number_keys::kMoneyCases) {
+            SCOPED_TRACE(std::string(line) + " " + c.keys);
+            messages.clear();
+            number_keys::typeAndLeave(edit(w, line), c.keys);
+            EXPECT_EQ(value(w, line), c.value);
+            EXPECT_EQ(label(w, "strTotalAssets"), QString::fromStdString(platform::text::format("%.2m", {c.value})));
+            EXPECT_EQ(messages.contains("Value is not within required range"), c.refused) << messages.join("|").toStdString();
+        }
+        type(w, line, 0);
+    }
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    number_keys::typeAndLeave(edit(w, "oedTaxes"), "-250");
+    EXPECT_EQ(label(w, "strTotalLiabilities"), "($250.00)");
+    EXPECT_EQ(label(w, "strNetWorth"), "$250.00");
+}
+
+// Tab runs down each group and on to the next as the page reads: retirement, liquid, investment, personal,
+// then the commands; on the liabilities page short term, then long term.
+TEST_F(NetWorthWindow, TabFollowsTheGroupsAsThePageReads)
+{
+    TcalcNetWorth* w = open();
+    QApplication::setActiveWindow(w);
+    const std::pair<const char*, const char*> assets[] = {{"oedIRA", "oedKeoghs"},
+                                                          {"oedOtherRetirement", "oedCashOnHand"},
+                                                          {"oedOtherLiq", "oedUSBonds"},
+                                                          {"oedOtherInvstAssets", "oedResidence"},
+                                                          {"oedOtherPerProp", "btnCalc"}};
+    for (auto [from, to] : assets)
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
+    for (auto [from, to] : {std::pair{"oedOtherShortTerm", "oedResMortgages"}, {"oedOtherLongTerm", "btnCalc"}})
+        EXPECT_EQ(FocusAfterTab(*w, from), to) << from;
+}
+
+// A statement saved under a name reopens in another window as it was: amounts, renamed prompts, totals.
+TEST_F(NetWorthWindow, ASavedStatementReopensWithItsAmountsPromptsAndTotals)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
+    platform::ui::setAskAnswer(QMessageBox::Yes);  // the renamed prompt reaches the statement
+    line(w, "oedIRAPrmpt")->setText("&Roth IRAs?:");
+    pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    EXPECT_EQ(label(w, "lIRA"), "&Roth IRAs?:");
+    EXPECT_TRUE(messages.join("|").contains("used by the current assets and liability screens?"));
+    messages.clear();
+    dialogAnswer = QString::fromStdString(path("family.nwt"));
+    w->Documents().SaveAs();
+    EXPECT_FALSE(w->Documents().State().Modified());
+    deleteCalculatorWindows();
+
+    AppInfo->WriteBool("NetWorth", "DefaultLastenteredcalculation", false);
+    AppInfo->WriteBool("NetWorth", "DefaultDefaults", true);
+    TcalcNetWorth* again = open(2);
+    EXPECT_EQ(value(again, "oedIRA"), 0);
+    again->OpenDocument(QString::fromStdString(path("family.nwt")));
+    EXPECT_EQ(again->windowTitle(), "Net Worth Calculator  - [family.nwt]");
+    EXPECT_EQ(value(again, "oedIRA"), 45000);
+    EXPECT_EQ(static_cast<double>(value(again, "oedCreditCards")), 2413.27);
+    EXPECT_EQ(label(again, "lIRA"), "&Roth IRAs?:");
+    EXPECT_EQ(label(again, "strTotalAssets"), "$524,834.18");
+    EXPECT_EQ(label(again, "strNetWorth"), "$322,970.91");
+    EXPECT_EQ(again->Documents().State().Recent()[0], path("family.nwt"));
+    EXPECT_FALSE(again->Documents().State().Modified());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+// A damaged statement (empty, cut short, not text, another kind's) is refused with the message, and the
+// named statement shown stays as it was: amounts, caption, document name, Modified.
+TEST_F(NetWorthWindow, ADamagedStatementIsRefusedAndTheOneShownStays)
+{
+    TcalcNetWorth* w = open();
+    example(w);
+    dialogAnswer = QString::fromStdString(path("mine.nwt"));
+    w->Documents().SaveAs();
+    std::ifstream in(path("mine.nwt"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    type(w, "oedIRA", 46000);  // a change not saved yet
+    const std::string cases[] = {"", whole.substr(0, whole.size() / 2), std::string("\x01\x02\xff\x00garbage", 11),
+                                 "<?xml version=\"1.0\"?><Budget/>"};
+    platform::ui::setAskAnswer(QMessageBox::No);
+    for (const std::string& junk : cases) {
+        SCOPED_TRACE(junk.size());
+        std::ofstream(path("bad.nwt"), std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        w->OpenDocument(QString::fromStdString(path("bad.nwt")));
+        EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
+            << messages.join("|").toStdString();
+        EXPECT_EQ(value(w, "oedIRA"), 46000);
+        EXPECT_EQ(w->windowTitle(), "Net Worth Calculator  - [mine.nwt]");
+        EXPECT_EQ(w->Documents().State().CurrentFile(), path("mine.nwt"));
+        EXPECT_TRUE(w->Documents().State().Modified());
+    }
+}
+
+// Of two resized windows, the one whose item is chosen goes back to the default size.
+TEST_F(NetWorthWindow, ResetToDefaultSizeAfterAResize)
+{
+    TcalcNetWorth* one = open(1);
+    TcalcNetWorth* two = open(2);
+    for (TcalcNetWorth* w : {one, two})
+        w->resize(900, 700);
+    QApplication::processEvents();
+    two->findChild<QAction*>("mnuResettodefaultsize")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(two->size(), QSize(648, 578));
+    EXPECT_EQ(one->size(), QSize(900, 700));
+}
+
+// "Defaults" starts from zeros and leaves the autosave as it is; "Last entered calculation" chosen again keeps
+// what the window showed at its close for the next one.
+TEST_F(NetWorthWindow, TheOpeningChoiceDecidesWhetherTheAutosaveOpens)
+{
+    auto choose = [&](TcalcNetWorth* w, const char* choice) {
+        pages(w)->setCurrentIndex(TcalcNetWorth::pgOptions);
+        w->findChild<QRadioButton*>(choice)->setChecked(true);
+        pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
+    };
+    QPointer<TcalcNetWorth> w = open();
+    example(w);
+    choose(w, "rbDefaults");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();  // under Defaults the change is asked about: No
+    deleteCalculatorWindows();
+    EXPECT_FALSE(std::filesystem::exists(folder / "Last.nwt"));
+
+    w = open();
+    example(w);
+    w->close();  // still under Defaults: nothing is kept
+    deleteCalculatorWindows();
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator 1");
+    EXPECT_EQ(value(w, "oedIRA"), 0);
+    type(w, "oedIRA", 7);
+    choose(w, "rbLastCalc");
+    w->close();
+    deleteCalculatorWindows();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Last.nwt"));
+    w = open();
+    EXPECT_EQ(w->windowTitle(), "Net Worth Calculator");
+    EXPECT_EQ(value(w, "oedIRA"), 7);
+}
+
+// Show Button Hints off silences every button's hint; on, each shows its own.
+TEST_F(NetWorthWindow, ButtonHintsFollowTheirSwitch)
+{
+    const std::pair<const char*, const char*> hints[] = {
+        {"btnCalc", "Calculate [Alt][C]"},       {"btnToggleInputPages", "Switch between liabilities and assets"},
+        {"btnClose", "Close [Esc]"},             {"btnHelp", "Help [F1]"},
+        {"btnPrint", "Print schedule [Ctrl][P]"}, {"btnCopy", "Copy to clipboard."},
+        {"btnSave", "Save data [Alt][S]"},       {"btnOpen", "Load data from disk [Alt][L]"},
+        {"btnReset", "Reset - Clear all values."}, {"btnUndo", "Undo changes since last calculation."}};
+    ExpectButtonHintsFollowTheirSwitch<TcalcNetWorth>(hints);
 }
