@@ -126,7 +126,7 @@ QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* o
 
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
-    const QString caption = q(CommonText(TCommonText::Help));
+    const QString caption = declaration_.helpCaption.isEmpty() ? q(CommonText(TCommonText::Help)) : declaration_.helpCaption;
     QWidget* bar = menuBar();
     if (!declaration_.helpOnMenuBar) {
         bar = menuBar()->addMenu(caption);

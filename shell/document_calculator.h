@@ -58,6 +58,7 @@ struct TDocumentDeclaration {
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
+    QString helpCaption = {};                   // the Help menu's (or item's) text; "&Help" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
     // The choices:

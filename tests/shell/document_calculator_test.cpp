@@ -61,7 +61,9 @@ const Row kRows[] = {
     // count are its own start's.
     {"TadvLeaseBuy", kNotOnBase},
     {"TadvDebtAdviser", kNotOnBase},
-    {"TadvGoalPlanning", kNotOnBase},
+    // Under "Last entered calculation" the caption is the title alone; a document's caption has no number.
+    {"TadvGoalPlanning", nullptr, "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
+     "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
     {"TcalcBudget", kNotOnBase},
     {"TcalcNetWorth", kNotOnBase},
     {"TcalcAnnuityMatrix", kNotOnBase},
