@@ -14,7 +14,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
 #include "shell/accnt_form.h"
-#include "shell/app_info_xml.h"
+#include "shell/page_printing.h"
 #include "shell/report_classes.h"
 
 namespace rpt = platform::report;
@@ -79,7 +79,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareReport(TDebtReport kind, const char*
 void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared, double zoom)
 {
     rpt::PrintOptions print;
-    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     print.copies = 1;
     print.showDialog = true;
     rpt::previewModal(this, std::move(prepared), windowTitle(), windowTitle(), print, zoom);
