@@ -27,8 +27,13 @@ constexpr TStartSwitches kLocalDefaults{.LastCalc = false, .Defaults = true, .Lo
 
 bool HasEscShortcut(const QWidget* window)
 {
+    const QKeySequence esc(Qt::Key_Escape);
     for (const QAction* a : window->findChildren<QAction*>())
-        if (a->shortcut() == QKeySequence(Qt::Key_Escape))
+        if (a->shortcut() == esc)
+            return true;
+    // A second Esc shortcut would make both ambiguous, and neither would fire.
+    for (const QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->key() == esc)
             return true;
     return false;
 }
@@ -64,8 +69,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     // A document that could not be written is said by the commands and stays modified.
     hooks.save = [this](const std::string& path) {
         try {
-            SaveBufferFile(path);
-            return true;
+            return SaveBufferFile(path);
         } catch (const std::exception&) {
             return false;
         }
@@ -314,6 +318,7 @@ void TDocumentCalculatorBase::Reset()
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
+    platform::ui::guarded(this, [this] { Closing(); });
     const bool named = !documents_->State().SaveNeedsName();
     if (declaration_.askOnlyForNamedDocument && !named)
         documents_->State().SetModified(false);

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include <QPointer>
@@ -106,6 +107,9 @@ protected:
     virtual void DocumentShown() {}
     // The page a started or reset window shows, with its focus.
     virtual void ShowStartPage();
+    // The window is asked to close, before the save question: what it holds unfinished (an entry being edited)
+    // is taken or dropped.
+    virtual void Closing() {}
     virtual void Print() {}
 
     // Once the window built its pages and its own menus: the pages the base watches (the Options page is
@@ -158,7 +162,8 @@ private:
     virtual void SetBufferSwitches(const TStartSwitches& s) = 0;
     virtual void LoadBufferLastCalc() = 0;
     virtual void SaveBufferLastCalc() = 0;
-    virtual void SaveBufferFile(const std::string& path) = 0;
+    // False (or a raise) when the document was not written.
+    virtual bool SaveBufferFile(const std::string& path) = 0;
     virtual bool LoadBufferFile(const std::string& path) = 0;
     virtual void InitBufferInputs() = 0;
     virtual void InitBufferOptions() = 0;
@@ -207,7 +212,14 @@ private:
     void SetBufferSwitches(const TStartSwitches& s) override { buffer_->SetSwitches(s); }
     void LoadBufferLastCalc() override { buffer_->LoadLastCalc(); }
     void SaveBufferLastCalc() override { buffer_->SaveLastCalc(); }
-    void SaveBufferFile(const std::string& path) override { buffer_->SaveToFile(path); }
+    bool SaveBufferFile(const std::string& path) override
+    {
+        // A buffer whose save answers is taken at its word.
+        if constexpr (std::is_same_v<decltype(buffer_->SaveToFile(path)), bool>)
+            return buffer_->SaveToFile(path);
+        buffer_->SaveToFile(path);
+        return true;
+    }
     bool LoadBufferFile(const std::string& path) override { return buffer_->LoadFromFile(path); }
     void InitBufferInputs() override { buffer_->InitTransferRec(); }
     void InitBufferOptions() override { buffer_->InitOptionsRec(); }

@@ -93,7 +93,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareSummaryPage()
 rpt::PreparedReport TadvDebtAdviser::PrepareScheduleOnly()
 {
     buffer_->ComprehensiveReport = false;
-    FormToBuffer();
+    FormToRecord();
     if (pages_->currentIndex() == pCurrPayBack)
         ShowCurrentPayback();
     else if (pages_->currentIndex() == pResults)
@@ -138,7 +138,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareComprehensiveReport()
         TbufDebtReduction& buffer;
         ~Done() { buffer.ComprehensiveReport = false; }
     } done{*buffer_};
-    FormToBuffer();
+    FormToRecord();
     PrepareReportSchedules();
     report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
     return PrepareReport(TDebtReport::Comprehensive, "debt_A.fr3");

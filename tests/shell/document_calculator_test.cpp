@@ -41,6 +41,8 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // Why a typed input is no change of the document yet, where it is not.
+    const char* typedIsNoChange = nullptr;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -60,7 +62,9 @@ const Row kRows[] = {
     // Its Reports menu sits between File and Preferences, which the base does not place yet; Esc and the
     // count are its own start's.
     {"TadvLeaseBuy", kNotOnBase},
-    {"TadvDebtAdviser", kNotOnBase},
+    // Under "Last entered calculation" the caption is the title alone; it has no local defaults.
+    {"TadvDebtAdviser", nullptr, "edDebtBalance", nullptr, nullptr, "Debt Reduction Adviser",
+     "Debt Reduction Adviser  - [named.doc]", "a debt's fields change the plan when the debt is saved"},
     // Under "Last entered calculation" the caption is the title alone; a document's caption has no number.
     {"TadvGoalPlanning", nullptr, "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
      "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
@@ -275,6 +279,8 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
 {
+    if (GetParam().typedIsNoChange)
+        GTEST_SKIP() << GetParam().typedIsNoChange;
     TCalculatorWindow* untouched = open();
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
     TCalculatorWindow* w = open(2);
