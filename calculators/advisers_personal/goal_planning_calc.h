@@ -37,6 +37,9 @@ public:
     ~TadvGoalPlanning() override;
 
     TbufGoalPlanning& Buffer() { return *buffer_; }
+    // The screen's inputs into the buffer's plan, and back.
+    void FormToRecord() override;
+    void RecordToForm() override;
 
     void btnNextClick();
     void btnPriorClick();
@@ -50,9 +53,6 @@ public:
     int HelpContext() const;
 
 protected:
-    // The screen's inputs into the buffer's plan, and back.
-    void FormToRecord() override;
-    void RecordToForm() override;
     void OptionsFromForm() override;
     void OptionsToForm() override;
     // A plan read from a document brings its schedule rows.
