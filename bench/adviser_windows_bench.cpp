@@ -60,7 +60,7 @@ std::unique_ptr<TadvGoalPlanning> GoalWindow(const TAdvGoalPlanningTransferClass
 {
     auto w = Open<TadvGoalPlanning>({});
     w->Buffer().SetTransfer(plan);
-    w->BufferToForm();
+    w->RecordToForm();
     return w;
 }
 
@@ -77,9 +77,9 @@ void BM_GoalWindowCalcWithGrid(benchmark::State& state)
     auto* pages = w->findChild<QTabWidget*>("PageControl1");
     for (auto _ : state) {
         pages->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
-        w->FormToBuffer();
+        w->FormToRecord();
         w->Buffer().Plan.oedPeriodicDepositAmtValue = 0;  // solved again each time
-        w->BufferToForm();
+        w->RecordToForm();
         w->btnNextClick();
         QApplication::processEvents();
     }

@@ -32,7 +32,7 @@ private:
 //    (Switches, SetSwitches);
 //  - the last calculation: LoadLastCalc (a stored value it cannot take raises, the record as it was) and
 //    SaveLastCalc;
-//  - documents: SaveToFile (the writer's error passes through) and LoadFromFile (false or a raise, the record
+//  - documents: SaveToFile (the writer's error passes through, or it answers false) and LoadFromFile (false or a raise, the record
 //    as it was, for a file it does not take);
 //  - the start values: InitTransferRec and InitOptionsRec (the publisher's), ApplyLocalDefaults and
 //    ApplyGlobalDefaults (the Options page's and the suite's defaults), and where a new window takes

@@ -27,8 +27,13 @@ constexpr TStartSwitches kLocalDefaults{.LastCalc = false, .Defaults = true, .Lo
 
 bool HasEscShortcut(const QWidget* window)
 {
+    const QKeySequence esc(Qt::Key_Escape);
     for (const QAction* a : window->findChildren<QAction*>())
-        if (a->shortcut() == QKeySequence(Qt::Key_Escape))
+        if (a->shortcut() == esc)
+            return true;
+    // A second Esc shortcut would make both ambiguous, and neither would fire.
+    for (const QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->key() == esc)
             return true;
     return false;
 }
@@ -288,9 +293,9 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 opened = OpenStartDocument(args.document, start);
             }
             const bool handedOver = opened && !args.document.isEmpty();
-            // The autosave document names no document in the caption; a document handed over keeps its name,
-            // unless the window shows its title alone after any start document.
-            if ((declaration_.plainTitleUnderLastCalc && !handedOver) ||
+            // The autosave document names no document in the caption; a document handed over keeps its name
+            // where the window says so, and none where it shows its title alone after any start document.
+            if ((declaration_.plainTitleUnderLastCalc && !(handedOver && declaration_.handedOverNamedInCaption)) ||
                 (opened && declaration_.plainTitleAfterStartDocument))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
@@ -328,6 +333,7 @@ void TDocumentCalculatorBase::Reset()
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
+    platform::ui::guarded(this, [this] { Closing(); });
     const bool named = !documents_->State().SaveNeedsName();
     // The choice as the Options page shows it, also when it was changed there just now.
     const bool lastCalc = OnOptionsPage() ? choices_.Read().LastCalc : BufferSwitches().LastCalc;

@@ -61,7 +61,7 @@ struct TDocumentDeclaration {
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
-    QString helpCaption = {};                   // the Help menu's text; "&Help" when empty
+    QString helpCaption = {};                   // the Help menu's (or item's) text; "&Help" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
     QString documentTitle = {};
     // The title the buffer's texts and printouts carry; the window's caption at its start when empty.
@@ -80,6 +80,8 @@ struct TDocumentDeclaration {
     bool sayUnreadableLastCalc = true;
     // Under "Last entered calculation" the caption is the title alone, without the instance number.
     bool plainTitleUnderLastCalc = false;
+    // ... except a document handed over at the start, whose name the caption shows.
+    bool handedOverNamedInCaption = false;
     // A start document opened (the handed-over one or the autosave) leaves the title alone as the caption,
     // without the instance number or the document's name.
     bool plainTitleAfterStartDocument = false;
@@ -124,6 +126,9 @@ protected:
     virtual void DocumentShown() {}
     // The page a started or reset window shows, with its focus.
     virtual void ShowStartPage();
+    // The window is asked to close, before the save question: what it holds unfinished (an entry being edited)
+    // is taken or dropped.
+    virtual void Closing() {}
     virtual void Print() {}
 
     // Once the window built its pages and its own menus: the pages the base watches (the Options page is
@@ -176,6 +181,7 @@ private:
     virtual void SetBufferSwitches(const TStartSwitches& s) = 0;
     virtual void LoadBufferLastCalc() = 0;
     virtual void SaveBufferLastCalc() = 0;
+    // False (or a raise) when the document was not written.
     virtual bool SaveBufferFile(const std::string& path) = 0;
     virtual bool LoadBufferFile(const std::string& path) = 0;
     virtual void InitBufferInputs() = 0;

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -34,7 +32,6 @@
 #include "platform/widgets/chart.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/qstring_helpers.h"
@@ -42,8 +39,6 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/accnt_form.h"
-#include "shell/document_commands.h"
-#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 #include "shell/report_classes.h"
 #include "shell/window_utils_widgets.h"
@@ -250,13 +245,28 @@ struct TadvDebtAdviser::MethodControls {
 // ---- building ----
 
 TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
-    : TCalculatorWindow(owner, qtr("Debt Reduction Adviser"), QString::fromLatin1(kDebtAdviserSection),
-                        QString::fromLatin1(kDebtAdviserSection), QSize(kDefaultWidth, kDefaultHeight)),
-      buffer_(std::make_unique<TbufDebtReduction>(pinnedDay > 0 ? pinnedDay : platform::calendar::today())),
+    : TDocumentCalculator(owner,
+                          {.title = qtr("Debt Reduction Adviser"),
+                           .section = QString::fromLatin1(kDebtAdviserSection),
+                           .designSize = QSize(kDefaultWidth, kDefaultHeight),
+                           .kind = {"dr", _("Debt Reduction Adviser (*.dr)"), kDebtAdviserSection},
+                           .help = kHelpWindow,
+                           .optionsHelp = kHelpWindow,  // one topic for every page
+                           .fileMenu = {.printKey = QKeySequence(),
+                                        .beforeSave = [this] { TakeTypedValues(); },
+                                        // The adviser's Save asks for the account details first.
+                                        .beforeSaveCommand = [this] { ShowAccountInfoDialog(this); }},
+                           .documentTitle = qtr("Debt Reduction Adviser"),
+                           .sayUnreadableLastCalc = false,
+                           // Under "Last entered calculation" the caption is the title alone, with or without
+                           // an autosave.
+                           .plainTitleUnderLastCalc = true,
+                           .helpOnMenuBar = true}),
       report_(std::make_unique<TReportDebtAdviser>()), debtLook_(std::make_unique<DebtGridLook>(*this)),
-      scheduleLook_(std::make_unique<ScheduleGridLook>()), title_(qtr("Debt Reduction Adviser")),
-      m_(std::make_unique<MethodControls>())
+      scheduleLook_(std::make_unique<ScheduleGridLook>()), m_(std::make_unique<MethodControls>())
 {
+    if (pinnedDay > 0)
+        buffer_ = std::make_unique<TbufDebtReduction>(pinnedDay);
     setObjectName(QStringLiteral("advDebtAdviser"));
     setMinimumHeight(kDefaultHeight);
     buffer_->GetTransfer(rec_);
@@ -276,19 +286,8 @@ TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
     BuildButtons(central);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    platform::ui::setHelpContext(this, kHelpWindow);
-    platform::ui::HelpService::installF1(this);
-
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToBuffer(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveToFile(path); };
-    hooks.load = [this](const std::string& path) { return LoadDocument(path); };
-    documents_ = new TDocumentCommands(this, title_, {"dr", _("Debt Reduction Adviser (*.dr)"), kDebtAdviserSection},
-                                       std::move(hooks),
-                                       AppInfo ? AppInfo->FileName().parent_path().string()
-                                               : TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
     BuildMenus();
+    FinishWindow(pages_, pages_->widget(pOptions));
     pages_->leaving = [this](int from, int) { return PageLeaving(from); };
     pages_->arrived = [this](int page) { PageEntered(page); };
 }
@@ -781,9 +780,8 @@ QWidget* TadvDebtAdviser::BuildOptionsPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pgOptions"));
-    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
     auto* layout = new QVBoxLayout(page);
-    choices_.AddTo(layout);
+    BuildChoices().AddTo(layout);
     layout->addStretch();
     return page;
 }
@@ -794,12 +792,15 @@ void TadvDebtAdviser::BuildButtons(QWidget* central)
     row->setObjectName(QStringLiteral("btnBar"));
     btnPrior_ = AddCommandButton(row, this, "btnPrior", qtr("Pr&ior"), qtr("Prior Step"), 0, [this] { Step(-1); });
     btnNext_ = AddCommandButton(row, this, "btnNext", qtr("Ne&xt"), qtr("Next step"), 0, [this] { Step(+1); });
-    AddCommandRow(row, this,
+    AddCommands(row,
                   {.copy = [this] { btnCopyClick(); },
                    .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .undo = [this] { btnUndoClick(); },
-                   .help = [] { platform::ui::HelpService::instance().showContext(kHelpWindow); }});
+                   .reset =
+                       [this] {
+                           columnSorted_ = false;  // a new plan keeps its debts in the order of their priorities
+                           Reset();
+                       },
+                   .undo = [this] { btnUndoClick(); }});
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
     for (int i = 0; i < row->count(); ++i)
         if (QWidget* b = row->itemAt(i)->widget()) b->setMinimumWidth(std::min(b->minimumSizeHint().width(), 64));
@@ -807,7 +808,7 @@ void TadvDebtAdviser::BuildButtons(QWidget* central)
     btnCopy_ = central->findChild<QPushButton*>(QStringLiteral("btnCopy"));
     btnReset_ = central->findChild<QPushButton*>(QStringLiteral("btnReset"));
     btnUndo_ = central->findChild<QPushButton*>(QStringLiteral("btnUndo"));
-    // Close reads "Close [Esc]": Esc closes, unless a grid cell being edited takes it.
+    // Close reads "Close [Esc]": Esc closes, unless an open list or a grid cell being edited takes it.
     if (auto* close = central->findChild<QPushButton*>(QStringLiteral("btnClose")))
         platform::ui::closeOnEscape(this, close);
     popup_ = new QMenu(this);
@@ -824,36 +825,21 @@ void TadvDebtAdviser::BuildButtons(QWidget* central)
 void TadvDebtAdviser::BuildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("DebtAnalyserMenu"));
-    TFileMenu file;
-    file.printKey = QKeySequence();
-    file.print = [this] { PrintComprehensiveReport(); };
-    file.beforeSave = [this] { TakeTypedValues(); };
-    QMenu* fileMenu = documents_->InstallFileMenu(menuBar(), file);
+    QMenu* fileMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
     // The comprehensive report lives in the Reports menu, not in File.
-    mnuPrint_ = fileMenu->findChild<QAction*>(QStringLiteral("mnuPrint"));
     for (QAction* a : fileMenu->actions())
         if (a->objectName() == QLatin1String("mnuPrint")) mnuPrint_ = a;
     if (mnuPrint_) fileMenu->removeAction(mnuPrint_);
-    // The kit's Save saves; the adviser's asks for the account details first.
-    for (QAction* a : fileMenu->actions())
-        if (a->objectName() == QLatin1String("mnuSave")) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, [this] {
-                guarded(this, [this] {
-                    TakeTypedValues();
-                    ShowAccountInfoDialog(this);
-                    documents_->SaveCommand();
-                });
-            });
-        }
 
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    mnuMinPmt_ = prefs->addAction(qtr("Minimum payment defaults to current payment"));
+    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"));
+    QAction* resetSize = prefs->findChild<QAction*>(QStringLiteral("mnuResetToDefaultSize"));
+    resetSize->setObjectName(QStringLiteral("mnuResettodefaultsize"));  // the name the description gives it
+    mnuMinPmt_ = new QAction(qtr("Minimum payment defaults to current payment"), prefs);
+    prefs->insertAction(resetSize, mnuMinPmt_);
     mnuMinPmt_->setObjectName(QStringLiteral("mnuMinPmtdefaultstoCurrtPmt"));
     mnuMinPmt_->setCheckable(true);
+    mnuMinPmt_->setChecked(AppInfo && AppInfo->Bool("MinPmtToCurPmt"));
     connect(mnuMinPmt_, &QAction::triggered, this, [this](bool on) { guarded(this, [&] { mnuMinPmtdefaultstoCurrtPmtClick(on); }); });
-    AddResetSizeItem(prefs, QStringLiteral("mnuResettodefaultsize"));
     platform::ui::addGuardedAction(prefs, this, "mnuSettings", qtr("&Settings"), QKeySequence(), [this] { mnuSettingsClick(); });
 
     QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
@@ -884,52 +870,27 @@ void TadvDebtAdviser::BuildMenus()
     nav->addSeparator();
     platform::ui::addGuardedAction(nav, this, "mnuNext", qtr("&Next"), QKeySequence(), [this] { Step(+1); });
     platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr("&Prior"), QKeySequence(), [this] { Step(-1); });
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", qtr("&Help"), QKeySequence(),
-                                   [] { platform::ui::HelpService::instance().showContext(kHelpWindow); });
 }
 
 // ---- the window ----
 
-bool TadvDebtAdviser::Modified() const { return documents_->State().Modified(); }
+bool TadvDebtAdviser::Modified() { return Documents().State().Modified(); }
 
-void TadvDebtAdviser::InitInstance(const TInstanceArgs& args)
+void TadvDebtAdviser::DocumentShown()
 {
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    // Only the buttons' hints have a switch of their own here.
-    platform::ui::HintSwitches{.buttonHints = args.showButtonHints}.apply(this);
-    platform::ui::BusyCursor busy;
-    buffer_->SetTitle(windowTitle().toStdString());
-    pages_->selectQuietly(pDebts);
-    LockButtons(true);
-    if (mnuMinPmt_) mnuMinPmt_->setChecked(AppInfo && AppInfo->Bool("MinPmtToCurPmt"));
-    LoadOptionsToForm();
-    const TStartSwitches start = choices_.Read();
-    if (documents_->OpenStartFile(args.document, start)) {
-        setWindowTitle(title_);
-    } else if (start.LastCalc && args.document.isEmpty()) {
-        // Under "Last entered calculation" the caption is the title alone, with or without an autosave.
-        setWindowTitle(title_);
-        if (std::filesystem::is_regular_file(documents_->State().AutosaveName())) {
-            // An autosave that cannot be read: the window runs under Defaults, so that closing leaves the file
-            // as it is until the user saves over it.
-            choices_.Show({.LastCalc = false, .Defaults = true, .Local = true, .Global = false, .Publishers = false});
-        }
-    }
-    documents_->RefreshRecentItems();
+    currentDebt_ = nullptr;
+    editMode_ = emBrowsing;
+    btnSave_->setEnabled(false);
     if (buffer_->Method == dmNone)
         for (QLabel* l : {m_->lUncheckOtherMthd, m_->Label17, m_->Label15}) l->setVisible(false);
-    BufferToForm();
-    FillDebtGrid();
+    SortGrid(-1);
     UpdateDebtButtons();
     m_->tabs->setCurrentIndex(0);
     sgDebts_->setCurrentCell(std::max(1, currentDebtRow_), 0);
-    if (!btnSave_->isEnabled()) chkMinimumPaymentClick();
+    chkMinimumPaymentClick();
     UpdateTabs();
+    pages_->selectQuietly(pDebts);
     PageEntered(pDebts);
-    documents_->State().SetModified(false);
-    edNameOfDebt_->setFocus();
 }
 
 void TadvDebtAdviser::UpdateTabs()
@@ -946,27 +907,7 @@ void TadvDebtAdviser::LockButtons(bool locked)
     for (QPushButton* b : {btnCopy_, btnReset_, btnUndo_, btnPrior_, btnNext_}) b->setEnabled(on);
 }
 
-void TadvDebtAdviser::SaveOptionsFromForm()
-{
-    TadvDebtAdviserOptionsTransferClass o;
-    SetStartSwitches(o, choices_.Read());
-    buffer_->SetOptions(o);
-    if (AppInfo) buffer_->SaveOptions(*AppInfo);
-}
-
-void TadvDebtAdviser::LoadOptionsToForm()
-{
-    buffer_->ResetOptions();
-    if (AppInfo) buffer_->LoadOptions(*AppInfo);
-    TadvDebtAdviserOptionsTransferClass o;
-    buffer_->GetOptions(o);
-    choices_.Show(StartSwitchesOf(o));
-    choices_.Enable();
-}
-
-void TadvDebtAdviser::SetTitleCaption() { setWindowTitle(Caption()); }
-
-void TadvDebtAdviser::FormToBuffer()
+void TadvDebtAdviser::FormToRecord()
 {
     EntryToRecord();
     MethodControls& m = *m_;
@@ -1017,7 +958,7 @@ void TadvDebtAdviser::EntryToRecord()
     rec_.ChkMinPmt = chkMinimumPayment_->isChecked();
 }
 
-void TadvDebtAdviser::BufferToForm()
+void TadvDebtAdviser::RecordToForm()
 {
     buffer_->GetTransfer(rec_);
     ShowDebtEntry();
@@ -1066,14 +1007,13 @@ void TadvDebtAdviser::UpdateTotals()
 
 bool TadvDebtAdviser::PageLeaving(int from)
 {
-    FormToBuffer();
+    FormToRecord();
     UpdateTabs();
     if (editMode_ != emBrowsing && lastKeyControl_) EntryExit(lastKeyControl_);
     std::vector<std::string> names;
     switch (from) {
         case pOptions:
             LockButtons(false);
-            SaveOptionsFromForm();
             btnNext_->setText(qtr("Ne&xt"));
             break;
         case pDebts:
@@ -1126,7 +1066,7 @@ void TadvDebtAdviser::PageEntered(int page)
     btnCopy_->setEnabled(page == pCurrPayBack || page == pResults);
     if (mnuPrint_) mnuPrint_->setEnabled(btnPrint_->isEnabled());
     btnNext_->setText(qtr("Ne&xt"));
-    FormToBuffer();
+    FormToRecord();
     switch (page) {
         case pDebts:
             SortGrid(-1);
@@ -1162,29 +1102,9 @@ void TadvDebtAdviser::Step(int direction)
     if (to >= 0) pages_->setCurrentIndex(to);
 }
 
-void TadvDebtAdviser::btnResetClick()
-{
-    platform::ui::BusyCursor busy;
-    buffer_->ResetPlan();
-    buffer_->ResetOptions();
-    LoadOptionsToForm();
-    columnSorted_ = false;
-    currentDebt_ = nullptr;
-    editMode_ = emBrowsing;
-    btnSave_->setEnabled(false);
-    FillDebtGrid();
-    BufferToForm();
-    SetTitleCaption();
-    documents_->State().Reset();
-    pages_->setCurrentIndex(pDebts);
-    UpdateDebtButtons();
-    UpdateTabs();
-    edNameOfDebt_->setFocus();
-}
-
 void TadvDebtAdviser::btnUndoClick()
 {
-    BufferToForm();
+    RecordToForm();
     btnSave_->setEnabled(false);
     editMode_ = emBrowsing;
     UpdateDebtButtons();
@@ -1193,7 +1113,7 @@ void TadvDebtAdviser::btnUndoClick()
 
 void TadvDebtAdviser::btnCopyClick()
 {
-    FormToBuffer();
+    FormToRecord();
     buffer_->CurrentPaybackOnly = pages_->currentIndex() == pCurrPayBack;
     platform::ui::Clipboard::setText(buffer_->CopyToClipboard());
 }
@@ -1224,8 +1144,6 @@ void TadvDebtAdviser::mnuSettingsClick()
     }
     buffer_->strStartDate = dialog.GetStartText();
 }
-
-void TadvDebtAdviser::resizeEvent(QResizeEvent* event) { TCalculatorWindow::resizeEvent(event); }
 
 bool TadvDebtAdviser::eventFilter(QObject* watched, QEvent* event)
 {
@@ -1396,7 +1314,7 @@ void TadvDebtAdviser::CommitDebt()
     EntryToRecord();
     ValidateDebtEntry(*buffer_, rec_);
     if (editMode_ == emAdding) {
-        FormToBuffer();
+        FormToRecord();
         currentDebt_ = &buffer_->AddDebt();
         ReapplyPriority();
         currentDebtRow_ = sgDebts_->currentRowIndex();
@@ -1417,7 +1335,7 @@ void TadvDebtAdviser::CommitDebt()
     btnSave_->setEnabled(false);
     editMode_ = emBrowsing;
     UpdateDebtButtons();
-    documents_->MarkModified();
+    Documents().MarkModified();
     UpdateTabs();
     sgDebts_->setFocus();
 }
@@ -1480,7 +1398,7 @@ void TadvDebtAdviser::btnDeleteClick()
     FillDebtGrid();
     UpdateDebtButtons();
     UpdateTabs();
-    documents_->MarkModified();
+    Documents().MarkModified();
 }
 
 void TadvDebtAdviser::btnRemoveAllClick()
@@ -1492,10 +1410,10 @@ void TadvDebtAdviser::btnRemoveAllClick()
     currentDebt_ = nullptr;
     buffer_->ResetPlan();
     FillDebtGrid();
-    BufferToForm();
+    RecordToForm();
     UpdateDebtButtons();
     UpdateTabs();
-    documents_->State().SetModified(false);
+    Documents().State().SetModified(false);
 }
 
 void TadvDebtAdviser::btnNewClick()
@@ -1507,15 +1425,15 @@ void TadvDebtAdviser::btnNewClick()
                 qtr("Save this plan before continuing?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel) return;
-        if (answer == QMessageBox::Yes && !documents_->SaveToCurrent()) return;
+        if (answer == QMessageBox::Yes && !Documents().SaveToCurrent()) return;
     }
     NewPlan();
 }
 
 void TadvDebtAdviser::NewPlan()
 {
-    SetTitleCaption();
-    documents_->State().Reset();
+    setWindowTitle(Caption());
+    Documents().State().Reset();
     buffer_->ClearDebts();
     columnSorted_ = false;
     currentDebt_ = nullptr;
@@ -1523,7 +1441,7 @@ void TadvDebtAdviser::NewPlan()
     editMode_ = emBrowsing;
     btnSave_->setEnabled(false);
     FillDebtGrid();
-    BufferToForm();
+    RecordToForm();
     btnAddClick();
     UpdateTabs();
     pages_->setCurrentIndex(pDebts);
@@ -1804,55 +1722,26 @@ void TadvDebtAdviser::TakeTypedValues()
     // A value still being typed counts: the edit is committed before the file is written.
     if (btnSave_->isEnabled()) CommitDebt();
     sgDebts_->commitEdit();
-    FormToBuffer();
+    FormToRecord();
 }
 
-bool TadvDebtAdviser::LoadDocument(const std::string& path)
+void TadvDebtAdviser::DocumentRead()
 {
-    buffer_->LoadFromFile(path);  // a refused file raises and leaves the buffer as it was
     columnSorted_ = true;
-    currentDebt_ = nullptr;
-    editMode_ = emBrowsing;
-    btnSave_->setEnabled(false);
     currentDebtRow_ = 1;
     cbxDebtDes_->clear();
     cbxDebtDesResult_->clear();
-    BufferToForm();
-    UpdateDebtButtons();
-    SortGrid(-1);
-    pages_->selectQuietly(pDebts);
-    UpdateTabs();
-    PageEntered(pDebts);
-    return true;
 }
 
-void TadvDebtAdviser::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-void TadvDebtAdviser::closeEvent(QCloseEvent* event)
+void TadvDebtAdviser::Closing()
 {
-    bool close = false;
-    guarded(this, [&] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == pOptions) SaveOptionsFromForm();
-        if (btnSave_->isEnabled()) {
-            try {
-                CommitDebt();
-            } catch (const std::exception&) {
-                // An entry that does not pass its checks is dropped at close, not saved.
-            }
+    if (btnSave_->isEnabled()) {
+        try {
+            CommitDebt();
+        } catch (const std::exception&) {
+            // An entry that does not pass its checks is dropped at close, not saved.
         }
-        if (!documents_->QueryClose()) return;
-        if (choices_.Read().LastCalc) {
-            FormToBuffer();
-            buffer_->CurrentPaybackIdx = cbxDebtDes_->currentIndex();
-            buffer_->DebtReductionIdx = cbxDebtDesResult_->currentIndex();
-            documents_->SaveAutosave();
-        }
-        close = true;
-    });
-    if (!close) {
-        event->ignore();
-        return;
     }
-    TCalculatorWindow::closeEvent(event);
+    buffer_->CurrentPaybackIdx = cbxDebtDes_->currentIndex();
+    buffer_->DebtReductionIdx = cbxDebtDesResult_->currentIndex();
 }

@@ -11,8 +11,7 @@
 
 #include "calculators/advisers_personal/debts_buffer.h"
 #include "platform/report/prepared_report.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
 class QCheckBox;
@@ -25,7 +24,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 class TReportDebtAdviser;
 
 namespace platform::chart {
@@ -36,7 +34,7 @@ class PageControl;
 class StringGrid;
 }
 
-class TadvDebtAdviser : public TCalculatorWindow {
+class TadvDebtAdviser : public TDocumentCalculator<TbufDebtReduction> {
     Q_OBJECT
 public:
     enum Page { pDebts = 0, pCurrPayBack = 1, pPlans = 2, pResults = 3, pAnalysis = 4, pOptions = 5 };
@@ -45,13 +43,11 @@ public:
 
     explicit TadvDebtAdviser(QWidget* owner = nullptr);
     ~TadvDebtAdviser() override;
-    void InitInstance(const TInstanceArgs& args) override;
 
     // Tests pin the day new plans are dated from; 0 takes today.
     static void PinDay(TDateTime day);
 
     TbufDebtReduction& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     // The four reports of the plan as it stands, ready to preview or print (the Print items show the
     // account dialog first, then one of these in the preview).
     platform::report::PreparedReport PrepareSummaryPage();
@@ -59,12 +55,19 @@ public:
     platform::report::PreparedReport PreparePaymentSchedule();
     platform::report::PreparedReport PrepareComprehensiveReport();
     int EditMode() const { return editMode_; }
-    bool Modified() const;
+    bool Modified();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    // A plan read from a document starts browsing its debts, in the document's order.
+    void DocumentRead() override;
+    // The plan shown (a document, the start, Reset): its debts browsed on the Debts page.
+    void DocumentShown() override;
+    void Print() override { PrintComprehensiveReport(); }
+    // The debt being entered is taken (or dropped when it does not pass its checks) before the question, and
+    // the selected lines go with the plan.
+    void Closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,22 +87,16 @@ private:
     platform::ui::StringGrid* BuildScheduleGrid(const char* name, int columns);
 
     // ---- window ----
-    void FormToBuffer();
-    void BufferToForm();
     void LockButtons(bool locked);
-    void SaveOptionsFromForm();
-    void LoadOptionsToForm();
     void UpdateTabs();
     bool PageLeaving(int from);
     void PageEntered(int page);
     void Step(int direction);
-    void btnResetClick();
     void btnUndoClick();
     void btnCopyClick();
     void btnPrintClick();
     void mnuMinPmtdefaultstoCurrtPmtClick(bool checked);
     void mnuSettingsClick();
-    void SetTitleCaption();
 
     // ---- debts ----
     void FillDebtGrid();
@@ -150,17 +147,13 @@ private:
     void ShowReport(platform::report::PreparedReport prepared, double zoom = 0);
 
     // ---- documents ----
-    bool LoadDocument(const std::string& path);
     void TakeTypedValues();
 
-    std::unique_ptr<TbufDebtReduction> buffer_;
     std::unique_ptr<TReportDebtAdviser> report_;
     TDebtAdviserWindowRecord rec_;
     TMonthlyTransactionslist monthlyTable_;
-    TDocumentCommands* documents_ = nullptr;
     std::unique_ptr<DebtGridLook> debtLook_;
     std::unique_ptr<ScheduleGridLook> scheduleLook_;
-    QString title_;
 
     TLoanClass* currentDebt_ = nullptr;
     int editMode_ = emBrowsing;
@@ -199,8 +192,6 @@ private:
     // Analysis page
     std::vector<QLineEdit*> analysisValues_;
     platform::chart::Chart *chtTerm_ = nullptr, *chtInterest_ = nullptr;
-    // Options page
-    TOpeningChoices choices_;
     // Bar and menus
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr, *btnPrint_ = nullptr, *btnCopy_ = nullptr,
                 *btnReset_ = nullptr, *btnUndo_ = nullptr;

@@ -14,7 +14,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
 #include "shell/accnt_form.h"
-#include "shell/app_info_xml.h"
+#include "shell/page_printing.h"
 #include "shell/report_classes.h"
 
 namespace rpt = platform::report;
@@ -79,7 +79,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareReport(TDebtReport kind, const char*
 void TadvDebtAdviser::ShowReport(rpt::PreparedReport prepared, double zoom)
 {
     rpt::PrintOptions print;
-    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     print.copies = 1;
     print.showDialog = true;
     rpt::previewModal(this, std::move(prepared), windowTitle(), windowTitle(), print, zoom);
@@ -93,7 +93,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareSummaryPage()
 rpt::PreparedReport TadvDebtAdviser::PrepareScheduleOnly()
 {
     buffer_->ComprehensiveReport = false;
-    FormToBuffer();
+    FormToRecord();
     if (pages_->currentIndex() == pCurrPayBack)
         ShowCurrentPayback();
     else if (pages_->currentIndex() == pResults)
@@ -138,7 +138,7 @@ rpt::PreparedReport TadvDebtAdviser::PrepareComprehensiveReport()
         TbufDebtReduction& buffer;
         ~Done() { buffer.ComprehensiveReport = false; }
     } done{*buffer_};
-    FormToBuffer();
+    FormToRecord();
     PrepareReportSchedules();
     report_->SetFlag("CurrentPayback", pages_->currentIndex() == pCurrPayBack);
     return PrepareReport(TDebtReport::Comprehensive, "debt_A.fr3");

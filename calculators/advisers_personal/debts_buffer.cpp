@@ -295,7 +295,7 @@ std::string TbufDebtReduction::LastCalculationFile() const { return (AppDataPath
 
 void TbufDebtReduction::SaveLastCalculation() const { WriteDocument(LastCalculationFile()); }
 
-void TbufDebtReduction::LoadFromFile(const std::string& fileName)
+bool TbufDebtReduction::LoadFromFile(const std::string& fileName)
 {
     // Everything is read into copies; the buffer and the account record change only when all of it is good.
     TAccountInfo account(&AccountInfo());
@@ -362,4 +362,5 @@ void TbufDebtReduction::LoadFromFile(const std::string& fileName)
     ConsolidationOption = stored.rbHigherIntRateValue ? coHigherRates
                           : stored.rbThisAmtValue     ? coThisAmount
                                                       : coFullBalance;
+    return true;
 }

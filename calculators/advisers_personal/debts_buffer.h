@@ -25,6 +25,7 @@
 #include "documents/matrix_option_bond_records.h"
 #include "platform/calendar.h"
 #include "platform/report/report_run.h"
+#include "shell/document_buffer.h"
 
 class TAppInfoXML;
 class TTlyraFileReadWrite;
@@ -137,7 +138,7 @@ struct TDebtReportRequest {
     std::string WindowTitle;          // the window's title and instance number
 };
 
-class TbufDebtReduction : public TCash_Buffer {
+class TbufDebtReduction : public TCash_Buffer, public TBufferSettings {
 public:
     // BalanceDate = the 15th of creationDay's month, FirstPaymentDate a month later; no debts, Method none,
     // the goal text a year after the first payment month.
@@ -207,6 +208,25 @@ public:
     void SaveOptions(TAppInfoXML& store, const std::string& section = kDebtAdviserSection) const;
     void LoadOptions(TAppInfoXML& store, const std::string& section = kDebtAdviserSection);
     void SetTitle(const std::string& title) { Title = title; }
+    // The document window's calls (shell/document_buffer.h). The switches in the buffer's store, read over the
+    // publisher's; the last calculation is the autosave document alone, and there are no local or global
+    // defaults to apply.
+    void InitTransferRec() { ResetPlan(); }
+    void InitOptionsRec() { ResetOptions(); }
+    TStartSwitches Switches() const { return StartSwitchesOf(Options); }
+    void SetSwitches(const TStartSwitches& s) { SetStartSwitches(Options, s); }
+    void LoadOptions()
+    {
+        ResetOptions();
+        TStartSwitches s = Switches();
+        ReadStartSwitches(settings(), kDebtAdviserSection, s);
+        SetSwitches(s);
+    }
+    void SaveOptions() const { WriteStartSwitches(settings(), kDebtAdviserSection, Switches()); }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    void ApplyLocalDefaults() {}
+    void ApplyGlobalDefaults() {}
 
     int DebtCount() const { return Debts.Count(); }
     // 1-based; nullptr outside 1..count.
@@ -231,7 +251,7 @@ public:
     // the reader refuses or holding debts that cannot be amortised (rates over 1,000 %, amounts that are
     // not finite, negative or beyond 1e12, over 10,000 debts) raises schedule error 1044 and changes
     // nothing. Method, ExtraPayments, Reinvest and ConsolidationOption follow the document's checks.
-    void LoadFromFile(const std::string& fileName);
+    bool LoadFromFile(const std::string& fileName);
 
     // ---- 14.102: payoffs ----
     // Every debt at its current payment, term solved. Engine errors reach the caller.

@@ -22,6 +22,7 @@
 #include "platform/coded_exception.h"
 #include "platform/report/prepared_report.h"
 #include "platform/types.h"
+#include "shell/document_buffer.h"
 
 class TAccountInfo;
 class TAppInfoXML;
@@ -101,7 +102,7 @@ struct TGoalPlanningWindowRecord {
     std::array<std::vector<std::string>, kGoalChoiceCount> Items;
 };
 
-class TbufGoalPlanning : public TCash_Buffer {
+class TbufGoalPlanning : public TCash_Buffer, public TBufferSettings {
 public:
     TAdvGoalPlanningTransferClass Plan;  // every input; Calculate writes the solved value back
     TadvGoalPlanningOptionsTransferRec Options;
@@ -120,6 +121,8 @@ public:
 
     // today: the creation day the publisher dates are counted from.
     explicit TbufGoalPlanning(TDateTime today);
+    // Today's plan, its last inputs and options in the program's store.
+    TbufGoalPlanning();
     ~TbufGoalPlanning() override;
 
     // ---- records ----
@@ -127,6 +130,13 @@ public:
     void ResetOptions();
     void ApplyDefaultFrequencies();  // the "Local" start values: the two default frequencies
     void ApplyGlobalDefaults() {}    // this adviser has no global defaults
+    void InitTransferRec() { ResetPlan(); }
+    void InitOptionsRec() { ResetOptions(); }
+    void ApplyLocalDefaults() { ApplyDefaultFrequencies(); }
+    TStartSwitches Switches() const { return StartSwitchesOf(Options); }
+    void SetSwitches(const TStartSwitches& s) { SetStartSwitches(Options, s); }
+    // A second window takes the plan of the last one calculated.
+    void StartFrom(const TbufGoalPlanning& other) { Plan = other.Plan; }
     void GetTransfer(TAdvGoalPlanningTransferClass& record) const { record = Plan; }
     void SetTransfer(const TAdvGoalPlanningTransferClass& record) { Plan = record; }
     static void CopyTransferValues(const TAdvGoalPlanningTransferClass& source,
@@ -180,6 +190,19 @@ public:
     // False (nothing changed) when the file is not a goal plan of version 1.0, cannot be read, or holds
     // values out of range; on true the plan, the schedule rows and the account record are the file's.
     bool LoadFromFile(const std::string& fileName, TTlyraFileReadWrite& files);
+    // The document through the program's reader and writer: Save raises when the file was not written.
+    void SaveToFile(const std::string& fileName) const;
+    bool LoadFromFile(const std::string& fileName);
+    // The last inputs and options under the section, in the buffer's store (TBufferSettings) or the one given.
+    // A stored value the plan cannot hold keeps the plan's.
+    void LoadLastCalc() { LoadSettings(settings(), Section); }
+    void SaveLastCalc() const { SaveSettings(settings(), Section); }
+    void LoadOptions() { LoadOptions(settings(), Section); }
+    void SaveOptions() const { SaveOptions(settings(), Section); }
+    void LoadSettings(ISSSettings& store, const std::string& section);
+    void SaveSettings(ISSSettings& store, const std::string& section) const;
+    void LoadOptions(ISSSettings& store, const std::string& section);
+    void SaveOptions(ISSSettings& store, const std::string& section) const;
     void LoadSettings(TAppInfoXML& store, const std::string& section);
     void SaveSettings(TAppInfoXML& store, const std::string& section) const;
     void LoadOptions(TAppInfoXML& store, const std::string& section);

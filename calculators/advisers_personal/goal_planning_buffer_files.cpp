@@ -70,9 +70,11 @@ bool DayInRange(double day)
            day < cal::daysFromCivil(10000, 1, 1) + cal::kUnixEpochDay;
 }
 
-// A value that is not one the field can hold keeps the field's current value.
+// A value that is not one the field can hold keeps the field's current value. Store: the program's store or
+// a buffer's settings interface.
+template <class Store>
 struct SettingsReader {
-    TAppInfoXML& store;
+    Store& store;
     const std::string& section;
     template <class T>
     void real(const char* key, T& v)
@@ -104,8 +106,9 @@ struct SettingsReader {
     }
 };
 
+template <class Store>
 struct SettingsWriter {
-    TAppInfoXML& store;
+    Store& store;
     const std::string& section;
     template <class T>
     void real(const char* key, const T& v) { store.WriteFloat(section, key, static_cast<double>(v)); }
@@ -175,34 +178,63 @@ bool TbufGoalPlanning::LoadFromFile(const std::string& fileName, TTlyraFileReadW
     return true;
 }
 
-void TbufGoalPlanning::LoadSettings(TAppInfoXML& store, const std::string& section)
+namespace {
+
+template <class Store>
+void LoadPlanSettings(Store& store, const std::string& section, TAdvGoalPlanningTransferClass& plan)
 {
-    TAdvGoalPlanningTransferClass read = Plan;
-    SettingsReader reader{store, section};
+    TAdvGoalPlanningTransferClass read = plan;
+    SettingsReader<Store> reader{store, section};
     SettingsFields(reader, read);
-    Plan = std::move(read);
+    plan = std::move(read);
 }
 
-void TbufGoalPlanning::SaveSettings(TAppInfoXML& store, const std::string& section) const
+template <class Store>
+void SavePlanSettings(Store& store, const std::string& section, TAdvGoalPlanningTransferClass plan)
 {
-    SettingsWriter writer{store, section};
-    TAdvGoalPlanningTransferClass plan = Plan;
+    SettingsWriter<Store> writer{store, section};
     SettingsFields(writer, plan);
 }
 
-void TbufGoalPlanning::LoadOptions(TAppInfoXML& store, const std::string& section)
+template <class Store>
+void LoadPlanOptions(Store& store, const std::string& section, TadvGoalPlanningOptionsTransferRec& options)
 {
-    SettingsReader reader{store, section};
-    OptionFields(reader, Options);
-    TStartSwitches s = StartSwitchesOf(Options);
+    SettingsReader<Store> reader{store, section};
+    OptionFields(reader, options);
+    TStartSwitches s = StartSwitchesOf(options);
     ReadStartSwitches(store, section, s);
-    SetStartSwitches(Options, s);
+    SetStartSwitches(options, s);
 }
 
-void TbufGoalPlanning::SaveOptions(TAppInfoXML& store, const std::string& section) const
+template <class Store>
+void SavePlanOptions(Store& store, const std::string& section, TadvGoalPlanningOptionsTransferRec options)
 {
-    SettingsWriter writer{store, section};
-    TadvGoalPlanningOptionsTransferRec options = Options;
+    SettingsWriter<Store> writer{store, section};
     OptionFields(writer, options);
-    WriteStartSwitches(store, section, StartSwitchesOf(Options));
+    WriteStartSwitches(store, section, StartSwitchesOf(options));
 }
+
+}  // namespace
+
+TbufGoalPlanning::TbufGoalPlanning() : TbufGoalPlanning(TodayDate()) {}
+
+void TbufGoalPlanning::SaveToFile(const std::string& fileName) const
+{
+    TTlyraFileReadWrite files;
+    SaveToFile(fileName, files);
+}
+
+bool TbufGoalPlanning::LoadFromFile(const std::string& fileName)
+{
+    TTlyraFileReadWrite files;
+    return LoadFromFile(fileName, files);
+}
+
+void TbufGoalPlanning::LoadSettings(ISSSettings& store, const std::string& section) { LoadPlanSettings(store, section, Plan); }
+void TbufGoalPlanning::SaveSettings(ISSSettings& store, const std::string& section) const { SavePlanSettings(store, section, Plan); }
+void TbufGoalPlanning::LoadOptions(ISSSettings& store, const std::string& section) { LoadPlanOptions(store, section, Options); }
+void TbufGoalPlanning::SaveOptions(ISSSettings& store, const std::string& section) const { SavePlanOptions(store, section, Options); }
+void TbufGoalPlanning::LoadSettings(TAppInfoXML& store, const std::string& section) { LoadPlanSettings(store, section, Plan); }
+void TbufGoalPlanning::SaveSettings(TAppInfoXML& store, const std::string& section) const { SavePlanSettings(store, section, Plan); }
+void TbufGoalPlanning::LoadOptions(TAppInfoXML& store, const std::string& section) { LoadPlanOptions(store, section, Options); }
+void TbufGoalPlanning::SaveOptions(TAppInfoXML& store, const std::string& section) const { SavePlanOptions(store, section, Options); }

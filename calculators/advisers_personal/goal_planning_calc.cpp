@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -26,13 +24,11 @@
 
 #include "core/common_classes.h"
 #include "core/masks_unit.h"
-#include "documents/tlyra_xml_classes.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/chart.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
@@ -185,13 +181,31 @@ private:
 };
 
 TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
-    : TCalculatorWindow(owner, qtr("Goal Planning") + ' ' + qtr("Adviser"), QString::fromLatin1(kGoalPlanningSection),
-                        QString::fromLatin1(kGoalPlanningSection), kDesignSize),
-      buffer_(std::make_unique<TbufGoalPlanning>(TodayDate()))
+    : TDocumentCalculator(
+          owner,
+          {.title = qtr("Goal Planning") + ' ' + qtr("Adviser"),
+           .section = QString::fromLatin1(kGoalPlanningSection),
+           .designSize = kDesignSize,
+           .kind = {"glp", _("Goal Planning Adviser (*.glp)"), kGoalPlanningSection},
+           .help = kHelpContext,
+           .optionsHelp = kOptionsHelpContext,
+           .fileMenu = {.openCaption = qtr("Open..."),
+                        .exitCaption = qtr("Exit"),
+                        .beforeSave = [this] { FormToRecord(); },
+                        // The goal details come first, so the document keeps who the plan is for: asked by
+                        // Save once (also when it goes on to Save As), not by Save As.
+                        .beforeSaveCommand = [this] { ShowGoalDetailsDialog(this); }},
+           .preferencesCaption = qtr("Preference&s"),
+           .helpCaption = qtr("Help"),
+           .documentTitle = qtr("Goal Planning") + ' ' + qtr("Adviser"),
+           .escCloses = true,
+           .sayUnreadableLastCalc = false,
+           // The autosave document, and a window under this choice, carry the title alone.
+           .plainTitleUnderLastCalc = true,
+           .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvGoalPlanning"));
-    title_ = qtr("Goal Planning") + ' ' + qtr("Adviser");
-    buffer_->SetTitle(title_.toStdString());
+    buffer_->SetTitle(Declaration().title.toStdString());
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -216,21 +230,10 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToBuffer(); };
-    hooks.save = [this](const std::string& path) {
-        TTlyraFileReadWrite files;
-        return buffer_->SaveToFile(path, files);
-    };
-    hooks.load = [this](const std::string& path) { return LoadDocument(path); };
-    documents_ = new TDocumentCommands(this, title_, {"glp", _("Goal Planning Adviser (*.glp)"), kGoalPlanningSection},
-                                       std::move(hooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
     BuildMenus();
-    platform::ui::setHelpContext(this, kHelpContext);
-    platform::ui::HelpService::installF1(this);
+    FinishWindow(pages_, pages_->widget(pgOptions));
     SetCaptions();
-    BufferToForm();
+    RecordToForm();
     pages_->selectQuietly(pgInitialAssumptions);
     PageEntered(pgInitialAssumptions);
 }
@@ -278,14 +281,14 @@ QWidget* TadvGoalPlanning::BuildAssumptionsPage()
     pair(rbAdjustWithdrawalAnnually_, rbAdjustWithdrawalPeriodically_);
     oedWithdrawInterestOnly_ = NumEdit("oedWithdrawInterestOnly", Masks().CountFormat, 5, 0);
     g.field(CaptionLabel(gcWithdrawInterestOnly), oedWithdrawInterestOnly_);
-    choices_[gchAfterInterestOnly] = new QComboBox;
-    g.field(CaptionLabel(gcAfterInterestOnlyWithdrawals), choices_[gchAfterInterestOnly]);
+    lists_[gchAfterInterestOnly] = new QComboBox;
+    g.field(CaptionLabel(gcAfterInterestOnlyWithdrawals), lists_[gchAfterInterestOnly]);
     g.end(QStringLiteral("1/3"));
 
     platform::ui::setHelpContext(oedAvgDepositIncrease_, 6630);
     platform::ui::setHelpContext(oedEstimatedAnnualInflationRate_, 6650);
     platform::ui::setHelpContext(oedWithdrawInterestOnly_, 6670);
-    platform::ui::setHelpContext(choices_[gchAfterInterestOnly], 6670);
+    platform::ui::setHelpContext(lists_[gchAfterInterestOnly], 6670);
     return g.page;
 }
 
@@ -297,8 +300,8 @@ QWidget* TadvGoalPlanning::BuildGoalPage()
     g.startFields(true);
     oedPeriodicWithdrawalAmt_ = NumEdit("oedPeriodicWithdrawalAmt", Masks().CurrencyFormat, 9, 2);
     g.field(CaptionLabel(gcPeriodicWithdrawalAmt), oedPeriodicWithdrawalAmt_);
-    choices_[gchWithdrawal] = new QComboBox;
-    g.field(CaptionLabel(gcWithdrawal), choices_[gchWithdrawal]);
+    lists_[gchWithdrawal] = new QComboBox;
+    g.field(CaptionLabel(gcWithdrawal), lists_[gchWithdrawal]);
     chkStartDate_ = new QCheckBox;
     chkStartDate_->setObjectName(QStringLiteral("chkStartDate"));
     oedWithdrawalStartDate_ = DateEdit("oedWithdrawalStartDate");
@@ -314,19 +317,19 @@ QWidget* TadvGoalPlanning::BuildGoalPage()
     g.field(CaptionLabel(gcNumberofWithdrawals), oedNumberofWithdrawals_);
     oedWithdrawalRateofReturn_ = NumEdit("oedWithdrawalRateofReturn", Masks().PercentFormat, 3, 4);
     g.field(CaptionLabel(gcWithdrawalRateofReturn), oedWithdrawalRateofReturn_);
-    choices_[gchCmpWithdrawal] = new QComboBox;
-    g.field(CaptionLabel(gcCmpWithdrawal), choices_[gchCmpWithdrawal]);
+    lists_[gchCmpWithdrawal] = new QComboBox;
+    g.field(CaptionLabel(gcCmpWithdrawal), lists_[gchCmpWithdrawal]);
     for (EGoalCaption c : {gcSetupGoalInfo3, gcSetupGoalInfo4, gcSetupGoalInfo5})
         g.line(CaptionLabel(c));
     g.end(QStringLiteral("2/3"));
 
     platform::ui::setHelpContext(oedPeriodicWithdrawalAmt_, 6430);
-    platform::ui::setHelpContext(choices_[gchWithdrawal], 16);
+    platform::ui::setHelpContext(lists_[gchWithdrawal], 16);
     platform::ui::setHelpContext(oedWithdrawalStartDate_, 6470);
     platform::ui::setHelpContext(oedYearsUntilWithdrawalStarts_, 6490);
     platform::ui::setHelpContext(oedNumberofWithdrawals_, 6510);
     platform::ui::setHelpContext(oedWithdrawalRateofReturn_, 6450);
-    platform::ui::setHelpContext(choices_[gchCmpWithdrawal], 13);
+    platform::ui::setHelpContext(lists_[gchCmpWithdrawal], 13);
     return g.page;
 }
 
@@ -340,41 +343,41 @@ QWidget* TadvGoalPlanning::BuildSavingsPage()
     g.field(CaptionLabel(gcPV), oedPV_);
     oedPeriodicDepositAmt_ = NumEdit("oedPeriodicDepositAmt", Masks().CurrencyFormat, 9, 2);
     g.field(CaptionLabel(gcPeriodicDepositAmt), oedPeriodicDepositAmt_);
-    choices_[gchDeposit] = new QComboBox;
-    g.field(CaptionLabel(gcDeposit), choices_[gchDeposit]);
+    lists_[gchDeposit] = new QComboBox;
+    g.field(CaptionLabel(gcDeposit), lists_[gchDeposit]);
     oedDepositsStartOnDate_ = DateEdit("oedDepositsStartOnDate");
     g.field(CaptionLabel(gcDepositsStartOnDate), oedDepositsStartOnDate_);
-    choices_[gchInvestUntil] = new QComboBox;
-    g.field(CaptionLabel(gcInvestUntilWithdrawal), choices_[gchInvestUntil]);
+    lists_[gchInvestUntil] = new QComboBox;
+    g.field(CaptionLabel(gcInvestUntilWithdrawal), lists_[gchInvestUntil]);
     oedNumberofDeposits_ = NumEdit("oedNumberofDeposits", Masks().CountFormat, 4, 0);
     g.field(CaptionLabel(gcNumberofDeposits), oedNumberofDeposits_);
     oedSavingRateOfReturn_ = NumEdit("oedSavingRateOfReturn", Masks().PercentFormat, 3, 4);
     g.field(CaptionLabel(gcSavingRateOfReturn), oedSavingRateOfReturn_);
-    choices_[gchSavingsCmp] = new QComboBox;
-    g.field(CaptionLabel(gcSavingsCmpPYR), choices_[gchSavingsCmp]);
+    lists_[gchSavingsCmp] = new QComboBox;
+    g.field(CaptionLabel(gcSavingsCmpPYR), lists_[gchSavingsCmp]);
     g.line(CaptionLabel(gcCreateSavingPlanInfo3));
     g.line(CaptionLabel(gcCreateSavingPlanInfo4));
     g.end(QStringLiteral("3/3"));
 
     for (int i = 0; i < kGoalChoiceCount; ++i)
-        choices_[i]->setObjectName(QString::fromLatin1(kChoiceNames[i]));
+        lists_[i]->setObjectName(QString::fromLatin1(kChoiceNames[i]));
     platform::ui::setHelpContext(oedPV_, 6610);
     platform::ui::setHelpContext(oedPeriodicDepositAmt_, 6590);
-    platform::ui::setHelpContext(choices_[gchDeposit], 16);
+    platform::ui::setHelpContext(lists_[gchDeposit], 16);
     platform::ui::setHelpContext(oedDepositsStartOnDate_, 6530);
-    platform::ui::setHelpContext(choices_[gchInvestUntil], 6550);
+    platform::ui::setHelpContext(lists_[gchInvestUntil], 6550);
     platform::ui::setHelpContext(oedNumberofDeposits_, 6570);
     platform::ui::setHelpContext(oedSavingRateOfReturn_, 6450);
-    platform::ui::setHelpContext(choices_[gchSavingsCmp], 13);
+    platform::ui::setHelpContext(lists_[gchSavingsCmp], 13);
 
     // The input rules.
-    auto changed = [this] { InputChanged(); };
+    auto changed = [this] { InputEdited(); };
     for (TcoNumEdit* e : {oedAvgDepositIncrease_, oedEstimatedAnnualInflationRate_, oedWithdrawInterestOnly_,
                           oedPeriodicWithdrawalAmt_, oedYearsUntilWithdrawalStarts_, oedNumberofWithdrawals_,
                           oedWithdrawalRateofReturn_, oedPV_, oedPeriodicDepositAmt_, oedNumberofDeposits_,
                           oedSavingRateOfReturn_})
         connect(e, &TEzNumEd::OnChange, this, changed);
-    for (QComboBox* c : choices_)
+    for (QComboBox* c : lists_)
         connect(c, &QComboBox::currentIndexChanged, this, changed);
     for (QDateEdit* d : {oedWithdrawalStartDate_, oedDepositsStartOnDate_})
         connect(d, &QDateEdit::dateChanged, this, changed);
@@ -466,10 +469,9 @@ QWidget* TadvGoalPlanning::BuildOptionsPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pgOptions"));
-    platform::ui::setHelpContext(page, kOptionsHelpContext);
     auto* v = new QVBoxLayout(page);
-    opening_ = TOpeningChoices::Build(this, [this] { UpdateOptionControls(); });
-    auto* form = new QFormLayout(opening_.LocalDefaults);
+    TOpeningChoices& opening = BuildChoices();
+    auto* form = new QFormLayout(opening.LocalDefaults);
     cbxDefaultWithdrawal_ = new QComboBox;
     cbxDefaultWithdrawal_->setObjectName(QStringLiteral("cbxDefaultWithdrawal"));
     cbxDefaultDeposit_ = new QComboBox;
@@ -482,7 +484,7 @@ QWidget* TadvGoalPlanning::BuildOptionsPage()
     ld->setBuddy(cbxDefaultDeposit_);
     form->addRow(lw, cbxDefaultWithdrawal_);
     form->addRow(ld, cbxDefaultDeposit_);
-    opening_.AddTo(v);
+    opening.AddTo(v);
     v->addStretch(1);
     return page;
 }
@@ -496,34 +498,21 @@ void TadvGoalPlanning::BuildButtons(QBoxLayout* box)
     };
     btnPrior_ = add("btnPrior", N_("Pr&ior"), N_("Prior step"), [this] { btnPriorClick(); });
     btnNext_ = add("btnNext", N_("Ne&xt"), N_("Next step"), [this] { btnNextClick(); });
-    btnHelp_ = add("btnHelp", N_("&Help"), N_("Help [F1]"), [this] { btnHelpClick(); });
-    QPushButton* close = add("btnClose", N_("Close"), N_("Close [Esc]"), [this] { this->close(); });
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnHelp_ = add("btnHelp", N_("&Help"), N_("Help [F1]"), [this] { ShowHelp(); });
+    add("btnClose", N_("Close"), N_("Close [Esc]"), [this] { this->close(); });
     btnPrint_ = add("btnPrint", N_("&Print"), N_("Print"), [this] { btnPrintClick(); });
     btnCopy_ = add("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), [this] { btnCopyClick(); });
-    btnReset_ = add("btnReset", N_("R&eset"), N_("Reset - Clear all values."), [this] { btnResetClick(); });
+    btnReset_ = add("btnReset", N_("R&eset"), N_("Reset - Clear all values."), [this] { Reset(); });
     btnUndo_ = add("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), [this] { btnUndoClick(); });
 }
 
 void TadvGoalPlanning::BuildMenus()
 {
-    TFileMenu file;
-    file.openCaption = qtr("Open...");
-    file.exitCaption = qtr("Exit");
-    file.print = [this] { btnPrintClick(); };
-    file.beforeSave = [this] { FormToBuffer(); };
-    // The goal details come first, so the document keeps who the plan is for: asked by Save once (also when
-    // it goes on to Save As), not by Save As.
-    file.beforeSaveCommand = [this] { ShowGoalDetailsDialog(this); };
-    documents_->InstallFileMenu(menuBar(), file);
-
-    QMenu* reports = menuBar()->addMenu(qtr("R&eports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    // The item keeps the name the window's description gives it.
+    findChild<QAction*>(QStringLiteral("mnuResetToDefaultSize"))->setObjectName(QStringLiteral("mnuResettodefaultsize"));
+    QMenu* reports = AddOwnMenu(qtr("R&eports"), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuNarrativeRpt", QStringLiteral("&") + qtr("Cash Flow Schedule"),
                                    QKeySequence(), [this] { GoTo(pgCashFlowSchedule); });
-    QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs, QStringLiteral("mnuResettodefaultsize"));
 
     QMenu* nav = menuBar()->addMenu(qtr("&Navigate"));
     nav->setObjectName(QStringLiteral("mnuNavigate"));
@@ -541,8 +530,6 @@ void TadvGoalPlanning::BuildMenus()
     nav->addSeparator();
     mnuPrior_ = platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr("&Prior"), QKeySequence(), [this] { btnPriorClick(); });
     mnuNext_ = platform::ui::addGuardedAction(nav, this, "mnuNext", qtr("&Next"), QKeySequence(), [this] { btnNextClick(); });
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", qtr("Help"), QKeySequence(),
-                                   [] { platform::ui::HelpService::instance().showContext(kHelpContext); });
 }
 
 void TadvGoalPlanning::SetCaptions()
@@ -551,12 +538,16 @@ void TadvGoalPlanning::SetCaptions()
     buffer_->GetPrompts(record);
     for (int i = 0; i < kGoalCaptionCount; ++i)
         captions_[i]->setText(q(record.Captions[i]));
-    showing_ = true;
+    Filling([&] { ShowCaptionLists(record); });
+}
+
+void TadvGoalPlanning::ShowCaptionLists(const TGoalPlanningWindowRecord& record)
+{
     for (int i = 0; i < kGoalChoiceCount; ++i) {
-        const QSignalBlocker quiet(choices_[i]);
-        choices_[i]->clear();
+        const QSignalBlocker quiet(lists_[i]);
+        lists_[i]->clear();
         for (const std::string& item : record.Items[i])
-            choices_[i]->addItem(q(item));
+            lists_[i]->addItem(q(item));
     }
     TadvGoalPlanningOptionsTransferRec options;
     buffer_->GetOptions(options);
@@ -567,102 +558,27 @@ void TadvGoalPlanning::SetCaptions()
         for (const std::string& item : buffer_->PaymentFrequencies())
             c->addItem(q(item));
     }
-    showing_ = false;
 }
 
-// ---- start and close ---------------------------------------------------------------------------------
+// ---- documents ---------------------------------------------------------------------------------------
 
-void TadvGoalPlanning::InitInstance(const TInstanceArgs& args)
+void TadvGoalPlanning::DocumentRead()
 {
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only under "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    // Only the bar's buttons have a hint switch here.
-    platform::ui::HintSwitches{.buttonHints = args.showButtonHints}.apply(this);
-    platform::ui::BusyCursor busy;
-    ApplyStartValues(args);
-    documents_->State().SetModified(false);
-}
-
-void TadvGoalPlanning::ApplyStartValues(const TInstanceArgs& args)
-{
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo, kGoalPlanningSection);
-    OptionsToForm();
-    TStartSwitches start = opening_.Read();
-    if (const auto* other = last_.Other<TAdvGoalPlanningTransferClass>()) {
-        TbufGoalPlanning::CopyTransferValues(*other, buffer_->Plan);
-    } else {
-        if (start.LastCalc) {
-            bool unreadable = false;
-            try {
-                if (AppInfo)
-                    buffer_->LoadSettings(*AppInfo, kGoalPlanningSection);
-                // The autosave document, and a window under this choice, carry the title alone.
-                const bool opened = documents_->OpenStartFile(args.document, start);
-                if (!opened || args.document.isEmpty())
-                    setWindowTitle(title_);
-                // An autosave that cannot be read is left as it is: the window runs under Defaults, whose
-                // close writes no autosave.
-                unreadable = !opened && args.document.isEmpty() &&
-                             std::filesystem::is_regular_file(documents_->State().AutosaveName());
-            } catch (const std::exception&) {
-                unreadable = true;
-            }
-            if (unreadable) {
-                start.LastCalc = false;
-                start.Defaults = true;
-                start.Local = true;
-                start.Global = start.Publishers = false;
-                opening_.Show(start);
-            }
-        }
-        if (start.Defaults && start.Local)
-            buffer_->ApplyDefaultFrequencies();
-        else if (start.Defaults && start.Global)
-            buffer_->ApplyGlobalDefaults();
-    }
-    BufferToForm();
-}
-
-void TadvGoalPlanning::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-bool TadvGoalPlanning::LoadDocument(const std::string& path)
-{
-    TTlyraFileReadWrite files;
-    if (!buffer_->LoadFromFile(path, files))
-        return false;
-    BufferToForm();
     // The document's rows stand in the grid, its plan years on the tabs.
     BuildYearTabs();
     ShowAllScheduleRows();
     FillScheduleGrid();
-    return true;
 }
 
-void TadvGoalPlanning::closeEvent(QCloseEvent* event)
+void TadvGoalPlanning::ShowStartPage()
 {
-    // What cannot be stored is told (the settings, the autosave document), and the window closes all the
-    // same: only Cancel at the save question keeps it.
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == pgOptions)
-            OptionsFromForm();
-        if (opening_.Read().LastCalc) {
-            FormToBuffer();
-            if (AppInfo)
-                buffer_->SaveSettings(*AppInfo, kGoalPlanningSection);
-            documents_->SaveAutosave();
-        }
-    });
-    if (!close)
-        return event->ignore();
-    TCalculatorWindow::closeEvent(event);
+    pages_->setCurrentIndex(pgInitialAssumptions);
+    oedAvgDepositIncrease_->setFocus();
 }
 
 // ---- record mapping ----------------------------------------------------------------------------------
 
-void TadvGoalPlanning::FormToBuffer()
+void TadvGoalPlanning::FormToRecord()
 {
     TAdvGoalPlanningTransferClass p = buffer_->Plan;
     auto whole = [](const TcoNumEdit* e) {
@@ -690,16 +606,21 @@ void TadvGoalPlanning::FormToBuffer()
     p.oedDepositsStartOnDateValue = DayOfDate(oedDepositsStartOnDate_->date());
     p.oedNumberofDepositsValue = whole(oedNumberofDeposits_);
     for (int i = 0; i < kGoalChoiceCount; ++i) {
-        p.*kChoiceFields[i].index = choices_[i]->currentIndex();
-        p.*kChoiceFields[i].text = ShortString(choices_[i]->currentText().toStdString(), 255);
+        p.*kChoiceFields[i].index = lists_[i]->currentIndex();
+        p.*kChoiceFields[i].text = ShortString(lists_[i]->currentText().toStdString(), 255);
     }
     buffer_->SetTransfer(p);
 }
 
-void TadvGoalPlanning::BufferToForm()
+void TadvGoalPlanning::RecordToForm()
 {
     calculated_ = false;  // a plan shown from a document, a reset or the defaults is not yet calculated
-    showing_ = true;
+    Filling([this] { ShowPlan(); });
+    RefreshInputStates();
+}
+
+void TadvGoalPlanning::ShowPlan()
+{
     const TAdvGoalPlanningTransferClass& p = buffer_->Plan;
     oedAvgDepositIncrease_->SetNumericValue(p.oedAvgDepositIncreaseValue);
     rbAdjustDepositAnnually_->setChecked(p.rbAdjustDepositAnnuallyValue);
@@ -722,10 +643,8 @@ void TadvGoalPlanning::BufferToForm()
     oedNumberofDeposits_->SetNumericValue(p.oedNumberofDepositsValue);
     for (int i = 0; i < kGoalChoiceCount; ++i) {
         const int index = p.*kChoiceFields[i].index;
-        choices_[i]->setCurrentIndex(index >= 0 && index < choices_[i]->count() ? index : 0);
+        lists_[i]->setCurrentIndex(index >= 0 && index < lists_[i]->count() ? index : 0);
     }
-    showing_ = false;
-    RefreshInputStates();
 }
 
 // ---- input rules -------------------------------------------------------------------------------------
@@ -739,17 +658,13 @@ void TadvGoalPlanning::RefreshInputStates()
     rbAdjustWithdrawalAnnually_->setEnabled(inflation);
     rbAdjustWithdrawalPeriodically_->setEnabled(inflation);
     const bool interestOnly = oedWithdrawInterestOnly_->NumericValue() > 0;
-    choices_[gchAfterInterestOnly]->setEnabled(interestOnly);
+    lists_[gchAfterInterestOnly]->setEnabled(interestOnly);
     captions_[gcAfterInterestOnlyWithdrawals]->setEnabled(interestOnly);
-    const bool counted = choices_[gchInvestUntil]->currentText() == qtr("No");
+    const bool counted = lists_[gchInvestUntil]->currentText() == qtr("No");
     oedNumberofDeposits_->setEnabled(counted);
     captions_[gcNumberofDeposits]->setEnabled(counted);
-    if (!counted && oedNumberofDeposits_->NumericValue() != 0) {
-        const bool was = showing_;
-        showing_ = true;
-        oedNumberofDeposits_->SetNumericValue(0);
-        showing_ = was;
-    }
+    if (!counted && oedNumberofDeposits_->NumericValue() != 0)
+        Filling([this] { oedNumberofDeposits_->SetNumericValue(0); });
     const bool byDate = chkStartDate_->isChecked(), byYears = chkYearsUntilWithdrawal_->isChecked();
     oedWithdrawalStartDate_->setEnabled(byDate);
     captions_[gcWithdrawalStartDate]->setEnabled(byDate);
@@ -758,13 +673,13 @@ void TadvGoalPlanning::RefreshInputStates()
     lOr_->setEnabled(byDate || byYears);
 }
 
-void TadvGoalPlanning::InputChanged()
+void TadvGoalPlanning::InputEdited()
 {
-    if (showing_)
+    if (IsFilling())
         return;
     calculated_ = false;
     RefreshInputStates();
-    documents_->MarkModified();
+    InputChanged();
 }
 
 void TadvGoalPlanning::StartDateClicked()
@@ -805,7 +720,6 @@ void TadvGoalPlanning::PageLeaving(int page)
     switch (page) {
     case pgOptions:
         LockButtons(false);
-        OptionsFromForm();
         SetNextCaption(qtr("Ne&xt"));
         break;
     case pgInitialAssumptions:
@@ -839,8 +753,6 @@ void TadvGoalPlanning::PageEntered(int page)
     switch (page) {
     case pgOptions:
         LockButtons(true);
-        OptionsToForm();
-        UpdateOptionControls();
         break;
     case pgCreateSavingsPlan:
         next(N_("&Calc"), true);
@@ -872,11 +784,11 @@ void TadvGoalPlanning::GoTo(int page) { pages_->setCurrentIndex(page); }
 
 void TadvGoalPlanning::Calculate()
 {
-    FormToBuffer();
+    FormToRecord();
     buffer_->Calculate();
-    BufferToForm();
+    RecordToForm();
     calculated_ = true;
-    last_.Set(&buffer_->Plan);
+    Calculated();
 }
 
 void TadvGoalPlanning::btnNextClick()
@@ -887,7 +799,7 @@ void TadvGoalPlanning::btnNextClick()
         BuildYearTabs();
         ShowAllScheduleRows();
         FillScheduleGrid();
-        documents_->MarkModified();
+        Documents().MarkModified();
     }
     GoTo((page + 1) % pages_->count());
 }
@@ -898,34 +810,12 @@ void TadvGoalPlanning::btnPriorClick()
     GoTo((page + pages_->count() - 1) % pages_->count());
 }
 
-void TadvGoalPlanning::btnResetClick()
-{
-    platform::ui::BusyCursor busy;
-    buffer_->ResetPlan();
-    buffer_->ResetOptions();
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo, kGoalPlanningSection);
-    OptionsToForm();
-    const TStartSwitches start = opening_.Read();
-    if (!start.LastCalc) {
-        if (start.Defaults && start.Local)
-            buffer_->ApplyDefaultFrequencies();
-        else if (start.Defaults && start.Global)
-            buffer_->ApplyGlobalDefaults();
-    }
-    BufferToForm();
-    documents_->State().Reset();
-    setWindowTitle(Caption());
-    pages_->setCurrentIndex(pgInitialAssumptions);
-    oedAvgDepositIncrease_->setFocus();
-}
-
-void TadvGoalPlanning::btnUndoClick() { BufferToForm(); }
+void TadvGoalPlanning::btnUndoClick() { RecordToForm(); }
 
 void TadvGoalPlanning::btnCopyClick()
 {
-    FormToBuffer();
-    buffer_->SetTitle(title_.toStdString());
+    FormToRecord();
+    buffer_->SetTitle(Declaration().title.toStdString());
     QApplication::clipboard()->setText(q(buffer_->ScheduleText()));
 }
 
@@ -945,7 +835,8 @@ void TadvGoalPlanning::btnPrintClick()
         Calculate();
     // The client's details print only when the dialog was confirmed.
     const bool details = ShowGoalDetailsDialog(this);
-    buffer_->SetTitle(title_.toStdString());
+    const QString title = Declaration().title;
+    buffer_->SetTitle(title.toStdString());
     platform::report::PrintOptions print;
     print.printer = ChosenPrinter();
     platform::report::PreparedReport report = [&] {
@@ -954,15 +845,10 @@ void TadvGoalPlanning::btnPrintClick()
                                       AppInfo ? AppInfo->Text("ThisPlanIsForText") : std::string(),
                                       AppInfo && AppInfo->Bool("ShowAlternateColor"));
     }();
-    platform::report::previewModal(this, std::move(report), title_, title_, print);
+    platform::report::previewModal(this, std::move(report), title, title, print);
 }
 
-void TadvGoalPlanning::btnHelpClick() { platform::ui::HelpService::instance().showContext(HelpContext()); }
-
-int TadvGoalPlanning::HelpContext() const
-{
-    return pages_->currentIndex() == pgOptions ? kOptionsHelpContext : kHelpContext;
-}
+int TadvGoalPlanning::HelpContext() const { return OnOptionsPage() ? Declaration().optionsHelp : Declaration().help; }
 
 // ---- options -----------------------------------------------------------------------------------------
 
@@ -970,24 +856,17 @@ void TadvGoalPlanning::OptionsFromForm()
 {
     TadvGoalPlanningOptionsTransferRec o;
     buffer_->GetOptions(o);
-    SetStartSwitches(o, opening_.Read());
     o.DefaultcbxCmpWithdrawalXferIndex = cbxDefaultWithdrawal_->currentIndex();
     o.DefaultcbxDepositXferIndex = cbxDefaultDeposit_->currentIndex();
     buffer_->SetOptions(o);
-    if (AppInfo)
-        buffer_->SaveOptions(*AppInfo, kGoalPlanningSection);
 }
 
 void TadvGoalPlanning::OptionsToForm()
 {
     const TadvGoalPlanningOptionsTransferRec& o = buffer_->Options;
-    opening_.Show(StartSwitchesOf(o));
     cbxDefaultWithdrawal_->setCurrentIndex(o.DefaultcbxCmpWithdrawalXferIndex);
     cbxDefaultDeposit_->setCurrentIndex(o.DefaultcbxDepositXferIndex);
-    UpdateOptionControls();
 }
-
-void TadvGoalPlanning::UpdateOptionControls() { opening_.Enable(); }
 
 // ---- schedule grid, year tabs and charts -------------------------------------------------------------
 

@@ -1,16 +1,13 @@
 // The goal planning adviser window: three guided pages of inputs (assumptions, the goal, the savings
 // plan), Calc on Next from the third, then the schedule by plan year, three charts and the report, over
-// the goal planning buffer. The kit gives the File menu, the Options page groups and the last calculation.
+// the goal planning buffer, on the document calculator base.
 #pragma once
 
 #include <array>
 #include <memory>
 
-#include <QPointer>
-
 #include "calculators/advisers_personal/goal_planning_buffer.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::chart {
 class Chart;
 }
@@ -30,7 +26,7 @@ class StringGrid;
 class YearTabs;
 }
 
-class TadvGoalPlanning : public TCalculatorWindow {
+class TadvGoalPlanning : public TDocumentCalculator<TbufGoalPlanning> {
     Q_OBJECT
 public:
     enum Page { pgInitialAssumptions, pgSetUpTheGoal, pgCreateSavingsPlan, pgCashFlowSchedule, pgCharts, pgOptions };
@@ -40,22 +36,16 @@ public:
     explicit TadvGoalPlanning(QWidget* owner = nullptr);
     ~TadvGoalPlanning() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
     TbufGoalPlanning& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
-
     // The screen's inputs into the buffer's plan, and back.
-    void FormToBuffer();
-    void BufferToForm();
+    void FormToRecord() override;
+    void RecordToForm() override;
 
     void btnNextClick();
     void btnPriorClick();
-    void btnResetClick();
     void btnUndoClick();
     void btnCopyClick();
     void btnPrintClick();
-    void btnHelpClick();
     // Shows the rows of the tab: all of them, or one plan year.
     void YearsChange(int index);
     void DrawCharts();
@@ -63,8 +53,12 @@ public:
     int HelpContext() const;
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    void OptionsFromForm() override;
+    void OptionsToForm() override;
+    // A plan read from a document brings its schedule rows.
+    void DocumentRead() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
     QWidget* BuildAssumptionsPage();
@@ -77,6 +71,8 @@ private:
     void BuildMenus();
     QLabel* CaptionLabel(EGoalCaption caption);
     void SetCaptions();
+    void ShowCaptionLists(const TGoalPlanningWindowRecord& record);
+    void ShowPlan();
 
     void PageLeaving(int page);
     void PageEntered(int page);
@@ -87,27 +83,17 @@ private:
     void RefreshInputStates();
     void StartDateClicked();
     void YearsUntilClicked();
-    void InputChanged();
+    void InputEdited();
 
     void Calculate();
     void BuildYearTabs();
     void ShowAllScheduleRows();
     void FillScheduleGrid();
-    void OptionsFromForm();
-    void OptionsToForm();
-    void UpdateOptionControls();
-    void ApplyStartValues(const TInstanceArgs& args);
-    bool LoadDocument(const std::string& path);
 
-    std::unique_ptr<TbufGoalPlanning> buffer_;
-    TDocumentCommands* documents_ = nullptr;
-    TLastCalculation last_{kGoalPlanningSection};
-    bool showing_ = false;
     // The shown results belong to the shown inputs: Print then prints them as they stand.
     bool calculated_ = false;
     int startMonth_ = 1;
     int firstShownRow_ = 0;
-    QString title_;
 
     platform::ui::PageControl* pages_ = nullptr;
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr, *btnPrint_ = nullptr, *btnCopy_ = nullptr,
@@ -121,7 +107,7 @@ private:
                *oedNumberofDeposits_ = nullptr, *oedSavingRateOfReturn_ = nullptr;
     QRadioButton *rbAdjustDepositAnnually_ = nullptr, *rbAdjustDepositPeriodically_ = nullptr,
                  *rbAdjustWithdrawalAnnually_ = nullptr, *rbAdjustWithdrawalPeriodically_ = nullptr;
-    std::array<QComboBox*, kGoalChoiceCount> choices_{};
+    std::array<QComboBox*, kGoalChoiceCount> lists_{};  // the six choice boxes
     QCheckBox *chkStartDate_ = nullptr, *chkYearsUntilWithdrawal_ = nullptr;
     QDateEdit *oedWithdrawalStartDate_ = nullptr, *oedDepositsStartOnDate_ = nullptr;
     QLabel* lOr_ = nullptr;
@@ -129,7 +115,6 @@ private:
     platform::ui::YearTabs* years_ = nullptr;
     QTabWidget* chartPages_ = nullptr;
     platform::chart::Chart *chtSavingsPlan_ = nullptr, *chtGoalCashFlow_ = nullptr, *chtRunningTotals_ = nullptr;
-    TOpeningChoices opening_;
     QComboBox *cbxDefaultWithdrawal_ = nullptr, *cbxDefaultDeposit_ = nullptr;
     std::unique_ptr<class TGoalGridHooks> gridHooks_;
 };

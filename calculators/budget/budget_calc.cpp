@@ -85,6 +85,7 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .plainTitleUnderLastCalc = true,
+                           .handedOverNamedInCaption = true,
                            .autosaveKeepsUntitled = true,
                            .resetSizeName = QStringLiteral("mnuResettoDefaultSize")})
 {

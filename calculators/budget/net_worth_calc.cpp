@@ -105,6 +105,7 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .plainTitleUnderLastCalc = true,
+                           .handedOverNamedInCaption = true,
                            .autosaveKeepsUntitled = true,
                            .untitledName = qtr(N_("Net Worth")),
                            .resetSizeName = QStringLiteral("mnuResettodefaultsize")})

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "calculators/advisers_personal/debt_adviser_calc.h"
+#include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/break_even_calc.h"
 #include "calculators/advisers_property/lease_buy_calc.h"
 #include "calculators/advisers_property/loan_compare_calc.h"
@@ -72,6 +74,7 @@ TEST_F(WindowScreens, OptionsPageAndFileMenu)
         {"lease", make<lease_buy_calc::TadvLeaseBuy>()},     {"loancompare", make<TadvLoanComp>()},
         {"refinance", make<refinance_calc::TadvRefinance>()},
         {"budget", make<TcalcBudget>()},      {"networth", make<TcalcNetWorth>()},
+        {"goal", make<TadvGoalPlanning>()},                   {"debt", make<TadvDebtAdviser>()},
     };
     for (const Case& c : cases) {
         std::unique_ptr<TCalculatorWindow> w = c.open();

@@ -15,11 +15,13 @@
 #include <QDialog>
 #include <QTimer>
 #include <QDateEdit>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "core/common_types.h"
@@ -157,6 +159,16 @@ protected:
     }
     static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
     static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
+    // The hint a pause of the mouse over the widget shows; empty when none shows.
+    static QString shownHint(QWidget* w)
+    {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QToolTip::hideText();
+        QApplication::sendEvent(w, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    }
     // Every calculator window still open, closed at once (a test's windows outlive its scope otherwise).
     static void deleteCalculatorWindows()
     {

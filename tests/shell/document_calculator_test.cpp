@@ -41,7 +41,7 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
-    // Why a change closes without the question under "Last entered calculation".
+    // Why a change closes without the question (the window's own tests say what it does instead).
     const char* closesWithoutQuestion = nullptr;
 };
 
@@ -64,8 +64,12 @@ const Row kRows[] = {
     // Its local defaults are not stored and Reset puts the publisher's back: the row names none.
     {"TadvLeaseBuy", nullptr, "oedPrice", nullptr, nullptr, "Lease v. Buy Adviser 2",
      "Lease v. Buy Adviser  - [named.doc]"},
-    {"TadvDebtAdviser", kNotOnBase},
-    {"TadvGoalPlanning", kNotOnBase},
+    // Under "Last entered calculation" the caption is the title alone; it has no local defaults.
+    {"TadvDebtAdviser", nullptr, "edDebtBalance", nullptr, nullptr, "Debt Reduction Adviser",
+     "Debt Reduction Adviser  - [named.doc]", "a debt's fields change the plan when the debt is saved"},
+    // Under "Last entered calculation" the caption is the title alone; a document's caption has no number.
+    {"TadvGoalPlanning", nullptr, "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
+     "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
     // No local defaults; under "Last entered calculation" the caption is the title alone.
     {"TcalcBudget", nullptr, "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
      "Budget Calculator  - [named.doc]", "the autosave keeps an untitled budget"},

@@ -729,14 +729,6 @@ TEST_F(DebtAdviserWindow, AnUntouchedWindowClosesWithoutAQuestionAndEscClosesToo
 // Show Button Hints off silences the hints of the bar and of the Debts page; on, each shows its own.
 TEST_F(DebtAdviserWindow, ButtonHintsFollowTheirSwitch)
 {
-    auto hintOf = [](QWidget* b) {
-        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
-        QToolTip::hideText();
-        QApplication::sendEvent(b, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
-    };
     const QString newPlan = "Each indiviual (or family) should have\ntheir own debt reduction plan.\n\n"
                             "Each debt reduction plan can have many debts";
     for (bool on : {true, false}) {
@@ -756,7 +748,7 @@ TEST_F(DebtAdviserWindow, ButtonHintsFollowTheirSwitch)
             ASSERT_NE(b, nullptr) << name;
             EXPECT_EQ(b->toolTip(), hint) << name;
             if (b->isEnabled()) {
-                EXPECT_EQ(hintOf(b), on ? hint : QString()) << name;
+                EXPECT_EQ(shownHint(b), on ? hint : QString()) << name;
             }
         }
         delete w;

@@ -1,6 +1,7 @@
 // The goal planning window driven as a user would: the pages and their buttons, the input rules, Calc on
 // Next, the schedule by plan year, the charts, the autosave document and the second window.
 #include <fstream>
+#include <regex>
 
 #include <QAction>
 #include <QCheckBox>
@@ -318,6 +319,49 @@ TEST_F(GoalPlanningWindow, PrintShowsTheGoalDetailsThenTheReport)
         EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
 }
 
+// 50,000 once, ten years after the first deposit by the years box (the date box unticked with its later
+// date), 5,000 at the start, the monthly deposit solved at 6 %: PMT(0.5 %, 120, -5000, 50000, 1) = -248.35 in a
+// spreadsheet. The printed report names the withdrawal start and the count of investments the plan ran on.
+TEST_F(GoalPlanningWindow, PrintedReportShowsTheStartAndCountThePlanRanOn)
+{
+    linkShippedReports();
+    QPointer<TadvGoalPlanning> w = Open();
+    click(w, "btnNext");
+    click(w, "btnNext");
+    EnterPlanP(w);
+    type(w, "oedPeriodicWithdrawalAmt", 50000);
+    type(w, "oedNumberofWithdrawals", 1);
+    type(w, "oedPV", 5000);
+    Choose(w, "cbxInvestUntilWithdrawal", 1);  // "Yes"
+    date(w, "oedDepositsStartOnDate", QDate(2026, 12, 16));
+    date(w, "oedWithdrawalStartDate", QDate(2046, 12, 16));
+    auto* byYears = w->findChild<QCheckBox*>("chkYearsUntilWithdrawal");
+    if (!byYears->isChecked())
+        byYears->click();
+    ASSERT_FALSE(w->findChild<QCheckBox*>("chkStartDate")->isChecked());
+    type(w, "oedYearsUntilWithdrawalStarts", 10);
+    click(w, "btnNext");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(static_cast<double>(value(w, "oedPeriodicDepositAmt")), 248.35, 0.005);
+
+    const fs::path pdf = folder / "goal.pdf";
+    platform::report::setPdfPrinter(QString::fromStdString(pdf.string()));
+    WhenModal<TfrmGoalDetails>([](TfrmGoalDetails& d) {
+        WhenModal<platform::report::ReportPreview>([](platform::report::ReportPreview& p) {
+            p.btnPrintClick();
+            p.reject();
+        });
+        d.reject();
+    });
+    click(w, "btnPrint");
+    platform::report::setPdfPrinter({});
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string first = pdf_text::Read(pdf.string()).at(0).text();
+    for (const char* wanted : {R"(Withdrawals Start:?\s+12/16/2036)", R"(Number of Investments:?\s+120\b)",
+                               R"(Investing Starts On:\s+12/16/2026)", R"(\$248\.35)"})
+        EXPECT_TRUE(std::regex_search(first, std::regex(wanted))) << wanted << "\n" << first;
+}
+
 TEST_F(GoalPlanningWindow, ResetToDefaultSize)
 {
     QPointer<TadvGoalPlanning> w = Open();
@@ -363,6 +407,31 @@ TEST_F(GoalPlanningWindow, ClosingAChangedPlanAsksFirst)
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());
+}
+
+// Show Button Hints off silences the hints of the bar; on, each shows its own.
+TEST_F(GoalPlanningWindow, ButtonHintsFollowTheirSwitch)
+{
+    const std::pair<const char*, QString> hints[] = {
+        {"btnNext", "Next step"}, {"btnHelp", "Help [F1]"}, {"btnClose", "Close [Esc]"},
+        {"btnReset", "Reset - Clear all values."}, {"btnUndo", "Undo changes since last calculation."}};
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        auto* w = new TadvGoalPlanning;
+        TInstanceArgs args;
+        args.showButtonHints = on;
+        w->InitInstance(args);
+        w->show();
+        QApplication::processEvents();
+        for (const auto& [name, hint] : hints) {
+            auto* b = w->findChild<QPushButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            ASSERT_TRUE(b->isEnabled()) << name;
+            EXPECT_EQ(b->toolTip(), hint) << name;
+            EXPECT_EQ(shownHint(b), on ? hint : QString()) << name;
+        }
+        delete w;
+    }
 }
 
 TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
