@@ -41,6 +41,8 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // What the five start switches' keys begin with in the window's settings section.
+    const char* switchPrefix = "Default";
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -72,8 +74,12 @@ const Row kRows[] = {
     {"TcalcSLDep", kNotOnBase},
     {"TcalcSumOfYears", kNotOnBase},
     {"TcalcPurPwr", kNotOnBase},
-    {"TcalcIRR", kNotOnBase},
-    {"TcalcNetPV", kNotOnBase},
+    // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
+    // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
+    {"TcalcIRR", nullptr, "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator 2",
+     "Internal Rate of Return Calculator 2  - [named.doc]", ""},
+    {"TcalcNetPV", nullptr, "oedPV", nullptr, nullptr, "Net Present Value Calculator 2",
+     "Net Present Value Calculator 2  - [named.doc]"},
     {"TCalcOptionsAmerican", kNotOnBase},
     {"TCalcOptionsEuropean", kNotOnBase},
     {"TcalcBondWithCoupons", kNotOnBase},
@@ -190,9 +196,10 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 {
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
-    EXPECT_FALSE(AppInfo->ReadBool(section_, "DefaultLastenteredcalculation", true));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultDefaults", false));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultLocal", false));
+    const std::string prefix = GetParam().switchPrefix;
+    EXPECT_FALSE(AppInfo->ReadBool(section_, prefix + "Lastenteredcalculation", true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Defaults", false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Local", false));
     ASSERT_TRUE(w->close());
 
     TCalculatorWindow* next = open();
