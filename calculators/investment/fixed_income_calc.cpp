@@ -2,7 +2,6 @@
 
 #include "calculators/investment/fixed_income_calc.h"
 
-#include "calculators/investment/print_text_page.h"
 
 #include <cmath>
 
@@ -25,6 +24,7 @@
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/page_writer.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
@@ -37,6 +37,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 namespace {
 
@@ -589,7 +590,10 @@ void TcalcFixedIncomeBase::btnPrintClick()
 {
     FormToBuffer();
     base_.SetTitle(windowTitle().toStdString());
-    PrintTextPage(this, ReportText(), base_.PrintHeading);
+    const std::string text = ReportText();
+    PrintSettingsPage(this, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
+        PrintReportText(w, text, fontName, fontSize, base_.PrintHeading);
+    });
 }
 
 void TcalcFixedIncomeBase::btnCopyClick()

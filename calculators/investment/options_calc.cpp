@@ -41,6 +41,7 @@
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "shell/import_frm.h"
+#include "shell/page_printing.h"
 
 namespace {
 
@@ -589,8 +590,7 @@ void TCalcOptionsBase::btnPrintClick()
     WindowToBuffer();
     buffer_->Title = windowTitle().toStdString();
     platform::report::PrintOptions print;
-    if (AppInfo)
-        print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     platform::report::previewModal(this, buffer_->PrintReport(), windowTitle(), windowTitle(), print);
 }
 
