@@ -841,6 +841,8 @@ void TakeValues(TbufBondWithCoupons& to, const TbufBondWithCoupons& from)
 void TcalcBondWithCoupons::btnResetClick()
 {
     ui::BusyCursor busy;
+    // What is shown, also typed since the last Calc, is what Undo brings back.
+    GetInputs();
     const TbufBondWithCoupons fresh(Today());
     beforeReset_ = std::make_unique<TbufBondWithCoupons>(Today());
     TakeValues(*beforeReset_, *buffer_);

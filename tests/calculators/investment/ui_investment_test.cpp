@@ -161,6 +161,27 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
 }
 
+// A new user's bill, as typed in a fresh window: 300 days at a 5 % discount. The equivalent yield is the
+// short bill's formula, (365/360)·0.05/(1 − 0.05·300/360) = 5.2898551 %, for this longer bill too.
+TEST_F(InvestmentWindowTest, TBillOfThreeHundredDaysAtFivePercent)
+{
+    auto* w = openWindow<TcalcFixedIncomeUSTBill>(1, true);
+    w->findChild<QWidget*>("oedNumDays")->setFocus();
+    type(w, "oedNumDays", 300);
+    w->findChild<QWidget*>("oedPVTB")->setFocus();
+    QApplication::processEvents();
+    type(w, "oedPVTB", 0);
+    type(w, "oedDiscountRateTB", 5);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedNumDays"), 300);
+    const QDate settlement = w->findChild<QDateEdit*>("oedSettlementDateTB")->date();
+    EXPECT_EQ(settlement.daysTo(w->findChild<QDateEdit*>("oedMaturityDateTB")->date()), 300);
+    EXPECT_NEAR(value(w, "oedPVTB"), 100 * (1 - 0.05 * 300 / 360.0), 1e-8);  // TBILLPRICE
+    EXPECT_NEAR(value(w, "oedEquivalentYieldTB"), 5.2898551, 5e-8);
+    EXPECT_NEAR(value(w, "oedYieldMaturityTB"), 100 * 0.05 / (1 - 0.05 * 300 / 360.0), 1e-7);  // TBILLYIELD
+}
+
 TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculationToASecondWindow)
 {
     auto* w = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
@@ -384,6 +405,74 @@ TEST_F(InvestmentWindowTest, SortAfterALateInitialDateKeepsEveryFlowOnceInIrrAnd
         QApplication::processEvents();
         EXPECT_TRUE(!window || !window->isVisible()) << name;
     }
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+}
+
+// The same flows typed as a person types them: a click into each edit, the digits, Tab; the dates typed
+// over their month. Moving the initial date past the rows (not re-dated) and back loses no flow, and
+// Esc closes after a Total Periods typo was undone.
+TEST_F(InvestmentWindowTest, IrrFlowsTypedByKeyboard)
+{
+    auto* w = openWindow<TcalcIRR>(1, true);
+    w->show();
+    QApplication::setActiveWindow(w);
+    TfrmIrrSettings::setAnswer([](TfrmIrrSettings& d) {
+        d.FrequencyBox()->setCurrentIndex(10);  // Annually
+        return true;
+    });
+    w->findChild<QAction*>("mnuSettings")->trigger();
+    auto typeInto = [&](const char* name, const QString& keys) {
+        auto* field = w->findChild<QWidget*>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    auto typeDate = [&](const QString& digits) {
+        auto* field = w->findChild<QDateEdit*>("dtStartDate");
+        date_keys::clickPart(field, QDateTimeEdit::MonthSection);
+        QTest::keyClicks(field, digits);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeInto("pedPV", "10000");  // an outflow once left
+    EXPECT_EQ(value(w, "pedPV"), -10000);
+    typeInto("pedNumPmts", "5");
+    typeDate("12152026");
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtStartDate")->date(), QDate(2026, 12, 15));
+    const long double amounts[] = {2000, 3000, 4000, 4000, 1500};
+    for (int r = 1; r <= 5; ++r)
+        typeCell(w->Grid(), r, 3, QString::number(static_cast<double>(amounts[r - 1])));
+    ASSERT_EQ(w->Grid().cell(1, 1), "12/15/2027");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    auto expectEveryFlowOnce = [&] {
+        ASSERT_EQ(w->Rows().Rows.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(w->Rows().Rows[i].Amount, amounts[i]) << i;
+    };
+    platform::ui::setAskAnswer(QMessageBox::No);  // no re-dating of the rows
+    typeDate("12152029");
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::Ok);  // sorting before the Calc
+    click(w, "btnCalc");
+    expectEveryFlowOnce();
+    typeDate("12152026");
+    messages.clear();
+    click(w, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "pedIRR"), 13.6226, 5e-4);  // XIRR of the five dated flows
+    expectEveryFlowOnce();
+
+    typeInto("pedNumPmts", "-5");
+    click(w, "btnUndo");
+    expectEveryFlowOnce();
+    platform::ui::setAskAnswer(QMessageBox::No);  // no saving
+    QPointer<QWidget> watched = w;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!watched || !watched->isVisible());
     platform::ui::setAskAnswer(QMessageBox::NoButton);
 }
 
