@@ -65,6 +65,10 @@ TbufPricing_European_options::TbufPricing_European_options(TDateTime today) {
     InitTransferRec(today);
 }
 
+TbufPricing_European_options::TbufPricing_European_options() : TbufPricing_European_options(TodayDate()) {}
+
+void TbufPricing_European_options::InitTransferRec() { InitTransferRec(TodayDate()); }
+
 void TbufPricing_European_options::InitTransferRec(TDateTime today) {
     TransferRec = {};
     TransferRec.TradeDate = today;
@@ -214,28 +218,14 @@ TDocumentFileHeader OptionHeader(const char* name) {
 }
 }  // namespace
 
-bool TbufPricing_European_options::SaveToFile(const std::string& FileName) {
-    LastError.clear();
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveEuropeanOption(FileName, OptionHeader("European Options"), TransferRec);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+void TbufPricing_European_options::SaveToFile(const std::string& FileName) const {
+    TTlyraFileReadWrite rw;
+    rw.SaveEuropeanOption(FileName, OptionHeader("European Options"), TransferRec);
 }
 
-bool TbufPricing_American_options::SaveToFile(const std::string& FileName) {
-    LastError.clear();
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveAmericanOption(FileName, OptionHeader("American Options"), TransferRec);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+void TbufPricing_American_options::SaveToFile(const std::string& FileName) const {
+    TTlyraFileReadWrite rw;
+    rw.SaveAmericanOption(FileName, OptionHeader("American Options"), TransferRec);
 }
 
 namespace {

@@ -80,6 +80,17 @@ protected:
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // The textbook option: S = K = 100, 20 %, 5 %, a year from 01/02/2025, calculated.
+    void textbookOption(QWidget* w)
+    {
+        type(w, "oedStockPrice", 100);
+        type(w, "oedStrikePrice", 100);
+        type(w, "oedVolatility", 20);
+        type(w, "oedInterest", 5);
+        date(w, "oedTradeDate", QDate(2025, 1, 2));
+        date(w, "oedExpDate", QDate(2026, 1, 2));
+        click(w, "btnCalc");
+    }
     // The IRR spreadsheet example: -70,000 then 12,000 .. 26,000 a year apart, periodic.
     TcalcIRR* irrExample()
     {
@@ -723,16 +734,40 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_NEAR(value(w, "oedVolatility"), 22.0656, 1e-9);
 }
 
+// A document that reads but cannot be priced (it expires before its trade date) is refused with the
+// pricer's message: the window, its Undo and its caption stay as they were.
+TEST_F(InvestmentWindowTest, OptionDocumentThatCannotBePricedLeavesTheWindowAsItWas)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    type(w, "oedStockPrice", 80);
+    type(w, "oedStrikePrice", 90);
+    date(w, "oedTradeDate", QDate(2025, 6, 2));
+    date(w, "oedExpDate", QDate(2025, 1, 2));
+    dialogAnswer = QString::fromStdString((folder / "Data" / "expired.eop").string());
+    w->Documents().SaveAs();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    auto* other = openWindow<TCalcOptionsEuropean>(2, true);
+    textbookOption(other);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const QString caption = other->windowTitle();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    platform::ui::guarded(other, [&] { other->Documents().OpenNamedFile(dialogAnswer); });
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), "Expiry date can't be earlier than trade date.");  // after the save question
+    EXPECT_EQ(value(other, "oedStockPrice"), 100);
+    EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "10.451");
+    click(other, "btnUndo");
+    EXPECT_EQ(value(other, "oedStockPrice"), 100);
+    EXPECT_EQ(other->findChild<QDateEdit*>("oedTradeDate")->date(), QDate(2025, 1, 2));
+    EXPECT_EQ(other->windowTitle(), caption);
+}
+
 TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndReopensItsDocument)
 {
     auto* w = openWindow<TCalcOptionsAmerican>(1, true);
-    type(w, "oedStockPrice", 100);
-    type(w, "oedStrikePrice", 100);
-    type(w, "oedVolatility", 20);
-    type(w, "oedInterest", 5);
-    date(w, "oedTradeDate", QDate(2025, 1, 2));
-    date(w, "oedExpDate", QDate(2026, 1, 2));
-    click(w, "btnCalc");
+    textbookOption(w);
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_NEAR(w->Buffer().Put.Price, 6.085, 5e-4);  // 150 steps; QuantLib's tree gives 6.0852
     shot(w, "american_calc.png");
