@@ -74,6 +74,8 @@ struct TDocumentDeclaration {
     bool plainTitleUnderLastCalc = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
+    // The main window's button-hint switch shows or hides every hint of the window, not only its buttons'.
+    bool buttonHintsForAll = false;
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

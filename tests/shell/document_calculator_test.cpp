@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "calculators/investment/general_buffers.h"
 #include "calculators/registry.h"
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
@@ -41,8 +42,8 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
-    // What the five start switches' keys begin with in the window's settings section.
-    const char* switchPrefix = "Default";
+    // The five start switches' keys in the window's settings section.
+    TStartSwitchKeys switchKeys = {};
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -77,14 +78,16 @@ const Row kRows[] = {
     // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
     // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
     {"TcalcIRR", nullptr, "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator 2",
-     "Internal Rate of Return Calculator 2  - [named.doc]", ""},
+     "Internal Rate of Return Calculator 2  - [named.doc]", kUnprefixedStartSwitchKeys},
     {"TcalcNetPV", nullptr, "oedPV", nullptr, nullptr, "Net Present Value Calculator 2",
      "Net Present Value Calculator 2  - [named.doc]"},
     {"TCalcOptionsAmerican", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
      "American Option Pricing Calculator 2", "American Option Pricing Calculator 2  - [named.doc]"},
     {"TCalcOptionsEuropean", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
      "European Option Pricing Calculator 2", "European Option Pricing Calculator 2  - [named.doc]"},
-    {"TcalcBondWithCoupons", kNotOnBase},
+    // The fixed-income keys of its switches ("DefaultLastCalcText").
+    {"TcalcBondWithCoupons", nullptr, "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator 2",
+     "Bond with Coupons Calculator 2  - [named.doc]", kFixedIncomeSwitchKeys},
     {"TcalcFVSchd", kNotOnBase},
     {"TcalcAnnuity", kNotOnBase},
     {"TcalcPVSeries", kNotOnBase},
@@ -198,10 +201,10 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 {
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
-    const std::string prefix = GetParam().switchPrefix;
-    EXPECT_FALSE(AppInfo->ReadBool(section_, prefix + "Lastenteredcalculation", true));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Defaults", false));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Local", false));
+    const TStartSwitchKeys& keys = GetParam().switchKeys;
+    EXPECT_FALSE(AppInfo->ReadBool(section_, keys.LastCalc, true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Defaults, false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Local, false));
     ASSERT_TRUE(w->close());
 
     TCalculatorWindow* next = open();
