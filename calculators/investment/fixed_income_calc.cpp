@@ -35,6 +35,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/common_text_ui.h"
+#include "shell/document_calculator.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 #include "shell/page_printing.h"
@@ -141,10 +142,7 @@ TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixe
     : TCalculatorWindow(owner, texts.title, texts.section, texts.section, texts.size), texts_(std::move(texts)),
       base_(base)
 {
-    if (AppInfo) {
-        const std::string sec = texts_.section.toStdString();
-        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
-    }
+    CountRunTimes(texts_.section);
 }
 
 TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
@@ -343,6 +341,7 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
 void TcalcFixedIncomeBase::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
+    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
     base_.SetTitle(windowTitle().toStdString());
     pages_->setCurrentIndex(0);
     LoadOptionsPage();

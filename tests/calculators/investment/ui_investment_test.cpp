@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include "calculators/investment/fixed_income_US_T_Bill_calc.h"
@@ -274,6 +275,43 @@ TEST_F(InvestmentWindowTest, InterestAtMaturitySolvesTheYieldAndRefusesDatesOutO
     // An issue date after the settlement date moves the settlement date to it.
     date(w, "oedIssueDateMat", QDate(2008, 4, 1));
     EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateMat")->date(), QDate(2008, 4, 1));
+}
+
+// The three fixed-income windows show their button hints as the main window's switch says, and count
+// every opening.
+TEST_F(InvestmentWindowTest, FixedIncomeHintsFollowTheirSwitchAndOpeningsAreCounted)
+{
+    auto hintOf = [](QWidget* b) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+        QToolTip::hideText();
+        QApplication::sendEvent(b, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
+    struct Case {
+        const char* section;
+        std::function<TCalculatorWindow*()> make;
+    };
+    const Case cases[] = {
+        {"FixedincomeUSTBill", [] { return new TcalcFixedIncomeUSTBill; }},
+        {"FixedIncomeDiscountZeroBond", [] { return new TcalcFixedIncomeZeroDiscountCoupon; }},
+        {"IntAtMaturity", [] { return new TcalcFixedIncomeInterestAtMaturity; }},
+    };
+    for (const Case& c : cases)
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(std::string(c.section) + (on ? " on" : " off"));
+            const int before = AppInfo->ReadInteger(c.section, "RunTimes", 0);
+            TCalculatorWindow* w = c.make();
+            TInstanceArgs args;
+            args.showButtonHints = on;
+            w->InitInstance(args);
+            w->show();
+            QApplication::processEvents();
+            EXPECT_EQ(AppInfo->ReadInteger(c.section, "RunTimes", 0), before + 1);
+            EXPECT_EQ(hintOf(w->findChild<QPushButton*>("btnCalc")), on ? "Calculate [Alt][C]" : QString());
+            delete w;
+        }
 }
 
 TEST_F(InvestmentWindowTest, FixedIncomeOptionsSurviveClosingOnTheOptionsPage)
