@@ -19,7 +19,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QStringList>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "core/common_types.h"
@@ -156,6 +158,16 @@ protected:
         emit p->editingFinished();
     }
     static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
+    // The tool tip a hover over the widget shows: empty where the hint switches silence it.
+    static QString shownHint(QWidget* w)
+    {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QToolTip::hideText();
+        QApplication::sendEvent(w, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    }
     static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
     // Every calculator window still open, closed at once (a test's windows outlive its scope otherwise).
     static void deleteCalculatorWindows()

@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolTip>
 #include <QUrl>
 
 #include "calculators/investment/fixed_income_US_T_Bill_calc.h"
@@ -281,14 +280,6 @@ TEST_F(InvestmentWindowTest, InterestAtMaturitySolvesTheYieldAndRefusesDatesOutO
 // every opening.
 TEST_F(InvestmentWindowTest, FixedIncomeHintsFollowTheirSwitchAndOpeningsAreCounted)
 {
-    auto hintOf = [](QWidget* b) {
-        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
-        QToolTip::hideText();
-        QApplication::sendEvent(b, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
-    };
     struct Case {
         const char* section;
         std::function<TCalculatorWindow*()> make;
@@ -309,7 +300,7 @@ TEST_F(InvestmentWindowTest, FixedIncomeHintsFollowTheirSwitchAndOpeningsAreCoun
             w->show();
             QApplication::processEvents();
             EXPECT_EQ(AppInfo->ReadInteger(c.section, "RunTimes", 0), before + 1);
-            EXPECT_EQ(hintOf(w->findChild<QPushButton*>("btnCalc")), on ? "Calculate [Alt][C]" : QString());
+            EXPECT_EQ(shownHint(w->findChild<QPushButton*>("btnCalc")), on ? "Calculate [Alt][C]" : QString());
             delete w;
         }
 }
