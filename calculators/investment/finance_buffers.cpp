@@ -43,6 +43,8 @@ TDateTime Today() { return TodayDate(); }
 
 // ---- shared ----
 
+TbufCashFlowsBase::TbufCashFlowsBase() : Settings(AppInfo.get()) {}
+
 void TbufCashFlowsBase::AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date,
                                     long double Amount) {
     if (ClearFirst) CashFlows.clear();
@@ -261,7 +263,6 @@ void TbufIRR::LoadLastCalculation(const std::string& Sec) {
     FreqIndex = CheckedFrequency(Settings->ReadInteger(Sec, "lPYRText", 6), FreqIndex);
     const double guess = Settings->ReadFloat(Sec, "GuessValue", 10);
     Guess = std::isfinite(guess) ? guess : 10;
-    LoadRecentFiles(Section);
 }
 
 void TbufIRR::SaveToFile(const std::string& FileName) const {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calculators/investment/recent_files.h"
 #include "core/common_classes.h"
 #include "core/finance_equations_ex.h"
 #include "platform/text_format.h"
@@ -67,10 +66,13 @@ struct TcalcCashFlowOptionsTransferClass : TStartSwitches {
 using TcalcIRROptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 using TcalcNetPVOptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 
-// What the two buffers share: the flows, the frequency, the settings store, recent files and the
-// text helpers. Entry 0 of CashFlows is the initial amount at the initial date.
-class TbufCashFlowsBase : public TRecentFilesKeeper {
+// What the two buffers share: the flows, the frequency, the settings store and the text helpers. Entry 0
+// of CashFlows is the initial amount at the initial date.
+class TbufCashFlowsBase {
 public:
+    std::string Section;  // the settings section of the options and the last calculation
+    // The store the settings go to; the program's own unless a test gives another. Null: none kept.
+    TAppInfoXML* Settings;
     TcalcCashFlowOptionsTransferClass OptionsRec;
     TequFinancialEx Equation;
     TCashFlowList CashFlows;
@@ -94,6 +96,7 @@ public:
 
     void SetTitle(const std::string& T) { Title = T; }
     std::string FrequencyName() const;
+    TbufCashFlowsBase();
     virtual ~TbufCashFlowsBase() = default;
     // The flows and results as comma-separated lines (quoted where a field needs it, amounts with "." in
     // every locale); false with LastError when the file cannot be written.
@@ -150,7 +153,7 @@ public:
     using TbufCashFlowsBase::SaveOptions;
     void SaveOptions(const std::string& Section) const override;
     void LoadOptions(const std::string& Section) override;
-    // The frequency and guess of the last calculation (and the recent files) under the section.
+    // The frequency and guess of the last calculation under the section.
     void SaveLastCalculation(const std::string& Section) const;
     void LoadLastCalculation(const std::string& Section);
     void SaveLastCalc() const { SaveLastCalculation(Section); }

@@ -60,7 +60,7 @@ const std::vector<std::string>& TbufPricing_European_options::PricingMethodNames
     return names;
 }
 
-TbufPricing_European_options::TbufPricing_European_options(TDateTime today) {
+TbufPricing_European_options::TbufPricing_European_options(TDateTime today) : Settings(AppInfo.get()) {
     for (int i = 0; i < kPromptCount; ++i) Prompts[static_cast<size_t>(i)] = kPromptDefaults[i];
     InitTransferRec(today);
 }

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <string>
 
-#include "calculators/investment/recent_files.h"
 #include "documents/matrix_option_bond_records.h"
 #include "equations/options_equations.h"
 #include "platform/report/prepared_report.h"
@@ -31,8 +30,11 @@ struct TcalcOptionsOptionsTransferClass : TStartSwitches {
     float DefaultVolatility = 0, DefaultInterest = 0;
 };
 
-class TbufPricing_European_options : public TRecentFilesKeeper {
+class TbufPricing_European_options {
 public:
+    std::string Section;  // the settings section of the options
+    // The store the settings go to; the program's own unless a test gives another. Null: none kept.
+    TAppInfoXML* Settings;
     // The 27 prompt slots of the window, the clipboard and the report.
     static constexpr int kPromptCount = 27;
     std::array<std::string, kPromptCount> Prompts;
@@ -71,13 +73,13 @@ public:
     void SaveOptions(const std::string& Sec) const;
     void LoadOptions(const std::string& Sec);
     // What the document window asks of its buffer, under the section the buffer keeps; the last
-    // calculation is the autosave document and the recent files.
+    // calculation is the autosave document.
     void SaveOptions() const { SaveOptions(Section); }
     void LoadOptions() { LoadOptions(Section); }
     TStartSwitches Switches() const { return OptionsRec; }
     void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(OptionsRec) = s; }
     void SaveLastCalc() const {}
-    void LoadLastCalc() { LoadRecentFiles(Section); }
+    void LoadLastCalc() {}
     void SetTitle(const std::string& title) { Title = title; }
 
     // The printed report laid out from the calculator's template (the resource unless a file is given):

@@ -207,11 +207,6 @@ TEST_F(CashFlowBuffers, SettingsRoundTripAndBadTextsFallBack) {
     EXPECT_EQ(fallback.Guess, 10);
     EXPECT_EQ(fallback.FreqIndex, 6);
     EXPECT_EQ(fallback.OptionsRec.PeriodicCashFlow, 5);
-
-    irr.Section = "IRR";
-    irr.SetRecentFileName1("/tmp/a.irr");
-    other.LoadRecentFiles("IRR");
-    EXPECT_EQ(other.RecentFileName1, "/tmp/a.irr");
 }
 
 TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
