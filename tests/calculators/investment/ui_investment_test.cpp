@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "calculators/investment/bond_with_coupons_calc.h"
 #include "calculators/investment/fixed_income_US_T_Bill_calc.h"
 #include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
 #include "calculators/investment/fixed_income_zero_coupon_calc.h"
@@ -514,6 +515,37 @@ TEST_F(InvestmentWindowTest, IrrFlowsTypedByKeyboard)
     QApplication::processEvents();
     EXPECT_TRUE(!watched || !watched->isVisible());
     platform::ui::setAskAnswer(QMessageBox::NoButton);
+}
+
+// A save into a folder that does not exist says so; the window stays modified and keeps its caption.
+TEST_F(InvestmentWindowTest, AFailedSaveIsSaidAndTheChangeKept)
+{
+    struct Case {
+        const char* input;
+        std::function<TDocumentCalculatorBase*()> open;
+    };
+    const Case cases[] = {
+        {"pedPV", [this] { return openWindow<TcalcIRR>(1, true); }},
+        {"oedPV", [this] { return openWindow<TcalcNetPV>(1, true); }},
+        {"oedStockPrice", [this] { return openWindow<TCalcOptionsAmerican>(1, true); }},
+        {"oedRedemption", [this] { return openWindow<TcalcBondWithCoupons>(1, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TDocumentCalculatorBase* w = c.open();
+        const QString caption = w->windowTitle();
+        type(w, c.input, -1234);
+        messages.clear();
+        dialogAnswer = QString::fromStdString((folder / "no such folder" / "x.doc").string());
+        w->Documents().SaveAs();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+        EXPECT_TRUE(w->Documents().State().Modified());
+        EXPECT_EQ(w->windowTitle(), caption);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        w->close();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+    }
 }
 
 TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
