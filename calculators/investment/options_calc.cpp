@@ -2,7 +2,6 @@
 #include "calculators/investment/options_calc.h"
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +28,6 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
