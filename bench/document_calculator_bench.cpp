@@ -1,6 +1,6 @@
-// Opening a document window from construction to shown: the rental income window (on the document
-// calculator base) beside the IRR window (its own start), in one run, so that their ratio tells what the
-// base's start costs.
+// Opening a document window from construction to shown: the rental income window beside the IRR window,
+// both on the document calculator base, in one run; the IRR window's 48 dated rows are what it builds beyond
+// the base's start.
 #include <unistd.h>
 
 #include <filesystem>

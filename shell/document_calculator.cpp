@@ -271,7 +271,10 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, as the start choices say
     TCalculatorWindow::InitInstance(mine);
-    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
+    if (declaration_.buttonHintsForAll)
+        platform::ui::HintSwitches{args.showButtonHints, args.showButtonHints, args.showButtonHints}.apply(this);
+    else
+        platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
     SetBufferTitle((declaration_.bufferTitle.isEmpty() ? windowTitle() : declaration_.bufferTitle).toStdString());
     Filling([&] {
         const TStartSwitches start = BufferSwitches();

@@ -95,6 +95,8 @@ struct TDocumentDeclaration {
     QString untitledName = {};
     // The name of the "Reset to default size" item where the window's own differs from the suite's.
     QString resetSizeName = {};
+    // The main window's button-hint switch shows or hides every hint of the window, not only its buttons'.
+    bool buttonHintsForAll = false;
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,7 +31,6 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
@@ -54,7 +50,7 @@ using Kind = TFixedIncomeField::Kind;
 constexpr int kHelpCalculator = 5460, kHelpOptions = 301;
 constexpr int kYieldOutOfRange = 415;  // the bond equations' "Yield calculation out of range."
 constexpr int kWidth = 804, kHeight = 767;
-const char* const kSection = "FixedIncomeBond";
+const char* const kSection = TbufBondWithCoupons::kSection;
 const QDate kDayZero(1899, 12, 30);
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
@@ -68,39 +64,7 @@ enum Slot : std::size_t {
     sAccrued = 34, sTradeTotal = 35, sOr = 37, sDays = 38, sPricePerBond = 39
 };
 
-std::function<TDateTime()>& Clock()
-{
-    static std::function<TDateTime()> clock;
-    return clock;
-}
-
-TDateTime Today() { return Clock() ? Clock()() : ::TodayDate(); }
-
-// What a second window takes over from the first: the bond and its results, but not the issue date, the
-// check boxes, the concession, the priced-to-call, the coupon amounts, the after-tax yields, the fee, the
-// details or the days text, which stay the window's own.
-void CopyLastCalc(const TcalcFixedIncomeTransferRec& from, TcalcFixedIncomeTransferRec& to)
-{
-    TcalcFixedIncomeTransferRec r = from;
-    r.IssueDateValue = to.IssueDateValue;
-    r.IssueDateChecked = to.IssueDateChecked;
-    r.PreviousDateChecked = to.PreviousDateChecked;
-    r.NextDateChecked = to.NextDateChecked;
-    r.CallDateChecked = to.CallDateChecked;
-    r.ConcessionPointValue = to.ConcessionPointValue;
-    r.PricedToCallValue = to.PricedToCallValue;
-    r.FirstCouponAmtValue = to.FirstCouponAmtValue;
-    r.PeriodicCouponInterestValue = to.PeriodicCouponInterestValue;
-    r.AfterTaxYieldValue = to.AfterTaxYieldValue;
-    r.TaxableEquivalentYieldValue = to.TaxableEquivalentYieldValue;
-    r.FeeValue = to.FeeValue;
-    r.DescriptionValue = to.DescriptionValue;
-    r.RatingsValue = to.RatingsValue;
-    r.CUSIPValue = to.CUSIPValue;
-    r.NotesValue = to.NotesValue;
-    r.Days = to.Days;
-    to = r;
-}
+TDateTime Today() { return TbufBondWithCoupons::Today(); }
 
 QComboBox* ChoiceBox(const char* name, const TNameArray& names)
 {
@@ -123,19 +87,34 @@ QString NegativeYieldNote()
 
 QString Title() { return qtr("Bond with Coupons") + ' ' + qtr("Calculator"); }
 
+TDocumentDeclaration BondDeclaration()
+{
+    TDocumentDeclaration d{
+        .title = Title(),
+        .section = QString::fromLatin1(kSection),
+        .designSize = QSize(kWidth, kHeight),
+        .kind = {"bwc", _("Bond With Coupons Calculator (*.bwc)"), kSection},
+        .help = kHelpCalculator,
+        .optionsHelp = kHelpOptions,
+        .preferencesCaption = qtr("Preference&s"),
+        .startDocumentUnderEveryChoice = true,
+        .helpOnMenuBar = true,
+        .buttonHintsForAll = true,
+    };
+    d.fileMenu.caption = qtr("&File");
+    // Esc itself closes the window through its Close button.
+    d.fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
+    return d;
+}
+
 }  // namespace
 
-void TcalcBondWithCoupons::setClock(std::function<TDateTime()> today) { Clock() = std::move(today); }
+void TcalcBondWithCoupons::setClock(std::function<TDateTime()> today) { TbufBondWithCoupons::SetClock(std::move(today)); }
 
 TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
-    : TCalculatorWindow(owner, Title(), QString::fromLatin1(kSection),
-                        QString::fromLatin1(kSection), QSize(kWidth, kHeight)),
-      buffer_(std::make_unique<TbufBondWithCoupons>(Today()))
+    : TDocumentCalculator(owner, BondDeclaration())
 {
     setObjectName(QStringLiteral("TcalcBondWithCoupons"));
-    buffer_->SetTitle(windowTitle().toStdString());
-    if (AppInfo)
-        AppInfo->WriteInteger(kSection, "RunTimes", AppInfo->ReadInteger(kSection, "RunTimes", 0) + 1);
 
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -156,12 +135,8 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
     pages_->addTab(options, T(TCommonText::OptOptions));
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         ui::guarded(this, [&] {
-            if (index == 1) {
-                LoadOptionsPage();
-            } else {
-                SaveOptionsPage();
+            if (index != 1)
                 edit("oedPV")->setFocus();
-            }
             ui::setHelpContext(this, index == 1 ? kHelpOptions : kHelpCalculator);
             ShowSolvedMarker();
         });
@@ -177,21 +152,8 @@ TcalcBondWithCoupons::TcalcBondWithCoupons(QWidget* owner)
     status->addWidget(panel1, 3);
     status->addWidget(panel2, 1);
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { GetInputs(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveFile(path); };
-    hooks.load = [this](const std::string& path) {
-        // The buffer takes a document only when all of it was read; otherwise nothing changed.
-        if (!buffer_->LoadFile(path))
-            return false;
-        buffer_->LastSolved = kSolvedNothing;  // the document does not say which value was solved
-        ShowValues();
-        return true;
-    };
-    documents_ = new TDocumentCommands(this, {"bwc", _("Bond With Coupons Calculator (*.bwc)"), kSection},
-                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
     BuildMenus();
-    ui::setHelpContext(this, kHelpCalculator);
+    FinishWindow(pages_, options);
     ui::KeyPreview::enterMovesToNextField(this);
 }
 
@@ -216,7 +178,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
         edits_[name] = e;
         if (!readOnly) {
             e->installEventFilter(this);
-            connect(e, &TEzNumEd::OnChange, this, [this, stale] { InputChanged(stale); });
+            connect(e, &TEzNumEd::OnChange, this, [this, stale] { OnInput(stale); });
         }
         return e;
     };
@@ -228,7 +190,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
         auto* d = qobject_cast<QDateEdit*>(MakeInvestmentControl(f));
         dates_[name] = d;
         const std::string key = name;
-        connect(d, &QDateEdit::dateChanged, this, [this, stale] { InputChanged(stale); });
+        connect(d, &QDateEdit::dateChanged, this, [this, stale] { OnInput(stale); });
         connect(d, &QDateEdit::editingFinished, this, [this, key] { ui::guarded(this, [&] { FieldLeft(key); }); });
         return d;
     };
@@ -248,7 +210,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
             if (quiet_)
                 return;
             EnableDatePickers();
-            InputChanged(false);
+            OnInput(false);
         });
         return c;
     };
@@ -296,7 +258,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     cbxDayCountMthd_ = ChoiceBox("cbxDayCountMthd", BondDayCountNames);
     for (QComboBox* c : {cbxFrequency_, cbxDayCountMthd_}) {
         ui::setHelpContext(c, kHelpCalculator);
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { InputChanged(true); });
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { OnInput(true); });
     }
     row(bond, label("lFrequency", q(P[sFrequency]), cbxFrequency_), cbxFrequency_);
     row(bond, label("lDayCountMthd", q(P[sDayCount]), cbxDayCountMthd_), cbxDayCountMthd_);
@@ -398,15 +360,13 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     button("btnUndo", T(TCommonText::Undo), T(TCommonText::HintUndo), 28, [this] { btnUndoClick(); });
     button("btnSave", T(TCommonText::Save), T(TCommonText::HintSave), 388, [this] {
         GetInputs();
-        documents_->SaveCommand();
+        Documents().SaveCommand();
     });
-    button("btnOpen", T(TCommonText::Open), T(TCommonText::HintLoad), 358, [this] { documents_->OpenWithDialog(); });
+    button("btnOpen", T(TCommonText::Open), T(TCommonText::HintLoad), 358, [this] { Documents().OpenWithDialog(); });
     buttons->addStretch(1);
     button("btnCalc", T(TCommonText::Calc), T(TCommonText::HintCalc), 118, [this] { btnCalcClick(); })->setDefault(true);
-    button("btnHelp", T(TCommonText::Help), T(TCommonText::HintHelp), 24, [this] { btnHelpClick(); });
-    QPushButton* close =
-        button("btnClose", T(TCommonText::Close), T(TCommonText::HintClose), 381, [this] { this->close(); });
-    ui::closeOnEscape(this, close);
+    button("btnHelp", T(TCommonText::Help), T(TCommonText::HintHelp), 24, [this] { ShowHelp(); });
+    button("btnClose", T(TCommonText::Close), T(TCommonText::HintClose), 381, [this] { this->close(); });
     outer->addLayout(buttons);
 }
 
@@ -428,10 +388,8 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
         f.help = kHelpOptions;
         return qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
     };
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    choices_.AddTo(opt);
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* local = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices().AddTo(opt);
+    auto* local = new QFormLayout(choices_.LocalDefaults);
     oedDefaultRate_ = numEdit("oedDefaultRate", Kind::Rate, 3, 4);
     oedDefaultRedemption_ = numEdit("oedDefaultRedemption", Kind::Amount, 9, 2);
     cbxDefaultFrequency_ = ChoiceBox("cbxDefaultFrequency", ShortFrequencyNames);
@@ -449,87 +407,22 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
 
 void TcalcBondWithCoupons::BuildMenus()
 {
-    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        return ui::addGuardedAction(menu, this, name, caption, key, fn);
+    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    auto action = [this](QWidget* menu, const char* name, const QString& caption, auto fn) {
+        return ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
     };
-    TFileMenu fileMenu;
-    fileMenu.caption = qtr("&File");
-    fileMenu.print = [this] { btnPrintClick(); };
-    // Esc itself closes the window through its Close button.
-    fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
-    documents_->InstallFileMenu(menuBar(), fileMenu);
-
-    QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
-    action(prefs, "mnuTaxRates", qtr("Set Tax Rates..."), QKeySequence(), [this] { btnRatesClick(); });
-    action(prefs, "mnuOptionalFields", qtr("Optional Details..."), QKeySequence(), [this] { mnuOptionalFieldsClick(); });
+    action(prefs, "mnuTaxRates", qtr("Set Tax Rates..."), [this] { btnRatesClick(); });
+    action(prefs, "mnuOptionalFields", qtr("Optional Details..."), [this] { mnuOptionalFieldsClick(); });
     mnuCouponInterestOption_ = action(prefs, "mnuCouponInterestOption", qtr("Show coupon interest per bond"),
-                                      QKeySequence(), [this] { mnuCouponInterestOptionClick(); });
+                                      [this] { mnuCouponInterestOptionClick(); });
     mnuCouponInterestOption_->setCheckable(true);
-    action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
 }
 
-void TcalcBondWithCoupons::InitInstance(const TInstanceArgs& args)
+void TcalcBondWithCoupons::ShowStartPage()
 {
     pages_->setCurrentIndex(0);
-    LoadOptionsPage();
-    documents_->State().LoadRecent();
-    documents_->RefreshRecentItems();
-    StartValues();
-    ShowValues();
-    TInstanceArgs a = args;
-    const QString document = a.document;
-    a.document.clear();
-    TCalculatorWindow::InitInstance(a);
-    // The bond takes the main window's button-hint switch for all of its hints.
-    ui::HintSwitches{args.showButtonHints, args.showButtonHints, args.showButtonHints}.apply(this);
-    buffer_->SetTitle(windowTitle().toStdString());
-    if (!document.isEmpty())
-        OpenDocument(document);
-    documents_->State().SetModified(false);
     edit("oedPV")->setFocus();
 }
-
-void TcalcBondWithCoupons::StartValues()
-{
-    if (const auto* other = last_.Other<TbufBondWithCoupons>()) {
-        CopyLastCalc(other->TransferRec, buffer_->TransferRec);
-        return;
-    }
-    const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    if (o.LastCalc) {
-        const std::string autosave = documents_->State().AutosaveName();
-        std::error_code ec;
-        // An autosave document that cannot be read leaves the publisher's values.
-        if (std::filesystem::exists(autosave, ec))
-            buffer_->LoadFile(autosave);
-    } else if (o.Defaults && o.Local) {
-        buffer_->ApplyLocalDefaults(Today());
-    } else if (o.Defaults && o.Global) {
-        ApplyGlobalDefaults();
-    }
-}
-
-// The day count and the coupon rate of the global settings; the frequency of the global fixed-income
-// setting when it holds one of the list's entries, else the window's own.
-void TcalcBondWithCoupons::ApplyGlobalDefaults()
-{
-    if (!AppInfo)
-        return;
-    TcalcFixedIncomeTransferRec& t = buffer_->TransferRec;
-    const int basis = AppInfo->ReadInteger("CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer);
-    if (basis >= 0 && basis < static_cast<int>(BondDayCountNames.size()))
-        t.DayCountMthdXfer = basis;
-    const double rate = AppInfo->ReadFloat("CommonProperties", "RateText", t.RateValue);
-    if (std::isfinite(rate) && rate >= 0 && rate < 1000)
-        t.RateValue = static_cast<float>(rate);
-    const int frequency = AppInfo->ReadInteger("CommonProperties", "FixedIncome", -1);
-    if (frequency >= 0 && frequency < static_cast<int>(ShortFrequencyNames.size()))
-        t.FrequencyXfer = frequency;
-}
-
-void TcalcBondWithCoupons::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
 
 TDateTime TcalcBondWithCoupons::DateOf(const char* name) const
 {
@@ -671,11 +564,11 @@ void TcalcBondWithCoupons::ShowSolvedMarker()
 }
 
 // Any edit counts as a change of the document; those that alter the bond also turn the marker red.
-void TcalcBondWithCoupons::InputChanged(bool stale)
+void TcalcBondWithCoupons::OnInput(bool stale)
 {
     if (quiet_)
         return;
-    documents_->MarkModified();
+    InputChanged();
     if (stale) {
         markerColour_ = 0;
         ShowSolvedMarker();
@@ -731,43 +624,33 @@ bool TcalcBondWithCoupons::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return TCalculatorWindow::eventFilter(watched, event);
+    return TDocumentCalculator::eventFilter(watched, event);
 }
 
-void TcalcBondWithCoupons::LoadOptionsPage()
+void TcalcBondWithCoupons::OptionsToForm()
 {
-    buffer_->LoadOptions(kSection);
     const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    choices_.Show(o);
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     Select(cbxDefaultFrequency_, o.DefaultFrequency);
     Select(cbxDefaultDayCountMthd_, o.DefaultDayCount);
     oedDefaultSettmentDays_->SetNumericValue(o.DaysToSettlement);
-    EnableOptionControls();
 }
 
-void TcalcBondWithCoupons::SaveOptionsPage()
+void TcalcBondWithCoupons::OptionsFromForm()
 {
     TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     o.DefaultFrequency = cbxDefaultFrequency_->currentIndex();
     o.DefaultDayCount = cbxDefaultDayCountMthd_->currentIndex();
     o.DaysToSettlement =
         static_cast<std::int8_t>(std::clamp(std::trunc(oedDefaultSettmentDays_->NumericValue()), -128.0L, 127.0L));
-    buffer_->SaveOptions(kSection);
-}
-
-void TcalcBondWithCoupons::EnableOptionControls()
-{
-    choices_.Enable();
 }
 
 void TcalcBondWithCoupons::btnCalcClick()
 {
-    SaveOptionsPage();
+    StoreOptions();
     // A Calc that fails leaves the record with the last calculation, which Undo shows again.
     struct KeepLastCalculation {
         TcalcFixedIncomeTransferRec& record;
@@ -799,7 +682,7 @@ void TcalcBondWithCoupons::btnCalcClick()
     ShowValues();
     if (pages_->currentIndex() == 0 && t.YieldMaturityValue < 0.000001L && premium)
         ui::ask(this, ui::Box::Information, NegativeYieldNote());
-    last_.Set(buffer_.get());
+    Calculated();
     markerColour_ = 1;
     ShowSolvedMarker();
 }
@@ -820,58 +703,24 @@ void TcalcBondWithCoupons::btnCopyClick()
     ui::Clipboard::setText(buffer_->GetReportText(platform::text::current()));
 }
 
-namespace {
-// What Reset clears and Undo after it brings back: the inputs, results and details, not the options.
-void TakeValues(TbufBondWithCoupons& to, const TbufBondWithCoupons& from)
-{
-    to.Prompts = from.Prompts;
-    to.TransferRec = from.TransferRec;
-    to.StateIncome = from.StateIncome;
-    to.FedIncome = from.FedIncome;
-    to.StateCapGains = from.StateCapGains;
-    to.FedCapGains = from.FedCapGains;
-    to.Description = from.Description;
-    to.CUSIP = from.CUSIP;
-    to.Ratings = from.Ratings;
-    to.Notes = from.Notes;
-    to.LastSolved = from.LastSolved;
-}
-}  // namespace
-
 void TcalcBondWithCoupons::btnResetClick()
 {
     ui::BusyCursor busy;
-    const TbufBondWithCoupons fresh(Today());
+    // What is shown, also typed since the last Calc, is what Undo brings back.
+    GetInputs();
     beforeReset_ = std::make_unique<TbufBondWithCoupons>(Today());
-    TakeValues(*beforeReset_, *buffer_);
-    TakeValues(*buffer_, fresh);
-    buffer_->OptionsRec = fresh.OptionsRec;
-    LoadOptionsPage();
-    const TFixedIncomeOptionsRec& o = buffer_->OptionsRec;
-    if (!o.LastCalc && o.Defaults && o.Local)
-        buffer_->ApplyLocalDefaults(Today());
-    else if (!o.LastCalc && o.Defaults && o.Global)
-        ApplyGlobalDefaults();
-    ShowValues();
-    documents_->State().Reset();
-    setWindowTitle(Title() + ' ' + QString::number(InstanceNumber()));
-    pages_->setCurrentIndex(0);
-    edit("oedPV")->setFocus();
+    beforeReset_->TakeValues(*buffer_);
+    Reset();
 }
 
 void TcalcBondWithCoupons::btnUndoClick()
 {
     if (beforeReset_) {
-        TakeValues(*buffer_, *beforeReset_);
+        buffer_->TakeValues(*beforeReset_);
         beforeReset_.reset();
-        documents_->MarkModified();
+        InputChanged();
     }
     ShowValues();
-}
-
-void TcalcBondWithCoupons::btnHelpClick()
-{
-    ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? kHelpOptions : kHelpCalculator);
 }
 
 void TcalcBondWithCoupons::btnRatesClick()
@@ -902,7 +751,7 @@ void TcalcBondWithCoupons::mnuOptionalFieldsClick()
     if (!dlg.Run())
         return;
     if (dlg.Description != b.Description || dlg.CUSIP != b.CUSIP || dlg.Ratings != b.Ratings || dlg.Notes != b.Notes)
-        documents_->MarkModified();
+        InputChanged();
     b.Description = dlg.Description;
     b.CUSIP = dlg.CUSIP;
     b.Ratings = dlg.Ratings;
@@ -913,18 +762,5 @@ void TcalcBondWithCoupons::mnuCouponInterestOptionClick()
 {
     // The amounts follow at the next Calc.
     buffer_->CouponIntPerBond = mnuCouponInterestOption_->isChecked();
-    documents_->MarkModified();
-}
-
-void TcalcBondWithCoupons::closeEvent(QCloseEvent* e)
-{
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        if (pages_->currentIndex() == 1)
-            SaveOptionsPage();
-        if (buffer_->OptionsRec.LastCalc)
-            documents_->SaveAutosave();
-    });
-    if (!close)
-        return e->ignore();
-    TCalculatorWindow::closeEvent(e);
+    InputChanged();
 }

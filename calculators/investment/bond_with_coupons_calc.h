@@ -1,7 +1,7 @@
 // The Bond with Coupons Calculator window: the bond's dates, coupon and redemption, the price or the
 // yield-to-maturity solved from the other, the yield-to-call, the yields after tax, the durations and the
 // trade totals; the Options page; the Tax Rates and Optional Details dialogs; .bwc documents with four
-// recent files; Copy and Print.
+// recent files; Copy and Print; on the document calculator base, which starts, resets and closes it.
 #pragma once
 
 #include <functional>
@@ -13,8 +13,7 @@
 
 #include "calculators/investment/general_buffers.h"
 #include "platform/types.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
 class QCheckBox;
@@ -24,17 +23,14 @@ class QLabel;
 class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 
-class TcalcBondWithCoupons : public TCalculatorWindow {
+class TcalcBondWithCoupons : public TDocumentCalculator<TbufBondWithCoupons> {
     Q_OBJECT
 public:
     explicit TcalcBondWithCoupons(QWidget* owner = nullptr);
     ~TcalcBondWithCoupons() override;
-    void InitInstance(const TInstanceArgs& args) override;
 
     TbufBondWithCoupons& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     // The marker colour: 0 red (inputs changed since the Calc), 1 green.
     int MarkerColour() const { return markerColour_; }
     // Tests fix the day the window counts as today; null: the clock's.
@@ -46,13 +42,17 @@ public slots:
     void btnCopyClick();
     void btnResetClick();
     void btnUndoClick();
-    void btnHelpClick();
     void btnRatesClick();
     void mnuOptionalFieldsClick();
     void mnuCouponInterestOptionClick();
 
 protected:
-    void OpenDocument(const QString& path) override;
+    void FormToRecord() override { GetInputs(); }
+    void RecordToForm() override { ShowValues(); }
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
     void BuildCalculatorPage(QWidget* page);
@@ -63,23 +63,15 @@ private:
     void ShowValues();
     void EnableDatePickers();
     void ShowSolvedMarker();
-    void InputChanged(bool stale);
+    void OnInput(bool stale);
     void FieldLeft(const std::string& name);
-    void StartValues();
-    void ApplyGlobalDefaults();
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TcoNumEdit* edit(const char* name) const { return edits_.at(name); }
     TDateTime DateOf(const char* name) const;
     void SetDate(const char* name, TDateTime date);
 
-    std::unique_ptr<TbufBondWithCoupons> buffer_;
     std::unique_ptr<TbufBondWithCoupons> beforeReset_;  // the values a Reset cleared, until the next Calc
-    TDocumentCommands* documents_ = nullptr;
     std::map<std::string, TcoNumEdit*> edits_;
     std::map<std::string, QDateEdit*> dates_;
     std::map<std::string, QCheckBox*> checks_;
@@ -90,9 +82,6 @@ private:
     QLabel *lDays_ = nullptr, *lAsteriskCP_ = nullptr, *lAsteriskCY_ = nullptr;
     QAction* mnuCouponInterestOption_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    TOpeningChoices choices_;
-    QWidget* gbxLocalDefaults_ = nullptr;
-    TLastCalculation last_{SettingsSection().toStdString()};
     int markerColour_ = 0;
     bool quiet_ = false;
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -14,9 +13,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +29,6 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
@@ -125,7 +123,7 @@ public:
             row.Amount = *v;
             textIn = q(AmountText(row.Amount));
         }
-        w_.documents_->MarkModified();
+        w_.InputChanged();
         return ui::Verdict::Accept;
     }
     bool cellChanging(int, int, int toRow, int toCol) override
@@ -146,15 +144,37 @@ void TcalcCashFlowsBase::setFileAnswer(std::function<QString(bool, const QString
     FileAnswer() = std::move(answer);
 }
 
-TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer)
-    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, QSize(648, 578)),
-      last_(texts.section.toStdString()), texts_(std::move(texts)), buffer_(buffer)
+TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFlowsBase* window)
+{
+    TDocumentDeclaration d{
+        .title = texts.title,
+        .section = texts.section,
+        .designSize = QSize(648, 578),
+        .kind = {texts.ext, (texts.description + QStringLiteral(" (*.") + q(texts.ext) + ')').toStdString(),
+                 texts.section.toStdString()},
+        .help = texts.help,
+        .helpOnMenuBar = true,
+    };
+    auto item = [window](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
+        ui::addGuardedAction(menu, window, name, caption, key, fn);
+    };
+    d.fileMenu.beforeOpen = [window] { window->CashBuffer().ImportMode = 0; };
+    d.fileMenu.afterOpen = [item, window](QMenu* file) {
+        item(file, "mnuFileImport", qtr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+             [window] { window->mnuFileImportClick(); });
+    };
+    const bool shortcut = texts.exportShortcut;
+    d.fileMenu.afterSaveAs = [item, window, shortcut](QMenu* file) {
+        item(file, "FileExport1", qtr("File Export..."), shortcut ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence(),
+             [window] { window->FileExportClick(); });
+    };
+    return d;
+}
+
+TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts)
+    : TDocumentCalculatorBase(owner, Declare(texts, this)), texts_(std::move(texts))
 {
     lastConfirmedStartDate_ = ::TodayDate();
-    if (AppInfo) {
-        const std::string sec = texts_.section.toStdString();
-        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
-    }
 }
 
 TcalcCashFlowsBase::~TcalcCashFlowsBase()
@@ -172,8 +192,6 @@ QWidget* TcalcCashFlowsBase::Control(const char* name) const
 void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
 {
     fields_ = std::move(fields);
-    buffer_.Section = texts_.section.toStdString();
-    buffer_.SetTitle(windowTitle().toStdString());
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
@@ -197,16 +215,10 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         ++row;
         if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
             e->installEventFilter(this);
-            connect(e, &TEzNumEd::OnChange, this, [this] {
-                if (!quiet_)
-                    documents_->MarkModified();
-            });
+            connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
             d->installEventFilter(this);
-            connect(d, &QDateEdit::dateChanged, this, [this] {
-                if (!quiet_)
-                    documents_->MarkModified();
-            });
+            connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
             connect(d, &QDateEdit::editingFinished, this, [this] { ui::guarded(this, [this] { StartDateLeft(); }); });
         }
     }
@@ -247,24 +259,23 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
     button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
-        FormToTransferRec();
-        documents_->SaveCommand();
+        FormToRecord();
+        Documents().SaveCommand();
     });
     button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, [this] {
-        buffer_.ImportMode = 0;
-        documents_->OpenWithDialog();
+        CashBuffer().ImportMode = 0;
+        Documents().OpenWithDialog();
     });
     button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
     button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
     row1->addStretch(1);
     button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
-    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { btnHelpClick(); });
+    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
     auto* close = new QPushButton(T(TCommonText::Close));
     close->setObjectName(QStringLiteral("btnClose"));
     close->setToolTip(T(TCommonText::HintClose));
     ui::setHelpContext(close, 381);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    ui::closeOnEscape(this, close);
     row1->addWidget(close);
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
@@ -280,17 +291,15 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionsPage(); });
-    choices_.AddTo(opt);
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* local = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices().AddTo(opt);
+    auto* local = new QFormLayout(choices_.LocalDefaults);
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
         cbxDefaultPYR_->addItem(q(_(n.c_str())));
     cbxDefaultPYR_->setMaxVisibleItems(cbxDefaultPYR_->count());
     ui::setHelpContext(cbxDefaultPYR_, 16);
-    auto* pyrLabel = new QLabel(q(buffer_.OptionsRec.PYRLabel));
+    auto* pyrLabel = new QLabel(q(CashBuffer().OptionsRec.PYRLabel));
     pyrLabel->setObjectName(QStringLiteral("lDefaultPYR"));
     pyrLabel->setBuddy(cbxDefaultPYR_);
     local->addRow(pyrLabel, cbxDefaultPYR_);
@@ -302,70 +311,39 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         rate.decimals = 4;
         oedDefaultRate_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(rate));
         ui::setHelpContext(oedDefaultRate_, 84);
-        auto* l = new QLabel(q(buffer_.OptionsRec.DiscountRateLabel));
+        auto* l = new QLabel(q(CashBuffer().OptionsRec.DiscountRateLabel));
         l->setObjectName(QStringLiteral("lDefaultRate"));
         l->setBuddy(oedDefaultRate_);
         local->addRow(l, oedDefaultRate_);
     }
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        ui::guarded(this, [&] {
-            if (index == 1) {
-                OptionsToControls();
-                UpdateOptionsPage();
-            } else {
-                ControlsToOptions();
-                ApplyExactDayMode();
-            }
-        });
-    });
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    BuildPreferences(go);
+    ui::addGuardedAction(menuBar(), this, "mnuClearcashflows", qtr("Clear cash flows..."), QKeySequence(),
+                         [this] { mnuClearcashflowsClick(); });
+    FinishWindow(pages_, options);
+}
 
-    // Documents and menus.
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToTransferRec(); };
-    hooks.save = [this](const std::string& path) { return SaveDocument(path); };
-    hooks.load = [this](const std::string& path) {
-        buffer_.ImportMode = 0;
-        if (!LoadDocument(path))
-            throw std::runtime_error(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion)
-                                                               : buffer_.LastError);
-        TransferRecToForm();
-        LayOutRows();
-        rows_.ReadFrom(buffer_);
-        ShowRows();
-        TakeStartDate();
-        return true;
+// The grid's and the calculation's switches around the base's "Reset to default size".
+void TcalcCashFlowsBase::BuildPreferences(const ui::GridOptions& grid)
+{
+    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    QAction* resetSize = prefs->actions().value(0);
+    auto action = [&](const char* name, const QString& caption, auto fn) {
+        return ui::addGuardedAction(prefs, this, name, caption, QKeySequence(), fn);
     };
-    documents_ = new TDocumentCommands(this,
-                                       {texts_.ext, (texts_.description + QStringLiteral(" (*.") + q(texts_.ext) + ')').toStdString(),
-                                        texts_.section.toStdString()},
-                                       std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
-    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        return ui::addGuardedAction(menu, this, name, caption, key, fn);
+    const QList<QAction*> before = {
+        action("mnuSettings", texts_.settingsItem, [this] { mnuSettingsClick(); }),
+        action("mnuInsertCashFlow", qtr("Insert Cash Flow..."), [this] { mnuInsertCashFlowClick(); }),
+        copyPrior_ = action("mnuIfcellis0CopyValueFromPriorCell", qtr("If cell is 0, copy value from prior cell?"),
+                            [this] { StoreOptions(); }),
     };
-    TFileMenu fileMenu;
-    fileMenu.beforeOpen = [this] { buffer_.ImportMode = 0; };
-    fileMenu.afterOpen = [&](QMenu* file) {
-        action(file, "mnuFileImport", qtr("File Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { mnuFileImportClick(); });
-    };
-    fileMenu.afterSaveAs = [&](QMenu* file) {
-        action(file, "FileExport1", qtr("File Export..."), texts_.exportShortcut ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence(),
-               [this] { FileExportClick(); });
-    };
-    fileMenu.print = [this] { btnPrintClick(); };
-    documents_->InstallFileMenu(menuBar(), fileMenu);
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    action(prefs, "mnuSettings", texts_.settingsItem, QKeySequence(), [this] { mnuSettingsClick(); });
-    action(prefs, "mnuInsertCashFlow", qtr("Insert Cash Flow..."), QKeySequence(), [this] { mnuInsertCashFlowClick(); });
-    copyPrior_ = action(prefs, "mnuIfcellis0CopyValueFromPriorCell", qtr("If cell is 0, copy value from prior cell?"),
-                        QKeySequence(), [this] { ControlsToOptions(); });
+    for (QAction* a : before)
+        prefs->insertAction(resetSize, a);
     copyPrior_->setCheckable(true);
-    AddResetSizeItem(prefs);
-    tabSetting_ = action(prefs, "mnuTabSetting", qtr("Tab key moves cell to cell in grid..."), QKeySequence(), [this] {
+    tabSetting_ = action("mnuTabSetting", qtr("Tab key moves cell to cell in grid..."), [this] {
         ui::GridOptions o;
         o.showSelection = false;
         o.rangeSelect = true;
@@ -375,16 +353,12 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
             AppInfo->WriteBool(texts_.section.toStdString(), texts_.tabKey, o.tabCellToCell);
     });
     tabSetting_->setCheckable(true);
-    tabSetting_->setChecked(go.tabCellToCell);
-    exactDay_ = action(prefs, "mnuUseExactdayCalculationmethod", qtr("Use exact day calculation method?"), QKeySequence(),
-                       [this] {
-                           ApplyExactDayMode();
-                           ControlsToOptions();
-                       });
+    tabSetting_->setChecked(grid.tabCellToCell);
+    exactDay_ = action("mnuUseExactdayCalculationmethod", qtr("Use exact day calculation method?"), [this] {
+        ApplyExactDayMode();
+        StoreOptions();
+    });
     exactDay_->setCheckable(true);
-    action(menuBar(), "mnuClearcashflows", qtr("Clear cash flows..."), QKeySequence(), [this] { mnuClearcashflowsClick(); });
-    action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
-    ui::setHelpContext(this, texts_.help);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -424,12 +398,24 @@ void TcalcCashFlowsBase::FormToTransferRec()
         else if (qobject_cast<QDateEdit*>(w))
             f.set(InitialDate());
     }
-    rows_.SendTo(buffer_, InitialAmount(), InitialDate());
+    rows_.SendTo(CashBuffer(), InitialAmount(), InitialDate());
+}
+
+void TcalcCashFlowsBase::FormToRecord()
+{
+    // A Total Periods typed and not yet left lays out its rows first, as leaving the edit does.
+    if (TotalPeriods() != rows_.PreviousRowCount)
+        NumPmtsLeft();
+    FormToTransferRec();
 }
 
 void TcalcCashFlowsBase::TransferRecToForm()
 {
-    quiet_ = true;
+    Filling([this] { ShowTransferRec(); });
+}
+
+void TcalcCashFlowsBase::ShowTransferRec()
+{
     for (const TFixedIncomeField& f : fields_) {
         QWidget* w = Control(f.name);
         if (!f.get)
@@ -443,15 +429,26 @@ void TcalcCashFlowsBase::TransferRecToForm()
         }
     }
     numPmtsOnEntry_ = TotalPeriods();
-    quiet_ = false;
+}
+
+// The record with its flows: a document, the start values or Reset's; the rows are laid out afresh.
+void TcalcCashFlowsBase::RecordToForm()
+{
+    TransferRecToForm();
+    rows_.Rows.clear();
+    rows_.PreviousRowCount = 0;
+    LayOutRows();
+    rows_.ReadFrom(CashBuffer());
+    ShowRows();
+    TakeStartDate();
 }
 
 void TcalcCashFlowsBase::LayOutRows()
 {
     if (rows_.Rows.empty())
-        rows_.Build(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+        rows_.Build(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
     else
-        rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+        rows_.Resize(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
     ShowRows();
 }
 
@@ -475,16 +472,14 @@ void TcalcCashFlowsBase::ShowRows()
 
 void TcalcCashFlowsBase::ApplyExactDayMode()
 {
-    buffer_.OptionsRec.UseExactDayCalculationMethod = exactDay_->isChecked();
+    CashBuffer().OptionsRec.UseExactDayCalculationMethod = exactDay_->isChecked();
     grid_->setFixedCols(exactDay_->isChecked() ? 1 : 2);
     grid_->refresh();
 }
 
-void TcalcCashFlowsBase::OptionsToControls()
+void TcalcCashFlowsBase::OptionsToForm()
 {
-    buffer_.LoadOptions(texts_.section.toStdString());
-    const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    choices_.Show(o);
+    const TcalcCashFlowOptionsTransferClass& o = CashBuffer().OptionsRec;
     cbxDefaultPYR_->setCurrentIndex(std::clamp(o.PeriodicCashFlow, 0, cbxDefaultPYR_->count() - 1));
     if (oedDefaultRate_)
         oedDefaultRate_->SetNumericValue(LocalDefaultRate());
@@ -493,62 +488,22 @@ void TcalcCashFlowsBase::OptionsToControls()
     ApplyExactDayMode();
 }
 
-void TcalcCashFlowsBase::ControlsToOptions()
+void TcalcCashFlowsBase::OptionsFromForm()
 {
-    TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    static_cast<TStartSwitches&>(o) = choices_.Read();
+    TcalcCashFlowOptionsTransferClass& o = CashBuffer().OptionsRec;
     o.PeriodicCashFlow = cbxDefaultPYR_->currentIndex();
     o.UseExactDayCalculationMethod = exactDay_->isChecked();
     o.CopyValueFromPriorCell = copyPrior_->isChecked();
     if (oedDefaultRate_)
         SetLocalDefaultRate(oedDefaultRate_->NumericValue());
-    buffer_.SaveOptions(texts_.section.toStdString());
 }
 
-void TcalcCashFlowsBase::UpdateOptionsPage() { choices_.Enable(); }
-
-void TcalcCashFlowsBase::InitInstance(const TInstanceArgs& args)
+void TcalcCashFlowsBase::ShowStartPage()
 {
-    OpenStartValues();
-    TCalculatorWindow::InitInstance(args);
-    buffer_.SetTitle(windowTitle().toStdString());
-    documents_->State().SetModified(false);
-    startDateOnEntry_ = InitialDate();
+    pages_->setCurrentIndex(0);
     if (QWidget* pv = Control(texts_.pvName))
         pv->setFocus();
-}
-
-void TcalcCashFlowsBase::OpenStartValues()
-{
-    OptionsToControls();
-    if (const auto* other = last_.Other<TcalcCashFlowsBase>()) {
-        CopyInputsFrom(*other);
-        TransferRecToForm();
-        LayOutRows();
-        return;
-    }
-    const TcalcCashFlowOptionsTransferClass& o = buffer_.OptionsRec;
-    if (o.LastCalc) {
-        StartFromLast();
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
-        const std::string autosave = documents_->State().AutosaveName();
-        std::error_code ec;
-        buffer_.ImportMode = 0;
-        if (std::filesystem::exists(autosave, ec) && LoadDocument(autosave)) {
-            TransferRecToForm();
-            LayOutRows();
-            rows_.ReadFrom(buffer_);
-            ShowRows();
-            return;
-        }
-    } else if (o.Defaults && o.Local) {
-        LocalDefaults();
-    } else if (o.Defaults && o.Global) {
-        GlobalDefaults();
-    }
-    TransferRecToForm();
-    LayOutRows();
+    startDateOnEntry_ = InitialDate();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -567,7 +522,7 @@ bool TcalcCashFlowsBase::eventFilter(QObject* watched, QEvent* event)
                 if (e->NumericValue() > 0)
                     e->SetNumericValue(-e->NumericValue());
     }
-    return TCalculatorWindow::eventFilter(watched, event);
+    return TDocumentCalculatorBase::eventFilter(watched, event);
 }
 
 void TcalcCashFlowsBase::NumPmtsLeft()
@@ -598,29 +553,30 @@ void TcalcCashFlowsBase::ConfirmStartDateChange()
     if (rows_.Rows.empty()) {
         LayOutRows();
     } else if (allZero) {
-        rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+        rows_.Resize(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
         ShowRows();
     } else if (InitialDate() != lastConfirmedStartDate_) {
         lastConfirmedStartDate_ = InitialDate();
         if (ui::ask(this, ui::Box::Confirmation, qtr("Reset all future dates based on new date entered?"),
                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            rows_.Resize(TotalPeriods(), InitialDate(), buffer_.FreqIndex);
+            rows_.Resize(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
             ShowRows();
         }
     }
-    documents_->MarkModified();
+    InputChanged();
     rows_.StartDateChanged = false;
 }
 
 bool TcalcCashFlowsBase::CheckDateOrder()
 {
-    if (CashFlowRows::InDateOrder(buffer_))
+    TbufCashFlowsBase& buffer = CashBuffer();
+    if (CashFlowRows::InDateOrder(buffer))
         return true;
     if (ui::ask(this, ui::Box::Plain, qtr("Dates are out of order. Would you like to sort the cash flows before calculating?"),
                 QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
-    buffer_.SortCashFlows();
-    rows_.RefillAfterSort(buffer_);
+    buffer.SortCashFlows();
+    rows_.RefillAfterSort(buffer);
     ShowRows();
     return true;
 }
@@ -639,19 +595,19 @@ void TcalcCashFlowsBase::btnCalcClick()
     } catch (const std::exception& e) {
         ui::showError(this, e);
     }
-    if (!buffer_.HasNegativeFlow)
+    if (!CashBuffer().HasNegativeFlow)
         ui::ask(this, ui::Box::Information,
                 qtr("Note: no negative cash flows (investments) found.") + QStringLiteral("\n\n") +
                     qtr("Therefore, 'Periodic Cash Flow' is being set to negative."),
                 QMessageBox::Ok);
     TransferRecToForm();
-    last_.Set(this);
+    Calculated();
 }
 
 void TcalcCashFlowsBase::btnPrintClick()
 {
-    FormToTransferRec();
-    buffer_.SetTitle(windowTitle().toStdString());
+    FormToRecord();
+    CashBuffer().SetTitle(windowTitle().toStdString());
     PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
         PrintPage(w, fontName, fontSize);
     });
@@ -659,8 +615,8 @@ void TcalcCashFlowsBase::btnPrintClick()
 
 void TcalcCashFlowsBase::btnCopyClick()
 {
-    FormToTransferRec();
-    buffer_.SetTitle(windowTitle().toStdString());
+    FormToRecord();
+    CashBuffer().SetTitle(windowTitle().toStdString());
     ui::Clipboard::setText(CopyText());
 }
 
@@ -670,40 +626,23 @@ void TcalcCashFlowsBase::btnUndoClick()
 {
     TransferRecToForm();
     LayOutRows();
-    rows_.ReadFrom(buffer_);
+    rows_.ReadFrom(CashBuffer());
     ShowRows();
-}
-
-void TcalcCashFlowsBase::ResetAll()
-{
-    rows_.PreviousRowCount = 0;
-    rows_.Rows.clear();
-    PublisherValues();
-    OptionsToControls();
-    TransferRecToForm();
-    LayOutRows();
-    documents_->State().Reset();
-    setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
-    pages_->setCurrentIndex(0);
-    if (QWidget* pv = Control(texts_.pvName))
-        pv->setFocus();
 }
 
 void TcalcCashFlowsBase::btnResetClick()
 {
     if (ui::ask(this, ui::Box::Warning, qtr("Do you want to clear all values and reset the dates?"),
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        ResetAll();
+        Reset();
 }
 
 void TcalcCashFlowsBase::mnuClearcashflowsClick()
 {
     if (ui::ask(this, ui::Box::Warning, qtr("This will reset cash flows to '0'.") + QStringLiteral("\n\n") + qtr("Continue?"),
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        ResetAll();
+        Reset();
 }
-
-void TcalcCashFlowsBase::btnHelpClick() { ui::HelpService::instance().showContext(texts_.help); }
 
 void TcalcCashFlowsBase::mnuSettingsClick()
 {
@@ -728,7 +667,7 @@ void TcalcCashFlowsBase::RowCommand(int which)
     }
     if (!done)
         return;
-    documents_->MarkModified();
+    InputChanged();
     ShowRows();
     if (which == 0)
         grid_->setCurrentCell(r + 2, 2);
@@ -747,45 +686,48 @@ void TcalcCashFlowsBase::mnuInsertCashFlowClick()
     const int n = TotalPeriods() + std::max(dlg.NumPmts, 0);
     if (dlg.StartDate != startDateOnEntry_) {
         rows_.StartDateChanged = true;
-        quiet_ = true;
         if (auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
             d->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(dlg.StartDate)));
-        quiet_ = false;
     }
     rows_.Rows.resize(static_cast<std::size_t>(rows_.PreviousRowCount));
     rows_.InsertRun(dlg.StartDate, dlg.NumPmts, static_cast<std::uint8_t>(dlg.FreqIndex), dlg.Description, dlg.Amount);
     SetTotalPeriods(n);
     FormToTransferRec();
-    if (!CashFlowRows::InDateOrder(buffer_)) {
-        buffer_.SortCashFlows();
-        rows_.RefillAfterSort(buffer_);
+    TbufCashFlowsBase& buffer = CashBuffer();
+    if (!CashFlowRows::InDateOrder(buffer)) {
+        buffer.SortCashFlows();
+        rows_.RefillAfterSort(buffer);
     }
     ShowRows();
-    documents_->MarkModified();
+    InputChanged();
 }
 
 void TcalcCashFlowsBase::mnuFileImportClick()
 {
-    if (!documents_->AskToSave())
+    if (!Documents().AskToSave())
         return;
     const QString path = FileAnswer() ? FileAnswer()(false, QString())
                                       : ui::ExecuteOpenDialog(this, QStringLiteral("txt"),
                                                           texts_.description + QStringLiteral(" (*.txt)"), DataFolder());
     if (path.isEmpty())
         return;
-    buffer_.ImportMode = 1;
-    const bool ok = LoadDocument(path.toStdString());
-    buffer_.ImportMode = 0;
+    TbufCashFlowsBase& buffer = CashBuffer();
+    buffer.ImportMode = 1;
+    bool ok = false;
+    {
+        // An import reads into the buffer as a document does; its mode is put back whatever happens.
+        struct Mode {
+            TbufCashFlowsBase& b;
+            ~Mode() { b.ImportMode = 0; }
+        } mode{buffer};
+        ok = LoadImport(path.toStdString());
+    }
     if (!ok) {
-        ui::showErrorText(this, q(buffer_.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer_.LastError));
+        ui::showErrorText(this, q(buffer.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer.LastError));
         return;
     }
-    TransferRecToForm();
-    LayOutRows();
-    rows_.ReadFrom(buffer_);
-    ShowRows();
-    TakeStartDate();
-    documents_->MarkModified();
+    Filling([this] { RecordToForm(); });
+    InputChanged();
 }
 
 void TcalcCashFlowsBase::FileExportClick()
@@ -796,26 +738,7 @@ void TcalcCashFlowsBase::FileExportClick()
                                                           DataFolder(), texts_.exportName);
     if (path.isEmpty())
         return;
-    FormToTransferRec();
-    if (!buffer_.ExportToCSV(path.toStdString()))
-        ui::showErrorText(this, q(buffer_.LastError));
-}
-
-void TcalcCashFlowsBase::closeEvent(QCloseEvent* e)
-{
-    ui::guarded(this, [&] {
-        if (TotalPeriods() != rows_.PreviousRowCount)
-            NumPmtsLeft();
-    });
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        ControlsToOptions();
-        if (buffer_.OptionsRec.LastCalc) {
-            FormToTransferRec();
-            documents_->SaveAutosave();
-            SaveLast();
-        }
-    });
-    if (!close)
-        return e->ignore();
-    TCalculatorWindow::closeEvent(e);
+    FormToRecord();
+    if (!CashBuffer().ExportToCSV(path.toStdString()))
+        ui::showErrorText(this, q(CashBuffer().LastError));
 }

@@ -1,9 +1,11 @@
 // The window the IRR and NPV calculators share: the inputs above a grid of dated cash flows (one row a
 // period), the results, the document commands (open, import, save, export, four recent files, drop), the
-// Options page and the grid's preferences. Each calculator is this window over its own buffer.
+// Options page and the grid's preferences; on the document calculator base, which starts, resets and closes
+// it. Each calculator is this window over its own buffer.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,31 +16,26 @@
 #include "calculators/investment/finance_buffers.h"
 #include "calculators/investment/fixed_income_calc.h"
 #include "core/masks_unit.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
 class QComboBox;
-class QDateEdit;
-class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::ui {
 class StringGrid;
+struct GridOptions;
 }
 namespace platform::print {
 class PageWriter;
 }
 
-class TcalcCashFlowsBase : public TCalculatorWindow {
+class TcalcCashFlowsBase : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TcalcCashFlowsBase() override;
-    void InitInstance(const TInstanceArgs& args) override;
 
     const CashFlowRows& Rows() const { return rows_; }
-    TDocumentCommands& Documents() { return *documents_; }
     platform::ui::StringGrid& Grid() { return *grid_; }
     // Tests answer the import and export file dialogs: given save and the proposed name, the chosen path.
     static void setFileAnswer(std::function<QString(bool save, const QString& proposed)> answer);
@@ -49,7 +46,6 @@ public slots:
     void btnCopyClick();
     void btnResetClick();
     void btnUndoClick();
-    void btnHelpClick();
     void mnuFileImportClick();
     void FileExportClick();
     void mnuInsertCashFlowClick();
@@ -74,28 +70,31 @@ protected:
         bool localRate;         // the Options page has a local default discount rate
         bool exportShortcut = false;  // File Export has Ctrl+E (IRR; NPV's has no shortcut)
     };
-    TcalcCashFlowsBase(QWidget* owner, Texts texts, TbufCashFlowsBase& buffer);
+    TcalcCashFlowsBase(QWidget* owner, Texts texts);
     void Build(std::vector<TFixedIncomeField> fields);
 
     // The calculator's own side.
+    virtual TbufCashFlowsBase& CashBuffer() = 0;
     virtual void CalculateBuffer() = 0;
+    // A text file's flows into the buffer (its ImportMode is set); false with its LastError.
+    virtual bool LoadImport(const std::string& path) = 0;
     virtual std::string CopyText() const = 0;
     // The printed page: the inputs and results, then the table of flows.
     virtual void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const = 0;
-    virtual bool SaveDocument(const std::string& path) = 0;
-    virtual bool LoadDocument(const std::string& path) = 0;
-    virtual void StartFromLast() = 0;  // the last calculation's settings and recent files
-    virtual void SaveLast() {}
-    virtual void LocalDefaults() = 0;
-    virtual void GlobalDefaults() = 0;
-    virtual void PublisherValues() = 0;
-    virtual void CopyInputsFrom(const TcalcCashFlowsBase& other) = 0;
     // The frequency (and guess) dialog; true when it changed the frequency.
     virtual bool RunSettingsDialog() = 0;
     // The country's format of the rate edit (outside the United States).
     virtual TNumberFormatRec RateFormat() const { return Masks().PercentFormat; }
     virtual long double LocalDefaultRate() const { return 0; }
     virtual void SetLocalDefaultRate(long double) {}
+
+    // The base's part.
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
     void FormToTransferRec();
     void TransferRecToForm();
@@ -105,10 +104,13 @@ private:
     class GridHooks;
     friend class GridHooks;
 
+    // The declaration of the base: the texts, and the File menu's own items of this window.
+    static TDocumentDeclaration Declare(const Texts& texts, TcalcCashFlowsBase* window);
     long double InitialAmount() const;
     TDateTime InitialDate() const;
     int TotalPeriods() const;
     void SetTotalPeriods(int n);
+    void ShowTransferRec();
     void LayOutRows();
     void ShowRows();
     void NumPmtsLeft();
@@ -117,27 +119,17 @@ private:
     void ConfirmStartDateChange();
     bool CheckDateOrder();
     void ApplyExactDayMode();
-    void OptionsToControls();
-    void ControlsToOptions();
-    void UpdateOptionsPage();
-    void ResetAll();
-    void OpenStartValues();
+    void BuildPreferences(const platform::ui::GridOptions& grid);
     void RowCommand(int which);
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TLastCalculation last_;
     Texts texts_;
-    TbufCashFlowsBase& buffer_;
     std::vector<TFixedIncomeField> fields_;
     std::map<std::string, QWidget*> controls_;
     CashFlowRows rows_;
     std::unique_ptr<GridHooks> hooks_;
     platform::ui::StringGrid* grid_ = nullptr;
-    TDocumentCommands* documents_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    TOpeningChoices choices_;
-    QWidget* gbxLocalDefaults_ = nullptr;
     QComboBox* cbxDefaultPYR_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;
     QAction* exactDay_ = nullptr;
@@ -146,22 +138,20 @@ private:
     TDateTime startDateOnEntry_ = 0;
     TDateTime lastConfirmedStartDate_ = 0;
     long double numPmtsOnEntry_ = 0;
-    bool quiet_ = false;
 };
 
 // A cash-flow window over a buffer of its own: the calls each such window hands straight to its buffer.
 template <class TBuffer>
-class TcalcCashFlowsOf : public TcalcCashFlowsBase {
+class TcalcCashFlowsOf : public TDocumentCalculator<TBuffer, TcalcCashFlowsBase> {
 public:
-    TBuffer& Buffer() { return buffer_; }
+    TBuffer& Buffer() { return *this->buffer_; }
 
 protected:
-    TcalcCashFlowsOf(QWidget* owner, Texts texts) : TcalcCashFlowsBase(owner, std::move(texts), buffer_) {}
-    void CalculateBuffer() override { buffer_.Calculate(); }
-    bool SaveDocument(const std::string& path) override { return buffer_.SaveToFile(path); }
-    bool LoadDocument(const std::string& path) override { return buffer_.LoadFromFile(path); }
-    void LocalDefaults() override { buffer_.ApplyLocalDefaults(); }
-    void GlobalDefaults() override { buffer_.ApplyGlobalDefaults(); }
-
-    TBuffer buffer_;
+    TcalcCashFlowsOf(QWidget* owner, TcalcCashFlowsBase::Texts texts)
+        : TDocumentCalculator<TBuffer, TcalcCashFlowsBase>(owner, std::move(texts))
+    {
+    }
+    TbufCashFlowsBase& CashBuffer() override { return *this->buffer_; }
+    void CalculateBuffer() override { this->buffer_->Calculate(); }
+    bool LoadImport(const std::string& path) override { return this->buffer_->LoadFromFile(path); }
 };

@@ -43,6 +43,8 @@ TDateTime Today() { return TodayDate(); }
 
 // ---- shared ----
 
+TbufCashFlowsBase::TbufCashFlowsBase() : Settings(AppInfo.get()) {}
+
 void TbufCashFlowsBase::AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date,
                                     long double Amount) {
     if (ClearFirst) CashFlows.clear();
@@ -99,6 +101,11 @@ void TbufCashFlowsBase::TakeTotals(double& invested, double& returned, double& n
     net = static_cast<double>(Equation.NetCashFlow);
 }
 
+void TbufCashFlowsBase::InitFlows() {
+    FreqIndex = 6;
+    CashFlows.clear();
+}
+
 bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count) {
     // The count a document states must be what it holds; the grid's row count is 16-bit.
     if (count < 0 || count > std::numeric_limits<std::int16_t>::max() ||
@@ -139,7 +146,7 @@ struct TPrefixedSwitchKeys {
 };
 }  // namespace
 
-void TbufCashFlowsBase::SaveFlags(const std::string& section, const std::string& prefix) {
+void TbufCashFlowsBase::SaveFlags(const std::string& section, const std::string& prefix) const {
     for (const TFlagKey& k : kFlagKeys) Settings->WriteBool(section, prefix + k.Key, OptionsRec.*k.Field);
     WriteStartSwitches(*Settings, section, OptionsRec, TPrefixedSwitchKeys(prefix).keys);
 }
@@ -152,7 +159,22 @@ void TbufCashFlowsBase::LoadFlags(const std::string& section, const std::string&
 
 // ---- IRR ----
 
-TbufIRR::TbufIRR() { TransferRec.StartDateValue = Today(); }
+TbufIRR::TbufIRR() { Section = "IRR"; TransferRec.StartDateValue = Today(); }
+
+void TbufIRR::InitTransferRec() {
+    TransferRec = {};
+    TransferRec.StartDateValue = Today();
+    Guess = 10;
+    InitFlows();
+}
+
+void TbufIRR::StartFrom(const TbufIRR& other) {
+    const TcalcIRRTransferClass& t = other.TransferRec;
+    TransferRec.PVValue = t.PVValue;
+    TransferRec.NumPmtsValue = t.NumPmtsValue;
+    TransferRec.IRRValue = t.IRRValue;
+    TransferRec.StartDateValue = t.StartDateValue;
+}
 
 void TbufIRR::SetTransferRec(const TcalcIRRTransferClass& Rec) {
     TransferRec.IRRValue = Rec.IRRValue;
@@ -215,7 +237,7 @@ void TbufIRR::Calculate() {
     TakeTotals(TransferRec.TotalInvestedValue, TransferRec.TotalReturnValue, TransferRec.NetReturnValue);
 }
 
-void TbufIRR::SaveOptions(const std::string& Sec) {
+void TbufIRR::SaveOptions(const std::string& Sec) const {
     if (!Settings) return;
     const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
     Settings->WriteInteger(Sec, "PeriodicCashFlow", o.PeriodicCashFlow + 1);
@@ -230,7 +252,7 @@ void TbufIRR::LoadOptions(const std::string& Sec) {
     LoadFlags(Sec, "");
 }
 
-void TbufIRR::SaveLastCalculation(const std::string& Sec) {
+void TbufIRR::SaveLastCalculation(const std::string& Sec) const {
     if (!Settings) return;
     Settings->WriteInteger(Sec, "lPYRText", FreqIndex);
     Settings->WriteFloat(Sec, "GuessValue", Guess);
@@ -241,11 +263,9 @@ void TbufIRR::LoadLastCalculation(const std::string& Sec) {
     FreqIndex = CheckedFrequency(Settings->ReadInteger(Sec, "lPYRText", 6), FreqIndex);
     const double guess = Settings->ReadFloat(Sec, "GuessValue", 10);
     Guess = std::isfinite(guess) ? guess : 10;
-    LoadRecentFiles(Section);
 }
 
-bool TbufIRR::SaveToFile(const std::string& FileName) {
-    LastError.clear();
+void TbufIRR::SaveToFile(const std::string& FileName) const {
     TIRRFileRec rec;
     if (!CalculatorFileInfoTable.empty()) {
         rec.FileTag = CalculatorFileInfoTable[0].Name;
@@ -261,14 +281,8 @@ bool TbufIRR::SaveToFile(const std::string& FileName) {
     rec.TotalInvested = TransferRec.TotalInvestedValue;
     rec.TotalReturn = TransferRec.TotalReturnValue;
     rec.NetCashFlow = TransferRec.NetReturnValue;
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveIRR(FileName, rec, CashFlows);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+    TTlyraFileReadWrite rw;
+    rw.SaveIRR(FileName, rec, CashFlows);
 }
 
 bool TbufIRR::LoadFromFile(const std::string& FileName) {
@@ -334,7 +348,19 @@ std::string TbufIRR::ClipboardText(const text::FormatSettings& f, text::FormatOp
 
 // ---- NPV ----
 
-TbufNPV::TbufNPV() { TransferRec.StartDateValue = Today(); }
+TbufNPV::TbufNPV() { Section = "NetPV"; TransferRec.StartDateValue = Today(); }
+
+void TbufNPV::InitTransferRec() {
+    TransferRec = {};
+    TransferRec.StartDateValue = Today();
+    InitFlows();
+}
+
+void TbufNPV::StartFrom(const TbufNPV& other) {
+    TcalcNetPVTransferClass t;
+    other.GetTransferRec(t);
+    SetTransferRec(t);
+}
 
 void TbufNPV::SetTransferRec(const TcalcNetPVTransferClass& Rec) {
     TransferRec.StartDateValue = Rec.StartDateValue;
@@ -375,7 +401,7 @@ void TbufNPV::Calculate() {
     TakeTotals(TransferRec.TotalInvestedValue, TransferRec.TotalReturnValue, TransferRec.NetReturnValue);
 }
 
-void TbufNPV::SaveOptions(const std::string& Sec) {
+void TbufNPV::SaveOptions(const std::string& Sec) const {
     if (!Settings) return;
     const TcalcCashFlowOptionsTransferClass& o = OptionsRec;
     Settings->WriteFloat(Sec, "DefaultlDefaultRateText", o.DefaultRate);
@@ -393,8 +419,7 @@ void TbufNPV::LoadOptions(const std::string& Sec) {
     LoadFlags(Sec, "Default");
 }
 
-bool TbufNPV::SaveToFile(const std::string& FileName) {
-    LastError.clear();
+void TbufNPV::SaveToFile(const std::string& FileName) const {
     TNetPVFileRec rec;
     rec.DefaultFrequency = FreqIndex;
     rec.StartDate = TransferRec.StartDateValue;
@@ -405,14 +430,8 @@ bool TbufNPV::SaveToFile(const std::string& FileName) {
     rec.TotalInvested = TransferRec.TotalInvestedValue;
     rec.TotalReturn = TransferRec.TotalReturnValue;
     rec.NetCashFlow = TransferRec.NetReturnValue;
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveNetPV(FileName, rec, CashFlows);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+    TTlyraFileReadWrite rw;
+    rw.SaveNetPV(FileName, rec, CashFlows);
 }
 
 bool TbufNPV::LoadFromFile(const std::string& FileName) {

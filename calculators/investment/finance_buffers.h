@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calculators/investment/recent_files.h"
 #include "core/common_classes.h"
 #include "core/finance_equations_ex.h"
 #include "platform/text_format.h"
@@ -67,10 +66,13 @@ struct TcalcCashFlowOptionsTransferClass : TStartSwitches {
 using TcalcIRROptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 using TcalcNetPVOptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 
-// What the two buffers share: the flows, the frequency, the settings store, recent files and the
-// text helpers. Entry 0 of CashFlows is the initial amount at the initial date.
-class TbufCashFlowsBase : public TRecentFilesKeeper {
+// What the two buffers share: the flows, the frequency, the settings store and the text helpers. Entry 0
+// of CashFlows is the initial amount at the initial date.
+class TbufCashFlowsBase {
 public:
+    std::string Section;  // the settings section of the options and the last calculation
+    // The store the settings go to; the program's own unless a test gives another. Null: none kept.
+    TAppInfoXML* Settings;
     TcalcCashFlowOptionsTransferClass OptionsRec;
     TequFinancialEx Equation;
     TCashFlowList CashFlows;
@@ -78,7 +80,7 @@ public:
     std::uint8_t FreqIndex = 6;  // 1-based frequency (6 Monthly)
     int ImportMode = 0;          // 1: LoadFromFile imports a text file
     bool HasNegativeFlow = false;
-    // Why the last SaveToFile or LoadFromFile failed, in the system's words.
+    // Why the last LoadFromFile or ExportToCSV failed, in the system's words.
     std::string LastError;
 
     void AddCashFlow(bool ClearFirst, const std::string& Description, TDateTime Date, long double Amount);
@@ -94,12 +96,20 @@ public:
 
     void SetTitle(const std::string& T) { Title = T; }
     std::string FrequencyName() const;
+    TbufCashFlowsBase();
     virtual ~TbufCashFlowsBase() = default;
     // The flows and results as comma-separated lines (quoted where a field needs it, amounts with "." in
     // every locale); false with LastError when the file cannot be written.
     virtual bool ExportToCSV(const std::string& FileName) = 0;
-    virtual void SaveOptions(const std::string& Section) = 0;
+    virtual void SaveOptions(const std::string& Section) const = 0;
     virtual void LoadOptions(const std::string& Section) = 0;
+
+    // What the document window asks of its buffer, under the section the buffer keeps.
+    void SaveOptions() const { SaveOptions(Section); }
+    void LoadOptions() { LoadOptions(Section); }
+    TStartSwitches Switches() const { return OptionsRec; }
+    void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(OptionsRec) = s; }
+    void InitOptionsRec() { OptionsRec = {}; }
     // The printed table of flows 1..N-1 (N bounded by the flows held): one block, or two side by side when
     // they do not fit one column, the header row again on every further page.
     void PrintCashFlowTable(platform::print::PageWriter& w, int N, const platform::text::FormatSettings& Format,
@@ -111,8 +121,10 @@ protected:
     void ApplySignRule(double& pv);
     void TakeTotals(double& invested, double& returned, double& net) const;
     // The seven start and grid flags under "<prefix><key>"; Settings must be set.
-    void SaveFlags(const std::string& section, const std::string& prefix);
+    void SaveFlags(const std::string& section, const std::string& prefix) const;
     void LoadFlags(const std::string& section, const std::string& prefix);
+    // The publisher's frequency and no flows (the initial one included).
+    void InitFlows();
     // The flows a reader returned, when they agree with the count the document states.
     bool FlowsAgree(const TCashFlowList& read, std::int32_t count);
     // The export: the initial line, flows 1..count, then (after at least one flow) the summary lines, each
@@ -129,15 +141,25 @@ public:
     TbufIRR();
     void SetTransferRec(const TcalcIRRTransferClass& Rec);
     void GetTransferRec(TcalcIRRTransferClass& Rec) const;
+    // The publisher's inputs, frequency and guess, and no flows.
+    void InitTransferRec();
+    // A window opened beside the one that calculated last: its initial investment, periods, IRR and date.
+    void StartFrom(const TbufIRR& other);
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults();
     // Solves the IRR; an error of the retry passes on (Guess back to 10, IRRValue 0).
     void Calculate();
-    void SaveOptions(const std::string& Section);
-    void LoadOptions(const std::string& Section);
-    void SaveLastCalculation(const std::string& Section);
+    using TbufCashFlowsBase::LoadOptions;
+    using TbufCashFlowsBase::SaveOptions;
+    void SaveOptions(const std::string& Section) const override;
+    void LoadOptions(const std::string& Section) override;
+    // The frequency and guess of the last calculation under the section.
+    void SaveLastCalculation(const std::string& Section) const;
     void LoadLastCalculation(const std::string& Section);
-    bool SaveToFile(const std::string& FileName);
+    void SaveLastCalc() const { SaveLastCalculation(Section); }
+    void LoadLastCalc() { LoadLastCalculation(Section); }
+    // The writer's error passes through.
+    void SaveToFile(const std::string& FileName) const;
     // A document, else with ImportMode 1 a text import, else an older record file. False changes nothing.
     bool LoadFromFile(const std::string& FileName);
     // The clipboard text (CR LF lines).
@@ -159,13 +181,23 @@ public:
     TbufNPV();
     void SetTransferRec(const TcalcNetPVTransferClass& Rec);
     void GetTransferRec(TcalcNetPVTransferClass& Rec) const;
+    // The publisher's inputs and frequency, and no flows.
+    void InitTransferRec();
+    // A window opened beside the one that calculated last: its inputs.
+    void StartFrom(const TbufNPV& other);
     void ApplyLocalDefaults();
     void ApplyGlobalDefaults();
     // Periodic flows are discounted at the annual rate over the periods a year of the chosen frequency.
     void Calculate();
-    void SaveOptions(const std::string& Section);
-    void LoadOptions(const std::string& Section);
-    bool SaveToFile(const std::string& FileName);
+    using TbufCashFlowsBase::LoadOptions;
+    using TbufCashFlowsBase::SaveOptions;
+    void SaveOptions(const std::string& Section) const override;
+    void LoadOptions(const std::string& Section) override;
+    // The NPV window keeps no last calculation besides its autosave document.
+    void SaveLastCalc() const {}
+    void LoadLastCalc() {}
+    // The writer's error passes through.
+    void SaveToFile(const std::string& FileName) const;
     bool LoadFromFile(const std::string& FileName);
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;

@@ -2,7 +2,6 @@
 
 #include "calculators/investment/fixed_income_calc.h"
 
-#include "calculators/investment/print_text_page.h"
 
 #include <cmath>
 
@@ -25,6 +24,7 @@
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
+#include "platform/page_writer.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
@@ -35,8 +35,10 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/common_text_ui.h"
+#include "shell/document_calculator.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 namespace {
 
@@ -140,10 +142,7 @@ TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixe
     : TCalculatorWindow(owner, texts.title, texts.section, texts.section, texts.size), texts_(std::move(texts)),
       base_(base)
 {
-    if (AppInfo) {
-        const std::string sec = texts_.section.toStdString();
-        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
-    }
+    CountRunTimes(texts_.section);
 }
 
 TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
@@ -342,6 +341,7 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
 void TcalcFixedIncomeBase::InitInstance(const TInstanceArgs& args)
 {
     TCalculatorWindow::InitInstance(args);
+    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
     base_.SetTitle(windowTitle().toStdString());
     pages_->setCurrentIndex(0);
     LoadOptionsPage();
@@ -589,7 +589,10 @@ void TcalcFixedIncomeBase::btnPrintClick()
 {
     FormToBuffer();
     base_.SetTitle(windowTitle().toStdString());
-    PrintTextPage(this, ReportText(), base_.PrintHeading);
+    const std::string text = ReportText();
+    PrintSettingsPage(this, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
+        PrintReportText(w, text, fontName, fontSize, base_.PrintHeading);
+    });
 }
 
 void TcalcFixedIncomeBase::btnCopyClick()

@@ -586,6 +586,73 @@ std::vector<std::string> NotePieces(const std::string& notes) {
 
 }  // namespace
 
+namespace {
+std::function<TDateTime()>& BondClock() {
+    static std::function<TDateTime()> clock;
+    return clock;
+}
+}  // namespace
+
+void TbufBondWithCoupons::SetClock(std::function<TDateTime()> today) { BondClock() = std::move(today); }
+
+TDateTime TbufBondWithCoupons::Today() { return BondClock() ? BondClock()() : TodayDate(); }
+
+TbufBondWithCoupons::TbufBondWithCoupons() : TbufBondWithCoupons(Today()) {}
+
+void TbufBondWithCoupons::LoadOptions() { LoadOptions(kSection); }
+
+void TbufBondWithCoupons::SaveOptions() const { SaveOptions(kSection); }
+
+void TbufBondWithCoupons::InitTransferRec() { TakeValues(TbufBondWithCoupons(Today())); }
+
+void TbufBondWithCoupons::TakeValues(const TbufBondWithCoupons& from) {
+    Prompts = from.Prompts;
+    TransferRec = from.TransferRec;
+    StateIncome = from.StateIncome;
+    FedIncome = from.FedIncome;
+    StateCapGains = from.StateCapGains;
+    FedCapGains = from.FedCapGains;
+    Description = from.Description;
+    CUSIP = from.CUSIP;
+    Ratings = from.Ratings;
+    Notes = from.Notes;
+    LastSolved = from.LastSolved;
+}
+
+void TbufBondWithCoupons::ApplyGlobalDefaults() {
+    if (!Settings) return;
+    TcalcFixedIncomeTransferRec& t = TransferRec;
+    const int basis = Settings->ReadInteger("CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer);
+    if (basis >= 0 && basis < static_cast<int>(BondDayCountNames.size())) t.DayCountMthdXfer = basis;
+    const double rate = Settings->ReadFloat("CommonProperties", "RateText", t.RateValue);
+    if (std::isfinite(rate) && rate >= 0 && rate < 1000) t.RateValue = static_cast<float>(rate);
+    const int frequency = Settings->ReadInteger("CommonProperties", "FixedIncome", -1);
+    if (frequency >= 0 && frequency < static_cast<int>(ShortFrequencyNames.size())) t.FrequencyXfer = frequency;
+}
+
+void TbufBondWithCoupons::StartFrom(const TbufBondWithCoupons& other) {
+    TcalcFixedIncomeTransferRec r = other.TransferRec;
+    const TcalcFixedIncomeTransferRec& own = TransferRec;
+    r.IssueDateValue = own.IssueDateValue;
+    r.IssueDateChecked = own.IssueDateChecked;
+    r.PreviousDateChecked = own.PreviousDateChecked;
+    r.NextDateChecked = own.NextDateChecked;
+    r.CallDateChecked = own.CallDateChecked;
+    r.ConcessionPointValue = own.ConcessionPointValue;
+    r.PricedToCallValue = own.PricedToCallValue;
+    r.FirstCouponAmtValue = own.FirstCouponAmtValue;
+    r.PeriodicCouponInterestValue = own.PeriodicCouponInterestValue;
+    r.AfterTaxYieldValue = own.AfterTaxYieldValue;
+    r.TaxableEquivalentYieldValue = own.TaxableEquivalentYieldValue;
+    r.FeeValue = own.FeeValue;
+    r.DescriptionValue = own.DescriptionValue;
+    r.RatingsValue = own.RatingsValue;
+    r.CUSIPValue = own.CUSIPValue;
+    r.NotesValue = own.NotesValue;
+    r.Days = own.Days;
+    TransferRec = r;
+}
+
 TbufBondWithCoupons::TbufBondWithCoupons(TDateTime today) {
     SetPublisherDefaults(today);
     TcalcFixedIncomeTransferRec& t = TransferRec;
@@ -718,25 +785,42 @@ void TbufBondWithCoupons::Calculate() {
     }
 }
 
-bool TbufBondWithCoupons::SaveFile(const std::string& FileName) {
-    LastError.clear();
-    TcalcFixedIncomeTransferRec rec = TransferRec;
-    rec.DescriptionValue = Description.substr(0, 255);
-    rec.CUSIPValue = CUSIP.substr(0, 255);
-    rec.RatingsValue = Ratings.substr(0, 255);
-    rec.NotesValue = Notes.substr(0, 255);
+namespace {
+// The record a .bwc document holds: the details cut to what the file takes.
+TcalcFixedIncomeTransferRec BondDocumentRecord(const TbufBondWithCoupons& b) {
+    TcalcFixedIncomeTransferRec rec = b.TransferRec;
+    rec.DescriptionValue = b.Description.substr(0, 255);
+    rec.CUSIPValue = b.CUSIP.substr(0, 255);
+    rec.RatingsValue = b.Ratings.substr(0, 255);
+    rec.NotesValue = b.Notes.substr(0, 255);
+    return rec;
+}
+}  // namespace
+
+void TbufBondWithCoupons::SaveToFile(const std::string& FileName) const {
     TDocumentFileHeader header;
     header.Tag = "bwc";
     header.MajorVersion = 1;
+    TTlyraFileReadWrite rw;
+    rw.SaveBondWithCoupon(FileName, header, BondDocumentRecord(*this), {StateIncome, FedIncome, StateCapGains, FedCapGains},
+                          CouponIntPerBond);
+}
+
+bool TbufBondWithCoupons::SaveFile(const std::string& FileName) {
+    LastError.clear();
     try {
-        TTlyraFileReadWrite rw;
-        rw.SaveBondWithCoupon(FileName, header, rec, {StateIncome, FedIncome, StateCapGains, FedCapGains},
-                              CouponIntPerBond);
+        SaveToFile(FileName);
     } catch (const std::exception& e) {
         LastError = e.what();
         return false;
     }
-    TransferRec = rec;
+    TransferRec = BondDocumentRecord(*this);
+    return true;
+}
+
+bool TbufBondWithCoupons::LoadFromFile(const std::string& FileName) {
+    if (!LoadFile(FileName)) return false;
+    LastSolved = kSolvedNothing;  // the document does not say which value was solved
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <array>
@@ -175,6 +176,7 @@ public:
 // solves through, the four tax rates and the optional details.
 class TbufBondWithCoupons : public TbufFixedIncomeBase {
 public:
+    static constexpr const char* kSection = "FixedIncomeBond";  // the settings section
     std::array<std::string, 40> Prompts;  // the window's captions, by slot
     TcalcFixedIncomeTransferRec TransferRec;
     TequFixedIncome_Revised Bond;
@@ -185,6 +187,39 @@ public:
 
     // Publisher values with settlement today + the days to settlement, off a weekend.
     explicit TbufBondWithCoupons(TDateTime today);
+    // The same, dated by the clock.
+    TbufBondWithCoupons();
+    // The day the bond counts as today (tests fix it); null: the system's.
+    static void SetClock(std::function<TDateTime()> today);
+    static TDateTime Today();
+
+    // What the document window asks of its buffer. Its last calculation is the autosave document.
+    using TbufFixedIncomeBase::LoadOptions;
+    using TbufFixedIncomeBase::SaveOptions;
+    void LoadOptions();
+    void SaveOptions() const;
+    TStartSwitches Switches() const { return OptionsRec; }
+    void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(OptionsRec) = s; }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    // The publisher's bond and no details; the tax rates the settings hold.
+    void InitTransferRec();
+    void InitOptionsRec() { OptionsRec = {}; }
+    void ApplyLocalDefaults() { ApplyLocalDefaults(Today()); }
+    // The day count and the coupon rate of the global settings; the frequency of the global fixed-income
+    // setting when it holds one of the list's entries, else the bond's own.
+    void ApplyGlobalDefaults();
+    // A window opened beside the one that calculated last: its bond and results, but not the issue date,
+    // the check boxes, the concession, the priced-to-call, the coupon amounts, the after-tax yields, the
+    // fee, the details or the days text.
+    void StartFrom(const TbufBondWithCoupons& other);
+    // The inputs, results and details of another buffer (what Reset clears and Undo after it brings back),
+    // not its options.
+    void TakeValues(const TbufBondWithCoupons& from);
+    // The writer's error passes through.
+    void SaveToFile(const std::string& FileName) const;
+    // A document (LoadFile) that names no solved value.
+    bool LoadFromFile(const std::string& FileName);
     void SetPublisherDefaults(TDateTime today);
     void ApplyLocalDefaults(TDateTime today);
     // Solves the price from the yield or (a given price wins) the yield from the price, then every

@@ -15,7 +15,7 @@ TcalcIRR::TcalcIRR(QWidget* owner)
                         "pedNumPmts", "dtStartDate", true, true, false, true})
 {
     setObjectName(QStringLiteral("TcalcIRR"));
-    auto& t = buffer_.TransferRec;
+    auto& t = buffer_->TransferRec;
     std::vector<TFixedIncomeField> f;
     f.push_back(Field(K::Amount, "pedPV", &t.PVLabel, t.PVValue, 9, 2));
     f.back().help = 6090;
@@ -34,42 +34,22 @@ TcalcIRR::TcalcIRR(QWidget* owner)
     Build(std::move(f));
 }
 
-std::string TcalcIRR::CopyText() const { return buffer_.ClipboardText(platform::text::current()); }
+std::string TcalcIRR::CopyText() const { return buffer_->ClipboardText(platform::text::current()); }
 
 void TcalcIRR::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
 {
-    buffer_.Print(w, fontName, fontSize, platform::text::current());
-}
-
-void TcalcIRR::PublisherValues()
-{
-    const TbufIRR fresh;
-    buffer_.TransferRec = fresh.TransferRec;
-    buffer_.OptionsRec = fresh.OptionsRec;
-    buffer_.FreqIndex = fresh.FreqIndex;
-    buffer_.Guess = fresh.Guess;
-}
-
-void TcalcIRR::CopyInputsFrom(const TcalcCashFlowsBase& other)
-{
-    if (auto* o = dynamic_cast<const TcalcIRR*>(&other)) {
-        const auto& t = o->buffer_.TransferRec;
-        buffer_.TransferRec.PVValue = t.PVValue;
-        buffer_.TransferRec.NumPmtsValue = t.NumPmtsValue;
-        buffer_.TransferRec.IRRValue = t.IRRValue;
-        buffer_.TransferRec.StartDateValue = t.StartDateValue;
-    }
+    buffer_->Print(w, fontName, fontSize, platform::text::current());
 }
 
 bool TcalcIRR::RunSettingsDialog()
 {
     TfrmIrrSettings dlg(this, true);
-    dlg.SetValues(buffer_.FreqIndex, buffer_.Guess);
+    dlg.SetValues(buffer_->FreqIndex, buffer_->Guess);
     if (!dlg.Run())
         return false;
-    buffer_.Guess = dlg.Guess;
-    if (dlg.GetFrequencyIndex() == buffer_.FreqIndex)
+    buffer_->Guess = dlg.Guess;
+    if (dlg.GetFrequencyIndex() == buffer_->FreqIndex)
         return false;
-    buffer_.FreqIndex = static_cast<std::uint8_t>(dlg.GetFrequencyIndex());
+    buffer_->FreqIndex = static_cast<std::uint8_t>(dlg.GetFrequencyIndex());
     return true;
 }

@@ -10,10 +10,6 @@ public:
 protected:
     std::string CopyText() const override;
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
-    void StartFromLast() override { buffer_.LoadLastCalculation(SettingsSection().toStdString()); }
-    void SaveLast() override { buffer_.SaveLastCalculation(SettingsSection().toStdString()); }
-    void PublisherValues() override;
-    void CopyInputsFrom(const TcalcCashFlowsBase& other) override;
     bool RunSettingsDialog() override;
     // The rate shows 3 decimals in every country.
     TNumberFormatRec RateFormat() const override

@@ -15,7 +15,7 @@ TcalcNetPV::TcalcNetPV(QWidget* owner)
                         "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true})
 {
     setObjectName(QStringLiteral("TcalcNetPV"));
-    auto& t = buffer_.TransferRec;
+    auto& t = buffer_->TransferRec;
     std::vector<TFixedIncomeField> f;
     f.push_back(Field(K::Amount, "oedPV", &t.PVLabel, t.PVValue, 9, 2));
     f.back().help = 6090;
@@ -35,36 +35,19 @@ TcalcNetPV::TcalcNetPV(QWidget* owner)
     Build(std::move(f));
 }
 
-std::string TcalcNetPV::CopyText() const { return buffer_.ClipboardText(platform::text::current()); }
+std::string TcalcNetPV::CopyText() const { return buffer_->ClipboardText(platform::text::current()); }
 
 void TcalcNetPV::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
 {
-    buffer_.Print(w, fontName, fontSize, platform::text::current());
-}
-
-void TcalcNetPV::PublisherValues()
-{
-    const TbufNPV fresh;
-    buffer_.TransferRec = fresh.TransferRec;
-    buffer_.OptionsRec = fresh.OptionsRec;
-    buffer_.FreqIndex = fresh.FreqIndex;
-}
-
-void TcalcNetPV::CopyInputsFrom(const TcalcCashFlowsBase& other)
-{
-    if (auto* o = dynamic_cast<const TcalcNetPV*>(&other)) {
-        TcalcNetPVTransferClass t;
-        o->buffer_.GetTransferRec(t);
-        buffer_.SetTransferRec(t);
-    }
+    buffer_->Print(w, fontName, fontSize, platform::text::current());
 }
 
 bool TcalcNetPV::RunSettingsDialog()
 {
     TfrmNetPVSettings dlg(this, false);
-    dlg.SetValues(buffer_.FreqIndex);
-    if (!dlg.Run() || dlg.GetFrequencyIndex() == buffer_.FreqIndex)
+    dlg.SetValues(buffer_->FreqIndex);
+    if (!dlg.Run() || dlg.GetFrequencyIndex() == buffer_->FreqIndex)
         return false;
-    buffer_.FreqIndex = static_cast<std::uint8_t>(dlg.GetFrequencyIndex());
+    buffer_->FreqIndex = static_cast<std::uint8_t>(dlg.GetFrequencyIndex());
     return true;
 }

@@ -10,10 +10,7 @@ public:
 protected:
     std::string CopyText() const override;
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
-    void StartFromLast() override {}
-    void PublisherValues() override;
-    void CopyInputsFrom(const TcalcCashFlowsBase& other) override;
     bool RunSettingsDialog() override;
-    long double LocalDefaultRate() const override { return buffer_.OptionsRec.DefaultRate; }
-    void SetLocalDefaultRate(long double v) override { buffer_.OptionsRec.DefaultRate = static_cast<float>(v); }
+    long double LocalDefaultRate() const override { return buffer_->OptionsRec.DefaultRate; }
+    void SetLocalDefaultRate(long double v) override { buffer_->OptionsRec.DefaultRate = static_cast<float>(v); }
 };

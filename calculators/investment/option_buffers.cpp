@@ -60,10 +60,14 @@ const std::vector<std::string>& TbufPricing_European_options::PricingMethodNames
     return names;
 }
 
-TbufPricing_European_options::TbufPricing_European_options(TDateTime today) {
+TbufPricing_European_options::TbufPricing_European_options(TDateTime today) : Settings(AppInfo.get()) {
     for (int i = 0; i < kPromptCount; ++i) Prompts[static_cast<size_t>(i)] = kPromptDefaults[i];
     InitTransferRec(today);
 }
+
+TbufPricing_European_options::TbufPricing_European_options() : TbufPricing_European_options(TodayDate()) {}
+
+void TbufPricing_European_options::InitTransferRec() { InitTransferRec(TodayDate()); }
 
 void TbufPricing_European_options::InitTransferRec(TDateTime today) {
     TransferRec = {};
@@ -214,28 +218,14 @@ TDocumentFileHeader OptionHeader(const char* name) {
 }
 }  // namespace
 
-bool TbufPricing_European_options::SaveToFile(const std::string& FileName) {
-    LastError.clear();
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveEuropeanOption(FileName, OptionHeader("European Options"), TransferRec);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+void TbufPricing_European_options::SaveToFile(const std::string& FileName) const {
+    TTlyraFileReadWrite rw;
+    rw.SaveEuropeanOption(FileName, OptionHeader("European Options"), TransferRec);
 }
 
-bool TbufPricing_American_options::SaveToFile(const std::string& FileName) {
-    LastError.clear();
-    try {
-        TTlyraFileReadWrite rw;
-        rw.SaveAmericanOption(FileName, OptionHeader("American Options"), TransferRec);
-        return true;
-    } catch (const std::exception& e) {
-        LastError = e.what();
-        return false;
-    }
+void TbufPricing_American_options::SaveToFile(const std::string& FileName) const {
+    TTlyraFileReadWrite rw;
+    rw.SaveAmericanOption(FileName, OptionHeader("American Options"), TransferRec);
 }
 
 namespace {

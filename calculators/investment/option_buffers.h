@@ -10,7 +10,6 @@
 #include <string_view>
 #include <string>
 
-#include "calculators/investment/recent_files.h"
 #include "documents/matrix_option_bond_records.h"
 #include "equations/options_equations.h"
 #include "platform/report/prepared_report.h"
@@ -31,8 +30,11 @@ struct TcalcOptionsOptionsTransferClass : TStartSwitches {
     float DefaultVolatility = 0, DefaultInterest = 0;
 };
 
-class TbufPricing_European_options : public TRecentFilesKeeper {
+class TbufPricing_European_options {
 public:
+    std::string Section;  // the settings section of the options
+    // The store the settings go to; the program's own unless a test gives another. Null: none kept.
+    TAppInfoXML* Settings;
     // The 27 prompt slots of the window, the clipboard and the report.
     static constexpr int kPromptCount = 27;
     std::array<std::string, kPromptCount> Prompts;
@@ -49,20 +51,36 @@ public:
     static const std::vector<std::string>& PricingMethodNames();
 
     explicit TbufPricing_European_options(TDateTime today);
+    // A buffer dated today.
+    TbufPricing_European_options();
     virtual ~TbufPricing_European_options() = default;
 
     void InitTransferRec(TDateTime today);
+    void InitTransferRec();
+    void InitOptionsRec() { OptionsRec = {}; }
     void ClearResults();
     void ApplyLocalDefaults();
+    // The suite has no global defaults for options: the inputs stay.
+    void ApplyGlobalDefaults() {}
     // Prices the call and the put and builds the sensitivity rows; a failure changes no result.
     virtual void Calculate();
-    virtual bool SaveToFile(const std::string& FileName);
+    // The writer's error passes through.
+    virtual void SaveToFile(const std::string& FileName) const;
     virtual bool LoadFromFile(const std::string& FileName);
     virtual std::string ClipboardText(const platform::text::FormatSettings& Format,
                                       platform::text::FormatOptions Options = {}) const;
 
     void SaveOptions(const std::string& Sec) const;
     void LoadOptions(const std::string& Sec);
+    // What the document window asks of its buffer, under the section the buffer keeps; the last
+    // calculation is the autosave document.
+    void SaveOptions() const { SaveOptions(Section); }
+    void LoadOptions() { LoadOptions(Section); }
+    TStartSwitches Switches() const { return OptionsRec; }
+    void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(OptionsRec) = s; }
+    void SaveLastCalc() const {}
+    void LoadLastCalc() {}
+    void SetTitle(const std::string& title) { Title = title; }
 
     // The printed report laid out from the calculator's template (the resource unless a file is given):
     // the inputs and results as its variables, the analysis rows as the dataset "StringDS" of "MasterData1".
@@ -96,7 +114,7 @@ public:
     using TbufPricing_European_options::TbufPricing_European_options;
     // Always the tree with early exercise.
     void Calculate() override;
-    bool SaveToFile(const std::string& FileName) override;
+    void SaveToFile(const std::string& FileName) const override;
     bool LoadFromFile(const std::string& FileName) override;
     bool IsAmerican() const override { return true; }
     std::string ClipboardText(const platform::text::FormatSettings& Format,

@@ -2,11 +2,9 @@
 #include "calculators/investment/options_calc.h"
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -17,9 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +28,6 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
-#include "platform/widgets/help_service.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/report_view.h"
@@ -41,6 +38,7 @@
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 #include "shell/import_frm.h"
+#include "shell/page_printing.h"
 
 namespace {
 
@@ -84,26 +82,35 @@ public:
 
 void TCalcOptionsBase::setImportAnswer(std::function<std::optional<double>()> answer) { ImportAnswer() = std::move(answer); }
 
-TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
-    : TCalculatorWindow(owner,
-                        QString::fromUtf8(american ? _("American Option Pricing") : _("European Option Pricing")) + ' ' +
-                            qtr("Calculator"),
-                        american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing"),
-                        american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing"),
-                        QSize(800, 582)),
-      american_(american), section_(american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing")),
-      buffer_(american ? std::make_unique<TbufPricing_American_options>(::TodayDate())
-                       : std::make_unique<TbufPricing_European_options>(::TodayDate()))
+TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
 {
+    const QString section = american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing");
+    TDocumentDeclaration d{
+        .title = QString::fromUtf8(american ? _("American Option Pricing") : _("European Option Pricing")) + ' ' +
+                 qtr("Calculator"),
+        .section = section,
+        .designSize = QSize(800, 582),
+        .kind = {american ? "aop" : "eop", american ? _("American Options (*.aop)") : _("European Options (*.eop)"),
+                 section.toStdString()},
+        .help = american ? 5090 : 5220,
+        .helpOnMenuBar = true,
+    };
+    d.fileMenu.drop = false;  // a dropped file of another kind is a table of prices
+    return d;
+}
+
+TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
+    : TDocumentCalculatorBase(owner, Declare(american)), american_(american), section_(Declare(american).section)
+{
+}
+
+void TCalcOptionsBase::Build()
+{
+    const bool american = american_;
     setObjectName(american ? QStringLiteral("TCalcOptionsAmerican") : QStringLiteral("TCalcOptionsEuropean"));
-    buffer_->Section = section_.toStdString();
-    buffer_->Title = windowTitle().toStdString();
-    if (AppInfo) {
-        const std::string sec = section_.toStdString();
-        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
-    }
-    const int help = american ? 5090 : 5220;
-    const auto& P = buffer_->Prompts;
+    OptionBuffer().Section = section_.toStdString();
+    const int help = Declaration().help;
+    const auto& P = OptionBuffer().Prompts;
 
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("pgcOptionCalc"));
@@ -130,7 +137,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         auto* e = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
         edits_[name] = e;
         e->installEventFilter(this);
-        connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(false); });
+        connect(e, &TEzNumEd::OnChange, this, [this] { OnInput(false); });
         return e;
     };
     auto dateEdit = [&](const char* name) {
@@ -140,7 +147,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
         f.help = help;
         auto* d = qobject_cast<QDateEdit*>(MakeInvestmentControl(f));
         dates_[name] = d;
-        connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(false); });
+        connect(d, &QDateEdit::dateChanged, this, [this] { OnInput(false); });
         return d;
     };
     auto combo = [&](const char* name, const std::vector<std::string>& items) {
@@ -192,7 +199,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
                 for (QWidget* w : {static_cast<QWidget*>(edits_["oedSteps"]), findChild<QWidget*>("lSteps")})
                     w->setEnabled(combos_["cbxPricingMthd"]->currentIndex() != 0);
             analysisCaption_->setText(combos_["cbxAnalysisMthd"]->currentText() + ' ' + qtr("Analysis"));
-            InputChanged(true);
+            OnInput(true);
         });
     }
     for (auto& [name, d] : dates_)
@@ -201,7 +208,7 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
                 if (!american_ && key != "oedExDividendDate") {
                     WindowToBuffer();
                     quiet_ = true;
-                    edits_["oedDayToExpire"]->SetNumericValue(buffer_->DaysToExpiry());
+                    edits_["oedDayToExpire"]->SetNumericValue(OptionBuffer().DaysToExpiry());
                     quiet_ = false;
                 }
                 ClearStaleResults();
@@ -222,9 +229,9 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
                         d->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(v))));
                 };
                 if (days > 0)
-                    show(dates_["oedExpDate"], buffer_->ExpiryFromDays());
+                    show(dates_["oedExpDate"], OptionBuffer().ExpiryFromDays());
                 else
-                    show(dates_["oedTradeDate"], buffer_->TradeFromDays());
+                    show(dates_["oedTradeDate"], OptionBuffer().TradeFromDays());
                 quiet_ = false;
             });
         });
@@ -290,16 +297,15 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     button("btnCopy", T(TCommonText::Copy), TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     button("btnSave", T(TCommonText::Save), TCommonText::HintSave, 388, [this] {
         WindowToBuffer();
-        documents_->SaveCommand();
+        Documents().SaveCommand();
     });
-    button("btnLoad", T(TCommonText::Open), TCommonText::HintLoad, 358, [this] { documents_->OpenWithDialog(); });
-    button("btnReset", T(TCommonText::Reset), TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button("btnLoad", T(TCommonText::Open), TCommonText::HintLoad, 358, [this] { Documents().OpenWithDialog(); });
+    button("btnReset", T(TCommonText::Reset), TCommonText::HintReset, 19, [this] { Reset(); });
     button("btnUndo", T(TCommonText::Undo), TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
     buttons->addStretch(1);
     button("btnCalc", T(TCommonText::Calc), TCommonText::HintCalc, 118, [this] { btnCalcClick(); })->setDefault(true);
-    button("btnHelp", T(TCommonText::Help), TCommonText::HintHelp, 24, [this] { btnHelpClick(); });
-    button("btnClose", T(TCommonText::Close), TCommonText::HintClose, 381, [this] { close(); })
-        ->setShortcut(QKeySequence(Qt::Key_Escape));
+    button("btnHelp", T(TCommonText::Help), TCommonText::HintHelp, 24, [this] { ShowHelp(); });
+    button("btnClose", T(TCommonText::Close), TCommonText::HintClose, 381, [this] { close(); });
     outer->addLayout(buttons);
     pages_->addTab(inputsPage, T(TCommonText::OptCalculator));
     // The inputs take the country's formats; the local defaults keep their own.
@@ -314,10 +320,8 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    choices_.AddTo(opt);
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* local = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices().AddTo(opt);
+    auto* local = new QFormLayout(choices_.LocalDefaults);
     local->addRow(q(P[5]), combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()));
     local->addRow(q(P[6]), combo("cbxDefaultAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
     local->addRow(q(P[7]), combo("cbxDefaultMeasureMthd", TbufPricing_European_options::MeasureNames()));
@@ -325,57 +329,15 @@ TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
     local->addRow(q(P[4]), numEdit("oedDefaultInterest", K::Rate, 3, 4));
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-        ui::guarded(this, [&] {
-            if (index == 1) {
-                LoadOptionsPage();
-                EnableOptionControls();
-            } else {
-                SaveOptionsPage();
-            }
-        });
-    });
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    // Documents and menus.
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { WindowToBuffer(); };
-    hooks.save = [this](const std::string& path) { return buffer_->SaveToFile(path); };
-    hooks.load = [this](const std::string& path) {
-        const TcalcOptionsTransferClass before = buffer_->TransferRec;
-        if (!buffer_->LoadFromFile(path))
-            throw std::runtime_error(buffer_->LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion)
-                                                                : buffer_->LastError);
-        try {
-            buffer_->Calculate();
-        } catch (...) {
-            buffer_->TransferRec = before;  // a document that cannot be calculated leaves the window as it was
-            throw;
-        }
-        BufferToWindow();
-        return true;
-    };
-    const std::string ext = american ? "aop" : "eop";
-    documents_ = new TDocumentCommands(
-        this, {ext, american ? _("American Options (*.aop)") : _("European Options (*.eop)"), section_.toStdString()},
-        std::move(hooks), TAutosaveFolder::Settings, AppInfo.get());
-    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        return ui::addGuardedAction(menu, this, name, caption, key, fn);
-    };
-    TFileMenu fileMenu;
-    fileMenu.print = [this] { btnPrintClick(); };
-    fileMenu.drop = false;  // a dropped file of another kind is a table of prices
-    documents_->InstallFileMenu(menuBar(), fileMenu);
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    AddResetSizeItem(prefs, QStringLiteral("mnuResettodefaultsize"));
     QMenu* volatility = menuBar()->addMenu(qtr("Volatility"));
     volatility->setObjectName(QStringLiteral("mnuVolatility"));
-    action(volatility, "mnuCalcHistoricalVolatility", qtr("Calc Historical Volatility..."), QKeySequence(),
-           [this] { mnuCalcHistoricalVolatilityClick(); });
-    action(menuBar(), "mnuHelp", T(TCommonText::Help), QKeySequence(), [this] { btnHelpClick(); });
+    ui::addGuardedAction(volatility, this, "mnuCalcHistoricalVolatility", qtr("Calc Historical Volatility..."),
+                         QKeySequence(), [this] { mnuCalcHistoricalVolatilityClick(); });
     ui::FileDrop::install(this, [this](const QString& path) { ui::guarded(this, [&] { DroppedFile(path); }); });
-    ui::setHelpContext(this, help);
+    FinishWindow(pages_, options);
 }
 
 TCalcOptionsBase::~TCalcOptionsBase()
@@ -384,50 +346,28 @@ TCalcOptionsBase::~TCalcOptionsBase()
         grid_->setHooks(nullptr);
 }
 
-void TCalcOptionsBase::InitInstance(const TInstanceArgs& args)
+void TCalcOptionsBase::ShowStartPage()
 {
-    LoadOptionsPage();
-    const bool other = TLastCalculation::Held(section_.toStdString());
-    TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
-    if (!other) {
-        if (o.LastCalc) {
-            buffer_->LoadRecentFiles(section_.toStdString());
-            documents_->State().LoadRecent();
-            documents_->RefreshRecentItems();
-            const std::string autosave = documents_->State().AutosaveName();
-            std::error_code ec;
-            if (std::filesystem::exists(autosave, ec) && buffer_->LoadFromFile(autosave)) {
-                try {
-                    buffer_->Calculate();
-                } catch (const std::exception&) {
-                    buffer_->ClearResults();
-                }
-            }
-        }
-        if (o.Defaults && o.Local)
-            buffer_->ApplyLocalDefaults();
-    }
-    BufferToWindow();
-    TInstanceArgs a = args;
-    const QString document = a.document;
-    a.document.clear();
-    TCalculatorWindow::InitInstance(a);
-    buffer_->Title = windowTitle().toStdString();
-    // A document handed over opens only when the window starts from its last calculation.
-    if (!document.isEmpty() && o.LastCalc)
-        OpenDocument(document);
-    documents_->State().SetModified(false);
+    pages_->setCurrentIndex(0);
     const bool tree = american_ || combos_["cbxPricingMthd"]->currentIndex() != 0;
     edits_["oedSteps"]->setEnabled(tree);
     findChild<QWidget*>("lSteps")->setEnabled(tree);
     edits_["oedStockPrice"]->setFocus();
 }
 
-void TCalcOptionsBase::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
+void TCalcOptionsBase::DocumentRead()
+{
+    try {
+        OptionBuffer().Calculate();
+    } catch (...) {
+        OptionBuffer().TransferRec = shown_;
+        throw;
+    }
+}
 
 void TCalcOptionsBase::WindowToBuffer()
 {
-    TcalcOptionsTransferClass& t = buffer_->TransferRec;
+    TcalcOptionsTransferClass& t = OptionBuffer().TransferRec;
     auto day = [&](const char* n) { return static_cast<TDateTime>(kDayZero.daysTo(dates_[n]->date())); };
     t.StockPrice = edits_["oedStockPrice"]->NumericValue();
     t.StrikePrice = edits_["oedStrikePrice"]->NumericValue();
@@ -447,12 +387,14 @@ void TCalcOptionsBase::WindowToBuffer()
     t.MeasureBy = combos_["cbxMeasureMthd"]->currentIndex();
     if (!american_)
         t.PricingMthd = combos_["cbxPricingMthd"]->currentIndex();
+    shown_ = t;
 }
 
 void TCalcOptionsBase::BufferToWindow()
 {
     quiet_ = true;
-    const TcalcOptionsTransferClass& t = buffer_->TransferRec;
+    const TcalcOptionsTransferClass& t = OptionBuffer().TransferRec;
+    shown_ = t;
     auto show = [&](const char* n, TDateTime v) {
         if (std::isfinite(v) && std::fabs(v) < 3e6)
             dates_[n]->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(v))));
@@ -475,11 +417,11 @@ void TCalcOptionsBase::BufferToWindow()
     select("cbxMeasureMthd", t.MeasureBy);
     if (!american_) {
         select("cbxPricingMthd", t.PricingMthd);
-        edits_["oedDayToExpire"]->SetNumericValue(buffer_->DaysToExpiry());
+        edits_["oedDayToExpire"]->SetNumericValue(OptionBuffer().DaysToExpiry());
     }
     const char* rows[] = {"Price", "Delta", "Gamma", "Theta", "Vega", "Rho", "Elasticity"};
     for (int side = 0; side < 2; ++side) {
-        const TOptionSideResults& r = side == 0 ? buffer_->Call : buffer_->Put;
+        const TOptionSideResults& r = side == 0 ? OptionBuffer().Call : OptionBuffer().Put;
         const double values[] = {r.Price, r.Delta, r.Gamma, r.Theta, r.Vega, r.Rho, r.Elasticity};
         const std::string prefix = side == 0 ? "oedCall" : "oedPut";
         for (int i = 0; i < 7; ++i)
@@ -494,11 +436,11 @@ void TCalcOptionsBase::BufferToWindow()
 
 void TCalcOptionsBase::FillGrid()
 {
-    const int n = buffer_->AnalysisRowCount();
+    const int n = OptionBuffer().AnalysisRowCount();
     grid_->setRowCount(std::max(n, 1) + (n == 0 ? 1 : 0));
     grid_->clearBody();
     for (int i = 0; i < n; ++i) {
-        const TAnalysisClass* row = buffer_->GetAnalysisRow(i + 1);
+        const TAnalysisClass* row = OptionBuffer().GetAnalysisRow(i + 1);
         if (!row)
             continue;
         QString first = q(CellText(row->FieldOne));
@@ -511,11 +453,11 @@ void TCalcOptionsBase::FillGrid()
     grid_->refresh();
 }
 
-void TCalcOptionsBase::InputChanged(bool clearNow)
+void TCalcOptionsBase::OnInput(bool clearNow)
 {
     if (quiet_)
         return;
-    documents_->MarkModified();
+    InputChanged();
     stale_ = true;
     if (clearNow)
         ui::guarded(this, [this] { ClearStaleResults(); });
@@ -526,7 +468,7 @@ void TCalcOptionsBase::ClearStaleResults()
     if (!stale_)
         return;
     WindowToBuffer();
-    buffer_->ClearResults();
+    OptionBuffer().ClearResults();
     BufferToWindow();
 }
 
@@ -542,14 +484,12 @@ bool TCalcOptionsBase::eventFilter(QObject* watched, QEvent* event)
         if (e && !e->objectName().startsWith(QLatin1String("oedDefault")))
             ui::guarded(this, [this] { ClearStaleResults(); });
     }
-    return TCalculatorWindow::eventFilter(watched, event);
+    return TDocumentCalculatorBase::eventFilter(watched, event);
 }
 
-void TCalcOptionsBase::LoadOptionsPage()
+void TCalcOptionsBase::OptionsToForm()
 {
-    buffer_->LoadOptions(section_.toStdString());
-    const TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
-    choices_.Show(o);
+    const TcalcOptionsOptionsTransferClass& o = OptionBuffer().OptionsRec;
     combos_["cbxDefaultOptionMthd"]->setCurrentIndex(o.DefaultOptionType);
     combos_["cbxDefaultAnalysisMthd"]->setCurrentIndex(o.DefaultAnalyseBy);
     combos_["cbxDefaultMeasureMthd"]->setCurrentIndex(o.DefaultMeasure);
@@ -559,67 +499,41 @@ void TCalcOptionsBase::LoadOptionsPage()
     quiet_ = false;
 }
 
-void TCalcOptionsBase::SaveOptionsPage()
+void TCalcOptionsBase::OptionsFromForm()
 {
-    TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
+    TcalcOptionsOptionsTransferClass& o = OptionBuffer().OptionsRec;
     o.DefaultOptionType = combos_["cbxDefaultOptionMthd"]->currentIndex();
     o.DefaultAnalyseBy = combos_["cbxDefaultAnalysisMthd"]->currentIndex();
     o.DefaultMeasure = combos_["cbxDefaultMeasureMthd"]->currentIndex();
     o.DefaultVolatility = static_cast<float>(edits_["oedDefaultVolatility"]->NumericValue());
     o.DefaultInterest = static_cast<float>(edits_["oedDefaultInterest"]->NumericValue());
-    static_cast<TStartSwitches&>(o) = choices_.Read();
-    buffer_->SaveOptions(section_.toStdString());
-}
-
-void TCalcOptionsBase::EnableOptionControls()
-{
-    choices_.Enable();
 }
 
 void TCalcOptionsBase::btnCalcClick()
 {
     WindowToBuffer();
-    buffer_->Calculate();
+    OptionBuffer().Calculate();
     BufferToWindow();
-    last_.Set(buffer_.get());
+    Calculated();
 }
 
 void TCalcOptionsBase::btnPrintClick()
 {
     WindowToBuffer();
-    buffer_->Title = windowTitle().toStdString();
+    OptionBuffer().Title = windowTitle().toStdString();
     platform::report::PrintOptions print;
-    if (AppInfo)
-        print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
-    platform::report::previewModal(this, buffer_->PrintReport(), windowTitle(), windowTitle(), print);
+    print.printer = ChosenPrinter();
+    platform::report::previewModal(this, OptionBuffer().PrintReport(), windowTitle(), windowTitle(), print);
 }
 
 void TCalcOptionsBase::btnCopyClick()
 {
     WindowToBuffer();
-    buffer_->Title = windowTitle().toStdString();
-    ui::Clipboard::setText(buffer_->ClipboardText(platform::text::current()));
-}
-
-void TCalcOptionsBase::btnResetClick()
-{
-    buffer_->InitTransferRec(::TodayDate());
-    buffer_->OptionsRec = TcalcOptionsOptionsTransferClass{};
-    LoadOptionsPage();
-    const TcalcOptionsOptionsTransferClass& o = buffer_->OptionsRec;
-    if (!o.LastCalc && o.Defaults && o.Local)
-        buffer_->ApplyLocalDefaults();
-    buffer_->ClearResults();
-    BufferToWindow();
-    documents_->State().Reset();
-    setWindowTitle(TCalculatorWindow::windowTitle().section(QStringLiteral(" - ["), 0, 0));
-    pages_->setCurrentIndex(0);
-    edits_["oedStockPrice"]->setFocus();
+    OptionBuffer().Title = windowTitle().toStdString();
+    ui::Clipboard::setText(OptionBuffer().ClipboardText(platform::text::current()));
 }
 
 void TCalcOptionsBase::btnUndoClick() { BufferToWindow(); }
-
-void TCalcOptionsBase::btnHelpClick() { ui::HelpService::instance().showContext(american_ ? 5090 : 5220); }
 
 void TCalcOptionsBase::mnuCalcHistoricalVolatilityClick()
 {
@@ -640,25 +554,12 @@ void TCalcOptionsBase::mnuCalcHistoricalVolatilityClick()
 void TCalcOptionsBase::DroppedFile(const QString& path)
 {
     // Our own documents open; any other file is read as a table of daily prices.
-    const QString ext = QString::fromStdString(documents_->State().Kind().ext);
+    const QString ext = QString::fromStdString(Documents().State().Kind().ext);
     if (QFileInfo(path).suffix().compare(ext, Qt::CaseInsensitive) == 0) {
-        documents_->OpenNamedFile(path);
+        Documents().OpenNamedFile(path);
         return;
     }
     THistoricalVolatility prices;
     const double v = prices.LoadFromFile(path.toStdString());
     edits_["oedVolatility"]->SetNumericValue(v);
-}
-
-void TCalcOptionsBase::closeEvent(QCloseEvent* e)
-{
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
-        if (pages_->currentIndex() == 1)
-            SaveOptionsPage();
-        if (buffer_->OptionsRec.LastCalc)
-            documents_->SaveAutosave();
-    });
-    if (!close)
-        return e->ignore();
-    TCalculatorWindow::closeEvent(e);
 }

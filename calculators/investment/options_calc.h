@@ -1,36 +1,34 @@
 // The European and American option windows: the inputs, the call and put results with their sensitivities,
 // the analysis grid, the Options page, documents with four recent files, a dropped price table and the
-// Volatility menu's import of a historical volatility.
+// Volatility menu's import of a historical volatility; on the document calculator base, which starts,
+// resets and closes them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
 #include "calculators/investment/option_buffers.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::ui {
 class StringGrid;
 }
 
-class TCalcOptionsBase : public TCalculatorWindow {
+class TCalcOptionsBase : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TCalcOptionsBase() override;
-    void InitInstance(const TInstanceArgs& args) override;
-    TbufPricing_European_options& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
+    TbufPricing_European_options& Buffer() { return OptionBuffer(); }
     platform::ui::StringGrid& Grid() { return *grid_; }
     // Tests answer the volatility import instead of the dialog: the volatility in percent, or none.
     static void setImportAnswer(std::function<std::optional<double>()> answer);
@@ -39,32 +37,37 @@ public slots:
     void btnCalcClick();
     void btnPrintClick();
     void btnCopyClick();
-    void btnResetClick();
     void btnUndoClick();
-    void btnHelpClick();
     void mnuCalcHistoricalVolatilityClick();
 
 protected:
     TCalcOptionsBase(QWidget* owner, bool american);
-    void OpenDocument(const QString& path) override;
+    // Once the buffer is there: the pages, the buttons and the window's own menus.
+    void Build();
+    virtual TbufPricing_European_options& OptionBuffer() = 0;
+
+    // The base's part.
+    void FormToRecord() override { WindowToBuffer(); }
+    void RecordToForm() override { BufferToWindow(); }
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    // A document opens calculated; one that cannot be calculated leaves the window as it was.
+    void DocumentRead() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
+    static TDocumentDeclaration Declare(bool american);
     void WindowToBuffer();
     void BufferToWindow();
     void FillGrid();
     void ClearStaleResults();
-    void InputChanged(bool clearNow);
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
+    void OnInput(bool clearNow);
     void DroppedFile(const QString& path);
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool american_;
     QString section_;
-    std::unique_ptr<TbufPricing_European_options> buffer_;
-    TDocumentCommands* documents_ = nullptr;
     std::map<std::string, TcoNumEdit*> edits_;
     std::map<std::string, QDateEdit*> dates_;
     std::map<std::string, QComboBox*> combos_;
@@ -73,20 +76,31 @@ private:
     platform::ui::StringGrid* grid_ = nullptr;
     std::unique_ptr<class TOptionsGridHooks> hooks_;
     QTabWidget* pages_ = nullptr;
-    TOpeningChoices choices_;
-    QWidget* gbxLocalDefaults_ = nullptr;
-    TLastCalculation last_{SettingsSection().toStdString()};
+    // The inputs the window last handed to its buffer or showed from it: what a document that cannot be
+    // calculated gives back.
+    TcalcOptionsTransferClass shown_;
     bool quiet_ = false;
     bool stale_ = false;
     double lastImportedVolatility_ = 0;
 };
 
-class TCalcOptionsEuropean : public TCalcOptionsBase {
-public:
-    explicit TCalcOptionsEuropean(QWidget* owner = nullptr) : TCalcOptionsBase(owner, false) {}
+// An option window over a buffer of its own.
+template <class TBuffer>
+class TCalcOptionsOf : public TDocumentCalculator<TBuffer, TCalcOptionsBase> {
+protected:
+    TCalcOptionsOf(QWidget* owner, bool american) : TDocumentCalculator<TBuffer, TCalcOptionsBase>(owner, american)
+    {
+        this->Build();
+    }
+    TbufPricing_European_options& OptionBuffer() override { return *this->buffer_; }
 };
 
-class TCalcOptionsAmerican : public TCalcOptionsBase {
+class TCalcOptionsEuropean : public TCalcOptionsOf<TbufPricing_European_options> {
 public:
-    explicit TCalcOptionsAmerican(QWidget* owner = nullptr) : TCalcOptionsBase(owner, true) {}
+    explicit TCalcOptionsEuropean(QWidget* owner = nullptr) : TCalcOptionsOf(owner, false) {}
+};
+
+class TCalcOptionsAmerican : public TCalcOptionsOf<TbufPricing_American_options> {
+public:
+    explicit TCalcOptionsAmerican(QWidget* owner = nullptr) : TCalcOptionsOf(owner, true) {}
 };

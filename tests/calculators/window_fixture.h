@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QStringList>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "shell/calculator_window.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "tests/support/shown_hint.h"
 #include "tests/support/format_settings.h"
 
 // Runs `act` on the next modal dialog of type T once it is shown (from inside its exec()).
@@ -158,17 +160,9 @@ protected:
         emit p->editingFinished();
     }
     static long double value(QWidget* w, const char* name) { return edit(w, name)->NumericValue(); }
+    // The tool tip a hover over the widget shows: empty where the hint switches silence it.
+    static QString shownHint(QWidget* w) { return ShownHint(w); }
     static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
-    // The hint a pause of the mouse over the widget shows; empty when none shows.
-    static QString shownHint(QWidget* w)
-    {
-        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
-        QToolTip::hideText();
-        QApplication::sendEvent(w, &help);
-        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return shown;
-    }
     // Every calculator window still open, closed at once (a test's windows outlive its scope otherwise).
     static void deleteCalculatorWindows()
     {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "calculators/investment/general_buffers.h"
 #include "calculators/registry.h"
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
@@ -43,6 +44,8 @@ struct Row {
     const char* namedCaption = nullptr;
     // Why a change closes without the question (the window's own tests say what it does instead).
     const char* closesWithoutQuestion = nullptr;
+    // The five start switches' keys in the window's settings section.
+    TStartSwitchKeys switchKeys = {};
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -84,11 +87,19 @@ const Row kRows[] = {
     {"TcalcSLDep", kNotOnBase},
     {"TcalcSumOfYears", kNotOnBase},
     {"TcalcPurPwr", kNotOnBase},
-    {"TcalcIRR", kNotOnBase},
-    {"TcalcNetPV", kNotOnBase},
-    {"TCalcOptionsAmerican", kNotOnBase},
-    {"TCalcOptionsEuropean", kNotOnBase},
-    {"TcalcBondWithCoupons", kNotOnBase},
+    // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
+    // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
+    {"TcalcIRR", nullptr, "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator 2",
+     "Internal Rate of Return Calculator 2  - [named.doc]", nullptr, kUnprefixedStartSwitchKeys},
+    {"TcalcNetPV", nullptr, "oedPV", nullptr, nullptr, "Net Present Value Calculator 2",
+     "Net Present Value Calculator 2  - [named.doc]"},
+    {"TCalcOptionsAmerican", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+     "American Option Pricing Calculator 2", "American Option Pricing Calculator 2  - [named.doc]"},
+    {"TCalcOptionsEuropean", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+     "European Option Pricing Calculator 2", "European Option Pricing Calculator 2  - [named.doc]"},
+    // The fixed-income keys of its switches ("DefaultLastCalcText").
+    {"TcalcBondWithCoupons", nullptr, "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator 2",
+     "Bond with Coupons Calculator 2  - [named.doc]", nullptr, kFixedIncomeSwitchKeys},
     {"TcalcFVSchd", kNotOnBase},
     {"TcalcAnnuity", kNotOnBase},
     {"TcalcPVSeries", kNotOnBase},
@@ -202,9 +213,10 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 {
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
-    EXPECT_FALSE(AppInfo->ReadBool(section_, "DefaultLastenteredcalculation", true));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultDefaults", false));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultLocal", false));
+    const TStartSwitchKeys& keys = GetParam().switchKeys;
+    EXPECT_FALSE(AppInfo->ReadBool(section_, keys.LastCalc, true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Defaults, false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Local, false));
     ASSERT_TRUE(w->close());
 
     TCalculatorWindow* next = open();

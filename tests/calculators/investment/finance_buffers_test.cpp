@@ -207,11 +207,6 @@ TEST_F(CashFlowBuffers, SettingsRoundTripAndBadTextsFallBack) {
     EXPECT_EQ(fallback.Guess, 10);
     EXPECT_EQ(fallback.FreqIndex, 6);
     EXPECT_EQ(fallback.OptionsRec.PeriodicCashFlow, 5);
-
-    irr.Section = "IRR";
-    irr.SetRecentFileName1("/tmp/a.irr");
-    other.LoadRecentFiles("IRR");
-    EXPECT_EQ(other.RecentFileName1, "/tmp/a.irr");
 }
 
 TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
@@ -221,7 +216,7 @@ TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
     irr.Guess = 12;
     irr.Calculate();
     const std::string file = (dir_ / "flows.irr").string();
-    ASSERT_TRUE(irr.SaveToFile(file)) << irr.LastError;
+    ASSERT_NO_THROW(irr.SaveToFile(file));
 
     TbufIRR back;
     back.Settings = store_.get();
@@ -234,7 +229,7 @@ TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
 
     // A document whose period count promises more flows than it holds is refused whole.
     irr.TransferRec.NumPmtsValue = 40;
-    ASSERT_TRUE(irr.SaveToFile((dir_ / "short.irr").string()));
+    ASSERT_NO_THROW(irr.SaveToFile((dir_ / "short.irr").string()));
     EXPECT_FALSE(back.LoadFromFile((dir_ / "short.irr").string()));
     EXPECT_FALSE(back.LastError.empty());
     EXPECT_EQ(back.TransferRec.NumPmtsValue, 4);
@@ -243,14 +238,13 @@ TEST_F(CashFlowBuffers, DocumentsRoundTripAndInconsistentOnesChangeNothing) {
     // Not a document at all; and a save into a folder that does not exist.
     std::ofstream(dir_ / "junk.irr") << "\xff\xfe garbage";
     EXPECT_FALSE(back.LoadFromFile((dir_ / "junk.irr").string()));
-    EXPECT_FALSE(irr.SaveToFile((dir_ / "missing" / "x.irr").string()));
-    EXPECT_FALSE(irr.LastError.empty());
+    EXPECT_ANY_THROW(irr.SaveToFile((dir_ / "missing" / "x.irr").string()));
 
     TbufNPV npv;
     XirrFlows(npv);
     npv.TransferRec.DiscountRate = 9;
     npv.Calculate();
-    ASSERT_TRUE(npv.SaveToFile((dir_ / "flows.npv").string())) << npv.LastError;
+    ASSERT_NO_THROW(npv.SaveToFile((dir_ / "flows.npv").string()));
     TbufNPV npvBack;
     ASSERT_TRUE(npvBack.LoadFromFile((dir_ / "flows.npv").string())) << npvBack.LastError;
     EXPECT_EQ(npvBack.TransferRec.DiscountRate, 9);

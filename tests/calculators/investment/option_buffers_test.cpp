@@ -130,18 +130,18 @@ TEST_F(OptionBuffers, DocumentsRoundTripAndCraftedOnesAreRefused) {
     b.TransferRec.AnalyseBy = 2;
     b.TransferRec.PricingMthd = 1;
     const std::string file = (dir_ / "option.eop").string();
-    ASSERT_TRUE(b.SaveToFile(file)) << b.LastError;
+    ASSERT_NO_THROW(b.SaveToFile(file));
     TbufPricing_European_options back(Date(2020, 1, 1));
     ASSERT_TRUE(back.LoadFromFile(file)) << back.LastError;
     EXPECT_EQ(back.TransferRec, b.TransferRec);
 
     b.TransferRec.OptionType = 7;  // no such choice
-    ASSERT_TRUE(b.SaveToFile((dir_ / "bad.eop").string()));
+    ASSERT_NO_THROW(b.SaveToFile((dir_ / "bad.eop").string()));
     TbufPricing_European_options refused(Date(2020, 1, 1));
     const auto before = refused.TransferRec;
     EXPECT_FALSE(refused.LoadFromFile((dir_ / "bad.eop").string()));
     EXPECT_EQ(refused.TransferRec, before);
-    EXPECT_FALSE(refused.SaveToFile((dir_ / "no" / "such" / "x.eop").string()));
+    EXPECT_ANY_THROW(refused.SaveToFile((dir_ / "no" / "such" / "x.eop").string()));
 }
 
 TEST_F(OptionBuffers, OptionsInTheSettings) {

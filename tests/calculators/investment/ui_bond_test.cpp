@@ -485,4 +485,19 @@ TEST_F(BondWindowTest, SettlementOnTheLeapDayOpens)
     EXPECT_NEAR(value(w, "oedPV"), 100, 5e-4);  // coupon 5 % at a yield of 5 %: at par
 }
 
+// What a user typed and never calculated comes back with Undo after Reset, as a calculated bond does.
+TEST_F(BondWindowTest, ResetThenUndoBringsBackTypedInputs)
+{
+    TcalcBondWithCoupons* w = textbookBond();
+    type(w, "oedPV", 98.5);
+    click(w, "btnReset");
+    EXPECT_EQ(value(w, "oedRate"), 5);
+    EXPECT_EQ(value(w, "oedPV"), 0);
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedRate"), 5.75);
+    EXPECT_EQ(value(w, "oedPV"), 98.5);
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtpMaturityDate")->date(), QDate(2017, 11, 15));
+    EXPECT_EQ(w->findChild<QComboBox*>("cbxFrequency")->currentIndex(), 4);
+}
+
 }  // namespace

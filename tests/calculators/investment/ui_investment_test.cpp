@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "calculators/investment/bond_with_coupons_calc.h"
 #include "calculators/investment/fixed_income_US_T_Bill_calc.h"
 #include "calculators/investment/fixed_income_interest_at_maturity_calc.h"
 #include "calculators/investment/fixed_income_zero_coupon_calc.h"
@@ -79,6 +80,17 @@ protected:
         line->setText(text);
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
+    }
+    // The textbook option: S = K = 100, 20 %, 5 %, a year from 01/02/2025, calculated.
+    void textbookOption(QWidget* w)
+    {
+        type(w, "oedStockPrice", 100);
+        type(w, "oedStrikePrice", 100);
+        type(w, "oedVolatility", 20);
+        type(w, "oedInterest", 5);
+        date(w, "oedTradeDate", QDate(2025, 1, 2));
+        date(w, "oedExpDate", QDate(2026, 1, 2));
+        click(w, "btnCalc");
     }
     // The IRR spreadsheet example: -70,000 then 12,000 .. 26,000 a year apart, periodic.
     TcalcIRR* irrExample()
@@ -159,6 +171,27 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     EXPECT_EQ(value(w, "oedDiscountRateTB"), 0);
     EXPECT_EQ(value(w, "oedPVTB"), 0);
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
+}
+
+// A new user's bill, as typed in a fresh window: 300 days at a 5 % discount. The equivalent yield is the
+// short bill's formula, (365/360)·0.05/(1 − 0.05·300/360) = 5.2898551 %, for this longer bill too.
+TEST_F(InvestmentWindowTest, TBillOfThreeHundredDaysAtFivePercent)
+{
+    auto* w = openWindow<TcalcFixedIncomeUSTBill>(1, true);
+    w->findChild<QWidget*>("oedNumDays")->setFocus();
+    type(w, "oedNumDays", 300);
+    w->findChild<QWidget*>("oedPVTB")->setFocus();
+    QApplication::processEvents();
+    type(w, "oedPVTB", 0);
+    type(w, "oedDiscountRateTB", 5);
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(value(w, "oedNumDays"), 300);
+    const QDate settlement = w->findChild<QDateEdit*>("oedSettlementDateTB")->date();
+    EXPECT_EQ(settlement.daysTo(w->findChild<QDateEdit*>("oedMaturityDateTB")->date()), 300);
+    EXPECT_NEAR(value(w, "oedPVTB"), 100 * (1 - 0.05 * 300 / 360.0), 1e-8);  // TBILLPRICE
+    EXPECT_NEAR(value(w, "oedEquivalentYieldTB"), 5.2898551, 5e-8);
+    EXPECT_NEAR(value(w, "oedYieldMaturityTB"), 100 * 0.05 / (1 - 0.05 * 300 / 360.0), 1e-7);  // TBILLYIELD
 }
 
 TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculationToASecondWindow)
@@ -242,6 +275,35 @@ TEST_F(InvestmentWindowTest, InterestAtMaturitySolvesTheYieldAndRefusesDatesOutO
     // An issue date after the settlement date moves the settlement date to it.
     date(w, "oedIssueDateMat", QDate(2008, 4, 1));
     EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateMat")->date(), QDate(2008, 4, 1));
+}
+
+// The three fixed-income windows show their button hints as the main window's switch says, and count
+// every opening.
+TEST_F(InvestmentWindowTest, FixedIncomeHintsFollowTheirSwitchAndOpeningsAreCounted)
+{
+    struct Case {
+        const char* section;
+        std::function<TCalculatorWindow*()> make;
+    };
+    const Case cases[] = {
+        {"FixedincomeUSTBill", [] { return new TcalcFixedIncomeUSTBill; }},
+        {"FixedIncomeDiscountZeroBond", [] { return new TcalcFixedIncomeZeroDiscountCoupon; }},
+        {"IntAtMaturity", [] { return new TcalcFixedIncomeInterestAtMaturity; }},
+    };
+    for (const Case& c : cases)
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(std::string(c.section) + (on ? " on" : " off"));
+            const int before = AppInfo->ReadInteger(c.section, "RunTimes", 0);
+            TCalculatorWindow* w = c.make();
+            TInstanceArgs args;
+            args.showButtonHints = on;
+            w->InitInstance(args);
+            w->show();
+            QApplication::processEvents();
+            EXPECT_EQ(AppInfo->ReadInteger(c.section, "RunTimes", 0), before + 1);
+            EXPECT_EQ(shownHint(w->findChild<QPushButton*>("btnCalc")), on ? "Calculate [Alt][C]" : QString());
+            delete w;
+        }
 }
 
 TEST_F(InvestmentWindowTest, FixedIncomeOptionsSurviveClosingOnTheOptionsPage)
@@ -385,6 +447,105 @@ TEST_F(InvestmentWindowTest, SortAfterALateInitialDateKeepsEveryFlowOnceInIrrAnd
         EXPECT_TRUE(!window || !window->isVisible()) << name;
     }
     platform::ui::setAskAnswer(QMessageBox::NoButton);
+}
+
+// The same flows typed as a person types them: a click into each edit, the digits, Tab; the dates typed
+// over their month. Moving the initial date past the rows (not re-dated) and back loses no flow, and
+// Esc closes after a Total Periods typo was undone.
+TEST_F(InvestmentWindowTest, IrrFlowsTypedByKeyboard)
+{
+    auto* w = openWindow<TcalcIRR>(1, true);
+    w->show();
+    QApplication::setActiveWindow(w);
+    TfrmIrrSettings::setAnswer([](TfrmIrrSettings& d) {
+        d.FrequencyBox()->setCurrentIndex(10);  // Annually
+        return true;
+    });
+    w->findChild<QAction*>("mnuSettings")->trigger();
+    auto typeInto = [&](const char* name, const QString& keys) {
+        auto* field = w->findChild<QWidget*>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    auto typeDate = [&](const QString& digits) {
+        auto* field = w->findChild<QDateEdit*>("dtStartDate");
+        date_keys::clickPart(field, QDateTimeEdit::MonthSection);
+        QTest::keyClicks(field, digits);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeInto("pedPV", "10000");  // an outflow once left
+    EXPECT_EQ(value(w, "pedPV"), -10000);
+    typeInto("pedNumPmts", "5");
+    typeDate("12152026");
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtStartDate")->date(), QDate(2026, 12, 15));
+    const long double amounts[] = {2000, 3000, 4000, 4000, 1500};
+    for (int r = 1; r <= 5; ++r)
+        typeCell(w->Grid(), r, 3, QString::number(static_cast<double>(amounts[r - 1])));
+    ASSERT_EQ(w->Grid().cell(1, 1), "12/15/2027");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    auto expectEveryFlowOnce = [&] {
+        ASSERT_EQ(w->Rows().Rows.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(w->Rows().Rows[i].Amount, amounts[i]) << i;
+    };
+    platform::ui::setAskAnswer(QMessageBox::No);  // no re-dating of the rows
+    typeDate("12152029");
+    messages.clear();
+    platform::ui::setAskAnswer(QMessageBox::Ok);  // sorting before the Calc
+    click(w, "btnCalc");
+    expectEveryFlowOnce();
+    typeDate("12152026");
+    messages.clear();
+    click(w, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(value(w, "pedIRR"), 13.6226, 5e-4);  // XIRR of the five dated flows
+    expectEveryFlowOnce();
+
+    typeInto("pedNumPmts", "-5");
+    click(w, "btnUndo");
+    expectEveryFlowOnce();
+    platform::ui::setAskAnswer(QMessageBox::No);  // no saving
+    QPointer<QWidget> watched = w;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!watched || !watched->isVisible());
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+}
+
+// A save into a folder that does not exist says so; the window stays modified and keeps its caption.
+TEST_F(InvestmentWindowTest, AFailedSaveIsSaidAndTheChangeKept)
+{
+    struct Case {
+        const char* input;
+        std::function<TDocumentCalculatorBase*()> open;
+    };
+    const Case cases[] = {
+        {"pedPV", [this] { return openWindow<TcalcIRR>(1, true); }},
+        {"oedPV", [this] { return openWindow<TcalcNetPV>(1, true); }},
+        {"oedStockPrice", [this] { return openWindow<TCalcOptionsAmerican>(1, true); }},
+        {"oedRedemption", [this] { return openWindow<TcalcBondWithCoupons>(1, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TDocumentCalculatorBase* w = c.open();
+        const QString caption = w->windowTitle();
+        type(w, c.input, -1234);
+        messages.clear();
+        dialogAnswer = QString::fromStdString((folder / "no such folder" / "x.doc").string());
+        w->Documents().SaveAs();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+        EXPECT_TRUE(w->Documents().State().Modified());
+        EXPECT_EQ(w->windowTitle(), caption);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        w->close();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+    }
 }
 
 TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
@@ -634,16 +795,40 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_NEAR(value(w, "oedVolatility"), 22.0656, 1e-9);
 }
 
+// A document that reads but cannot be priced (it expires before its trade date) is refused with the
+// pricer's message: the window, its Undo and its caption stay as they were.
+TEST_F(InvestmentWindowTest, OptionDocumentThatCannotBePricedLeavesTheWindowAsItWas)
+{
+    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
+    type(w, "oedStockPrice", 80);
+    type(w, "oedStrikePrice", 90);
+    date(w, "oedTradeDate", QDate(2025, 6, 2));
+    date(w, "oedExpDate", QDate(2025, 1, 2));
+    dialogAnswer = QString::fromStdString((folder / "Data" / "expired.eop").string());
+    w->Documents().SaveAs();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    auto* other = openWindow<TCalcOptionsEuropean>(2, true);
+    textbookOption(other);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const QString caption = other->windowTitle();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    platform::ui::guarded(other, [&] { other->Documents().OpenNamedFile(dialogAnswer); });
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), "Expiry date can't be earlier than trade date.");  // after the save question
+    EXPECT_EQ(value(other, "oedStockPrice"), 100);
+    EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "10.451");
+    click(other, "btnUndo");
+    EXPECT_EQ(value(other, "oedStockPrice"), 100);
+    EXPECT_EQ(other->findChild<QDateEdit*>("oedTradeDate")->date(), QDate(2025, 1, 2));
+    EXPECT_EQ(other->windowTitle(), caption);
+}
+
 TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndReopensItsDocument)
 {
     auto* w = openWindow<TCalcOptionsAmerican>(1, true);
-    type(w, "oedStockPrice", 100);
-    type(w, "oedStrikePrice", 100);
-    type(w, "oedVolatility", 20);
-    type(w, "oedInterest", 5);
-    date(w, "oedTradeDate", QDate(2025, 1, 2));
-    date(w, "oedExpDate", QDate(2026, 1, 2));
-    click(w, "btnCalc");
+    textbookOption(w);
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_NEAR(w->Buffer().Put.Price, 6.085, 5e-4);  // 150 steps; QuantLib's tree gives 6.0852
     shot(w, "american_calc.png");
