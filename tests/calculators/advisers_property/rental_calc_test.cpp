@@ -152,6 +152,34 @@ TEST_F(RentalWindow, CalcChecksMendTheNamedInput)
     EXPECT_EQ(value(w, "oedOccupancyRate"), 999);  // kept for the user to mend
 }
 
+// Under 40 whole years but over 41 calendar years (December 2000 to January 2040): the grid and the printed
+// report (a PDF read back) hold every one of the 41 years, each once, the sale in the last.
+TEST_F(RentalWindow, FortyOneCalendarYearsFillTheGridAndTheReport)
+{
+    QPointer<TcalcRentalAnalysis> w = open();
+    enterHandExample(w);
+    date(w, "oedClosingDate", QDate(2000, 12, 15));
+    date(w, "oedSaleDate", QDate(2040, 1, 20));
+    ASSERT_TRUE(w->btnCalcClick()) << messages.join('\n').toStdString();
+    platform::ui::StringGrid* g = grid(w);
+    ASSERT_EQ(g->rowCount(), 42);
+    EXPECT_EQ(g->cell(1, 0), "2000");
+    EXPECT_EQ(g->cell(1, 1), "1");
+    EXPECT_EQ(g->cell(41, 0), "2040");
+    EXPECT_EQ(g->cell(41, 1), "1");
+    // 470 months owned, the last one's rent replaced by the sale: 469 x 1,000 + 120,000 - 100,000.
+    EXPECT_EQ(g->cell(41, 2), "120,000");
+    EXPECT_EQ(g->cell(41, 6), "489,000");
+    const std::string printed = report(w, false);
+    for (int year = 2000; year <= 2040; ++year) {
+        const std::string y = std::to_string(year) + " ";
+        std::size_t count = 0;
+        for (auto at = printed.find(y); at != std::string::npos; at = printed.find(y, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << year;
+    }
+    EXPECT_NE(printed.find("489,000"), std::string::npos) << printed;
+}
+
 TEST_F(RentalWindow, AppreciationLocksTheSellingPrice)
 {
     QPointer<TcalcRentalAnalysis> w = open();
