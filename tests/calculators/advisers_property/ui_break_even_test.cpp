@@ -24,6 +24,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
+#include "tests/calculators/advisers_property/tab_walk.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/command_output.h"
 
@@ -404,6 +405,21 @@ TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)
     shot(w, "break_even_price.png");
     w->ShowPage(BeWindow::pgOptions);
     shot(w, "break_even_options.png");
+}
+
+// Tab goes from the price to Next; in a cost grid from cell to cell, and from the last cell on to the buttons.
+TEST_F(BreakEvenWindow, TabGoesCellToCellAndOutOfTheLastCell)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    EXPECT_EQ(TabWalk(w, w->findChild<QWidget*>("oedPrice"), 1), QStringList({"oedPrice", "btnNext"}));
+    w->ShowPage(BeWindow::pgFixedCosts);
+    platform::ui::StringGrid& g = w->Grid(blFixed);
+    g.setCurrentCell(49, 2);
+    EXPECT_EQ(TabWalk(w, &g, 3), QStringList({"sgFixedCosts", "sgFixedCosts", "sgFixedCosts", "btnPrior"}));
+    g.setCurrentCell(49, 2);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(g.currentRowIndex(), 50);
+    EXPECT_EQ(g.currentColIndex(), 1);
 }
 
 }  // namespace
