@@ -2,6 +2,7 @@
 // appreciation, the schedule grid, Copy and Print by page, the documents and how further windows start.
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -250,6 +251,40 @@ TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
     ASSERT_EQ(grid(w)->rowCount(), 12);
     EXPECT_EQ(grid(w)->cell(1, 0), "2024");
     EXPECT_EQ(grid(w)->cell(11, 0), "2034");
+}
+
+// The sample saved under another name and reopened in a second window: the same inputs, nothing to settle or
+// to save, and the same schedule from Calc.
+TEST_F(RentalWindow, ASavedDocumentReopensAsItWasSaved)
+{
+    QPointer<TcalcRentalAnalysis> w = open();
+    const std::string sample = dataFile("sample.rnt");
+    std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
+    w->OpenDocument(QString::fromStdString(sample));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->btnCalcClick());
+    QStringList rows;
+    for (int r = 1; r < grid(w)->rowCount(); ++r) rows << grid(w)->cell(r, 0) + ' ' + grid(w)->cell(r, 6);
+    dialogAnswer = QString::fromStdString(dataFile("again.rnt"));
+    {
+        CancelModals skipAccount;  // the account dialog before the save, skipped
+        w->findChild<QAction*>("mniSaveAs")->trigger();
+        EXPECT_EQ(skipAccount.shown, QStringList({"TfrmAccountInfo"}));
+    }
+    EXPECT_FALSE(w->Documents().State().Modified());
+
+    QPointer<TcalcRentalAnalysis> again = open(2);
+    messages.clear();
+    again->OpenDocument(dialogAnswer);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(again->Buffer().TransferRec(), w->Buffer().TransferRec());
+    EXPECT_FALSE(again->Documents().State().Modified());
+    EXPECT_EQ(again->windowTitle(), "Rental Income Analysis Calculator 2  - [again.rnt]");
+    ASSERT_TRUE(again->btnCalcClick());
+    QStringList reopened;
+    for (int r = 1; r < grid(again)->rowCount(); ++r) reopened << grid(again)->cell(r, 0) + ' ' + grid(again)->cell(r, 6);
+    EXPECT_EQ(reopened, rows);
 }
 
 // Tab goes left then right, row by row, one step through each date; a locked price or appreciation is
