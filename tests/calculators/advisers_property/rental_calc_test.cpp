@@ -80,6 +80,16 @@ protected:
         return all;
     }
     std::string dataFile(const char* name) const { return (folder / "Data" / name).string(); }
+    // A window that opened a copy of the sample document (both prices given), its settling done.
+    TcalcRentalAnalysis* openSample()
+    {
+        TcalcRentalAnalysis* w = open();
+        const std::string sample = dataFile("sample.rnt");
+        std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
+        w->OpenDocument(QString::fromStdString(sample));
+        QApplication::processEvents();
+        return w;
+    }
 
     TAccountInfo savedAccount;
 };
@@ -234,11 +244,7 @@ TEST_F(RentalWindow, CopyAndPrintOfTheScheduleFollowTheInputsShown)
 // Calc fills the schedule.
 TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
 {
-    QPointer<TcalcRentalAnalysis> w = open();
-    const std::string sample = dataFile("sample.rnt");
-    std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
-    w->OpenDocument(QString::fromStdString(sample));
-    QApplication::processEvents();
+    QPointer<TcalcRentalAnalysis> w = openSample();
     ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages[0].startsWith("Either selling price or appreciation must equal 0.")) << messages[0].toStdString();
     EXPECT_EQ(value(w, "oedAnnualAppreciation"), 0);
@@ -257,11 +263,7 @@ TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
 // to save, and the same schedule from Calc.
 TEST_F(RentalWindow, ASavedDocumentReopensAsItWasSaved)
 {
-    QPointer<TcalcRentalAnalysis> w = open();
-    const std::string sample = dataFile("sample.rnt");
-    std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
-    w->OpenDocument(QString::fromStdString(sample));
-    QApplication::processEvents();
+    QPointer<TcalcRentalAnalysis> w = openSample();
     ASSERT_TRUE(w->btnCalcClick());
     QStringList rows;
     for (int r = 1; r < grid(w)->rowCount(); ++r) rows << grid(w)->cell(r, 0) + ' ' + grid(w)->cell(r, 6);
