@@ -171,6 +171,9 @@ TEST_F(RentalWindow, FortyOneCalendarYearsFillTheGridAndTheReport)
     enterHandExample(w);
     date(w, "oedClosingDate", QDate(2000, 12, 15));
     date(w, "oedSaleDate", QDate(2040, 1, 20));
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "rental_inputs_wide.png");
     ASSERT_TRUE(w->btnCalcClick()) << messages.join('\n').toStdString();
     platform::ui::StringGrid* g = grid(w);
     ASSERT_EQ(g->rowCount(), 42);
