@@ -2,6 +2,7 @@
 // appreciation, the schedule grid, Copy and Print by page, the documents and how further windows start.
 #include <fstream>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,6 +80,16 @@ protected:
         return all;
     }
     std::string dataFile(const char* name) const { return (folder / "Data" / name).string(); }
+    // A window that opened a copy of the sample document (both prices given), its settling done.
+    TcalcRentalAnalysis* openSample()
+    {
+        TcalcRentalAnalysis* w = open();
+        const std::string sample = dataFile("sample.rnt");
+        std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
+        w->OpenDocument(QString::fromStdString(sample));
+        QApplication::processEvents();
+        return w;
+    }
 
     TAccountInfo savedAccount;
 };
@@ -152,6 +163,37 @@ TEST_F(RentalWindow, CalcChecksMendTheNamedInput)
     EXPECT_EQ(value(w, "oedOccupancyRate"), 999);  // kept for the user to mend
 }
 
+// Under 40 whole years but over 41 calendar years (December 2000 to January 2040): the grid and the printed
+// report (a PDF read back) hold every one of the 41 years, each once, the sale in the last.
+TEST_F(RentalWindow, FortyOneCalendarYearsFillTheGridAndTheReport)
+{
+    QPointer<TcalcRentalAnalysis> w = open();
+    enterHandExample(w);
+    date(w, "oedClosingDate", QDate(2000, 12, 15));
+    date(w, "oedSaleDate", QDate(2040, 1, 20));
+    w->resize(900, 700);
+    QApplication::processEvents();
+    shot(w, "rental_inputs_wide.png");
+    ASSERT_TRUE(w->btnCalcClick()) << messages.join('\n').toStdString();
+    platform::ui::StringGrid* g = grid(w);
+    ASSERT_EQ(g->rowCount(), 42);
+    EXPECT_EQ(g->cell(1, 0), "2000");
+    EXPECT_EQ(g->cell(1, 1), "1");
+    EXPECT_EQ(g->cell(41, 0), "2040");
+    EXPECT_EQ(g->cell(41, 1), "1");
+    // 470 months owned, the last one's rent replaced by the sale: 469 x 1,000 + 120,000 - 100,000.
+    EXPECT_EQ(g->cell(41, 2), "120,000");
+    EXPECT_EQ(g->cell(41, 6), "489,000");
+    const std::string printed = report(w, false);
+    for (int year = 2000; year <= 2040; ++year) {
+        const std::string y = std::to_string(year) + " ";
+        std::size_t count = 0;
+        for (auto at = printed.find(y); at != std::string::npos; at = printed.find(y, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << year;
+    }
+    EXPECT_NE(printed.find("489,000"), std::string::npos) << printed;
+}
+
 TEST_F(RentalWindow, AppreciationLocksTheSellingPrice)
 {
     QPointer<TcalcRentalAnalysis> w = open();
@@ -205,11 +247,7 @@ TEST_F(RentalWindow, CopyAndPrintOfTheScheduleFollowTheInputsShown)
 // Calc fills the schedule.
 TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
 {
-    QPointer<TcalcRentalAnalysis> w = open();
-    const std::string sample = dataFile("sample.rnt");
-    std::filesystem::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.rnt", sample);
-    w->OpenDocument(QString::fromStdString(sample));
-    QApplication::processEvents();
+    QPointer<TcalcRentalAnalysis> w = openSample();
     ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages[0].startsWith("Either selling price or appreciation must equal 0.")) << messages[0].toStdString();
     EXPECT_EQ(value(w, "oedAnnualAppreciation"), 0);
@@ -222,6 +260,36 @@ TEST_F(RentalWindow, DocumentWithBothPricesIsSettledOnOpening)
     ASSERT_EQ(grid(w)->rowCount(), 12);
     EXPECT_EQ(grid(w)->cell(1, 0), "2024");
     EXPECT_EQ(grid(w)->cell(11, 0), "2034");
+}
+
+// The sample saved under another name and reopened in a second window: the same inputs, nothing to settle or
+// to save, and the same schedule from Calc.
+TEST_F(RentalWindow, ASavedDocumentReopensAsItWasSaved)
+{
+    QPointer<TcalcRentalAnalysis> w = openSample();
+    ASSERT_TRUE(w->btnCalcClick());
+    QStringList rows;
+    for (int r = 1; r < grid(w)->rowCount(); ++r) rows << grid(w)->cell(r, 0) + ' ' + grid(w)->cell(r, 6);
+    dialogAnswer = QString::fromStdString(dataFile("again.rnt"));
+    {
+        CancelModals skipAccount;  // the account dialog before the save, skipped
+        w->findChild<QAction*>("mniSaveAs")->trigger();
+        EXPECT_EQ(skipAccount.shown, QStringList({"TfrmAccountInfo"}));
+    }
+    EXPECT_FALSE(w->Documents().State().Modified());
+
+    QPointer<TcalcRentalAnalysis> again = open(2);
+    messages.clear();
+    again->OpenDocument(dialogAnswer);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(again->Buffer().TransferRec(), w->Buffer().TransferRec());
+    EXPECT_FALSE(again->Documents().State().Modified());
+    EXPECT_EQ(again->windowTitle(), "Rental Income Analysis Calculator 2  - [again.rnt]");
+    ASSERT_TRUE(again->btnCalcClick());
+    QStringList reopened;
+    for (int r = 1; r < grid(again)->rowCount(); ++r) reopened << grid(again)->cell(r, 0) + ' ' + grid(again)->cell(r, 6);
+    EXPECT_EQ(reopened, rows);
 }
 
 // Tab goes left then right, row by row, one step through each date; a locked price or appreciation is

@@ -21,6 +21,7 @@
 #include "platform/widgets/page_printer.h"
 #include "shell/page_printing.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
+#include "tests/calculators/advisers_property/tab_walk.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/pdf_text.h"
@@ -307,6 +308,30 @@ TEST_F(AdviserWindows, RefinancePrintoutReadBackHoldsAccentedNamesWhole)
         EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
     EXPECT_EQ(text.find("Île-de-France à"), std::string::npos);
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
+}
+
+// Tab goes down each loan's column, then to the years; on each refinance page down its fields, then to the
+// buttons.
+TEST_F(AdviserWindows, TabGoesDownTheFieldsAsTheyStandThenToTheButtons)
+{
+    auto* loans = openWindow<TadvLoanComp>(1, true);
+    const QStringList columns = {"oedPV1", "oedNumPmts1", "oedRate1", "oedPoints1", "cbxPointsPaidMthdSimple1",
+                                 "cbxPYR1", "cbxCmpPYR1", "oedPV2", "oedNumPmts2", "oedRate2", "oedPoints2",
+                                 "cbxPointsPaidMthdSimple2", "cbxPYR2", "cbxCmpPYR2", "oedSoldAfter", "btnNext"};
+    EXPECT_EQ(TabWalk(loans, loans->findChild<QWidget*>(columns.front()), static_cast<int>(columns.size()) - 1),
+              columns);
+    auto* w = openWindow<RefinanceWindow>(1, true);
+    const QStringList pages[] = {
+        {"oedAsset", "cbxDeduct", "cbxPointsAre", "oedSoldAfter", "oedProTaxBracket", "oedDiscountRate",
+         "cbxInvestDifference", "btnNext"},
+        {"oedCurrentLender", "oedCurrentloanbalance", "oedPmtsRemaining", "oedCurrentRate", "cbxCurrentPYR", "btnPrior"},
+        {"oedPossibleLender", "oedNewPV", "oedNumPmts", "oedPossibleRate", "cbxPossiblePYR", "oedPoints", "oedMisc",
+         "oedPenalty", "btnPrior"},
+    };
+    for (int p = 0; p < 3; ++p) {
+        tabs(w)->setCurrentIndex(p);
+        EXPECT_EQ(TabWalk(w, w->findChild<QWidget*>(pages[p].front()), static_cast<int>(pages[p].size()) - 1), pages[p]);
+    }
 }
 
 }  // namespace

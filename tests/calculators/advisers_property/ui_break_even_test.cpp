@@ -24,6 +24,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/page_printing.h"
 #include "shell/tlyra6_main.h"
+#include "tests/calculators/advisers_property/tab_walk.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/command_output.h"
 
@@ -281,6 +282,30 @@ TEST_F(BreakEvenWindow, DocumentsRoundTripAndARefusedFileChangesNothing)
     EXPECT_EQ(other->windowTitle(), "Break Even Point Calculator  - [shop.brk]");
 }
 
+// The sample saved under another name and reopened: the price, the three lists and the results it opened
+// with, calculated again as it opens, and nothing to save.
+TEST_F(BreakEvenWindow, TheSampleSavedAndReopenedHoldsTheSameListsAndResults)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    const std::string sample = (folder / "Data" / "sample.brk").string();
+    fs::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.brk", sample);
+    w->OpenDocument(QString::fromStdString(sample));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const TadvBrkEvnTransferClass opened = w->Buffer().TransferRec();
+    dialogAnswer = QString::fromStdString((folder / "Data" / "again.brk").string());
+    ASSERT_TRUE(w->Documents().SaveAs());
+    auto* again = openWindow<BeWindow>(2, true);
+    again->OpenDocument(dialogAnswer);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(again->Documents().State().Modified());
+    for (int l = 0; l < kBreakEvenListCount; ++l)
+        EXPECT_EQ(again->Buffer().Costs(TBreakEvenList(l)), w->Buffer().Costs(TBreakEvenList(l))) << l;
+    EXPECT_EQ(again->Buffer().TransferRec(), opened);
+    EXPECT_EQ(value(again, "oedUnitBrkEven"), value(w, "oedUnitBrkEven"));
+    EXPECT_EQ(label(again, "lFixCostSal"), label(w, "lFixCostSal"));
+    EXPECT_EQ(again->windowTitle(), "Break Even Point Calculator  - [again.brk]");
+}
+
 TEST_F(BreakEvenWindow, AFailedSaveSaysSoAndStaysModified)
 {
     auto* w = openWindow<BeWindow>(1, true);
@@ -404,6 +429,21 @@ TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)
     shot(w, "break_even_price.png");
     w->ShowPage(BeWindow::pgOptions);
     shot(w, "break_even_options.png");
+}
+
+// Tab goes from the price to Next; in a cost grid from cell to cell, and from the last cell on to the buttons.
+TEST_F(BreakEvenWindow, TabGoesCellToCellAndOutOfTheLastCell)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    EXPECT_EQ(TabWalk(w, w->findChild<QWidget*>("oedPrice"), 1), QStringList({"oedPrice", "btnNext"}));
+    w->ShowPage(BeWindow::pgFixedCosts);
+    platform::ui::StringGrid& g = w->Grid(blFixed);
+    g.setCurrentCell(49, 2);
+    EXPECT_EQ(TabWalk(w, &g, 3), QStringList({"sgFixedCosts", "sgFixedCosts", "sgFixedCosts", "btnPrior"}));
+    g.setCurrentCell(49, 2);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_EQ(g.currentRowIndex(), 50);
+    EXPECT_EQ(g.currentColIndex(), 1);
 }
 
 }  // namespace

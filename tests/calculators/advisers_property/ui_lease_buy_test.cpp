@@ -24,6 +24,7 @@
 #include "tests/support/command_output.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/string_grid.h"
+#include "tests/calculators/advisers_property/tab_walk.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace {
@@ -538,6 +539,35 @@ TEST_F(LeaseBuyWindow, EscClosesAndEveryOpeningIsCounted)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(!w || !w->isVisible());
+}
+
+// Tab goes down each step's fields as they stand on the page (a resale value's tick before its edit), then
+// on to the buttons.
+TEST_F(LeaseBuyWindow, TabGoesDownEachStepThenToTheButtons)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    w->show();
+    w->findChild<QCheckBox*>("OverrideEndPurchase")->setChecked(true);
+    const std::pair<TadvLeaseBuy::Page, QStringList> steps[] = {
+        {TadvLeaseBuy::pgGeneral,
+         {"oedAsset", "oedBuyerLessee", "oedDiscountRate", "oedBusinessUsePercent", "oedTaxRate", "oedTaxRateSale",
+          "oedTaxRateProperty", "oedPropTaxOnPurchase", "oedPropTaxOnLease", "btnNext"}},
+        {TadvLeaseBuy::pgPurchase,
+         {"oedPrice", "oedPurchaseSalesTax", "oedTaxFinanced", "oedPurchaseDeposit", "oedPurchaseRate",
+          "oedPurchaseNumPmts", "cbxPurchasePmtPYR", "OverrideEndPurchase", "oedPurchaseEndValue",
+          "oedDeductablePercent", "btnPrior"}},
+        {TadvLeaseBuy::pgLease,
+         {"oedLeasePmt", "oedLeaseNumPmts", "cbxLeasePmtPYR", "oedLeaseSalesTax", "oedLeaseDeposit",
+          "oedAcquisitionCosts", "oedLeaseMiscExpense", "oedLeaseEndExpense", "OverrideEndLease",
+          "oedLeaseEndOptionPrice", "btnPrior"}},
+        {TadvLeaseBuy::pgBusiness,
+         {"oedDepreciate", "oedLife", "oedDepreciationMthd", "oedSection179Amt", "oedDeductDepositWhen",
+          "oedDeductSalesTaxWhen", "oedListed", "oedLibertyZoneProperty", "oedAuto", "oedElectricAuto", "btnPrior"}},
+    };
+    for (const auto& [page, order] : steps) {
+        w->ShowPage(page);
+        EXPECT_EQ(TabWalk(w, w->findChild<QWidget*>(order.front()), static_cast<int>(order.size()) - 1), order);
+    }
 }
 
 }  // namespace
