@@ -1,6 +1,8 @@
 // The document calculator window base.
 #include "shell/document_calculator.h"
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -66,8 +68,13 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         try {
             SaveBufferFile(path);
             return true;
-        } catch (const std::exception&) {
-            return false;
+        } catch (const std::exception& e) {
+            if (declaration_.saveFailed.isEmpty())
+                return false;
+            // The reason first, then what it means for the user's work.
+            const std::string reason = e.what();
+            const std::string lost = declaration_.saveFailed.toStdString();
+            throw std::runtime_error(reason.empty() ? lost : reason + "\r\n\r\n" + lost);
         }
     };
     hooks.load = [this](const std::string& path) {
@@ -272,12 +279,14 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                     platform::ui::showError(this, e);
                 StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
             }
+            bool opened = false;
             if (read) {
                 RecordToForm();
-                OpenStartDocument(args.document, start);
+                opened = OpenStartDocument(args.document, start);
             }
             // The autosave document names no document in the caption.
-            if (declaration_.plainTitleUnderLastCalc)
+            if (declaration_.plainTitleUnderLastCalc ||
+                (declaration_.plainTitleAfterAutosave && opened && args.document.isEmpty()))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());

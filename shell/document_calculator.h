@@ -56,6 +56,9 @@ struct TDocumentDeclaration {
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
+    // The window's own words for a document that could not be written, said after the writer's reason; the
+    // suite's message when empty.
+    QString saveFailed = {};
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
     // The caption before a document's name; the window's caption (title and number) when empty.
@@ -72,6 +75,8 @@ struct TDocumentDeclaration {
     bool sayUnreadableLastCalc = true;
     // Under "Last entered calculation" the caption is the title alone, without the instance number.
     bool plainTitleUnderLastCalc = false;
+    // The same only once the autosave document was opened at the start.
+    bool plainTitleAfterAutosave = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
 };

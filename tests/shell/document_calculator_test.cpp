@@ -22,6 +22,7 @@
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
+#include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +42,10 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // Why a change to a document that never had a name closes without the question.
+    const char* untitledClosesQuietly = nullptr;
+    // The section holds the start switches under their keys without "Default", as stored settings have them.
+    bool unprefixedSwitchKeys = false;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -80,7 +85,9 @@ const Row kRows[] = {
     {"TcalcFVSchd", kNotOnBase},
     {"TcalcAnnuity", kNotOnBase},
     {"TcalcPVSeries", kNotOnBase},
-    {"TcalcAmort", kNotOnBase},
+    {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
+     "Amortization Schedule  - [named.doc]",
+     "the save question is asked only for a named document; the autosave keeps an untitled loan", true},
     {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
 };
 
@@ -190,9 +197,10 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 {
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
-    EXPECT_FALSE(AppInfo->ReadBool(section_, "DefaultLastenteredcalculation", true));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultDefaults", false));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultLocal", false));
+    const TStartSwitchKeys keys = GetParam().unprefixedSwitchKeys ? kUnprefixedStartSwitchKeys : TStartSwitchKeys{};
+    EXPECT_FALSE(AppInfo->ReadBool(section_, keys.LastCalc, true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Defaults, false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Local, false));
     ASSERT_TRUE(w->close());
 
     TCalculatorWindow* next = open();
@@ -273,6 +281,8 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
 {
+    if (GetParam().untitledClosesQuietly)
+        GTEST_SKIP() << GetParam().untitledClosesQuietly;
     TCalculatorWindow* untouched = open();
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
     TCalculatorWindow* w = open(2);

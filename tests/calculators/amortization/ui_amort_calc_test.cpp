@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include "calculators/amortization/amort_adjustments_form.h"
 #include "calculators/amortization/amort_balloon_form.h"
@@ -98,7 +97,7 @@ protected:
         w.findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2007, 5, 1));
         w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
     }
-    static void calc(TcalcAmort& w) { w.findChild<QToolButton*>("btnCalc")->click(); }
+    static void calc(TcalcAmort& w) { w.findChild<QPushButton*>("btnCalc")->click(); }
     static QString label(TcalcAmort& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
     // The label is shown and wide enough for its text.
     static bool wholeText(TcalcAmort& w, const char* name)
@@ -312,7 +311,7 @@ TEST_F(AmortWindowTest, SaveOpenAndTheAutosaveKeepTheLoan)
         example(*w);
         calc(*w);
         dialogAnswer = file;
-        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        w->findChild<QAction*>("mniSaveAs")->trigger();
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_TRUE(std::filesystem::exists(file.toStdString()));
         EXPECT_TRUE(w->windowTitle().endsWith("[Example.amo]")) << w->windowTitle().toStdString();
@@ -340,7 +339,7 @@ TEST_F(AmortWindowTest, SaveOpenAndTheAutosaveKeepTheLoan)
         edit(w.get(), "oedPV")->SetNumericValue(90000);
         calc(*w);
         dialogAnswer = QString::fromStdString((folder / "missing" / "x.amo").string());
-        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        w->findChild<QAction*>("mniSaveAs")->trigger();
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_TRUE(messages.back().endsWith("This loan was not saved.")) << messages.back().toStdString();
         EXPECT_TRUE(w->Documents().State().Modified());
@@ -937,7 +936,7 @@ TEST_F(AmortWindowTest, SchedulePreviewPrintsTheLoanDetailsOnlyWhenGiven)
         d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
         d.findChild<QPushButton*>("btnCancel")->click();
     });
-    w->findChild<QToolButton*>("btnPrint")->click();
+    w->findChild<QPushButton*>("btnPrint")->click();
     onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) {
         d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
         shots(&d, "loan_details_window");
@@ -1090,12 +1089,12 @@ TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
     calc(*w);
     const std::filesystem::path kept = folder / "Data" / "R&D.amo", gone = folder / "Data" / "Gone.amo";
     dialogAnswer = QString::fromStdString(kept.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     edit(w.get(), "oedPV")->SetNumericValue(50000);
     edit(w.get(), "oedPmt")->SetNumericValue(0);
     calc(*w);
     dialogAnswer = QString::fromStdString(gone.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     std::filesystem::remove(gone);
     const QString caption = w->windowTitle();
@@ -1173,7 +1172,7 @@ TEST_F(AmortWindowTest, SavingTheAutosaveDocumentAsksForAName)
         return QString::fromStdString((folder / "Data" / "Mine.amo").string());
     });
     onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) { d.findChild<QPushButton*>("btnCancel")->click(); });
-    w->findChild<QToolButton*>("btnSave")->click();
+    w->findChild<QPushButton*>("btnSave")->click();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(std::filesystem::exists(folder / "Data" / "Mine.amo"));
     EXPECT_TRUE(w->windowTitle().endsWith("[Mine.amo]"));
@@ -1189,7 +1188,7 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
     std::filesystem::create_directories(folder / "Loans");
     const std::filesystem::path file = folder / "Loans" / "Loan.amo";
     dialogAnswer = QString::fromStdString(file.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     edit(w.get(), "oedPV")->SetNumericValue(80000);
     edit(w.get(), "oedPmt")->SetNumericValue(0);
@@ -1221,6 +1220,7 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
 TEST_F(AmortWindowTest, AnUnwritableDataFolderAtCloseIsToldAndTheWindowCloses)
 {
     DocumentsFolder = folder / "no such folder";
+    AppInfo->SetText("DataPath", DocumentsFolder.string());  // the data folder the settings name
     auto w = open();
     example(*w);
     calc(*w);
@@ -1356,7 +1356,7 @@ TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
 
     // The default size is reachable: the window may be as small as it.
     w->resize(900, 700);
-    w->findChild<QAction*>("mnuResetSize")->trigger();
+    w->findChild<QAction*>("mnuResetToDefaultSize")->trigger();
     EXPECT_EQ(w->size(), QSize(648, 578));
     EXPECT_LE(w->minimumHeight(), 578);
 }
