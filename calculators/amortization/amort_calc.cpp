@@ -132,7 +132,7 @@ TcalcAmort::TcalcAmort(QWidget* owner)
           {.title = Title(),
            .section = QString::fromLatin1(kSection),
            .designSize = QSize(kDefaultWidth, kDefaultHeight),
-           .kind = {"amo", "AMORT (*.amo)", kSection},
+           .kind = {"amo", "AMORT (*.amo)", kSection, {}, S(qtr(N_("Amortization Schedule"))) + " (*.amo)"},
            // Last.amo lives with the documents, in the data folder.
            .autosave = TAutosaveFolder::Data,
            .help = 110,
@@ -338,6 +338,8 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
         pb->setFlat(true);
         pb->setAutoDefault(false);
         pb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // At the window's smallest size each caption stays whole: the bar shares out only what is left over.
+        pb->setMinimumWidth(pb->fontMetrics().horizontalAdvance(QString(pb->text()).remove('&')) + 6);
         bar->addWidget(pb);
     }
     auto on = [this](const char* name, auto fn) {
@@ -709,6 +711,14 @@ void TcalcAmort::ShowMarkers()
 
 void TcalcAmort::btnCalcClick()
 {
+    // A count typed and calculated at once has not left its field yet: the field's own refusal, one box.
+    if (oedNumPmts_->NumericValue() > kMaxPeriods) {
+        if (oedNumPmts_->hasFocus())
+            oedNumPmts_->clearFocus();
+        else
+            platform::ui::ask(this, Box::Warning, q(PeriodsRangeMessage()));
+        return;
+    }
     platform::ui::BusyCursor busy;
     if (!noticeShown_ && !mnuForceCalc_->isChecked() && oedPV_->NumericValue() > 0 && oedNumPmts_->NumericValue() > 0 &&
         oedRate_->NumericValue() > 0 && oedPmt_->NumericValue() > 0) {

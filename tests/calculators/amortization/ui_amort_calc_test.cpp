@@ -228,6 +228,49 @@ TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRa
     EXPECT_FALSE(w->findChild<QLabel*>("lblRate")->isEnabled());
 }
 
+// Calc straight after typing (F9, the field not left): a count above the limit and points beyond the loan are
+// each refused in one box that names the field and its range, and nothing is calculated.
+TEST_F(AmortWindowTest, InputsOutOfRangeAtCalcAreOneBoxNamingTheFieldAndItsRange)
+{
+    auto w = open();
+    example(*w);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(40120);
+    calc(*w);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
+    EXPECT_FALSE(w->Calculated());
+
+    messages.clear();
+    edit(w.get(), "oedNumPmts")->SetNumericValue(360);
+    edit(w.get(), "oedPoints")->SetNumericValue(301);
+    calc(*w);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Points must be between 0% and 100% of the loan.");
+    EXPECT_FALSE(w->Calculated());
+}
+
+// The save dialog names the program and the calculator, the open dialog the kind's own short name; at the
+// window's smallest size every command keeps its whole caption.
+TEST_F(AmortWindowTest, FileDialogsNameTheKindAndTheSmallestWindowKeepsEveryCaption)
+{
+    auto w = open();
+    EXPECT_EQ(w->Documents().State().SaveFilter(), "Tallyra! Amortization Schedule (*.amo);;All Files (*.*)");
+    EXPECT_EQ(w->Documents().State().Kind().description, "AMORT (*.amo)");
+    w->show();
+    w->resize(w->minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(560, 480));
+    int buttons = 0;
+    for (QPushButton* b : w->findChild<QWidget*>("tsCalculator")->findChildren<QPushButton*>()) {
+        ++buttons;
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')))
+            << b->objectName().toStdString();
+    }
+    EXPECT_EQ(buttons, 16);
+    shot(w.get(), "amort_window_smallest.png");
+}
+
 TEST_F(AmortWindowTest, GridEditsAreCheckedAndReamortizeAtTheNextRowChange)
 {
     auto w = open();
