@@ -1077,6 +1077,21 @@ TEST_F(AmortWindowTest, DisclosurePdfReadsBackWholeWithItsItemization)
         CommandOutput("pdftoppm -r 80 -png '" + pdf + "' '" + std::string(dir) + "/apr_disclosure_pdf'");
 }
 
+// Read back from the PDF, the printed schedule's settings keep each caption on its line.
+TEST_F(AmortWindowTest, SchedulePdfKeepsTheSettingsCaptionsWhole)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    const std::string pdf = (folder / "schedule.pdf").string();
+    platform::report::exportPdf(w->Buffer().PrintSchedule(), QString::fromStdString(pdf));
+    const std::string first = CommandOutput("pdftotext -f 1 -l 1 -layout '" + pdf + "' - 2>/dev/null");
+    if (first.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    for (const char* caption : {"Weekend Adjustment Method:", "Last Day of Month Adjustment:", "Loan Acceleration Method:"})
+        EXPECT_NE(first.find(caption), std::string::npos) << caption << "\n" << first;
+}
+
 TEST_F(AmortWindowTest, TheMainWindowOpensTwoWindowsAndAmoFiles)
 {
     AppInfo->SetBool("Tips", false);
