@@ -589,25 +589,25 @@ void TcalcAmort::BuildMenus()
 void TcalcAmort::ShowInputs()
 {
     Filling([this] {
-    buffer_->GetInputs(transfer_);
-    oedPV_->SetNumericValue(transfer_.oedPVValue);
-    oedNumPmts_->SetNumericValue(transfer_.oedNumPmtsValue);
-    oedRate_->SetNumericValue(transfer_.oedRateValue);
-    oedPmt_->SetNumericValue(transfer_.oedPmtValue);
-    oedOrgDate_->setDate(ToQDate(transfer_.oedOrgDateValue));
-    oedFirstPmtDate_->setDate(ToQDate(transfer_.oedFirstPmtDateValue));
-    oedPoints_->SetNumericValue(transfer_.oedPointsValue);
-    Fill(cbxPYR_, buffer_->PaymentList, transfer_.cbxPYRXfer);
-    Fill(cbxCmpPYR_, buffer_->CompoundingList, transfer_.cbxCmpPYRXfer);
-    Fill(cbxAmortMthd_, buffer_->MethodList, transfer_.cbxAmortMthdXfer);
-    const int month = std::clamp(buffer_->YearEndingMonth, 1, 12);
-    months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
-    mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
-    mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
-    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-    oedRate_->setEnabled(interest);
-    lblRate_->setEnabled(interest);
-    ShowValueHints();
+        buffer_->GetInputs(transfer_);
+        oedPV_->SetNumericValue(transfer_.oedPVValue);
+        oedNumPmts_->SetNumericValue(transfer_.oedNumPmtsValue);
+        oedRate_->SetNumericValue(transfer_.oedRateValue);
+        oedPmt_->SetNumericValue(transfer_.oedPmtValue);
+        oedOrgDate_->setDate(ToQDate(transfer_.oedOrgDateValue));
+        oedFirstPmtDate_->setDate(ToQDate(transfer_.oedFirstPmtDateValue));
+        oedPoints_->SetNumericValue(transfer_.oedPointsValue);
+        Fill(cbxPYR_, buffer_->PaymentList, transfer_.cbxPYRXfer);
+        Fill(cbxCmpPYR_, buffer_->CompoundingList, transfer_.cbxCmpPYRXfer);
+        Fill(cbxAmortMthd_, buffer_->MethodList, transfer_.cbxAmortMthdXfer);
+        const int month = std::clamp(buffer_->YearEndingMonth, 1, 12);
+        months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
+        mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
+        mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
+        const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+        oedRate_->setEnabled(interest);
+        lblRate_->setEnabled(interest);
+        ShowValueHints();
     });
 }
 
