@@ -324,7 +324,8 @@ void TDocumentCalculatorBase::Reset()
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
     const bool named = !documents_->State().SaveNeedsName();
-    if (declaration_.askOnlyForNamedDocument && !named)
+    const bool autosaved = (OnOptionsPage() ? choices_.Read() : BufferSwitches()).LastCalc && !keepAutosave_;
+    if (declaration_.askOnlyForNamedDocument && !named && autosaved)
         documents_->State().SetModified(false);
     const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         platform::ui::BusyCursor busy;

@@ -66,7 +66,8 @@ struct TDocumentDeclaration {
     // The choices:
     // Esc closes the window (also without a Close button whose hint says "[Esc]").
     bool escCloses = false;
-    // The save question at close only for a document that has a name.
+    // The save question at close only for a document that has a name; an untitled one is asked about too when
+    // the autosave will not keep it (the window starts from the defaults, or its autosave is another file).
     bool askOnlyForNamedDocument = false;
     // A handed-over document opens under "Defaults" too, not only under "Last entered calculation".
     bool startDocumentUnderEveryChoice = false;

@@ -87,7 +87,7 @@ const Row kRows[] = {
     {"TcalcPVSeries", kNotOnBase},
     {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
      "Amortization Schedule  - [named.doc]",
-     "the save question is asked only for a named document; the autosave keeps an untitled loan", true},
+     "an untitled loan the autosave keeps closes without the question", true},
     {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
 };
 

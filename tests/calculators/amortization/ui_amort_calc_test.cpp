@@ -1275,6 +1275,34 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
     EXPECT_EQ(edit(next.get(), "oedPV")->NumericValue(), 80000);
 }
 
+// An untitled loan closes without a question while the autosave keeps it for the next window; under
+// "Defaults" nothing would keep it, and the window asks.
+TEST_F(AmortWindowTest, AnUntitledLoanIsAskedAboutOnlyWhenTheAutosaveWillNotKeepIt)
+{
+    for (bool lastCalc : {true, false}) {
+        AppInfo->WriteBool("Amortization", "Lastenteredcalculation", lastCalc);
+        AppInfo->WriteBool("Amortization", "Defaults", !lastCalc);
+        auto w = open();
+        w->show();
+        example(*w);
+        calc(*w);
+        ASSERT_TRUE(w->Documents().State().Modified());
+        messages.clear();
+        platform::ui::setAskAnswer(QMessageBox::Cancel);
+        EXPECT_EQ(w->close(), lastCalc);
+        EXPECT_EQ(messages.isEmpty(), lastCalc) << messages.join("\n").toStdString();
+        if (lastCalc) {
+            w.release();  // closed windows delete themselves
+            continue;
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        EXPECT_TRUE(w->close());
+        w.release();
+    }
+}
+
 TEST_F(AmortWindowTest, AnUnwritableDataFolderAtCloseIsToldAndTheWindowCloses)
 {
     DocumentsFolder = folder / "no such folder";
