@@ -562,6 +562,7 @@ void TcalcAmort::BuildMenus()
 
     QMenu* years = bar->addMenu(qtr(N_("Year Ending")));
     years->setObjectName(QStringLiteral("mnuYearEnding"));
+    years->menuAction()->setProperty("helpContext", 322);
     yearEnding_ = new QActionGroup(this);
     static const char* const monthNames[12] = {N_("&January"), N_("&February"), N_("&March"),     N_("&April"),
                                                 N_("&May"),     N_("&June"),     N_("&July"),      N_("&August"),
@@ -569,6 +570,7 @@ void TcalcAmort::BuildMenus()
     for (int m = 0; m < 12; ++m) {
         QAction* a = years->addAction(qtr(monthNames[m]));
         a->setObjectName(QStringLiteral("mnuMonth%1").arg(m + 1));
+        a->setProperty("helpContext", 322);
         a->setCheckable(true);
         yearEnding_->addAction(a);
         months_[static_cast<std::size_t>(m)] = a;
@@ -582,6 +584,7 @@ void TcalcAmort::BuildMenus()
 
     QAction* charts = bar->addAction(qtr(N_("Charts")));
     charts->setObjectName(QStringLiteral("mnuCharts"));
+    charts->setProperty("helpContext", 207);
     connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
 
 }

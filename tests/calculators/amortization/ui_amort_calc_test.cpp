@@ -1275,6 +1275,31 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
     EXPECT_EQ(edit(next.get(), "oedPV")->NumericValue(), 80000);
 }
 
+// A second window starts from the inputs of the loan the first one calculated, its own schedule not yet made;
+// once the first window has closed, a new one no longer does.
+TEST_F(AmortWindowTest, ANewWindowStartsFromTheOtherWindowsLastCalculation)
+{
+    AppInfo->WriteBool("Amortization", "Lastenteredcalculation", false);
+    AppInfo->WriteBool("Amortization", "Defaults", true);
+    auto first = open();
+    example(*first, 650);
+    platform::ui::setAskAnswer(QMessageBox::No);  // the notice: the payment typed is kept
+    calc(*first);
+    ASSERT_TRUE(first->Calculated());
+    auto second = open(2);
+    EXPECT_EQ(edit(second.get(), "oedPV")->NumericValue(), 100000);
+    EXPECT_EQ(edit(second.get(), "oedPmt")->NumericValue(), 650);
+    EXPECT_EQ(second->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2007, 4, 1));
+    EXPECT_FALSE(second->Calculated());
+    EXPECT_FALSE(second->Documents().State().Modified());
+    second.reset();
+    first->show();
+    ASSERT_TRUE(first->close());
+    first.release();  // closed windows delete themselves
+    auto third = open();
+    EXPECT_EQ(edit(third.get(), "oedPV")->NumericValue(), 0);
+}
+
 // An untitled loan closes without a question while the autosave keeps it for the next window; under
 // "Defaults" nothing would keep it, and the window asks.
 TEST_F(AmortWindowTest, AnUntitledLoanIsAskedAboutOnlyWhenTheAutosaveWillNotKeepIt)
