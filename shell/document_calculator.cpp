@@ -1,6 +1,8 @@
 // The document calculator window base.
 #include "shell/document_calculator.h"
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -70,8 +72,13 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
     hooks.save = [this](const std::string& path) {
         try {
             return SaveBufferFile(path);
-        } catch (const std::exception&) {
-            return false;
+        } catch (const std::exception& e) {
+            if (declaration_.saveFailed.isEmpty())
+                return false;
+            // The reason first, then what it means for the user's work.
+            const std::string reason = e.what();
+            const std::string lost = declaration_.saveFailed.toStdString();
+            throw std::runtime_error(reason.empty() ? lost : reason + "\r\n\r\n" + lost);
         }
     };
     hooks.load = [this](const std::string& path) {
@@ -299,7 +306,8 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
             // The autosave document names no document in the caption; a document handed over keeps its name
             // where the window says so, and none where it shows its title alone after any start document.
             if ((declaration_.plainTitleUnderLastCalc && !(handedOver && declaration_.handedOverNamedInCaption)) ||
-                (opened && declaration_.plainTitleAfterStartDocument))
+                (opened && declaration_.plainTitleAfterStartDocument) ||
+                (declaration_.plainTitleAfterAutosave && opened && args.document.isEmpty()))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());
@@ -338,9 +346,10 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
     platform::ui::guarded(this, [this] { Closing(); });
     const bool named = !documents_->State().SaveNeedsName();
-    // The choice as the Options page shows it, also when it was changed there just now.
-    const bool lastCalc = OnOptionsPage() ? choices_.Read().LastCalc : BufferSwitches().LastCalc;
-    if (!named && (declaration_.askOnlyForNamedDocument || (declaration_.autosaveKeepsUntitled && lastCalc)))
+    // The choice as the Options page shows it, also when it was changed there just now; an autosave that could
+    // not be read is not written, so it keeps nothing.
+    const bool autosaved = (OnOptionsPage() ? choices_.Read() : BufferSwitches()).LastCalc && !keepAutosave_;
+    if (declaration_.askOnlyForNamedDocument && !named && autosaved)
         documents_->State().SetModified(false);
     const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
         platform::ui::BusyCursor busy;

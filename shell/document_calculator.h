@@ -59,6 +59,9 @@ struct TDocumentDeclaration {
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own
+    // The window's own words for a document that could not be written, said after the writer's reason; the
+    // suite's message when empty.
+    QString saveFailed = {};
     TFileMenu fileMenu = {};                    // the File menu's captions and the window's items on it
     QString preferencesCaption = {};            // "Preferences" when empty
     QString helpCaption = {};                   // the Help menu's (or item's) text; "&Help" when empty
@@ -71,7 +74,8 @@ struct TDocumentDeclaration {
     // The choices:
     // Esc closes the window (also without a Close button whose hint says "[Esc]").
     bool escCloses = false;
-    // The save question at close only for a document that has a name.
+    // The save question at close only for a document that has a name; an untitled one is asked about too when
+    // the autosave will not keep it (the window starts from the defaults, or its autosave is another file).
     bool askOnlyForNamedDocument = false;
     // A handed-over document opens under "Defaults" too, not only under "Last entered calculation".
     bool startDocumentUnderEveryChoice = false;
@@ -85,11 +89,10 @@ struct TDocumentDeclaration {
     // A start document opened (the handed-over one or the autosave) leaves the title alone as the caption,
     // without the instance number or the document's name.
     bool plainTitleAfterStartDocument = false;
+    // The same only once the autosave document was opened at the start.
+    bool plainTitleAfterAutosave = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
-    // Under "Last entered calculation" a document without a name closes without the save question: the
-    // autosave keeps it.
-    bool autosaveKeepsUntitled = false;
     // A fixed text an untitled document's proposed file name is made from where assetText gives none (the
     // autosave's name when both are empty), so that a document saved anywhere is not taken for the autosave.
     QString untitledName = {};

@@ -81,7 +81,8 @@ std::string TDocumentState::ProposedName(std::string_view assetText) const
 
 std::string TDocumentState::SaveFilter() const
 {
-    return "Tallyra! " + kind_.description + ";;All Files (*.*)";
+    return "Tallyra! " + (kind_.saveDescription.empty() ? kind_.description : kind_.saveDescription) +
+           ";;All Files (*.*)";
 }
 
 std::string TDocumentState::Caption(std::string_view title) const

@@ -16,6 +16,7 @@ struct TDocumentKind {
     std::string description;  // the open dialog's type name: "SL Depreciation (*.sld)"
     std::string section;      // settings section holding RecentFileName1..4
     std::string autosave = {};  // the autosave document's name; "Last.<ext>" when empty
+    std::string saveDescription = {};  // the save dialog's type name where it is not the open dialog's
 };
 
 class TDocumentState {

@@ -236,7 +236,8 @@ void AddCommandRow(QBoxLayout* box, QWidget* window, const TCommandRow& row)
 bool CloseDocumentWindow(QWidget* window, TDocumentCommands& documents, TLastCalculation& last,
                          const std::function<void()>& store)
 {
-    bool close = true;
+    // A question whose save raised (the reason was shown) keeps the window open with the user's work.
+    bool close = false;
     platform::ui::guarded(window, [&] { close = documents.QueryClose(); });
     if (!close)
         return false;

@@ -6,7 +6,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -20,7 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "calculators/amortization/amort_adjustments_form.h"
@@ -62,9 +61,6 @@ constexpr const char* kSection = "Amortization";
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
 
-// The buffer that last computed a schedule, and its window.
-const TcalcAmortTransferRec* gLastResult = nullptr;
-const TcalcAmort* gLastOwner = nullptr;
 TcalcAmort::PreviewHook gPreviewHook;
 
 enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
@@ -115,9 +111,9 @@ void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
     box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
 }
 
-}  // namespace
+QString Title() { return qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule")); }
 
-const TcalcAmortTransferRec* TcalcAmort::LastResult() { return gLastResult; }
+}  // namespace
 
 void TcalcAmort::SetPreviewHook(PreviewHook hook) { gPreviewHook = std::move(hook); }
 
@@ -131,12 +127,32 @@ void TcalcAmort::Preview(platform::report::PreparedReport report, const QString&
 }
 
 TcalcAmort::TcalcAmort(QWidget* owner)
-    : TCalculatorWindow(owner, qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule")), QString::fromLatin1(kSection),
-                        QString::fromLatin1(kSection), QSize(kDefaultWidth, kDefaultHeight)),
-      buffer_(std::make_unique<TbufFlexAmort>())
+    : TDocumentCalculator(
+          owner,
+          {.title = Title(),
+           .section = QString::fromLatin1(kSection),
+           .designSize = QSize(kDefaultWidth, kDefaultHeight),
+           .kind = {"amo", "AMORT (*.amo)", kSection, {}, S(qtr(N_("Amortization Schedule"))) + " (*.amo)"},
+           // Last.amo lives with the documents, in the data folder.
+           .autosave = TAutosaveFolder::Data,
+           .help = 110,
+           .saveQuestion = qtr(N_("There is an active unsaved loan.")) + QStringLiteral("\r\n\r\n") +
+                           qtr(N_("Do you want to save it?")) + QStringLiteral("\r\n\r"),
+           .saveFailed = qtr(N_("This loan was not saved.")),
+           .fileMenu = {.openName = "mnuOpen",
+                        .exitKey = QKeySequence(Qt::Key_Escape),
+                        // The loan details are asked before a save to the document, not before Save As.
+                        .beforeSaveCommand = [this] { AskLoanDetailsBeforeSave(); },
+                        .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},
+           .preferencesCaption = qtr(N_("Preference&s")),
+           .documentTitle = Title(),
+           .askOnlyForNamedDocument = true,
+           .startDocumentUnderEveryChoice = true,
+           .sayUnreadableLastCalc = false,
+           .plainTitleAfterAutosave = true,
+           .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("calcAmort"));
-    title_ = qtr(N_("Amortization")) + QStringLiteral(" ") + qtr(N_("Schedule"));
     pages_ = new platform::ui::PageControl(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
@@ -158,46 +174,8 @@ TcalcAmort::TcalcAmort(QWidget* owner)
     }
     status_[3]->setText(qtr(N_("Enter a Zero for the unknown value.")));
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { GetInputs(); };
-    hooks.save = [this](const std::string& path) {
-        // The reason first, then what it means for the user's work; nothing of the document state changes.
-        std::string reason;
-        try {
-            if (buffer_->SaveFile(path))
-                return true;
-        } catch (const std::exception& e) {
-            reason = e.what();
-        }
-        const std::string lost = _("This loan was not saved.");
-        throw std::runtime_error(reason.empty() ? lost : reason + "\r\n\r\n" + lost);
-    };
-    hooks.load = [this](const std::string& path) {
-        // The buffer reads into itself only when the whole file was read: a failed load leaves it as it was.
-        if (!buffer_->LoadFile(path))
-            return false;
-        ShowInputs();
-        RecalculatedDisplay(true);
-        return true;
-    };
-    hooks.saveQuestion = qtr(N_("There is an active unsaved loan.")) + QStringLiteral("\r\n\r\n") +
-                         qtr(N_("Do you want to save it?")) + QStringLiteral("\r\n\r");
-    // Last.amo lives with the documents, in the data folder.
-    const std::string folder = !DocumentsFolder.empty() ? DocumentsFolder.string()
-                               : AppDataPath.empty()     ? std::string(".")
-                                                         : AppDataPath.string();
-    documents_ = new TDocumentCommands(this, title_, {"amo", "AMORT (*.amo)", kSection}, std::move(hooks), folder,
-                                       AppInfo.get());
     BuildMenus();
-    documents_->InstallDrop();
-
-    buffer_->RecentSection = kSection;
-    if (AppInfo) {
-        AppInfo->WriteInteger(kSection, "RunTimes", AppInfo->ReadInteger(kSection, "RunTimes", 0) + 1);
-        buffer_->LoadDefaults(*AppInfo, kSection);
-    }
-    ShowOptions();
-    platform::ui::HelpService::installF1(this);
+    FinishWindow(pages_, opts);
     platform::ui::KeyPreview::enterMovesToNextField(this);
     setMinimumSize(560, 480);
     SetCalculated(false);
@@ -210,10 +188,6 @@ TcalcAmort::~TcalcAmort()
     for (const char* name : {"amortFocus", "amortBlur"})
         if (auto* f = findChild<platform::ui::WindowFilter*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
             f->fn = nullptr;
-    if (gLastOwner == this) {
-        gLastResult = nullptr;
-        gLastOwner = nullptr;
-    }
 }
 
 void TcalcAmort::BuildCalculatorPage(QWidget* page)
@@ -357,18 +331,20 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
         {"btnClose", N_("Close"), N_("Close [Esc]")},
     };
     for (const TButton& b : buttons) {
-        auto* tb = new QToolButton(page);
-        tb->setObjectName(QString::fromLatin1(b.name));
-        tb->setText(qtr(b.caption));
-        tb->setToolTip(qtr(b.hint));
-        tb->setAutoRaise(true);
-        tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        bar->addWidget(tb);
+        auto* pb = new QPushButton(page);
+        pb->setObjectName(QString::fromLatin1(b.name));
+        pb->setText(qtr(b.caption));
+        pb->setToolTip(qtr(b.hint));
+        pb->setFlat(true);
+        pb->setAutoDefault(false);
+        pb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // At the window's smallest size each caption stays whole: the bar shares out only what is left over.
+        pb->setMinimumWidth(pb->fontMetrics().horizontalAdvance(QString(pb->text()).remove('&')) + 6);
+        bar->addWidget(pb);
     }
     auto on = [this](const char* name, auto fn) {
-        auto* b = findChild<QToolButton*>(QString::fromLatin1(name));
-        connect(b, &QToolButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
+        auto* b = findChild<QPushButton*>(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
     };
     on("btnFirst", [this] { Years_->setCurrentIndex(Years_->currentIndex() == 1 ? 0 : std::min(1, Years_->count() - 1)); });
     on("btnPrev", [this] { Years_->step(-1); });
@@ -378,19 +354,19 @@ void TcalcAmort::BuildCalculatorPage(QWidget* page)
     on("btnInsert", [this] { btnInsertClick(); });
     on("btnDelete", [this] { btnDeleteClick(); });
     on("btnSave", [this] { SaveClick(); });
-    on("btnOpen", [this] { documents_->OpenWithDialog(); });
+    on("btnOpen", [this] { Documents().OpenWithDialog(); });
     on("btnPrint", [this] { btnPrintClick(); });
     on("btnCopy", [this] { btnCopyClick(); });
     on("btnReset", [this] { btnResetClick(); });
     on("btnUndo", [this] { btnUndoClick(); });
     on("btnChart", [this] { mnuChartsClick(); });
-    on("btnHelp", [] { platform::ui::HelpService::instance().showContext(110); });
+    on("btnHelp", [this] { ShowHelp(); });
     on("btnClose", [this] { close(); });
-    platform::ui::setHelpContext(findChild<QToolButton*>("btnCopy"), 27);
-    platform::ui::setHelpContext(findChild<QToolButton*>("btnReset"), 19);
-    platform::ui::setHelpContext(findChild<QToolButton*>("btnUndo"), 28);
-    platform::ui::setHelpContext(findChild<QToolButton*>("btnCalc"), 118);
-    platform::ui::setHelpContext(findChild<QToolButton*>("btnChart"), 207);
+    platform::ui::setHelpContext(findChild<QPushButton*>("btnCopy"), 27);
+    platform::ui::setHelpContext(findChild<QPushButton*>("btnReset"), 19);
+    platform::ui::setHelpContext(findChild<QPushButton*>("btnUndo"), 28);
+    platform::ui::setHelpContext(findChild<QPushButton*>("btnCalc"), 118);
+    platform::ui::setHelpContext(findChild<QPushButton*>("btnChart"), 207);
 
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(6, 6, 6, 2);
@@ -455,7 +431,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     names.publisher = "rbPublishers";
     names.localCaption = qtr(N_(" &Local Defaults "));
     names.across = true;
-    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionEnabling(); }, names);
+    BuildChoices(names);
     auto* top = new QHBoxLayout;
     choices_.AddTo(top, false);
     v->addLayout(top);
@@ -503,14 +479,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     v->addStretch();
     platform::ui::setHelpContext(page, 301);
 
-    pages_->leaving = [this](int from, int) {
-        if (from == 1)
-            StoreOptions();
-        return true;
-    };
     pages_->arrived = [this](int to) {
-        if (to == 1)
-            ShowOptions();
         SetSchedulePagesEnabled(to == 0);
         // Back on the calculator the commands that need a schedule follow the calculated state again.
         if (to == 0)
@@ -526,29 +495,17 @@ void TcalcAmort::BuildMenus()
         a->setProperty("helpContext", context);
         return a;
     };
+    // The File menu is the base's: its items take the window's help topics.
+    for (auto [name, context] : {std::pair{"mnuOpen", 117}, {"mnuSave", 117}, {"mniSaveAs", 117}, {"mnuPrint", 26}})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setProperty("helpContext", context);
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(qtr(N_("File")));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    action(file, "mnuOpen", qtr(N_("&Open...")), QKeySequence(Qt::CTRL | Qt::Key_O), 117, [this] { documents_->OpenWithDialog(); });
-    action(file, "mnuSave", qtr(N_("&Save")), QKeySequence(Qt::CTRL | Qt::Key_S), 117, [this] { SaveClick(); });
-    action(file, "mnuSaveAs", qtr(N_("Save &As...")), {}, 117, [this] {
-        GetInputs();
-        documents_->SaveAs();
-    });
-    file->addSeparator();
-    action(file, "mnuPrint", qtr(N_("&Print...")), QKeySequence(Qt::CTRL | Qt::Key_P), 26, [this] { btnPrintClick(); });
-    documents_->InstallRecentItems(file);
-    file->addSeparator();
-    action(file, "mnuExit", qtr(N_("E&xit")), QKeySequence(Qt::Key_Escape), 0, [this] { close(); });
-
-    QMenu* edit = bar->addMenu(qtr(N_("Edit")));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
+    QMenu* edit = AddOwnMenu(qtr(N_("Edit")), "mnuEdit");
     action(edit, "mnuCopy", qtr(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
     action(edit, "mnuReset", qtr(N_("Reset")), {}, 19, [this] { btnResetClick(); });
     action(edit, "mnuUndo", qtr(N_("Undo")), {}, 28, [this] { btnUndoClick(); });
 
-    QMenu* calc = bar->addMenu(qtr(N_("&Calc")));
-    calc->setObjectName(QStringLiteral("mnuCalcMenu"));
+    QMenu* calc = AddOwnMenu(qtr(N_("&Calc")), "mnuCalcMenu");
     action(calc, "mnuCalc", qtr(N_("&Calc")), QKeySequence(Qt::Key_F9), 118, [this] { btnCalcClick(); });
     action(calc, "mnuAPRDetail", qtr(N_("APR Detail...")), {}, 343, [this] { mnuAPRDetailClick(); });
     action(calc, "mnuSummary", qtr(N_("Summary...")), {}, 319, [this] {
@@ -556,8 +513,7 @@ void TcalcAmort::BuildMenus()
             ShowAmortSummary(*buffer_);
     });
 
-    QMenu* adjust = bar->addMenu(qtr(N_("Adj&ustments")));
-    adjust->setObjectName(QStringLiteral("mnuAdjustments"));
+    QMenu* adjust = AddOwnMenu(qtr(N_("Adj&ustments")), "mnuAdjustments");
     // The balloon and interest-only items show their current values as hints.
     adjust->setToolTipsVisible(true);
     QMenu* payments = adjust->addMenu(qtr(N_("Payments...")));
@@ -583,22 +539,30 @@ void TcalcAmort::BuildMenus()
     action(adjust, "mnuIntOnly", qtr(N_("Intial Interest Only...")), {}, 340, [this] { mnuIntOnlyClick(); });
     ShowValueHints();
 
-    QMenu* prefs = bar->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    action(prefs, "mnuLoanSettings", qtr(N_("Loan Settings...")), {}, 330, [this] { mnuLoanSettingsClick(); });
-    mnuForceCalc_ = action(prefs, "mnuForceCalc", qtr(N_("Force Calculation")), {}, 367, [this] {
+    // The base's Preferences menu, with the loan's items before its "Reset to default size".
+    QMenu* prefs = bar->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    QAction* resetSize = prefs->actions().value(0);
+    auto pref = [&](const char* name, const QString& caption, int context, auto fn) {
+        QAction* a = action(prefs, name, caption, {}, context, fn);
+        prefs->removeAction(a);
+        prefs->insertAction(resetSize, a);
+        return a;
+    };
+    pref("mnuLoanSettings", qtr(N_("Loan Settings...")), 330, [this] { mnuLoanSettingsClick(); });
+    mnuForceCalc_ = pref("mnuForceCalc", qtr(N_("Force Calculation")), 367, [this] {
         buffer_->ForcePaymentCalc = mnuForceCalc_->isChecked();
         if (!mnuForceCalc_->isChecked())
             noticeShown_ = false;
     });
     mnuForceCalc_->setCheckable(true);
-    mnuRecalcAfterZero_ = action(prefs, "mnuRecalcAfterZero", qtr(N_("Recalc Pmt After 0 Pmt")), {}, 420,
-                                 [this] { buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked(); });
+    mnuRecalcAfterZero_ = pref("mnuRecalcAfterZero", qtr(N_("Recalc Pmt After 0 Pmt")), 420,
+                               [this] { buffer_->RecalcPmtAfterZero = mnuRecalcAfterZero_->isChecked(); });
     mnuRecalcAfterZero_->setCheckable(true);
-    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
+    prefs->menuAction()->setProperty("helpContext", 330);
 
     QMenu* years = bar->addMenu(qtr(N_("Year Ending")));
     years->setObjectName(QStringLiteral("mnuYearEnding"));
+    years->menuAction()->setProperty("helpContext", 322);
     yearEnding_ = new QActionGroup(this);
     static const char* const monthNames[12] = {N_("&January"), N_("&February"), N_("&March"),     N_("&April"),
                                                 N_("&May"),     N_("&June"),     N_("&July"),      N_("&August"),
@@ -606,6 +570,7 @@ void TcalcAmort::BuildMenus()
     for (int m = 0; m < 12; ++m) {
         QAction* a = years->addAction(qtr(monthNames[m]));
         a->setObjectName(QStringLiteral("mnuMonth%1").arg(m + 1));
+        a->setProperty("helpContext", 322);
         a->setCheckable(true);
         yearEnding_->addAction(a);
         months_[static_cast<std::size_t>(m)] = a;
@@ -619,84 +584,34 @@ void TcalcAmort::BuildMenus()
 
     QAction* charts = bar->addAction(qtr(N_("Charts")));
     charts->setObjectName(QStringLiteral("mnuCharts"));
+    charts->setProperty("helpContext", 207);
     connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
 
-    QAction* help = bar->addAction(qtr(N_("&Help")));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(help, &QAction::triggered, this,
-            [this] { platform::ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? 301 : 110); });
-}
-
-void TcalcAmort::InitInstance(const TInstanceArgs& args)
-{
-    TCalculatorWindow::InitInstance(args);
-    buffer_->SetTitle(S(windowTitle()));
-    if (args.document.isEmpty())
-        ApplyStartValues();
-    platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
-    hints.apply(this);
-    pages_->selectQuietly(0);
-    oedPV_->setFocus();
-}
-
-void TcalcAmort::ApplyStartValues()
-{
-    const auto& o = buffer_->Options;
-    if (gLastResult) {
-        buffer_->SetInputs(*gLastResult);
-    } else if (o.LastCalc) {
-        if (AppInfo) {
-            documents_->State().LoadRecent();
-            documents_->RefreshRecentItems();
-        }
-        const std::string autosave = documents_->State().AutosaveName();
-        std::error_code ec;
-        if (std::filesystem::exists(autosave, ec)) {
-            const QString caption = windowTitle();
-            if (documents_->OpenFile(q(autosave))) {
-                // The autosave document is no named document: the caption keeps the title alone.
-                setWindowTitle(title_);
-                documents_->State().ForgetName();
-                documents_->State().SetModified(false);
-                return;
-            }
-            setWindowTitle(caption);
-        }
-    } else if (o.Defaults && o.Local) {
-        buffer_->ApplyOptionDefaults();
-    } else if (o.Defaults && o.Global) {
-        if (AppInfo)
-            buffer_->ApplyGlobalDefaults(*AppInfo);
-        else
-            buffer_->ClearRateAndFrequencies();
-    }
-    ShowInputs();
-    documents_->State().SetModified(false);
 }
 
 void TcalcAmort::ShowInputs()
 {
-    showing_ = true;
-    buffer_->GetInputs(transfer_);
-    oedPV_->SetNumericValue(transfer_.oedPVValue);
-    oedNumPmts_->SetNumericValue(transfer_.oedNumPmtsValue);
-    oedRate_->SetNumericValue(transfer_.oedRateValue);
-    oedPmt_->SetNumericValue(transfer_.oedPmtValue);
-    oedOrgDate_->setDate(ToQDate(transfer_.oedOrgDateValue));
-    oedFirstPmtDate_->setDate(ToQDate(transfer_.oedFirstPmtDateValue));
-    oedPoints_->SetNumericValue(transfer_.oedPointsValue);
-    Fill(cbxPYR_, buffer_->PaymentList, transfer_.cbxPYRXfer);
-    Fill(cbxCmpPYR_, buffer_->CompoundingList, transfer_.cbxCmpPYRXfer);
-    Fill(cbxAmortMthd_, buffer_->MethodList, transfer_.cbxAmortMthdXfer);
-    const int month = std::clamp(buffer_->YearEndingMonth, 1, 12);
-    months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
-    mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
-    mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
-    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-    oedRate_->setEnabled(interest);
-    lblRate_->setEnabled(interest);
-    ShowValueHints();
-    showing_ = false;
+    Filling([this] {
+        buffer_->GetInputs(transfer_);
+        oedPV_->SetNumericValue(transfer_.oedPVValue);
+        oedNumPmts_->SetNumericValue(transfer_.oedNumPmtsValue);
+        oedRate_->SetNumericValue(transfer_.oedRateValue);
+        oedPmt_->SetNumericValue(transfer_.oedPmtValue);
+        oedOrgDate_->setDate(ToQDate(transfer_.oedOrgDateValue));
+        oedFirstPmtDate_->setDate(ToQDate(transfer_.oedFirstPmtDateValue));
+        oedPoints_->SetNumericValue(transfer_.oedPointsValue);
+        Fill(cbxPYR_, buffer_->PaymentList, transfer_.cbxPYRXfer);
+        Fill(cbxCmpPYR_, buffer_->CompoundingList, transfer_.cbxCmpPYRXfer);
+        Fill(cbxAmortMthd_, buffer_->MethodList, transfer_.cbxAmortMthdXfer);
+        const int month = std::clamp(buffer_->YearEndingMonth, 1, 12);
+        months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
+        mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
+        mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
+        const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+        oedRate_->setEnabled(interest);
+        lblRate_->setEnabled(interest);
+        ShowValueHints();
+    });
 }
 
 void TcalcAmort::ShowValueHints()
@@ -742,13 +657,13 @@ void TcalcAmort::GetInputs()
 
 void TcalcAmort::InputChanged()
 {
-    if (showing_)
+    if (IsFilling())
         return;
     SetCalculated(false);
     fresh_ = 0;
     ShowMarkers();
     buffer_->ClearRows();
-    documents_->MarkModified();
+    TDocumentCalculatorBase::InputChanged();
     const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
     oedRate_->setEnabled(interest);
     lblRate_->setEnabled(interest);
@@ -762,11 +677,11 @@ void TcalcAmort::SetCalculated(bool on)
     Years_->setVisible(on);
     for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy", "btnChart",
                              "btnInsert", "btnDelete"})
-        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
             b->setEnabled(on);
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnCalc")))
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnCalc")))
         b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mnuSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts",
+    for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts",
                              "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual",
                              "mnuRatesAnnual", "mnuRatesPeriodic"})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
@@ -799,6 +714,14 @@ void TcalcAmort::ShowMarkers()
 
 void TcalcAmort::btnCalcClick()
 {
+    // A count typed and calculated at once has not left its field yet: the field's own refusal, one box.
+    if (oedNumPmts_->NumericValue() > kMaxPeriods) {
+        if (oedNumPmts_->hasFocus())
+            oedNumPmts_->clearFocus();
+        else
+            platform::ui::ask(this, Box::Warning, q(PeriodsRangeMessage()));
+        return;
+    }
     platform::ui::BusyCursor busy;
     if (!noticeShown_ && !mnuForceCalc_->isChecked() && oedPV_->NumericValue() > 0 && oedNumPmts_->NumericValue() > 0 &&
         oedRate_->NumericValue() > 0 && oedPmt_->NumericValue() > 0) {
@@ -817,8 +740,7 @@ void TcalcAmort::btnCalcClick()
     BuildYearTabs();
     ShowMarkers();
     ShowStatus(false);
-    gLastResult = &buffer_->Inputs;
-    gLastOwner = this;
+    TDocumentCalculatorBase::Calculated();
 }
 
 void TcalcAmort::ShowStatus(bool withPoint)
@@ -847,8 +769,7 @@ void TcalcAmort::RecalculatedDisplay(bool withPoint)
     }
     ShowMarkers();
     ShowStatus(withPoint);
-    gLastResult = &buffer_->Inputs;
-    gLastOwner = this;
+    TDocumentCalculatorBase::Calculated();
 }
 
 void TcalcAmort::ReCalc()
@@ -875,23 +796,22 @@ void TcalcAmort::ReCalc()
 void TcalcAmort::btnResetClick()
 {
     platform::ui::BusyCursor busy;
+    Reset();
+}
+
+void TcalcAmort::DocumentShown()
+{
+    if (buffer_->HasRows()) {
+        RecalculatedDisplay(true);
+        return;
+    }
     SetCalculated(false);
     fresh_ = 1;
-    buffer_->ClearRows();
-    buffer_->InitInputs();
-    buffer_->InitOptions();
-    if (AppInfo)
-        buffer_->LoadDefaults(*AppInfo, kSection);
-    ShowOptions();
-    const auto& o = buffer_->Options;
-    if (!o.LastCalc && o.Defaults && o.Local)
-        buffer_->ApplyOptionDefaults();
-    else if (!o.LastCalc && o.Defaults && o.Global && AppInfo)
-        buffer_->ApplyGlobalDefaults(*AppInfo);
-    ShowInputs();
     ShowMarkers();
-    documents_->State().Reset();
-    setWindowTitle(title_ + QStringLiteral(" ") + QString::number(InstanceNumber()));
+}
+
+void TcalcAmort::ShowStartPage()
+{
     pages_->selectQuietly(0);
     oedPV_->setFocus();
 }
@@ -912,14 +832,19 @@ bool TcalcAmort::AskLoanDetails()
     return dialog.exec() == QDialog::Accepted;
 }
 
+void TcalcAmort::AskLoanDetailsBeforeSave()
+{
+    if (AskLoanDetails())
+        Documents().MarkModified();
+}
+
 void TcalcAmort::SaveClick()
 {
     if (!buffer_->HasRows())
         return;
     GetInputs();
-    if (AskLoanDetails())
-        documents_->MarkModified();
-    documents_->SaveCommand();
+    AskLoanDetailsBeforeSave();
+    Documents().SaveCommand();
 }
 
 void TcalcAmort::btnPrintClick()
@@ -933,7 +858,7 @@ void TcalcAmort::btnPrintClick()
         platform::ui::BusyCursor busy;
         return buffer_->PrintSchedule(AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false));
     }();
-    Preview(std::move(report), windowTitle(), title_);
+    Preview(std::move(report), windowTitle(), Declaration().title);
 }
 
 void TcalcAmort::mnuAPRDetailClick()
@@ -958,7 +883,7 @@ void TcalcAmort::mnuAPRDisclosureClick()
         return;
     buffer_->SetAprInfo(record);
     buffer_->AprInfo.rbgLatechargeIdx = lateCharge;
-    documents_->MarkModified();
+    Documents().MarkModified();
     platform::report::PreparedReport report = [&] {
         platform::ui::BusyCursor busy;
         return buffer_->PrintDisclosure();
@@ -1008,7 +933,7 @@ void TcalcAmort::mnuLoanSettingsClick()
     fresh_ = 0;
     ShowMarkers();
     ShowStatus(false);
-    documents_->MarkModified();
+    Documents().MarkModified();
 }
 
 void TcalcAmort::mnuBalloonClick()
@@ -1018,7 +943,7 @@ void TcalcAmort::mnuBalloonClick()
     // The amount typed counts however the dialog was closed.
     if (buffer_->BalloonAmount != dialog.BalloonAmount()) {
         buffer_->BalloonAmount = dialog.BalloonAmount();
-        documents_->MarkModified();
+        Documents().MarkModified();
     }
     ShowValueHints();
 }
@@ -1029,7 +954,7 @@ void TcalcAmort::mnuOneTimeFeesClick()
     dialog.Execute(buffer_->OneTimeFees);
     if (buffer_->OneTimeFees != dialog.OneTimeFees()) {
         buffer_->OneTimeFees = dialog.OneTimeFees();
-        documents_->MarkModified();
+        Documents().MarkModified();
         // Fees change no payment and no interest, only the amount financed and so the finance charge and
         // the APR: the lines the user built stay and those figures are worked out again on them at once,
         // so no old APR is ever shown beside the new fees.
@@ -1046,7 +971,7 @@ void TcalcAmort::mnuIntOnlyClick()
     if (dialog.Execute(buffer_->IntOnlyPeriods) != QDialog::Accepted)
         return;
     buffer_->IntOnlyPeriods = dialog.IntOnlyPeriods();
-    documents_->MarkModified();
+    Documents().MarkModified();
     ShowValueHints();
     btnCalcClick();
 }
@@ -1168,7 +1093,7 @@ void TcalcAmort::editStarting(int r, int c)
 platform::ui::Verdict TcalcAmort::validate(int r, int c, QString& text)
 {
     using platform::ui::Verdict;
-    documents_->MarkModified();
+    Documents().MarkModified();
     TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
     if (!t || (c != cDate && c != cPayment))
         return Verdict::RefuseQuietly;
@@ -1262,7 +1187,7 @@ void TcalcAmort::mnuAdjustClick(std::uint8_t kind, bool periodic)
             buffer_->EditedRow = dialog.Core().FirstChangedLine() + 1;
     }
     // Cancel too: the schedule is re-amortized either way, as the dialog's two buttons share one result.
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
     scheduleEdited_ = false;
     sgTrans_->setFocus();
@@ -1280,7 +1205,7 @@ void TcalcAmort::mnuPeriodDetailClick()
         return;
     // Only a rate changed in this opening names the line to re-solve from.
     buffer_->EditedRow = rateChangeLine;
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
     scheduleEdited_ = false;
     sgTrans_->setFocus();
@@ -1316,7 +1241,7 @@ void TcalcAmort::btnInsertClick()
     const TTransactionClass* source = buffer_->RowAt(std::max(1, position - 1));
     const int at = position == 1 ? 2 : position;
     buffer_->InsertRow(at, source);
-    documents_->MarkModified();
+    Documents().MarkModified();
     scheduleEdited_ = true;
     buffer_->ResetYearRange();
     FillGrid();
@@ -1333,7 +1258,7 @@ void TcalcAmort::btnDeleteClick()
     if (answer != QMessageBox::Yes || line <= 1)
         return;
     buffer_->DeleteRow(line);
-    documents_->MarkModified();
+    Documents().MarkModified();
     if (buffer_->RowCount() > 1)
         ReCalc();
     else {
@@ -1407,26 +1332,20 @@ void TcalcAmort::YearEndingChosen(int month)
 
 // ---- options ----
 
-void TcalcAmort::ShowOptions()
+void TcalcAmort::OptionsToForm()
 {
-    if (AppInfo)
-        buffer_->LoadDefaults(*AppInfo, kSection);
-    buffer_->GetOptions(options_);
     const auto& o = buffer_->Options;
-    choices_.Show(o);
     oedDefaultRate_->SetNumericValue(o.DefaultRate);
     oedDefaultPoints_->SetNumericValue(o.DefaultPoints);
     const TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
                                       &o.Acceleration, &o.PointsPaid, &o.OddDaysPaid, &o.ShortPaid};
     for (std::size_t i = 0; i < 9; ++i)
         Fill(defaultLists_[i], choices[i]->Items, choices[i]->Index);
-    UpdateOptionEnabling();
 }
 
-void TcalcAmort::StoreOptions()
+void TcalcAmort::OptionsFromForm()
 {
-    TcalcAmortOptionsTransferRec o = buffer_->Options;
-    static_cast<TStartSwitches&>(o) = choices_.Read();
+    auto& o = buffer_->Options;
     o.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     o.DefaultPoints = static_cast<float>(oedDefaultPoints_->NumericValue());
     TAmortChoice* choices[9] = {&o.DaysInYear, &o.Method, &o.Payment, &o.Compounding, &o.Rounding,
@@ -1434,23 +1353,13 @@ void TcalcAmort::StoreOptions()
     for (std::size_t i = 0; i < 9; ++i)
         if (defaultLists_[i]->currentIndex() >= 0)
             choices[i]->Index = defaultLists_[i]->currentIndex();
-    buffer_->SetOptions(o);
-    if (AppInfo)
-        buffer_->SaveDefaults(*AppInfo, kSection);
-}
-
-void TcalcAmort::UpdateOptionEnabling()
-{
-    choices_.Enable();
 }
 
 // ---- window ----
 
-void TcalcAmort::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
 void TcalcAmort::resizeEvent(QResizeEvent* event)
 {
-    TCalculatorWindow::resizeEvent(event);
+    TDocumentCalculator::resizeEvent(event);
     ResizeStatusPanels();
 }
 
@@ -1472,34 +1381,4 @@ void TcalcAmort::ResizeStatusPanels()
     status_[0]->setFixedWidth(days);
     status_[1]->setFixedWidth(method);
     status_[2]->setFixedWidth(70);
-}
-
-void TcalcAmort::closeEvent(QCloseEvent* event)
-{
-    // A named document with unsaved changes asks first. A save that fails, by a refusal or by an error,
-    // keeps the window open with the user's loan.
-    if (pages_->currentIndex() == 1)
-        platform::ui::guarded(this, [&] { StoreOptions(); });
-    bool close = false;
-    platform::ui::guarded(this, [&] {
-        close = !documents_->State().FileKnown() || documents_->State().IsAutosave(documents_->State().CurrentFile()) ||
-                documents_->QueryClose();
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    // The autosave runs whatever the answer; when it cannot be written the user is told and may still close.
-    if (buffer_->Options.LastCalc)
-        platform::ui::guarded(this, [&] {
-            platform::ui::BusyCursor busy;
-            GetInputs();
-            if (!documents_->SaveAutosave())
-                platform::ui::ask(this, Box::Warning, qtr(N_("The last calculation could not be kept for the next time.")));
-        });
-    if (gLastOwner == this) {
-        gLastResult = nullptr;
-        gLastOwner = nullptr;
-    }
-    TCalculatorWindow::closeEvent(event);
 }

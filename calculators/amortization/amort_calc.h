@@ -12,8 +12,7 @@
 
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "platform/widgets/string_grid.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
 class QActionGroup;
@@ -23,9 +22,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QToolButton;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::ui {
 class PageControl;
 class YearTabs;
@@ -34,16 +31,13 @@ namespace platform::report {
 struct PreparedReport;
 }  // namespace platform::report
 
-class TcalcAmort : public TCalculatorWindow, private platform::ui::GridHooks {
+class TcalcAmort : public TDocumentCalculator<TbufFlexAmort>, private platform::ui::GridHooks {
     Q_OBJECT
 public:
     explicit TcalcAmort(QWidget* owner = nullptr);
     ~TcalcAmort() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
     TbufFlexAmort& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
     platform::ui::StringGrid& Grid() { return *sgTrans_; }
     platform::ui::YearTabs& Years() { return *Years_; }
     bool Calculated() const { return calculated_; }
@@ -65,6 +59,8 @@ public:
     void mnuChartsClick();
     void SaveClick();
     bool AskLoanDetails();
+    // The loan details before a save to the document; given, they change it.
+    void AskLoanDetailsBeforeSave();
     void mnuPeriodDetailClick();
     // Payments or rates, every period or once a year, in the adjustments dialog; then ReCalc.
     void mnuAdjustClick(std::uint8_t kind, bool periodic);
@@ -73,17 +69,19 @@ public:
     void mnuIntOnlyClick();
     void SelectYearTab(int index);
 
-    // The transfer record of the buffer that last computed a schedule in any amortization window.
-    static const TcalcAmortTransferRec* LastResult();
-
     // While set, the schedule and disclosure commands hand their prepared report, with the preview's
     // title, to the hook instead of opening the modal preview: tests read what the user would see.
     using PreviewHook = std::function<void(const platform::report::PreparedReport&, const QString& title)>;
     static void SetPreviewHook(PreviewHook hook);
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FormToRecord() override { GetInputs(); }
+    void RecordToForm() override { ShowInputs(); }
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -102,7 +100,6 @@ private:
     void BuildCalculatorPage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
     void BuildMenus();
-    void ApplyStartValues();
     void ShowInputs();
     void GetInputs();
     void InputChanged();
@@ -115,9 +112,6 @@ private:
                     long double rintr);
     void ShowStatus(bool withPoint);
     void RecalculatedDisplay(bool withPoint);
-    void ShowOptions();
-    void StoreOptions();
-    void UpdateOptionEnabling();
     bool AllTabSelected() const;
     bool Editable() const;
     void YearEndingChosen(int month);
@@ -127,11 +121,7 @@ private:
     void Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName);
     void ShowValueHints();
 
-    std::unique_ptr<TbufFlexAmort> buffer_;
     TcalcAmortTransferRec transfer_;
-    TcalcAmortOptionsTransferRec options_;
-    TDocumentCommands* documents_ = nullptr;
-    QString title_;
 
     platform::ui::PageControl* pages_ = nullptr;
     TcoNumEdit* oedPV_ = nullptr;
@@ -158,7 +148,6 @@ private:
     std::array<QAction*, 12> months_{};
 
     // Options page.
-    TOpeningChoices choices_;
     QGroupBox* gbxLocal_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;
     TcoNumEdit* oedDefaultPoints_ = nullptr;
@@ -168,7 +157,6 @@ private:
     int fresh_ = 1;
     bool noticeShown_ = false;
     bool scheduleEdited_ = false;
-    bool showing_ = false;  // the window itself is filling the inputs
     int firstShownLine_ = 0;
     int centuryThreshold_ = 0;
     TDateTime previousDate_ = 0;

@@ -315,16 +315,19 @@ void TbufFlexAmort::ApplyOptionDefaults()
     DaysInYear = byte(Options.DaysInYear.Index);
 }
 
-void TbufFlexAmort::ApplyGlobalDefaults(TAppInfoXML& store)
+template <class Store>
+void TbufFlexAmort::ApplyGlobalDefaults(Store& store)
 {
-    const double rate = store.Float("RateText");
+    // The suite's defaults where the store holds none: no rate, monthly payments and compounding.
+    const std::string common = "CommonProperties";
+    const double rate = store.ReadFloat(common, "RateText", 0);
     if (std::isfinite(rate)) Inputs.oedRateValue = static_cast<float>(rate);
-    const int pyr = store.Int("PYRText");
+    const int pyr = store.ReadInteger(common, "PYRText", 5);
     if (pyr >= 0 && pyr < static_cast<int>(PaymentFrequencyNames.size())) {
         Inputs.cbxPYRXfer = pyr;
         Inputs.cbxPYRText = PaymentFrequencyNames[static_cast<std::size_t>(pyr)];
     }
-    const int cmp = store.Int("CmpPYRText");
+    const int cmp = store.ReadInteger(common, "CmpPYRText", 6);
     if (cmp >= 0 && cmp < static_cast<int>(CompoundFrequencyNames.size())) {
         Inputs.cbxCmpPYRXfer = cmp;
         Inputs.cbxCmpPYRText = CompoundFrequencyNames[static_cast<std::size_t>(cmp)];
@@ -349,7 +352,8 @@ struct TDefaultKey {
 
 }  // namespace
 
-void TbufFlexAmort::LoadDefaults(TAppInfoXML& store, const std::string& section)
+template <class Store>
+void TbufFlexAmort::LoadDefaults(Store& store, const std::string& section)
 {
     auto& o = Options;
     auto readInt = [&](const char* key, TAmortChoice& c) {
@@ -374,7 +378,8 @@ void TbufFlexAmort::LoadDefaults(TAppInfoXML& store, const std::string& section)
     if (std::isfinite(points)) o.DefaultPoints = static_cast<float>(points);
 }
 
-void TbufFlexAmort::SaveDefaults(TAppInfoXML& store, const std::string& section) const
+template <class Store>
+void TbufFlexAmort::SaveDefaults(Store& store, const std::string& section) const
 {
     const auto& o = Options;
     store.WriteFloat(section, "lDefaultRateText", o.DefaultRate);
@@ -391,6 +396,13 @@ void TbufFlexAmort::SaveDefaults(TAppInfoXML& store, const std::string& section)
     store.WriteInteger(section, "lDefaultAmortMthdText", o.Method.Index);
     store.WriteFloat(section, "lDefaultPointsText", o.DefaultPoints);
 }
+
+template void TbufFlexAmort::ApplyGlobalDefaults(TAppInfoXML&);
+template void TbufFlexAmort::ApplyGlobalDefaults(ISSSettings&);
+template void TbufFlexAmort::LoadDefaults(TAppInfoXML&, const std::string&);
+template void TbufFlexAmort::LoadDefaults(ISSSettings&, const std::string&);
+template void TbufFlexAmort::SaveDefaults(TAppInfoXML&, const std::string&) const;
+template void TbufFlexAmort::SaveDefaults(ISSSettings&, const std::string&) const;
 
 // ---- rows ----
 

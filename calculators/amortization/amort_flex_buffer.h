@@ -16,6 +16,7 @@
 #include "core/cash_schedule.h"
 #include "platform/coded_exception.h"
 #include "core/common_classes.h"
+#include "shell/document_buffer.h"
 #include "shell/start_switches.h"
 #include "documents/schedule_records.h"
 #include "platform/report/prepared_report.h"
@@ -78,7 +79,7 @@ struct TAmortYearTotals {
     long double RunningPayment = 0, RunningInterest = 0, RunningPrincipal = 0;
 };
 
-class TbufFlexAmort : public TCash_Buffer {
+class TbufFlexAmort : public TCash_Buffer, public TBufferSettings {
 public:
     using TClock = std::function<TDateTime()>;
     // The clock gives today as a whole day number (the origination date of a new loan, "Date:" lines).
@@ -135,8 +136,9 @@ public:
     void SetOptions(const TcalcAmortOptionsTransferRec& rec);
     void ApplyOptionDefaults();
     // "Defaults: Global": the rate and frequencies of section "CommonProperties" (RateText, PYRText,
-    // CmpPYRText) in place of the calculator's own; needs the store.
-    void ApplyGlobalDefaults(TAppInfoXML& store);
+    // CmpPYRText) in place of the calculator's own; Store: the program's store or a settings interface.
+    template <class Store>
+    void ApplyGlobalDefaults(Store& store);
     void ClearRateAndFrequencies();
     void SetAprInfo(const TfrmAprInfoTransferClass& rec);
     void SetAccelMthd(std::uint8_t v) { AccelMthd = v; }
@@ -152,8 +154,34 @@ public:
     void SetTitle(const std::string& title) { Title = title; }
     TLoanRec& GetLoanRec() { return LoanRec; }
     TAccountInfo& GetAccountInfo() const;
-    void LoadDefaults(TAppInfoXML& store, const std::string& section);
-    void SaveDefaults(TAppInfoXML& store, const std::string& section) const;
+    template <class Store>
+    void LoadDefaults(Store& store, const std::string& section);
+    template <class Store>
+    void SaveDefaults(Store& store, const std::string& section) const;
+
+    // ---- the window base's calls (shell/document_buffer.h) ----
+    // The options under the settings section "Amortization". The last calculation is the autosave
+    // document the window's file commands keep; the settings hold nothing of it.
+    void LoadOptions() { LoadDefaults(settings(), kSettingsSection); }
+    void SaveOptions() const { SaveDefaults(settings(), kSettingsSection); }
+    TStartSwitches Switches() const { return Options; }
+    void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(Options) = s; }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    // Raises the writer's error.
+    void SaveToFile(const std::string& fileName) const;
+    bool LoadFromFile(const std::string& fileName) { return LoadFile(fileName); }
+    void InitTransferRec()
+    {
+        ClearRows();
+        InitInputs();
+    }
+    void InitOptionsRec() { InitOptions(); }
+    void ApplyLocalDefaults() { ApplyOptionDefaults(); }
+    void ApplyGlobalDefaults() { ApplyGlobalDefaults(settings()); }
+    // A new window starts from the inputs of the other window's last calculation.
+    void StartFrom(const TbufFlexAmort& other) { SetInputs(other.Inputs); }
+    static constexpr const char* kSettingsSection = "Amortization";
 
     // ---- rows ----
     int RowCount() const { return Transactions.Count(); }
@@ -195,7 +223,9 @@ public:
     // ---- files ----
     bool SaveFile(const std::string& fileName);
     bool LoadFile(const std::string& fileName);
-    void FillLoanRec();
+    void FillLoanRec() { FillLoanRec(LoanRec); }
+    // The loan record as the inputs and settings stand, into rec.
+    void FillLoanRec(TLoanRec& rec) const;
     // False, and nothing changed, when a code is outside its list.
     bool ApplyLoanRec(const TLoanRec& rec);
     void LoadRecentFiles(TAppInfoXML& store);

@@ -34,9 +34,8 @@ std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter> NewAmortFileRea
     return std::unique_ptr<TTlyraFileReadWrite, TAmortFileReadWriteDeleter>(new TTlyraFileReadWrite());
 }
 
-void TbufFlexAmort::FillLoanRec()
+void TbufFlexAmort::FillLoanRec(TLoanRec& l) const
 {
-    TLoanRec& l = LoanRec;
     l.fltPV = Inputs.oedPVValue;
     l.iNumPmts = Inputs.oedNumPmtsValue;
     l.sRate = Inputs.oedRateValue;
@@ -131,15 +130,22 @@ bool TbufFlexAmort::ApplyLoanRec(const TLoanRec& l)
 
 bool TbufFlexAmort::SaveFile(const std::string& fileName)
 {
+    FillLoanRec();
+    SaveToFile(fileName);
+    return true;
+}
+
+void TbufFlexAmort::SaveToFile(const std::string& fileName) const
+{
     TAmortStreamHeader header;
     const TCalculatorFileInfo& info = AmortFileInfo();
     header.Name = ShortString(info.Name, 16);
     header.MajorVersion = info.MajorVersion;
     header.MinorVersion = info.MinorVersion;
-    FillLoanRec();
-    FileReadWrite->SaveAmortization(fileName, header, AccountInfo(), LoanRec, Transactions, Inputs, AprPercent,
+    TLoanRec loan = LoanRec;
+    FillLoanRec(loan);
+    FileReadWrite->SaveAmortization(fileName, header, AccountInfo(), loan, Transactions, Inputs, AprPercent,
                                    AprInfo);
-    return true;
 }
 
 bool TbufFlexAmort::LoadFile(const std::string& fileName)

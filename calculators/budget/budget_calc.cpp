@@ -82,11 +82,11 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            // A named document's caption is the title and the file's name, without the number.
                            .documentTitle = BaseCaption(),
                            .escCloses = true,
+                           .askOnlyForNamedDocument = true,
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .plainTitleUnderLastCalc = true,
                            .handedOverNamedInCaption = true,
-                           .autosaveKeepsUntitled = true,
                            .resetSizeName = QStringLiteral("mnuResettoDefaultSize")})
 {
     setObjectName(QStringLiteral("TcalcBudget"));

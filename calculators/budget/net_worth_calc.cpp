@@ -102,11 +102,11 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .helpCaption = T(TCommonText::HelpPlain),
                            .documentTitle = qtr(kBaseCaption),
                            .escCloses = true,
+                           .askOnlyForNamedDocument = true,
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .plainTitleUnderLastCalc = true,
                            .handedOverNamedInCaption = true,
-                           .autosaveKeepsUntitled = true,
                            .untitledName = qtr(N_("Net Worth")),
                            .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {

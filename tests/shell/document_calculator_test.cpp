@@ -23,6 +23,7 @@
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
+#include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,9 @@ const Row kRows[] = {
     {"TcalcFVSchd", kNotOnBase},
     {"TcalcAnnuity", kNotOnBase},
     {"TcalcPVSeries", kNotOnBase},
-    {"TcalcAmort", kNotOnBase},
+    {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
+     "Amortization Schedule  - [named.doc]",
+     "an untitled loan the autosave keeps closes without the question", kUnprefixedStartSwitchKeys},
     {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
 };
 

@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include "calculators/amortization/amort_adjustments_form.h"
 #include "calculators/amortization/amort_balloon_form.h"
@@ -98,7 +97,7 @@ protected:
         w.findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2007, 5, 1));
         w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
     }
-    static void calc(TcalcAmort& w) { w.findChild<QToolButton*>("btnCalc")->click(); }
+    static void calc(TcalcAmort& w) { w.findChild<QPushButton*>("btnCalc")->click(); }
     static QString label(TcalcAmort& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
     // The label is shown and wide enough for its text.
     static bool wholeText(TcalcAmort& w, const char* name)
@@ -229,6 +228,49 @@ TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRa
     EXPECT_FALSE(w->findChild<QLabel*>("lblRate")->isEnabled());
 }
 
+// Calc straight after typing (F9, the field not left): a count above the limit and points beyond the loan are
+// each refused in one box that names the field and its range, and nothing is calculated.
+TEST_F(AmortWindowTest, InputsOutOfRangeAtCalcAreOneBoxNamingTheFieldAndItsRange)
+{
+    auto w = open();
+    example(*w);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(40120);
+    calc(*w);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
+    EXPECT_FALSE(w->Calculated());
+
+    messages.clear();
+    edit(w.get(), "oedNumPmts")->SetNumericValue(360);
+    edit(w.get(), "oedPoints")->SetNumericValue(301);
+    calc(*w);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Points must be between 0% and 100% of the loan.");
+    EXPECT_FALSE(w->Calculated());
+}
+
+// The save dialog names the program and the calculator, the open dialog the kind's own short name; at the
+// window's smallest size every command keeps its whole caption.
+TEST_F(AmortWindowTest, FileDialogsNameTheKindAndTheSmallestWindowKeepsEveryCaption)
+{
+    auto w = open();
+    EXPECT_EQ(w->Documents().State().SaveFilter(), "Tallyra! Amortization Schedule (*.amo);;All Files (*.*)");
+    EXPECT_EQ(w->Documents().State().Kind().description, "AMORT (*.amo)");
+    w->show();
+    w->resize(w->minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(560, 480));
+    int buttons = 0;
+    for (QPushButton* b : w->findChild<QWidget*>("tsCalculator")->findChildren<QPushButton*>()) {
+        ++buttons;
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')))
+            << b->objectName().toStdString();
+    }
+    EXPECT_EQ(buttons, 16);
+    shot(w.get(), "amort_window_smallest.png");
+}
+
 TEST_F(AmortWindowTest, GridEditsAreCheckedAndReamortizeAtTheNextRowChange)
 {
     auto w = open();
@@ -312,7 +354,7 @@ TEST_F(AmortWindowTest, SaveOpenAndTheAutosaveKeepTheLoan)
         example(*w);
         calc(*w);
         dialogAnswer = file;
-        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        w->findChild<QAction*>("mniSaveAs")->trigger();
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_TRUE(std::filesystem::exists(file.toStdString()));
         EXPECT_TRUE(w->windowTitle().endsWith("[Example.amo]")) << w->windowTitle().toStdString();
@@ -340,7 +382,7 @@ TEST_F(AmortWindowTest, SaveOpenAndTheAutosaveKeepTheLoan)
         edit(w.get(), "oedPV")->SetNumericValue(90000);
         calc(*w);
         dialogAnswer = QString::fromStdString((folder / "missing" / "x.amo").string());
-        w->findChild<QAction*>("mnuSaveAs")->trigger();
+        w->findChild<QAction*>("mniSaveAs")->trigger();
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_TRUE(messages.back().endsWith("This loan was not saved.")) << messages.back().toStdString();
         EXPECT_TRUE(w->Documents().State().Modified());
@@ -937,7 +979,7 @@ TEST_F(AmortWindowTest, SchedulePreviewPrintsTheLoanDetailsOnlyWhenGiven)
         d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
         d.findChild<QPushButton*>("btnCancel")->click();
     });
-    w->findChild<QToolButton*>("btnPrint")->click();
+    w->findChild<QPushButton*>("btnPrint")->click();
     onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) {
         d.findChild<QLineEdit*>("oedCollateral")->setText("Lake cabin");
         shots(&d, "loan_details_window");
@@ -1035,6 +1077,21 @@ TEST_F(AmortWindowTest, DisclosurePdfReadsBackWholeWithItsItemization)
         CommandOutput("pdftoppm -r 80 -png '" + pdf + "' '" + std::string(dir) + "/apr_disclosure_pdf'");
 }
 
+// Read back from the PDF, the printed schedule's settings keep each caption on its line.
+TEST_F(AmortWindowTest, SchedulePdfKeepsTheSettingsCaptionsWhole)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    const std::string pdf = (folder / "schedule.pdf").string();
+    platform::report::exportPdf(w->Buffer().PrintSchedule(), QString::fromStdString(pdf));
+    const std::string first = CommandOutput("pdftotext -f 1 -l 1 -layout '" + pdf + "' - 2>/dev/null");
+    if (first.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the PDF back";
+    for (const char* caption : {"Weekend Adjustment Method:", "Last Day of Month Adjustment:", "Loan Acceleration Method:"})
+        EXPECT_NE(first.find(caption), std::string::npos) << caption << "\n" << first;
+}
+
 TEST_F(AmortWindowTest, TheMainWindowOpensTwoWindowsAndAmoFiles)
 {
     AppInfo->SetBool("Tips", false);
@@ -1090,12 +1147,12 @@ TEST_F(AmortWindowTest, DroppedAndRecentFilesOpenOnlyWhatTheyCan)
     calc(*w);
     const std::filesystem::path kept = folder / "Data" / "R&D.amo", gone = folder / "Data" / "Gone.amo";
     dialogAnswer = QString::fromStdString(kept.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     edit(w.get(), "oedPV")->SetNumericValue(50000);
     edit(w.get(), "oedPmt")->SetNumericValue(0);
     calc(*w);
     dialogAnswer = QString::fromStdString(gone.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     std::filesystem::remove(gone);
     const QString caption = w->windowTitle();
@@ -1173,7 +1230,7 @@ TEST_F(AmortWindowTest, SavingTheAutosaveDocumentAsksForAName)
         return QString::fromStdString((folder / "Data" / "Mine.amo").string());
     });
     onModal<TfrmAmortDetails>(w.get(), [](TfrmAmortDetails& d) { d.findChild<QPushButton*>("btnCancel")->click(); });
-    w->findChild<QToolButton*>("btnSave")->click();
+    w->findChild<QPushButton*>("btnSave")->click();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(std::filesystem::exists(folder / "Data" / "Mine.amo"));
     EXPECT_TRUE(w->windowTitle().endsWith("[Mine.amo]"));
@@ -1189,7 +1246,7 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
     std::filesystem::create_directories(folder / "Loans");
     const std::filesystem::path file = folder / "Loans" / "Loan.amo";
     dialogAnswer = QString::fromStdString(file.string());
-    w->findChild<QAction*>("mnuSaveAs")->trigger();
+    w->findChild<QAction*>("mniSaveAs")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     edit(w.get(), "oedPV")->SetNumericValue(80000);
     edit(w.get(), "oedPmt")->SetNumericValue(0);
@@ -1218,9 +1275,63 @@ TEST_F(AmortWindowTest, ClosingAsksAboutUnsavedChangesAndStillKeepsTheAutosave)
     EXPECT_EQ(edit(next.get(), "oedPV")->NumericValue(), 80000);
 }
 
+// A second window starts from the inputs of the loan the first one calculated, its own schedule not yet made;
+// once the first window has closed, a new one no longer does.
+TEST_F(AmortWindowTest, ANewWindowStartsFromTheOtherWindowsLastCalculation)
+{
+    AppInfo->WriteBool("Amortization", "Lastenteredcalculation", false);
+    AppInfo->WriteBool("Amortization", "Defaults", true);
+    auto first = open();
+    example(*first, 650);
+    platform::ui::setAskAnswer(QMessageBox::No);  // the notice: the payment typed is kept
+    calc(*first);
+    ASSERT_TRUE(first->Calculated());
+    auto second = open(2);
+    EXPECT_EQ(edit(second.get(), "oedPV")->NumericValue(), 100000);
+    EXPECT_EQ(edit(second.get(), "oedPmt")->NumericValue(), 650);
+    EXPECT_EQ(second->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2007, 4, 1));
+    EXPECT_FALSE(second->Calculated());
+    EXPECT_FALSE(second->Documents().State().Modified());
+    second.reset();
+    first->show();
+    ASSERT_TRUE(first->close());
+    first.release();  // closed windows delete themselves
+    auto third = open();
+    EXPECT_EQ(edit(third.get(), "oedPV")->NumericValue(), 0);
+}
+
+// An untitled loan closes without a question while the autosave keeps it for the next window; under
+// "Defaults" nothing would keep it, and the window asks.
+TEST_F(AmortWindowTest, AnUntitledLoanIsAskedAboutOnlyWhenTheAutosaveWillNotKeepIt)
+{
+    for (bool lastCalc : {true, false}) {
+        AppInfo->WriteBool("Amortization", "Lastenteredcalculation", lastCalc);
+        AppInfo->WriteBool("Amortization", "Defaults", !lastCalc);
+        auto w = open();
+        w->show();
+        example(*w);
+        calc(*w);
+        ASSERT_TRUE(w->Documents().State().Modified());
+        messages.clear();
+        platform::ui::setAskAnswer(QMessageBox::Cancel);
+        EXPECT_EQ(w->close(), lastCalc);
+        EXPECT_EQ(messages.isEmpty(), lastCalc) << messages.join("\n").toStdString();
+        if (lastCalc) {
+            w.release();  // closed windows delete themselves
+            continue;
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(edit(w.get(), "oedPV")->NumericValue(), 100000);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        EXPECT_TRUE(w->close());
+        w.release();
+    }
+}
+
 TEST_F(AmortWindowTest, AnUnwritableDataFolderAtCloseIsToldAndTheWindowCloses)
 {
     DocumentsFolder = folder / "no such folder";
+    AppInfo->SetText("DataPath", DocumentsFolder.string());  // the data folder the settings name
     auto w = open();
     example(*w);
     calc(*w);
@@ -1356,7 +1467,7 @@ TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
 
     // The default size is reachable: the window may be as small as it.
     w->resize(900, 700);
-    w->findChild<QAction*>("mnuResetSize")->trigger();
+    w->findChild<QAction*>("mnuResetToDefaultSize")->trigger();
     EXPECT_EQ(w->size(), QSize(648, 578));
     EXPECT_LE(w->minimumHeight(), 578);
 }
