@@ -30,6 +30,10 @@ bool HasEscShortcut(const QWidget* window)
     for (const QAction* a : window->findChildren<QAction*>())
         if (a->shortcut() == QKeySequence(Qt::Key_Escape))
             return true;
+    // A second Esc shortcut would make the key ambiguous, and then neither closes.
+    for (const QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_Escape))
+            return true;
     return false;
 }
 
@@ -149,6 +153,9 @@ bool TDocumentCalculatorBase::OnOptionsPage() const
 
 void TDocumentCalculatorBase::PageChanged(int index)
 {
+    // A page change refused by the pages themselves has already put the page back.
+    if (index != pages_->currentIndex())
+        return;
     const int options = pages_ && optionsPage_ ? pages_->indexOf(optionsPage_) : -1;
     const int left = std::exchange(shownPage_, index);
     if (options < 0)
@@ -176,7 +183,12 @@ void TDocumentCalculatorBase::AddCommands(QBoxLayout* row, TCommandRow commands)
 
 void TDocumentCalculatorBase::ShowHelp()
 {
-    platform::ui::HelpService::instance().showContext(OnOptionsPage() ? declaration_.optionsHelp : declaration_.help);
+    // A page with a topic of its own (the Options page, a schedule page) shows it.
+    const QWidget* page = pages_ ? pages_->currentWidget() : nullptr;
+    const int own = page ? page->property("helpContext").toInt() : 0;
+    platform::ui::HelpService::instance().showContext(own         ? own
+                                                      : OnOptionsPage() ? declaration_.optionsHelp
+                                                                        : declaration_.help);
 }
 
 void TDocumentCalculatorBase::InputChanged()

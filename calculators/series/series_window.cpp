@@ -107,10 +107,32 @@ QString TSeriesScheduleWindow::Plain(long double v, int decimals)
     return QString::fromLatin1(text, end - text);
 }
 
+TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesScheduleWindow* window)
+{
+    TFileMenu file;
+    file.beforeSave = [window] { window->BeginSave(); };
+    file.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); };
+    file.print = [window] { window->PrintClick(); };
+    // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
+    file.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
+    return {.title = texts.title,
+            .section = QString::fromLatin1(texts.section),
+            .designSize = QSize(kDefaultWidth, kDefaultHeight),
+            .kind = {texts.ext, texts.description, texts.section},
+            .autosave = TAutosaveFolder::Settings,
+            .help = texts.inputsHelp,
+            .optionsHelp = kOptionsHelp,
+            .fileMenu = std::move(file),
+            .preferencesCaption = qtr(N_("Preference&s")),
+            .documentTitle = texts.title,
+            // The autosave document keeps an untitled schedule; a named one is the user's to save or not.
+            .askOnlyForNamedDocument = true,
+            .startDocumentUnderEveryChoice = true,
+            .helpOnMenuBar = true};
+}
+
 TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
-    : TCalculatorWindow(owner, texts.title, QString::fromLatin1(texts.section), QString::fromLatin1(texts.section),
-                        QSize(kDefaultWidth, kDefaultHeight)),
-      texts_(std::move(texts))
+    : TDocumentCalculatorBase(owner, Declare(texts, this)), texts_(std::move(texts))
 {
 }
 
@@ -184,7 +206,7 @@ void TSeriesScheduleWindow::Build()
     sv->addWidget(Years_);
     v->addWidget(pages_, 1);
     pages_->leaving = [this](int from, int to) { return LeavingPage(from, to); };
-    pages_->arrived = [this](int index) { ArrivedAtPage(index); };
+    pages_->arrived = [this](int) { ShowPageState(); };
 
     // The ten buttons, each with its hint and help context.
     auto* row = new QHBoxLayout;
@@ -206,8 +228,11 @@ void TSeriesScheduleWindow::Build()
     button("btnHelp", N_("&Help"), N_("Help [F1]"), 24, [this] { btnHelpClick(); });
     button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [this] { PrintClick(); });
     button("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), 27, [this] { btnCopyClick(); });
-    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { CommitOpenEdit(); documents_->SaveCommand(); });
-    button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { documents_->OpenWithDialog(); });
+    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] {
+        BeginSave();
+        Documents().SaveCommand();
+    });
+    button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { Documents().OpenWithDialog(); });
     button("btnReset", N_("R&eset"), N_("Reset - Clear all values."), 19, [this] { btnResetClick(); });
     button("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), 28, [this] { btnUndoClick(); });
     v->addLayout(row);
@@ -215,46 +240,18 @@ void TSeriesScheduleWindow::Build()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     platform::ui::closeOnEscape(this, btnClose_);
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] {
-        FormToRec();
-        savedWithInputs_ = true;
-    };
-    hooks.save = [this](const std::string& path) {
-        // Save to the open document writes the last calculation; while the inputs differ from it the
-        // document stays modified, so the edits are not lost without a question.
-        keepModified_ = !savedWithInputs_ && !calculated_;
-        savedWithInputs_ = false;
-        SeriesBuffer().SaveFile(path);
-        return true;
-    };
-    hooks.load = [this](const std::string& path) {
-        // The buffer changes only when the whole file was read; a failed open leaves the window as it was.
-        if (!SeriesBuffer().LoadFile(path)) {
-            if (starting_)
-                throw std::runtime_error(path);
-            return false;
-        }
-        RecToForm();
-        BuildYearTabs();
-        gridEdited_ = false;
-        SetCalculated(true);
-        ShowPageState();
-        return true;
-    };
-    documents_ = new TDocumentCommands(this, texts_.title, {texts_.ext, texts_.description, texts_.section},
-                                       std::move(hooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
-    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
-        if (keepModified_)
-            documents_->MarkModified();
-        keepModified_ = false;
+    // Save to the open document writes the last calculation; while the inputs differ from it the document
+    // stays modified, so the edits are not lost without a question.
+    connect(&Documents(), &TDocumentCommands::documentCommitted, this, [this] {
+        if (savePending_ && !savedWithInputs_ && !calculated_)
+            Documents().MarkModified();
+        savePending_ = false;
     });
     BuildMenus();
+    FinishWindow(pages_, options);
     SeriesBuffer().Section = texts_.section;
-    if (AppInfo)
-        AppInfo->WriteInteger(texts_.section, "RunTimes", AppInfo->ReadInteger(texts_.section, "RunTimes", 0) + 1);
-    platform::ui::HelpService::installF1(this);
+    platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
+    platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
     setMinimumSize(560, 480);
     FillGrid();
 }
@@ -264,19 +261,10 @@ void TSeriesScheduleWindow::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, keys, fn);
     };
-    TFileMenu fileMenu;
-    fileMenu.beforeSave = [this] { CommitOpenEdit(); };
-    fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
-    fileMenu.print = [this] { PrintClick(); };
-    // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
-    fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
-    documents_->InstallFileMenu(menuBar(), fileMenu)->findChild<QAction*>(QStringLiteral("mnuExit"))
-        ->setShortcutVisibleInContextMenu(true);
+    if (auto* exit = menuBar()->findChild<QAction*>(QStringLiteral("mnuExit")))
+        exit->setShortcutVisibleInContextMenu(true);
 
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mniPreferences"));
-    AddResetSizeItem(prefs);
-
+    // The schedule's own menus follow Preferences; Help comes last.
     mnuAdjust_ = menuBar()->addMenu(qtr(N_("&Adjust")));
     mnuAdjust_->setObjectName(QStringLiteral("mnuAdjust"));
     pmnuAdjust_ = new QMenu(this);
@@ -311,7 +299,6 @@ void TSeriesScheduleWindow::BuildMenus()
         select(Years_->currentIndex() >= Years_->count() - 1 ? 0 : Years_->currentIndex() + 1);
     });
     action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(Years_->count() - 1); });
-    action(menuBar(), "mnuHelp", qtr(N_("&Help")), QKeySequence(), [this] { btnHelpClick(); });
     mnuAdjust_->setEnabled(false);
     mnuNavigate_->setEnabled(false);
 }
@@ -319,69 +306,44 @@ void TSeriesScheduleWindow::BuildMenus()
 void TSeriesScheduleWindow::BuildOptionsPage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
-    choices_ = std::make_unique<TOpeningChoices>(TOpeningChoices::Build(this, [this] { UpdateOptionControls(); }));
+    BuildChoices();
     auto* top = new QHBoxLayout;
-    choices_->AddTo(top, false);
+    choices_.AddTo(top, false);
     layout->addLayout(top);
-    gbxLocalDefaults_ = choices_->LocalDefaults;
-    auto* grid = new QGridLayout(gbxLocalDefaults_);
-    BuildLocalDefaults(gbxLocalDefaults_, grid);
-    layout->addWidget(gbxLocalDefaults_);
+    QGroupBox* local = choices_.LocalDefaults;
+    auto* grid = new QGridLayout(local);
+    BuildLocalDefaults(local, grid);
+    layout->addWidget(local);
     layout->addStretch(1);
 }
 
-void TSeriesScheduleWindow::InitInstance(const TInstanceArgs& args)
+void TSeriesScheduleWindow::DocumentRead()
 {
-    TInstanceArgs shown = args;
-    shown.document.clear();  // the start-up below decides what opens
-    TCalculatorWindow::InitInstance(shown);
-    SeriesBuffer().SetTitle(windowTitle().toStdString());
-    platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
-    platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
-    platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
-    hints.apply(this);
-    StartUp(args.document);
+    documentRead_ = true;
+    savePending_ = false;
 }
 
-void TSeriesScheduleWindow::StartUp(const QString& document)
+void TSeriesScheduleWindow::DocumentShown()
 {
-    RecToOptions();
-    bool opened = false;
-    if (!StartFromOpenWindow()) {
-        if (StartOptions().LastCalc) {
-            // A last calculation that cannot be opened gives way to the local defaults; the stored options
-            // stay, so the Options page shows them again.
-            starting_ = true;
-            try {
-                documents_->State().LoadRecent();
-                documents_->RefreshRecentItems();
-                const QString path = document.isEmpty() ? q(documents_->State().AutosaveName()) : document;
-                if (QFileInfo(path).isFile())
-                    opened = documents_->OpenFile(path);
-            } catch (...) {
-                StartOptions() = {false, true, true, false, false};
-                choices_->Show({false, true, true, false, false});
-            }
-            starting_ = false;
-            if (opened && documents_->State().IsAutosave(documents_->State().CurrentFile()))
-                setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
-        } else if (!document.isEmpty()) {
-            // A document handed over by the main window opens whatever the start mode.
-            documents_->OpenNamedFile(document);
-            opened = documents_->State().FileKnown();
-        }
-        if (!opened && StartOptions().Defaults)
-            ApplyDefaults();
-    }
-    RecToForm();
-    if (!opened) {
-        documents_->State().SetModified(false);
-        SetCalculated(false);
-    }
+    BuildYearTabs();
+    gridEdited_ = false;
+    // A document's results are its schedule's; the start values and Reset's wait for a Calc.
+    SetCalculated(documentRead_);
+    ShowPageState();
+}
+
+void TSeriesScheduleWindow::ShowStartPage()
+{
     pages_->selectQuietly(pgInputs);
     ShowPageState();
     if (QWidget* first = FirstInput())
         first->setFocus();
+}
+
+void TSeriesScheduleWindow::FormToRecord()
+{
+    FormToRec();
+    savedWithInputs_ = true;
 }
 
 QString TSeriesScheduleWindow::Money(long double v) { return q(platform::text::format("%.2m", {v})); }
@@ -419,9 +381,10 @@ void TSeriesScheduleWindow::SetCalculated(bool on)
 
 void TSeriesScheduleWindow::InputChanged()
 {
+    if (IsFilling())
+        return;
     SetCalculated(false);
-    if (documents_)
-        documents_->MarkModified();
+    TDocumentCalculatorBase::InputChanged();
 }
 
 void TSeriesScheduleWindow::ShowPageState()
@@ -451,43 +414,9 @@ bool TSeriesScheduleWindow::LeavingPage(int from, int)
         if (answer == QMessageBox::Yes && !Calc())
             return false;  // the error is shown on the inputs page, which stays
     }
-    if (from == pgOptions)
-        OptionsToRec();
     if (from == pgSchedule && gridEdited_)
         ReCalc();
     return true;
-}
-
-void TSeriesScheduleWindow::ArrivedAtPage(int index)
-{
-    if (index == pgOptions) {
-        RecToOptions();
-        UpdateOptionControls();
-    }
-    ShowPageState();
-}
-
-void TSeriesScheduleWindow::RecToOptions()
-{
-    if (AppInfo)
-        SeriesBuffer().LoadOptions(*AppInfo);
-    choices_->Show(StartOptions());
-    LocalDefaultsToControls();
-    UpdateOptionControls();
-}
-
-void TSeriesScheduleWindow::OptionsToRec()
-{
-    StartOptions() = choices_->Read();
-    ControlsToLocalDefaults();
-    if (AppInfo)
-        SeriesBuffer().SaveOptions(*AppInfo);
-}
-
-void TSeriesScheduleWindow::UpdateOptionControls()
-{
-    if (choices_ && gbxLocalDefaults_)
-        choices_->Enable(gbxLocalDefaults_);
 }
 
 // ---- commands ----
@@ -523,8 +452,8 @@ bool TSeriesScheduleWindow::Calc()
     }
     gridEdited_ = false;
     BuildYearTabs();
-    RecToForm();
-    PublishCalculation();
+    Filling([this] { RecToForm(); });
+    TDocumentCalculatorBase::Calculated();
     SetCalculated(true);
     ShowPageState();
     return true;
@@ -566,37 +495,18 @@ void TSeriesScheduleWindow::btnCopyClick()
 
 void TSeriesScheduleWindow::btnUndoClick()
 {
-    RecToForm();
+    Filling([this] { RecToForm(); });
     SetCalculated(SeriesBuffer().HasLines());
 }
 
 void TSeriesScheduleWindow::btnResetClick()
 {
-    RestoreBuiltInInputs();
-    RecToOptions();
-    SeriesBuffer().ClearLines();
-    if (StartOptions().Defaults)
-        ApplyDefaults();
-    RecToForm();
-    BuildYearTabs();
-    gridEdited_ = false;
-    WithdrawCalculation();
-    SetCalculated(false);
-    setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
-    documents_->State().Reset();
-    pages_->setCurrentIndex(pgInputs);
-    ShowPageState();
-    if (QWidget* first = FirstInput())
-        first->setFocus();
+    // Reset shows the built-in (or default) inputs, which wait for a Calc.
+    documentRead_ = false;
+    Reset();
 }
 
-void TSeriesScheduleWindow::btnHelpClick()
-{
-    const int page = pages_->currentIndex();
-    platform::ui::HelpService::instance().showContext(page == pgOptions    ? kOptionsHelp
-                                                      : page == pgSchedule ? texts_.scheduleHelp
-                                                                           : texts_.inputsHelp);
-}
+void TSeriesScheduleWindow::btnHelpClick() { ShowHelp(); }
 
 // ---- grid ----
 
@@ -680,8 +590,8 @@ void TSeriesScheduleWindow::ReCalc()
         ShowCalcError(*e.what() ? QString::fromUtf8(e.what()) : qtr(N_("An unknown error has occurred...")));
     }
     BuildYearTabs();
-    RecToForm();
-    PublishCalculation();
+    Filling([this] { RecToForm(); });
+    TDocumentCalculatorBase::Calculated();
 }
 
 void TSeriesScheduleWindow::InsertRow()
@@ -707,7 +617,7 @@ void TSeriesScheduleWindow::DeleteRow()
     if (current <= 1 || current > b.LineCount())
         return;  // the opening line stays
     b.DeleteLine(current);
-    documents_->MarkModified();
+    Documents().MarkModified();
     if (b.LineCount() > 1)
         ReCalc();
     else
@@ -723,7 +633,7 @@ void TSeriesScheduleWindow::ResetAmounts()
     for (int i = 2; i <= b.LineCount(); ++i)
         if (TTransactionClass* line = b.LineAt(i); line->Kind != ckRateChange)
             SetLineAmount(*line, RegularAmount());
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
 }
 
@@ -732,7 +642,7 @@ void TSeriesScheduleWindow::SetFixedRate()
     if (!SeriesBuffer().HasLines())
         return;
     SeriesBuffer().SetAllRates(static_cast<double>(RegularRate()));
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
 }
 
@@ -807,7 +717,7 @@ platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& tex
     TTransactionClass* line = SeriesBuffer().LineAt(viewOffset_ + r);
     if (!line || !editable(r, c))
         return Verdict::RefuseQuietly;
-    documents_->MarkModified();
+    Documents().MarkModified();
     if (c == kDateColumn) {
         const QDate d = QDate::fromString(text, amort_ui::DisplayDateFormat());
         if (!d.isValid())
@@ -911,8 +821,6 @@ Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
 
 // ---- documents and closing ----
 
-void TSeriesScheduleWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
 void TSeriesScheduleWindow::CommitOpenEdit()
 {
     if (sgCF_ && sgCF_->editing()) {
@@ -922,23 +830,15 @@ void TSeriesScheduleWindow::CommitOpenEdit()
     }
 }
 
+void TSeriesScheduleWindow::BeginSave()
+{
+    CommitOpenEdit();
+    savedWithInputs_ = false;
+    savePending_ = true;
+}
+
 void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
 {
     CommitOpenEdit();
-    if (documents_ && documents_->State().FileKnown() &&
-        !documents_->State().IsAutosave(documents_->State().CurrentFile()) && !documents_->QueryClose()) {
-        event->ignore();
-        return;
-    }
-    platform::ui::guarded(this, [&] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == pgOptions)
-            OptionsToRec();
-        if (StartOptions().LastCalc && AppInfo) {
-            documents_->SaveAutosave();
-            SeriesBuffer().SaveLastCalc(*AppInfo);
-        }
-    });
-    WithdrawCalculation();
-    TCalculatorWindow::closeEvent(event);
+    TDocumentCalculatorBase::closeEvent(event);
 }

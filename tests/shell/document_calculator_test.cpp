@@ -41,12 +41,15 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // Why a change to an untitled document closes without the question, where the window declares so.
+    const char* noQuestionUntitled = nullptr;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
 void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
+constexpr const char* kAsksOnlyForNamed = "the save question only for a document that has a name";
 
 const Row kRows[] = {
     {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
@@ -77,9 +80,14 @@ const Row kRows[] = {
     {"TCalcOptionsAmerican", kNotOnBase},
     {"TCalcOptionsEuropean", kNotOnBase},
     {"TcalcBondWithCoupons", kNotOnBase},
-    {"TcalcFVSchd", kNotOnBase},
-    {"TcalcAnnuity", kNotOnBase},
-    {"TcalcPVSeries", kNotOnBase},
+    // The series windows ask only about a named document: the autosave keeps an untitled schedule.
+    {"TcalcFVSchd", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value (FV) Schedule 2",
+     "Future Value (FV) Schedule  - [named.doc]", kAsksOnlyForNamed},
+    {"TcalcAnnuity", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Schedule 2",
+     "Annuity Schedule  - [named.doc]", kAsksOnlyForNamed},
+    {"TcalcPVSeries", nullptr, "oedCashFlowAmount", "cbxDefaultPYR", "cbxPYR",
+     "Present Value (PV) of a Series Schedule 2", "Present Value (PV) of a Series Schedule  - [named.doc]",
+     kAsksOnlyForNamed},
     {"TcalcAmort", kNotOnBase},
     {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
 };
@@ -273,6 +281,8 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
 {
+    if (GetParam().noQuestionUntitled)
+        GTEST_SKIP() << GetParam().noQuestionUntitled;
     TCalculatorWindow* untouched = open();
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
     TCalculatorWindow* w = open(2);
