@@ -2,6 +2,7 @@
 // 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
 // recalculation of a 360-line schedule after one edited line, and Calc of the longest schedule the record
 // holds (again, and the first in a shown window beside the buffer's calculation alone).
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -100,8 +101,8 @@ BENCHMARK(BM_FVReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
 void BM_FVCalc32767(benchmark::State& state) { FVCalc(state, 32767); }
 BENCHMARK(BM_FVCalc32767)->Unit(benchmark::kMillisecond);
 
-// The first Calc of a shown window over 32767 months: its 2,731 year tabs are built and laid out, its
-// grid filled. Beside it, its peer: the buffer's calculation of the same schedule alone.
+// The first Calc of a shown window over 32767 months: its year views (2,731 years) are built, its grid
+// filled. Beside it, its peer: the buffer's calculation of the same schedule alone.
 std::unique_ptr<TcalcFVSchd> FV32767()
 {
     auto w = FVWindow(32767);
@@ -118,7 +119,7 @@ void BM_FVFirstCalcShown32767(benchmark::State& state)
         w->findChild<QPushButton*>("btnCalc")->click();
         QApplication::processEvents();
         state.PauseTiming();
-        state.counters["tabs"] = w->Years().count();
+        state.counters["years"] = std::max(w->Years().count(), w->findChild<QComboBox*>("YearList")->count()) - 1;
         w.reset();
         QApplication::processEvents();
         state.ResumeTiming();

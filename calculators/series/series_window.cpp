@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -52,6 +55,9 @@ namespace {
 
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
 constexpr int kOptionsHelp = 301;
+// More years than this are chosen from a drop-down list: a tab bar lays out every tab again for each tab
+// added, so that thousands of tabs take seconds to build.
+constexpr int kMostYearTabs = 200;
 
 // The whole day of a day number.
 TDateTime Day(TDateTime d) { return std::floor(d); }
@@ -204,6 +210,26 @@ void TSeriesScheduleWindow::Build()
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
     sv->addWidget(Years_);
+    YearList_ = new QComboBox(schedule);
+    YearList_->setObjectName(QStringLiteral("YearList"));
+    YearList_->setToolTip(texts_.yearsHint);
+    YearList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    YearList_->setVisible(false);
+    connect(YearList_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
+    // Ctrl+PgUp and Ctrl+PgDn step through the list as through the tabs.
+    QPointer<QComboBox> list(YearList_);
+    platform::ui::WindowFilter::of(this, "yearListKeys", QEvent::KeyPress)->fn = [list](QObject* watched, QEvent* e) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!list || !list->isVisible() || list->count() == 0 || watched != QApplication::focusWidget() ||
+            key->modifiers() != Qt::ControlModifier ||
+            (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown))
+            return false;
+        const int n = list->count();
+        list->setCurrentIndex((list->currentIndex() + (key->key() == Qt::Key_PageUp ? -1 : 1) + n) % n);
+        return true;
+    };
+    sv->addWidget(YearList_, 0, Qt::AlignLeft);
     v->addWidget(pages_, 1);
     pages_->leaving = [this](int from, int to) { return LeavingPage(from, to); };
     pages_->arrived = [this](int) { ShowPageState(); };
@@ -252,6 +278,7 @@ void TSeriesScheduleWindow::Build()
     SeriesBuffer().Section = texts_.section;
     platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
     platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
+    platform::ui::setHintSwitch(YearList_, platform::ui::HintKind::Buttons);
     setMinimumSize(560, 480);
     FillGrid();
 }
@@ -287,18 +314,18 @@ void TSeriesScheduleWindow::BuildMenus()
     mnuNavigate_ = menuBar()->addMenu(qtr(N_("&Navigate")));
     mnuNavigate_->setObjectName(QStringLiteral("mnuNavigate"));
     auto select = [this](int index) {
-        if (Years_->count() > 0)
-            Years_->setCurrentIndex(std::clamp(index, 0, Years_->count() - 1));
+        if (YearCount() > 0)
+            SelectYear(std::clamp(index, 0, YearCount() - 1));
     };
     action(mnuNavigate_, "mnuAll", qtr(N_("All")), QKeySequence(), [select] { select(0); });
     action(mnuNavigate_, "mnuFirst", qtr(N_("&First")), QKeySequence(), [select] { select(1); });
     action(mnuNavigate_, "mnuPrior", qtr(N_("&Prior")), QKeySequence(), [this, select] {
-        select(Years_->currentIndex() <= 0 ? Years_->count() - 1 : Years_->currentIndex() - 1);
+        select(YearIndex() <= 0 ? YearCount() - 1 : YearIndex() - 1);
     });
     action(mnuNavigate_, "mnuNext", qtr(N_("&Next")), QKeySequence(), [this, select] {
-        select(Years_->currentIndex() >= Years_->count() - 1 ? 0 : Years_->currentIndex() + 1);
+        select(YearIndex() >= YearCount() - 1 ? 0 : YearIndex() + 1);
     });
-    action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(Years_->count() - 1); });
+    action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(YearCount() - 1); });
     mnuAdjust_->setEnabled(false);
     mnuNavigate_->setEnabled(false);
 }
@@ -358,7 +385,64 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return amort_ui::ToQDate(day).toString(amort_ui::DisplayDateFormat());
 }
 
-QString TSeriesScheduleWindow::RowDateText(TDateTime day) const { return amort_ui::ToQDate(day).toString(rowDateFormat_); }
+TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateFormat::Of(const QString& format)
+{
+    NumericDateFormat f;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar ch = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == ch)
+            ++run;
+        const char letter = ch.toLatin1();
+        const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
+        const bool year = letter == 'y' && (run == 2 || run == 4);
+        if (dayOrMonth || year) {
+            f.parts.push_back({letter, static_cast<int>(run)});
+        } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
+            return {};  // names, quoted text: the general conversion
+        } else {
+            for (qsizetype k = 0; k < run; ++k)
+                f.parts.push_back({letter, 0});
+        }
+        i += run;
+    }
+    f.numeric = true;
+    return f;
+}
+
+QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
+{
+    if (!rowDate_.numeric)
+        return amort_ui::ToQDate(day).toString(rowDateFormat_);
+    // Thousands of lines: the day's numbers written straight, as the format places them.
+    const date_math::TCivilDate d = date_math::Decode(day);
+    char text[32];
+    int n = 0;
+    auto digits = [&](int value, int width) {
+        char reversed[8];
+        int k = 0;
+        do {
+            reversed[k++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && k < 8);
+        while (k < width)
+            reversed[k++] = '0';
+        while (k > 0 && n < 31)
+            text[n++] = reversed[--k];
+    };
+    for (const auto& [letter, width] : rowDate_.parts) {
+        if (width == 0) {
+            if (n < 31)
+                text[n++] = letter;
+        } else if (letter == 'd')
+            digits(d.Day, width);
+        else if (letter == 'M')
+            digits(d.Month, width);
+        else
+            digits(width == 2 ? d.Year % 100 : d.Year, width);
+    }
+    return QString::fromLatin1(text, n);
+}
 
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
 {
@@ -513,7 +597,7 @@ void TSeriesScheduleWindow::btnHelpClick() { ShowHelp(); }
 void TSeriesScheduleWindow::FillGrid()
 {
     // "All" shows every line; a year tab the lines dated in that calendar year, which lie together.
-    const int year = Years_ ? Years_->yearAt(Years_->currentIndex()) : 0;
+    const int year = Years_ ? YearAt(YearIndex()) : 0;
     const TSeriesScheduleBuffer& b = SeriesBuffer();
     PrepareRows();
     int first = 1, last = b.LineCount();
@@ -530,6 +614,7 @@ void TSeriesScheduleWindow::FillGrid()
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
     rowDateFormat_ = amort_ui::DisplayDateFormat();
+    rowDate_ = NumericDateFormat::Of(rowDateFormat_);
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
     for (int k = 0; k < shown; ++k)
@@ -544,27 +629,67 @@ void TSeriesScheduleWindow::FillGrid()
 void TSeriesScheduleWindow::BuildYearTabs()
 {
     const TSeriesScheduleBuffer& b = SeriesBuffer();
+    firstYear_ = b.HasLines() ? date_math::Decode(b.LineAt(1)->Date).Year : 1;
+    const int lastYear = b.HasLines() ? date_math::Decode(b.LineAt(b.LineCount())->Date).Year : 0;
+    const bool many = lastYear - firstYear_ + 1 > kMostYearTabs;
     {
         const QSignalBlocker block(Years_);
-        // A shown tab bar lays out all its tabs again for every tab added or removed: a long schedule's
-        // thousands of years are rebuilt hidden and laid out once when shown.
+        // A shown tab bar lays out all its tabs again for every tab added or removed: rebuilt hidden, it
+        // is laid out once when shown.
         Years_->setVisible(false);
-        if (b.HasLines())
-            Years_->setYears(date_math::Decode(b.LineAt(1)->Date).Year,
-                             date_math::Decode(b.LineAt(b.LineCount())->Date).Year);
-        else
+        if (many)
             Years_->setYears(1, 0);
+        else
+            Years_->setYears(firstYear_, lastYear);
         Years_->setCurrentIndex(0);
-        Years_->setVisible(b.HasLines());
+        Years_->setVisible(b.HasLines() && !many);
         // Built empty, the bar's layout height stays none until it is told its tabs' height.
         Years_->setMinimumHeight(Years_->sizeHint().height());
+    }
+    {
+        const QSignalBlocker block(YearList_);
+        YearList_->clear();
+        if (many) {
+            // The list shows what the tabs would: "All", then each year's last two digits.
+            QStringList items{Years_->tabText(0)};
+            items.reserve(lastYear - firstYear_ + 2);
+            for (int year = firstYear_; year <= lastYear; ++year)
+                items.push_back(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
+            YearList_->addItems(items);
+            YearList_->setCurrentIndex(0);
+        }
+        YearList_->setVisible(many);
     }
     FillGrid();
 }
 
 void TSeriesScheduleWindow::SelectYearTab(int) { FillGrid(); }
 
-bool TSeriesScheduleWindow::AllTabSelected() const { return Years_->currentIndex() <= 0; }
+bool TSeriesScheduleWindow::AllTabSelected() const { return YearIndex() <= 0; }
+
+bool TSeriesScheduleWindow::YearListShown() const { return YearList_ && YearList_->count() > 0; }
+
+int TSeriesScheduleWindow::YearIndex() const
+{
+    return YearListShown() ? YearList_->currentIndex() : Years_->currentIndex();
+}
+
+int TSeriesScheduleWindow::YearCount() const { return YearListShown() ? YearList_->count() : Years_->count(); }
+
+void TSeriesScheduleWindow::SelectYear(int index)
+{
+    if (YearListShown())
+        YearList_->setCurrentIndex(index);
+    else
+        Years_->setCurrentIndex(index);
+}
+
+int TSeriesScheduleWindow::YearAt(int index) const
+{
+    if (!YearListShown())
+        return Years_->yearAt(index);
+    return index <= 0 || index >= YearList_->count() ? 0 : firstYear_ + index - 1;
+}
 
 bool TSeriesScheduleWindow::RefuseInYearView()
 {

@@ -19,6 +19,7 @@
 #include "shell/document_calculator.h"
 
 class QAction;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QMenu;
@@ -192,6 +193,13 @@ private:
     bool Calc();
     void ShowCalcError(const QString& text);
     bool AllTabSelected() const;
+    // The year view chosen on the tabs, or on the list that stands in for them over many years: its index
+    // (0 "All"), the number of views, and the full year of a view (0 for "All").
+    bool YearListShown() const;
+    int YearIndex() const;
+    int YearCount() const;
+    void SelectYear(int index);
+    int YearAt(int index) const;
     // Says that the line commands want the "All" view; true when a year view is shown.
     bool RefuseInYearView();
     void ShowPageState();
@@ -200,6 +208,8 @@ private:
     platform::ui::PageControl* pages_ = nullptr;
     platform::ui::StringGrid* sgCF_ = nullptr;
     platform::ui::YearTabs* Years_ = nullptr;
+    QComboBox* YearList_ = nullptr;
+    int firstYear_ = 1;
     QPushButton* btnCalc_ = nullptr;
     QPushButton* btnSchedule_ = nullptr;
     QPushButton* btnClose_ = nullptr;
@@ -213,6 +223,14 @@ private:
     bool savedWithInputs_ = false;  // the save under way took the inputs page first
     int viewOffset_ = 0;
     QString rowDateFormat_;
+    // The date format as parts when it is numbers and separators only (d, dd, M, MM, yy, yyyy); a part of
+    // width 0 is a separator character.
+    struct NumericDateFormat {
+        std::vector<std::pair<char, int>> parts;
+        bool numeric = false;
+        static NumericDateFormat Of(const QString& format);
+    };
+    NumericDateFormat rowDate_;
     TDateTime editStartDate_ = 0;
 };
 
