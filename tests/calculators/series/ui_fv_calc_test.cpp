@@ -198,6 +198,27 @@ TEST_F(FVWindowTest, GridDatesFollowTheDateFormat)
     InstallMasks(std::make_unique<TMasks>(saved));
 }
 
+// The schedule copy names whom the account dialog (Print's) was filled for, and with no one named writes no
+// empty "Prepared For:".
+TEST_F(FVWindowTest, ScheduleCopyNamesTheAccountOfTheAccountDialog)
+{
+    auto w = open();
+    example(*w);
+    click(w.get(), "btnCalc");
+    click(w.get(), "btnSchedule");
+    click(w.get(), "btnCopy");
+    EXPECT_EQ(platform::ui::Clipboard::text().find("Prepared For:"), std::string::npos);
+    AccountInfo().FName = "Ann";
+    AccountInfo().LName = "Carter";
+    click(w.get(), "btnCopy");
+    const std::string copied = platform::ui::Clipboard::text();
+    AccountInfo() = TAccountInfo();
+    const std::size_t line = copied.find("Prepared For:");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(copied.find("Ann Carter", line), std::string::npos);
+    EXPECT_NE(copied.find("2,295.23"), std::string::npos);
+}
+
 TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
 {
     auto w = open();
