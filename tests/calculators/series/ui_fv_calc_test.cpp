@@ -219,6 +219,32 @@ TEST_F(FVWindowTest, ScheduleCopyNamesTheAccountOfTheAccountDialog)
     EXPECT_NE(copied.find("2,295.23"), std::string::npos);
 }
 
+// A document the main window hands over opens under "Defaults" too, over the local defaults, and names
+// itself in the caption.
+TEST_F(FVWindowTest, AHandedOverDocumentOpensUnderEveryStartChoice)
+{
+    std::filesystem::path file;
+    {
+        auto w = open();
+        file = saveExample(*w);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        radio(w.get(), "rbDefaults")->setChecked(true);
+        radio(w.get(), "rbLocal")->setChecked(true);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgInputs);
+        ASSERT_TRUE(w->close());
+    }
+    ASSERT_FALSE(AppInfo->ReadBool("FutureValue", "DefaultLastenteredcalculation", true));
+    auto w = std::make_unique<TcalcFVSchd>();
+    TInstanceArgs args;
+    args.instance = 1;
+    args.document = QString::fromStdString(file.string());
+    w->InitInstance(args);
+    EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
+    EXPECT_EQ(w->Buffer().LineCount(), 13);
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule  - [plan.fv]");
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
 TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
 {
     auto w = open();
