@@ -1,7 +1,8 @@
 // The series schedule windows offscreen: opening a window, Calc of a 360-deposit future value and of the
 // 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
 // recalculation of a 360-line schedule after one edited line, and Calc of the longest schedule the record
-// holds.
+// holds (again, and the first in a shown window beside the buffer's calculation alone).
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
 #include "core/common_types.h"
+#include "platform/widgets/year_tabs.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
@@ -51,19 +53,27 @@ BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcFVSchd)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcAnnuity)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_WindowOpens, TcalcPVSeries)->Unit(benchmark::kMillisecond);
 
-// 1,000 and 100 a month for `periods` months at 6 %, calculated with its grid and year tabs filled.
-void FVCalc(benchmark::State& state, int periods)
+// A future value window over 1,000 and 100 a month for `periods` months at 6 %, not yet calculated.
+std::unique_ptr<TcalcFVSchd> FVWindow(int periods)
 {
     auto w = Open<TcalcFVSchd>();
     Set(*w, "oedPV", 1000);
     Set(*w, "oedDeposit", 100);
     Set(*w, "oedNumPmts", periods);
+    Set(*w, "oedRate", 6);
     w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
     w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    return w;
+}
+
+// Calculated with its grid and year tabs filled.
+void FVCalc(benchmark::State& state, int periods)
+{
+    auto w = FVWindow(periods);
     auto* calc = w->findChild<QPushButton*>("btnCalc");
     int i = 0;
     for (auto _ : state) {
-        Set(*w, "oedRate", ++i % 2 ? 6 : 6.5);
+        Set(*w, "oedRate", ++i % 2 ? 6.5 : 6);  // an input change enables Calc again
         calc->click();
         QApplication::processEvents();
     }
@@ -76,13 +86,7 @@ BENCHMARK(BM_FVCalc360)->Unit(benchmark::kMillisecond);
 // The 360-deposit schedule worked out again after one edited deposit, as leaving the edited row does.
 void BM_FVReCalcAfterOneEdit360(benchmark::State& state)
 {
-    auto w = Open<TcalcFVSchd>();
-    Set(*w, "oedPV", 1000);
-    Set(*w, "oedDeposit", 100);
-    Set(*w, "oedNumPmts", 360);
-    Set(*w, "oedRate", 6);
-    w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
-    w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    auto w = FVWindow(360);
     w->findChild<QPushButton*>("btnCalc")->click();
     int i = 0;
     for (auto _ : state) {
@@ -96,6 +100,41 @@ BENCHMARK(BM_FVReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
 // 32767 months: 2,731 year tabs.
 void BM_FVCalc32767(benchmark::State& state) { FVCalc(state, 32767); }
 BENCHMARK(BM_FVCalc32767)->Unit(benchmark::kMillisecond);
+
+// The first Calc of a shown window over 32767 months: its year views (2,731 years) are built, its grid
+// filled. Beside it, its peer: the buffer's calculation of the same schedule alone.
+std::unique_ptr<TcalcFVSchd> FV32767()
+{
+    auto w = FVWindow(32767);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+void BM_FVFirstCalcShown32767(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = FV32767();
+        state.ResumeTiming();
+        w->findChild<QPushButton*>("btnCalc")->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        state.counters["years"] = std::max(w->Years().count(), w->findChild<QComboBox*>("YearList")->count()) - 1;
+        w.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FVFirstCalcShown32767)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FVBufferCalculate32767(benchmark::State& state)
+{
+    auto w = FV32767();
+    w->findChild<QPushButton*>("btnCalc")->click();
+    for (auto _ : state)
+        w->Buffer().Calculate();
+    state.counters["lines"] = w->Buffer().LineCount();
+}
+BENCHMARK(BM_FVBufferCalculate32767)->Unit(benchmark::kMillisecond);
 
 // 100,000 and 500 deposited monthly at 6 %: 1188 deposits.
 void BM_AnnuityCalc1188Deposits(benchmark::State& state)

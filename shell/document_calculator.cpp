@@ -167,6 +167,9 @@ bool TDocumentCalculatorBase::OnOptionsPage() const
 
 void TDocumentCalculatorBase::PageChanged(int index)
 {
+    // A page change refused by the pages themselves has already put the page back.
+    if (index != pages_->currentIndex())
+        return;
     const int options = pages_ && optionsPage_ ? pages_->indexOf(optionsPage_) : -1;
     const int left = std::exchange(shownPage_, index);
     if (options < 0)
@@ -194,7 +197,12 @@ void TDocumentCalculatorBase::AddCommands(QBoxLayout* row, TCommandRow commands)
 
 void TDocumentCalculatorBase::ShowHelp()
 {
-    platform::ui::HelpService::instance().showContext(OnOptionsPage() ? declaration_.optionsHelp : declaration_.help);
+    // A page with a topic of its own (the Options page, a schedule page) shows it.
+    const QWidget* page = pages_ ? pages_->currentWidget() : nullptr;
+    const int own = page ? page->property("helpContext").toInt() : 0;
+    platform::ui::HelpService::instance().showContext(own         ? own
+                                                      : OnOptionsPage() ? declaration_.optionsHelp
+                                                                        : declaration_.help);
 }
 
 void TDocumentCalculatorBase::InputChanged()

@@ -113,7 +113,7 @@ public:
     const TDocumentDeclaration& Declaration() const { return declaration_; }
     // The publisher's inputs with the defaults the Options page chose, an untitled document, the first page.
     void Reset();
-    // The help topic of the page shown (the Options page has its own).
+    // The help topic of the page shown: the page's own (the Options page's), else the window's.
     void ShowHelp();
 
 protected:

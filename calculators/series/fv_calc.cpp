@@ -12,6 +12,7 @@
 
 #include "shell/dialog_helpers.h"
 #include "calculators/series/series_inputs.h"
+#include "core/common_classes.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "platform/intl.h"
@@ -206,7 +207,7 @@ std::vector<double> TcalcFVSchd::ColumnFractions() const
 std::string TcalcFVSchd::ScheduleText() const
 {
     const std::string preparer = AppInfo ? AppInfo->ReadString("CommonProperties", "Preparer", "") : std::string();
-    return buffer_->ScheduleCopyText(TAccountInfo{}, preparer);
+    return buffer_->ScheduleCopyText(AccountInfo(), preparer);
 }
 
 // ---- options, periods guard, adjust items ----

@@ -35,7 +35,7 @@ void Print(QWidget* owner, Buffer& buffer)
             return PrintSchedule(buffer, TSeriesReportContext::FromSettings());
         }();
         platform::report::PrintOptions print;
-        if (AppInfo) print.printer = platform::ui::q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+        print.printer = ChosenPrinter();
         const QString title = platform::ui::q(buffer.Title);
         platform::report::previewModal(owner, std::move(report), title, title, print);
     });

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -52,6 +55,9 @@ namespace {
 
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
 constexpr int kOptionsHelp = 301;
+// More years than this are chosen from a drop-down list: a tab bar lays out every tab again for each tab
+// added, so that thousands of tabs take seconds to build.
+constexpr int kMostYearTabs = 200;
 
 // The whole day of a day number.
 TDateTime Day(TDateTime d) { return std::floor(d); }
@@ -107,10 +113,32 @@ QString TSeriesScheduleWindow::Plain(long double v, int decimals)
     return QString::fromLatin1(text, end - text);
 }
 
+TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesScheduleWindow* window)
+{
+    TFileMenu file;
+    file.beforeSave = [window] { window->BeginSave(); };
+    file.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); };
+    file.print = [window] { window->PrintClick(); };
+    // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
+    file.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
+    return {.title = texts.title,
+            .section = QString::fromLatin1(texts.section),
+            .designSize = QSize(kDefaultWidth, kDefaultHeight),
+            .kind = {texts.ext, texts.description, texts.section},
+            .autosave = TAutosaveFolder::Settings,
+            .help = texts.inputsHelp,
+            .optionsHelp = kOptionsHelp,
+            .fileMenu = std::move(file),
+            .preferencesCaption = qtr(N_("Preference&s")),
+            .documentTitle = texts.title,
+            // The autosave document keeps an untitled schedule; a named one is the user's to save or not.
+            .askOnlyForNamedDocument = true,
+            .startDocumentUnderEveryChoice = true,
+            .helpOnMenuBar = true};
+}
+
 TSeriesScheduleWindow::TSeriesScheduleWindow(QWidget* owner, Texts texts)
-    : TCalculatorWindow(owner, texts.title, QString::fromLatin1(texts.section), QString::fromLatin1(texts.section),
-                        QSize(kDefaultWidth, kDefaultHeight)),
-      texts_(std::move(texts))
+    : TDocumentCalculatorBase(owner, Declare(texts, this)), texts_(std::move(texts))
 {
 }
 
@@ -182,9 +210,29 @@ void TSeriesScheduleWindow::Build()
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
     sv->addWidget(Years_);
+    YearList_ = new QComboBox(schedule);
+    YearList_->setObjectName(QStringLiteral("YearList"));
+    YearList_->setToolTip(texts_.yearsHint);
+    YearList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    YearList_->setVisible(false);
+    connect(YearList_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
+    // Ctrl+PgUp and Ctrl+PgDn step through the list as through the tabs.
+    QPointer<QComboBox> list(YearList_);
+    platform::ui::WindowFilter::of(this, "yearListKeys", QEvent::KeyPress)->fn = [list](QObject* watched, QEvent* e) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!list || !list->isVisible() || list->count() == 0 || watched != QApplication::focusWidget() ||
+            key->modifiers() != Qt::ControlModifier ||
+            (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown))
+            return false;
+        const int n = list->count();
+        list->setCurrentIndex((list->currentIndex() + (key->key() == Qt::Key_PageUp ? -1 : 1) + n) % n);
+        return true;
+    };
+    sv->addWidget(YearList_, 0, Qt::AlignLeft);
     v->addWidget(pages_, 1);
     pages_->leaving = [this](int from, int to) { return LeavingPage(from, to); };
-    pages_->arrived = [this](int index) { ArrivedAtPage(index); };
+    pages_->arrived = [this](int) { ShowPageState(); };
 
     // The ten buttons, each with its hint and help context.
     auto* row = new QHBoxLayout;
@@ -206,8 +254,11 @@ void TSeriesScheduleWindow::Build()
     button("btnHelp", N_("&Help"), N_("Help [F1]"), 24, [this] { btnHelpClick(); });
     button("btnPrint", N_("&Print"), N_("Print schedule [Ctrl][P]"), 26, [this] { PrintClick(); });
     button("btnCopy", N_("Cop&y"), N_("Copy to clipboard."), 27, [this] { btnCopyClick(); });
-    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] { CommitOpenEdit(); documents_->SaveCommand(); });
-    button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { documents_->OpenWithDialog(); });
+    button("btnSave", N_("&Save"), N_("Save data [Alt][S]"), 388, [this] {
+        BeginSave();
+        Documents().SaveCommand();
+    });
+    button("btnOpen", N_("&Open"), N_("Load data from disk [Alt][L]"), 358, [this] { Documents().OpenWithDialog(); });
     button("btnReset", N_("R&eset"), N_("Reset - Clear all values."), 19, [this] { btnResetClick(); });
     button("btnUndo", N_("&Undo"), N_("Undo changes since last calculation."), 28, [this] { btnUndoClick(); });
     v->addLayout(row);
@@ -215,46 +266,19 @@ void TSeriesScheduleWindow::Build()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     platform::ui::closeOnEscape(this, btnClose_);
 
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] {
-        FormToRec();
-        savedWithInputs_ = true;
-    };
-    hooks.save = [this](const std::string& path) {
-        // Save to the open document writes the last calculation; while the inputs differ from it the
-        // document stays modified, so the edits are not lost without a question.
-        keepModified_ = !savedWithInputs_ && !calculated_;
-        savedWithInputs_ = false;
-        SeriesBuffer().SaveFile(path);
-        return true;
-    };
-    hooks.load = [this](const std::string& path) {
-        // The buffer changes only when the whole file was read; a failed open leaves the window as it was.
-        if (!SeriesBuffer().LoadFile(path)) {
-            if (starting_)
-                throw std::runtime_error(path);
-            return false;
-        }
-        RecToForm();
-        BuildYearTabs();
-        gridEdited_ = false;
-        SetCalculated(true);
-        ShowPageState();
-        return true;
-    };
-    documents_ = new TDocumentCommands(this, texts_.title, {texts_.ext, texts_.description, texts_.section},
-                                       std::move(hooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
-    connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
-        if (keepModified_)
-            documents_->MarkModified();
-        keepModified_ = false;
+    // Save to the open document writes the last calculation; while the inputs differ from it the document
+    // stays modified, so the edits are not lost without a question.
+    connect(&Documents(), &TDocumentCommands::documentCommitted, this, [this] {
+        if (savePending_ && !savedWithInputs_ && !calculated_)
+            Documents().MarkModified();
+        savePending_ = false;
     });
     BuildMenus();
+    FinishWindow(pages_, options);
     SeriesBuffer().Section = texts_.section;
-    if (AppInfo)
-        AppInfo->WriteInteger(texts_.section, "RunTimes", AppInfo->ReadInteger(texts_.section, "RunTimes", 0) + 1);
-    platform::ui::HelpService::installF1(this);
+    platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
+    platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
+    platform::ui::setHintSwitch(YearList_, platform::ui::HintKind::Buttons);
     setMinimumSize(560, 480);
     FillGrid();
 }
@@ -264,19 +288,10 @@ void TSeriesScheduleWindow::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, keys, fn);
     };
-    TFileMenu fileMenu;
-    fileMenu.beforeSave = [this] { CommitOpenEdit(); };
-    fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
-    fileMenu.print = [this] { PrintClick(); };
-    // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
-    fileMenu.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
-    documents_->InstallFileMenu(menuBar(), fileMenu)->findChild<QAction*>(QStringLiteral("mnuExit"))
-        ->setShortcutVisibleInContextMenu(true);
+    if (auto* exit = menuBar()->findChild<QAction*>(QStringLiteral("mnuExit")))
+        exit->setShortcutVisibleInContextMenu(true);
 
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preference&s")));
-    prefs->setObjectName(QStringLiteral("mniPreferences"));
-    AddResetSizeItem(prefs);
-
+    // The schedule's own menus follow Preferences; Help comes last.
     mnuAdjust_ = menuBar()->addMenu(qtr(N_("&Adjust")));
     mnuAdjust_->setObjectName(QStringLiteral("mnuAdjust"));
     pmnuAdjust_ = new QMenu(this);
@@ -299,19 +314,18 @@ void TSeriesScheduleWindow::BuildMenus()
     mnuNavigate_ = menuBar()->addMenu(qtr(N_("&Navigate")));
     mnuNavigate_->setObjectName(QStringLiteral("mnuNavigate"));
     auto select = [this](int index) {
-        if (Years_->count() > 0)
-            Years_->setCurrentIndex(std::clamp(index, 0, Years_->count() - 1));
+        if (YearCount() > 0)
+            SelectYear(std::clamp(index, 0, YearCount() - 1));
     };
     action(mnuNavigate_, "mnuAll", qtr(N_("All")), QKeySequence(), [select] { select(0); });
     action(mnuNavigate_, "mnuFirst", qtr(N_("&First")), QKeySequence(), [select] { select(1); });
     action(mnuNavigate_, "mnuPrior", qtr(N_("&Prior")), QKeySequence(), [this, select] {
-        select(Years_->currentIndex() <= 0 ? Years_->count() - 1 : Years_->currentIndex() - 1);
+        select(YearIndex() <= 0 ? YearCount() - 1 : YearIndex() - 1);
     });
     action(mnuNavigate_, "mnuNext", qtr(N_("&Next")), QKeySequence(), [this, select] {
-        select(Years_->currentIndex() >= Years_->count() - 1 ? 0 : Years_->currentIndex() + 1);
+        select(YearIndex() >= YearCount() - 1 ? 0 : YearIndex() + 1);
     });
-    action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(Years_->count() - 1); });
-    action(menuBar(), "mnuHelp", qtr(N_("&Help")), QKeySequence(), [this] { btnHelpClick(); });
+    action(mnuNavigate_, "mnuLast", qtr(N_("&Last")), QKeySequence(), [this, select] { select(YearCount() - 1); });
     mnuAdjust_->setEnabled(false);
     mnuNavigate_->setEnabled(false);
 }
@@ -319,69 +333,44 @@ void TSeriesScheduleWindow::BuildMenus()
 void TSeriesScheduleWindow::BuildOptionsPage(QWidget* page)
 {
     auto* layout = new QVBoxLayout(page);
-    choices_ = std::make_unique<TOpeningChoices>(TOpeningChoices::Build(this, [this] { UpdateOptionControls(); }));
+    BuildChoices();
     auto* top = new QHBoxLayout;
-    choices_->AddTo(top, false);
+    choices_.AddTo(top, false);
     layout->addLayout(top);
-    gbxLocalDefaults_ = choices_->LocalDefaults;
-    auto* grid = new QGridLayout(gbxLocalDefaults_);
-    BuildLocalDefaults(gbxLocalDefaults_, grid);
-    layout->addWidget(gbxLocalDefaults_);
+    QGroupBox* local = choices_.LocalDefaults;
+    auto* grid = new QGridLayout(local);
+    BuildLocalDefaults(local, grid);
+    layout->addWidget(local);
     layout->addStretch(1);
 }
 
-void TSeriesScheduleWindow::InitInstance(const TInstanceArgs& args)
+void TSeriesScheduleWindow::DocumentRead()
 {
-    TInstanceArgs shown = args;
-    shown.document.clear();  // the start-up below decides what opens
-    TCalculatorWindow::InitInstance(shown);
-    SeriesBuffer().SetTitle(windowTitle().toStdString());
-    platform::ui::HintSwitches hints{args.showHints, args.showButtonHints, args.showToolbarHints};
-    platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
-    platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
-    hints.apply(this);
-    StartUp(args.document);
+    documentRead_ = true;
+    savePending_ = false;
 }
 
-void TSeriesScheduleWindow::StartUp(const QString& document)
+void TSeriesScheduleWindow::DocumentShown()
 {
-    RecToOptions();
-    bool opened = false;
-    if (!StartFromOpenWindow()) {
-        if (StartOptions().LastCalc) {
-            // A last calculation that cannot be opened gives way to the local defaults; the stored options
-            // stay, so the Options page shows them again.
-            starting_ = true;
-            try {
-                documents_->State().LoadRecent();
-                documents_->RefreshRecentItems();
-                const QString path = document.isEmpty() ? q(documents_->State().AutosaveName()) : document;
-                if (QFileInfo(path).isFile())
-                    opened = documents_->OpenFile(path);
-            } catch (...) {
-                StartOptions() = {false, true, true, false, false};
-                choices_->Show({false, true, true, false, false});
-            }
-            starting_ = false;
-            if (opened && documents_->State().IsAutosave(documents_->State().CurrentFile()))
-                setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
-        } else if (!document.isEmpty()) {
-            // A document handed over by the main window opens whatever the start mode.
-            documents_->OpenNamedFile(document);
-            opened = documents_->State().FileKnown();
-        }
-        if (!opened && StartOptions().Defaults)
-            ApplyDefaults();
-    }
-    RecToForm();
-    if (!opened) {
-        documents_->State().SetModified(false);
-        SetCalculated(false);
-    }
+    BuildYearTabs();
+    gridEdited_ = false;
+    // A document's results are its schedule's; the start values and Reset's wait for a Calc.
+    SetCalculated(documentRead_);
+    ShowPageState();
+}
+
+void TSeriesScheduleWindow::ShowStartPage()
+{
     pages_->selectQuietly(pgInputs);
     ShowPageState();
     if (QWidget* first = FirstInput())
         first->setFocus();
+}
+
+void TSeriesScheduleWindow::FormToRecord()
+{
+    FormToRec();
+    savedWithInputs_ = true;
 }
 
 QString TSeriesScheduleWindow::Money(long double v) { return q(platform::text::format("%.2m", {v})); }
@@ -396,7 +385,64 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return amort_ui::ToQDate(day).toString(amort_ui::DisplayDateFormat());
 }
 
-QString TSeriesScheduleWindow::RowDateText(TDateTime day) const { return amort_ui::ToQDate(day).toString(rowDateFormat_); }
+TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateFormat::Of(const QString& format)
+{
+    NumericDateFormat f;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar ch = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == ch)
+            ++run;
+        const char letter = ch.toLatin1();
+        const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
+        const bool year = letter == 'y' && (run == 2 || run == 4);
+        if (dayOrMonth || year) {
+            f.parts.push_back({letter, static_cast<int>(run)});
+        } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
+            return {};  // names, quoted text: the general conversion
+        } else {
+            for (qsizetype k = 0; k < run; ++k)
+                f.parts.push_back({letter, 0});
+        }
+        i += run;
+    }
+    f.numeric = true;
+    return f;
+}
+
+QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
+{
+    if (!rowDate_.numeric)
+        return amort_ui::ToQDate(day).toString(rowDateFormat_);
+    // Thousands of lines: the day's numbers written straight, as the format places them.
+    const date_math::TCivilDate d = date_math::Decode(day);
+    char text[32];
+    int n = 0;
+    auto digits = [&](int value, int width) {
+        char reversed[8];
+        int k = 0;
+        do {
+            reversed[k++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && k < 8);
+        while (k < width)
+            reversed[k++] = '0';
+        while (k > 0 && n < 31)
+            text[n++] = reversed[--k];
+    };
+    for (const auto& [letter, width] : rowDate_.parts) {
+        if (width == 0) {
+            if (n < 31)
+                text[n++] = letter;
+        } else if (letter == 'd')
+            digits(d.Day, width);
+        else if (letter == 'M')
+            digits(d.Month, width);
+        else
+            digits(width == 2 ? d.Year % 100 : d.Year, width);
+    }
+    return QString::fromLatin1(text, n);
+}
 
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
 {
@@ -419,9 +465,10 @@ void TSeriesScheduleWindow::SetCalculated(bool on)
 
 void TSeriesScheduleWindow::InputChanged()
 {
+    if (IsFilling())
+        return;
     SetCalculated(false);
-    if (documents_)
-        documents_->MarkModified();
+    TDocumentCalculatorBase::InputChanged();
 }
 
 void TSeriesScheduleWindow::ShowPageState()
@@ -451,43 +498,9 @@ bool TSeriesScheduleWindow::LeavingPage(int from, int)
         if (answer == QMessageBox::Yes && !Calc())
             return false;  // the error is shown on the inputs page, which stays
     }
-    if (from == pgOptions)
-        OptionsToRec();
     if (from == pgSchedule && gridEdited_)
         ReCalc();
     return true;
-}
-
-void TSeriesScheduleWindow::ArrivedAtPage(int index)
-{
-    if (index == pgOptions) {
-        RecToOptions();
-        UpdateOptionControls();
-    }
-    ShowPageState();
-}
-
-void TSeriesScheduleWindow::RecToOptions()
-{
-    if (AppInfo)
-        SeriesBuffer().LoadOptions(*AppInfo);
-    choices_->Show(StartOptions());
-    LocalDefaultsToControls();
-    UpdateOptionControls();
-}
-
-void TSeriesScheduleWindow::OptionsToRec()
-{
-    StartOptions() = choices_->Read();
-    ControlsToLocalDefaults();
-    if (AppInfo)
-        SeriesBuffer().SaveOptions(*AppInfo);
-}
-
-void TSeriesScheduleWindow::UpdateOptionControls()
-{
-    if (choices_ && gbxLocalDefaults_)
-        choices_->Enable(gbxLocalDefaults_);
 }
 
 // ---- commands ----
@@ -523,8 +536,8 @@ bool TSeriesScheduleWindow::Calc()
     }
     gridEdited_ = false;
     BuildYearTabs();
-    RecToForm();
-    PublishCalculation();
+    Filling([this] { RecToForm(); });
+    TDocumentCalculatorBase::Calculated();
     SetCalculated(true);
     ShowPageState();
     return true;
@@ -566,44 +579,25 @@ void TSeriesScheduleWindow::btnCopyClick()
 
 void TSeriesScheduleWindow::btnUndoClick()
 {
-    RecToForm();
+    Filling([this] { RecToForm(); });
     SetCalculated(SeriesBuffer().HasLines());
 }
 
 void TSeriesScheduleWindow::btnResetClick()
 {
-    RestoreBuiltInInputs();
-    RecToOptions();
-    SeriesBuffer().ClearLines();
-    if (StartOptions().Defaults)
-        ApplyDefaults();
-    RecToForm();
-    BuildYearTabs();
-    gridEdited_ = false;
-    WithdrawCalculation();
-    SetCalculated(false);
-    setWindowTitle(texts_.title + ' ' + QString::number(InstanceNumber()));
-    documents_->State().Reset();
-    pages_->setCurrentIndex(pgInputs);
-    ShowPageState();
-    if (QWidget* first = FirstInput())
-        first->setFocus();
+    // Reset shows the built-in (or default) inputs, which wait for a Calc.
+    documentRead_ = false;
+    Reset();
 }
 
-void TSeriesScheduleWindow::btnHelpClick()
-{
-    const int page = pages_->currentIndex();
-    platform::ui::HelpService::instance().showContext(page == pgOptions    ? kOptionsHelp
-                                                      : page == pgSchedule ? texts_.scheduleHelp
-                                                                           : texts_.inputsHelp);
-}
+void TSeriesScheduleWindow::btnHelpClick() { ShowHelp(); }
 
 // ---- grid ----
 
 void TSeriesScheduleWindow::FillGrid()
 {
     // "All" shows every line; a year tab the lines dated in that calendar year, which lie together.
-    const int year = Years_ ? Years_->yearAt(Years_->currentIndex()) : 0;
+    const int year = Years_ ? YearAt(YearIndex()) : 0;
     const TSeriesScheduleBuffer& b = SeriesBuffer();
     PrepareRows();
     int first = 1, last = b.LineCount();
@@ -620,6 +614,7 @@ void TSeriesScheduleWindow::FillGrid()
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
     rowDateFormat_ = amort_ui::DisplayDateFormat();
+    rowDate_ = NumericDateFormat::Of(rowDateFormat_);
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
     for (int k = 0; k < shown; ++k)
@@ -634,27 +629,67 @@ void TSeriesScheduleWindow::FillGrid()
 void TSeriesScheduleWindow::BuildYearTabs()
 {
     const TSeriesScheduleBuffer& b = SeriesBuffer();
+    firstYear_ = b.HasLines() ? date_math::Decode(b.LineAt(1)->Date).Year : 1;
+    const int lastYear = b.HasLines() ? date_math::Decode(b.LineAt(b.LineCount())->Date).Year : 0;
+    const bool many = lastYear - firstYear_ + 1 > kMostYearTabs;
     {
         const QSignalBlocker block(Years_);
-        // A shown tab bar lays out all its tabs again for every tab added or removed: a long schedule's
-        // thousands of years are rebuilt hidden and laid out once when shown.
+        // A shown tab bar lays out all its tabs again for every tab added or removed: rebuilt hidden, it
+        // is laid out once when shown.
         Years_->setVisible(false);
-        if (b.HasLines())
-            Years_->setYears(date_math::Decode(b.LineAt(1)->Date).Year,
-                             date_math::Decode(b.LineAt(b.LineCount())->Date).Year);
-        else
+        if (many)
             Years_->setYears(1, 0);
+        else
+            Years_->setYears(firstYear_, lastYear);
         Years_->setCurrentIndex(0);
-        Years_->setVisible(b.HasLines());
+        Years_->setVisible(b.HasLines() && !many);
         // Built empty, the bar's layout height stays none until it is told its tabs' height.
         Years_->setMinimumHeight(Years_->sizeHint().height());
+    }
+    {
+        const QSignalBlocker block(YearList_);
+        YearList_->clear();
+        if (many) {
+            // The list shows what the tabs would: "All", then each year's last two digits.
+            QStringList items{Years_->tabText(0)};
+            items.reserve(lastYear - firstYear_ + 2);
+            for (int year = firstYear_; year <= lastYear; ++year)
+                items.push_back(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
+            YearList_->addItems(items);
+            YearList_->setCurrentIndex(0);
+        }
+        YearList_->setVisible(many);
     }
     FillGrid();
 }
 
 void TSeriesScheduleWindow::SelectYearTab(int) { FillGrid(); }
 
-bool TSeriesScheduleWindow::AllTabSelected() const { return Years_->currentIndex() <= 0; }
+bool TSeriesScheduleWindow::AllTabSelected() const { return YearIndex() <= 0; }
+
+bool TSeriesScheduleWindow::YearListShown() const { return YearList_ && YearList_->count() > 0; }
+
+int TSeriesScheduleWindow::YearIndex() const
+{
+    return YearListShown() ? YearList_->currentIndex() : Years_->currentIndex();
+}
+
+int TSeriesScheduleWindow::YearCount() const { return YearListShown() ? YearList_->count() : Years_->count(); }
+
+void TSeriesScheduleWindow::SelectYear(int index)
+{
+    if (YearListShown())
+        YearList_->setCurrentIndex(index);
+    else
+        Years_->setCurrentIndex(index);
+}
+
+int TSeriesScheduleWindow::YearAt(int index) const
+{
+    if (!YearListShown())
+        return Years_->yearAt(index);
+    return index <= 0 || index >= YearList_->count() ? 0 : firstYear_ + index - 1;
+}
 
 bool TSeriesScheduleWindow::RefuseInYearView()
 {
@@ -680,8 +715,8 @@ void TSeriesScheduleWindow::ReCalc()
         ShowCalcError(*e.what() ? QString::fromUtf8(e.what()) : qtr(N_("An unknown error has occurred...")));
     }
     BuildYearTabs();
-    RecToForm();
-    PublishCalculation();
+    Filling([this] { RecToForm(); });
+    TDocumentCalculatorBase::Calculated();
 }
 
 void TSeriesScheduleWindow::InsertRow()
@@ -707,7 +742,7 @@ void TSeriesScheduleWindow::DeleteRow()
     if (current <= 1 || current > b.LineCount())
         return;  // the opening line stays
     b.DeleteLine(current);
-    documents_->MarkModified();
+    Documents().MarkModified();
     if (b.LineCount() > 1)
         ReCalc();
     else
@@ -723,7 +758,7 @@ void TSeriesScheduleWindow::ResetAmounts()
     for (int i = 2; i <= b.LineCount(); ++i)
         if (TTransactionClass* line = b.LineAt(i); line->Kind != ckRateChange)
             SetLineAmount(*line, RegularAmount());
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
 }
 
@@ -732,7 +767,7 @@ void TSeriesScheduleWindow::SetFixedRate()
     if (!SeriesBuffer().HasLines())
         return;
     SeriesBuffer().SetAllRates(static_cast<double>(RegularRate()));
-    documents_->MarkModified();
+    Documents().MarkModified();
     ReCalc();
 }
 
@@ -807,7 +842,7 @@ platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& tex
     TTransactionClass* line = SeriesBuffer().LineAt(viewOffset_ + r);
     if (!line || !editable(r, c))
         return Verdict::RefuseQuietly;
-    documents_->MarkModified();
+    Documents().MarkModified();
     if (c == kDateColumn) {
         const QDate d = QDate::fromString(text, amort_ui::DisplayDateFormat());
         if (!d.isValid())
@@ -911,8 +946,6 @@ Qt::Alignment TSeriesScheduleWindow::align(int r, int c)
 
 // ---- documents and closing ----
 
-void TSeriesScheduleWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
 void TSeriesScheduleWindow::CommitOpenEdit()
 {
     if (sgCF_ && sgCF_->editing()) {
@@ -922,23 +955,15 @@ void TSeriesScheduleWindow::CommitOpenEdit()
     }
 }
 
+void TSeriesScheduleWindow::BeginSave()
+{
+    CommitOpenEdit();
+    savedWithInputs_ = false;
+    savePending_ = true;
+}
+
 void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
 {
     CommitOpenEdit();
-    if (documents_ && documents_->State().FileKnown() &&
-        !documents_->State().IsAutosave(documents_->State().CurrentFile()) && !documents_->QueryClose()) {
-        event->ignore();
-        return;
-    }
-    platform::ui::guarded(this, [&] {
-        platform::ui::BusyCursor busy;
-        if (pages_->currentIndex() == pgOptions)
-            OptionsToRec();
-        if (StartOptions().LastCalc && AppInfo) {
-            documents_->SaveAutosave();
-            SeriesBuffer().SaveLastCalc(*AppInfo);
-        }
-    });
-    WithdrawCalculation();
-    TCalculatorWindow::closeEvent(event);
+    TDocumentCalculatorBase::closeEvent(event);
 }

@@ -1,9 +1,9 @@
-// What the three series schedule windows share: the pages "Calculator", "Schedule" and "Options", the row
-// of buttons and the menus, the schedule grid shown whole or by calendar year and edited line by line, Calc
-// and the recalculation of edited lines, Copy, Undo, Reset, the start modes and the autosave document, the
-// document commands, hints and help contexts over the window's buffer. A window adds its inputs page, its
-// local defaults, how its inputs reach its record and back, and its grid columns; TSeriesWindowOf adds what
-// depends only on the kind of buffer.
+// What the three series schedule windows share, as a family layer over the document calculator base: the
+// pages "Calculator", "Schedule" and "Options", the row of buttons and the Adjust and Navigate menus, the
+// schedule grid shown whole or by calendar year and edited line by line, Calc and the recalculation of
+// edited lines, Copy, Undo and Print. The base runs the start, the Options page, Reset, the documents and the
+// close. A window adds its inputs page, its local defaults, how its inputs reach its record and back, and its
+// grid columns; TSeriesWindowOf adds what depends only on the kind of buffer.
 #pragma once
 
 #include <functional>
@@ -16,22 +16,21 @@
 #include "calculators/series/schedule_buffers.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/app_info_xml.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QMenu;
 class QPushButton;
 class QWidget;
-class TDocumentCommands;
 namespace platform::ui {
 class PageControl;
 class YearTabs;
 }  // namespace platform::ui
 
-class TSeriesScheduleWindow : public TCalculatorWindow, private platform::ui::GridHooks {
+class TSeriesScheduleWindow : public TDocumentCalculatorBase, private platform::ui::GridHooks {
     Q_OBJECT
 public:
     // The pages, in their order.
@@ -41,14 +40,10 @@ public:
 
     ~TSeriesScheduleWindow() override;
 
-    // Sets the caption with the instance number (the title of copied and printed output), shows the window
-    // and gives it its start values: another open window's calculation, else the start mode's.
-    void InitInstance(const TInstanceArgs& args) override;
-
     platform::ui::StringGrid& Grid() { return *sgCF_; }
     platform::ui::YearTabs& Years() { return *Years_; }
     platform::ui::PageControl& Pages() { return *pages_; }
-    TDocumentCommands& Documents() { return *documents_; }
+    // The shown results belong to the shown inputs.
     bool Calculated() const { return calculated_; }
     bool GridEdited() const { return gridEdited_; }
     // The number of lines before the first line the grid shows (0 in the "All" view).
@@ -89,24 +84,14 @@ protected:
         std::function<void()> run;
     };
 
-    explicit TSeriesScheduleWindow(QWidget* owner, Texts texts);
-    // Builds the pages, the buttons, the menus and the document commands; the derived window calls it once
-    // its buffer exists.
+    // The base's constructor arguments: the window's texts.
+    TSeriesScheduleWindow(QWidget* owner, Texts texts);
+    // Builds the pages, the buttons and the menus; the derived window calls it once its buffer exists.
     void Build();
 
     // ---- what depends on the kind of buffer (TSeriesWindowOf) ----
     virtual TSeriesScheduleBuffer& SeriesBuffer() = 0;
     const TSeriesScheduleBuffer& SeriesBuffer() const { return const_cast<TSeriesScheduleWindow*>(this)->SeriesBuffer(); }
-    virtual TSeriesStartOptions& StartOptions() = 0;
-    // The local or the global defaults into the record, as the options choose.
-    virtual void ApplyDefaults() = 0;
-    // The record back to the values a new buffer holds.
-    virtual void RestoreBuiltInInputs() = 0;
-    // Takes the inputs and results of another open window of this kind that calculated; false when none.
-    virtual bool StartFromOpenWindow() = 0;
-    // This window's record becomes the one a new window of this kind starts from, or stops being it.
-    virtual void PublishCalculation() = 0;
-    virtual void WithdrawCalculation() = 0;
     // A copy of the record as it stands; calling the result puts it back.
     virtual std::function<void()> KeepRecord() = 0;
 
@@ -152,10 +137,11 @@ protected:
     // so the grid stops asking the window before it.
     void DetachGrid();
     void SetCalculated(bool on);
+    // An input the user changed: the results no longer belong to the inputs, and the document is modified.
     void InputChanged();
     void FillGrid();
     void BuildYearTabs();
-    void OpenDocument(const QString& path) override;
+    // An edit still open in a grid cell is part of the schedule the save question is about.
     void closeEvent(QCloseEvent* event) override;
     const Texts& WindowTexts() const { return texts_; }
 
@@ -186,19 +172,34 @@ private:
     // open editor is committed and the schedule worked out again. A refused text has shown its message and
     // the line keeps its value.
     void CommitOpenEdit();
+    // What the window declares to the base: its texts, and the family's rules.
+    static TDocumentDeclaration Declare(const Texts& texts, TSeriesScheduleWindow* window);
+    // Before Save and Save As: the open edit taken, and the save watched for whether it took the inputs.
+    void BeginSave();
     void BuildMenus();
     void BuildOptionsPage(QWidget* page);
     // The checks before a page is left; false keeps the page.
     bool LeavingPage(int from, int to);
-    void ArrivedAtPage(int index);
-    void RecToOptions();
-    void OptionsToRec();
-    void UpdateOptionControls();
-    void StartUp(const QString& document);
+    // The base's part.
+    void FormToRecord() override;
+    void RecordToForm() override { RecToForm(); }
+    void OptionsToForm() override { LocalDefaultsToControls(); }
+    void OptionsFromForm() override { ControlsToLocalDefaults(); }
+    void DocumentRead() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { PrintClick(); }
     // The calculation with its error handling; true when it succeeded.
     bool Calc();
     void ShowCalcError(const QString& text);
     bool AllTabSelected() const;
+    // The year view chosen on the tabs, or on the list that stands in for them over many years: its index
+    // (0 "All"), the number of views, and the full year of a view (0 for "All").
+    bool YearListShown() const;
+    int YearIndex() const;
+    int YearCount() const;
+    void SelectYear(int index);
+    int YearAt(int index) const;
     // Says that the line commands want the "All" view; true when a year view is shown.
     bool RefuseInYearView();
     void ShowPageState();
@@ -207,74 +208,88 @@ private:
     platform::ui::PageControl* pages_ = nullptr;
     platform::ui::StringGrid* sgCF_ = nullptr;
     platform::ui::YearTabs* Years_ = nullptr;
+    QComboBox* YearList_ = nullptr;
+    int firstYear_ = 1;
     QPushButton* btnCalc_ = nullptr;
     QPushButton* btnSchedule_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QMenu* mnuAdjust_ = nullptr;
     QMenu* mnuNavigate_ = nullptr;
     QMenu* pmnuAdjust_ = nullptr;
-    QGroupBox* gbxLocalDefaults_ = nullptr;
-    std::unique_ptr<TOpeningChoices> choices_;
-    TDocumentCommands* documents_ = nullptr;
     bool calculated_ = false;
     bool gridEdited_ = false;
-    bool starting_ = false;       // the start-up's open of the last calculation: failures fall back quietly
+    bool documentRead_ = false;     // the record shown is a document's, with its schedule
+    bool savePending_ = false;      // a Save or Save As is under way
     bool savedWithInputs_ = false;  // the save under way took the inputs page first
-    bool keepModified_ = false;     // the save wrote the last calculation while the inputs differ
     int viewOffset_ = 0;
     QString rowDateFormat_;
+    // The date format as parts when it is numbers and separators only (d, dd, M, MM, yy, yyyy); a part of
+    // width 0 is a separator character.
+    struct NumericDateFormat {
+        std::vector<std::pair<char, int>> parts;
+        bool numeric = false;
+        static NumericDateFormat Of(const QString& format);
+    };
+    NumericDateFormat rowDate_;
     TDateTime editStartDate_ = 0;
 };
 
-// What depends only on the kind of buffer: the buffer itself, its options and defaults, and the record of
-// the window of this kind that calculated last, from which a new window starts.
+// A series buffer under the names the document calculator base asks for. Its options and last inputs live in
+// the program's settings (AppInfo), beside its recent files; its last calculation is the autosave document,
+// which the base opens.
 template <class B>
-class TSeriesWindowOf : public TSeriesScheduleWindow {
+class TSeriesDocumentBuffer : public B {
 public:
-    using Record = decltype(B::Rec);
-    ~TSeriesWindowOf() override
+    void LoadOptions()
     {
-        WithdrawCalculation();
-        DetachGrid();
+        if (AppInfo)
+            B::LoadOptions(*AppInfo);
     }
+    void SaveOptions() const
+    {
+        if (AppInfo)
+            B::SaveOptions(*AppInfo);
+    }
+    TStartSwitches Switches() const { return this->Options; }
+    void SetSwitches(const TStartSwitches& s) { static_cast<TStartSwitches&>(this->Options) = s; }
+    void LoadLastCalc() {}
+    void SaveLastCalc() const
+    {
+        if (AppInfo)
+            B::SaveLastCalc(*AppInfo);
+    }
+    void SaveToFile(const std::string& path) const { this->SaveFile(path); }
+    bool LoadFromFile(const std::string& path) { return this->LoadFile(path); }
+    void InitTransferRec()
+    {
+        this->Rec = B().Rec;
+        this->ClearLines();
+    }
+    void InitOptionsRec() { this->Options = B().Options; }
+    void ApplyGlobalDefaults()
+    {
+        if (AppInfo)
+            B::ApplyGlobalDefaults(*AppInfo);
+    }
+    using B::ApplyLocalDefaults;
+    // A new window takes the inputs and results of the other window's last calculation, not its lines.
+    void StartFrom(const TSeriesDocumentBuffer& other) { B::CopyTransferRec(other.Rec, this->Rec); }
+};
+
+// What depends only on the kind of buffer: the buffer itself, its record kept across a failed calculation.
+template <class B>
+class TSeriesWindowOf : public TDocumentCalculator<TSeriesDocumentBuffer<B>, TSeriesScheduleWindow> {
+    using Calculator = TDocumentCalculator<TSeriesDocumentBuffer<B>, TSeriesScheduleWindow>;
+
+public:
+    ~TSeriesWindowOf() override { this->DetachGrid(); }
 
 protected:
-    TSeriesWindowOf(QWidget* owner, Texts texts)
-        : TSeriesScheduleWindow(owner, std::move(texts)), buffer_(std::make_unique<B>()),
-          last_(SettingsSection().toStdString())
-    {
-    }
+    using Calculator::buffer_;
+    TSeriesWindowOf(QWidget* owner, TSeriesScheduleWindow::Texts texts) : Calculator(owner, std::move(texts)) {}
     TSeriesScheduleBuffer& SeriesBuffer() override { return *buffer_; }
-    TSeriesStartOptions& StartOptions() override { return buffer_->Options; }
-    void ApplyDefaults() override
-    {
-        if (buffer_->Options.Local)
-            buffer_->ApplyLocalDefaults();
-        else if (buffer_->Options.Global && AppInfo)
-            buffer_->ApplyGlobalDefaults(*AppInfo);
-    }
-    void RestoreBuiltInInputs() override
-    {
-        const B fresh;
-        buffer_->Rec = fresh.Rec;
-    }
-    bool StartFromOpenWindow() override
-    {
-        const B* other = last_.Other<B>();
-        if (!other)
-            return false;
-        B::CopyTransferRec(other->Rec, buffer_->Rec);
-        return true;
-    }
-    void PublishCalculation() override { last_.Set(buffer_.get()); }
     std::function<void()> KeepRecord() override
     {
         return [this, saved = buffer_->Rec] { buffer_->Rec = saved; };
     }
-    void WithdrawCalculation() override { last_.Withdraw(); }
-
-    std::unique_ptr<B> buffer_;
-
-private:
-    TLastCalculation last_;
 };

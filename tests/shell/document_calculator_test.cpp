@@ -53,6 +53,7 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
+constexpr const char* kAsksOnlyForNamed = "the save question only for a document that has a name";
 
 const Row kRows[] = {
     {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
@@ -101,9 +102,14 @@ const Row kRows[] = {
     // The fixed-income keys of its switches ("DefaultLastCalcText").
     {"TcalcBondWithCoupons", nullptr, "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator 2",
      "Bond with Coupons Calculator 2  - [named.doc]", nullptr, kFixedIncomeSwitchKeys},
-    {"TcalcFVSchd", kNotOnBase},
-    {"TcalcAnnuity", kNotOnBase},
-    {"TcalcPVSeries", kNotOnBase},
+    // The series windows ask only about a named document: the autosave keeps an untitled schedule.
+    {"TcalcFVSchd", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value (FV) Schedule 2",
+     "Future Value (FV) Schedule  - [named.doc]", kAsksOnlyForNamed},
+    {"TcalcAnnuity", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Schedule 2",
+     "Annuity Schedule  - [named.doc]", kAsksOnlyForNamed},
+    {"TcalcPVSeries", nullptr, "oedCashFlowAmount", "cbxDefaultPYR", "cbxPYR",
+     "Present Value (PV) of a Series Schedule 2", "Present Value (PV) of a Series Schedule  - [named.doc]",
+     kAsksOnlyForNamed},
     {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
      "Amortization Schedule  - [named.doc]",
      "an untitled loan the autosave keeps closes without the question", kUnprefixedStartSwitchKeys},

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 
 #include "calculators/registry.h"
 #include "calculators/series/annuity_calc.h"
+#include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/year_tabs.h"
@@ -344,3 +346,85 @@ TEST_F(AnnuityPVWindowTest, TheRegistryOpensBothWindows)
 }
 
 }  // namespace
+
+namespace {
+
+// Typed as a person does: a click into the field, its text selected, the digits.
+void TypeInto(QWidget* window, const char* name, const QString& text)
+{
+    QWidget* e = window->findChild<QWidget*>(name);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, text);
+}
+
+}  // namespace
+
+// A new user's figures at the default size. FV(5 %/12, 120, -200, -5000) = 39,291.51 unrounded, 39,291.54
+// with each month's interest to the cent; NPER(4 %/12, -1500, 250000) = 243.7: 244 withdrawals, the last
+// the 1,026.97 that is left. Every column is as wide as its widest text, the last reached whole by scrolling.
+TEST_F(AnnuityPVWindowTest, NewUsersFiguresAndWholeColumnsAtTheDefaultSize)
+{
+    auto* fv = openWindow<TcalcFVSchd>(1, false);
+    fv->show();
+    QApplication::setActiveWindow(fv);
+    TypeInto(fv, "oedPV", "5000");
+    TypeInto(fv, "oedDeposit", "200");
+    TypeInto(fv, "oedNumPmts", "120");
+    TypeInto(fv, "oedRate", "5");
+    click(fv, "btnCalc");
+    EXPECT_EQ(shown(*fv, "oedFV"), "$39,291.54");
+    click(fv, "btnSchedule");
+    QApplication::processEvents();
+    platform::ui::StringGrid& g = fv->Grid();
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+        for (int r : {1, g.rowCount() - 1}) {
+            EXPECT_GE(g.columnWidth(c), g.fontMetrics().horizontalAdvance(cell(*fv, r, c))) << r << " " << c;
+        }
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    const int last = g.model()->columnCount() - 1;
+    EXPECT_LE(g.columnViewportPosition(last) + g.columnWidth(last), g.viewport()->width());
+    EXPECT_GE(g.columnViewportPosition(last), 0);
+
+    auto* annuity = openWindow<TcalcAnnuity>(1, false);
+    annuity->show();
+    QApplication::setActiveWindow(annuity);
+    TypeInto(annuity, "oedPV", "250000");
+    TypeInto(annuity, "oedRate", "4");
+    TypeInto(annuity, "oedWithdrawal", "-1500");
+    click(annuity, "btnCalc");
+    EXPECT_EQ(shown(*annuity, "oedTotPmts"), "244");
+    const int rows = annuity->Grid().rowCount();
+    ASSERT_EQ(rows, 1 + 1 + 244);
+    EXPECT_EQ(cell(*annuity, rows - 1, TSeriesScheduleWindow::kAmountColumn), "($1,026.97)");
+
+    // A withdrawal the interest covers (250,000 earns 833.33 a month) has no term: the window says so.
+    messages.clear();
+    TypeInto(annuity, "oedWithdrawal", "-500");
+    click(annuity, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "The withdrawals never exhaust the fund: the interest it earns covers them.");
+}
+
+// Tab from the periodic amount goes to the total periods; a rate of 0 is refused with the buffer's message
+// and the typed inputs stay.
+TEST_F(AnnuityPVWindowTest, PresentValueTabsToTheTotalPeriodsAndRefusesARateOfZero)
+{
+    auto* pv = openWindow<TcalcPVSeries>(1, false);
+    pv->show();
+    QApplication::setActiveWindow(pv);
+    QWidget* amount = pv->findChild<QWidget*>("oedCashFlowAmount");
+    QTest::mouseClick(amount, Qt::LeftButton);
+    QTest::keyClicks(amount, "1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "oedNumPmts");
+    TypeInto(pv, "oedNumPmts", "12");
+    TypeInto(pv, "oedRate", "0");
+    messages.clear();
+    click(pv, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Rate can't be zero.");
+    EXPECT_EQ(edit(pv, "oedCashFlowAmount")->NumericValue(), 1000);
+    EXPECT_EQ(edit(pv, "oedNumPmts")->NumericValue(), 12);
+}

@@ -17,9 +17,12 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "calculators/registry.h"
 #include "calculators/series/fv_calc.h"
+#include "core/masks_unit.h"
+#include "shell/date_picker.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/page_control.h"
 #include "platform/widgets/window_behaviour.h"
@@ -128,6 +131,118 @@ TEST_F(FVWindowTest, CalcMatchesTheSpreadsheetAndShowsTheScheduleByYear)
     // A changed input makes the result stale until the next Calc.
     edit(w.get(), "oedDeposit")->SetNumericValue(200);
     EXPECT_FALSE(w->Calculated());
+}
+
+// Over more years than a tab bar builds in a moment (251 here) the years are chosen from a list that shows
+// what the tabs would; the menus and keys step it as they step the tabs.
+TEST_F(FVWindowTest, ManyYearsAreChosenFromAListThatStepsAsTheTabsDo)
+{
+    auto w = open();
+    w->show();
+    example(*w);
+    edit(w.get(), "oedNumPmts")->SetNumericValue(12);
+    click(w.get(), "btnCalc");
+    click(w.get(), "btnSchedule");
+    auto* list = w->findChild<QComboBox*>("YearList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(w->Years().isVisible());  // an ordinary schedule keeps its tabs
+    EXPECT_FALSE(list->isVisible());
+
+    click(w.get(), "btnCalc");  // back to the inputs
+    edit(w.get(), "oedNumPmts")->SetNumericValue(3000);  // 2024-01 to 2274-01
+    click(w.get(), "btnCalc");
+    click(w.get(), "btnSchedule");
+    EXPECT_FALSE(w->Years().isVisible());
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1 + 251);
+    EXPECT_EQ(list->itemText(0), "All");
+    EXPECT_EQ(list->itemText(1), "24");
+    EXPECT_EQ(list->itemText(77), "00");  // 2100
+    EXPECT_EQ(list->toolTip(), w->Years().toolTip());
+    EXPECT_EQ(w->Grid().rowCount(), 3002);
+
+    item(w.get(), "mnuLast")->trigger();
+    EXPECT_EQ(list->currentIndex(), 251);
+    EXPECT_EQ(w->Grid().rowCount(), 2);  // the deposit of 2274-01-15 alone
+    EXPECT_EQ(cell(*w, 1, 1), "01/15/2274");
+    QApplication::setActiveWindow(w.get());
+    w->Grid().setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(list->currentIndex(), 0);  // past the last year: "All"
+    EXPECT_EQ(w->Grid().rowCount(), 3002);
+    item(w.get(), "mnuPrior")->trigger();
+    EXPECT_EQ(list->currentIndex(), 251);
+    item(w.get(), "mnuFirst")->trigger();
+    EXPECT_EQ(w->Grid().rowCount(), 1 + 12);  // 2024: the opening line and February to December
+    shot(w.get(), "fv_schedule_many_years.png");
+}
+
+// The grid's dates in each numeric date format read as the general date conversion writes them; a format
+// with a month name takes that conversion itself.
+TEST_F(FVWindowTest, GridDatesFollowTheDateFormat)
+{
+    const TMasks saved = Masks();
+    for (const char* format : {"dd.MM.yyyy", "M/d/yyyy", "yyyy-MM-dd", "d/M/yy", "dd MMM yyyy"}) {
+        SCOPED_TRACE(format);
+        InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, format));
+        auto w = open();
+        example(*w);
+        click(w.get(), "btnCalc");
+        const QString shownFormat = platform::ui::DisplayDateFormat();
+        EXPECT_EQ(cell(*w, 2, 1), QDate(2024, 2, 15).toString(shownFormat));
+        EXPECT_EQ(cell(*w, 13, 1), QDate(2025, 1, 15).toString(shownFormat));
+        w->close();
+    }
+    InstallMasks(std::make_unique<TMasks>(saved));
+}
+
+// The schedule copy names whom the account dialog (Print's) was filled for, and with no one named writes no
+// empty "Prepared For:".
+TEST_F(FVWindowTest, ScheduleCopyNamesTheAccountOfTheAccountDialog)
+{
+    auto w = open();
+    example(*w);
+    click(w.get(), "btnCalc");
+    click(w.get(), "btnSchedule");
+    click(w.get(), "btnCopy");
+    EXPECT_EQ(platform::ui::Clipboard::text().find("Prepared For:"), std::string::npos);
+    AccountInfo().FName = "Ann";
+    AccountInfo().LName = "Carter";
+    click(w.get(), "btnCopy");
+    const std::string copied = platform::ui::Clipboard::text();
+    AccountInfo() = TAccountInfo();
+    const std::size_t line = copied.find("Prepared For:");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(copied.find("Ann Carter", line), std::string::npos);
+    EXPECT_NE(copied.find("2,295.23"), std::string::npos);
+}
+
+// A document the main window hands over opens under "Defaults" too, over the local defaults, and names
+// itself in the caption.
+TEST_F(FVWindowTest, AHandedOverDocumentOpensUnderEveryStartChoice)
+{
+    std::filesystem::path file;
+    {
+        auto w = open();
+        file = saveExample(*w);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        radio(w.get(), "rbDefaults")->setChecked(true);
+        radio(w.get(), "rbLocal")->setChecked(true);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgInputs);
+        ASSERT_TRUE(w->close());
+    }
+    ASSERT_FALSE(AppInfo->ReadBool("FutureValue", "DefaultLastenteredcalculation", true));
+    auto w = std::make_unique<TcalcFVSchd>();
+    TInstanceArgs args;
+    args.instance = 1;
+    args.document = QString::fromStdString(file.string());
+    w->InitInstance(args);
+    EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
+    EXPECT_EQ(w->Buffer().LineCount(), 13);
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule  - [plan.fv]");
+    EXPECT_FALSE(w->Documents().State().Modified());
 }
 
 TEST_F(FVWindowTest, FailedCalcKeepsTheLastResult)
