@@ -314,6 +314,14 @@ void TDocumentCalculatorBase::Reset()
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
+    if (declaration_.closeCheck) {
+        try {
+            declaration_.closeCheck();
+        } catch (const std::exception& e) {
+            platform::ui::showError(this, e);
+            return event->ignore();
+        }
+    }
     const bool named = !documents_->State().SaveNeedsName();
     if (declaration_.askOnlyForNamedDocument && !named)
         documents_->State().SetModified(false);

@@ -27,6 +27,7 @@
 //     closes goes through close(), so that the base's close runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -74,6 +75,9 @@ struct TDocumentDeclaration {
     bool plainTitleUnderLastCalc = false;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
+    // Raises for an input the window does not close with: before the save question, the message is shown
+    // and the window stays open.
+    std::function<void()> closeCheck = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

@@ -71,7 +71,9 @@ const Row kRows[] = {
     {"TcalcMACRS_v2", kNotOnBase},
     {"TcalcSLDep", kNotOnBase},
     {"TcalcSumOfYears", kNotOnBase},
-    {"TcalcPurPwr", kNotOnBase},
+    // Its local defaults are two years, no list; under "Last entered calculation" the caption is the title alone.
+    {"TcalcPurPwr", nullptr, "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
+     "Purchasing Power Calculator 2  - [named.doc]"},
     {"TcalcIRR", kNotOnBase},
     {"TcalcNetPV", kNotOnBase},
     {"TCalcOptionsAmerican", kNotOnBase},
