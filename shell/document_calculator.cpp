@@ -80,6 +80,7 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         });
         return true;
     };
+    hooks.assetText = declaration_.proposedName;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
     // The settings folder is the one the settings file lies in.
@@ -333,7 +334,7 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
             // What the window shows is kept, also when it was typed after the last Calc.
             FormToRecord();
             SaveBufferLastCalc();
-            if (!keepAutosave_)
+            if (!keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
                 documents_->SaveAutosave();
         }
     });

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <QPointer>
@@ -78,6 +79,11 @@ struct TDocumentDeclaration {
     // Raises for an input the window does not close with: before the save question, the message is shown
     // and the window stays open.
     std::function<void()> closeCheck = {};
+    // The text a new document's proposed name begins with (an asset's description).
+    std::function<std::string()> proposedName = {};
+    // Whether the close writes the autosave document now (a window whose documents hold a calculated
+    // result writes none without one); always when empty.
+    std::function<bool()> autosaveNow = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

@@ -41,12 +41,18 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
+    // Why the window's start cannot be saved as a document: the caption is checked without the save.
+    const char* unsaved = nullptr;
+    // The start switches are stored under their keys without "Default", as older settings files hold them.
+    bool unprefixedKeys = false;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
 void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
+// The caption after a save is checked by the window's own tests, which calculate first.
+constexpr const char* kOnlyCalculated = "only a calculated schedule is saved";
 
 const Row kRows[] = {
     {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
@@ -67,10 +73,11 @@ const Row kRows[] = {
     {"TcalcAnnuityMatrix", kNotOnBase},
     {"TcalcFVMatrix", kNotOnBase},
     {"TcalcLoanMatrix", kNotOnBase},
-    {"TcalcDecBal", kNotOnBase},
-    {"TcalcMACRS_v2", kNotOnBase},
-    {"TcalcSLDep", kNotOnBase},
-    {"TcalcSumOfYears", kNotOnBase},
+    {"TcalcDecBal", nullptr, "oedBookValue", nullptr, nullptr, "Declining Balance Depreciation Calculator 2", nullptr, kOnlyCalculated},
+    {"TcalcMACRS_v2", nullptr, "oedBookValue", "cbxDefaultDepreciationMthd", "cbxDepreciationMethod",
+     "MACRS Depreciation Calculator 2", nullptr, kOnlyCalculated, true},
+    {"TcalcSLDep", nullptr, "oedBookValue", nullptr, nullptr, "Straight Line Depreciation Calculator 2", nullptr, kOnlyCalculated},
+    {"TcalcSumOfYears", nullptr, "oedBookValue", nullptr, nullptr, "Sum-of-Years Depreciation Calculator 2", nullptr, kOnlyCalculated},
     // Its local defaults are two years, no list; under "Last entered calculation" the caption is the title alone.
     {"TcalcPurPwr", nullptr, "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
      "Purchasing Power Calculator 2  - [named.doc]"},
@@ -192,9 +199,10 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 {
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
-    EXPECT_FALSE(AppInfo->ReadBool(section_, "DefaultLastenteredcalculation", true));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultDefaults", false));
-    EXPECT_TRUE(AppInfo->ReadBool(section_, "DefaultLocal", false));
+    const std::string prefix = GetParam().unprefixedKeys ? "" : "Default";
+    EXPECT_FALSE(AppInfo->ReadBool(section_, prefix + "Lastenteredcalculation", true));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Defaults", false));
+    EXPECT_TRUE(AppInfo->ReadBool(section_, prefix + "Local", false));
     ASSERT_TRUE(w->close());
 
     TCalculatorWindow* next = open();
@@ -296,6 +304,8 @@ TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumberAndTheDocum
     open(1);
     TCalculatorWindow* second = open(2);
     EXPECT_EQ(second->windowTitle(), GetParam().caption);
+    if (GetParam().unsaved)
+        GTEST_SKIP() << GetParam().unsaved;
     dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
     documents(second).SaveAs();
     EXPECT_EQ(second->windowTitle(), GetParam().namedCaption);
