@@ -273,12 +273,14 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                     platform::ui::showError(this, e);
                 StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
             }
+            bool opened = false;
             if (read) {
                 RecordToForm();
-                OpenStartDocument(args.document, start);
+                opened = OpenStartDocument(args.document, start);
             }
             // The autosave document names no document in the caption.
-            if (declaration_.plainTitleUnderLastCalc)
+            if (declaration_.plainTitleUnderLastCalc ||
+                (declaration_.plainTitleAfterAutosave && opened && args.document.isEmpty()))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());

@@ -84,6 +84,9 @@ struct TDocumentDeclaration {
     // Whether the close writes the autosave document now (a window whose documents hold a calculated
     // result writes none without one); always when empty.
     std::function<bool()> autosaveNow = {};
+    // Under "Last entered calculation" the caption is the title alone once the autosave document opened at
+    // the start (the title and number when there was none to open).
+    bool plainTitleAfterAutosave = false;
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {
