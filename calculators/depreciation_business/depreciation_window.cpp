@@ -26,6 +26,7 @@
 #include "documents/document_frame.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
@@ -80,6 +81,12 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
     ps.FontName = font.name;
     ps.FontSize = font.size;
     return ps;
+}
+
+void ShowDay(QDateEdit* field, TDateTime day)
+{
+    if (std::isfinite(day) && std::fabs(day) < 3e6)
+        field->setDate(platform::ui::ToQDate(day));
 }
 
 int16_t WholePercent(long double value)

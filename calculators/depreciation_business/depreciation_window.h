@@ -20,6 +20,7 @@
 #include "shell/window_utils_widgets.h"
 
 class QBoxLayout;
+class QDateEdit;
 class QGroupBox;
 class QMenu;
 class QRadioButton;
@@ -36,6 +37,8 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
 void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels);
 // The printer font of the settings, measured by metrics.
 TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics);
+// Shows a day number in a date field; a day that is no date (not finite, out of all range) leaves the field's date.
+void ShowDay(QDateEdit* field, TDateTime day);
 // The whole part of an edit's value as a 16-bit percentage.
 int16_t WholePercent(long double value);
 // Arriving at the options page runs arriving (the controls shown as stored); leaving it runs leaving (the

@@ -42,7 +42,6 @@ using platform::ui::qtr;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 const QSize kDefaultSize(560, 640);
 // The Help buttons' topics: the calculator and its 179 page.
 constexpr int kHelpCalculator = 303, kHelp179 = 6930;
@@ -290,7 +289,7 @@ void TcalcMACRS_v2::FormToRecord()
     in.Asset = oedAsset_->text().toStdString();
     in.BusinessUse = WholePercent(oedBusinessUse_->NumericValue());
     in.BookValue = oedBookValue_->NumericValue();
-    in.PlacedIntoService = kDayZero.daysTo(oedPlacedIntoService_->date());
+    in.PlacedIntoService = platform::ui::ToDateTime(oedPlacedIntoService_->date());
     in.RecoveryPeriodYrs = static_cast<float>(oedRecoveryPeriod_->NumericValue());
     in.Deduction179 = oedDeduction179_->NumericValue();
     in.DepreciationMethod = cbxDepreciationMethod_->currentIndex();
@@ -309,8 +308,7 @@ void TcalcMACRS_v2::RecordToForm()
         oedAsset_->setText(q(in.Asset));
         oedBusinessUse_->SetNumericValue(in.BusinessUse);
         oedBookValue_->SetNumericValue(in.BookValue);
-        if (std::isfinite(in.PlacedIntoService) && std::fabs(in.PlacedIntoService) < 3e6)
-            oedPlacedIntoService_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(in.PlacedIntoService))));
+        ShowDay(oedPlacedIntoService_, in.PlacedIntoService);
         oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriodYrs);
         oedDeduction179_->SetNumericValue(in.Deduction179);
         cbxDepreciationMethod_->setCurrentIndex(std::clamp(in.DepreciationMethod, 0, 2));

@@ -38,8 +38,6 @@ using platform::ui::qtr;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-
 struct TKindTexts {
     const char* title;
     const char* description;
@@ -173,7 +171,7 @@ void TcalcClassicDep::FormToRecord()
     in.RecoveryPeriod = static_cast<float>(oedRecoveryPeriod_->NumericValue());
     // Whole percent, the fraction dropped.
     in.Percent = WholePercent(oedPercent_->NumericValue());
-    in.DateInService = kDayZero.daysTo(oedDateInService_->date());
+    in.DateInService = platform::ui::ToDateTime(oedDateInService_->date());
     buffer_->SetData(in);
 }
 
@@ -186,8 +184,7 @@ void TcalcClassicDep::RecordToForm()
         oedSalvageValue_->SetNumericValue(in.SalvageValue);
         oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriod);
         oedPercent_->SetNumericValue(in.Percent);
-        if (std::isfinite(in.DateInService) && std::fabs(in.DateInService) < 3e6)
-            oedDateInService_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(in.DateInService))));
+        ShowDay(oedDateInService_, in.DateInService);
     });
 }
 
