@@ -182,9 +182,19 @@ TEST_F(DepreciationWindowTest, OnlyACalculatedScheduleIsSavedOrKeptAsTheLastCalc
     platform::ui::setAskAnswer(QMessageBox::No);
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(std::filesystem::exists(autosave));
+    messages.clear();
     w = openWindow<TcalcSLDep>(1, true);
     fill(w);
     click(w, "btnCalc");
+    // A write that fails is said, and the window does not take the file for its document.
+    const QString caption = w->windowTitle();
+    dialogAnswer = QString::fromStdString((folder / "Missing" / "Building.sld").string());
+    click(w, "btnSave");
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->Documents().State().SaveNeedsName());
+    messages.clear();
     EXPECT_TRUE(w->close());
     platform::ui::setAskAnswer(QMessageBox::NoButton);
     ASSERT_TRUE(std::filesystem::exists(autosave));
