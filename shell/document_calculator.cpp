@@ -353,6 +353,14 @@ void TDocumentCalculatorBase::Reset()
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
     platform::ui::guarded(this, [this] { Closing(); });
+    if (declaration_.closeCheck) {
+        try {
+            declaration_.closeCheck();
+        } catch (const std::exception& e) {
+            platform::ui::showError(this, e);
+            return event->ignore();
+        }
+    }
     const bool named = !documents_->State().SaveNeedsName();
     // The choice as the Options page shows it, also when it was changed there just now; an autosave that could
     // not be read is not written, so it keeps nothing.
@@ -367,7 +375,7 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
             // What the window shows is kept, also when it was typed after the last Calc.
             FormToRecord();
             SaveBufferLastCalc();
-            if (!keepAutosave_)
+            if (!keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
                 documents_->SaveAutosave();
         }
     });

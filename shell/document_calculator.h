@@ -100,6 +100,12 @@ struct TDocumentDeclaration {
     QString resetSizeName = {};
     // The main window's button-hint switch shows or hides every hint of the window, not only its buttons'.
     bool buttonHintsForAll = false;
+    // Raises for an input the window does not close with: before the save question, the message is shown
+    // and the window stays open.
+    std::function<void()> closeCheck = {};
+    // Whether the close writes the autosave document now (a window whose documents hold a calculated
+    // result writes none without one); always when empty.
+    std::function<bool()> autosaveNow = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

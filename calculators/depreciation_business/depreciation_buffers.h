@@ -128,7 +128,7 @@ protected:
 
 class TbufClassicDep : public TDepScheduleBuffer<TbufClassicDep, TClassicDepInputs> {
 public:
-    explicit TbufClassicDep(TClassicMethod method);
+    explicit TbufClassicDep(TClassicMethod method = TClassicMethod::StraightLine);
     virtual ~TbufClassicDep() = default;
 
     TClassicMethod Method() const { return method_; }

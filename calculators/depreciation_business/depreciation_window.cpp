@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include "documents/document_frame.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
@@ -81,6 +83,12 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
     return ps;
 }
 
+void ShowDay(QDateEdit* field, TDateTime day)
+{
+    if (std::isfinite(day) && std::fabs(day) < 3e6)
+        field->setDate(platform::ui::ToQDate(day));
+}
+
 int16_t WholePercent(long double value)
 {
     if (!std::isfinite(value))
@@ -96,14 +104,70 @@ void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::fu
     });
 }
 
-// ---------------------------------------------------------------------------------------------------------
-TDepreciationWindow::TDepreciationWindow(QWidget* owner, const QString& title, const QString& section, QSize designSize)
-    : TCalculatorWindow(owner, title, section, section, designSize), last_(section.toStdString())
+TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
+                                             TDocumentKind kind, int help)
 {
-    if (AppInfo) {
-        const std::string sec = section.toStdString();
-        AppInfo->WriteInteger(sec, "RunTimes", AppInfo->ReadInteger(sec, "RunTimes", 0) + 1);
+    return {.title = title,
+            .section = q(section),
+            .designSize = designSize,
+            .kind = std::move(kind),
+            .help = help,
+            .fileMenu = {.caption = qtr("&File"), .openName = "mnuOpen", .separatorName = QStringLiteral("mniLine9")},
+            .preferencesCaption = qtr("Preference&s"),
+            .sayUnreadableLastCalc = false};
+}
+
+void ApplyDepreciationGlobals(TbufMACRS& buffer)
+{
+    if (!AppInfo)
+        return;
+    const int method = AppInfo->ReadInteger("CommonProperties", "MACRSDeprecionMthdText", 1);
+    const int use = AppInfo->ReadInteger("CommonProperties", "MACRSBusinessUsePctText", 0);
+    const int convention = AppInfo->ReadInteger("CommonProperties", "MACRSIRSConventionText", 0);
+    buffer.GlobalDefaults(std::clamp(method, 0, 2), static_cast<int16_t>(std::clamp(use, 0, 100)),
+                          std::clamp(convention, 0, 2));
+}
+
+void ApplyDepreciationGlobals(TbufClassicDep& buffer)
+{
+    if (!AppInfo)
+        return;
+    const bool db = buffer.Method() == TClassicMethod::DecliningBalance;
+    const int v = AppInfo->ReadInteger("CommonProperties", db ? "AccelPctText" : "MACRSBusinessUsePctText",
+                                       buffer.Data().Percent);
+    buffer.GlobalDefaults(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+}
+
+bool LoadDepreciationDocument(const std::string& path, const std::function<void()>& load)
+{
+    try {
+        load();
+    } catch (const EDepreciation&) {
+        // Where the file says more than "another kind", the commands say that instead.
+        if (!docframe::RefusalReason(path).empty())
+            return false;
+        throw;
     }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+TDepreciationWindow::TDepreciationWindow(QWidget* owner, TDocumentDeclaration declaration)
+    : TDocumentCalculatorBase(owner, [&] {
+          declaration.assetText = [this] {
+              const auto* asset = findChild<QLineEdit*>(QStringLiteral("oedAsset"));
+              return asset ? asset->text().toStdString() : std::string();
+          };
+          // Only a calculated schedule is a document.
+          declaration.fileMenu.beforeSave = [this] {
+              FormToRecord();
+              if (!ScheduleCalculated())
+                  RaiseDepreciationError(303);
+          };
+          declaration.autosaveNow = [this] { return ScheduleCalculated(); };
+          return std::move(declaration);
+      }())
+{
 }
 
 TDepreciationWindow::~TDepreciationWindow() = default;
@@ -172,48 +236,13 @@ QPushButton* TDepreciationWindow::AddButton(QBoxLayout* box, const char* name, c
     return AddCommandButton(box, this, name, caption, hint, help, std::move(command));
 }
 
-void TDepreciationWindow::InstallDocuments(const std::string& extension, const std::string& description,
-                                           const std::string& section, QPushButton* save, QPushButton* open)
+void TDepreciationWindow::ConnectDocumentButtons(QPushButton* save, QPushButton* open)
 {
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { GetInputs(); };
-    hooks.save = [this](const std::string& path) { return SaveDocument(path); };
-    hooks.load = [this](const std::string& path) {
-        try {
-            LoadDocument(path);
-        } catch (const EDepreciation&) {
-            // Where the file says more than "another kind", the commands say that instead.
-            if (!docframe::RefusalReason(path).empty())
-                return false;
-            throw;
-        }
-        ShowInputs();
-        ShowSchedule();
-        return true;
-    };
-    hooks.assetText = [this] {
-        auto* asset = findChild<QLineEdit*>(QStringLiteral("oedAsset"));
-        return asset ? asset->text().toStdString() : std::string();
-    };
-    documents_ = new TDocumentCommands(this, {extension, description, section}, std::move(hooks),
-                                       TAutosaveFolder::Settings, AppInfo.get());
-    auto saveCommand = [this] {
-        GetInputs();
-        documents_->SaveCommand();
-    };
-    auto openCommand = [this] { documents_->OpenWithDialog(); };
-    TFileMenu fileMenu;
-    fileMenu.caption = qtr("&File");
-    fileMenu.openName = "mnuOpen";
-    fileMenu.separatorName = QStringLiteral("mniLine9");
-    fileMenu.print = [this] { btnPrintClick(); };
-    documents_->InstallFileMenu(menuBar(), fileMenu);
-    QMenu* prefs = menuBar()->addMenu(qtr("Preference&s"));
-    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
-    if (save)
-        connect(save, &QPushButton::clicked, this, [this, saveCommand] { platform::ui::guarded(this, saveCommand); });
-    if (open)
-        connect(open, &QPushButton::clicked, this, [this, openCommand] { platform::ui::guarded(this, openCommand); });
+    for (auto [button, item] : {std::pair{save, "mnuSave"}, std::pair{open, "mnuOpen"}}) {
+        QAction* action = menuBar()->findChild<QAction*>(QString::fromLatin1(item));
+        if (button && action)
+            connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
 }
 
 void TDepreciationWindow::WatchInput(TcoNumEdit* edit)
@@ -246,11 +275,10 @@ void TDepreciationWindow::WatchInput(QWidget* field)
 
 void TDepreciationWindow::InputChanged()
 {
-    if (showing_)
+    if (IsFilling())
         return;
     ClearSchedule();
-    if (documents_)
-        documents_->MarkModified();
+    TDocumentCalculatorBase::InputChanged();
 }
 
 void TDepreciationWindow::ClearSchedule()
@@ -273,28 +301,19 @@ int TDepreciationWindow::ShowSchedule()
 
 void TDepreciationWindow::btnCopyClick()
 {
-    GetInputs();
+    FormToRecord();
     platform::ui::Clipboard::setText(CopyText(windowTitle().toStdString()));
 }
 
 void TDepreciationWindow::btnPrintClick()
 {
-    GetInputs();
+    FormToRecord();
     platform::print::QtTextMetrics metrics;
     PrintPages(this, PrintedPages(windowTitle().toStdString(), DepPrintSettingsOfStore(metrics)));
 }
 
-void TDepreciationWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
 void TDepreciationWindow::resizeEvent(QResizeEvent* event)
 {
-    TCalculatorWindow::resizeEvent(event);
+    TDocumentCalculatorBase::resizeEvent(event);
     platform::ui::guarded(this, [this] { ShowSchedule(); });
-}
-
-void TDepreciationWindow::closeEvent(QCloseEvent* event)
-{
-    if (!CloseDocumentWindow(this, *documents_, last_, [this] { StoreOnClose(); }))
-        return event->ignore();
-    TCalculatorWindow::closeEvent(event);
 }

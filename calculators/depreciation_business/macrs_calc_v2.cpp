@@ -42,10 +42,9 @@ using platform::ui::qtr;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 const QSize kDefaultSize(560, 640);
-// The Help buttons' topics: the calculator, its 179 page, and the options page.
-constexpr int kHelpCalculator = 303, kHelp179 = 6930, kHelpOptions = 301;
+// The Help buttons' topics: the calculator and its 179 page.
+constexpr int kHelpCalculator = 303, kHelp179 = 6930;
 
 
 QComboBox* NamedCombo(const char* name, const TNameArray& items)
@@ -67,16 +66,15 @@ QCheckBox* NamedCheck(const char* name, const char* caption)
 }  // namespace
 
 TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
-    : TDepreciationWindowOf(owner, qtr("MACRS Depreciation Calculator"), QStringLiteral("MACRS"), kDefaultSize)
+    : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr("MACRS Depreciation Calculator"), TbufMACRS::Section(),
+                                                           kDefaultSize, {"mac", _("MACRS (*.mac)"), TbufMACRS::Section()},
+                                                           kHelpCalculator))
 {
-    buffer_ = std::make_unique<TbufMACRS>();
     setObjectName(QStringLiteral("TcalcMACRS_v2"));
-    buffer_->InitTransferRec(TodayDate());
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo);
+    buffer_->InitTransferRec();
 
-    pages_ = new QTabWidget;
-    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
@@ -144,9 +142,8 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     button(buttons, "btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     QPushButton* save = button(buttons, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
     QPushButton* open = button(buttons, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
-    button(buttons, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
-    button(buttons, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
-           [] { platform::ui::HelpService::instance().showContext(kHelpCalculator); });
+    button(buttons, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
+    button(buttons, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
     button(buttons, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     auto* calcLayout = new QVBoxLayout(calc);
     calcLayout->addLayout(form);
@@ -155,7 +152,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     calcLayout->addWidget(ScheduleBox(), 1);
     calcLayout->addWidget(lQualifiedAmount_);
     calcLayout->addLayout(buttons);
-    pages_->addTab(calc, T(TCommonText::OptCalculator));
+    pages->addTab(calc, T(TCommonText::OptCalculator));
 
     // The 179 page: four inputs, six results.
     auto* page179 = new QWidget;
@@ -211,15 +208,13 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     layout179->addLayout(form179);
     layout179->addStretch(1);
     layout179->addLayout(buttons179);
-    pages_->addTab(page179, qtr("179 Deduction"));
+    pages->addTab(page179, qtr("179 Deduction"));
 
     // Options: how a new window starts, and the local defaults it may start from.
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
-    platform::ui::setHelpContext(options, kHelpOptions);
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* localLayout = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices();
+    auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     pedDefaultBusinessUsePct_ = DocumentNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
     cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
@@ -244,16 +239,11 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     auto* optLayout = new QVBoxLayout(options);
     choices_.AddTo(optLayout);
     optLayout->addStretch(1);
-    pages_->addTab(options, T(TCommonText::OptOptions));
-    // Leaving the Options page keeps its choices; arriving shows them as stored.
-    OnOptionsPage(
-        this, pages_, options, [this] { LoadOptionsPage(); }, [this] { SaveOptionsPage(); });
-    LoadOptionsPage();
-    setCentralWidget(pages_);
+    pages->addTab(options, T(TCommonText::OptOptions));
+    setCentralWidget(pages);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-
-    InstallDocuments("mac", _("MACRS (*.mac)"), "MACRS", save, open);
-    platform::ui::setHelpContext(this, kHelpCalculator);
+    ConnectDocumentButtons(save, open);
+    FinishWindow(pages, options);
 
     for (TcoNumEdit* e : {oedBusinessUse_, oedBookValue_, oedRecoveryPeriod_, oedDeduction179_})
         WatchInput(e);
@@ -262,46 +252,15 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
          std::initializer_list<QWidget*>{oedAsset_, oedPlacedIntoService_, cbxDepreciationMethod_, cbxIRSConvention_,
                                          chkQualified_, chkListed_, chkAuto_, chkElectricAuto_})
         WatchInput(w);
-    ShowInputs();
+    RecordToForm();
     Show179();
 }
 
 TcalcMACRS_v2::~TcalcMACRS_v2() = default;
 
-void TcalcMACRS_v2::InitInstance(const TInstanceArgs& args)
-{
-    ApplyStartValues();
-    TDepreciationWindow::InitInstance(args);
-    Documents().State().SetModified(false);
-}
-
-void TcalcMACRS_v2::ApplyStartValues()
+void TcalcMACRS_v2::OptionsToForm()
 {
     const TMacrsOptions& o = buffer_->Options();
-    if (const auto* other = last_.Other<TMacrsInputs>()) {
-        buffer_->SetData(*other);
-    } else if (o.LastCalc && AppInfo) {
-        buffer_->LoadLastCalc(*AppInfo);
-        Documents().State().LoadRecent();
-        Documents().RefreshRecentItems();
-    } else if (o.Defaults && o.Local) {
-        buffer_->LocalDefaults();
-    } else if (o.Defaults && o.Global && AppInfo) {
-        const int method = AppInfo->ReadInteger("CommonProperties", "MACRSDeprecionMthdText", 1);
-        const int use = AppInfo->ReadInteger("CommonProperties", "MACRSBusinessUsePctText", 0);
-        const int convention = AppInfo->ReadInteger("CommonProperties", "MACRSIRSConventionText", 0);
-        buffer_->GlobalDefaults(std::clamp(method, 0, 2), static_cast<int16_t>(std::clamp(use, 0, 100)),
-                                std::clamp(convention, 0, 2));
-    }
-    ShowInputs();
-}
-
-void TcalcMACRS_v2::LoadOptionsPage()
-{
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo);
-    const TMacrsOptions& o = buffer_->Options();
-    choices_.Show(o);
     pedDefaultBusinessUsePct_->SetNumericValue(o.DefaultBusinessUsePct);
     cbxDefaultDepreciationMthd_->setCurrentIndex(std::clamp(o.DefaultDepreciationMethod, 0, 2));
     cbxDefaultIRSConvention_->setCurrentIndex(std::clamp(o.DefaultIRSConvention, 0, 2));
@@ -309,13 +268,11 @@ void TcalcMACRS_v2::LoadOptionsPage()
     cbDefaultListed_->setChecked(o.DefaultListed);
     cbDefaultAuto_->setChecked(o.DefaultAuto);
     cbDefaultElectricAuto_->setChecked(o.DefaultElectricAuto);
-    EnableOptionControls();
 }
 
-void TcalcMACRS_v2::SaveOptionsPage()
+void TcalcMACRS_v2::OptionsFromForm()
 {
     TMacrsOptions o = buffer_->Options();
-    static_cast<TStartSwitches&>(o) = choices_.Read();
     o.DefaultBusinessUsePct = WholePercent(pedDefaultBusinessUsePct_->NumericValue());
     o.DefaultDepreciationMethod = cbxDefaultDepreciationMthd_->currentIndex();
     o.DefaultIRSConvention = cbxDefaultIRSConvention_->currentIndex();
@@ -324,23 +281,15 @@ void TcalcMACRS_v2::SaveOptionsPage()
     o.DefaultAuto = cbDefaultAuto_->isChecked();
     o.DefaultElectricAuto = cbDefaultElectricAuto_->isChecked();
     buffer_->SetOptions(o);
-    if (AppInfo)
-        buffer_->SaveOptions(*AppInfo);
 }
 
-void TcalcMACRS_v2::EnableOptionControls()
-{
-    if (choices_.Defaults && gbxLocalDefaults_)
-        choices_.Enable(gbxLocalDefaults_);
-}
-
-void TcalcMACRS_v2::GetInputs()
+void TcalcMACRS_v2::FormToRecord()
 {
     TMacrsInputs in = buffer_->Data();
     in.Asset = oedAsset_->text().toStdString();
     in.BusinessUse = WholePercent(oedBusinessUse_->NumericValue());
     in.BookValue = oedBookValue_->NumericValue();
-    in.PlacedIntoService = kDayZero.daysTo(oedPlacedIntoService_->date());
+    in.PlacedIntoService = platform::ui::ToDateTime(oedPlacedIntoService_->date());
     in.RecoveryPeriodYrs = static_cast<float>(oedRecoveryPeriod_->NumericValue());
     in.Deduction179 = oedDeduction179_->NumericValue();
     in.DepreciationMethod = cbxDepreciationMethod_->currentIndex();
@@ -352,36 +301,41 @@ void TcalcMACRS_v2::GetInputs()
     buffer_->SetData(in);
 }
 
-void TcalcMACRS_v2::ShowInputs()
+void TcalcMACRS_v2::RecordToForm()
 {
-    showing_ = true;
-    const TMacrsInputs& in = buffer_->Data();
-    oedAsset_->setText(q(in.Asset));
-    oedBusinessUse_->SetNumericValue(in.BusinessUse);
-    oedBookValue_->SetNumericValue(in.BookValue);
-    if (std::isfinite(in.PlacedIntoService) && std::fabs(in.PlacedIntoService) < 3e6)
-        oedPlacedIntoService_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(in.PlacedIntoService))));
-    oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriodYrs);
-    oedDeduction179_->SetNumericValue(in.Deduction179);
-    cbxDepreciationMethod_->setCurrentIndex(std::clamp(in.DepreciationMethod, 0, 2));
-    cbxIRSConvention_->setCurrentIndex(std::clamp(in.IRSConvention, 0, 2));
-    chkQualified_->setChecked(in.Qualified);
-    chkListed_->setChecked(in.Listed);
-    chkAuto_->setChecked(in.IsAuto);
-    chkElectricAuto_->setChecked(in.IsAuto && in.IsElectricAuto);
-    showing_ = false;
+    Filling([this] {
+        const TMacrsInputs& in = buffer_->Data();
+        oedAsset_->setText(q(in.Asset));
+        oedBusinessUse_->SetNumericValue(in.BusinessUse);
+        oedBookValue_->SetNumericValue(in.BookValue);
+        ShowDay(oedPlacedIntoService_, in.PlacedIntoService);
+        oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriodYrs);
+        oedDeduction179_->SetNumericValue(in.Deduction179);
+        cbxDepreciationMethod_->setCurrentIndex(std::clamp(in.DepreciationMethod, 0, 2));
+        cbxIRSConvention_->setCurrentIndex(std::clamp(in.IRSConvention, 0, 2));
+        chkQualified_->setChecked(in.Qualified);
+        chkListed_->setChecked(in.Listed);
+        chkAuto_->setChecked(in.IsAuto);
+        chkElectricAuto_->setChecked(in.IsAuto && in.IsElectricAuto);
+    });
+}
+
+void TcalcMACRS_v2::ShowStartPage()
+{
+    TDepreciationWindowOf::ShowStartPage();
+    oedAsset_->setFocus();
 }
 
 void TcalcMACRS_v2::ClearSchedule()
 {
-    TDepreciationWindow::ClearSchedule();
+    TDepreciationWindowOf::ClearSchedule();
     if (lQualifiedAmount_)
         lQualifiedAmount_->clear();
 }
 
 int TcalcMACRS_v2::ShowSchedule()
 {
-    const int columns = TDepreciationWindow::ShowSchedule();
+    const int columns = TDepreciationWindowOf::ShowSchedule();
     if (columns == 0)
         return 0;
     lQualifiedAmount_->setText(q(buffer_->QualifiedAmountText()));
@@ -397,19 +351,11 @@ int TcalcMACRS_v2::ShowSchedule()
 
 void TcalcMACRS_v2::btnCalcClick()
 {
-    GetInputs();
+    FormToRecord();
     buffer_->Calculate();
-    ShowInputs();
+    RecordToForm();
     ShowSchedule();
-    last_.Set(&buffer_->Data());
-}
-
-void TcalcMACRS_v2::btnResetClick()
-{
-    buffer_->InitTransferRec(TodayDate());
-    ShowInputs();
-    ClearSchedule();
-    Documents().State().Reset();
+    Calculated();
 }
 
 void TcalcMACRS_v2::Get179()
@@ -449,13 +395,4 @@ void TcalcMACRS_v2::btnPrint179Click()
     Get179();
     platform::print::QtTextMetrics metrics;
     PrintPages(this, buffer_->PrintPages179(DepPrintSettingsOfStore(metrics)));
-}
-
-void TcalcMACRS_v2::StoreOnClose()
-{
-    // New windows follow their options again once this one is closed.
-    last_.Withdraw();
-    SaveOptionsPage();
-    if (AppInfo && buffer_->Options().LastCalc)
-        buffer_->SaveLastCalc(*AppInfo);
 }

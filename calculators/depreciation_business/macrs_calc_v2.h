@@ -22,31 +22,24 @@ public:
     explicit TcalcMACRS_v2(QWidget* owner = nullptr);
     ~TcalcMACRS_v2() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
     void btnCalcClick();
-    void btnResetClick();
     void btnCalc179Click();
     void btnCopy179Click();
     void btnPrint179Click();
 
 protected:
-    void GetInputs() override;
-    void ShowInputs() override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void ShowStartPage() override;
     int ShowSchedule() override;
     void ClearSchedule() override;
-    void StoreOnClose() override;
 
 private:
     void Get179();
     void Show179();
-    void ApplyStartValues();
-    // The option controls from the buffer's options, and back.
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
 
-    QTabWidget* pages_ = nullptr;
     QLineEdit* oedAsset_ = nullptr;
     TcoNumEdit *oedBusinessUse_ = nullptr, *oedBookValue_ = nullptr, *oedRecoveryPeriod_ = nullptr,
                *oedDeduction179_ = nullptr;
@@ -55,8 +48,6 @@ private:
     QCheckBox *chkQualified_ = nullptr, *chkListed_ = nullptr, *chkAuto_ = nullptr, *chkElectricAuto_ = nullptr;
     QLabel* lQualifiedAmount_ = nullptr;
     std::vector<TcoNumEdit*> edits179_;  // business use, tax bracket, cost, recovery, then the six results
-    TOpeningChoices choices_;
-    QGroupBox* gbxLocalDefaults_ = nullptr;
     TcoNumEdit* pedDefaultBusinessUsePct_ = nullptr;
     QComboBox *cbxDefaultDepreciationMthd_ = nullptr, *cbxDefaultIRSConvention_ = nullptr;
     QCheckBox *cbDefaultQualified_ = nullptr, *cbDefaultListed_ = nullptr, *cbDefaultAuto_ = nullptr,

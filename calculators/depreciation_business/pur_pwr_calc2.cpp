@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,7 +94,7 @@ public:
         if (!ReadRate(text, rate) || !w_.buffer_->SetRate(year, rate))
             throw ECodedException(0, CommonText(TCommonText::MsgNotInRange));
         text = q(platform::text::formatFloat("##0.0", rate));
-        w_.documents_->MarkModified();
+        w_.InputChanged();
         return platform::ui::Verdict::Accept;
     }
 
@@ -101,21 +102,66 @@ private:
     TcalcPurPwr& w_;
 };
 
+// ---- the model as the window keeps it ----
+
+TPurPwrDocument::TPurPwrDocument() : TbufPurchasingPower(CurrentYear()) {}
+
+void TPurPwrDocument::LoadOptions()
+{
+    if (AppInfo)
+        TbufPurchasingPower::LoadOptions(*AppInfo);
+}
+
+void TPurPwrDocument::SaveOptions() const
+{
+    if (AppInfo)
+        TbufPurchasingPower::SaveOptions(*AppInfo);
+}
+
+void TPurPwrDocument::SetSwitches(const TStartSwitches& s)
+{
+    TPurPwrOptions o = Options();
+    static_cast<TStartSwitches&>(o) = s;
+    SetOptions(o);
+}
+
+bool TPurPwrDocument::LoadFromFile(const std::string& path)
+{
+    LoadFile(path);
+    return true;
+}
+
+void TPurPwrDocument::InitTransferRec()
+{
+    TbufPurchasingPower::InitTransferRec(CurrentYear());
+    ResetToCPI();
+}
+
+void TPurPwrDocument::ApplyGlobalDefaults()
+{
+    if (AppInfo)
+        GlobalDefaults(AppInfo->Float("PVText"));
+}
+
+// ---- the window ----
+
 TcalcPurPwr::TcalcPurPwr(QWidget* owner)
-    : TCalculatorWindow(owner, qtr(N_("Purchasing Power Calculator")), QStringLiteral("PurchasingPower"),
-                        QStringLiteral("PurchasingPower"), kDefaultSize),
-      buffer_(std::make_unique<TbufPurchasingPower>(CurrentYear())),
+    : TDocumentCalculator(owner, {.title = qtr(N_("Purchasing Power Calculator")),
+                                  .section = QString::fromStdString(TbufPurchasingPower::Section()),
+                                  .designSize = kDefaultSize,
+                                  .kind = {"pwr", _("Purchase Power (*.pwr)"), TbufPurchasingPower::Section()},
+                                  .help = kHelp,
+                                  .fileMenu = {.printCaption = qtr(N_("Print")),
+                                               .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},
+                                  .sayUnreadableLastCalc = false,
+                                  .plainTitleUnderLastCalc = true,
+                                  .closeCheck = [this] { CheckSpanAtClose(); }}),
       hooks_(std::make_unique<GridHooks>(*this))
 {
     setObjectName(QStringLiteral("TcalcPurPwr"));
-    const std::string section = TbufPurchasingPower::Section();
-    if (AppInfo) {
-        buffer_->LoadOptions(*AppInfo);
-        AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
-    }
 
-    pages_ = new QTabWidget;
-    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
@@ -151,32 +197,20 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     SetGridBanding(*grid_, AppInfo && AppInfo->Bool("ShowAlternatecolorGird"), AppInfo && AppInfo->Bool("HasSkinned"));
 
     auto* commands = new QHBoxLayout;
-    auto* buttons = commands;
-    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, auto fn) {
-        auto* b = new QPushButton(T(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(T(hint));
-        platform::ui::setHelpContext(b, help);
-        connect(b, &QPushButton::clicked, this, [this, fn] { platform::ui::guarded(this, fn); });
-        buttons->addWidget(b);
-    };
-    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
-    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
-    button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
-        FormToBuffer();
-        documents_->SaveCommand();
-    });
-    button("btnLoad", TCommonText::Open, TCommonText::HintLoad, 358, [this] { documents_->OpenWithDialog(); });
-    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
-    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
+    auto button = [&](QHBoxLayout* box, const char* name, TCommonText caption, TCommonText hint, int help,
+                      std::function<void()> fn) { AddCommandButton(box, this, name, caption, hint, help, std::move(fn)); };
+    button(commands, "btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button(commands, "btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    button(commands, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] { Documents().SaveCommand(); });
+    button(commands, "btnLoad", TCommonText::Open, TCommonText::HintLoad, 358, [this] { Documents().OpenWithDialog(); });
+    button(commands, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
+    button(commands, "btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
     // Calc, Help and Close on a row of their own, as the other single-screen windows have them.
     auto* main = new QHBoxLayout;
     main->addStretch(1);
-    buttons = main;
-    button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
-    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
-           [] { platform::ui::HelpService::instance().showContext(kHelp); });
-    button("btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
+    button(main, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button(main, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
+    button(main, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
 
     for (TcoNumEdit* e : {oedPV_, oedFirstYear_, oedLastYear_, oedEqualValue_, oedActualValue_})
         e->setFixedWidth(170);
@@ -188,14 +222,13 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     calcLayout->addWidget(grid_, 1);
     calcLayout->addLayout(commands);
     calcLayout->addLayout(main);
-    pages_->addTab(calc, T(TCommonText::OptCalculator));
+    pages->addTab(calc, T(TCommonText::OptCalculator));
 
     // Options: how a new window starts, and the local default span.
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
-    choices_ = TOpeningChoices::Build(this, [this] { EnableOptionControls(); });
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* localLayout = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices();
+    auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     oedDefaultFirstYear_ = DocumentNumEdit("oedDefaultFirstYear", 4, 0, false);
     oedDefaultLastYear_ = DocumentNumEdit("oedDefaultLastYear", 4, 0, false);
     localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
@@ -203,69 +236,14 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     auto* optLayout = new QVBoxLayout(options);
     choices_.AddTo(optLayout);
     optLayout->addStretch(1);
-    pages_->addTab(options, T(TCommonText::OptOptions));
-    OnOptionsPage(
-        this, pages_, options, [this] { LoadOptionsPage(); }, [this] { SaveOptionsPage(); });
-    LoadOptionsPage();
-    setCentralWidget(pages_);
+    pages->addTab(options, T(TCommonText::OptOptions));
+    setCentralWidget(pages);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    // Documents and menus.
-    TDocumentCommands::Hooks docHooks;
-    docHooks.getInputs = [this] { FormToBuffer(); };
-    docHooks.save = [this](const std::string& path) {
-        buffer_->SaveFile(path);
-        return true;
-    };
-    docHooks.load = [this](const std::string& path) {
-        buffer_->LoadFile(path);
-        BufferToForm();
-        grid_->setCurrentCell(1, 1);
-        return true;
-    };
-    documents_ = new TDocumentCommands(this, {"pwr", _("Purchase Power (*.pwr)"), section}, std::move(docHooks),
-                                       TAutosaveFolder::Settings, AppInfo.get());
-    auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
-        return platform::ui::addGuardedAction(menu, this, name, caption, key, fn);
-    };
-    TFileMenu fileMenu;
-    fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
-    fileMenu.printCaption = qtr(N_("Print"));
-    fileMenu.print = [this] { btnPrintClick(); };
-    documents_->InstallFileMenu(menuBar(), fileMenu);
-    QMenu* prefs = menuBar()->addMenu(qtr(N_("Preferences")));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    mnuTabSetting_ =
-        action(prefs, "mnuTabSetting", qtr(N_("Tab key moves cell to cell in grid...")), QKeySequence(), [this] {
-            platform::ui::GridOptions o = grid_->options();
-            o.tabCellToCell = mnuTabSetting_->isChecked();
-            grid_->setOptions(o);
-            if (AppInfo)
-                AppInfo->WriteBool("PurchasePwr", "PurchasePwrTabKeyCell2Cell", o.tabCellToCell);
-        });
-    mnuTabSetting_->setCheckable(true);
-    mnuTabSetting_->setChecked(grid_->options().tabCellToCell);
-    AddResetSizeItem(prefs, QStringLiteral("mnuResetSize"));
-    action(prefs, "mnuClearcashflows", qtr(N_("Clear inflation rates...")), QKeySequence(), [this] {
-        if (platform::ui::ask(this, platform::ui::Box::Warning,
-                              qtr(N_("This will set inflation rates to '0'.\n\nContinue?")),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            ClearRates();
-    });
-    action(prefs, "mnuReset", qtr(N_("Reset inflation rates...")), QKeySequence(), [this] {
-        if (platform::ui::ask(this, platform::ui::Box::Warning,
-                              qtr(N_("This will reset inflation rates\n\nto official US CPI values.\n\nContinue?")),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            ResetRates();
-    });
-    action(menuBar()->addMenu(T(TCommonText::Help)), "mnuHelp", T(TCommonText::Help), QKeySequence(),
-           [] { platform::ui::HelpService::instance().showContext(kHelp); });
-    platform::ui::setHelpContext(this, kHelp);
+    AddPreferences();
+    FinishWindow(pages, options);
 
-    connect(oedPV_, &TEzNumEd::OnChange, this, [this] {
-        if (!showing_)
-            documents_->MarkModified();
-    });
+    connect(oedPV_, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
     for (TcoNumEdit* year : {oedFirstYear_, oedLastYear_})
         connect(year, &TEzNumEd::OnChange, this, [this] { YearsChanged(); });
     platform::ui::onLeave(this, oedFirstYear_, [this] {
@@ -278,51 +256,47 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         oedFirstYear_->SetNumericValue(TbufPurchasingPower::kFirstTableYear);
         return false;
     });
-    BufferToForm();
+    Filling([this] { RecordToForm(); });
 }
 
 TcalcPurPwr::~TcalcPurPwr() = default;
 
-void TcalcPurPwr::InitInstance(const TInstanceArgs& args)
+void TcalcPurPwr::AddPreferences()
 {
-    TInstanceArgs own = args;
-    own.document.clear();  // the start values decide whether it opens
-    TCalculatorWindow::InitInstance(own);
-    ApplyStartValues(args.document);
-    documents_->State().SetModified(false);
-}
-
-void TcalcPurPwr::ApplyStartValues(const QString& document)
-{
-    const TPurPwrOptions& o = buffer_->Options();
-    if (const auto* other = last_.Other<TPurPwrValues>()) {
-        buffer_->SetData(*other);
-    } else if (o.LastCalc) {
-        documents_->State().LoadRecent();
-        documents_->RefreshRecentItems();
-        const QString start = document.isEmpty() ? q(documents_->State().AutosaveName()) : document;
-        if (std::filesystem::exists(start.toStdString()) && !documents_->OpenFile(start)) {
-            // An unreadable start document: the local defaults instead, without a message.
-            TPurPwrOptions fallback = o;
-            fallback.LastCalc = false;
-            fallback.Defaults = fallback.Local = true;
-            fallback.Global = fallback.Publishers = false;
-            buffer_->SetOptions(fallback);
-            buffer_->LocalDefaults();
-            LoadOptionsPage();
-        }
-        setWindowTitle(q(_("Purchasing Power Calculator")));
-    } else if (o.Defaults && o.Local) {
-        buffer_->LocalDefaults();
-    } else if (o.Defaults && o.Global && AppInfo) {
-        buffer_->GlobalDefaults(AppInfo->Float("PVText"));
+    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, auto fn) {
+        return platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
+    };
+    // The grid's Tab key stands first, before the base's "Reset to default size".
+    QAction* resetSize = prefs->actions().value(0);
+    mnuTabSetting_ = action(prefs, "mnuTabSetting", qtr(N_("Tab key moves cell to cell in grid...")), [this] {
+        platform::ui::GridOptions o = grid_->options();
+        o.tabCellToCell = mnuTabSetting_->isChecked();
+        grid_->setOptions(o);
+        if (AppInfo)
+            AppInfo->WriteBool("PurchasePwr", "PurchasePwrTabKeyCell2Cell", o.tabCellToCell);
+    });
+    if (resetSize) {
+        prefs->removeAction(mnuTabSetting_);
+        prefs->insertAction(resetSize, mnuTabSetting_);
     }
-    BufferToForm();
+    mnuTabSetting_->setCheckable(true);
+    mnuTabSetting_->setChecked(grid_->options().tabCellToCell);
+    action(prefs, "mnuClearcashflows", qtr(N_("Clear inflation rates...")), [this] {
+        if (platform::ui::ask(this, platform::ui::Box::Warning,
+                              qtr(N_("This will set inflation rates to '0'.\n\nContinue?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            ClearRates();
+    });
+    action(prefs, "mnuReset", qtr(N_("Reset inflation rates...")), [this] {
+        if (platform::ui::ask(this, platform::ui::Box::Warning,
+                              qtr(N_("This will reset inflation rates\n\nto official US CPI values.\n\nContinue?")),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            ResetRates();
+    });
 }
 
-void TcalcPurPwr::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-void TcalcPurPwr::FormToBuffer()
+void TcalcPurPwr::FormToRecord()
 {
     TPurPwrValues v = buffer_->Data();
     v.PV = static_cast<double>(oedPV_->NumericValue());
@@ -331,24 +305,47 @@ void TcalcPurPwr::FormToBuffer()
     buffer_->SetData(v);
 }
 
-void TcalcPurPwr::BufferToForm()
+void TcalcPurPwr::RecordToForm()
 {
-    showing_ = true;
-    const TPurPwrValues& v = buffer_->Data();
-    oedPV_->SetNumericValue(v.PV);
-    oedFirstYear_->SetNumericValue(v.FirstYear);
-    oedLastYear_->SetNumericValue(v.LastYear);
-    oedEqualValue_->SetNumericValue(v.EqualValue);
-    oedActualValue_->SetNumericValue(v.ActualValue);
-    showing_ = false;
+    Filling([this] {
+        const TPurPwrValues& v = buffer_->Data();
+        oedPV_->SetNumericValue(v.PV);
+        oedFirstYear_->SetNumericValue(v.FirstYear);
+        oedLastYear_->SetNumericValue(v.LastYear);
+        oedEqualValue_->SetNumericValue(v.EqualValue);
+        oedActualValue_->SetNumericValue(v.ActualValue);
+    });
     platform::ui::guarded(this, [this] { UpdateTable(); });
+}
+
+void TcalcPurPwr::DocumentShown() { grid_->setCurrentCell(1, 1); }
+
+void TcalcPurPwr::ShowStartPage()
+{
+    TDocumentCalculator::ShowStartPage();
+    oedPV_->setFocus();
+}
+
+void TcalcPurPwr::OptionsToForm()
+{
+    const TPurPwrOptions& o = buffer_->Options();
+    oedDefaultFirstYear_->SetNumericValue(o.DefaultFirstYear);
+    oedDefaultLastYear_->SetNumericValue(o.DefaultLastYear);
+}
+
+void TcalcPurPwr::OptionsFromForm()
+{
+    TPurPwrOptions o = buffer_->Options();
+    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
+    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
+    buffer_->SetOptions(o);
 }
 
 void TcalcPurPwr::YearsChanged()
 {
-    if (showing_)
+    if (IsFilling())
         return;
-    documents_->MarkModified();
+    InputChanged();
     const int first = WholeYear(oedFirstYear_), last = WholeYear(oedLastYear_);
     if (first >= TbufPurchasingPower::kFirstTableYear && last > first && last <= TbufPurchasingPower::kLastTableYear)
         UpdateTable();
@@ -390,15 +387,15 @@ void TcalcPurPwr::btnCalcClick()
 {
     if (WholeYear(oedFirstYear_) > WholeYear(oedLastYear_))
         RaiseGeneralBusinessError(602);
-    FormToBuffer();
+    FormToRecord();
     buffer_->Calculate();
-    BufferToForm();
-    last_.Set(&buffer_->Data());
+    RecordToForm();
+    Calculated();
 }
 
 void TcalcPurPwr::btnPrintClick()
 {
-    FormToBuffer();
+    FormToRecord();
     buffer_->SetTitle(windowTitle().toStdString());
     platform::print::QtTextMetrics metrics;
     PrintPages(this, buffer_->PrintPages(DepPrintSettingsOfStore(metrics)));
@@ -406,87 +403,30 @@ void TcalcPurPwr::btnPrintClick()
 
 void TcalcPurPwr::btnCopyClick()
 {
-    FormToBuffer();
+    FormToRecord();
     buffer_->SetTitle(windowTitle().toStdString());
     platform::ui::Clipboard::setText(buffer_->ClipboardText());
 }
 
-void TcalcPurPwr::btnResetClick()
-{
-    buffer_->InitTransferRec(CurrentYear());
-    buffer_->InitOptionsRec();
-    LoadOptionsPage();
-    buffer_->ResetToCPI();
-    BufferToForm();
-    grid_->setCurrentCell(1, 1);
-    documents_->State().Reset();
-    pages_->setCurrentIndex(0);
-    oedPV_->setFocus();
-}
-
-void TcalcPurPwr::btnUndoClick() { BufferToForm(); }
+void TcalcPurPwr::btnUndoClick() { RecordToForm(); }
 
 void TcalcPurPwr::ClearRates()
 {
-    FormToBuffer();
+    FormToRecord();
     buffer_->ClearRates();
     FillRateGrid();
-    documents_->MarkModified();
+    InputChanged();
 }
 
 void TcalcPurPwr::ResetRates()
 {
     buffer_->ResetToCPI();
     FillRateGrid();
-    documents_->MarkModified();
+    InputChanged();
 }
 
-void TcalcPurPwr::LoadOptionsPage()
+void TcalcPurPwr::CheckSpanAtClose() const
 {
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo);
-    const TPurPwrOptions& o = buffer_->Options();
-    choices_.Show(o);
-    oedDefaultFirstYear_->SetNumericValue(o.DefaultFirstYear);
-    oedDefaultLastYear_->SetNumericValue(o.DefaultLastYear);
-    EnableOptionControls();
-}
-
-void TcalcPurPwr::SaveOptionsPage()
-{
-    TPurPwrOptions o = buffer_->Options();
-    static_cast<TStartSwitches&>(o) = choices_.Read();
-    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
-    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
-    buffer_->SetOptions(o);
-    if (AppInfo)
-        buffer_->SaveOptions(*AppInfo);
-}
-
-void TcalcPurPwr::EnableOptionControls()
-{
-    if (choices_.Defaults && gbxLocalDefaults_)
-        choices_.Enable(gbxLocalDefaults_);
-}
-
-void TcalcPurPwr::closeEvent(QCloseEvent* event)
-{
-    // A reversed span is no calculation to keep: the window stays open to have it put right.
-    if (WholeYear(oedLastYear_) < WholeYear(oedFirstYear_)) {
-        platform::ui::ask(
-            this, platform::ui::Box::Error,
-            qtr(N_("First year must be before last year.")) + QStringLiteral("\n\n") + qtr(N_("Please correct.")));
-        event->ignore();
-        return;
-    }
-    platform::ui::guarded(this, [this] {
-        if (pages_->currentWidget()->objectName() == QStringLiteral("pgOptions"))
-            SaveOptionsPage();
-        if (buffer_->Options().LastCalc) {
-            FormToBuffer();
-            documents_->SaveAutosave();
-        }
-    });
-    last_.Withdraw();
-    TCalculatorWindow::closeEvent(event);
+    if (WholeYear(oedLastYear_) < WholeYear(oedFirstYear_))
+        throw ECodedException(0, _("First year must be before last year.") + std::string("\n\n") + _("Please correct."));
 }

@@ -3,35 +3,52 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "calculators/depreciation_business/depreciation_window.h"
 #include "calculators/depreciation_business/general_buffers.h"
-#include "shell/calculator_window.h"
+#include "shell/document_calculator.h"
 
 class QAction;
-class QGroupBox;
-class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::ui {
 class StringGrid;
 }
 
-class TcalcPurPwr : public TCalculatorWindow {
+// The purchasing power model as a document window keeps it: its options in the program's settings, and its
+// last calculation in the autosave document alone, so the stored inputs are nothing of their own.
+class TPurPwrDocument : public TbufPurchasingPower {
+public:
+    TPurPwrDocument();
+
+    void LoadOptions();
+    void SaveOptions() const;
+    TStartSwitches Switches() const { return Options(); }
+    void SetSwitches(const TStartSwitches& s);
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    void SaveToFile(const std::string& path) const { SaveFile(path); }
+    // The document or an older record; raises 601 for anything else, with nothing changed.
+    bool LoadFromFile(const std::string& path);
+    // The publisher's inputs for this year, with the built-in rates.
+    void InitTransferRec();
+    void ApplyLocalDefaults() { LocalDefaults(); }
+    // The initial amount of the suite's common values.
+    void ApplyGlobalDefaults();
+    void StartFrom(const TPurPwrDocument& other) { SetData(other.Data()); }
+};
+
+class TcalcPurPwr : public TDocumentCalculator<TPurPwrDocument> {
     Q_OBJECT
 public:
     explicit TcalcPurPwr(QWidget* owner = nullptr);
     ~TcalcPurPwr() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-    TbufPurchasingPower& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
+    TPurPwrDocument& Buffer() { return *buffer_; }
     platform::ui::StringGrid& Grid() { return *grid_; }
 
     void btnCalcClick();
     void btnPrintClick();
     void btnCopyClick();
-    void btnResetClick();
     void btnUndoClick();
     // The two Preferences commands after their question.
     void ClearRates();
@@ -40,31 +57,26 @@ public:
     void UpdateTable();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { btnPrintClick(); }
 
 private:
     class GridHooks;
-    void FormToBuffer();
-    void BufferToForm();
     void FillRateGrid();
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
-    void ApplyStartValues(const QString& document);
     void YearsChanged();
+    void AddPreferences();
+    // A reversed span is no calculation to keep: the window stays open to have it put right.
+    void CheckSpanAtClose() const;
 
-    std::unique_ptr<TbufPurchasingPower> buffer_;
     std::unique_ptr<GridHooks> hooks_;
-    TDocumentCommands* documents_ = nullptr;
-    QTabWidget* pages_ = nullptr;
     TcoNumEdit *oedPV_ = nullptr, *oedFirstYear_ = nullptr, *oedLastYear_ = nullptr, *oedEqualValue_ = nullptr,
                *oedActualValue_ = nullptr, *oedDefaultFirstYear_ = nullptr, *oedDefaultLastYear_ = nullptr;
     platform::ui::StringGrid* grid_ = nullptr;
-    TOpeningChoices choices_;
-    TLastCalculation last_{SettingsSection().toStdString()};
-    QGroupBox* gbxLocalDefaults_ = nullptr;
     QAction* mnuTabSetting_ = nullptr;
     int firstIndex_ = 0;  // the table entry of the first year
-    bool showing_ = false;
 };

@@ -38,8 +38,6 @@ using platform::ui::qtr;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-
 struct TKindTexts {
     const char* title;
     const char* description;
@@ -62,20 +60,22 @@ TKindTexts TextsOf(TClassicMethod m)
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
-    : TDepreciationWindowOf(owner, qtr(TextsOf(method).title), q(TbufClassicDep(method).Section()), QSize(520, 560))
+    : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr(TextsOf(method).title), TbufClassicDep(method).Section(),
+                                                           QSize(520, 560),
+                                                           {TbufClassicDep(method).Extension(),
+                                                            _(TextsOf(method).description),
+                                                            TbufClassicDep(method).Section()},
+                                                           TextsOf(method).help))
 {
-    buffer_ = std::make_unique<TbufClassicDep>(method);
-    const TKindTexts texts = TextsOf(method);
+    buffer_ = std::make_unique<TDepreciationDocument<TbufClassicDep>>(method);
     const bool declining = method == TClassicMethod::DecliningBalance;
     setObjectName(method == TClassicMethod::StraightLine ? QStringLiteral("TcalcSLDep")
                   : declining                            ? QStringLiteral("TcalcDecBal")
                                                          : QStringLiteral("TcalcSumOfYears"));
-    buffer_->InitTransferRec(TodayDate());
-    if (AppInfo)
-        buffer_->LoadOptions(*AppInfo);
+    buffer_->InitTransferRec();
 
-    pages_ = new QTabWidget;
-    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
@@ -113,11 +113,9 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     QPushButton* save = button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
     QPushButton* open = button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
-    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { btnResetClick(); });
+    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
     button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
-    const int help = texts.help;
-    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24,
-           [help] { platform::ui::HelpService::instance().showContext(help); });
+    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
     button("btnClose", TCommonText::Close, TCommonText::HintClose, 0, [this] { close(); });
 
     auto* calcLayout = new QVBoxLayout(calc);
@@ -125,31 +123,25 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     calcLayout->addWidget(HeadingRow());
     calcLayout->addWidget(ScheduleBox(), 1);
     calcLayout->addLayout(buttons);
-    pages_->addTab(calc, T(TCommonText::OptCalculator));
+    pages->addTab(calc, T(TCommonText::OptCalculator));
 
     // Options: how a new window starts, and the local default percentage.
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    choices_ = TOpeningChoices::Build(this, [] {});
+    BuildChoices();
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     oedDefaultPercent_ =
         DocumentNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     localLayout->addRow(q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
     choices_.AddTo(opt);
     opt->addStretch(1);
-    pages_->addTab(options, T(TCommonText::OptOptions));
-    const TClassicDepOptions& o = buffer_->Options();
-    choices_.Show(o);
-    oedDefaultPercent_->SetNumericValue(o.DefaultPercent);
-    setCentralWidget(pages_);
+    pages->addTab(options, T(TCommonText::OptOptions));
+    setCentralWidget(pages);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    ConnectDocumentButtons(save, open);
+    FinishWindow(pages, options);
 
-    InstallDocuments(buffer_->Extension(), _(texts.description), buffer_->Section(), save, open);
-    platform::ui::addGuardedAction(menuBar()->addMenu(T(TCommonText::Help)), this, "mnuHelp", T(TCommonText::Help),
-                                   QKeySequence(), [help] { platform::ui::HelpService::instance().showContext(help); });
-
-    platform::ui::setHelpContext(this, texts.help);
     platform::ui::setHelpContext(oedAsset_, 138);
     platform::ui::setHelpContext(oedBookValue_, 236);
     platform::ui::setHelpContext(oedSalvageValue_, 238);
@@ -165,39 +157,12 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     }
     WatchInput(oedAsset_);
     WatchInput(oedDateInService_);
-    ShowInputs();
+    RecordToForm();
 }
 
 TcalcClassicDep::~TcalcClassicDep() = default;
 
-void TcalcClassicDep::InitInstance(const TInstanceArgs& args)
-{
-    ApplyStartValues();
-    TCalculatorWindow::InitInstance(args);
-    Documents().State().SetModified(false);
-}
-
-void TcalcClassicDep::ApplyStartValues()
-{
-    const TClassicDepOptions& o = buffer_->Options();
-    if (const auto* other = last_.Other<TClassicDepInputs>()) {
-        buffer_->SetData(*other);
-    } else if (o.LastCalc && AppInfo) {
-        buffer_->LoadLastCalc(*AppInfo);
-        Documents().State().LoadRecent();
-        Documents().RefreshRecentItems();
-    } else if (o.Defaults && o.Local) {
-        buffer_->LocalDefaults();
-    } else if (o.Defaults && o.Global && AppInfo) {
-        const bool db = buffer_->Method() == TClassicMethod::DecliningBalance;
-        const int v = AppInfo->ReadInteger("CommonProperties", db ? "AccelPctText" : "MACRSBusinessUsePctText",
-                                           buffer_->Data().Percent);
-        buffer_->GlobalDefaults(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
-    }
-    ShowInputs();
-}
-
-void TcalcClassicDep::GetInputs()
+void TcalcClassicDep::FormToRecord()
 {
     TClassicDepInputs in;
     in.Asset = oedAsset_->text().toStdString();
@@ -206,54 +171,45 @@ void TcalcClassicDep::GetInputs()
     in.RecoveryPeriod = static_cast<float>(oedRecoveryPeriod_->NumericValue());
     // Whole percent, the fraction dropped.
     in.Percent = WholePercent(oedPercent_->NumericValue());
-    in.DateInService = kDayZero.daysTo(oedDateInService_->date());
+    in.DateInService = platform::ui::ToDateTime(oedDateInService_->date());
     buffer_->SetData(in);
 }
 
-void TcalcClassicDep::ShowInputs()
+void TcalcClassicDep::RecordToForm()
 {
-    showing_ = true;
-    const TClassicDepInputs& in = buffer_->Data();
-    oedAsset_->setText(q(in.Asset));
-    oedBookValue_->SetNumericValue(in.BookValue);
-    oedSalvageValue_->SetNumericValue(in.SalvageValue);
-    oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriod);
-    oedPercent_->SetNumericValue(in.Percent);
-    if (std::isfinite(in.DateInService) && std::fabs(in.DateInService) < 3e6)
-        oedDateInService_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(in.DateInService))));
-    showing_ = false;
+    Filling([this] {
+        const TClassicDepInputs& in = buffer_->Data();
+        oedAsset_->setText(q(in.Asset));
+        oedBookValue_->SetNumericValue(in.BookValue);
+        oedSalvageValue_->SetNumericValue(in.SalvageValue);
+        oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriod);
+        oedPercent_->SetNumericValue(in.Percent);
+        ShowDay(oedDateInService_, in.DateInService);
+    });
+}
+
+void TcalcClassicDep::OptionsToForm() { oedDefaultPercent_->SetNumericValue(buffer_->Options().DefaultPercent); }
+
+void TcalcClassicDep::OptionsFromForm()
+{
+    TClassicDepOptions o = buffer_->Options();
+    o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
+    buffer_->SetOptions(o);
+}
+
+void TcalcClassicDep::ShowStartPage()
+{
+    TDepreciationWindowOf::ShowStartPage();
+    oedAsset_->setFocus();
 }
 
 void TcalcClassicDep::btnCalcClick()
 {
-    GetInputs();
+    FormToRecord();
     buffer_->Calculate();
-    ShowInputs();
+    RecordToForm();
     ShowSchedule();
-    last_.Set(&buffer_->Data());
+    Calculated();
 }
 
-void TcalcClassicDep::btnResetClick()
-{
-    buffer_->InitTransferRec(TodayDate());
-    ShowInputs();
-    ClearSchedule();
-    Documents().State().Reset();
-}
-
-void TcalcClassicDep::btnUndoClick() { ShowInputs(); }
-
-void TcalcClassicDep::StoreOnClose()
-{
-    // New windows follow their options again once this one is closed.
-    last_.Withdraw();
-    TClassicDepOptions o = buffer_->Options();
-    static_cast<TStartSwitches&>(o) = choices_.Read();
-    o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
-    buffer_->SetOptions(o);
-    if (AppInfo) {
-        buffer_->SaveOptions(*AppInfo);
-        if (o.LastCalc)
-            buffer_->SaveLastCalc(*AppInfo);
-    }
-}
+void TcalcClassicDep::btnUndoClick() { RecordToForm(); }

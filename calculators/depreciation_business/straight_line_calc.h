@@ -7,7 +7,6 @@
 
 class QDateEdit;
 class QLineEdit;
-class QTabWidget;
 class TcoNumEdit;
 
 class TcalcClassicDep : public TDepreciationWindowOf<TbufClassicDep> {
@@ -16,21 +15,17 @@ public:
     TcalcClassicDep(QWidget* owner, TClassicMethod method);
     ~TcalcClassicDep() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
     void btnCalcClick();
-    void btnResetClick();
     void btnUndoClick();
 
 protected:
-    void GetInputs() override;
-    void ShowInputs() override;
-    void StoreOnClose() override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void ShowStartPage() override;
 
 private:
-    void ApplyStartValues();
-
-    QTabWidget* pages_ = nullptr;
     QLineEdit* oedAsset_ = nullptr;
     TcoNumEdit* oedBookValue_ = nullptr;
     TcoNumEdit* oedSalvageValue_ = nullptr;
@@ -38,7 +33,6 @@ private:
     TcoNumEdit* oedPercent_ = nullptr;
     TcoNumEdit* oedDefaultPercent_ = nullptr;
     QDateEdit* oedDateInService_ = nullptr;
-    TOpeningChoices choices_;
 };
 
 class TcalcSLDep : public TcalcClassicDep {

@@ -373,7 +373,7 @@ void TbufMatrix::LoadOptions()
     ReadStartSwitches(s, sec, o.Switches);
 }
 
-void TbufMatrix::SaveOptions()
+void TbufMatrix::SaveOptions() const
 {
     ISSSettings& s = settings();
     const std::string& sec = section_;

@@ -173,7 +173,7 @@ public:
     // The options under the buffer's section; a missing key keeps the record's value. A stored frequency
     // outside its list is not taken.
     void LoadOptions();
-    void SaveOptions();
+    void SaveOptions() const;
     // Recent files 1..4 of the section.
     void LoadRecentFiles();
     const std::string& RecentFileName(int i) const;  // i = 1..4

@@ -37,6 +37,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
 using platform::ui::q;
@@ -86,17 +87,74 @@ public:
     bool editable(int, int) override { return false; }
 };
 
+// ---- the buffer as the window keeps it ----
+
+void TMatrixDocument::SetSwitches(const TStartSwitches& s)
+{
+    TMatrixOptionsRec o = OptionsRec();
+    o.Switches = s;
+    SetOptionsRec(o);
+}
+
+bool TMatrixDocument::LoadFromFile(const std::string& path)
+{
+    if (!TbufMatrix::LoadFromFile(path)) return false;
+    ClearTables();
+    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) {
+        try {
+            Calculate(page);
+        } catch (const std::exception&) {
+            // A document whose inputs do not compute opens with that page's table empty.
+        }
+    }
+    return true;
+}
+
+void TMatrixDocument::InitTransferRec()
+{
+    TbufMatrix::InitTransferRec();
+    ClearTables();
+}
+
+void TMatrixDocument::StartFrom(const TMatrixDocument& other)
+{
+    TMatrixTransferRec r = TransferRec();
+    CopyPaymentInputs(other.TransferRec(), r);
+    SetTransferRec(r);
+}
+
+// ---- the window ----
+
+namespace {
+
+QString MatrixTitle(const TMatrixKind& kind) { return qtr(kind.Name) + ' ' + qtr("Calculator"); }
+
+}  // namespace
+
 TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
-    : TCalculatorWindow(owner, qtr(names.Kind->Name) + ' ' + qtr("Calculator"), QString::fromLatin1(names.Kind->Section),
-                        QString::fromLatin1(names.Kind->Section), QSize(800, 582)),
-      names_(names), title_(qtr(names.Kind->Name) + ' ' + qtr("Calculator")),
-      buffer_(std::make_unique<TbufMatrix>(*names.Kind)), last_(names.Kind->Section),
-      look_(std::make_unique<GridLook>())
+    : TDocumentCalculator(owner, {.title = MatrixTitle(*names.Kind),
+                                  .section = QString::fromLatin1(names.Kind->Section),
+                                  .designSize = QSize(800, 582),
+                                  .kind = {names.Kind->Extension, _(names.Kind->Name), names.Kind->Section},
+                                  .help = names.Kind->HelpContext,
+                                  .fileMenu = {.openName = names.OpenItem,
+                                               .afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
+                                  .documentTitle = MatrixTitle(*names.Kind),
+                                  .sayUnreadableLastCalc = false,
+                                  .plainTitleAfterAutosave = true,
+                                  .helpOnMenuBar = true,
+                                  // Periods out of range stop the close that would keep them.
+                                  .closeCheck =
+                                      [this] {
+                                          if (buffer_->Switches().LastCalc)
+                                              FormToRecord();
+                                      }}),
+      names_(names), look_(std::make_unique<GridLook>())
 {
     const TMatrixKind& kind = *names.Kind;
+    buffer_ = std::make_unique<TMatrixDocument>(kind);
     setObjectName(QString::fromLatin1(kind.Section));
     buffer_->SetGlobals(TMatrixGlobals::FromSettings());
-    if (AppInfo) AppInfo->WriteInteger(kind.Section, "RunTimes", AppInfo->ReadInteger(kind.Section, "RunTimes", 0) + 1);
     buffer_->GetLabels(rec_, options_);
 
     auto* central = new QWidget;
@@ -117,27 +175,10 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
     BuildButtons(central);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    platform::ui::setHelpContext(this, kind.HelpContext);
-    platform::ui::HelpService::installF1(this);
-
-    TDocumentCommands::Hooks hooks;
-    hooks.getInputs = [this] { FormToRecord(); };
-    hooks.save = [this](const std::string& path) {
-        try {
-            buffer_->SaveToFile(path);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    hooks.load = [this](const std::string& path) { return LoadDocument(path); };
-    documents_ = new TDocumentCommands(this, title_, {kind.Extension, _(kind.Name), kind.Section}, std::move(hooks),
-                                       // beside the settings file the window reads
-                                       AppInfo ? AppInfo->FileName().parent_path().string()
-                                               : TDocumentCommands::Folder(TAutosaveFolder::Settings),
-                                       AppInfo.get());
-    InstallMenus();
+    FinishWindow(tabs_, optionsPage_);
+    // After the base's own: the Options page is stored or shown first.
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { platform::ui::guarded(this, [this] { PageChanged(); }); });
+    RecordToForm();
 }
 
 TMatrixWindow::~TMatrixWindow()
@@ -234,9 +275,9 @@ QWidget* TMatrixWindow::BuildPage(TMatrixPage page, const std::array<const char*
     box->addLayout(grid, 1);
 
     for (TcoNumEdit* e : {c.Amount, c.Rate, c.RateStep, c.Periods, c.PeriodStep})
-        connect(e, &TEzNumEd::OnChange, this, [this, page] { InputChanged(page); });
+        connect(e, &TEzNumEd::OnChange, this, [this, page] { PageInputChanged(page); });
     for (QComboBox* b : {c.PaymentFrequency, c.Compounding})
-        connect(b, &QComboBox::currentIndexChanged, this, [this, page] { InputChanged(page); });
+        connect(b, &QComboBox::currentIndexChanged, this, [this, page] { PageInputChanged(page); });
     return c.Page;
 }
 
@@ -244,7 +285,7 @@ QWidget* TMatrixWindow::BuildOptions()
 {
     optionsPage_ = new QWidget;
     optionsPage_->setObjectName(QStringLiteral("tsOptions"));
-    choices_ = TOpeningChoices::Build(this, [this] { UpdateOptionControls(); });
+    BuildChoices();
     QGroupBox* group = choices_.LocalDefaults;
     auto* form = new QFormLayout(group);
     oedDefaultRate_ = MaskedNumEdit("oedDefaultRate", 2, 4, false, true);
@@ -275,61 +316,16 @@ void TMatrixWindow::BuildButtons(QWidget* central)
     btnCalc_ = AddCommandButton(row, this, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118,
                                 [this] { btnCalcClick(); });
     AddCommandButton(row, this, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358,
-                     [this] { documents_->OpenWithDialog(); });
+                     [this] { Documents().OpenWithDialog(); });
     AddCommandButton(row, this, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, [this] {
         FormToRecord();
-        documents_->SaveCommand();
+        Documents().SaveCommand();
     });
-    const int help = names_.Kind->HelpContext;
-    AddCommandRow(row, this,
-                  {.copy = [this] { btnCopyClick(); },
-                   .print = [this] { btnPrintClick(); },
-                   .reset = [this] { btnResetClick(); },
-                   .undo = [this] { btnUndoClick(); },
-                   .help = [help] { platform::ui::HelpService::instance().showContext(help); }});
+    AddCommands(row, {.copy = [this] { btnCopyClick(); },
+                      .print = [this] { btnPrintClick(); },
+                      .undo = [this] { btnUndoClick(); }});
     btnCalc_->setDefault(true);
     static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
-}
-
-void TMatrixWindow::InstallMenus()
-{
-    TFileMenu file;
-    file.openName = names_.OpenItem;
-    file.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); };
-    file.print = [this] { mnuPrintClick(); };
-    documents_->InstallFileMenu(menuBar(), file);
-    QMenu* prefs = menuBar()->addMenu(qtr("Preferences"));
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    AddResetSizeItem(prefs);
-    const int help = names_.Kind->HelpContext;
-    platform::ui::addGuardedAction(menuBar(), this, "mnuHelp", T(TCommonText::Help), QKeySequence(),
-                                   [help] { platform::ui::HelpService::instance().showContext(help); });
-}
-
-void TMatrixWindow::InitInstance(const TInstanceArgs& args)
-{
-    TInstanceArgs mine = args;
-    mine.document.clear();  // opened below, only when the Options say "Last entered calculation"
-    TCalculatorWindow::InitInstance(mine);
-    buffer_->SetTitle(windowTitle().toStdString());
-    showing_ = true;
-    OptionsToForm();
-    showing_ = false;
-    const TStartSwitches& start = options_.Switches;
-    if (const auto* last = TLastCalculation::Of<TMatrixTransferRec>(names_.Kind->Section)) {
-        TMatrixTransferRec r = buffer_->TransferRec();
-        TbufMatrix::CopyPaymentInputs(*last, r);
-        buffer_->SetTransferRec(r);
-    } else {
-        if (documents_->OpenStartFile(args.document, start)) setWindowTitle(title_);
-        if (start.Defaults && start.Local)
-            buffer_->ApplyLocalDefaults();
-        else if (start.Defaults && start.Global)
-            buffer_->ApplyGlobalDefaults(buffer_->Globals());
-    }
-    RecordToForm();
-    ShowFirstTab();
-    documents_->State().SetModified(false);
 }
 
 std::optional<TMatrixPage> TMatrixWindow::ShownPage() const
@@ -340,7 +336,7 @@ std::optional<TMatrixPage> TMatrixWindow::ShownPage() const
     return std::nullopt;
 }
 
-void TMatrixWindow::ShowFirstTab()
+void TMatrixWindow::ShowStartPage()
 {
     tabs_->setCurrentIndex(0);
     Controls(FirstPage()).Amount->setFocus();
@@ -368,48 +364,48 @@ void TMatrixWindow::FormToRecord()
 void TMatrixWindow::RecordToForm()
 {
     buffer_->GetTransferRec(rec_);
-    showing_ = true;
-    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) {
-        PageControls& c = Controls(page);
-        const TMatrixPageRec& p = rec_.Page(page);
-        c.Amount->SetNumericValue(page == TMatrixPage::Payment ? p.Amount : p.Payment);
-        c.Periods->SetNumericValue(p.Periods);
-        c.Rate->SetNumericValue(p.Rate);
-        c.RateStep->SetNumericValue(p.RateStep);
-        c.PeriodStep->SetNumericValue(p.PeriodStep);
-        c.PaymentFrequency->setCurrentIndex(p.PaymentFrequency.Index);
-        c.Compounding->setCurrentIndex(p.Compounding.Index);
-    }
-    showing_ = false;
+    Filling([this] {
+        for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) {
+            PageControls& c = Controls(page);
+            const TMatrixPageRec& p = rec_.Page(page);
+            c.Amount->SetNumericValue(page == TMatrixPage::Payment ? p.Amount : p.Payment);
+            c.Periods->SetNumericValue(p.Periods);
+            c.Rate->SetNumericValue(p.Rate);
+            c.RateStep->SetNumericValue(p.RateStep);
+            c.PeriodStep->SetNumericValue(p.PeriodStep);
+            c.PaymentFrequency->setCurrentIndex(p.PaymentFrequency.Index);
+            c.Compounding->setCurrentIndex(p.Compounding.Index);
+        }
+    });
     ShowActiveTable();
 }
 
 void TMatrixWindow::OptionsToForm()
 {
-    buffer_->LoadOptions();
     buffer_->GetOptionsRec(options_);
     cbxDefaultCmpPYR_->setCurrentIndex(options_.DefaultCompounding.Index);
     cbxDefaultPYR_->setCurrentIndex(options_.DefaultPaymentFrequency.Index);
     oedDefaultRate_->SetNumericValue(options_.DefaultRate);
     oedDefaultPeriodStep_->SetNumericValue(options_.DefaultPeriodStep);
     oedDefaultRateStep_->SetNumericValue(options_.DefaultRateStep);
-    choices_.Show(options_.Switches);
-    UpdateOptionControls();
 }
 
 void TMatrixWindow::OptionsFromForm()
 {
+    buffer_->GetOptionsRec(options_);
     options_.DefaultCompounding.Index = cbxDefaultCmpPYR_->currentIndex();
     options_.DefaultPaymentFrequency.Index = cbxDefaultPYR_->currentIndex();
     options_.DefaultRate = static_cast<float>(oedDefaultRate_->NumericValue());
     options_.DefaultPeriodStep = WholeCount<std::int32_t>(oedDefaultPeriodStep_);
     options_.DefaultRateStep = static_cast<float>(oedDefaultRateStep_->NumericValue());
-    options_.Switches = choices_.Read();
     buffer_->SetOptionsRec(options_);
-    buffer_->SaveOptions();
 }
 
-void TMatrixWindow::UpdateOptionControls() { choices_.Enable(); }
+void TMatrixWindow::DocumentShown()
+{
+    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) FillGrid(page);
+    ApplyBanding();
+}
 
 void TMatrixWindow::FillGrid(TMatrixPage page)
 {
@@ -445,28 +441,22 @@ void TMatrixWindow::ApplyBanding(StringGrid* only)
         if (!only || c.Grid == only) SetGridBanding(*c.Grid, on, skinned);
 }
 
-void TMatrixWindow::InputChanged(TMatrixPage page)
+void TMatrixWindow::PageInputChanged(TMatrixPage page)
 {
-    if (showing_) return;
+    if (IsFilling()) return;
     StringGrid* g = Controls(page).Grid;
     for (int r = 0; r < kGridRows; ++r)
         for (int c = 0; c < kGridColumns; ++c) g->setCell(r, c, QString());
     buffer_->Clear(page);
     ApplyBanding(g);
-    documents_->MarkModified();
+    InputChanged();
 }
 
 void TMatrixWindow::PageChanged()
 {
     const bool options = tabs_->currentWidget() == optionsPage_;
     btnCalc_->setEnabled(!options);
-    if (options) {
-        showing_ = true;
-        OptionsToForm();
-        showing_ = false;
-        return;
-    }
-    OptionsFromForm();
+    if (options) return;
     const TMatrixPage page = *ShownPage();
     FillGrid(page);
     Controls(page).Amount->setFocus();
@@ -484,31 +474,10 @@ void TMatrixWindow::btnCalcClick()
     buffer_->SingleDeposit = chkAssumeSingleDeposit_ && chkAssumeSingleDeposit_->isChecked();
     buffer_->Calculate(*page);
     RecordToForm();
-    last_.Set(&buffer_->TransferRec());
+    Calculated();
 }
 
 void TMatrixWindow::btnUndoClick() { RecordToForm(); }
-
-void TMatrixWindow::btnResetClick()
-{
-    buffer_->InitTransferRec();
-    buffer_->InitOptionsRec();
-    showing_ = true;
-    OptionsToForm();
-    showing_ = false;
-    if (!options_.Switches.LastCalc && options_.Switches.Defaults) {
-        if (options_.Switches.Local)
-            buffer_->ApplyLocalDefaults();
-        else if (options_.Switches.Global)
-            buffer_->ApplyGlobalDefaults(buffer_->Globals());
-    }
-    buffer_->ClearTables();
-    RecordToForm();
-    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) FillGrid(page);
-    setWindowTitle(title_ + ' ' + QString::number(InstanceNumber()));
-    documents_->State().Reset();
-    ShowFirstTab();
-}
 
 void TMatrixWindow::btnCopyClick()
 {
@@ -526,7 +495,7 @@ void TMatrixWindow::btnPrintClick()
     buffer_->SetTitle(windowTitle().toStdString());
     buffer_->SetGlobals(TMatrixGlobals::FromSettings());
     platform::report::PrintOptions print;
-    if (AppInfo) print.printer = q(AppInfo->ReadString("Printer", "DefaultPrinter", ""));
+    print.printer = ChosenPrinter();
     platform::report::PreparedReport report = [&] {
         platform::ui::BusyCursor busy;
         return buffer_->Print(page);
@@ -537,43 +506,4 @@ void TMatrixWindow::btnPrintClick()
 void TMatrixWindow::mnuPrintClick()
 {
     if (ShownPage()) btnPrintClick();
-}
-
-bool TMatrixWindow::LoadDocument(const std::string& path)
-{
-    if (!buffer_->LoadFromFile(path)) return false;
-    buffer_->ClearTables();
-    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) {
-        try {
-            buffer_->Calculate(page);
-        } catch (const std::exception&) {
-            // A document whose inputs do not compute opens with that page's table empty.
-        }
-    }
-    RecordToForm();
-    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) FillGrid(page);
-    return true;
-}
-
-void TMatrixWindow::OpenDocument(const QString& path) { documents_->OpenNamedFile(path); }
-
-void TMatrixWindow::closeEvent(QCloseEvent* event)
-{
-    bool close = false;
-    platform::ui::guarded(this, [&] {
-        if (tabs_->currentWidget() == optionsPage_) OptionsFromForm();
-        if (!documents_->QueryClose()) return;
-        if (options_.Switches.LastCalc) {
-            FormToRecord();  // periods out of range stop the close
-            OptionsFromForm();
-            documents_->SaveAutosave();
-        }
-        close = true;
-    });
-    if (!close) {
-        event->ignore();
-        return;
-    }
-    last_.Withdraw();
-    TCalculatorWindow::closeEvent(event);
 }

@@ -5,12 +5,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QString>
 
 #include "calculators/matrices/matrix_buffers.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TcoNumEdit;
-class TDocumentCommands;
 namespace platform::ui {
 class StringGrid;
 }
@@ -35,29 +35,49 @@ struct TMatrixWindowNames {
 
 extern const TMatrixWindowNames kLoanMatrixNames, kFVMatrixNames, kAnnuityMatrixNames;
 
-class TMatrixWindow : public TCalculatorWindow {
+// A matrix buffer as its window keeps it: the options in its section, the last calculation in the autosave
+// document alone, and a document opened with both pages' tables worked out again.
+class TMatrixDocument : public TbufMatrix {
+public:
+    explicit TMatrixDocument(const TMatrixKind& kind = kLoanMatrix) : TbufMatrix(kind) {}
+
+    TStartSwitches Switches() const { return OptionsRec().Switches; }
+    void SetSwitches(const TStartSwitches& s);
+    void LoadLastCalc() {}
+    void SaveLastCalc() const {}
+    // A page whose inputs do not compute opens with its table empty.
+    bool LoadFromFile(const std::string& path);
+    // The publisher's inputs, without tables.
+    void InitTransferRec();
+    void ApplyGlobalDefaults() { TbufMatrix::ApplyGlobalDefaults(Globals()); }
+    // A new window beside one that calculated: the payment page of its inputs.
+    void StartFrom(const TMatrixDocument& other);
+};
+
+class TMatrixWindow : public TDocumentCalculator<TMatrixDocument> {
     Q_OBJECT
 public:
     TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names);
     ~TMatrixWindow() override;
 
-    void InitInstance(const TInstanceArgs& args) override;
-
-    TbufMatrix& Buffer() { return *buffer_; }
-    TDocumentCommands& Documents() { return *documents_; }
+    TMatrixDocument& Buffer() { return *buffer_; }
     // The page of the tab now shown; empty on the Options page.
     std::optional<TMatrixPage> ShownPage() const;
 
     void btnCalcClick();
     void btnUndoClick();
-    void btnResetClick();
     void btnCopyClick();
     void btnPrintClick();
     void mnuPrintClick();
 
 protected:
-    void OpenDocument(const QString& path) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FormToRecord() override;
+    void RecordToForm() override;
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    void Print() override { mnuPrintClick(); }
 
 private:
     struct PageControls {
@@ -72,41 +92,26 @@ private:
     QWidget* BuildPage(TMatrixPage page, const std::array<const char*, 7>& names, const char* gridName);
     QWidget* BuildOptions();
     void BuildButtons(QWidget* central);
-    void InstallMenus();
     PageControls& Controls(TMatrixPage page) { return pages_[page == TMatrixPage::Payment ? 0 : 1]; }
     TMatrixPage FirstPage() const { return names_.Kind->FirstPage; }
 
-    void FormToRecord();
-    void RecordToForm();
-    void OptionsToForm();
-    void OptionsFromForm();
-    void UpdateOptionControls();
     void FillGrid(TMatrixPage page);
     void ShowActiveTable();
     void ApplyBanding(platform::ui::StringGrid* only = nullptr);
-    void InputChanged(TMatrixPage page);
+    void PageInputChanged(TMatrixPage page);
     void PageChanged();
-    void StartValues();
-    bool LoadDocument(const std::string& path);
-    void ShowFirstTab();
 
     const TMatrixWindowNames& names_;
-    QString title_;
-    std::unique_ptr<TbufMatrix> buffer_;
-    TLastCalculation last_;  // this window as its kind's last calculation
     TMatrixTransferRec rec_;
     TMatrixOptionsRec options_;
     std::array<PageControls, 2> pages_;
     std::unique_ptr<GridLook> look_;
     QTabWidget* tabs_ = nullptr;
     QWidget* optionsPage_ = nullptr;
-    TOpeningChoices choices_;
     TcoNumEdit *oedDefaultRate_ = nullptr, *oedDefaultRateStep_ = nullptr, *oedDefaultPeriodStep_ = nullptr;
     QComboBox *cbxDefaultPYR_ = nullptr, *cbxDefaultCmpPYR_ = nullptr;
     QCheckBox* chkAssumeSingleDeposit_ = nullptr;
     QPushButton* btnCalc_ = nullptr;
-    TDocumentCommands* documents_ = nullptr;
-    bool showing_ = false;  // the window fills its inputs itself
 };
 
 // The loan matrix: payments for a loan amount, loan amounts for a payment.

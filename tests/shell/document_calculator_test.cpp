@@ -47,6 +47,8 @@ struct Row {
     const char* closesWithoutQuestion = nullptr;
     // The five start switches' keys in the window's settings section.
     TStartSwitchKeys switchKeys = {};
+    // Why the window's start cannot be saved as a document: the caption is checked without the save.
+    const char* unsaved = nullptr;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
@@ -54,6 +56,8 @@ void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 constexpr const char* kNotOnBase = "not on the document calculator base yet";
 constexpr const char* kAsksOnlyForNamed = "the save question only for a document that has a name";
+// The caption after a save is checked by the window's own tests, which calculate first.
+constexpr const char* kOnlyCalculated = "only a calculated schedule is saved";
 
 const Row kRows[] = {
     {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
@@ -81,14 +85,20 @@ const Row kRows[] = {
     // No local defaults; under "Last entered calculation" the caption is the title alone.
     {"TcalcNetWorth", nullptr, "oedIRA", nullptr, nullptr, "Net Worth Calculator",
      "Net Worth Calculator  - [named.doc]", "the autosave keeps an untitled statement"},
-    {"TcalcAnnuityMatrix", kNotOnBase},
-    {"TcalcFVMatrix", kNotOnBase},
-    {"TcalcLoanMatrix", kNotOnBase},
-    {"TcalcDecBal", kNotOnBase},
-    {"TcalcMACRS_v2", kNotOnBase},
-    {"TcalcSLDep", kNotOnBase},
-    {"TcalcSumOfYears", kNotOnBase},
-    {"TcalcPurPwr", kNotOnBase},
+    {"TcalcAnnuityMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Matrix Calculator 2",
+     "Annuity Matrix Calculator  - [named.doc]"},
+    {"TcalcFVMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value Matrix Calculator 2",
+     "Future Value Matrix Calculator  - [named.doc]"},
+    {"TcalcLoanMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Loan Matrix Calculator 2",
+     "Loan Matrix Calculator  - [named.doc]"},
+    {"TcalcDecBal", nullptr, "oedBookValue", nullptr, nullptr, "Declining Balance Depreciation Calculator 2", nullptr, nullptr, {}, kOnlyCalculated},
+    {"TcalcMACRS_v2", nullptr, "oedBookValue", "cbxDefaultDepreciationMthd", "cbxDepreciationMethod",
+     "MACRS Depreciation Calculator 2", nullptr, nullptr, kUnprefixedStartSwitchKeys, kOnlyCalculated},
+    {"TcalcSLDep", nullptr, "oedBookValue", nullptr, nullptr, "Straight Line Depreciation Calculator 2", nullptr, nullptr, {}, kOnlyCalculated},
+    {"TcalcSumOfYears", nullptr, "oedBookValue", nullptr, nullptr, "Sum-of-Years Depreciation Calculator 2", nullptr, nullptr, {}, kOnlyCalculated},
+    // Its local defaults are two years, no list; under "Last entered calculation" the caption is the title alone.
+    {"TcalcPurPwr", nullptr, "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
+     "Purchasing Power Calculator 2  - [named.doc]"},
     // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
     // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
     {"TcalcIRR", nullptr, "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator 2",
@@ -329,6 +339,8 @@ TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumberAndTheDocum
     open(1);
     TCalculatorWindow* second = open(2);
     EXPECT_EQ(second->windowTitle(), GetParam().caption);
+    if (GetParam().unsaved)
+        GTEST_SKIP() << GetParam().unsaved;
     dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
     documents(second).SaveAs();
     EXPECT_EQ(second->windowTitle(), GetParam().namedCaption);

@@ -274,7 +274,10 @@ TEST_F(BusinessWindow, PurchasingPowerAsksForTheRatesItDoesNotHold)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Please enter a value greater than or equal to 1960")) << messages[0].toStdString();
     EXPECT_EQ(value(w, "oedFirstYear"), 1960);
-    w->close();
+    // The changes are not kept: the question at close answered No.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    EXPECT_TRUE(w->close());
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
 }
 
 // 1,000 over 2000-2002 at 3.4, 1.6 and 2.4 %: 1,000 x 1.034 x 1.016 x 1.024 = 1,075.76 and

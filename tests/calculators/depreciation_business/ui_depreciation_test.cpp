@@ -163,6 +163,50 @@ TEST_F(DepreciationWindowTest, DecliningBalanceWindowCalculates)
     w->close();
 }
 
+// Only a calculated schedule is a document: Save before Calc says so and asks for no name. A calculated
+// schedule is the autosave at close, which the next window opens.
+TEST_F(DepreciationWindowTest, OnlyACalculatedScheduleIsSavedOrKeptAsTheLastCalculation)
+{
+    auto* w = openWindow<TcalcSLDep>(1, true);
+    const std::string autosave = w->Documents().State().AutosaveName();
+    fill(w);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "Early.sld").string());
+    click(w, "btnSave");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Depreciation is not calculated.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "Early.sld"));
+    EXPECT_TRUE(w->Documents().State().Modified());
+    messages.clear();
+
+    // Closed uncalculated, nothing is written; closed calculated, the schedule is kept.
+    platform::ui::setAskAnswer(QMessageBox::No);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(std::filesystem::exists(autosave));
+    messages.clear();
+    w = openWindow<TcalcSLDep>(1, true);
+    fill(w);
+    click(w, "btnCalc");
+    // A write that fails is said, and the window does not take the file for its document.
+    const QString caption = w->windowTitle();
+    dialogAnswer = QString::fromStdString((folder / "Missing" / "Building.sld").string());
+    click(w, "btnSave");
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->Documents().State().SaveNeedsName());
+    messages.clear();
+    EXPECT_TRUE(w->close());
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    ASSERT_TRUE(std::filesystem::exists(autosave));
+    messages.clear();
+    auto* next = openWindow<TcalcSLDep>(1, true);
+    EXPECT_EQ(next->findChild<QLineEdit*>("oedAsset")->text(), "Building");
+    EXPECT_EQ(next->DisplayLabels().size(), 40u);
+    EXPECT_FALSE(next->Documents().State().Modified());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    next->close();
+}
+
 // Expected figures: Table A-1's 3-year column on 1,000, and the 2010 section 179 rules on 600,000.
 TEST_F(DepreciationWindowTest, MacrsWindowCalculatesBothPagesAndKeepsItsDocument)
 {
