@@ -726,6 +726,35 @@ TEST_F(DebtAdviserWindow, AnUntouchedWindowClosesWithoutAQuestionAndEscClosesToo
     }
 }
 
+// Typed as a person types into a new debt: letters and a minus never enter, a rate holds two digits before
+// the point, and Tab runs down the entry fields to Save and Cancel.
+TEST_F(DebtAdviserWindow, TypedKeysAndTabFollowTheEntryFields)
+{
+    TadvDebtAdviser* w = open();
+    w->show();
+    click(w, "btnAdd");
+    const struct {
+        const char* field;
+        const char* keys;
+        long double value;
+    } typed[] = {
+        {"edDebtBalance", "abc", 0},
+        {"edDebtBalance", "-5", 5},
+        {"edDebtBalance", "1e12", 112},
+        {"edDebtBalance", "999999999999", 999999999},
+        {"edInterestRate", "100", 10},
+        {"edInterestRate", "18.5", 18.5},
+        {"edCurrentPayment", "-60", 60},
+    };
+    for (const auto& t : typed) {
+        typeKeys(w, t.field, t.keys);
+        EXPECT_EQ(value(w, t.field), t.value) << t.field << " " << t.keys;
+    }
+    EXPECT_EQ(tabWalk(w, "edNameOfDebt", 10),
+              (QStringList{"edNameOfDebt", "edCurrentPayment", "edDebtBalance", "edInterestRate", "cbxCmpPYR",
+                           "edMinimumPaymentPercent", "chkMinimumPayment", "edPmtDueDay", "btnSave", "btnUndoDebt"}));
+}
+
 // Show Button Hints off silences the hints of the bar and of the Debts page; on, each shows its own.
 TEST_F(DebtAdviserWindow, ButtonHintsFollowTheirSwitch)
 {
