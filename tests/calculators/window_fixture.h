@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QHelpEvent>
 #include <QStringList>
+#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,33 @@ protected:
     // The tool tip a hover over the widget shows: empty where the hint switches silence it.
     static QString shownHint(QWidget* w) { return ShownHint(w); }
     static bool markerShown(QWidget* w, const char* name) { return !w->findChild<QLabel*>(name)->isHidden(); }
+    // Keys typed into a field as a person does: into it, everything selected, the keys, then Tab out.
+    static void typeKeys(QWidget* w, const char* name, const char* keys)
+    {
+        auto* field = w->findChild<QWidget*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        QApplication::setActiveWindow(w->window());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    // The fields Tab visits from the first one, each named by itself or its nearest named parent.
+    static QStringList tabWalk(QWidget* w, const char* first, int count)
+    {
+        QApplication::setActiveWindow(w->window());
+        w->findChild<QWidget*>(first)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* named = focus;
+            while (named && named->objectName().isEmpty())
+                named = named->parentWidget();
+            visited << (named ? named->objectName() : QString());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return visited;
+    }
     // Every calculator window still open, closed at once (a test's windows outlive its scope otherwise).
     static void deleteCalculatorWindows()
     {

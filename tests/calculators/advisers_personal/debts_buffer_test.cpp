@@ -196,6 +196,35 @@ TEST_F(DebtAdviser, CurrentPaybackFollowsTheCentScheduleAndSpreadsheetNper)
     EXPECT_NEAR(Named(buf.Debts, "Visa")->FinalPaymentReduction, 26.59, 1e-9);
 }
 
+// Five debts, each paid off as the cent-by-cent schedule pays it (interest = balance x rate / 12 to the cent);
+// the totals are their sums and the longest term is the student loan's.
+TEST_F(DebtAdviser, CurrentPaybackOfFiveDebtsIsTheSumOfTheirCentSchedules)
+{
+    Household();
+    Enter("Student", 14000, 6.8, 160);
+    Enter("Medical", 1500, 3.9, 50);
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    const struct {
+        const char* name;
+        double balance, rate, payment;
+    } debts[] = {{"Store", 500, 0.22, 25},     {"Visa", 2000, 0.18, 60},      {"Car", 8000, 0.07, 250},
+                 {"Student", 14000, 0.068, 160}, {"Medical", 1500, 0.039, 50}};
+    double interest = 0, paid = 0;
+    int longest = 0;
+    for (const auto& d : debts) {
+        const CentPayoff expected = TermPayoff(d.balance, d.rate, d.payment);
+        ExpectMatches(*Named(buf.Debts, d.name), expected);
+        interest += expected.totalInterest();
+        paid += d.balance + expected.totalInterest();
+        longest = std::max(longest, expected.count());
+    }
+    EXPECT_NEAR(buf.CurrentTotalInterest, interest, 1e-6);
+    EXPECT_NEAR(buf.CurrentTotalPaid, paid, 1e-6);
+    EXPECT_EQ(buf.NormalLongestTerm, longest);
+    EXPECT_EQ(longest, TermPayoff(14000, 0.068, 160).count());
+}
+
 TEST_F(DebtAdviser, MinimumPaymentSeries)
 {
     // 2 % of (balance + interest), at least 25: the first payment is 2 % of 2,030.

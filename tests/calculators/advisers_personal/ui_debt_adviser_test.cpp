@@ -337,6 +337,32 @@ TEST_F(DebtAdviserWindow, CurrentPaybackOfAllDebtsAndOfOne)
     shot(w, "debt_adviser_methods.png");
 }
 
+// 6,000 at 18 % paying 3 % of the balance with its interest, at least 25 (the box ticked), as a cent-by-cent
+// schedule of that rule pays it: 174 payments, the first 182.70 (3 % of 6,090), 5,346.36 of interest.
+TEST_F(DebtAdviserWindow, MinimumPaymentPaybackFollowsTheMinimumRule)
+{
+    TadvDebtAdviser* w = open();
+    enter(w, {"Card", 6000, 18, 200, 25, 3, true});
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    w->findChild<QRadioButton*>("rbMinimumPayment")->click();
+    choose(w->findChild<QComboBox*>("cbxDebtDes"), 1);  // "B. Card"
+    EXPECT_TRUE(label(w, "lNumberofPeriods").endsWith(" 174")) << label(w, "lNumberofPeriods").toStdString();
+    EXPECT_EQ(label(w, "lTotPaybackInterest"), "$5,346.36");
+    EXPECT_EQ(label(w, "lTotPaybackPrincipal"), "$6,000.00");
+    StringGrid* g = grid(w, "sgCurrPayback");
+    bool first = false;
+    for (int r = 1; r < g->rowCount() && !first; ++r)
+        if (g->cell(r, 1) == "1") {
+            first = true;
+            QStringList cells;
+            for (int c = 0; c < g->colCount(); ++c)
+                cells << g->cell(r, c);
+            EXPECT_TRUE(cells.contains("182.70")) << cells.join('|').toStdString();
+        }
+    EXPECT_TRUE(first);
+}
+
 // The methods page names the month the current payback ends (47 months from 01/2025), not the last row of
 // whichever schedule a grid showed last: one debt's payback, or a plan's results.
 TEST_F(DebtAdviserWindow, TheMethodsPageNamesTheCurrentPaybacksLastMonth)
@@ -724,6 +750,35 @@ TEST_F(DebtAdviserWindow, AnUntouchedWindowClosesWithoutAQuestionAndEscClosesToo
         EXPECT_TRUE(!second || !second->isVisible());
         EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     }
+}
+
+// Typed as a person types into a new debt: letters and a minus never enter, a rate holds two digits before
+// the point, and Tab runs down the entry fields to Save and Cancel.
+TEST_F(DebtAdviserWindow, TypedKeysAndTabFollowTheEntryFields)
+{
+    TadvDebtAdviser* w = open();
+    w->show();
+    click(w, "btnAdd");
+    const struct {
+        const char* field;
+        const char* keys;
+        long double value;
+    } typed[] = {
+        {"edDebtBalance", "abc", 0},
+        {"edDebtBalance", "-5", 5},
+        {"edDebtBalance", "1e12", 112},
+        {"edDebtBalance", "999999999999", 999999999},
+        {"edInterestRate", "100", 10},
+        {"edInterestRate", "18.5", 18.5},
+        {"edCurrentPayment", "-60", 60},
+    };
+    for (const auto& t : typed) {
+        typeKeys(w, t.field, t.keys);
+        EXPECT_EQ(value(w, t.field), t.value) << t.field << " " << t.keys;
+    }
+    EXPECT_EQ(tabWalk(w, "edNameOfDebt", 10),
+              (QStringList{"edNameOfDebt", "edCurrentPayment", "edDebtBalance", "edInterestRate", "cbxCmpPYR",
+                           "edMinimumPaymentPercent", "chkMinimumPayment", "edPmtDueDay", "btnSave", "btnUndoDebt"}));
 }
 
 // Show Button Hints off silences the hints of the bar and of the Debts page; on, each shows its own.

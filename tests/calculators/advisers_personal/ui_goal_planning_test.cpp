@@ -409,6 +409,41 @@ TEST_F(GoalPlanningWindow, ClosingAChangedPlanAsksFirst)
     EXPECT_TRUE(w.isNull());
 }
 
+// Typed as a person types: letters never enter, a field holds as many digits as it shows (9 before the point
+// for amounts, 4 for the number of withdrawals, 3 for rates), and Tab runs down each guided page.
+TEST_F(GoalPlanningWindow, TypedKeysAndTabFollowTheFields)
+{
+    QPointer<TadvGoalPlanning> w = Open();
+    w->show();
+    click(w, "btnNext");
+    click(w, "btnNext");
+    const struct {
+        const char* field;
+        const char* keys;
+        long double value;
+    } typed[] = {
+        {"oedPV", "abc", 0},
+        {"oedPV", "1e12", 112},
+        {"oedPV", "999999999999", 999999999},
+        {"oedPeriodicDepositAmt", "12x5.5", 125.5},
+        {"oedSavingRateOfReturn", "100", 100},
+        {"oedSavingRateOfReturn", "99999", 999},
+    };
+    for (const auto& t : typed) {
+        typeKeys(w, t.field, t.keys);
+        EXPECT_EQ(value(w, t.field), t.value) << t.field << " " << t.keys;
+    }
+    EXPECT_EQ(tabWalk(w, "oedPV", 7), (QStringList{"oedPV", "oedPeriodicDepositAmt", "cbxDeposit", "oedDepositsStartOnDate",
+                                                    "cbxInvestUntilWithdrawal", "oedSavingRateOfReturn", "cbxSavingsCmpPYR"}));
+    click(w, "btnPrior");
+    typeKeys(w, "oedNumberofWithdrawals", "999999");
+    EXPECT_EQ(value(w, "oedNumberofWithdrawals"), 9999);
+    // The years box is off: its field is passed over.
+    EXPECT_EQ(tabWalk(w, "oedPeriodicWithdrawalAmt", 8),
+              (QStringList{"oedPeriodicWithdrawalAmt", "cbxWithdrawal", "chkStartDate", "oedWithdrawalStartDate",
+                           "chkYearsUntilWithdrawal", "oedNumberofWithdrawals", "oedWithdrawalRateofReturn", "cbxCmpWithdrawal"}));
+}
+
 // Show Button Hints off silences the hints of the bar; on, each shows its own.
 TEST_F(GoalPlanningWindow, ButtonHintsFollowTheirSwitch)
 {
