@@ -94,6 +94,8 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
     reportStyle_ = kind.reportStyle;
     autosaveInDataFolder_ = kind.autosaveInDataFolder;
+    calculationError_ = kind.calculationError;
+    reportError_ = kind.reportError;
 
     document_->NewSchedule();
     document_->WizardMode = false;
@@ -544,7 +546,7 @@ void TQLedgerFront::InitInstance(const TInstanceArgs& args)
         if (LoadScheduleFile(q(autosavePath_))) {
             fileName_.clear();
             hasFileName_ = false;
-            setWindowTitle(title_ + ' ' + QString::number(InstanceNumber()));
+            setWindowTitle(title_);
         }
     }
     setRowCount();

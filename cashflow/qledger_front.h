@@ -77,6 +77,11 @@ struct TQLedgerFrontKind {
     // The autosave "Last.qj1" lies in the data folder rather than beside the settings, so that the two
     // windows never open or overwrite each other's last schedule.
     bool autosaveInDataFolder = false;
+    // On the way to the schedule or the charts, a refusal of the calculation and a failure to build the
+    // report or the charts are said as a warning after these words ("Error in calculation "); none: the
+    // message alone in the error box.
+    const char* calculationError = nullptr;
+    const char* reportError = nullptr;
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -250,6 +255,8 @@ protected:
     void refreshRecentItems();
     void readScheduleFile(const std::string& name);
     void pageChanging(int to);
+    // Runs one step of the way to a page; false when it failed, after the failure was said.
+    bool pageStep(const char* failure, const std::function<void()>& step);
     void compoundingChosen(int index);
     void rateBoxLeft();
     void rateBoxUnknownKey();
@@ -289,6 +296,8 @@ protected:
     std::string startFileName_;
     std::string autosavePath_;
     bool autosaveInDataFolder_ = false;
+    const char* calculationError_ = nullptr;
+    const char* reportError_ = nullptr;
     // edit state
     bool modified_ = false;
     bool resultsCurrent_ = true;

@@ -296,7 +296,8 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
-                            {250, 175, 125}, &kWizardReportStyle, true})
+                            {250, 175, 125}, &kWizardReportStyle, true, N_("Error in calculation "),
+                            N_("Error in printing the report")})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     // The classic window shares the help context; the wizard's steps and examples have a page of their own.

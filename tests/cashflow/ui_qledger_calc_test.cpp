@@ -270,6 +270,7 @@ TEST_F(QLedgerWindowTest, SaveAsReopenAndTheAutosaveLeavesTheFileName)
     last->InitInstance(TInstanceArgs{});
     EXPECT_FALSE(last->HasFileName());
     EXPECT_EQ(last->Document().LineCount(), 2);
+    EXPECT_EQ(last->windowTitle(), "Q-Ledger! Classic");
     delete last;
 }
 

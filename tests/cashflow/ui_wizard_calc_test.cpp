@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "cashflow/qledger_rate_change_dlg.h"
 #include "cashflow/wizard_calc.h"
 #include "platform/widgets/help_service.h"
 #include "shell/app_info_xml.h"
@@ -446,7 +447,7 @@ TEST_F(WizardTest, TheWizardReopensItsOwnLastScheduleNotTheClassicWindows)
     EXPECT_EQ(again->Document().GetLine(2)->Count, 36);
     EXPECT_NEAR(again->Document().GetLine(2)->Amount, 313.36, 0.005);
     EXPECT_TRUE(again->Document().IsDebt);
-    EXPECT_EQ(again->windowTitle(), "Q-Ledger! Wizard 1");
+    EXPECT_EQ(again->windowTitle(), "Q-Ledger! Wizard");  // the last schedule opens untitled: the bare title
     delete again;
     TcalcWizard* second = openWizard(2);
     EXPECT_EQ(fs::path(second->AutosavePath()), folder / "Data" / "Last2.qj1");
@@ -585,6 +586,58 @@ TEST_F(WizardTest, TheWidthStaysWhenTheSideChanges)
             EXPECT_EQ(w->width(), width) << "step " << step + 1;
             EXPECT_LE(w->minimumSizeHint().width(), width) << "step " << step + 1;
         }
+    }
+    delete w;
+}
+
+// Two wizards on two files: each caption names its own file, and New gives back the title with the
+// window's number.
+TEST_F(WizardTest, TwoWindowsOnTwoFilesNameTheirOwnFile)
+{
+    const fs::path one = folder / "Data" / "one.qj1", two = folder / "Data" / "two.qj1";
+    writeCalculatedLoan(one);
+    writeCalculatedLoan(two, "24");
+    TcalcWizard* first = openWizard();
+    TcalcWizard* second = openWizard(2);
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard 2");
+    ASSERT_TRUE(first->LoadScheduleFile(QString::fromStdString(one.string())));
+    ASSERT_TRUE(second->LoadScheduleFile(QString::fromStdString(two.string())));
+    EXPECT_EQ(first->windowTitle(), "Q-Ledger! Wizard  - [one.qj1]");
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard  - [two.qj1]");
+    EXPECT_EQ(second->Document().GetLine(2)->Count, 24);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(second, "mniNew");
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard 2");
+    EXPECT_EQ(first->windowTitle(), "Q-Ledger! Wizard  - [one.qj1]");
+    delete second;
+    delete first;
+}
+
+// On the way to the schedule or the charts the wizard says which step failed, as a warning.
+TEST_F(WizardTest, TheWayToTheScheduleNamesTheCalculationThatFailed)
+{
+    TcalcWizard* w = openWizard();
+    w->GoToStep(TcalcWizard::stMore);
+    typeEightPercentLoan(w, "Unknown", "8");
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Rate Change");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmRateChangeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetRate("10");
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    QApplication::processEvents();
+    ASSERT_EQ(w->Document().LineCount(), 3);
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    for (const char* route : {"mniCashFlowOrAmort", "mniCharts"}) {
+        SCOPED_TRACE(route);
+        messages.clear();
+        trigger(w, route);
+        EXPECT_EQ(messages, QStringList{"Error in calculation : A rate change event can not be on the last line in "
+                                        "the cash flow when calculating."});
+        EXPECT_EQ(pages->currentIndex(), 0);
+        EXPECT_EQ(w->Document().LineCount(), 3);
     }
     delete w;
 }
