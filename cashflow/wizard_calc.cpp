@@ -319,6 +319,10 @@ void TcalcWizard::buildSteps()
 {
     pgcSteps_ = new QTabWidget;
     pgcSteps_->setObjectName(QStringLiteral("pgcSteps"));
+    // The five step tabs stay in view at the design width: a tab narrower than its title shortens it rather
+    // than hiding the last steps behind scroll arrows.
+    pgcSteps_->setUsesScrollButtons(false);
+    pgcSteps_->setElideMode(Qt::ElideRight);
     pgcSteps_->addTab(buildTypeStep(), QString());
     pgcSteps_->addTab(buildInitialStep(), QString());
     pgcSteps_->addTab(buildEventStep(1), QString());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -654,6 +655,12 @@ TEST_F(WizardTest, StepsOnScreen)
         w->GoToStep(step);
         QApplication::processEvents();
         shot(w, files[step]);
+    }
+    // At the design size every step's tab is in view, none behind scroll arrows.
+    QTabBar* stepTabs = w->findChild<QTabWidget*>("pgcSteps")->tabBar();
+    for (int step = 0; step < TcalcWizard::kSteps; ++step) {
+        EXPECT_GE(stepTabs->tabRect(step).left(), 0) << step;
+        EXPECT_LE(stepTabs->tabRect(step).right(), stepTabs->width()) << step;
     }
     w->resize(1200, 760);
     QApplication::processEvents();
