@@ -37,6 +37,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QWidget;
+class TDocumentCommands;
 class TXMLReadWrite;
 class TcoNumEdit;
 namespace platform::ui {
@@ -252,7 +253,10 @@ protected:
     void saveOnClose();
     bool askToSave(bool warning);
     void setCaptionForFile();
+    // The recent-file items after the list was read from the settings again.
     void refreshRecentItems();
+    // A recent or dropped file: the save question when there are changes, then the file.
+    void openNamedFile(const QString& path);
     void readScheduleFile(const std::string& name);
     void pageChanging(int to);
     // Runs one step of the way to a page; false when it failed, after the failure was said.
@@ -296,6 +300,8 @@ protected:
     std::string startFileName_;
     std::string autosavePath_;
     bool autosaveInDataFolder_ = false;
+    // The last schedule could not be read at the start: the close leaves it as it was.
+    bool autosaveUnreadable_ = false;
     const char* calculationError_ = nullptr;
     const char* reportError_ = nullptr;
     // edit state
@@ -351,7 +357,7 @@ protected:
         mniPrint_, mniPrintPreview_, mniExportSchedule_, mniToolbar_, mniStatusBar_, mniComputeSettings_,
         mniHelpBox_, mniAlternateRowColors_, mniSaveLast_, mniLoadLast_, mniRowDialog_;
     QMenu* mniEdit_ = nullptr;
-    std::vector<QPointer<QAction>> recentItems_;
-    QPointer<QAction> recentSeparator_;
+    // The four recent files (shared by both windows in the document's settings section) and the drop.
+    TDocumentCommands* files_ = nullptr;
     QMenu* pmInput_ = nullptr;
 };

@@ -81,7 +81,10 @@ const Row kRows[] = {
     {"TcalcAnnuity", kNotOnBase},
     {"TcalcPVSeries", kNotOnBase},
     {"TcalcAmort", kNotOnBase},
-    {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
+    {"TcalcQLedger", "no Options page, Reset or Close button (its defaults are the Setup window's); its open, save, "
+                     "modified state and start are the cash-flow front's own (layout by filter and extension, the "
+                     "TValue checks, calculate before saving, each window's last schedule): "
+                     "tests/cashflow checks its F1, caption, count, question at close and unreadable last schedule"},
 };
 
 class DocumentWindowLifeCycle : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {
