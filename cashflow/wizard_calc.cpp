@@ -879,8 +879,9 @@ void TcalcWizard::FrontChanged(FrontChange change)
         doc.IsDebt = doc.CashFlowKind == 1 || doc.CashFlowKind == 3 || doc.CashFlowKind == 0;
         setStepTexts();
         fillEventBoxes();
-        if (CurrentStep() == stFirst || CurrentStep() == stSecond)
-            showLine(CurrentStep() == stFirst ? 1 : 2);
+        // A file opened by any route (Open, a recent file, a drop) is shown from step 1; one that could not
+        // be read leaves the user where the work was.
+        GoToStep(stType);
     }
     (doc.IsDebt ? rbDebtCashFlow_ : rbInvestmentCashFlow_)->setChecked(true);
     showFrequency();

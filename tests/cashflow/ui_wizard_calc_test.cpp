@@ -614,6 +614,34 @@ TEST_F(WizardTest, TwoWindowsOnTwoFilesNameTheirOwnFile)
     delete first;
 }
 
+// A file opened from any step, by its name or a recent item, is shown from step 1; one that has gone is
+// said and leaves the work on its step.
+TEST_F(WizardTest, OpeningAFileBeginsAtStepOne)
+{
+    const fs::path loan = folder / "Data" / "loan.qj1";
+    writeCalculatedLoan(loan, "24");
+    TcalcWizard* w = openWizard();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    const struct {
+        std::function<void()> open;
+        int step;
+        int count;
+    } routes[] = {
+        {[&] { w->LoadScheduleFile(QString::fromStdString(loan.string())); }, TcalcWizard::stType, 24},
+        {[&] { trigger(w, "mniFile1"); }, TcalcWizard::stType, 24},
+        {[&] { w->LoadScheduleFile(QString::fromStdString((folder / "Data" / "gone.qj1").string())); },
+         TcalcWizard::stMore, 30},
+    };
+    for (const auto& route : routes) {
+        w->GoToStep(TcalcWizard::stMore);
+        w->EnterCell(2, colPeriods, "30");
+        route.open();
+        EXPECT_EQ(w->CurrentStep(), route.step);
+        EXPECT_EQ(w->Document().GetLine(2)->Count, route.count);
+    }
+    delete w;
+}
+
 // On the way to the schedule or the charts the wizard says which step failed, as a warning.
 TEST_F(WizardTest, TheWayToTheScheduleNamesTheCalculationThatFailed)
 {
