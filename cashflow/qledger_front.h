@@ -223,7 +223,8 @@ public:
 
 protected:
     // What a layout is told after the front changed the document under it.
-    enum class FrontChange { NewSchedule, FileRead, Calculated, Restored, SettingsChanged };
+    // OpenDialogClosed: the Open dialog was answered, a file chosen or not.
+    enum class FrontChange { NewSchedule, OpenDialogClosed, FileRead, Calculated, Restored, SettingsChanged };
     virtual void FrontChanged(FrontChange change) { Q_UNUSED(change); }
     // The frequency code (1-11) that lines occurring once take; the classic window's compounding box stands for it.
     virtual int FrequencyInForce() const;

@@ -222,11 +222,12 @@ void TQLedgerFront::OpenCommand()
         const QStringList filters = dialog.nameFilters();
         const int index = std::clamp(int(document_->FileOpenFilter) - 1, 0, int(filters.size()) - 1);
         dialog.selectNameFilter(filters[index]);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        document_->SetFileOpenFilter(store_, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
-        path = dialog.selectedFiles().front();
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            document_->SetFileOpenFilter(store_, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+            path = dialog.selectedFiles().front();
+        }
     }
+    FrontChanged(FrontChange::OpenDialogClosed);
     if (path.isEmpty() || !fs::exists(S(path)))
         return;
     LoadScheduleFile(path);

@@ -843,6 +843,11 @@ void TcalcWizard::ChooseType(bool debt)
 
 void TcalcWizard::FrontChanged(FrontChange change)
 {
+    // Open begins again at step 1 also when no file was chosen.
+    if (change == FrontChange::OpenDialogClosed) {
+        GoToStep(stType);
+        return;
+    }
     TbufQLedger& doc = *document_;
     auto fillNames = [](QComboBox* box, const std::vector<std::string>& names) {
         box->blockSignals(true);

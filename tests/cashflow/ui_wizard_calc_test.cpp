@@ -614,8 +614,8 @@ TEST_F(WizardTest, TwoWindowsOnTwoFilesNameTheirOwnFile)
     delete first;
 }
 
-// A file opened from any step, by its name or a recent item, is shown from step 1; one that has gone is
-// said and leaves the work on its step.
+// A file opened from any step, by its name or a recent item, is shown from step 1, as is the work after
+// the Open dialog was cancelled; a file that has gone is said and leaves the work on its step.
 TEST_F(WizardTest, OpeningAFileBeginsAtStepOne)
 {
     const fs::path loan = folder / "Data" / "loan.qj1";
@@ -629,6 +629,11 @@ TEST_F(WizardTest, OpeningAFileBeginsAtStepOne)
     } routes[] = {
         {[&] { w->LoadScheduleFile(QString::fromStdString(loan.string())); }, TcalcWizard::stType, 24},
         {[&] { trigger(w, "mniFile1"); }, TcalcWizard::stType, 24},
+        {[&] {  // the Open dialog cancelled
+             TQLedgerFront::setDialogAnswer([](bool, const QString&) { return TQLedgerFront::DialogAnswer{}; });
+             trigger(w, "mniOpen");
+         },
+         TcalcWizard::stType, 30},
         {[&] { w->LoadScheduleFile(QString::fromStdString((folder / "Data" / "gone.qj1").string())); },
          TcalcWizard::stMore, 30},
     };
