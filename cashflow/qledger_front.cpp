@@ -31,12 +31,12 @@
 #include "cashflow/qledger_schedule_report.h"
 #include "platform/report/report_template.h"
 #include "platform/widgets/error_guard.h"
-#include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
 using namespace qledger_ui;
@@ -94,6 +94,8 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
     reportStyle_ = kind.reportStyle;
     autosaveInDataFolder_ = kind.autosaveInDataFolder;
+    calculationError_ = kind.calculationError;
+    reportError_ = kind.reportError;
 
     document_->NewSchedule();
     document_->WizardMode = false;
@@ -132,6 +134,10 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     column->addWidget(pnlComputeSettings_);
     setCentralWidget(central);
 
+    TDocumentCommands::Hooks files;
+    files.openNamed = [this](const QString& path) { openNamedFile(path); };
+    files_ = new TDocumentCommands(this, title_, TDocumentKind{.ext = "qj1", .description = {}, .section = kSection, .autosave = "Last.qj1"},
+                                   std::move(files), TDocumentCommands::Folder(TAutosaveFolder::Settings), AppInfo.get());
     buildMenus();
     buildToolbar();
     mniPrint_->setEnabled(previewTemplate_ != nullptr);
@@ -157,11 +163,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     modified_ = false;
     resultsCurrent_ = true;
 
-    platform::ui::FileDrop::install(this, [this](const QString& path) {
-        if (modified_ && !askToSave(true))
-            return;
-        LoadScheduleFile(path);
-    });
+    files_->InstallDrop();
 }
 
 TQLedgerFront::~TQLedgerFront()
@@ -301,17 +303,7 @@ void TQLedgerFront::buildMenus()
     mniPrintChart_ = command(file, "mniPrintChart", qtr(N_("Print Chart")), {}, [this] { PrintChartCommand(); });
     mniExportSchedule_ = command(file, "mniExportSchedule", qtr(N_("Export Schedule")) + dots, {}, [this] { ExportScheduleCommand(); });
     mniExportSchedule_->setStatusTip(qtr(N_("Export the amortization schedule to a text file")));
-    recentSeparator_ = file->addSeparator();
-    for (int i = 1; i <= 4; ++i) {
-        QAction* item = command(file, QStringLiteral("mniFile%1").arg(i).toLatin1().constData(), QString(), {}, [this, i] {
-            const std::string name = document_->RecentFileNames[static_cast<std::size_t>(i - 1)];
-            if (modified_ && !askToSave(true))
-                return;
-            if (!name.empty())
-                LoadScheduleFile(q(name));
-        });
-        recentItems_.push_back(item);
-    }
+    files_->InstallRecentItems(file, QStringLiteral("mniRecentLine"));
     file->addSeparator();
     command(file, "mniExit", qtr(N_("E&xit")), {}, [this] { close(); });
 
@@ -544,7 +536,9 @@ void TQLedgerFront::InitInstance(const TInstanceArgs& args)
         if (LoadScheduleFile(q(autosavePath_))) {
             fileName_.clear();
             hasFileName_ = false;
-            setWindowTitle(title_ + ' ' + QString::number(InstanceNumber()));
+            setWindowTitle(title_);
+        } else {
+            autosaveUnreadable_ = true;
         }
     }
     setRowCount();
@@ -586,7 +580,8 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
 
 void TQLedgerFront::saveOnClose()
 {
-    if (mniSaveLast_->isChecked() && !autosavePath_.empty() && std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path())) {
+    if (mniSaveLast_->isChecked() && !autosaveUnreadable_ && !autosavePath_.empty() &&
+        std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path())) {
         platform::ui::BusyCursor busy;
         // The autosave goes to its own path: the window's file name and caption stay as they are.
         platform::ui::guarded(this, [&] { WriteScheduleFile(autosavePath_, 1); });

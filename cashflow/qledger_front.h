@@ -37,6 +37,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QWidget;
+class TDocumentCommands;
 class TXMLReadWrite;
 class TcoNumEdit;
 namespace platform::ui {
@@ -77,6 +78,11 @@ struct TQLedgerFrontKind {
     // The autosave "Last.qj1" lies in the data folder rather than beside the settings, so that the two
     // windows never open or overwrite each other's last schedule.
     bool autosaveInDataFolder = false;
+    // On the way to the schedule or the charts, a refusal of the calculation and a failure to build the
+    // report or the charts are said as a warning after these words ("Error in calculation "); none: the
+    // message alone in the error box.
+    const char* calculationError = nullptr;
+    const char* reportError = nullptr;
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -217,7 +223,8 @@ public:
 
 protected:
     // What a layout is told after the front changed the document under it.
-    enum class FrontChange { NewSchedule, FileRead, Calculated, Restored, SettingsChanged };
+    // OpenDialogClosed: the Open dialog was answered, a file chosen or not.
+    enum class FrontChange { NewSchedule, OpenDialogClosed, FileRead, Calculated, Restored, SettingsChanged };
     virtual void FrontChanged(FrontChange change) { Q_UNUSED(change); }
     // The frequency code (1-11) that lines occurring once take; the classic window's compounding box stands for it.
     virtual int FrequencyInForce() const;
@@ -247,9 +254,14 @@ protected:
     void saveOnClose();
     bool askToSave(bool warning);
     void setCaptionForFile();
+    // The recent-file items after the list was read from the settings again.
     void refreshRecentItems();
+    // A recent or dropped file: the save question when there are changes, then the file.
+    void openNamedFile(const QString& path);
     void readScheduleFile(const std::string& name);
     void pageChanging(int to);
+    // Runs one step of the way to a page; false when it failed, after the failure was said.
+    bool pageStep(const char* failure, const std::function<void()>& step);
     void compoundingChosen(int index);
     void rateBoxLeft();
     void rateBoxUnknownKey();
@@ -289,6 +301,10 @@ protected:
     std::string startFileName_;
     std::string autosavePath_;
     bool autosaveInDataFolder_ = false;
+    // The last schedule could not be read at the start: the close leaves it as it was.
+    bool autosaveUnreadable_ = false;
+    const char* calculationError_ = nullptr;
+    const char* reportError_ = nullptr;
     // edit state
     bool modified_ = false;
     bool resultsCurrent_ = true;
@@ -342,7 +358,7 @@ protected:
         mniPrint_, mniPrintPreview_, mniExportSchedule_, mniToolbar_, mniStatusBar_, mniComputeSettings_,
         mniHelpBox_, mniAlternateRowColors_, mniSaveLast_, mniLoadLast_, mniRowDialog_;
     QMenu* mniEdit_ = nullptr;
-    std::vector<QPointer<QAction>> recentItems_;
-    QPointer<QAction> recentSeparator_;
+    // The four recent files (shared by both windows in the document's settings section) and the drop.
+    TDocumentCommands* files_ = nullptr;
     QMenu* pmInput_ = nullptr;
 };

@@ -263,7 +263,7 @@ void TQLedgerFront::pageChanging(int to)
     const int from = pgcInputs_->property("page").toInt();
     if (from == 0 && to != 0) {
         bool allowed = false;
-        platform::ui::guarded(this, [&] { allowed = CalculateUnknowns(); });
+        pageStep(calculationError_, [&] { allowed = CalculateUnknowns(); });
         if (allowed && to == 1 && !scheduleTemplate_)
             platform::ui::showErrorText(this, templateProblem_);
         if (!allowed || (to == 1 && !scheduleTemplate_)) {
@@ -283,16 +283,44 @@ void TQLedgerFront::pageChanging(int to)
             pgcInputs_->setCurrentIndex(0);
             pgcInputs_->blockSignals(false);
             to = 0;
-        } else {
-            FillCharts();
+        } else if (!pageStep(reportError_, [&] { FillCharts(); })) {
+            ClearCharts();
+            pgcInputs_->blockSignals(true);
+            pgcInputs_->setCurrentIndex(0);
+            pgcInputs_->blockSignals(false);
+            to = 0;
         }
     }
-    if (to == 1)
-        ShowSchedule();
+    if (to == 1 && !pageStep(reportError_, [&] { ShowSchedule(); })) {
+        pgcInputs_->blockSignals(true);
+        pgcInputs_->setCurrentIndex(0);
+        pgcInputs_->blockSignals(false);
+        to = 0;
+    }
     if (to == 0)
         RefreshGrid();
     pgcInputs_->setProperty("page", to);
     EnableForPage(to);
+}
+
+bool TQLedgerFront::pageStep(const char* failure, const std::function<void()>& step)
+{
+    if (!failure) {
+        bool done = false;
+        platform::ui::guarded(this, [&] {
+            step();
+            done = true;
+        });
+        return done;
+    }
+    try {
+        step();
+        return true;
+    } catch (const platform::ui::SilentAbort&) {
+    } catch (const std::exception& e) {
+        platform::ui::ask(this, platform::ui::Box::Warning, qtr(failure) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+    return false;
 }
 
 void TQLedgerFront::compoundingChosen(int index)

@@ -20,6 +20,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/app_info_xml.h"
+#include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
 
 using namespace qledger_ui;
@@ -221,11 +222,12 @@ void TQLedgerFront::OpenCommand()
         const QStringList filters = dialog.nameFilters();
         const int index = std::clamp(int(document_->FileOpenFilter) - 1, 0, int(filters.size()) - 1);
         dialog.selectNameFilter(filters[index]);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        document_->SetFileOpenFilter(store_, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
-        path = dialog.selectedFiles().front();
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            document_->SetFileOpenFilter(store_, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+            path = dialog.selectedFiles().front();
+        }
     }
+    FrontChanged(FrontChange::OpenDialogClosed);
     if (path.isEmpty() || !fs::exists(S(path)))
         return;
     LoadScheduleFile(path);
@@ -368,27 +370,25 @@ bool TQLedgerFront::SaveDocumentAs()
 
 void TQLedgerFront::UpdateRecentFiles(const std::string& name)
 {
-    auto& recent = document_->RecentFileNames;
-    const bool listed = std::find(recent.begin(), recent.end(), name) != recent.end();
-    if (!name.empty() && !SameFileName(name, "Last.qj1") && !SameFileName(name, "Last2.qj1") && !listed) {
-        for (int slot = 4; slot >= 2; --slot)
-            document_->SetRecentFileName(store_, slot, recent[static_cast<std::size_t>(slot - 2)]);
-        document_->SetRecentFileName(store_, 1, name);
-    }
-    refreshRecentItems();
+    // Either window's autosave stays out of the list.
+    if (!SameFileName(name, "Last2.qj1"))
+        files_->State().UpdateRecentFiles(name);
+    document_->RecentFileNames = files_->State().Recent();
+    files_->RefreshRecentItems();
 }
 
 void TQLedgerFront::refreshRecentItems()
 {
-    bool any = false;
-    for (std::size_t i = 0; i < recentItems_.size(); ++i) {
-        const std::string& name = document_->RecentFileNames[i];
-        recentItems_[i]->setText(QStringLiteral("%1. ").arg(i + 1) + q(name));
-        recentItems_[i]->setVisible(!name.empty());
-        any = any || !name.empty();
-    }
-    if (recentSeparator_)
-        recentSeparator_->setVisible(any);
+    files_->State().LoadRecent();
+    document_->RecentFileNames = files_->State().Recent();
+    files_->RefreshRecentItems();
+}
+
+void TQLedgerFront::openNamedFile(const QString& path)
+{
+    if (modified_ && !askToSave(true))
+        return;
+    LoadScheduleFile(path);
 }
 
 void TQLedgerFront::RestoreUnknownsCommand()

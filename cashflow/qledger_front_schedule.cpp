@@ -35,6 +35,7 @@
 #include "platform/widgets/report_view.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 
 using namespace qledger_ui;
 
@@ -162,8 +163,7 @@ void TQLedgerFront::PrintSchedule()
     if (!previewTemplate_ || !CalculateUnknowns())
         return;
     platform::report::PrintOptions options;
-    if (AppInfo)
-        options.printer = q(AppInfo->Text("DefaultPrinter"));
+    options.printer = ChosenPrinter();
     platform::report::printReport(this, prepareReport(*previewTemplate_), options);
 }
 
@@ -172,8 +172,7 @@ void TQLedgerFront::PrintPreview()
     if (!previewTemplate_ || !CalculateUnknowns())
         return;
     platform::report::PrintOptions options;
-    if (AppInfo)
-        options.printer = q(AppInfo->Text("DefaultPrinter"));
+    options.printer = ChosenPrinter();
     platform::report::previewModal(this, prepareReport(*previewTemplate_), windowTitle(),
                                    memLabel_->toPlainText().left(50), options);
 }
@@ -240,8 +239,7 @@ void TQLedgerFront::PrintChartCommand(const QString& pdfFile)
     }
     platform::chart::Chart* charts[] = {chtPIAllocation_, chtPIAllocationPct_, chtRunningTotals_};
     platform::chart::PrintOptions options;
-    if (AppInfo)
-        options.printer = q(AppInfo->Text("DefaultPrinter"));
+    options.printer = ChosenPrinter();
     options.pdfFile = pdfFile;
     charts[std::clamp(pgCharts_->currentIndex(), 0, 2)]->print(options);
 }

@@ -296,7 +296,8 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
-                            {250, 175, 125}, &kWizardReportStyle, true})
+                            {250, 175, 125}, &kWizardReportStyle, true, N_("Error in calculation "),
+                            N_("Error in printing the report")})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     // The classic window shares the help context; the wizard's steps and examples have a page of their own.
@@ -318,6 +319,10 @@ void TcalcWizard::buildSteps()
 {
     pgcSteps_ = new QTabWidget;
     pgcSteps_->setObjectName(QStringLiteral("pgcSteps"));
+    // The five step tabs stay in view at the design width: a tab narrower than its title shortens it rather
+    // than hiding the last steps behind scroll arrows.
+    pgcSteps_->setUsesScrollButtons(false);
+    pgcSteps_->setElideMode(Qt::ElideRight);
     pgcSteps_->addTab(buildTypeStep(), QString());
     pgcSteps_->addTab(buildInitialStep(), QString());
     pgcSteps_->addTab(buildEventStep(1), QString());
@@ -838,6 +843,11 @@ void TcalcWizard::ChooseType(bool debt)
 
 void TcalcWizard::FrontChanged(FrontChange change)
 {
+    // Open begins again at step 1 also when no file was chosen.
+    if (change == FrontChange::OpenDialogClosed) {
+        GoToStep(stType);
+        return;
+    }
     TbufQLedger& doc = *document_;
     auto fillNames = [](QComboBox* box, const std::vector<std::string>& names) {
         box->blockSignals(true);
@@ -874,8 +884,9 @@ void TcalcWizard::FrontChanged(FrontChange change)
         doc.IsDebt = doc.CashFlowKind == 1 || doc.CashFlowKind == 3 || doc.CashFlowKind == 0;
         setStepTexts();
         fillEventBoxes();
-        if (CurrentStep() == stFirst || CurrentStep() == stSecond)
-            showLine(CurrentStep() == stFirst ? 1 : 2);
+        // A file opened by any route (Open, a recent file, a drop) is shown from step 1; one that could not
+        // be read leaves the user where the work was.
+        GoToStep(stType);
     }
     (doc.IsDebt ? rbDebtCashFlow_ : rbInvestmentCashFlow_)->setChecked(true);
     showFrequency();

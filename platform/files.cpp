@@ -220,8 +220,20 @@ std::optional<fs::path> findCaseInsensitive(const fs::path& folder, std::string_
     return fs::exists(at, ec) ? std::optional<fs::path>(at) : std::nullopt;
 }
 
+namespace {
+fs::path& resourceFolderOverride()
+{
+    static fs::path folder;
+    return folder;
+}
+}  // namespace
+
+void setResourceFolder(const fs::path& folder) { resourceFolderOverride() = folder; }
+
 std::optional<fs::path> findResource(std::string_view relative)
 {
+    if (!resourceFolderOverride().empty())
+        return findCaseInsensitive(resourceFolderOverride(), relative);
     if (auto p = findCaseInsensitive(executableFolder(), relative))
         return p;
 #ifdef TALLYRA_SHAREDIR

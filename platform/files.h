@@ -51,6 +51,9 @@ std::filesystem::path executableFolder();
 // share folder, matching each name without regard to case. Empty when not found or when the relative
 // path tries to leave the resource folders.
 std::optional<std::filesystem::path> findResource(std::string_view relative);
+// Resources looked up in this folder alone from now on (empty: as above again). For a test that needs a
+// resource missing without moving the folder other test programs share.
+void setResourceFolder(const std::filesystem::path& folder);
 // The first part of a path matched without regard to case inside the folder; empty when absent.
 std::optional<std::filesystem::path> findCaseInsensitive(const std::filesystem::path& folder,
                                                          std::string_view relative);

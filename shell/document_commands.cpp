@@ -135,7 +135,7 @@ void TDocumentCommands::InstallRecentItems(QMenu* fileMenu, const QString& separ
             platform::ui::guarded(window_, [&] {
                 const std::string name = state_.Recent()[i];
                 if (!name.empty())
-                    OpenNamedFile(q(name));
+                    openNamed(q(name));
             });
         });
         items_[i] = item;
@@ -162,8 +162,16 @@ void TDocumentCommands::RefreshRecentItems()
 void TDocumentCommands::InstallDrop()
 {
     platform::ui::FileDrop::install(window_, [this](const QString& path) {
-        platform::ui::guarded(window_, [&] { OpenNamedFile(path); });
+        platform::ui::guarded(window_, [&] { openNamed(path); });
     });
+}
+
+void TDocumentCommands::openNamed(const QString& path)
+{
+    if (hooks_.openNamed)
+        hooks_.openNamed(path);
+    else
+        OpenNamedFile(path);
 }
 
 bool TDocumentCommands::saveTo(const std::string& path)

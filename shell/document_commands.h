@@ -71,6 +71,9 @@ public:
         // The calculator's own message for a file it does not read (a dropped file of another kind); the
         // suite's "unsupported version" when empty.
         QString openError;
+        // A window whose open asks and reports in words of its own opens a recent or dropped file itself;
+        // OpenNamedFile when empty.
+        std::function<void(const QString& path)> openNamed = {};
     };
 
     // Documents: a document changes the caption, the recent files and the autosave. Prompts: the files hold a
@@ -141,6 +144,7 @@ signals:
 
 private:
     bool saveTo(const std::string& path);
+    void openNamed(const QString& path);
     void commit(const std::string& path);
 
     QPointer<QWidget> window_;

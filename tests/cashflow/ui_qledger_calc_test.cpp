@@ -270,6 +270,7 @@ TEST_F(QLedgerWindowTest, SaveAsReopenAndTheAutosaveLeavesTheFileName)
     last->InitInstance(TInstanceArgs{});
     EXPECT_FALSE(last->HasFileName());
     EXPECT_EQ(last->Document().LineCount(), 2);
+    EXPECT_EQ(last->windowTitle(), "Q-Ledger! Classic");
     delete last;
 }
 
@@ -426,6 +427,74 @@ TEST_F(QLedgerWindowTest, SaveAsksForANameChecksItAndTakesTheLayoutFromTheFilter
     EXPECT_EQ(w->FileName(), (folder / "Data" / "typed.QJ1").string());
     EXPECT_EQ(w->Document().GetLine(2)->Count, 24);
     delete w;
+}
+
+// A file whose name holds "&" is listed whole (no accelerator eats it) and opens from its item; neither
+// window's own last schedule joins the list.
+TEST_F(QLedgerWindowTest, RecentFilesKeepAnAmpersandAndLeaveTheLastSchedulesOut)
+{
+    const fs::path ampersand = folder / "Data" / "R&D loan.QJ1";
+    writeCalculatedLoan(ampersand, "24");
+    TcalcQLedger* w = open();
+    for (const fs::path& last : {folder / "Last.qj1", folder / "Data" / "Last2.qj1"}) {
+        writeCalculatedLoan(last);
+        ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(last.string())));
+    }
+    EXPECT_FALSE(w->findChild<QAction*>("mniFile1")->isVisible());
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(ampersand.string())));
+    QAction* item = w->findChild<QAction*>("mniFile1");
+    EXPECT_EQ(item->text(), "1. " + QString::fromStdString(ampersand.string()).replace("&", "&&"));
+    EXPECT_FALSE(w->findChild<QAction*>("mniFile2")->isVisible());
+    w->NewDocument();
+    item->trigger();
+    EXPECT_EQ(w->FileName(), ampersand.string());
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 24);
+    delete w;
+}
+
+// A last schedule the window cannot read is said at the start and left as it is at close, also after new
+// work: the autosave never writes over what it could not open. A readable one is written again.
+TEST_F(QLedgerWindowTest, AnUnreadableLastScheduleIsKeptByteForByte)
+{
+    AppInfo->WriteString("QLedgerNWMain", "SaveLast", "1");
+    AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
+    const std::string junk("\x01\x02not a schedule\xff\x00junk", 24);
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        const fs::path last = wizard ? folder / "Data" / "Last.qj1" : folder / "Last.qj1";
+        fs::create_directories(last.parent_path());
+        std::ofstream(last, std::ios::binary | std::ios::trunc) << junk;
+        messages.clear();
+        TQLedgerFront* w = wizard ? static_cast<TQLedgerFront*>(openWindow<TcalcWizard>(1, false))
+                                  : static_cast<TQLedgerFront*>(openWindow<TcalcQLedger>(1, false));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages[0].startsWith("Error in loading " + QString::fromStdString(last.string())))
+            << messages[0].toStdString();
+        EXPECT_EQ(w->Document().LineCount(), 1);
+        if (wizard)
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stMore);
+        typeEightPercentLoan(w, "313.36", "8");
+        platform::ui::setAskAnswer(QMessageBox::No);
+        QPointer<TQLedgerFront> alive(w);
+        EXPECT_TRUE(w->close());
+        delete alive.data();
+        EXPECT_TRUE(ReadAll(last) == junk);
+
+        // Once readable, the last schedule is the window's own again.
+        writeCalculatedLoan(last);
+        TQLedgerFront* again = wizard ? static_cast<TQLedgerFront*>(openWindow<TcalcWizard>(1, false))
+                                      : static_cast<TQLedgerFront*>(openWindow<TcalcQLedger>(1, false));
+        ASSERT_EQ(again->Document().LineCount(), 2);
+        again->EnterCell(2, colPeriods, "30");
+        QPointer<TQLedgerFront> againAlive(again);
+        EXPECT_TRUE(again->close());
+        delete againAlive.data();
+        TQLedgerFront* third = wizard ? static_cast<TQLedgerFront*>(openWindow<TcalcWizard>(1, false))
+                                      : static_cast<TQLedgerFront*>(openWindow<TcalcQLedger>(1, false));
+        ASSERT_EQ(third->Document().LineCount(), 2);
+        EXPECT_EQ(third->Document().GetLine(2)->Count, 30);
+        delete third;
+    }
 }
 
 TEST_F(QLedgerWindowTest, OptionsTheTValueLayoutCannotHoldRefuseItAndWriteNothing)

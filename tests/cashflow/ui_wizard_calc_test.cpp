@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "cashflow/qledger_rate_change_dlg.h"
 #include "cashflow/wizard_calc.h"
 #include "platform/widgets/help_service.h"
 #include "shell/app_info_xml.h"
@@ -446,7 +448,7 @@ TEST_F(WizardTest, TheWizardReopensItsOwnLastScheduleNotTheClassicWindows)
     EXPECT_EQ(again->Document().GetLine(2)->Count, 36);
     EXPECT_NEAR(again->Document().GetLine(2)->Amount, 313.36, 0.005);
     EXPECT_TRUE(again->Document().IsDebt);
-    EXPECT_EQ(again->windowTitle(), "Q-Ledger! Wizard 1");
+    EXPECT_EQ(again->windowTitle(), "Q-Ledger! Wizard");  // the last schedule opens untitled: the bare title
     delete again;
     TcalcWizard* second = openWizard(2);
     EXPECT_EQ(fs::path(second->AutosavePath()), folder / "Data" / "Last2.qj1");
@@ -589,6 +591,91 @@ TEST_F(WizardTest, TheWidthStaysWhenTheSideChanges)
     delete w;
 }
 
+// Two wizards on two files: each caption names its own file, and New gives back the title with the
+// window's number.
+TEST_F(WizardTest, TwoWindowsOnTwoFilesNameTheirOwnFile)
+{
+    const fs::path one = folder / "Data" / "one.qj1", two = folder / "Data" / "two.qj1";
+    writeCalculatedLoan(one);
+    writeCalculatedLoan(two, "24");
+    TcalcWizard* first = openWizard();
+    TcalcWizard* second = openWizard(2);
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard 2");
+    ASSERT_TRUE(first->LoadScheduleFile(QString::fromStdString(one.string())));
+    ASSERT_TRUE(second->LoadScheduleFile(QString::fromStdString(two.string())));
+    EXPECT_EQ(first->windowTitle(), "Q-Ledger! Wizard  - [one.qj1]");
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard  - [two.qj1]");
+    EXPECT_EQ(second->Document().GetLine(2)->Count, 24);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(second, "mniNew");
+    EXPECT_EQ(second->windowTitle(), "Q-Ledger! Wizard 2");
+    EXPECT_EQ(first->windowTitle(), "Q-Ledger! Wizard  - [one.qj1]");
+    delete second;
+    delete first;
+}
+
+// A file opened from any step, by its name or a recent item, is shown from step 1, as is the work after
+// the Open dialog was cancelled; a file that has gone is said and leaves the work on its step.
+TEST_F(WizardTest, OpeningAFileBeginsAtStepOne)
+{
+    const fs::path loan = folder / "Data" / "loan.qj1";
+    writeCalculatedLoan(loan, "24");
+    TcalcWizard* w = openWizard();
+    platform::ui::setAskAnswer(QMessageBox::No);
+    const struct {
+        std::function<void()> open;
+        int step;
+        int count;
+    } routes[] = {
+        {[&] { w->LoadScheduleFile(QString::fromStdString(loan.string())); }, TcalcWizard::stType, 24},
+        {[&] { trigger(w, "mniFile1"); }, TcalcWizard::stType, 24},
+        {[&] {  // the Open dialog cancelled
+             TQLedgerFront::setDialogAnswer([](bool, const QString&) { return TQLedgerFront::DialogAnswer{}; });
+             trigger(w, "mniOpen");
+         },
+         TcalcWizard::stType, 30},
+        {[&] { w->LoadScheduleFile(QString::fromStdString((folder / "Data" / "gone.qj1").string())); },
+         TcalcWizard::stMore, 30},
+    };
+    for (const auto& route : routes) {
+        w->GoToStep(TcalcWizard::stMore);
+        w->EnterCell(2, colPeriods, "30");
+        route.open();
+        EXPECT_EQ(w->CurrentStep(), route.step);
+        EXPECT_EQ(w->Document().GetLine(2)->Count, route.count);
+    }
+    delete w;
+}
+
+// On the way to the schedule or the charts the wizard says which step failed, as a warning.
+TEST_F(WizardTest, TheWayToTheScheduleNamesTheCalculationThatFailed)
+{
+    TcalcWizard* w = openWizard();
+    w->GoToStep(TcalcWizard::stMore);
+    typeEightPercentLoan(w, "Unknown", "8");
+    w->Grid()->setCurrentCell(3, colEvent);
+    w->EnterCell(3, colEvent, "Rate Change");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmRateChangeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetRate("10");
+        dialog->findChild<QPushButton*>("btnOk")->click();
+    });
+    QApplication::processEvents();
+    ASSERT_EQ(w->Document().LineCount(), 3);
+    auto* pages = w->findChild<QTabWidget*>("pgcInputs");
+    for (const char* route : {"mniCashFlowOrAmort", "mniCharts"}) {
+        SCOPED_TRACE(route);
+        messages.clear();
+        trigger(w, route);
+        EXPECT_EQ(messages, QStringList{"Error in calculation : A rate change event can not be on the last line in "
+                                        "the cash flow when calculating."});
+        EXPECT_EQ(pages->currentIndex(), 0);
+        EXPECT_EQ(w->Document().LineCount(), 3);
+    }
+    delete w;
+}
+
 // Each step as the user sees it, at the design size and widened.
 TEST_F(WizardTest, StepsOnScreen)
 {
@@ -601,6 +688,12 @@ TEST_F(WizardTest, StepsOnScreen)
         w->GoToStep(step);
         QApplication::processEvents();
         shot(w, files[step]);
+    }
+    // At the design size every step's tab is in view, none behind scroll arrows.
+    QTabBar* stepTabs = w->findChild<QTabWidget*>("pgcSteps")->tabBar();
+    for (int step = 0; step < TcalcWizard::kSteps; ++step) {
+        EXPECT_GE(stepTabs->tabRect(step).left(), 0) << step;
+        EXPECT_LE(stepTabs->tabRect(step).right(), stepTabs->width()) << step;
     }
     w->resize(1200, 760);
     QApplication::processEvents();

@@ -123,7 +123,10 @@ const Row kRows[] = {
     {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
      "Amortization Schedule  - [named.doc]",
      "an untitled loan the autosave keeps closes without the question", kUnprefixedStartSwitchKeys},
-    {"TcalcQLedger", "the cash-flow front keeps its own File menu and start"},
+    {"TcalcQLedger", "no Options page, Reset or Close button (its defaults are the Setup window's); its open, save, "
+                     "modified state and start are the cash-flow front's own (layout by filter and extension, the "
+                     "TValue checks, calculate before saving, each window's last schedule): "
+                     "tests/cashflow checks its F1, caption, count, question at close and unreadable last schedule"},
 };
 
 class DocumentWindowLifeCycle : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {

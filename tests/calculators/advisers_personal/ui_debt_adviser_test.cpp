@@ -909,14 +909,13 @@ TEST_F(DebtAdviserWindow, AMissingTemplateIsNamedAndNothingShown)
 {
     TadvDebtAdviser* w = open();
     household(w);
-    const fs::path reports = platform::files::executableFolder() / "reports";
-    const fs::path moved = platform::files::executableFolder() / ("reports-away-" + std::to_string(::getpid()));
-    std::error_code ec;
-    const bool hadReports = fs::exists(reports, ec);
-    if (hadReports) fs::rename(reports, moved, ec);
+    // An empty resource folder for this program alone: the shipped one is shared with the tests running beside it.
+    const fs::path empty = folder / "no-resources";
+    fs::create_directories(empty);
+    platform::files::setResourceFolder(empty);
     go(w, TadvDebtAdviser::pAnalysis);
     action(w, "mnuSummaryPage")->trigger();
-    if (hadReports) fs::rename(moved, reports, ec);
+    platform::files::setResourceFolder({});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_NE(messages[0].indexOf("debt_analysis_chart.FR3"), -1) << messages[0].toStdString();
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "calculators/series/schedule_buffers.h"
@@ -22,7 +24,8 @@ namespace {
 class SeriesFiles : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() /
-                   ("tallyra_series_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("tallyra_series_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "-" + std::to_string(::getpid()));
     void SetUp() override
     {
         fs::remove_all(dir);
