@@ -548,6 +548,28 @@ TEST_F(InvestmentWindowTest, AFailedSaveIsSaidAndTheChangeKept)
     }
 }
 
+// Reset, once confirmed, lays the rows out at the local default frequency the Options page chose.
+TEST_F(InvestmentWindowTest, IrrResetTakesTheLocalDefaultFrequency)
+{
+    auto* w = openWindow<TcalcIRR>(1, true);
+    auto* pages = w->findChild<QTabWidget*>("PageControl1");
+    pages->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    w->findChild<QRadioButton*>("rbLocal")->click();
+    w->findChild<QComboBox*>("cbxDefaultPYR")->setCurrentIndex(10);  // Annually
+    pages->setCurrentIndex(0);
+    type(w, "pedPV", -500);
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    click(w, "btnReset");
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
+    EXPECT_EQ(value(w, "pedPV"), 0);
+    EXPECT_EQ(w->Buffer().FreqIndex, 11);
+    const QDate start = w->findChild<QDateEdit*>("dtStartDate")->date();
+    EXPECT_EQ(w->Grid().cell(1, 1), start.addYears(1).toString("MM/dd/yyyy"));
+    EXPECT_EQ(w->Grid().cell(2, 1), start.addYears(2).toString("MM/dd/yyyy"));
+    EXPECT_FALSE(w->Documents().State().Modified());
+}
+
 TEST_F(InvestmentWindowTest, IrrDocumentSavedReopenedListedAndDropped)
 {
     TcalcIRR* w = irrExample();
