@@ -42,7 +42,9 @@ void TschRentalAnalysis::Calculate(std::vector<TRACFClass>& Rows, const TRentalI
     if (FV == 0) FV = In.Price * std::pow(1 + In.Appreciation / 100 / 12, static_cast<long double>(M));
     const double taxBracket = In.TaxEffect == kTaxNotConsidered ? 0 : In.TaxBracket;
     const bool deduct = In.TaxEffect != kTaxNotConsidered;
-    const int SM = sale.Month;
+    // Months of the sale year's row: January to the sale month, or the whole ownership when the property is
+    // bought and sold in one calendar year.
+    const int SM = closing.Year != sale.Year ? sale.Month : M;
     const int F = closing.Year != sale.Year ? 13 - closing.Month : 0;  // months of the first calendar year
 
     const TMortgage mortgages[2] = {
@@ -168,7 +170,7 @@ void TschRentalAnalysis::Calculate(std::vector<TRACFClass>& Rows, const TRentalI
     for (int r = 1; r <= rowCount; ++r) {
         TRACFClass row;
         row.Year = closing.Year + r - 1;
-        row.NoOfMonths = r == 1 && closing.Year != sale.Year ? F : row.Year == sale.Year ? SM : 12;
+        row.NoOfMonths = row.Year == sale.Year ? SM : r == 1 ? F : 12;
         row.CashIn = static_cast<double>(yearIn[r]);
         row.CashOut = static_cast<double>(yearOut[r]);
         row.NetTaxEff = static_cast<double>(taxBracket / 100 * yearTaxable[r]);

@@ -90,6 +90,7 @@ TEST(RentalAnalysis, TheSaleLandsInTheRowOfItsCalendarYear) {
         {"sale on the closing day of the month", Date(2020, 3, 15), Date(2023, 6, 15), 40, 4, 2020, 10, 2023, 6},
         {"sale day after the closing day", Date(2020, 3, 15), Date(2023, 6, 20), 40, 4, 2020, 10, 2023, 6},
         {"closing on the last day of January", Date(2020, 1, 31), Date(2022, 3, 15), 27, 3, 2020, 12, 2022, 3},
+        {"sale in the closing's year", Date(2020, 3, 15), Date(2020, 6, 14), 4, 1, 2020, 4, 2020, 4},
         // 39 whole years, 11 months and 30 days: the longest holding the window lets through.
         {"a day short of 40 years", Date(2000, 1, 15), Date(2040, 1, 14), 481, 41, 2000, 12, 2040, 1},
     };
