@@ -85,7 +85,7 @@ struct OwnershipCase {
 // (months - 1) x 1,000 + 20,000 - months x 100.
 TEST(RentalAnalysis, TheSaleLandsInTheRowOfItsCalendarYear) {
     const OwnershipCase cases[] = {
-        {"sale day before the closing day, in January", Date(2000, 12, 15), Date(2040, 1, 14), 470, 41, 2000, 1, 2040, 1},
+        {"sale day before closing day, January", Date(2000, 12, 15), Date(2040, 1, 14), 470, 41, 2000, 1, 2040, 1},
         {"sale day before the closing day", Date(2020, 3, 15), Date(2023, 6, 14), 40, 4, 2020, 10, 2023, 6},
         {"sale on the closing day of the month", Date(2020, 3, 15), Date(2023, 6, 15), 40, 4, 2020, 10, 2023, 6},
         {"sale day after the closing day", Date(2020, 3, 15), Date(2023, 6, 20), 40, 4, 2020, 10, 2023, 6},
