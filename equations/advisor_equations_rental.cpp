@@ -33,15 +33,18 @@ void TRACFClass::Assign(const TRACFClass* Source) {
 
 void TschRentalAnalysis::Calculate(std::vector<TRACFClass>& Rows, const TRentalInputs& In) {
     if (!(In.SaleDate > In.ClosingDate)) RaiseAdvisorError(101);
-    std::uint16_t years = 0, months = 0, days = 0;
-    TcalcDateMathEx::YearsMonthsDaysBetween(In.ClosingDate, In.SaleDate, years, months, days);
-    const int M = years * 12 + months + 1;  // months of ownership, the closing month counted
+    const date_math::TCivilDate sale = date_math::Decode(In.SaleDate), closing = date_math::Decode(In.ClosingDate);
+    // Months of ownership: the calendar months from the closing month to the sale month, both counted, so
+    // that the rows' month counts add up to them and a sale dated before the closing's day of the month
+    // stays in its own month (whole months elapsed would move it back into the month, or year, before).
+    const int M = 12 * (sale.Year - closing.Year) + sale.Month - closing.Month + 1;
     long double FV = In.FV;
     if (FV == 0) FV = In.Price * std::pow(1 + In.Appreciation / 100 / 12, static_cast<long double>(M));
     const double taxBracket = In.TaxEffect == kTaxNotConsidered ? 0 : In.TaxBracket;
     const bool deduct = In.TaxEffect != kTaxNotConsidered;
-    const date_math::TCivilDate sale = date_math::Decode(In.SaleDate), closing = date_math::Decode(In.ClosingDate);
-    const int SM = sale.Month;
+    // Months of the sale year's row: January to the sale month, or the whole ownership when the property is
+    // bought and sold in one calendar year.
+    const int SM = closing.Year != sale.Year ? sale.Month : M;
     const int F = closing.Year != sale.Year ? 13 - closing.Month : 0;  // months of the first calendar year
 
     const TMortgage mortgages[2] = {
@@ -167,7 +170,7 @@ void TschRentalAnalysis::Calculate(std::vector<TRACFClass>& Rows, const TRentalI
     for (int r = 1; r <= rowCount; ++r) {
         TRACFClass row;
         row.Year = closing.Year + r - 1;
-        row.NoOfMonths = r == 1 && closing.Year != sale.Year ? F : row.Year == sale.Year ? SM : 12;
+        row.NoOfMonths = row.Year == sale.Year ? SM : r == 1 ? F : 12;
         row.CashIn = static_cast<double>(yearIn[r]);
         row.CashOut = static_cast<double>(yearOut[r]);
         row.NetTaxEff = static_cast<double>(taxBracket / 100 * yearTaxable[r]);

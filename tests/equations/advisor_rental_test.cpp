@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/advisor_equations.h"
+#include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 
 namespace {
@@ -69,6 +70,59 @@ TEST(RentalAnalysis, CalendarRowsRentIncreasesAndTheLossCap) {
     EXPECT_NEAR(rows[1].NetTaxEff, 0.30 * 25000, 1e-9);
     EXPECT_NEAR(rows[3].CumCF, rows[0].AfterTaxCF + rows[1].AfterTaxCF + rows[2].AfterTaxCF + rows[3].AfterTaxCF,
                 1e-6);
+}
+
+struct OwnershipCase {
+    const char* name;
+    TDateTime closing, sale;
+    int months;  // owned: the calendar months from the closing month to the sale month
+    int rows, firstYear, firstMonths, saleYear, saleMonths;
+};
+
+// Worked by hand from the calendar. Bought for 100,000, let for 1,000 a month, sold for 120,000, property tax
+// 1,200 a year, taxes not considered: a row holds a rent for each of its months (the sale in place of the
+// last rent in the sale year) and 100 of tax for each, and the whole ownership ends at
+// (months - 1) x 1,000 + 20,000 - months x 100.
+TEST(RentalAnalysis, TheSaleLandsInTheRowOfItsCalendarYear) {
+    const OwnershipCase cases[] = {
+        {"sale day before closing day, January", Date(2000, 12, 15), Date(2040, 1, 14), 470, 41, 2000, 1, 2040, 1},
+        {"sale day before the closing day", Date(2020, 3, 15), Date(2023, 6, 14), 40, 4, 2020, 10, 2023, 6},
+        {"sale on the closing day of the month", Date(2020, 3, 15), Date(2023, 6, 15), 40, 4, 2020, 10, 2023, 6},
+        {"sale day after the closing day", Date(2020, 3, 15), Date(2023, 6, 20), 40, 4, 2020, 10, 2023, 6},
+        {"closing on the last day of January", Date(2020, 1, 31), Date(2022, 3, 15), 27, 3, 2020, 12, 2022, 3},
+        {"sale in the closing's year", Date(2020, 3, 15), Date(2020, 6, 14), 4, 1, 2020, 4, 2020, 4},
+        // 39 whole years, 11 months and 30 days: the longest holding the window lets through.
+        {"a day short of 40 years", Date(2000, 1, 15), Date(2040, 1, 14), 481, 41, 2000, 12, 2040, 1},
+    };
+    for (const OwnershipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRentalInputs in;
+        in.ClosingDate = c.closing;
+        in.SaleDate = c.sale;
+        in.Price = 100000;
+        in.FV = 120000;
+        in.MonthlyRents = 1000;
+        in.OccupancyRate = 100;
+        in.PropTaxes = 1200;
+        in.TaxEffect = 1;
+        const auto rows = Analyse(in);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.rows));
+        const TRACFClass &first = rows.front(), &last = rows.back();
+        EXPECT_EQ(first.Year, c.firstYear);
+        EXPECT_EQ(first.NoOfMonths, c.firstMonths);
+        EXPECT_EQ(last.Year, c.saleYear);
+        EXPECT_EQ(last.NoOfMonths, c.saleMonths);
+        int months = 0;
+        for (const TRACFClass& r : rows) {
+            SCOPED_TRACE(r.Year);
+            months += r.NoOfMonths;
+            const bool saleRow = &r == &last, firstRow = &r == &first;
+            EXPECT_NEAR(r.CashIn, saleRow ? (r.NoOfMonths - 1) * 1000 + 120000 : r.NoOfMonths * 1000, 1e-6);
+            EXPECT_NEAR(r.CashOut, r.NoOfMonths * 100 + (firstRow ? 100000 : 0), 1e-6);
+        }
+        EXPECT_EQ(months, c.months);
+        EXPECT_NEAR(last.CumCF, (c.months - 1) * 1000 + 20000 - c.months * 100, 1e-6);
+    }
 }
 
 TEST(RentalAnalysis, InterestOnlyPrincipalIsRepaidOnceAtTheSale) {

@@ -193,6 +193,7 @@ TEST_F(RentalBuffer, ChecksBeforeCalcMendOrRefuse)
         {"40 whole years", 0, 120000, Day(2000, 6, 15), Day(2040, 6, 15), 100, 0, TRentalCheck::SaleDate, 0},
         // 39 whole years touching 41 calendar years: the first and the last of one month.
         {"41 calendar years", 0, 120000, Day(2000, 12, 15), Day(2040, 1, 14), 100, 0, TRentalCheck::Ok, 41},
+        {"a day short of 40 years", 0, 120000, Day(2000, 1, 15), Day(2040, 1, 14), 100, 0, TRentalCheck::Ok, 41},
         {"sale on the closing day", 0, 120000, Day(2020, 1, 15), Day(2020, 1, 15), 100, 0, TRentalCheck::SaleDate, 0},
         {"sale before closing", 0, 120000, Day(2020, 1, 15), Day(2019, 1, 15), 100, 0, TRentalCheck::SaleDate, 0},
         {"occupancy 999", 0, 120000, Day(2020, 1, 15), Day(2022, 12, 15), 999, 0, TRentalCheck::PercentOutOfRange, 0},
@@ -222,9 +223,10 @@ TEST_F(RentalBuffer, ChecksBeforeCalcMendOrRefuse)
         b.Calculate();
         ASSERT_EQ(b.RowCount(), c.rows);
         if (c.rows == 41) {
-            EXPECT_EQ(b.GetRow(0)->NoOfMonths, 1);
+            EXPECT_EQ(b.GetRow(0)->NoOfMonths, c.closing == Day(2000, 12, 15) ? 1 : 12);
             EXPECT_EQ(b.GetRow(40)->Year, 2040);
             EXPECT_EQ(b.GetRow(40)->NoOfMonths, 1);
+            EXPECT_NEAR(b.GetRow(40)->CashIn, 120000, 1e-6);  // the sale, in place of January's rent
         }
     }
     EXPECT_EQ(TbufRentalAnalysis::CheckMessage(TRentalCheck::SaleDate),
