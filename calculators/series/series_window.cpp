@@ -962,8 +962,4 @@ void TSeriesScheduleWindow::BeginSave()
     savePending_ = true;
 }
 
-void TSeriesScheduleWindow::closeEvent(QCloseEvent* event)
-{
-    CommitOpenEdit();
-    TDocumentCalculatorBase::closeEvent(event);
-}
+void TSeriesScheduleWindow::Closing() { CommitOpenEdit(); }

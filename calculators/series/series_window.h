@@ -142,7 +142,7 @@ protected:
     void FillGrid();
     void BuildYearTabs();
     // An edit still open in a grid cell is part of the schedule the save question is about.
-    void closeEvent(QCloseEvent* event) override;
+    void Closing() override;
     const Texts& WindowTexts() const { return texts_; }
 
     // The stored text of a grid number: plain digits with a point, `decimals` after it.
