@@ -21,10 +21,17 @@
 //  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example);
 //  3. its document kind, one file in documents/ on the public frame of documents/document_read_write.h;
 //  4. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind,
-//     extension) and the line joining its class to its window in calculators/registry.cpp;
+//     extension) and the line joining its class to its window in calculators/registry.cpp; its kind number is
+//     the next one in documents/calculator_kind.h (documents store it: a number is never reused), and the main
+//     window's test counts the items of each bar group (tests/shell/tlyra6_main_test.cpp);
 //  5. its help context in resources/help/contexts.txt;
-//  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h); a window a test
-//     closes goes through close(), so that the base's close runs.
+//  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h, which keeps the
+//     settings, data and documents folders in the test's own folder) and its row in the life-cycle table
+//     (tests/shell/document_calculator_test.cpp); a window a test closes goes through close(), so that the
+//     base's close runs.
+// Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
+// over them when there is one. Print() is the File menu's; a window with a Print button on its command row
+// hands that button the same call.
 #pragma once
 
 #include <concepts>

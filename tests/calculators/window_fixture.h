@@ -249,11 +249,15 @@ protected:
         CalculatorWindowTest::SetUp();
         savedAppData_ = AppDataPath;
         AppDataPath = folder;
+        // An autosave kept in the data folder lands in the test's folder too, never in the user's.
+        savedDocuments_ = DocumentsFolder;
+        DocumentsFolder = folder / "Data";
         TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
     }
     void TearDown() override
     {
         TDocumentCommands::setDialogAnswer(nullptr);
+        DocumentsFolder = savedDocuments_;
         AppDataPath = savedAppData_;
         CalculatorWindowTest::TearDown();
     }
@@ -261,5 +265,5 @@ protected:
     QString dialogAnswer;
 
 private:
-    std::filesystem::path savedAppData_;
+    std::filesystem::path savedAppData_, savedDocuments_;
 };

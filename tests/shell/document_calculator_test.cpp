@@ -137,8 +137,6 @@ protected:
         DocumentWindowTest::SetUp();
         if (GetParam().notYet)
             GTEST_SKIP() << GetParam().className << ": " << GetParam().notYet;
-        savedDocuments_ = DocumentsFolder;
-        DocumentsFolder = folder / "Data";
         // The help topics of the source tree, where F1 finds them.
         qputenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources");
         RegisterCalculators();
@@ -152,8 +150,6 @@ protected:
         deleteCalculatorWindows();
         platform::ui::HelpService::instance().closeAll();
         platform::ui::setAskAnswer(QMessageBox::NoButton);
-        if (!savedDocuments_.empty())
-            DocumentsFolder = savedDocuments_;
         DocumentWindowTest::TearDown();
     }
 
@@ -228,7 +224,6 @@ protected:
 
     int entry_ = -1;
     std::string section_;
-    fs::path savedDocuments_;
 };
 
 TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWindow)
