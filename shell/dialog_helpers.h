@@ -43,6 +43,3 @@ void RestoreBounds(QWidget& dialog, std::string_view section);
 void StoreBounds(const QWidget& dialog, std::string_view section);
 
 }  // namespace dialog_ui
-
-// The name the amortization and series windows first knew these helpers by.
-namespace amort_ui = dialog_ui;

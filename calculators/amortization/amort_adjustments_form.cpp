@@ -21,7 +21,7 @@
 #include "shell/ez_num_ed.h"
 #include "shell/window_utils_widgets.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 using platform::ui::Box;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 TfrmAmortValue::TfrmAmortValue(QWidget* owner, const char* objectName, const char* inputName, NumKind kind,
                                int digits, int inputContext, int helpContext)

@@ -21,7 +21,7 @@ public:
     long double Kept() const { return kept_; }
 
 protected:
-    TfrmAmortValue(QWidget* owner, const char* objectName, const char* inputName, amort_ui::NumKind kind, int digits,
+    TfrmAmortValue(QWidget* owner, const char* objectName, const char* inputName, dialog_ui::NumKind kind, int digits,
                    int inputContext, int helpContext);
     // Shows the value modally; returns the modal result.
     int Run(long double value);

@@ -20,7 +20,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/window_utils_widgets.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 using platform::chart::Chart;
 
 namespace {

@@ -16,7 +16,7 @@
 #include "shell/account_info.h"
 #include "shell/app_info_xml.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 namespace {
 struct TLoanField {

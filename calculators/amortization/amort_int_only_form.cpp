@@ -8,7 +8,7 @@
 #include "platform/intl.h"
 #include "platform/widgets/window_behaviour.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 TcbIntOnlyPeriods::TcbIntOnlyPeriods()
     : TransferRec{{_("Initial loan periods where no principle is collected."),

@@ -2,7 +2,7 @@
 
 #include "platform/intl.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 TcbOneTimeFees::TcbOneTimeFees()
     : TransferRec{{_("Loan application fees, credit check fees etc."), _("Total of all one time fees?:")}}

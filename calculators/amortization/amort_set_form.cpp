@@ -13,7 +13,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 using R = TAmortSettingsTransferRec;
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 using platform::ui::Box;
 
 namespace {

@@ -18,7 +18,7 @@
 #include "shell/ez_num_ed.h"
 #include "shell/page_printing.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 TbufCopyRate::TbufCopyRate()
     : Title(_("Interest Rate Copy")), Labels{_("Interest Rate: "), _("From Period:"), _("To Period:")}

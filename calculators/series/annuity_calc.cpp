@@ -49,7 +49,7 @@ void TcalcAnnuity::BuildInputs(QWidget* page)
     oedPV_ = NewNumEdit(page, "oedPV", NumKind::Amount);
     oedPV_->AcceptNegatives = false;
     oedWithdrawal_ = NewNumEdit(page, "oedWithdrawal", NumKind::Amount);
-    oedStartingDate_ = amort_ui::NewDatePicker(page, "oedStartingDate", 0);
+    oedStartingDate_ = dialog_ui::NewDatePicker(page, "oedStartingDate", 0);
     oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     cbxPYR_ = series_ui::NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = series_ui::NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
@@ -105,7 +105,7 @@ void TcalcAnnuity::FormToRec()
     TcalcAnnuityTransferRec r = buffer_->Rec;
     r.oedPVValue = static_cast<double>(oedPV_->NumericValue());
     r.oedWithdrawalValue = static_cast<double>(oedWithdrawal_->NumericValue());
-    r.oedStartingDateValue = amort_ui::ToDateTime(oedStartingDate_->date());
+    r.oedStartingDateValue = dialog_ui::ToDateTime(oedStartingDate_->date());
     r.oedRateValue = static_cast<float>(oedRate_->NumericValue());
     r.cbxPYRXfer = cbxPYR_->currentIndex();
     r.cbxCmpPYRXfer = cbxCmpPYR_->currentIndex();
@@ -125,7 +125,7 @@ void TcalcAnnuity::RecToForm()
     oedPV_->SetNumericValue(r.oedPVValue);
     oedWithdrawal_->SetNumericValue(r.oedWithdrawalValue);
     if (r.oedStartingDateValue > 0)
-        oedStartingDate_->setDate(amort_ui::ToQDate(r.oedStartingDateValue));
+        oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);
     Choose(cbxCmpPYR_, r.cbxCmpPYRXfer);

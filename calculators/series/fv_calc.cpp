@@ -60,7 +60,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
     oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
     oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     oedDeposit_ = NewNumEdit(page, "oedDeposit", NumKind::Amount);
-    oedStartingDate_ = amort_ui::NewDatePicker(page, "oedStartingDate", 0);
+    oedStartingDate_ = dialog_ui::NewDatePicker(page, "oedStartingDate", 0);
     oedStartingDay_ = NewText(page, "oedStartingDay");
     cbxPYR_ = NewList(page, "cbxPYR", buffer_->PaymentFrequencies);
     cbxCmpPYR_ = NewList(page, "cbxCmpPYR", buffer_->CompoundingFrequencies);
@@ -133,7 +133,7 @@ void TcalcFVSchd::BuildInputs(QWidget* page)
 
 void TcalcFVSchd::ShowDayName()
 {
-    oedStartingDay_->setText(q(TcalcDateMathEx::DayName(amort_ui::ToDateTime(oedStartingDate_->date())).substr(0, 9)));
+    oedStartingDay_->setText(q(TcalcDateMathEx::DayName(dialog_ui::ToDateTime(oedStartingDate_->date())).substr(0, 9)));
 }
 
 void TcalcFVSchd::FormToRec()
@@ -141,7 +141,7 @@ void TcalcFVSchd::FormToRec()
     TcalcFVTransferRec r = buffer_->Rec;
     r.oedPVValue = oedPV_->NumericValue();
     r.oedDepositValue = oedDeposit_->NumericValue();
-    r.oedStartingDateValue = amort_ui::ToDateTime(oedStartingDate_->date());
+    r.oedStartingDateValue = dialog_ui::ToDateTime(oedStartingDate_->date());
     r.oedRateValue = static_cast<float>(oedRate_->NumericValue());
     r.cbxPYRXfer = cbxPYR_->currentIndex();
     r.cbxCmpPYRXfer = cbxCmpPYR_->currentIndex();
@@ -162,7 +162,7 @@ void TcalcFVSchd::RecToForm()
     oedPV_->SetNumericValue(r.oedPVValue);
     oedDeposit_->SetNumericValue(r.oedDepositValue);
     if (r.oedStartingDateValue > 0)
-        oedStartingDate_->setDate(amort_ui::ToQDate(r.oedStartingDateValue));
+        oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);
     Choose(cbxCmpPYR_, r.cbxCmpPYRXfer);

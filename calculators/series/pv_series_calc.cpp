@@ -37,7 +37,7 @@ void TcalcPVSeries::BuildInputs(QWidget* page)
     const auto& cap = buffer_->Captions;
     const auto caption = [&](TPVSeriesCaption c) { return cap[static_cast<std::size_t>(c)]; };
     oedCashFlowAmount_ = NewNumEdit(page, "oedCashFlowAmount", NumKind::Amount);
-    oedStartDate_ = amort_ui::NewDatePicker(page, "oedStartDate", 0);
+    oedStartDate_ = dialog_ui::NewDatePicker(page, "oedStartDate", 0);
     oedNumPmts_ = NewNumEdit(page, "oedNumPmts", NumKind::Count);
     oedRate_ = NewNumEdit(page, "oedRate", NumKind::Percent);
     for (TcoNumEdit* e : {oedCashFlowAmount_, oedNumPmts_, oedRate_})
@@ -80,7 +80,7 @@ void TcalcPVSeries::FormToRec()
 {
     TcalcPVSeriesTransferRec r = buffer_->Rec;
     r.oedCashFlowAmountValue = static_cast<double>(oedCashFlowAmount_->NumericValue());
-    r.oedStartDateValue = amort_ui::ToDateTime(oedStartDate_->date());
+    r.oedStartDateValue = dialog_ui::ToDateTime(oedStartDate_->date());
     r.oedRateValue = static_cast<float>(oedRate_->NumericValue());
     r.cbxPYRXfer = cbxPYR_->currentIndex();
     r.cbxCmpPYRXfer = cbxCmpPYR_->currentIndex();
@@ -95,7 +95,7 @@ void TcalcPVSeries::RecToForm()
     const QSignalBlocker b1(oedCashFlowAmount_), b2(oedStartDate_), b3(oedNumPmts_), b4(oedRate_);
     oedCashFlowAmount_->SetNumericValue(r.oedCashFlowAmountValue);
     if (r.oedStartDateValue > 0)
-        oedStartDate_->setDate(amort_ui::ToQDate(r.oedStartDateValue));
+        oedStartDate_->setDate(dialog_ui::ToQDate(r.oedStartDateValue));
     oedNumPmts_->SetNumericValue(r.oedNumPmtsValue);
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);

@@ -19,7 +19,7 @@
 #include "platform/widgets/message_box.h"
 #include "shell/ez_num_ed.h"
 
-using namespace amort_ui;
+using namespace dialog_ui;
 
 namespace {
 

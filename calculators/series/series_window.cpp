@@ -382,7 +382,7 @@ QString TSeriesScheduleWindow::Rate(long double percent)
 
 QString TSeriesScheduleWindow::DateText(TDateTime day)
 {
-    return amort_ui::ToQDate(day).toString(amort_ui::DisplayDateFormat());
+    return dialog_ui::ToQDate(day).toString(dialog_ui::DisplayDateFormat());
 }
 
 TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateFormat::Of(const QString& format)
@@ -413,7 +413,7 @@ TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateForma
 QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
 {
     if (!rowDate_.numeric)
-        return amort_ui::ToQDate(day).toString(rowDateFormat_);
+        return dialog_ui::ToQDate(day).toString(rowDateFormat_);
     // Thousands of lines: the day's numbers written straight, as the format places them.
     const date_math::TCivilDate d = date_math::Decode(day);
     char text[32];
@@ -613,7 +613,7 @@ void TSeriesScheduleWindow::FillGrid()
     }
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
-    rowDateFormat_ = amort_ui::DisplayDateFormat();
+    rowDateFormat_ = dialog_ui::DisplayDateFormat();
     rowDate_ = NumericDateFormat::Of(rowDateFormat_);
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
@@ -810,7 +810,7 @@ platform::ui::CellEditor TSeriesScheduleWindow::editor(int, int c)
     using platform::ui::CellEditor;
     if (c == kDateColumn) {
         CellEditor e(CellEditor::Date);
-        e.dateFormat = amort_ui::DisplayDateFormat();
+        e.dateFormat = dialog_ui::DisplayDateFormat();
         return e;
     }
     const bool rate = c == RateColumn();
@@ -844,10 +844,10 @@ platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& tex
         return Verdict::RefuseQuietly;
     Documents().MarkModified();
     if (c == kDateColumn) {
-        const QDate d = QDate::fromString(text, amort_ui::DisplayDateFormat());
+        const QDate d = QDate::fromString(text, dialog_ui::DisplayDateFormat());
         if (!d.isValid())
             return Verdict::Refuse;
-        const TDateTime day = amort_ui::ToDateTime(d);
+        const TDateTime day = dialog_ui::ToDateTime(d);
         if (viewOffset_ + r >= 2 && day < Day(SeriesBuffer().LineAt(1)->Date)) {
             platform::ui::ask(this, Box::Warning,
                               qtr(N_("Payment date is less than the Loan date,")) + QStringLiteral("\r\n") +
