@@ -1,9 +1,12 @@
 #include "core/finance_equations.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <locale.h>
@@ -121,10 +124,12 @@ long double DatedGrowth(std::uint8_t cmpCode, long double days, long double dail
     }
 }
 
-// A decimal number as its digit text: value = 0.d1d2d3... x 10^Point, negative when Negative.
+// A decimal number as its digit text: value = 0.d1d2d3... x 10^Point, negative when Negative. Its at most
+// 15 digits and a carry are held in place: a long schedule's huge balances all round through here.
 struct TDecimalText {
     bool Negative = false;
-    std::string Digits;
+    char Digits[24];
+    int Count = 0;
     int Point = 0;
 
     // Keeps `decimals` decimals, rounding half away from zero on the first dropped digit.
@@ -132,38 +137,46 @@ struct TDecimalText {
     {
         const long keep = static_cast<long>(Point) + decimals;
         if (keep < 0) {
-            Digits.clear();
+            Count = 0;
             return;
         }
-        if (keep >= static_cast<long>(Digits.size()))
+        if (keep >= Count)
             return;
-        const bool up = Digits[static_cast<std::size_t>(keep)] >= '5';
-        Digits.resize(static_cast<std::size_t>(keep));
+        const bool up = Digits[keep] >= '5';
+        Count = static_cast<int>(keep);
         if (!up)
             return;
         long i = keep - 1;
-        for (; i >= 0 && Digits[static_cast<std::size_t>(i)] == '9'; --i)
-            Digits[static_cast<std::size_t>(i)] = '0';
+        for (; i >= 0 && Digits[i] == '9'; --i)
+            Digits[i] = '0';
         if (i >= 0) {
-            ++Digits[static_cast<std::size_t>(i)];
+            ++Digits[i];
         } else {
             // The carry ran out of digits: 9.995 -> 10.00, or nothing kept -> one unit of the last place.
-            Digits.insert(Digits.begin(), '1');
+            std::memmove(Digits + 1, Digits, static_cast<std::size_t>(Count));
+            Digits[0] = '1';
+            ++Count;
             ++Point;
         }
     }
 
     long double Value() const
     {
-        if (Digits.find_first_not_of('0') == std::string::npos)
+        if (std::find_if(Digits, Digits + Count, [](char d) { return d != '0'; }) == Digits + Count)
             return 0.0L;
-        std::string text = Negative ? "-0." : "0.";
-        text += Digits;
-        text += 'e';
-        text += std::to_string(Point);
+        char text[64];
+        char* p = text;
+        if (Negative)
+            *p++ = '-';
+        *p++ = '0';
+        *p++ = '.';
+        p = std::copy(Digits, Digits + Count, p);
+        *p++ = 'e';
+        p = std::to_chars(p, text + sizeof text - 1, Point).ptr;
+        *p = '\0';
         // Read in the C locale: the process's numeric locale may use a decimal comma.
         static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return strtold_l(text.c_str(), nullptr, cLocale);
+        return strtold_l(text, nullptr, cLocale);
     }
 };
 
@@ -175,8 +188,8 @@ TDecimalText DecimalOf(long double value, int significant)
     dec.Negative = std::signbit(value);
     const char* p = buffer;
     for (; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            dec.Digits += *p;
+        if (*p >= '0' && *p <= '9' && dec.Count < static_cast<int>(sizeof dec.Digits) - 1)
+            dec.Digits[dec.Count++] = *p;
     dec.Point = std::atoi(p + 1) + 1;
     return dec;
 }
@@ -265,10 +278,22 @@ bool RoundInMillionths(int digit, long double value, long double& result)
     return true;
 }
 
+// Beyond the exact powers, 10^n for n up to 81 as a product of two or three of them: off by at most two
+// roundings, two parts in 2^64.
+constexpr int kScaledPowers = 3 * kExactPowers;
+long double ScaledTenTo(int n)
+{
+    if (n <= kExactPowers)
+        return TenTo(n);
+    if (n <= 2 * kExactPowers)
+        return TenTo(kExactPowers) * TenTo(n - kExactPowers);
+    return TenTo(kExactPowers) * TenTo(kExactPowers) * TenTo(n - 2 * kExactPowers);
+}
+
 // The decimal-text rounding done on integers: the value's 15 significant digits are m x 10^e, and
 // the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
 // value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
-// integers to hold exactly.
+// powers of ten above.
 bool RoundOnDigits(int digit, long double value, long double& result)
 {
     const long double x = std::fabs(value);
@@ -276,17 +301,19 @@ bool RoundOnDigits(int digit, long double value, long double& result)
     // Below 1e-9 the text has no digit left at six decimals.
     if (x < 1e-9L)
         return true;
-    if (x >= 1e26L)
+    if (x >= 1e80L)
         return false;
-    // p = x scaled to 15 digits before the point: [1e14, 1e15). One multiplication or division by an
-    // exact power of ten, so p is off by at most half a unit of its last binary place.
+    // p = x scaled to 15 digits before the point: [1e14, 1e15). One multiplication or division by a
+    // power of ten, so p is off by at most three parts in 2^64 (below 2e-4), far inside the thousandth.
     int e10 = static_cast<int>(std::floor(std::ilogb(x) * 0.30102999566398120L));
     long double p = 0.0L;
     for (int tries = 0;; ++tries) {
         if (tries == 3)
             return false;
         const int k = 14 - e10;
-        p = k >= 0 ? x * TenTo(k) : x / TenTo(-k);
+        if (-k > kScaledPowers)
+            return false;
+        p = k >= 0 ? x * TenTo(k) : x / ScaledTenTo(-k);
         if (p >= 1e15L)
             ++e10;
         else if (p < 1e14L)
@@ -315,7 +342,16 @@ bool RoundOnDigits(int digit, long double value, long double& result)
     }
     if (m == 0)
         return true;
-    if (e > kExactPowers || -e > kExactPowers)
+    if (e > kExactPowers) {
+        // No exact power to scale by: the digits are read as the text routine reads its own.
+        TDecimalText dec;
+        dec.Negative = std::signbit(value);
+        dec.Count = static_cast<int>(std::to_chars(dec.Digits, dec.Digits + sizeof dec.Digits, m).ptr - dec.Digits);
+        dec.Point = dec.Count + e;
+        result = dec.Value();
+        return true;
+    }
+    if (-e > kExactPowers)
         return false;
     // m and the power are exact, so one correctly rounded operation gives the nearest value to the
     // decimal, as reading the decimal text does.

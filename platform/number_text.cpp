@@ -2,9 +2,11 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -570,6 +572,57 @@ std::string floatToStr(double value, const FormatSettings& s)
 std::string floatToStr(double value)
 {
     return floatToStr(value, current());
+}
+
+std::to_chars_result fixedText(char* first, char* last, double value, int decimals)
+{
+    constexpr int kMostDecimals = 8;
+    constexpr std::uint64_t kTenTo[kMostDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                         100000000};
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    // The value is m x 2^-shift with m below 2^53; below 2^53 itself the shift is not negative.
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased != 0 ? std::uint64_t{1} << 52 : 0);
+    const int shift = biased != 0 ? 1075 - biased : 1074;
+    if (shift < 0 || decimals < 0 || decimals > kMostDecimals)
+        return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    using Wide = unsigned __int128;
+    std::uint64_t whole = 0, fraction = 0;
+    // Past 2^-100 the value lies below half of 10^-8: it rounds to zero. Otherwise the binary fraction
+    // times 10^decimals is exact in 128 bits, and its whole part and remainder decide the last digit.
+    if (shift < 100) {
+        whole = shift < 64 ? m >> shift : 0;
+        const Wide below = shift < 64 ? m & ((std::uint64_t{1} << shift) - 1) : m;
+        const Wide scaled = below * kTenTo[decimals];
+        fraction = static_cast<std::uint64_t>(scaled >> shift);
+        const Wide rest = scaled - (static_cast<Wide>(fraction) << shift);
+        const Wide half = shift > 0 ? Wide{1} << (shift - 1) : 0;
+        const bool odd = ((decimals > 0 ? fraction : whole) & 1) != 0;
+        if (shift > 0 && (rest > half || (rest == half && odd)))
+            ++fraction;
+        if (fraction == kTenTo[decimals]) {
+            ++whole;
+            fraction = 0;
+        }
+    }
+    char text[48];
+    char* p = text;
+    if (bits >> 63)
+        *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, whole).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int k = decimals - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += decimals;
+    }
+    const std::size_t length = static_cast<std::size_t>(p - text);
+    if (static_cast<std::size_t>(last - first) < length)
+        return {last, std::errc::value_too_large};
+    std::copy(text, p, first);
+    return {first + length, std::errc()};
 }
 
 std::optional<double> strToFloat(std::string_view text, const FormatSettings& s)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -108,6 +109,10 @@ std::string formatFloat(std::string_view mask, long double value);
 // separator, exponent form ("1E-6", "1.5E20") below 0.0001 or with more than 15 digits before the point.
 std::string floatToStr(double value, const FormatSettings& settings);
 std::string floatToStr(double value);
+// A double's exact binary value rounded half to even to `decimals` places, "-" before any negative value
+// (-0.001 gives "-0.00"): what std::to_chars writes in fixed form with that precision, in a fraction of its
+// time for values below 2^53 and up to eight decimals (a grid fills tens of thousands of cells).
+std::to_chars_result fixedText(char* first, char* last, double value, int decimals);
 // The real of a text in the settings' form, then with "." as the decimal point; empty when neither fits.
 std::optional<double> strToFloat(std::string_view text, const FormatSettings& settings);
 std::optional<double> strToFloat(std::string_view text);

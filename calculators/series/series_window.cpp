@@ -104,10 +104,9 @@ private:
 QString TSeriesScheduleWindow::Plain(long double v, int decimals)
 {
     // A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit
-    // by digit in big numbers; the shortest-form conversion of the library stays fast at any size.
+    // by digit in big numbers; the library's conversion stays fast at any size, ours on everyday amounts.
     char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::fixed,
-                                         decimals);
+    const auto [end, ec] = platform::text::fixedText(text, text + sizeof text, static_cast<double>(v), decimals);
     if (ec != std::errc())
         return QString::number(static_cast<double>(v), 'f', decimals);
     return QString::fromLatin1(text, end - text);

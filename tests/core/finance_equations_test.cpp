@@ -1,6 +1,11 @@
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iomanip>
+#include <iterator>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +68,9 @@ TEST(RoundToDecimals, AgreesWithTheTextRoundingEverywhere)
         // A 16-digit value whose 15th digit is a tie.
         const long double m = std::floor(1e14L + 9e14L * unit(random)) + 0.5L;
         values.push_back(m * std::pow(10.0L, static_cast<long double>(static_cast<int>(unit(random) * 20) - 16)));
+        // A long schedule's balances: past 10^26, where no power of ten scales exactly, up to past 10^80.
+        values.push_back(std::pow(10.0L, 26.0L + 60.0L * unit(random)) * (1.0L + 9.0L * unit(random)));
+        values.push_back(m * std::pow(10.0L, static_cast<long double>(12 + static_cast<int>(unit(random) * 68))));
     }
     values.push_back(1e-9L);
     values.push_back(9.9999999999999999e-10L);
@@ -73,6 +81,10 @@ TEST(RoundToDecimals, AgreesWithTheTextRoundingEverywhere)
     values.push_back(1e25L);
     values.push_back(9.999999999999999e25L);
     values.push_back(3e30L);
+    values.push_back(1e26L);
+    values.push_back(1e80L);
+    values.push_back(9.99999999999999949e79L);
+    values.push_back(123456789012345.5e40L);
     for (long double v : values) {
         for (long double signedValue : {v, -v}) {
             for (int digit : {-6, -4, -3, -2, -1, 0, 2}) {
@@ -82,6 +94,85 @@ TEST(RoundToDecimals, AgreesWithTheTextRoundingEverywhere)
                     << digit << " " << std::scientific << std::setprecision(21) << signedValue << ": " << fast
                     << " vs " << text;
             }
+        }
+    }
+}
+
+namespace {
+
+// The printed-text rounding as a reader does it with strings: 15 significant digits printed, that text
+// rounded half away from zero to six decimals and then to the place, and read back.
+long double RoundPrintedText(int digit, long double value)
+{
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.14Le", std::fabs(value));
+    std::string digits;
+    const char* p = printed;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    long point = std::atol(p + 1) + 1;
+    auto roundTo = [&](int decimals) {
+        const long keep = point + decimals;
+        if (keep < 0)
+            digits.clear();
+        if (keep < 0 || keep >= static_cast<long>(digits.size()))
+            return;
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        long i = keep - 1;
+        for (; up && i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (up && i >= 0)
+            ++digits[static_cast<std::size_t>(i)];
+        else if (up) {
+            digits.insert(digits.begin(), '1');
+            ++point;
+        }
+    };
+    roundTo(6);
+    roundTo(-digit);
+    if (digits.find_first_not_of('0') == std::string::npos)
+        return 0.0L;
+    const std::string text = (std::signbit(value) ? "-0." : "0.") + digits + "e" + std::to_string(point);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtold_l(text.c_str(), nullptr, cLocale);
+}
+
+}  // namespace
+
+// The engine's text routine, held in place for speed, against the rounding of the printed text with
+// strings: hard cases first (cent ties as stored, 15th-digit ties, carries, values that round to zero),
+// then random values of every size from 1e-12 to 1e100.
+TEST(RoundToDecimals, TextRoutineIsThePrintedTextRounded)
+{
+    struct TCase {
+        int Digit;
+        long double Value;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {-2, 0.125L, 0.13},   {-2, 2.675, 2.68},        {-2, 1.005, 1.01},       {-2, 0.995, 1.0},
+        {-2, 9.995L, 10.0},   {0, 0.5L, 1.0},           {-2, 0.0049L, 0.0},      {-2, -0.0049L, 0.0},
+        {-6, 4e-7L, 0.0},     {-2, 999999999999999.5L, 1e15},                    {-2, 123456789012345.5L, 123456789012346.0},
+        {-2, -1e15L, -1e15},  {2, 1234.0L, 1200.0},     {2, 9950.0L, 10000.0},   {-2, 2.5e70L, 2.5e70},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Dbl(RoundToDecimalsByText(c.Digit, c.Value)), c.Expected) << c.Digit << " " << double(c.Value);
+    EXPECT_FALSE(std::signbit(RoundToDecimalsByText(-2, -0.0049L)));
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<long double> unit(0.0L, 1.0L);
+    const int digits[] = {-6, -4, -2, -1, 0, 2};
+    for (int k = 0; k < 300000; ++k) {
+        const long double v = std::pow(10.0L, -12.0L + 112.0L * unit(random)) * (1.0L + 9.0L * unit(random));
+        const long double tie = (std::floor(1e14L + 9e14L * unit(random)) + 0.5L) *
+                                std::pow(10.0L, static_cast<long double>(k % 100 - 30));
+        for (long double x : {v, -v, tie, -tie}) {
+            const int digit = digits[static_cast<std::size_t>(k) % std::size(digits)];
+            const long double ours = RoundToDecimalsByText(digit, x);
+            const long double printed = RoundPrintedText(digit, x);
+            ASSERT_TRUE(ours == printed && std::signbit(ours) == std::signbit(printed))
+                << digit << " " << std::scientific << std::setprecision(21) << x << ": " << ours << " vs " << printed;
         }
     }
 }

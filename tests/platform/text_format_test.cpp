@@ -1,8 +1,11 @@
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,18 @@ struct FormatCase {
     pt::Arg arg;
     const char* us;
     const char* comma;  // the same call under the decimal-comma profile
+};
+
+// Random bit patterns, the same on every run.
+struct XorShift {
+    std::uint64_t state = 88172645463325252ull;
+    std::uint64_t operator()()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
 };
 
 // Expectations of the original's formatter (rounding half away from zero, not printf's half-even).
@@ -162,13 +177,7 @@ TEST(FloatToStr, DigitsOfDoublesAreThoseOfTheExactConversion)
     std::vector<double> values = {0.1 + 0.2, 2.675, 1234567890123455.0, 1234567890123445.0, 9.999999999999995e22,
                                   5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.5, 1e15, 999999999999999.5,
                                   1e23, 123456.785, 0.000123456789012345678};
-    std::uint64_t state = 88172645463325252ull;  // xorshift: the same values on every run
-    auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next;
     for (int i = 0; i < 3000; ++i) {
         double v;
         const std::uint64_t bits = next();
@@ -307,3 +316,86 @@ TEST(Locale, CurrentSettingsAreReplaceable)
 }
 
 }  // namespace
+
+namespace {
+
+std::string FixedText(double value, int decimals)
+{
+    char text[400];
+    const auto [end, ec] = pt::fixedText(text, text + sizeof text, value, decimals);
+    return ec == std::errc() ? std::string(text, end) : std::string("(error)");
+}
+
+}  // namespace
+
+// The exact binary values behind the decimals rounded half to even: 2.675 is stored as 2.67499999999999982...,
+// 1.005 as 1.00499999999999989..., 0.995 as 0.99499999999999999..., 0.125 and 0.375 exactly.
+TEST(FixedText, ExactValueRoundedHalfToEven)
+{
+    struct {
+        double value;
+        int decimals;
+        const char* text;
+    } const cases[] = {
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"},
+        {1.005, 2, "1.00"},
+        {0.995, 2, "0.99"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {0.5, 0, "0"},
+        {0.9999999, 2, "1.00"},
+        {999.995, 2, "1000.00"},  // 999.99500000000000454...
+        {-0.001, 2, "-0.00"},
+        {-0.0, 2, "-0.00"},
+        {0.0, 4, "0.0000"},
+        {-1234.5678, 2, "-1234.57"},
+        {6.5, 4, "6.5000"},
+        {0.000000005, 8, "0.00000001"},  // 5.0000000000000001046...e-9
+        {1e-9, 8, "0.00000000"},
+        {5e-324, 2, "0.00"},
+        {1e15 + 0.125, 2, "1000000000000000.12"},
+        {9007199254740991.0, 2, "9007199254740991.00"},
+        {9007199254740992.0, 1, "9007199254740992.0"},
+        {1e23, 2, "99999999999999991611392.00"},
+        {0.1, 9, "0.100000000"},
+        {0.1, 20, "0.10000000000000000555"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    char small[4];
+    EXPECT_EQ(pt::fixedText(small, small + sizeof small, 12.25, 2).ec, std::errc::value_too_large);
+}
+
+// The library's conversion is the reference: ties of every binary place, cents, the edges of the fast
+// range, tiny and huge values and random bit patterns, of both signs, at every number of decimals.
+TEST(FixedText, SameTextAsTheLibrarysConversion)
+{
+    std::vector<double> values = {0x1p53, 0x1p53 - 1, 0x1p52 + 0.5, 0x1p-100, 0x1p-99, 0x1p-64, 0x1p-63, 0x1p63,
+                                  2.2250738585072014e-308, 1.7976931348623157e308, 4.9999999999999996e-9,
+                                  std::numeric_limits<double>::infinity(), std::nan("")};
+    for (int k = 0; k < 20000; ++k) {
+        values.push_back(k / 100.0);
+        values.push_back(k / 1024.0);
+        values.push_back(k * 0.005);
+        values.push_back(std::ldexp(2 * k + 1, -(k % 60) - 1));  // a tie at some binary place
+    }
+    XorShift next;
+    for (int i = 0; i < 1000000; ++i) {
+        const double bitsValue = std::bit_cast<double>(next());
+        if (std::isfinite(bitsValue) && std::fabs(bitsValue) < 1e30 && std::fabs(bitsValue) > 1e-30)
+            values.push_back(bitsValue);
+        const double magnitude = std::ldexp(1.0, static_cast<int>(next() % 120) - 64);
+        values.push_back(magnitude * static_cast<double>(next() >> 11) * 0x1p-53);
+    }
+    for (double v : values)
+        for (double signedValue : {v, -v})
+            for (int decimals : {0, 1, 2, 3, 4, 6, 8, 10}) {
+                char expected[400];
+                const auto done = std::to_chars(expected, expected + sizeof expected, signedValue,
+                                                std::chars_format::fixed, decimals);
+                ASSERT_EQ(FixedText(signedValue, decimals), std::string(expected, done.ptr))
+                    << std::hexfloat << signedValue << " " << decimals;
+            }
+}
