@@ -40,6 +40,24 @@ bool HasEscShortcut(const QWidget* window)
     return false;
 }
 
+// The autosave document names no document in the caption; what a handed-over one shows is the window's choice.
+bool StartCaptionIsTitle(TStartCaption caption, bool opened, bool handedOver)
+{
+    switch (caption) {
+    case TStartCaption::Numbered:
+        return false;
+    case TStartCaption::Title:
+        return true;
+    case TStartCaption::TitleUnlessHandedOver:
+        return !(opened && handedOver);
+    case TStartCaption::TitleAfterStartDocument:
+        return opened;
+    case TStartCaption::TitleAfterAutosave:
+        return opened && !handedOver;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CloseOnEsc(QWidget* window, bool always)
@@ -92,8 +110,6 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         return true;
     };
     hooks.assetText = declaration_.assetText;
-    if (!hooks.assetText && !declaration_.untitledName.isEmpty())
-        hooks.assetText = [name = declaration_.untitledName.toStdString()] { return name; };
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
     // The settings folder is the one the settings file lies in.
@@ -310,12 +326,7 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 RecordToForm();
                 opened = OpenStartDocument(args.document, start);
             }
-            const bool handedOver = opened && !args.document.isEmpty();
-            // The autosave document names no document in the caption; a document handed over keeps its name
-            // where the window says so, and none where it shows its title alone after any start document.
-            if ((declaration_.plainTitleUnderLastCalc && !(handedOver && declaration_.handedOverNamedInCaption)) ||
-                (opened && declaration_.plainTitleAfterStartDocument) ||
-                (declaration_.plainTitleAfterAutosave && opened && args.document.isEmpty()))
+            if (StartCaptionIsTitle(declaration_.startCaption, opened, !args.document.isEmpty()))
                 setWindowTitle(declaration_.title);
             else if (args.document.isEmpty())
                 setWindowTitle(Caption());

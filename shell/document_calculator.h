@@ -56,6 +56,16 @@ void CloseOnEsc(QWidget* window, bool always = false);
 // One more opening of the calculator of the settings section ("RunTimes").
 void CountRunTimes(const QString& section);
 
+// The caption a start under "Last entered calculation" leaves: the title and instance number (a handed-over
+// document's name once one opened), or the title alone, always or after what the start opened.
+enum class TStartCaption {
+    Numbered,
+    Title,
+    TitleUnlessHandedOver,    // a handed-over document that opened still names itself
+    TitleAfterStartDocument,  // once a start document opened, handed over or the autosave
+    TitleAfterAutosave,       // once the autosave opened
+};
+
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
     QString title;    // the caption before the instance number
@@ -76,7 +86,8 @@ struct TDocumentDeclaration {
     QString documentTitle = {};
     // The title the buffer's texts and printouts carry; the window's caption at its start when empty.
     QString bufferTitle = {};
-    // The text a new document's proposed name is made from (its asset); none when empty.
+    // The text a new document's proposed name is made from (its asset, or a fixed name); the autosave's name
+    // when empty.
     std::function<std::string()> assetText = {};
     // The choices:
     // Esc closes the window (also without a Close button whose hint says "[Esc]").
@@ -89,20 +100,10 @@ struct TDocumentDeclaration {
     // Stored inputs that cannot be read are said (and the local defaults stored as the choice); otherwise the
     // window starts from the local defaults without a word.
     bool sayUnreadableLastCalc = true;
-    // Under "Last entered calculation" the caption is the title alone, without the instance number.
-    bool plainTitleUnderLastCalc = false;
-    // ... except a document handed over at the start, whose name the caption shows.
-    bool handedOverNamedInCaption = false;
-    // A start document opened (the handed-over one or the autosave) leaves the title alone as the caption,
-    // without the instance number or the document's name.
-    bool plainTitleAfterStartDocument = false;
-    // The same only once the autosave document was opened at the start.
-    bool plainTitleAfterAutosave = false;
+    // The caption a start under "Last entered calculation" leaves.
+    TStartCaption startCaption = TStartCaption::Numbered;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
-    // A fixed text an untitled document's proposed file name is made from where assetText gives none (the
-    // autosave's name when both are empty), so that a document saved anywhere is not taken for the autosave.
-    QString untitledName = {};
     // The name of the "Reset to default size" item where the window's own differs from the suite's.
     QString resetSizeName = {};
     // The main window's button-hint switch shows or hides every hint of the window, not only its buttons'.

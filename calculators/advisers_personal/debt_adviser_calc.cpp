@@ -260,7 +260,7 @@ TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
                            .sayUnreadableLastCalc = false,
                            // Under "Last entered calculation" the caption is the title alone, with or without
                            // an autosave.
-                           .plainTitleUnderLastCalc = true,
+                           .startCaption = TStartCaption::Title,
                            .helpOnMenuBar = true}),
       report_(std::make_unique<TReportDebtAdviser>()), debtLook_(std::make_unique<DebtGridLook>(*this)),
       scheduleLook_(std::make_unique<ScheduleGridLook>()), m_(std::make_unique<MethodControls>())

@@ -201,7 +201,7 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
            .escCloses = true,
            .sayUnreadableLastCalc = false,
            // The autosave document, and a window under this choice, carry the title alone.
-           .plainTitleUnderLastCalc = true,
+           .startCaption = TStartCaption::Title,
            .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvGoalPlanning"));

@@ -47,7 +47,7 @@ TDocumentDeclaration TAdviserWindow::Declared(const Texts& t)
             .documentTitle = t.title,
             // Stored inputs it cannot take: the local defaults, without a message.
             .sayUnreadableLastCalc = false,
-            .plainTitleUnderLastCalc = t.plainTitleAfterStart,
+            .startCaption = t.plainTitleAfterStart ? TStartCaption::Title : TStartCaption::Numbered,
             .helpOnMenuBar = true};
 }
 

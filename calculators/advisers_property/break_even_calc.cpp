@@ -212,7 +212,7 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
                            .documentTitle = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
                            // A start document it cannot read: the defaults, without a message.
                            .sayUnreadableLastCalc = false,
-                           .plainTitleAfterStartDocument = true,
+                           .startCaption = TStartCaption::TitleAfterStartDocument,
                            .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvBreakEven"));

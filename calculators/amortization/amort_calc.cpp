@@ -149,7 +149,7 @@ TcalcAmort::TcalcAmort(QWidget* owner)
            .askOnlyForNamedDocument = true,
            .startDocumentUnderEveryChoice = true,
            .sayUnreadableLastCalc = false,
-           .plainTitleAfterAutosave = true,
+           .startCaption = TStartCaption::TitleAfterAutosave,
            .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("calcAmort"));

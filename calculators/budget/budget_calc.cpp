@@ -85,8 +85,7 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .askOnlyForNamedDocument = true,
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
-                           .plainTitleUnderLastCalc = true,
-                           .handedOverNamedInCaption = true,
+                           .startCaption = TStartCaption::TitleUnlessHandedOver,
                            .resetSizeName = QStringLiteral("mnuResettoDefaultSize")})
 {
     setObjectName(QStringLiteral("TcalcBudget"));

@@ -101,13 +101,13 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .preferencesCaption = qtr(N_("Preference&s")),
                            .helpCaption = T(TCommonText::HelpPlain),
                            .documentTitle = qtr(kBaseCaption),
+                           // Not "Last.nwt": a statement saved anywhere under that name is taken for the autosave.
+                           .assetText = [name = qtr(N_("Net Worth")).toStdString()] { return name; },
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
-                           .plainTitleUnderLastCalc = true,
-                           .handedOverNamedInCaption = true,
-                           .untitledName = qtr(N_("Net Worth")),
+                           .startCaption = TStartCaption::TitleUnlessHandedOver,
                            .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {
     setObjectName(QStringLiteral("TcalcNetWorth"));

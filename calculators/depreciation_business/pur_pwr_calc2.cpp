@@ -154,7 +154,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
                                   .fileMenu = {.printCaption = qtr(N_("Print")),
                                                .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},
                                   .sayUnreadableLastCalc = false,
-                                  .plainTitleUnderLastCalc = true,
+                                  .startCaption = TStartCaption::Title,
                                   .closeCheck = [this] { CheckSpanAtClose(); }}),
       hooks_(std::make_unique<GridHooks>(*this))
 {

@@ -141,7 +141,7 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
                                                .afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
                                   .documentTitle = MatrixTitle(*names.Kind),
                                   .sayUnreadableLastCalc = false,
-                                  .plainTitleAfterAutosave = true,
+                                  .startCaption = TStartCaption::TitleAfterAutosave,
                                   .helpOnMenuBar = true,
                                   // Periods out of range stop the close that would keep them.
                                   .closeCheck =
