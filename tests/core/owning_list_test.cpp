@@ -1,5 +1,8 @@
 // The thread's spare storage under the engine's lists: reused by the next list of a thread, and sound
 // when storage made on one thread is let go on another.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -45,6 +48,42 @@ TEST(SpareStorage, ListsMadeOnOneThreadAreFreedOnAnother) {
     TTransactionsList next;
     makeRows(next, 5000);
     EXPECT_EQ(next.Count(), 5000);
+}
+
+// Items of every size up to the largest block, small and large mixed, filled again after a Clear: none
+// overlaps another and each keeps what was written in it, on blocks that grow from a small first one.
+TEST(ItemArena, MixedSizesFilledAgainAfterAClearKeepTheirContents) {
+    struct TItem {
+        explicit TItem(std::size_t bytes, unsigned char mark) : Bytes(bytes), Data(bytes, mark) {}
+        virtual ~TItem() = default;
+        std::size_t Bytes;
+        std::vector<unsigned char> Data;
+    };
+    struct alignas(16) TLarge : TItem {
+        TLarge(unsigned char mark) : TItem(0, mark) { std::fill(std::begin(Payload), std::end(Payload), mark); }
+        unsigned char Payload[TItemArena::kBlockSize - 64];
+    };
+    TOwningList<TItem> list;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const auto mark = static_cast<unsigned char>(i + round);
+            if (i % 50 == 7)
+                list.Emplace<TLarge>(mark);
+            else
+                list.Emplace(static_cast<std::size_t>(i % 13), mark);
+        }
+        for (int i = 0; i < list.Count(); ++i) {
+            const auto mark = static_cast<unsigned char>(i + round);
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(list[i]) % alignof(TItem), 0u);
+            for (unsigned char c : list[i]->Data) ASSERT_EQ(c, mark) << "item " << i;
+            if (auto* large = dynamic_cast<TLarge*>(list[i])) {
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(large) % 16, 0u);
+                ASSERT_EQ(large->Payload[0], mark);
+                ASSERT_EQ(large->Payload[sizeof(large->Payload) - 1], mark);
+            }
+        }
+        list.Clear();
+    }
 }
 
 }  // namespace
