@@ -136,7 +136,8 @@ void TfrmTlyraMain::FormCreate()
     slots_.resize(CalculatorEntries().size());
     setWindowTitle(qtr("Tallyra!, The Financial Calculator"));
     setWindowIcon(ProgramIcon());
-    // The stored skin comes first: the bar's colours depend on it, and its sheets are then set once.
+    // The stored skin comes first: the bar's colours depend on it, so its sheets are set once, when the
+    // bar is built (each setting makes every list, scroll bar and page of the bar work its style out again).
     ApplyStoredSkin();
     buildBar();
     buildMenus();
@@ -190,6 +191,27 @@ void TfrmTlyraMain::buildBar()
     obrMain_->setObjectName(QStringLiteral("obrMain"));
     barLayout->addWidget(obrMain_);
 
+    const auto groups = CalculatorGroups();
+    const auto entries = CalculatorEntries();
+    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+        obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
+                           ' ' + qtr(groups[g].caption), ProgramIconNamed(QString::fromLatin1(groups[g].groupName)));
+        for (const TCalculatorEntry& e : entries) {
+            if (e.group != g)
+                continue;
+            bool built = e.factory != nullptr;
+            int row = obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
+            QListWidgetItem* item = obrMain_->list(g)->item(row);
+            item->setData(Qt::UserRole, QString::fromLatin1(e.className));
+            item->setToolTip(built ? QString() : qtr("This calculator is not available yet."));
+        }
+    }
+    connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
+    connect(obrMain_, &platform::ui::OutlookBar::groupEntered, this, &TfrmTlyraMain::ShowGroupHeader);
+    connect(obrMain_, &platform::ui::OutlookBar::itemClicked, this, [this](int group, int item) {
+        platform::ui::guarded(this, [&] { OpenCalculator(CalculatorAt(group, item)); });
+    });
+
     auto* description = new QWidget(central);
     description->setObjectName(QStringLiteral("pnlDescription"));
     pnlDescription_ = description;
@@ -222,34 +244,10 @@ void TfrmTlyraMain::buildBar()
     dLayout->addWidget(lblHint_, 1);
     dLayout->addWidget(welcome);
 
-    // The sheets go on before the groups exist: each list then takes its style as it is added, where a
-    // sheet set afterwards made every list, scroll bar and page of the bar work its style out again.
-    ApplyGradientBackground();
-
-    const auto groups = CalculatorGroups();
-    const auto entries = CalculatorEntries();
-    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
-        obrMain_->addGroup(QString::fromLatin1(groups[g].groupName), QString::fromLatin1(groups[g].listName),
-                           ' ' + qtr(groups[g].caption), ProgramIconNamed(QString::fromLatin1(groups[g].groupName)));
-        for (const TCalculatorEntry& e : entries) {
-            if (e.group != g)
-                continue;
-            bool built = e.factory != nullptr;
-            int row = obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
-            QListWidgetItem* item = obrMain_->list(g)->item(row);
-            item->setData(Qt::UserRole, QString::fromLatin1(e.className));
-            item->setToolTip(built ? QString() : qtr("This calculator is not available yet."));
-        }
-    }
-    connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
-    connect(obrMain_, &platform::ui::OutlookBar::groupEntered, this, &TfrmTlyraMain::ShowGroupHeader);
-    connect(obrMain_, &platform::ui::OutlookBar::itemClicked, this, [this](int group, int item) {
-        platform::ui::guarded(this, [&] { OpenCalculator(CalculatorAt(group, item)); });
-    });
-
     layout->addWidget(barPanel_);
     layout->addWidget(description, 1);
     setCentralWidget(central);
+    ApplyGradientBackground();
 }
 
 void TfrmTlyraMain::ApplyGradientBackground()
