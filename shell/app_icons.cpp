@@ -132,6 +132,10 @@ bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
     bool written = true;
     const QFileInfoList drawings = QDir(svgFolder).entryInfoList({QStringLiteral("*.svg")}, QDir::Files);
     for (const QFileInfo& drawing : drawings) {
+        // A drawing with letters is left to be drawn where it is shown: how its letters come out depends on
+        // the fonts the program has drawn with before, so a picture drawn here could differ by a few pixels.
+        if (QFile file(drawing.filePath()); !file.open(QIODevice::ReadOnly) || file.readAll().contains("<text"))
+            continue;
         // Drawn by the icon engine the program draws its icons with, so the pixels are the ones it would draw.
         const QIcon icon(drawing.filePath());
         for (int side : kDrawnAheadSizes)

@@ -407,8 +407,8 @@ QImage painted(const QIcon& icon, int side)
 }
 
 // The pictures the build draws ahead stand in for the drawings only where they show the same pixels: every
-// icon, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes and a picture of the wrong
-// size come from the drawing itself.
+// icon without letters, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes, lettered
+// drawings and a picture of the wrong size come from the drawing itself.
 TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
 {
     const QString drawings = QStringLiteral(TALLYRA_TEST_DATA "/../../resources/icons");
@@ -424,9 +424,14 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
         SCOPED_TRACE(name.toStdString());
         const QIcon drawn(drawings + '/' + name);
         const QIcon icon = DeferredIcon(ahead + '/' + name);
+        QFile drawing(drawings + '/' + name);
+        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+        const bool lettered = drawing.readAll().contains("<text");
         for (int side : kDrawnAheadSizes) {
-            ASSERT_TRUE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' +
-                                      QString::number(side) + ".png"));
+            // A drawing with letters is drawn where it is shown, never ahead.
+            EXPECT_NE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
+                                    ".png"),
+                      lettered);
             EXPECT_EQ(pixels(icon.pixmap(side, side)), pixels(drawn.pixmap(side, side))) << side;
             EXPECT_EQ(painted(icon, side), painted(drawn, side)) << side;
             EXPECT_EQ(pixels(icon.pixmap(side, side, QIcon::Disabled)), pixels(drawn.pixmap(side, side, QIcon::Disabled)));
@@ -435,7 +440,7 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
         EXPECT_EQ(pixels(icon.pixmap(24, 24)), pixels(drawn.pixmap(24, 24)));
     }
     // A picture that does not have its size (a stale or damaged file) is passed over for the drawing.
-    const QString loan = QStringLiteral("TcalcLoan");
+    const QString loan = QStringLiteral("TcalcAutomobileLoan");
     QImage(10, 10, QImage::Format_ARGB32).save(ahead + '/' + loan + "-32.png", "PNG");
     EXPECT_EQ(pixels(DeferredIcon(ahead + '/' + loan + ".svg").pixmap(32, 32)),
               pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
