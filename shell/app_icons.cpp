@@ -2,38 +2,61 @@
 // the executable, then the installed share folder.
 #include "shell/app_icons.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 
 namespace {
 
+QString drawnAheadName(const QString& folder, const QString& baseName, int size)
+{
+    return folder + QLatin1Char('/') + baseName + QLatin1Char('-') + QString::number(size) + QStringLiteral(".png");
+}
+
 // An icon read from its file the first time it is drawn or measured. The main window hands out some fifty
 // of them before it is shown, most of them in menus and bar groups a user has not opened yet; reading
-// each drawing at once took a tenth of the start.
+// each drawing at once took a tenth of the start. The dozen it draws for its first picture are taken from
+// pictures drawn ahead where they exist: reading and drawing those took another tenth.
 class DeferredIconEngine : public QIconEngine {
 public:
     explicit DeferredIconEngine(QString file) : file_(std::move(file)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        if (const QPixmap* ahead = drawnAhead(rect.size() * ratio, mode, state)) {
+            painter->drawPixmap(rect, *ahead);
+            return;
+        }
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (const QPixmap* ahead = drawnAhead(size, mode, state))
+            return ahead->size();
         return icon().actualSize(size, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (const QPixmap* ahead = drawnAhead(size, mode, state))
+            return *ahead;
         return icon().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        if (scale == 1.0)
+            if (const QPixmap* ahead = drawnAhead(size, mode, state))
+                return *ahead;
         return icon().pixmap(size, scale, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
@@ -51,9 +74,30 @@ private:
             icon_ = QIcon(file_);
         return *icon_;
     }
+    // The picture drawn ahead for a square size in the normal state; the other states are worked out from
+    // the drawing as before.
+    const QPixmap* drawnAhead(const QSize& size, QIcon::Mode mode, QIcon::State state)
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off || size.width() != size.height())
+            return nullptr;
+        const int side = size.width();
+        if (std::find(std::begin(kDrawnAheadSizes), std::end(kDrawnAheadSizes), side) == std::end(kDrawnAheadSizes))
+            return nullptr;
+        auto it = ahead_.find(side);
+        if (it == ahead_.end()) {
+            const QFileInfo svg(file_);
+            QPixmap picture(drawnAheadName(svg.path(), svg.completeBaseName(), side));
+            // A picture of another size is left alone: the drawing is drawn instead.
+            if (picture.size() != size)
+                picture = QPixmap();
+            it = ahead_.insert(side, picture);
+        }
+        return it->isNull() ? nullptr : &*it;
+    }
 
     QString file_;
     std::optional<QIcon> icon_;
+    QHash<int, QPixmap> ahead_;  // by side; a null picture where none was drawn ahead
 };
 
 }  // namespace
@@ -71,10 +115,32 @@ QIcon ProgramIconNamed(const QString& name)
     for (const QString& base : bases) {
         const QString file = base + QStringLiteral("/icons/") + name + QStringLiteral(".svg");
         if (QFile::exists(file)) {
-            icon = QIcon(new DeferredIconEngine(file));
+            icon = DeferredIcon(file);
             break;
         }
     }
     cache.insert(name, icon);
     return icon;
+}
+
+QIcon DeferredIcon(const QString& svgFile) { return QIcon(new DeferredIconEngine(svgFile)); }
+
+bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
+{
+    if (!QDir().mkpath(pngFolder))
+        return false;
+    bool written = true;
+    const QFileInfoList drawings = QDir(svgFolder).entryInfoList({QStringLiteral("*.svg")}, QDir::Files);
+    for (const QFileInfo& drawing : drawings) {
+        // A drawing with letters is left to be drawn where it is shown: how its letters come out depends on
+        // the fonts the program has drawn with before, so a picture drawn here could differ by a few pixels.
+        if (QFile file(drawing.filePath()); !file.open(QIODevice::ReadOnly) || file.readAll().contains("<text"))
+            continue;
+        // Drawn by the icon engine the program draws its icons with, so the pixels are the ones it would draw.
+        const QIcon icon(drawing.filePath());
+        for (int side : kDrawnAheadSizes)
+            written = icon.pixmap(side, side).save(drawnAheadName(pngFolder, drawing.completeBaseName(), side),
+                                                   "PNG") && written;
+    }
+    return written && !drawings.isEmpty();
 }

@@ -8,3 +8,15 @@
 // icon when the file is missing, so a window without it still opens.
 QIcon ProgramIconNamed(const QString& name);
 inline QIcon ProgramIcon() { return ProgramIconNamed(QStringLiteral("tallyra")); }
+
+// The sizes the main window first shows its icons at (a bar group's tab, a calculator's item and the header).
+inline constexpr int kDrawnAheadSizes[] = {16, 32};
+
+// An icon over one drawing (an .svg file), read the first time it is drawn or measured. A picture drawn
+// ahead from it beside the file ("<name>-<size>.png", see DrawIconsAhead) stands in for the drawing at its
+// size; every other size and state is drawn from the file.
+QIcon DeferredIcon(const QString& svgFile);
+
+// Draws every .svg of svgFolder that has no text at kDrawnAheadSizes into pngFolder, as DeferredIcon takes
+// them; false when a picture could not be written.
+bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder);

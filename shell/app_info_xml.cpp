@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cashflow/qledger_file_writer.h"
+#include "core/restoring_guard.h"
 #include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/intl.h"
@@ -267,6 +268,17 @@ TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
 
 void TAppInfoXML::startFromDocument()
 {
+    // A first start stores half a dozen values; each saved on its own made the start wait on the disk
+    // that many times. The file is the same after the one save, which still fails as each would have.
+    {
+        TRestoringGuard<bool> hold(holdSaves_, true);
+        startValues();
+    }
+    Flush();
+}
+
+void TAppInfoXML::startValues()
+{
     root_ = doc_.child(std::string(kRootName).c_str());
     if (!root_) {
         root_ = doc_.append_child(std::string(kRootName).c_str());
@@ -340,8 +352,9 @@ void TAppInfoXML::WriteString(std::string_view section, std::string_view ident, 
     if (!key)
         key = node.append_child(name.c_str());
     key.text().set(std::string(value).c_str());
-    modified_ = !value.empty();
-    Flush();
+    modified_ = (holdSaves_ && modified_) || !value.empty();
+    if (!holdSaves_)
+        Flush();
 }
 
 void TAppInfoXML::WriteInteger(std::string_view section, std::string_view ident, int value, bool fromRoot)

@@ -88,6 +88,7 @@ private:
     void loadCatalogue();
     void save();
     void startFromDocument();
+    void startValues();
 
     std::filesystem::path fileName_;
     std::filesystem::path appDataPath_;
@@ -95,6 +96,8 @@ private:
     pugi::xml_node root_;
     bool modified_ = false;
     bool readOnly_ = false;
+    // While the store starts, writes wait and reach the file in one save.
+    bool holdSaves_ = false;
     std::string damagedNotice_;
     std::unique_ptr<Catalogue> values_;
     TDateTime assumedStartDate_ = 0;

@@ -136,6 +136,9 @@ void TfrmTlyraMain::FormCreate()
     slots_.resize(CalculatorEntries().size());
     setWindowTitle(qtr("Tallyra!, The Financial Calculator"));
     setWindowIcon(ProgramIcon());
+    // The stored skin comes first: the bar's colours depend on it, so its sheets are set once, when the
+    // bar is built (each setting makes every list, scroll bar and page of the bar work its style out again).
+    ApplyStoredSkin();
     buildBar();
     buildMenus();
 
@@ -381,9 +384,7 @@ void TfrmTlyraMain::buildMenus()
         mnuUnSkin_->setEnabled(false);
         ApplySkinColors();
     });
-    ApplyStoredSkin();
     mnuUnSkin_->setEnabled(AppInfo && AppInfo->Bool("HasSkinned"));
-    ApplySkinColors();
 
     mnuWindows_ = menuBar()->addMenu(qtr("&Windows"));
     mnuWindows_->setObjectName(QStringLiteral("mnuWindows"));

@@ -11,6 +11,7 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/office/office_error.h"
+#include "platform/shared_library.h"
 
 namespace platform::office {
 
@@ -271,15 +272,43 @@ std::string contentTypes()
     return serialise(doc);
 }
 
-struct ZipSource {
-    zip_source_t* p;
-    ~ZipSource() { zip_source_free(p); }
-};
-
 [[noreturn]] void zipFailed(const char* what)
 {
     throw EOfficeError(EOfficeError::kWrite, std::string("The document could not be packed: ") + what);
 }
+
+// libzip, opened at the first document rather than at every start of the program.
+#define LIBZIP_FUNCTIONS(F) \
+    F(zip_error_init) \
+    F(zip_source_buffer_create) \
+    F(zip_error_strerror) \
+    F(zip_source_keep) \
+    F(zip_open_from_source) \
+    F(zip_source_free) \
+    F(zip_source_buffer) \
+    F(zip_file_add) \
+    F(zip_strerror) \
+    F(zip_discard) \
+    F(zip_close) \
+    F(zip_source_stat) \
+    F(zip_source_open) \
+    F(zip_source_error) \
+    F(zip_source_read) \
+    F(zip_source_close)
+
+TALLYRA_LIBRARY_TABLE(ZipApi, LIBZIP_FUNCTIONS);
+
+const ZipApi& libzip()
+{
+    static const ZipApi loaded =
+        platform::OpenLibrary<ZipApi>(TALLYRA_LIBZIP_SONAME, [](const std::string& why) { zipFailed(why.c_str()); });
+    return loaded;
+}
+
+struct ZipSource {
+    zip_source_t* p;
+    ~ZipSource() { libzip().zip_source_free(p); }
+};
 
 }  // namespace
 
@@ -411,37 +440,37 @@ std::string DocxWriter::package() const
 {
     const auto files = parts();
     zip_error_t error;
-    zip_error_init(&error);
-    ZipSource buffer{zip_source_buffer_create(nullptr, 0, 0, &error)};
+    libzip().zip_error_init(&error);
+    ZipSource buffer{libzip().zip_source_buffer_create(nullptr, 0, 0, &error)};
     if (!buffer.p)
-        zipFailed(zip_error_strerror(&error));
-    zip_source_keep(buffer.p);
-    zip_t* archive = zip_open_from_source(buffer.p, ZIP_TRUNCATE, &error);
+        zipFailed(libzip().zip_error_strerror(&error));
+    libzip().zip_source_keep(buffer.p);
+    zip_t* archive = libzip().zip_open_from_source(buffer.p, ZIP_TRUNCATE, &error);
     if (!archive) {
-        zip_source_free(buffer.p);  // the extra reference taken above
-        zipFailed(zip_error_strerror(&error));
+        libzip().zip_source_free(buffer.p);  // the extra reference taken above
+        zipFailed(libzip().zip_error_strerror(&error));
     }
     for (const auto& [name, bytes] : files) {
-        zip_source_t* part = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        if (!part || zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_t* part = libzip().zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        if (!part || libzip().zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
             if (part)
-                zip_source_free(part);
-            const std::string why = zip_strerror(archive);
-            zip_discard(archive);
+                libzip().zip_source_free(part);
+            const std::string why = libzip().zip_strerror(archive);
+            libzip().zip_discard(archive);
             zipFailed(why.c_str());
         }
     }
-    if (zip_close(archive) < 0) {
-        const std::string why = zip_strerror(archive);
-        zip_discard(archive);
+    if (libzip().zip_close(archive) < 0) {
+        const std::string why = libzip().zip_strerror(archive);
+        libzip().zip_discard(archive);
         zipFailed(why.c_str());
     }
     zip_stat_t stat;
-    if (zip_source_stat(buffer.p, &stat) < 0 || zip_source_open(buffer.p) < 0)
-        zipFailed(zip_error_strerror(zip_source_error(buffer.p)));
+    if (libzip().zip_source_stat(buffer.p, &stat) < 0 || libzip().zip_source_open(buffer.p) < 0)
+        zipFailed(libzip().zip_error_strerror(libzip().zip_source_error(buffer.p)));
     std::string out(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_source_read(buffer.p, out.data(), out.size());
-    zip_source_close(buffer.p);
+    const zip_int64_t read = libzip().zip_source_read(buffer.p, out.data(), out.size());
+    libzip().zip_source_close(buffer.p);
     if (read != static_cast<zip_int64_t>(out.size()))
         zipFailed("the packed bytes could not be read back");
     return out;

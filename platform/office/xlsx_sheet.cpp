@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/office/office_error.h"
+#include "platform/shared_library.h"
 
 namespace platform::office {
 
@@ -17,6 +18,33 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kScratchPrefix = "tallyra-xlsx-";
+
+// libxlsxwriter, opened at the first workbook rather than at every start of the program.
+#define XLSXWRITER_FUNCTIONS(F) \
+    F(workbook_new_opt) \
+    F(workbook_add_worksheet) \
+    F(workbook_add_format) \
+    F(workbook_close) \
+    F(format_set_text_wrap) \
+    F(format_set_num_format) \
+    F(worksheet_set_column) \
+    F(worksheet_set_header) \
+    F(worksheet_set_footer) \
+    F(worksheet_write_number) \
+    F(worksheet_write_string) \
+    F(worksheet_write_blank) \
+    F(lxw_strerror)
+
+TALLYRA_LIBRARY_TABLE(XlsxWriterApi, XLSXWRITER_FUNCTIONS);
+
+const XlsxWriterApi& libxlsxwriter()
+{
+    static const XlsxWriterApi loaded =
+        platform::OpenLibrary<XlsxWriterApi>(TALLYRA_XLSXWRITER_SONAME, [](const std::string& why) {
+            throw EOfficeError(EOfficeError::kWrite, "The workbook could not be written: " + why);
+        });
+    return loaded;
+}
 
 // A folder of our own under the system's temporary folder, removed with everything in it at scope exit;
 // those of exports that were killed before their scope ended go when the next one starts.
@@ -52,15 +80,15 @@ public:
     {
         lxw_workbook_options options{};
         options.tmpdir = scratch_.data();
-        book_ = workbook_new_opt(file.c_str(), &options);
-        sheet_ = book_ ? workbook_add_worksheet(book_, sheetName.empty() ? nullptr : sheetName.c_str()) : nullptr;
+        book_ = libxlsxwriter().workbook_new_opt(file.c_str(), &options);
+        sheet_ = book_ ? libxlsxwriter().workbook_add_worksheet(book_, sheetName.empty() ? nullptr : sheetName.c_str()) : nullptr;
         if (!sheet_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
     }
     ~Workbook()
     {
         if (book_)
-            workbook_close(book_);
+            libxlsxwriter().workbook_close(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -74,7 +102,7 @@ public:
     }
     void close()
     {
-        const lxw_error error = workbook_close(book_);
+        const lxw_error error = libxlsxwriter().workbook_close(book_);
         book_ = nullptr;
         check(error);
     }
@@ -82,7 +110,7 @@ public:
 private:
     [[noreturn]] static void fail(lxw_error error)
     {
-        throw EOfficeError(EOfficeError::kWrite, std::string("The workbook could not be written: ") + lxw_strerror(error));
+        throw EOfficeError(EOfficeError::kWrite, std::string("The workbook could not be written: ") + libxlsxwriter().lxw_strerror(error));
     }
     std::string scratch_;
     lxw_workbook* book_ = nullptr;
@@ -97,35 +125,35 @@ void XlsxSheet::save(const fs::path& target) const
     const fs::path file = scratch.path() / "sheet.xlsx";
     {
         Workbook book(file, scratch.path(), sheetName_);
-        lxw_format* wrapOn = workbook_add_format(book.book());
-        format_set_text_wrap(wrapOn);
+        lxw_format* wrapOn = libxlsxwriter().workbook_add_format(book.book());
+        libxlsxwriter().format_set_text_wrap(wrapOn);
         for (const auto& [column, chars] : widths_)
-            book.check(worksheet_set_column(book.sheet(), column, column, chars, nullptr));
+            book.check(libxlsxwriter().worksheet_set_column(book.sheet(), column, column, chars, nullptr));
         const std::string header = headerFooterCode(leftHead_, rightHead_);
         if (!header.empty())
-            book.check(worksheet_set_header(book.sheet(), header.c_str()));
+            book.check(libxlsxwriter().worksheet_set_header(book.sheet(), header.c_str()));
         const std::string footer = headerFooterCode(leftFoot_, {});
         if (!footer.empty())
-            book.check(worksheet_set_footer(book.sheet(), footer.c_str()));
+            book.check(libxlsxwriter().worksheet_set_footer(book.sheet(), footer.c_str()));
         std::map<std::string, lxw_format*> numberFormats;
         for (const auto& [key, value] : cells_) {
             if (const auto n = numbers_.find(key); n != numbers_.end()) {
                 lxw_format*& format = numberFormats[n->second.format];
                 if (!format) {
-                    format = workbook_add_format(book.book());
-                    format_set_num_format(format, n->second.format.c_str());
+                    format = libxlsxwriter().workbook_add_format(book.book());
+                    libxlsxwriter().format_set_num_format(format, n->second.format.c_str());
                 }
-                book.check(worksheet_write_number(book.sheet(), key.first, key.second, n->second.value, format));
+                book.check(libxlsxwriter().worksheet_write_number(book.sheet(), key.first, key.second, n->second.value, format));
                 continue;
             }
             const auto w = wraps_.find(key);
             lxw_format* format = w != wraps_.end() && w->second ? wrapOn : nullptr;
-            book.check(worksheet_write_string(book.sheet(), key.first, key.second, value.c_str(), format));
+            book.check(libxlsxwriter().worksheet_write_string(book.sheet(), key.first, key.second, value.c_str(), format));
         }
         // A wrapped cell that holds no text still carries its format.
         for (const auto& [key, on] : wraps_)
             if (on && !cells_.count(key))
-                book.check(worksheet_write_blank(book.sheet(), key.first, key.second, wrapOn));
+                book.check(libxlsxwriter().worksheet_write_blank(book.sheet(), key.first, key.second, wrapOn));
         book.close();
     }
     files::replaceFile(target, files::readFile(file, std::numeric_limits<std::size_t>::max()));

@@ -1,3 +1,4 @@
+// The module of the HTTP client's network side (see Transport in http.h).
 #include "platform/widgets/http.h"
 
 #include <QEventLoop>
@@ -31,21 +32,24 @@ Failure failureOf(QNetworkReply::NetworkError error)
     }
 }
 
-}  // namespace
+class NetworkTransport : public QObject, public Transport {
+public:
+    NetworkTransport() : manager_(new QNetworkAccessManager(this)) {}
+    ~NetworkTransport() override { cancel(); }
 
-Client::Client(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
+    Reply get(const QUrl& url, const Limits& limits) override;
+    void cancel() override;
+    bool busy() const override { return reply_ != nullptr; }
 
-Client::~Client()
-{
-    cancel();
-}
+private:
+    void abandon(Failure why);
 
-QString loggable(const QUrl& url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toDisplayString();
-}
+    QNetworkAccessManager* manager_;
+    QNetworkReply* reply_ = nullptr;
+    Failure abandoned_ = Failure::None;
+};
 
-void Client::abandon(Failure why)
+void NetworkTransport::abandon(Failure why)
 {
     if (!reply_ || abandoned_ != Failure::None)
         return;
@@ -53,12 +57,12 @@ void Client::abandon(Failure why)
     reply_->abort();
 }
 
-void Client::cancel()
+void NetworkTransport::cancel()
 {
     abandon(Failure::Cancelled);
 }
 
-Reply Client::get(const QUrl& url, const Limits& limits)
+Reply NetworkTransport::get(const QUrl& url, const Limits& limits)
 {
     Reply result;
     const QString scheme = url.scheme().toLower();
@@ -150,4 +154,11 @@ Reply Client::get(const QUrl& url, const Limits& limits)
     return result;
 }
 
+}  // namespace
+
 }  // namespace platform::http
+
+extern "C" __attribute__((visibility("default"))) platform::http::Transport* tallyra_http_transport()
+{
+    return new platform::http::NetworkTransport;
+}

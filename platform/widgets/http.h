@@ -2,13 +2,12 @@
 // Failures come back as values; nothing here raises or shows a message.
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace platform::http {
 
@@ -42,6 +41,20 @@ struct Reply {
     bool ok() const { return failure == Failure::None; }
 };
 
+// The network side of a client: a module of its own (libtallyra_http.so beside the program), opened at the
+// first GET, so that Qt Network and the libraries it brings in (Kerberos, the proxy resolver) are not
+// loaded at every start of the program.
+class Transport {
+public:
+    virtual ~Transport() = default;
+    virtual Reply get(const QUrl& url, const Limits& limits) = 0;
+    virtual void cancel() = 0;
+    virtual bool busy() const = 0;
+};
+// The module's one entry: a new transport, owned by the caller.
+using MakeTransport = Transport* (*)();
+inline constexpr char kMakeTransport[] = "tallyra_http_transport";
+
 class Client : public QObject {
     Q_OBJECT
 public:
@@ -50,21 +63,21 @@ public:
 
     // GETs url and returns when the reply is complete or has failed. Events keep being delivered
     // meanwhile, so the window stays usable and can call cancel(). A failure is logged without the
-    // address's user info, query or fragment.
+    // address's user info, query or fragment. A network module that cannot be opened is a Network failure
+    // whose detail says why.
     Reply get(const QUrl& url, const Limits& limits = {});
     // Abandons the running GET, which then returns Failure::Cancelled; nothing when none runs.
     void cancel();
-    bool busy() const { return reply_ != nullptr; }
+    bool busy() const;
 
 private:
-    void abandon(Failure why);
-
-    QNetworkAccessManager* manager_;
-    QNetworkReply* reply_ = nullptr;
-    Failure abandoned_ = Failure::None;
+    std::unique_ptr<Transport> transport_;
 };
 
 // The address as a log may show it: scheme, host, port and path only.
-QString loggable(const QUrl& url);
+inline QString loggable(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toDisplayString();
+}
 
 }  // namespace platform::http

@@ -16,6 +16,7 @@
 #include "platform/office/export_place.h"
 #include "platform/office/office_error.h"
 #include "platform/office/xlsx_sheet.h"
+#include "platform/shared_library.h"
 #include "tests/platform/office_package.h"
 #include "tests/support/raised_code.h"
 
@@ -464,6 +465,28 @@ TEST(ExportPlace, FolderFromTheSettingWhenItExists)
     EXPECT_EQ(exportFolder(folder.path.string(), "/fallback"), folder.path);
     EXPECT_EQ(exportFolder((folder.path / "gone").string(), "/fallback"), fs::path("/fallback"));
     EXPECT_EQ(exportFolder("", "/fallback"), fs::path("/fallback"));
+}
+
+// ---- the libraries the writers open when first needed ----
+
+TEST(SharedLibrary, FindsAFunctionAndSaysWhatIsMissing)
+{
+    double (*cosine)(double) = nullptr;
+    platform::SharedLibrary maths("libm.so.6");
+    ASSERT_TRUE(maths.bind(cosine, "cos"));
+    EXPECT_EQ(cosine(0.0), 1.0);
+    EXPECT_TRUE(maths.failure().empty());
+
+    void (*none)() = nullptr;
+    EXPECT_FALSE(maths.bind(none, "tallyra_no_such_function"));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(maths.failure().find("tallyra_no_such_function"), std::string::npos) << maths.failure();
+
+    platform::SharedLibrary gone("libtallyra-no-such-library.so.9");
+    cosine = [](double) { return 2.0; };
+    EXPECT_FALSE(gone.bind(cosine, "cos"));
+    EXPECT_EQ(cosine, nullptr);
+    EXPECT_NE(gone.failure().find("libtallyra-no-such-library.so.9"), std::string::npos) << gone.failure();
 }
 
 }  // namespace

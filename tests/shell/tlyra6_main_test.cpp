@@ -2,7 +2,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QListWidget>
@@ -13,12 +16,14 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"
@@ -384,6 +389,62 @@ TEST_F(MainWindowTest, AnItemWithoutItsWindowSaysItIsNotAvailableYet)
     EXPECT_TRUE(hint->text().startsWith("This calculator is not available yet."));
     window->ShowItemDescription(4, 3);  // the balloon payment calculator opens here
     EXPECT_FALSE(hint->text().contains("not available"));
+}
+
+}  // namespace
+
+namespace {
+
+QImage pixels(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+QImage painted(const QIcon& icon, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(0, 0, side, side));
+    return image;
+}
+
+// The pictures the build draws ahead stand in for the drawings only where they show the same pixels: every
+// icon without letters, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes, lettered
+// drawings and a picture of the wrong size come from the drawing itself.
+TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
+{
+    const QString drawings = QStringLiteral(TALLYRA_TEST_DATA "/../../resources/icons");
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-icons-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const QString ahead = QString::fromStdString(folder.string());
+    ASSERT_TRUE(DrawIconsAhead(drawings, ahead));
+    const QStringList names = QDir(drawings).entryList({QStringLiteral("*.svg")}, QDir::Files);
+    ASSERT_GT(names.size(), 50);
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::copy(drawings + '/' + name, ahead + '/' + name)) << name.toStdString();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QIcon drawn(drawings + '/' + name);
+        const QIcon icon = DeferredIcon(ahead + '/' + name);
+        QFile drawing(drawings + '/' + name);
+        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+        const bool lettered = drawing.readAll().contains("<text");
+        for (int side : kDrawnAheadSizes) {
+            // A drawing with letters is drawn where it is shown, never ahead.
+            EXPECT_NE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
+                                    ".png"),
+                      lettered);
+            EXPECT_EQ(pixels(icon.pixmap(side, side)), pixels(drawn.pixmap(side, side))) << side;
+            EXPECT_EQ(painted(icon, side), painted(drawn, side)) << side;
+            EXPECT_EQ(pixels(icon.pixmap(side, side, QIcon::Disabled)), pixels(drawn.pixmap(side, side, QIcon::Disabled)));
+            EXPECT_EQ(icon.actualSize(QSize(side, side)), drawn.actualSize(QSize(side, side)));
+        }
+        EXPECT_EQ(pixels(icon.pixmap(24, 24)), pixels(drawn.pixmap(24, 24)));
+    }
+    // A picture that does not have its size (a stale or damaged file) is passed over for the drawing.
+    const QString loan = QStringLiteral("TcalcAutomobileLoan");
+    QImage(10, 10, QImage::Format_ARGB32).save(ahead + '/' + loan + "-32.png", "PNG");
+    EXPECT_EQ(pixels(DeferredIcon(ahead + '/' + loan + ".svg").pixmap(32, 32)),
+              pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
+    fs::remove_all(folder);
 }
 
 }  // namespace
