@@ -110,7 +110,7 @@ case "${1:-}" in
     bench)
         install_missing
         configure_and_build_targets build benchmarks
-        echo "Benchmarks built in build/bench; run one, e.g. build/bench/tallyra_bench --benchmark_filter=Irr"
+        echo "Benchmarks built in build/bench; run one, e.g. build/bench/tallyra_bench --benchmark_filter=IRR"
         ;;
     sanitize)
         install_missing
