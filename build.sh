@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # ./build.sh run   builds Tallyra! and starts it
 # ./build.sh test  builds Tallyra! and runs its tests
-# ./build.sh bench builds the benchmarks (build/bench/), which are run on demand
 # ./build.sh sanitize  builds the logic with address and undefined-behaviour checks and runs its tests
 # ./build.sh fuzz [seconds]  builds the file readers' fuzz targets with clang and runs each for the seconds
 #                            given (60 by default) from the sample files
@@ -92,7 +91,7 @@ run_fuzz_targets() {
 case "${1:-}" in
     run)
         install_missing
-        # Only the program and the resources it reads; the tests are built by test, the benchmarks by bench.
+        # Only the program and the resources it reads; the tests and benchmarks are built by test.
         configure_and_build_targets build tallyra
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
             echo "No display found: run it under a virtual one with 'xvfb-run -a ./build.sh run'." >&2
@@ -106,11 +105,6 @@ case "${1:-}" in
         ensure_test_locales
         configure_and_build build
         QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(jobs)"
-        ;;
-    bench)
-        install_missing
-        configure_and_build_targets build benchmarks
-        echo "Benchmarks built in build/bench; run one, e.g. build/bench/tallyra_bench --benchmark_filter=IRR"
         ;;
     sanitize)
         install_missing
@@ -130,7 +124,7 @@ case "${1:-}" in
         run_fuzz_targets "$seconds"
         ;;
     *)
-        echo "usage: ./build.sh run | test | bench | sanitize | fuzz [seconds]" >&2
+        echo "usage: ./build.sh run | test | sanitize | fuzz [seconds]" >&2
         exit 2
         ;;
 esac
