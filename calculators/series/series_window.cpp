@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -97,6 +99,55 @@ private:
         return size;
     }
     mutable std::array<QSize, 4> sizes_{};
+};
+
+// The drop-down list of a schedule's years. A combo box that fits its contents measures every item's text,
+// and a long schedule lists thousands of years whose texts ("All", then two digits) repeat every century:
+// its size is asked of a hidden list of the distinct texts alone, which comes to the same size.
+class ScheduleYearList : public QComboBox {
+public:
+    explicit ScheduleYearList(QWidget* parent) : QComboBox(parent)
+    {
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model(), changed, this, [this] { stale_ = true; });
+        connect(model(), &QAbstractItemModel::dataChanged, this, [this] { stale_ = true; });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { stale_ = true; });
+    }
+
+    QSize sizeHint() const override { return Distinct().sizeHint(); }
+    QSize minimumSizeHint() const override { return Distinct().minimumSizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            stale_ = true;
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    const QComboBox& Distinct() const
+    {
+        if (stale_ || !distinct_) {
+            QStringList texts;
+            QSet<QString> seen;
+            for (int i = 0; i < count(); ++i)
+                if (QString text = itemText(i); !seen.contains(text)) {
+                    seen.insert(text);
+                    texts.push_back(std::move(text));
+                }
+            distinct_ = std::make_unique<QComboBox>();
+            distinct_->setSizeAdjustPolicy(sizeAdjustPolicy());
+            distinct_->setFont(font());
+            distinct_->addItems(texts);
+            distinct_->ensurePolished();
+            stale_ = false;
+        }
+        return *distinct_;
+    }
+
+    mutable std::unique_ptr<QComboBox> distinct_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace
@@ -209,7 +260,7 @@ void TSeriesScheduleWindow::Build()
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
     sv->addWidget(Years_);
-    YearList_ = new QComboBox(schedule);
+    YearList_ = new ScheduleYearList(schedule);
     YearList_->setObjectName(QStringLiteral("YearList"));
     YearList_->setToolTip(texts_.yearsHint);
     YearList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -616,8 +667,7 @@ void TSeriesScheduleWindow::FillGrid()
     rowDate_ = NumericDateFormat::Of(rowDateFormat_);
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
-    for (int k = 0; k < shown; ++k)
-        sgCF_->setRow(k + 1, GridRow(*b.LineAt(first + k)));
+    sgCF_->setRows(1, shown, [&](int r) { return GridRow(*b.LineAt(first + r - 1)); });
     sgCF_->setUpdatesEnabled(true);
     sgCF_->refresh();
     // A grid of more columns than a page is wide takes them at their content's width and scrolls.

@@ -552,6 +552,32 @@ void StringGrid::setRow(int r, const QStringList& texts)
         emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
 }
 
+void StringGrid::setRows(int first, int count, const std::function<QStringList(int r)>& rowTexts)
+{
+    first = std::max(first, model_->fixedRows);
+    const int last = std::min(first + count, model_->rows) - 1;
+    if (last < first || model_->cols == 0)
+        return;
+    // The rows taken so far are redrawn also when a row's texts cannot be made.
+    struct Redraw {
+        StringGrid& grid;
+        int first, last = -1;
+        ~Redraw()
+        {
+            if (last >= first)
+                emit grid.model_->dataChanged(grid.indexOf(first, 0), grid.indexOf(last, grid.model_->cols - 1));
+        }
+    } redraw{*this, first};
+    for (int r = first; r <= last; ++r) {
+        QStringList texts = rowTexts(r);
+        const int n = std::min<int>(int(texts.size()), model_->cols);
+        QString* row = &model_->at(r, 0);
+        for (int c = 0; c < n; ++c)
+            row[c] = std::move(texts[c]);
+        redraw.last = r;
+    }
+}
+
 void StringGrid::clearBody()
 {
     for (int r = model_->fixedRows; r < model_->rows; ++r)

@@ -101,6 +101,9 @@ public:
     QString cell(int r, int c) const;
     void setCell(int r, int c, const QString& text);
     void setRow(int r, const QStringList& texts);
+    // Body rows first to first + count - 1 at once, row r's texts from rowTexts(r) (as setRow would take
+    // them), with one redraw for them all: a schedule's tens of thousands of rows fill in one pass.
+    void setRows(int first, int count, const std::function<QStringList(int r)>& rowTexts);
     void clearBody();
     // Redraws after the hooks' answers changed.
     void refresh();
