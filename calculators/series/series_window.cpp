@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include <QAction>
 #include <QApplication>
@@ -152,15 +153,34 @@ private:
 
 }  // namespace
 
+namespace {
+// A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit by
+// digit in big numbers; the library's conversion stays fast at any size, ours on everyday amounts. Empty
+// where the text does not fit (no double's does).
+std::string_view PlainChars(std::array<char, 400>& text, long double v, int decimals)
+{
+    const auto [end, ec] = platform::text::fixedText(text.data(), text.data() + text.size(), static_cast<double>(v), decimals);
+    return ec == std::errc() ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data())) : std::string_view();
+}
+}  // namespace
+
 QString TSeriesScheduleWindow::Plain(long double v, int decimals)
 {
-    // A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit
-    // by digit in big numbers; the library's conversion stays fast at any size, ours on everyday amounts.
-    char text[400];
-    const auto [end, ec] = platform::text::fixedText(text, text + sizeof text, static_cast<double>(v), decimals);
-    if (ec != std::errc())
+    std::array<char, 400> text;
+    const std::string_view plain = PlainChars(text, v, decimals);
+    if (plain.empty())
         return QString::number(static_cast<double>(v), 'f', decimals);
-    return QString::fromLatin1(text, end - text);
+    return QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size()));
+}
+
+void TSeriesScheduleWindow::PutPlain(platform::ui::GridRowWriter& row, long double v, int decimals)
+{
+    std::array<char, 400> text;
+    const std::string_view plain = PlainChars(text, v, decimals);
+    if (plain.empty())
+        row << QString::number(static_cast<double>(v), 'f', decimals);
+    else
+        row.latin1(plain);
 }
 
 TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesScheduleWindow* window)
@@ -460,10 +480,12 @@ TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateForma
     return f;
 }
 
-QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
+void TSeriesScheduleWindow::PutRowDate(platform::ui::GridRowWriter& row, TDateTime day) const
 {
-    if (!rowDate_.numeric)
-        return dialog_ui::ToQDate(day).toString(rowDateFormat_);
+    if (!rowDate_.numeric) {
+        row << dialog_ui::ToQDate(day).toString(rowDateFormat_);
+        return;
+    }
     // Thousands of lines: the day's numbers written straight, as the format places them.
     const date_math::TCivilDate d = date_math::Decode(day);
     char text[32];
@@ -491,7 +513,7 @@ QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
         else
             digits(width == 2 ? d.Year % 100 : d.Year, width);
     }
-    return QString::fromLatin1(text, n);
+    row.latin1({text, static_cast<std::size_t>(n)});
 }
 
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
@@ -667,7 +689,7 @@ void TSeriesScheduleWindow::FillGrid()
     rowDate_ = NumericDateFormat::Of(rowDateFormat_);
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
-    sgCF_->setRows(1, shown, [&](int r) { return GridRow(*b.LineAt(first + r - 1)); });
+    sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) { GridRow(*b.LineAt(first + r - 1), row); });
     sgCF_->setUpdatesEnabled(true);
     sgCF_->refresh();
     // A grid of more columns than a page is wide takes them at their content's width and scrolls.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include <QAbstractTableModel>
@@ -82,10 +83,10 @@ struct NumberShape {
     int whole, decimals;
 };
 
-std::optional<NumberShape> plainNumber(const QString& text)
+std::optional<NumberShape> plainNumber(QStringView text)
 {
     const qsizetype n = text.size();
-    const char16_t* ch = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* ch = text.utf16();
     const qsizetype from = n > 0 && ch[0] == u'-' ? 1 : 0;
     // The decimals are few: the point is looked for from the end.
     qsizetype point = n;
@@ -142,17 +143,104 @@ QFont defaultTitleFont()
 }
 }  // namespace
 
+// ---- texts ------------------------------------------------------------------------------------------------
+// Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
+// texts cost no allocation each, and a block once written never moves. A text that outgrows its span
+// takes new room at the end; once most of the blocks is text no cell holds, the texts move to new blocks.
+class TextStore {
+public:
+    void assign(size_t cells)
+    {
+        spans_.assign(cells, Span{});
+        blocks_.clear();
+        used_ = capacity_ = held_ = live_ = 0;
+    }
+    void resize(size_t cells)
+    {
+        for (size_t i = cells; i < spans_.size(); ++i)
+            live_ -= spans_[i].size;
+        spans_.resize(cells, Span{});
+    }
+    QStringView view(size_t i) const { return {spans_[i].at, qsizetype(spans_[i].size)}; }
+    // The text may be one of the store's own: the blocks it lies in stay until it is copied.
+    void set(size_t i, QStringView text)
+    {
+        std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size())));
+        retired_.clear();
+    }
+    void setLatin1(size_t i, std::string_view text)
+    {
+        char16_t* to = place(i, text.size());
+        for (char ch : text)
+            *to++ = char16_t(static_cast<unsigned char>(ch));
+        retired_.clear();
+    }
+
+private:
+    struct Span {
+        const char16_t* at = nullptr;
+        size_t size = 0;
+    };
+    static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
+
+    // Room for a text of `size` characters as cell i's, in its own span when it fits there.
+    char16_t* place(size_t i, size_t size)
+    {
+        Span& s = spans_[i];
+        live_ = live_ - s.size + size;
+        if (size > s.size) {
+            if (held_ > 2 * live_ + kLargestBlock)
+                repack();
+            s.at = room(size);
+        }
+        s.size = size;
+        return const_cast<char16_t*>(s.at);
+    }
+    char16_t* room(size_t size)
+    {
+        if (used_ + size > capacity_) {
+            capacity_ = std::max(size, std::clamp(2 * capacity_, kFirstBlock, kLargestBlock));
+            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(capacity_));
+            used_ = 0;
+        }
+        char16_t* at = blocks_.back().get() + used_;
+        used_ += size;
+        held_ += size;
+        return at;
+    }
+    void repack()
+    {
+        retired_ = std::move(blocks_);
+        blocks_.clear();
+        used_ = capacity_ = held_ = 0;
+        for (Span& s : spans_)
+            if (s.size > 0) {
+                char16_t* to = room(s.size);
+                std::copy(s.at, s.at + s.size, to);
+                s.at = to;
+            }
+    }
+
+    std::vector<Span> spans_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_, retired_;
+    size_t used_ = 0, capacity_ = 0;  // of the last block
+    size_t held_ = 0;                 // characters written into the blocks
+    size_t live_ = 0;                 // characters the cells hold
+};
+
 // ---- model ------------------------------------------------------------------------------------------------
 class StringGridModel : public QAbstractTableModel {
 public:
     explicit StringGridModel(StringGrid& grid) : grid_(grid) {}
 
     int rows = 0, cols = 0, fixedRows = 1, fixedCols = 0;
-    std::vector<QString> cells;  // row-major, the title row included
+    TextStore texts;  // row-major, the title row included
     std::vector<char> marks;
 
-    QString& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
-    const QString& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+    size_t cellIndex(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
+    QStringView view(int r, int c) const { return texts.view(cellIndex(r, c)); }
+    QString text(int r, int c) const { return view(r, c).toString(); }
+    void setText(int r, int c, QStringView text) { texts.set(cellIndex(r, c), text); }
     int gridRow(const QModelIndex& index) const { return index.row() + fixedRows; }
 
     void reshape(int newRows, int newCols, int newFixedRows, int newFixedCols)
@@ -162,7 +250,7 @@ public:
         cols = std::max(newCols, 0);
         fixedRows = newFixedRows;
         fixedCols = std::clamp(newFixedCols, 0, cols);
-        cells.assign(size_t(rows) * size_t(cols), QString());
+        texts.assign(size_t(rows) * size_t(cols));
         marks.assign(size_t(rows), 0);
         endResetModel();
     }
@@ -172,13 +260,13 @@ public:
         newRows = std::max(newRows, fixedRows);
         if (newRows > rows) {
             beginInsertRows({}, rows - fixedRows, newRows - fixedRows - 1);
-            cells.resize(size_t(newRows) * size_t(cols));
+            texts.resize(size_t(newRows) * size_t(cols));
             marks.resize(size_t(newRows), 0);
             rows = newRows;
             endInsertRows();
         } else if (newRows < rows) {
             beginRemoveRows({}, newRows - fixedRows, rows - fixedRows - 1);
-            cells.resize(size_t(newRows) * size_t(cols));
+            texts.resize(size_t(newRows) * size_t(cols));
             marks.resize(size_t(newRows));
             rows = newRows;
             endRemoveRows();
@@ -206,10 +294,12 @@ public:
     {
         GridHooks& h = grid_.hooks();
         switch (role) {
-        case Qt::DisplayRole:
-            return quietly<QString>([&] { return h.shown(r, c, at(r, c)); }, at(r, c));
+        case Qt::DisplayRole: {
+            const QString stored = text(r, c);
+            return quietly<QString>([&] { return h.shown(r, c, stored); }, stored);
+        }
         case Qt::EditRole:
-            return at(r, c);
+            return text(r, c);
         case Qt::ToolTipRole: {
             QString tip = quietly<QString>([&] { return h.hint(r, c); }, QString());
             return tip.isEmpty() ? QVariant() : QVariant(tip);
@@ -254,7 +344,7 @@ public:
     {
         if (!index.isValid() || role != Qt::EditRole)
             return false;
-        at(gridRow(index), index.column()) = value.toString();
+        setText(gridRow(index), index.column(), value.toString());
         emit dataChanged(index, index);
         return true;
     }
@@ -522,17 +612,16 @@ QString StringGrid::cell(int r, int c) const
 {
     if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
         return {};
-    return model_->at(r, c);
+    return model_->text(r, c);
 }
 
 void StringGrid::setCell(int r, int c, const QString& text)
 {
     if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
         return;
-    QString& stored = model_->at(r, c);
-    if (stored == text)
+    if (model_->view(r, c) == text)
         return;
-    stored = text;
+    model_->setText(r, c, text);
     if (r < model_->fixedRows)
         emit model_->headerDataChanged(Qt::Horizontal, c, c);
     else
@@ -545,14 +634,37 @@ void StringGrid::setRow(int r, const QStringList& texts)
         return;
     const int n = std::min<int>(int(texts.size()), model_->cols);
     for (int c = 0; c < n; ++c)
-        model_->at(r, c) = texts[c];
+        model_->setText(r, c, texts[c]);
     if (r < model_->fixedRows)
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
     else if (n > 0)
         emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
 }
 
-void StringGrid::setRows(int first, int count, const std::function<QStringList(int r)>& rowTexts)
+GridRowWriter& GridRowWriter::operator<<(QStringView text)
+{
+    if (col_ < model_.cols)
+        model_.setText(row_, col_, text);
+    ++col_;
+    return *this;
+}
+
+GridRowWriter& GridRowWriter::latin1(std::string_view text)
+{
+    if (col_ < model_.cols)
+        model_.texts.setLatin1(model_.cellIndex(row_, col_), text);
+    ++col_;
+    return *this;
+}
+
+GridRowWriter& GridRowWriter::utf8(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return latin1(text);
+    return *this << QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void StringGrid::setRows(int first, int count, const std::function<void(int r, GridRowWriter& row)>& fill)
 {
     first = std::max(first, model_->fixedRows);
     const int last = std::min(first + count, model_->rows) - 1;
@@ -569,11 +681,8 @@ void StringGrid::setRows(int first, int count, const std::function<QStringList(i
         }
     } redraw{*this, first};
     for (int r = first; r <= last; ++r) {
-        QStringList texts = rowTexts(r);
-        const int n = std::min<int>(int(texts.size()), model_->cols);
-        QString* row = &model_->at(r, 0);
-        for (int c = 0; c < n; ++c)
-            row[c] = std::move(texts[c]);
+        GridRowWriter row(*model_, r);
+        fill(r, row);
         redraw.last = r;
     }
 }
@@ -582,7 +691,7 @@ void StringGrid::clearBody()
 {
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < model_->cols; ++c)
-            model_->at(r, c).clear();
+            model_->setText(r, c, {});
     refresh();
 }
 
@@ -727,7 +836,7 @@ void StringGrid::fitColumnsToContents()
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const QString& stored = model_->at(r, c);
+            const QStringView stored = model_->view(r, c);
             Column& column = columns[size_t(c)];
             if (const std::optional<NumberShape> number = plainNumber(stored)) {
                 const int sign = number->negative ? 1 : 0;
@@ -737,7 +846,8 @@ void StringGrid::fitColumnsToContents()
                     column.decimals[sign] = number->decimals, column.decimalsRow[sign] = r;
                 continue;
             }
-            const QString text = quietly<QString>([&] { return hooks().shown(r, c, stored); }, stored);
+            const QString plain = stored.toString();
+            const QString text = quietly<QString>([&] { return hooks().shown(r, c, plain); }, plain);
             if (!text.isEmpty())
                 column.ranked.emplace_back(advances.of(text), r);
         }
