@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -821,13 +822,15 @@ void StringGrid::applyFractions()
 void StringGrid::fitColumnsToContents()
 {
     ensurePolished();
-    // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves.
-    constexpr size_t kMeasured = 8;
+    // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves;
+    // in a font of fixed pitch the ranks are the widths, and the widest alone is measured.
+    const size_t kMeasured = QFontInfo(cellFont_).fixedPitch() ? 1 : 8;
     // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of either sign,
-    // the one with the most whole digits and the one with the most decimals is measured.
+    // the one with the most whole digits and the one with the most decimals is measured, the second unless
+    // the first has as many decimals.
     struct Column {
         int wholeRow[2] = {-1, -1}, decimalsRow[2] = {-1, -1};
-        int whole[2] = {-1, -1}, decimals[2] = {-1, -1};
+        int whole[2] = {-1, -1}, decimals[2] = {-1, -1}, decimalsOfWhole[2] = {-1, -1};
         std::vector<std::pair<int, int>> ranked;  // (ranked width, row) of the texts that are no numbers
     };
     const int cols = model_->cols;
@@ -840,8 +843,10 @@ void StringGrid::fitColumnsToContents()
             Column& column = columns[size_t(c)];
             if (const std::optional<NumberShape> number = plainNumber(stored)) {
                 const int sign = number->negative ? 1 : 0;
-                if (number->whole > column.whole[sign])
+                if (number->whole > column.whole[sign]) {
                     column.whole[sign] = number->whole, column.wholeRow[sign] = r;
+                    column.decimalsOfWhole[sign] = number->decimals;
+                }
                 if (number->decimals > column.decimals[sign])
                     column.decimals[sign] = number->decimals, column.decimalsRow[sign] = r;
                 continue;
@@ -851,6 +856,7 @@ void StringGrid::fitColumnsToContents()
             if (!text.isEmpty())
                 column.ranked.emplace_back(advances.of(text), r);
         }
+    const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
             continue;
@@ -860,17 +866,48 @@ void StringGrid::fitColumnsToContents()
         std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(measured), ranked.end(),
                           [](const auto& x, const auto& y) { return x.first > y.first; });
         ranked.resize(measured);
-        for (int r : {column.wholeRow[0], column.wholeRow[1], column.decimalsRow[0], column.decimalsRow[1]})
-            if (r >= 0)
-                ranked.emplace_back(0, r);
+        for (int sign : {0, 1}) {
+            if (column.wholeRow[sign] >= 0)
+                ranked.emplace_back(0, column.wholeRow[sign]);
+            if (column.decimals[sign] > column.decimalsOfWhole[sign])
+                ranked.emplace_back(0, column.decimalsRow[sign]);
+        }
+        // The current cell is shown in bold.
+        if (c == currentCol && currentRow >= model_->fixedRows && !model_->view(currentRow, c).isEmpty())
+            ranked.emplace_back(0, currentRow);
         int content = 0;
         for (const auto& [rank, r] : ranked)
             content = std::max(content, sizeHintForIndex(indexOf(r, c)).width());
         if (content > 0 && showGrid())
             ++content;
-        const int title = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c);
+        const int title = horizontalHeader()->isHidden() ? 0 : titleWidth(c);
         setColumnWidth(c, std::max(content, title));
     }
+}
+
+int StringGrid::titleWidth(int c)
+{
+    // A schedule's titles stay from one fit to the next: each is measured again only once its text, its
+    // font or its sort arrow changed.
+    QHeaderView* header = horizontalHeader();
+    TitleWidth now{.text = model_->cellData(0, c, Qt::DisplayRole).toString(),
+                   .font = model_->cellData(0, c, Qt::FontRole).value<QFont>(),
+                   .arrow = header->isSortIndicatorShown() && header->sortIndicatorSection() == c};
+    if (titleWidths_.size() < size_t(model_->cols))
+        titleWidths_.resize(size_t(model_->cols));
+    TitleWidth& known = titleWidths_[size_t(c)];
+    if (known.width < 0 || known.text != now.text || known.font != now.font || known.arrow != now.arrow) {
+        now.width = header->sectionSizeHint(c);
+        known = std::move(now);
+    }
+    return known.width;
+}
+
+void StringGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        titleWidths_.clear();
+    QTableView::changeEvent(event);
 }
 
 void StringGrid::setBanding(bool on, const QColor& colour)

@@ -177,6 +177,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -200,6 +201,8 @@ private:
     void syncFrozenColumns();
     QModelIndex indexOf(int r, int c) const;
     GridHooks& hooks() const;
+    // The width of column c's title as the header sizes it.
+    int titleWidth(int c);
 
     std::unique_ptr<StringGridModel> model_;
     class StringGridDelegate* delegate_ = nullptr;
@@ -212,6 +215,13 @@ private:
     QColor bandColour_, plainColour_, markColour_;
     QFont cellFont_, titleFont_;
     bool moving_ = false;   // a move that already passed cellChanging
+    struct TitleWidth {
+        QString text;
+        QFont font;
+        bool arrow = false;
+        int width = -1;
+    };
+    std::vector<TitleWidth> titleWidths_;
 };
 
 }  // namespace platform::ui

@@ -461,6 +461,27 @@ TEST(StringGridLayout, FitShowsTheWidestTextWholeFarDown)
     EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance("($123,456,789.25)"));
 }
 
+// A schedule fitted again after its title or the titles' font changed fits the title it shows now.
+TEST(StringGridLayout, FitAgainFollowsAChangedTitle)
+{
+    StringGrid grid;
+    grid.setShape(1 + 3, 2, 1, 0);
+    grid.setRow(0, {"Date", "Amount"});
+    grid.setRows(1, 3, [](int, GridRowWriter& row) { row.latin1("1").latin1("2"); });
+    grid.resize(600, 300);
+    grid.fitColumnsToContents();
+    const int narrow = grid.columnWidth(1);
+    grid.setCell(0, 1, "Amount deposited at the end of every period");
+    grid.fitColumnsToContents();
+    EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GT(grid.columnWidth(1), narrow);
+    QFont large = grid.horizontalHeader()->font();
+    large.setPointSize(large.pointSize() * 2);
+    grid.setFonts(grid.font(), large);
+    grid.fitColumnsToContents();
+    EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
+}
+
 TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
 {
     GridOptions o;
