@@ -1,5 +1,6 @@
 // The amortization window on the example loan (100,000 at 6 %, 360 monthly): Calc with the grid filled
-// (also over 3,600 months) beside its peer, the buffer's calculation alone, ReCalc after a payment edit, a year-tab switch, a window opening on a 361-row Last.amo, and the charts
+// (also over 3,600 months, and the first Calc of a new window) beside its peer, the buffer's calculation
+// alone, ReCalc after a payment edit, a year-tab switch, a window opening on a 361-row Last.amo, and the charts
 // dialog of that schedule created, plotted and shown.
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +45,22 @@ void BM_AmortCalcWithGrid(benchmark::State& state)
     state.counters["rows"] = w->Grid().rowCount();
 }
 BENCHMARK(BM_AmortCalcWithGrid)->Arg(360)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The first Calc of a new window: its year tabs (300 over 3,600 months) are built as its grid is filled.
+void BM_AmortFirstCalc(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = Open();
+        Example(*w, int(state.range(0)));
+        state.ResumeTiming();
+        w->btnCalcClick();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AmortFirstCalc)->Arg(360)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 void BM_AmortBufferCalculate(benchmark::State& state)
 {

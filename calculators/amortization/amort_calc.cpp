@@ -991,9 +991,9 @@ void TcalcAmort::FillGrid()
                          qtr(N_("Balance"))});
     const QString dateFormat = DisplayDateFormat();
     auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
-    for (int k = 0; k < lines; ++k) {
-        const TTransactionClass& t = *buffer_->RowAtIndex(first + k);
-        const bool shownFirst = k == 0;
+    sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
+        const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
+        const bool shownFirst = r == 1;
         // A later loan line shows its advance as principal.
         // A loan line's amount is its advance; a later one shows it as principal.
         const long double pay = t.Kind == ckLoan || (!shownFirst && t.Advance > 0) ? t.Advance : t.Payment;
@@ -1005,9 +1005,9 @@ void TcalcAmort::FillGrid()
         else
             payment = amount(pay);
         const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
-        sgTrans_->setRow(k + 1, {q(t.PmtNoYr), ToQDate(t.Date).toString(dateFormat), payment, principal,
-                                 amount(t.InterestAccrued), amount(t.Balance)});
-    }
+        row.utf8(t.PmtNoYr) << ToQDate(t.Date).toString(dateFormat) << payment << principal
+                            << amount(t.InterestAccrued) << amount(t.Balance);
+    });
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
     SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));
 }

@@ -73,35 +73,6 @@ double StoredNumber(const QString& text, bool* ok = nullptr)
     return t.toDouble(ok);
 }
 
-// The year tabs of a schedule that may run for thousands of years. The tab bar lays out every tab again
-// for each tab added, asking each one's size: the sizes of "All" and of a two-digit year are measured
-// once, so that a long schedule's tabs are built in milliseconds rather than seconds.
-class ScheduleYearTabs : public platform::ui::YearTabs {
-public:
-    using YearTabs::YearTabs;
-
-protected:
-    QSize tabSizeHint(int index) const override { return measured(index, false); }
-    QSize minimumTabSizeHint(int index) const override { return measured(index, true); }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            sizes_ = {};
-        YearTabs::changeEvent(event);
-    }
-
-private:
-    QSize measured(int index, bool minimum) const
-    {
-        // Slots 0 and 1: "All"; 2 and 3: every year, whose text is always two digits.
-        QSize& size = sizes_[(index > 0 ? 2 : 0) + (minimum ? 1 : 0)];
-        if (!size.isValid())
-            size = minimum ? YearTabs::minimumTabSizeHint(index) : YearTabs::tabSizeHint(index);
-        return size;
-    }
-    mutable std::array<QSize, 4> sizes_{};
-};
-
 // The drop-down list of a schedule's years. A combo box that fits its contents measures every item's text,
 // and a long schedule lists thousands of years whose texts ("All", then two digits) repeat every century:
 // its size is asked of a hidden list of the distinct texts alone, which comes to the same size.
@@ -274,7 +245,7 @@ void TSeriesScheduleWindow::Build()
     sgCF_->setToolTip(QStringLiteral("   ") + qtr(N_("Double click for details...")) + QStringLiteral("\r\n") +
                       qtr(N_("when 'All' year tab is selected.")));
     sv->addWidget(sgCF_, 1);
-    Years_ = new ScheduleYearTabs(schedule);
+    Years_ = new platform::ui::YearTabs(schedule);
     Years_->setObjectName(QStringLiteral("Years"));
     Years_->setToolTip(texts_.yearsHint);
     Years_->installKeys(this);
