@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -84,6 +86,24 @@ struct NumberShape {
     int whole, decimals;
 };
 
+// True when every character of [first, last) is a digit; balances run to hundreds of digits, which are
+// checked four at a time: each below 0x8000, then at least '0' (its top bit set once 0x8000 - '0' is
+// added) and below ':' (not set once 0x8000 - ':' is added), no sum carrying into the next character.
+bool allDigits(const char16_t* first, const char16_t* last)
+{
+    constexpr std::uint64_t kTops = 0x8000800080008000, kFromZero = 0x7FD07FD07FD07FD0, kPastNine = 0x7FC67FC67FC67FC6;
+    for (; last - first >= 4; first += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, first, sizeof four);
+        if ((four & kTops) != 0 || ((four + kFromZero) & kTops) != kTops || ((four + kPastNine) & kTops) != 0)
+            return false;
+    }
+    for (; first < last; ++first)
+        if (char16_t(*first - u'0') > 9)
+            return false;
+    return true;
+}
+
 std::optional<NumberShape> plainNumber(QStringView text)
 {
     const qsizetype n = text.size();
@@ -96,12 +116,8 @@ std::optional<NumberShape> plainNumber(QStringView text)
             point = i;
             break;
         }
-    // Every other character a digit, checked without a branch a character: balances run to hundreds of digits.
-    unsigned notDigits = 0;
-    for (qsizetype i = from; i < n; ++i)
-        notDigits |= unsigned(i != point) & unsigned(char16_t(ch[i] - u'0') > 9);
     const int whole = int(point - from), decimals = int(n - std::min(n, point + 1));
-    if (notDigits != 0 || whole + decimals == 0)
+    if (whole + decimals == 0 || !allDigits(ch + from, ch + point) || !allDigits(ch + point + (point < n), ch + n))
         return std::nullopt;
     return NumberShape{from == 1, whole, decimals};
 }

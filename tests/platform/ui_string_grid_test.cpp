@@ -445,6 +445,31 @@ TEST(StringGridLayout, FitsColumnsToTheirWidestShownTextAsQtMeasuresIt)
     }
 }
 
+// Texts that are nearly numbers (a character past a long run of digits, the characters beside '0' and '9',
+// full-width digits, two points) are texts, fitted to their width as Qt measures them, also where a number
+// of as many digits comes first and is shown narrower.
+TEST(StringGridLayout, NearNumbersAreFittedAsTexts)
+{
+    for (const QString& text : {QStringLiteral("123456789012x4"), QStringLiteral("12345678901/34"),
+                                QStringLiteral("1234567890:234"), QString::fromUtf8("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17"),
+                                QStringLiteral("12345.678.9012"), QStringLiteral("-"), QStringLiteral("."),
+                                QStringLiteral("--1234567890123")}) {
+        MoneyHooks hooks;
+        StringGrid fitted(nullptr, &hooks), measured(nullptr, &hooks);
+        for (StringGrid* g : {&fitted, &measured}) {
+            g->setShape(1 + 3, 2, 1, 0);
+            g->setRow(0, {"#", "$"});
+            g->setRows(1, 3, [&](int r, GridRowWriter& row) {
+                row << QStringLiteral("1") << (r == 3 ? text : r == 2 ? QStringLiteral("1234567") : QStringLiteral("1"));
+            });
+            g->resize(600, 300);
+        }
+        fitted.fitColumnsToContents();
+        measured.resizeColumnsToContents();
+        EXPECT_EQ(fitted.columnWidth(1), measured.columnWidth(1)) << text.toStdString();
+    }
+}
+
 // Qt's own sizing looks at a thousand rows only; a schedule's widest figure is often its last.
 TEST(StringGridLayout, FitShowsTheWidestTextWholeFarDown)
 {
