@@ -39,6 +39,7 @@
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -989,7 +990,7 @@ void TcalcAmort::FillGrid()
     sgTrans_->clearBody();
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
-    const QString dateFormat = DisplayDateFormat();
+    const platform::ui::DateTexts dates(DisplayDateFormat());
     auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
     sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
         const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
@@ -1005,8 +1006,9 @@ void TcalcAmort::FillGrid()
         else
             payment = amount(pay);
         const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
-        row.utf8(t.PmtNoYr) << ToQDate(t.Date).toString(dateFormat) << payment << principal
-                            << amount(t.InterestAccrued) << amount(t.Balance);
+        row.utf8(t.PmtNoYr);
+        dates.put(row, ToQDate(t.Date));
+        row << payment << principal << amount(t.InterestAccrued) << amount(t.Balance);
     });
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
     SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));

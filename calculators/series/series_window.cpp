@@ -426,65 +426,9 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return dialog_ui::ToQDate(day).toString(dialog_ui::DisplayDateFormat());
 }
 
-TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateFormat::Of(const QString& format)
-{
-    NumericDateFormat f;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar ch = format[i];
-        qsizetype run = 1;
-        while (i + run < format.size() && format[i + run] == ch)
-            ++run;
-        const char letter = ch.toLatin1();
-        const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
-        const bool year = letter == 'y' && (run == 2 || run == 4);
-        if (dayOrMonth || year) {
-            f.parts.push_back({letter, static_cast<int>(run)});
-        } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
-            return {};  // names, quoted text: the general conversion
-        } else {
-            for (qsizetype k = 0; k < run; ++k)
-                f.parts.push_back({letter, 0});
-        }
-        i += run;
-    }
-    f.numeric = true;
-    return f;
-}
-
 void TSeriesScheduleWindow::PutRowDate(platform::ui::GridRowWriter& row, TDateTime day) const
 {
-    if (!rowDate_.numeric) {
-        row << dialog_ui::ToQDate(day).toString(rowDateFormat_);
-        return;
-    }
-    // Thousands of lines: the day's numbers written straight, as the format places them.
-    const date_math::TCivilDate d = date_math::Decode(day);
-    char text[32];
-    int n = 0;
-    auto digits = [&](int value, int width) {
-        char reversed[8];
-        int k = 0;
-        do {
-            reversed[k++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && k < 8);
-        while (k < width)
-            reversed[k++] = '0';
-        while (k > 0 && n < 31)
-            text[n++] = reversed[--k];
-    };
-    for (const auto& [letter, width] : rowDate_.parts) {
-        if (width == 0) {
-            if (n < 31)
-                text[n++] = letter;
-        } else if (letter == 'd')
-            digits(d.Day, width);
-        else if (letter == 'M')
-            digits(d.Month, width);
-        else
-            digits(width == 2 ? d.Year % 100 : d.Year, width);
-    }
-    row.latin1({text, static_cast<std::size_t>(n)});
+    rowDates_->put(row, dialog_ui::ToQDate(day));
 }
 
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
@@ -656,8 +600,7 @@ void TSeriesScheduleWindow::FillGrid()
     }
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
-    rowDateFormat_ = dialog_ui::DisplayDateFormat();
-    rowDate_ = NumericDateFormat::Of(rowDateFormat_);
+    rowDates_.emplace(dialog_ui::DisplayDateFormat());
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
     sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) { GridRow(*b.LineAt(first + r - 1), row); });

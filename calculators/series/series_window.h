@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "calculators/series/schedule_buffers.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
@@ -224,15 +226,7 @@ private:
     bool savePending_ = false;      // a Save or Save As is under way
     bool savedWithInputs_ = false;  // the save under way took the inputs page first
     int viewOffset_ = 0;
-    QString rowDateFormat_;
-    // The date format as parts when it is numbers and separators only (d, dd, M, MM, yy, yyyy); a part of
-    // width 0 is a separator character.
-    struct NumericDateFormat {
-        std::vector<std::pair<char, int>> parts;
-        bool numeric = false;
-        static NumericDateFormat Of(const QString& format);
-    };
-    NumericDateFormat rowDate_;
+    std::optional<platform::ui::DateTexts> rowDates_;
     TDateTime editStartDate_ = 0;
 };
 
