@@ -109,6 +109,7 @@ private:
                     texts.push_back(std::move(text));
                 }
             distinct_ = std::make_unique<QComboBox>();
+            distinct_->setObjectName(objectName());  // a skin's rules for the list apply to it too
             distinct_->setSizeAdjustPolicy(sizeAdjustPolicy());
             distinct_->setFont(font());
             distinct_->addItems(texts);
