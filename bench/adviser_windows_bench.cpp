@@ -85,6 +85,17 @@ void BM_GoalWindowCalcWithGrid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GoalWindowCalcWithGrid)->Unit(benchmark::kMillisecond);
+// Its peer: the buffer's calculation of the same plan alone.
+void BM_GoalBufferCalculate(benchmark::State& state)
+{
+    auto w = GoalWindow(PlanToSolve());
+    for (auto _ : state) {
+        w->Buffer().SetTransfer(PlanToSolve());
+        w->Buffer().Calculate();
+    }
+    state.counters["rows"] = w->Buffer().ScheduleRowCount();
+}
+BENCHMARK(BM_GoalBufferCalculate)->Unit(benchmark::kMillisecond);
 
 void BM_GoalYearTabSwitch(benchmark::State& state)
 {

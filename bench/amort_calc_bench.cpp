@@ -1,5 +1,6 @@
-// The amortization window on the example loan (100,000 at 6 %, 360 monthly): Calc with the grid filled,
-// ReCalc after a payment edit, a year-tab switch, a window opening on a 361-row Last.amo, and the charts
+// The amortization window on the example loan (100,000 at 6 %, 360 monthly): Calc with the grid filled
+// (also over 3,600 months, and the first Calc of a new window) beside its peer, the buffer's calculation
+// alone, ReCalc after a payment edit, a year-tab switch, a window opening on a 361-row Last.amo, and the charts
 // dialog of that schedule created, plotted and shown.
 #include <QApplication>
 #include <QComboBox>
@@ -17,10 +18,10 @@
 
 namespace {
 
-void Example(TcalcAmort& w)
+void Example(TcalcAmort& w, int months = 360)
 {
     w.findChild<TcoNumEdit*>("oedPV")->SetNumericValue(100000);
-    w.findChild<TcoNumEdit*>("oedNumPmts")->SetNumericValue(360);
+    w.findChild<TcoNumEdit*>("oedNumPmts")->SetNumericValue(months);
     w.findChild<TcoNumEdit*>("oedRate")->SetNumericValue(6);
     w.findChild<TcoNumEdit*>("oedPmt")->SetNumericValue(0);
     w.findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2007, 4, 1));
@@ -38,12 +39,39 @@ void BM_AmortCalcWithGrid(benchmark::State& state)
 {
     auto w = Open();
     for (auto _ : state) {
-        Example(*w);
+        Example(*w, int(state.range(0)));
         w->btnCalcClick();
     }
     state.counters["rows"] = w->Grid().rowCount();
 }
-BENCHMARK(BM_AmortCalcWithGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AmortCalcWithGrid)->Arg(360)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The first Calc of a new window: its year tabs (300 over 3,600 months) are built as its grid is filled.
+void BM_AmortFirstCalc(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = Open();
+        Example(*w, int(state.range(0)));
+        state.ResumeTiming();
+        w->btnCalcClick();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AmortFirstCalc)->Arg(360)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+void BM_AmortBufferCalculate(benchmark::State& state)
+{
+    auto w = Open();
+    Example(*w, int(state.range(0)));
+    w->btnCalcClick();
+    for (auto _ : state)
+        w->Buffer().Calculate();
+    state.counters["rows"] = w->Buffer().RowCount();
+}
+BENCHMARK(BM_AmortBufferCalculate)->Arg(360)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 void BM_AmortReCalcAfterEdit(benchmark::State& state)
 {

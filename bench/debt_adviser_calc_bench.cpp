@@ -1,6 +1,7 @@
 // The debt adviser window offscreen: entering Current Payback with its grid filled (the three debts of the
-// window tests, and ten debts of 360 months), a debt committed with the grid refilled, the window opened on
-// a ten-debt last plan, and the comprehensive report of the three debts prepared.
+// window tests, and ten debts of 360 months beside the buffer's calculation alone), a debt committed with
+// the grid refilled, the window opened on a ten-debt last plan, and the comprehensive report of the three
+// debts prepared.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,6 +87,15 @@ void BM_CurrentPaybackThreeDebts(benchmark::State& state) { EnterCurrentPayback(
 BENCHMARK(BM_CurrentPaybackThreeDebts)->Unit(benchmark::kMillisecond);
 void BM_CurrentPaybackTenLongDebts(benchmark::State& state) { EnterCurrentPayback(state, 10); }
 BENCHMARK(BM_CurrentPaybackTenLongDebts)->Unit(benchmark::kMillisecond);
+// Its peer: the buffer's calculation of the same payback alone.
+void BM_CurrentPaybackBufferTenLongDebts(benchmark::State& state)
+{
+    auto w = Open(10);
+    Pages(*w)->setCurrentIndex(TadvDebtAdviser::pCurrPayBack);
+    for (auto _ : state)
+        w->Buffer().Calculate();
+}
+BENCHMARK(BM_CurrentPaybackBufferTenLongDebts)->Unit(benchmark::kMillisecond);
 
 void BM_CommitDebtWithGrid(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // The series schedule windows offscreen: opening a window, Calc of a 360-deposit future value and of the
 // 1188-deposit annuity with the grid filled, Calc of 360 monthly present values with the grid filled, the
 // recalculation of a 360-line schedule after one edited line, and Calc of the longest schedule the record
-// holds (again, and the first in a shown window beside the buffer's calculation alone).
+// holds (again, and the first in a shown window); the long Calcs each beside their peer, the buffer's
+// calculation alone.
 #include <algorithm>
 #include <memory>
 
@@ -66,6 +67,16 @@ std::unique_ptr<TcalcFVSchd> FVWindow(int periods)
     return w;
 }
 
+// The peer of a window's Calc: the buffer's calculation of the same schedule alone.
+template <class W>
+void BufferCalculate(benchmark::State& state, std::unique_ptr<W> w)
+{
+    w->template findChild<QPushButton*>("btnCalc")->click();
+    for (auto _ : state)
+        w->Buffer().Calculate();
+    state.counters["lines"] = w->Buffer().LineCount();
+}
+
 // Calculated with its grid and year tabs filled.
 void FVCalc(benchmark::State& state, int periods)
 {
@@ -82,6 +93,8 @@ void FVCalc(benchmark::State& state, int periods)
 }
 void BM_FVCalc360(benchmark::State& state) { FVCalc(state, 360); }
 BENCHMARK(BM_FVCalc360)->Unit(benchmark::kMillisecond);
+void BM_FVBufferCalculate360(benchmark::State& state) { BufferCalculate(state, FVWindow(360)); }
+BENCHMARK(BM_FVBufferCalculate360)->Unit(benchmark::kMillisecond);
 
 // The 360-deposit schedule worked out again after one edited deposit, as leaving the edited row does.
 void BM_FVReCalcAfterOneEdit360(benchmark::State& state)
@@ -126,18 +139,11 @@ void BM_FVFirstCalcShown32767(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FVFirstCalcShown32767)->Unit(benchmark::kMillisecond)->Iterations(5);
-void BM_FVBufferCalculate32767(benchmark::State& state)
-{
-    auto w = FV32767();
-    w->findChild<QPushButton*>("btnCalc")->click();
-    for (auto _ : state)
-        w->Buffer().Calculate();
-    state.counters["lines"] = w->Buffer().LineCount();
-}
+void BM_FVBufferCalculate32767(benchmark::State& state) { BufferCalculate(state, FV32767()); }
 BENCHMARK(BM_FVBufferCalculate32767)->Unit(benchmark::kMillisecond);
 
 // 100,000 and 500 deposited monthly at 6 %: 1188 deposits.
-void BM_AnnuityCalc1188Deposits(benchmark::State& state)
+std::unique_ptr<TcalcAnnuity> Annuity1188()
 {
     auto w = Open<TcalcAnnuity>();
     Set(*w, "oedPV", 100000);
@@ -145,6 +151,11 @@ void BM_AnnuityCalc1188Deposits(benchmark::State& state)
     Set(*w, "oedRate", 6);
     w->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
     w->findChild<QComboBox*>("cbxCmpPYR")->setCurrentIndex(6);
+    return w;
+}
+void BM_AnnuityCalc1188Deposits(benchmark::State& state)
+{
+    auto w = Annuity1188();
     auto* calc = w->findChild<QPushButton*>("btnCalc");
     int i = 0;
     for (auto _ : state) {
@@ -156,6 +167,8 @@ void BM_AnnuityCalc1188Deposits(benchmark::State& state)
     state.counters["rows"] = w->Grid().rowCount();
 }
 BENCHMARK(BM_AnnuityCalc1188Deposits)->Unit(benchmark::kMillisecond);
+void BM_AnnuityBufferCalculate1188Deposits(benchmark::State& state) { BufferCalculate(state, Annuity1188()); }
+BENCHMARK(BM_AnnuityBufferCalculate1188Deposits)->Unit(benchmark::kMillisecond);
 
 // 1,000 a month for 360 months at 12 %, then the same after one edited amount.
 std::unique_ptr<TcalcPVSeries> PV360()

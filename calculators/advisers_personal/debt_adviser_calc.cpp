@@ -1633,14 +1633,13 @@ void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
     }
     const int columns = grid->colCount();
     grid->setRowCount(rows.Count() + 1);
-    for (int r = 0; r < rows.Count(); ++r) {
-        const debt_schedule::TScheduleClass& s = rows[r];
-        const QString texts[] = {q(s.DebtText), q(s.NumberText), q(s.DateText), q(s.PaymentText),
-                                 q(s.PrincipalText), q(s.InterestText), q(s.BalanceText), q(s.RateText)};
-        QStringList row;
-        for (int c = 0; c < columns; ++c) row << texts[c];
-        grid->setRow(r + 1, row);
-    }
+    grid->setRows(1, rows.Count(), [&](int r, platform::ui::GridRowWriter& row) {
+        const debt_schedule::TScheduleClass& s = rows[r - 1];
+        const std::string* texts[] = {&s.DebtText,      &s.NumberText,   &s.DateText,    &s.PaymentText,
+                                      &s.PrincipalText, &s.InterestText, &s.BalanceText, &s.RateText};
+        for (int c = 0; c < columns && c < int(std::size(texts)); ++c)
+            row.utf8(*texts[c]);
+    });
     buffer_->GetTransfer(rec_);
     const TDebtResultTexts& t = payback ? rec_.CurrentResults : rec_.PlanResults;
     auto& labels = payback ? paybackLabels_ : resultLabels_;

@@ -894,13 +894,15 @@ void TadvGoalPlanning::FillScheduleGrid()
     const int count = buffer_->ScheduleRowCount();
     if (count > 0) {
         firstShownRow_ = std::clamp(buffer_->RangeFirst, 0, count - 1);
-        const QString dateFormat = DisplayDateFormat();
+        const platform::ui::DateTexts dates(DisplayDateFormat());
         const int shown = std::min(sgCF_->rowCount() - 1, count - firstShownRow_);
-        for (int r = 1; r <= shown; ++r) {
+        sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) {
             const TTransactionClass& t = *buffer_->ScheduleRow(firstShownRow_ + r);
-            sgCF_->setRow(r, {q(t.PmtNoYr), DateOfDay(t.Date).toString(dateFormat), AmountCell(t.Advance - t.Payment),
-                              AmountCell(t.InterestAccrued), AmountCell(t.NetChange), AmountCell(t.Balance)});
-        }
+            row.utf8(t.PmtNoYr);
+            dates.put(row, DateOfDay(t.Date));
+            row << AmountCell(t.Advance - t.Payment) << AmountCell(t.InterestAccrued) << AmountCell(t.NetChange)
+                << AmountCell(t.Balance);
+        });
     }
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);
     const bool skinned = AppInfo && AppInfo->ReadBool("CommonProperties", "HasSkinned", false);

@@ -39,6 +39,7 @@
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/help_service.h"
@@ -989,11 +990,11 @@ void TcalcAmort::FillGrid()
     sgTrans_->clearBody();
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
-    const QString dateFormat = DisplayDateFormat();
+    const platform::ui::DateTexts dates(DisplayDateFormat());
     auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
-    for (int k = 0; k < lines; ++k) {
-        const TTransactionClass& t = *buffer_->RowAtIndex(first + k);
-        const bool shownFirst = k == 0;
+    sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
+        const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
+        const bool shownFirst = r == 1;
         // A later loan line shows its advance as principal.
         // A loan line's amount is its advance; a later one shows it as principal.
         const long double pay = t.Kind == ckLoan || (!shownFirst && t.Advance > 0) ? t.Advance : t.Payment;
@@ -1005,9 +1006,10 @@ void TcalcAmort::FillGrid()
         else
             payment = amount(pay);
         const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
-        sgTrans_->setRow(k + 1, {q(t.PmtNoYr), ToQDate(t.Date).toString(dateFormat), payment, principal,
-                                 amount(t.InterestAccrued), amount(t.Balance)});
-    }
+        row.utf8(t.PmtNoYr);
+        dates.put(row, ToQDate(t.Date));
+        row << payment << principal << amount(t.InterestAccrued) << amount(t.Balance);
+    });
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
     SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));
 }

@@ -164,14 +164,16 @@ QStringList TcalcAnnuity::GridTitles() const
             qtr(N_("Net Cash Flow")),    qtr(N_("Balance")),       qtr(N_("Net After Est. Tax"))};
 }
 
-QStringList TcalcAnnuity::GridRow(const TTransactionClass& line) const
+void TcalcAnnuity::GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const
 {
     // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
-    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(l.PmtNoYr),       RowDateText(l.Date),      n(l.Payment),
-            n(l.AnnualRate, 4), n(l.InterestAccrued),  n(l.TotalInterest),
-            n(l.NetCashFlow),   n(l.Balance),          n(l.AfterTaxCashFlow)};
+    row.utf8(l.PmtNoYr);
+    PutRowDate(row, l.Date);
+    for (const auto& [v, decimals] : {std::pair{l.Payment, 2}, {l.AnnualRate, 4}, {l.InterestAccrued, 2},
+                                      {l.TotalInterest, 2}, {l.NetCashFlow, 2}, {l.Balance, 2},
+                                      {l.AfterTaxCashFlow, 2}})
+        PutPlain(row, v, decimals);
 }
 
 std::vector<double> TcalcAnnuity::ColumnFractions() const

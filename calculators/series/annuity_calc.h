@@ -37,7 +37,7 @@ protected:
     bool ReadyToCalculate() override;
     void CalculateBuffer() override { buffer_->Calculate(); }
     QStringList GridTitles() const override;
-    QStringList GridRow(const TTransactionClass& line) const override;
+    void GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const override;
     std::vector<double> ColumnFractions() const override;
     std::string InputsText() const override { return buffer_->CopyText(); }
     std::string ScheduleText() const override { return buffer_->ScheduleCopyText(); }

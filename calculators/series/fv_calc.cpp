@@ -189,14 +189,16 @@ QStringList TcalcFVSchd::GridTitles() const
             qtr(N_("Future Value")),    qtr(N_("Inflation Loss")), qtr(N_("Net FV"))};
 }
 
-QStringList TcalcFVSchd::GridRow(const TTransactionClass& line) const
+void TcalcFVSchd::GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const
 {
     // Stored plain, shown as money and rates.
     const auto& l = static_cast<const TTaxTransactionClass&>(line);
-    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(l.PmtNoYr),         RowDateText(l.Date),        n(l.Advance),        n(l.InterestAccrued),
-            n(l.AnnualRate, 4),   n(l.TotalInterest),      n(l.TotalAdvances),  n(l.Tax),
-            n(l.Balance),         n(l.InflationLoss),      n(l.InflatedBalance)};
+    row.utf8(l.PmtNoYr);
+    PutRowDate(row, l.Date);
+    for (const auto& [v, decimals] : {std::pair{l.Advance, 2}, {l.InterestAccrued, 2}, {l.AnnualRate, 4},
+                                      {l.TotalInterest, 2}, {l.TotalAdvances, 2}, {l.Tax, 2}, {l.Balance, 2},
+                                      {l.InflationLoss, 2}, {l.InflatedBalance, 2}})
+        PutPlain(row, v, decimals);
 }
 
 std::vector<double> TcalcFVSchd::ColumnFractions() const

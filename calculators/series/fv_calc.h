@@ -36,7 +36,7 @@ protected:
     void RecToForm() override;
     void CalculateBuffer() override;
     QStringList GridTitles() const override;
-    QStringList GridRow(const TTransactionClass& line) const override;
+    void GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const override;
     std::vector<double> ColumnFractions() const override;
     std::string InputsText() const override { return buffer_->CopyText(); }
     std::string ScheduleText() const override;

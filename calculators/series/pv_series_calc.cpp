@@ -124,14 +124,16 @@ void TcalcPVSeries::PrepareRows()
     }
 }
 
-QStringList TcalcPVSeries::GridRow(const TTransactionClass& line) const
+void TcalcPVSeries::GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const
 {
     // Stored plain, shown as money.
     const auto found = runningPV_.find(&line);
     const long double running = found != runningPV_.end() ? found->second : 0;
-    auto n = [](long double v, int decimals = 2) { return Plain(v, decimals); };
-    return {q(line.PmtNoYr), RowDateText(line.Date), n(line.Advance), n(line.TotalAdvances),
-            n(TbufPVSeries::LinePresentValue(line)), n(running)};
+    row.utf8(line.PmtNoYr);
+    PutRowDate(row, line.Date);
+    for (long double v : std::initializer_list<long double>{line.Advance, line.TotalAdvances,
+                                                            TbufPVSeries::LinePresentValue(line), running})
+        PutPlain(row, v);
 }
 
 std::vector<double> TcalcPVSeries::ColumnFractions() const { return {0.10, 0.17, 0.18, 0.19, 0.18, 0.18}; }

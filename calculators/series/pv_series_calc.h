@@ -33,7 +33,7 @@ protected:
     void CalculateBuffer() override { buffer_->Calculate(); }
     QStringList GridTitles() const override;
     void PrepareRows() override;
-    QStringList GridRow(const TTransactionClass& line) const override;
+    void GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const override;
     std::vector<double> ColumnFractions() const override;
     std::string InputsText() const override { return buffer_->CopyText(); }
     std::string ScheduleText() const override;

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -70,46 +73,86 @@ double StoredNumber(const QString& text, bool* ok = nullptr)
     return t.toDouble(ok);
 }
 
-// The year tabs of a schedule that may run for thousands of years. The tab bar lays out every tab again
-// for each tab added, asking each one's size: the sizes of "All" and of a two-digit year are measured
-// once, so that a long schedule's tabs are built in milliseconds rather than seconds.
-class ScheduleYearTabs : public platform::ui::YearTabs {
+// The drop-down list of a schedule's years. A combo box that fits its contents measures every item's text,
+// and a long schedule lists thousands of years whose texts ("All", then two digits) repeat every century:
+// its size is asked of a hidden list of the distinct texts alone, which comes to the same size.
+class ScheduleYearList : public QComboBox {
 public:
-    using YearTabs::YearTabs;
+    explicit ScheduleYearList(QWidget* parent) : QComboBox(parent)
+    {
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model(), changed, this, [this] { stale_ = true; });
+        connect(model(), &QAbstractItemModel::dataChanged, this, [this] { stale_ = true; });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { stale_ = true; });
+    }
+
+    QSize sizeHint() const override { return Distinct().sizeHint(); }
+    QSize minimumSizeHint() const override { return Distinct().minimumSizeHint(); }
 
 protected:
-    QSize tabSizeHint(int index) const override { return measured(index, false); }
-    QSize minimumTabSizeHint(int index) const override { return measured(index, true); }
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            sizes_ = {};
-        YearTabs::changeEvent(event);
+            stale_ = true;
+        QComboBox::changeEvent(event);
     }
 
 private:
-    QSize measured(int index, bool minimum) const
+    const QComboBox& Distinct() const
     {
-        // Slots 0 and 1: "All"; 2 and 3: every year, whose text is always two digits.
-        QSize& size = sizes_[(index > 0 ? 2 : 0) + (minimum ? 1 : 0)];
-        if (!size.isValid())
-            size = minimum ? YearTabs::minimumTabSizeHint(index) : YearTabs::tabSizeHint(index);
-        return size;
+        if (stale_ || !distinct_) {
+            QStringList texts;
+            QSet<QString> seen;
+            for (int i = 0; i < count(); ++i)
+                if (QString text = itemText(i); !seen.contains(text)) {
+                    seen.insert(text);
+                    texts.push_back(std::move(text));
+                }
+            distinct_ = std::make_unique<QComboBox>();
+            distinct_->setObjectName(objectName());  // a skin's rules for the list apply to it too
+            distinct_->setSizeAdjustPolicy(sizeAdjustPolicy());
+            distinct_->setFont(font());
+            distinct_->addItems(texts);
+            distinct_->ensurePolished();
+            stale_ = false;
+        }
+        return *distinct_;
     }
-    mutable std::array<QSize, 4> sizes_{};
+
+    mutable std::unique_ptr<QComboBox> distinct_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace
 
+namespace {
+// A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit by
+// digit in big numbers; the library's conversion stays fast at any size, ours on everyday amounts. Empty
+// where the text does not fit (no double's does).
+std::string_view PlainChars(std::array<char, 400>& text, long double v, int decimals)
+{
+    const auto [end, ec] = platform::text::fixedText(text.data(), text.data() + text.size(), static_cast<double>(v), decimals);
+    return ec == std::errc() ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data())) : std::string_view();
+}
+}  // namespace
+
 QString TSeriesScheduleWindow::Plain(long double v, int decimals)
 {
-    // A long schedule's balances grow past 1e60, where the general double-to-text conversion works digit
-    // by digit in big numbers; the library's conversion stays fast at any size, ours on everyday amounts.
-    char text[400];
-    const auto [end, ec] = platform::text::fixedText(text, text + sizeof text, static_cast<double>(v), decimals);
-    if (ec != std::errc())
+    std::array<char, 400> text;
+    const std::string_view plain = PlainChars(text, v, decimals);
+    if (plain.empty())
         return QString::number(static_cast<double>(v), 'f', decimals);
-    return QString::fromLatin1(text, end - text);
+    return QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size()));
+}
+
+void TSeriesScheduleWindow::PutPlain(platform::ui::GridRowWriter& row, long double v, int decimals)
+{
+    std::array<char, 400> text;
+    const std::string_view plain = PlainChars(text, v, decimals);
+    if (plain.empty())
+        row << QString::number(static_cast<double>(v), 'f', decimals);
+    else
+        row.latin1(plain);
 }
 
 TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesScheduleWindow* window)
@@ -203,13 +246,13 @@ void TSeriesScheduleWindow::Build()
     sgCF_->setToolTip(QStringLiteral("   ") + qtr(N_("Double click for details...")) + QStringLiteral("\r\n") +
                       qtr(N_("when 'All' year tab is selected.")));
     sv->addWidget(sgCF_, 1);
-    Years_ = new ScheduleYearTabs(schedule);
+    Years_ = new platform::ui::YearTabs(schedule);
     Years_->setObjectName(QStringLiteral("Years"));
     Years_->setToolTip(texts_.yearsHint);
     Years_->installKeys(this);
     connect(Years_, &QTabBar::currentChanged, this, [this](int i) { platform::ui::guarded(this, [&] { SelectYearTab(i); }); });
     sv->addWidget(Years_);
-    YearList_ = new QComboBox(schedule);
+    YearList_ = new ScheduleYearList(schedule);
     YearList_->setObjectName(QStringLiteral("YearList"));
     YearList_->setToolTip(texts_.yearsHint);
     YearList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -384,63 +427,9 @@ QString TSeriesScheduleWindow::DateText(TDateTime day)
     return dialog_ui::ToQDate(day).toString(dialog_ui::DisplayDateFormat());
 }
 
-TSeriesScheduleWindow::NumericDateFormat TSeriesScheduleWindow::NumericDateFormat::Of(const QString& format)
+void TSeriesScheduleWindow::PutRowDate(platform::ui::GridRowWriter& row, TDateTime day) const
 {
-    NumericDateFormat f;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar ch = format[i];
-        qsizetype run = 1;
-        while (i + run < format.size() && format[i + run] == ch)
-            ++run;
-        const char letter = ch.toLatin1();
-        const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
-        const bool year = letter == 'y' && (run == 2 || run == 4);
-        if (dayOrMonth || year) {
-            f.parts.push_back({letter, static_cast<int>(run)});
-        } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
-            return {};  // names, quoted text: the general conversion
-        } else {
-            for (qsizetype k = 0; k < run; ++k)
-                f.parts.push_back({letter, 0});
-        }
-        i += run;
-    }
-    f.numeric = true;
-    return f;
-}
-
-QString TSeriesScheduleWindow::RowDateText(TDateTime day) const
-{
-    if (!rowDate_.numeric)
-        return dialog_ui::ToQDate(day).toString(rowDateFormat_);
-    // Thousands of lines: the day's numbers written straight, as the format places them.
-    const date_math::TCivilDate d = date_math::Decode(day);
-    char text[32];
-    int n = 0;
-    auto digits = [&](int value, int width) {
-        char reversed[8];
-        int k = 0;
-        do {
-            reversed[k++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && k < 8);
-        while (k < width)
-            reversed[k++] = '0';
-        while (k > 0 && n < 31)
-            text[n++] = reversed[--k];
-    };
-    for (const auto& [letter, width] : rowDate_.parts) {
-        if (width == 0) {
-            if (n < 31)
-                text[n++] = letter;
-        } else if (letter == 'd')
-            digits(d.Day, width);
-        else if (letter == 'M')
-            digits(d.Month, width);
-        else
-            digits(width == 2 ? d.Year % 100 : d.Year, width);
-    }
-    return QString::fromLatin1(text, n);
+    rowDates_->put(row, dialog_ui::ToQDate(day));
 }
 
 void TSeriesScheduleWindow::SetLineAmount(TTransactionClass& line, long double amount) const
@@ -612,12 +601,10 @@ void TSeriesScheduleWindow::FillGrid()
     }
     viewOffset_ = first - 1;
     const int shown = std::max(0, last - first + 1);
-    rowDateFormat_ = dialog_ui::DisplayDateFormat();
-    rowDate_ = NumericDateFormat::Of(rowDateFormat_);
+    rowDates_.emplace(dialog_ui::DisplayDateFormat());
     sgCF_->setUpdatesEnabled(false);
     sgCF_->setRowCount(shown + 1);
-    for (int k = 0; k < shown; ++k)
-        sgCF_->setRow(k + 1, GridRow(*b.LineAt(first + k)));
+    sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) { GridRow(*b.LineAt(first + r - 1), row); });
     sgCF_->setUpdatesEnabled(true);
     sgCF_->refresh();
     // A grid of more columns than a page is wide takes them at their content's width and scrolls.

@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "calculators/series/schedule_buffers.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
@@ -107,7 +109,8 @@ protected:
     virtual QStringList GridTitles() const = 0;
     // Called before the rows are filled, for what a row needs of the lines before it.
     virtual void PrepareRows() {}
-    virtual QStringList GridRow(const TTransactionClass& line) const = 0;
+    // A line's texts, column by column, into its grid row.
+    virtual void GridRow(const TTransactionClass& line, platform::ui::GridRowWriter& row) const = 0;
     // The columns' shares of the grid's width; none: each column at its content's width, the grid scrolling.
     virtual std::vector<double> ColumnFractions() const = 0;
     // The clipboard text of the inputs page, and of the schedule page.
@@ -147,11 +150,12 @@ protected:
 
     // The stored text of a grid number: plain digits with a point, `decimals` after it.
     static QString Plain(long double v, int decimals = 2);
+    static void PutPlain(platform::ui::GridRowWriter& row, long double v, int decimals = 2);
     static QString Money(long double v);
     static QString Rate(long double percent);
     static QString DateText(TDateTime day);
     // A line's date for the grid, in the date format FillGrid read once for all its lines.
-    QString RowDateText(TDateTime day) const;
+    void PutRowDate(platform::ui::GridRowWriter& row, TDateTime day) const;
 
 private:
     // GridHooks
@@ -222,15 +226,7 @@ private:
     bool savePending_ = false;      // a Save or Save As is under way
     bool savedWithInputs_ = false;  // the save under way took the inputs page first
     int viewOffset_ = 0;
-    QString rowDateFormat_;
-    // The date format as parts when it is numbers and separators only (d, dd, M, MM, yy, yyyy); a part of
-    // width 0 is a separator character.
-    struct NumericDateFormat {
-        std::vector<std::pair<char, int>> parts;
-        bool numeric = false;
-        static NumericDateFormat Of(const QString& format);
-    };
-    NumericDateFormat rowDate_;
+    std::optional<platform::ui::DateTexts> rowDates_;
     TDateTime editStartDate_ = 0;
 };
 

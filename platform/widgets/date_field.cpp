@@ -12,6 +12,7 @@
 
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/string_grid.h"
 
 TDateField::TDateField(QWidget* parent) : QDateEdit(parent)
 {
@@ -240,5 +241,65 @@ QDate ToQDate(TDateTime day)
 }
 
 TDateTime ToDateTime(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
+
+DateTexts::DateTexts(const QString& format) : format_(format)
+{
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar ch = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == ch)
+            ++run;
+        const char letter = ch.toLatin1();
+        const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
+        const bool year = letter == 'y' && (run == 2 || run == 4);
+        if (dayOrMonth || year) {
+            parts_.push_back({letter, static_cast<int>(run)});
+        } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
+            parts_.clear();
+            return;  // names, quoted text: QDate's own conversion
+        } else {
+            for (qsizetype k = 0; k < run; ++k)
+                parts_.push_back({letter, 0});
+        }
+        i += run;
+    }
+    numeric_ = true;
+}
+
+void DateTexts::put(GridRowWriter& row, const QDate& date) const
+{
+    if (!numeric_ || !date.isValid() || date.year() < 1) {
+        row << date.toString(format_);
+        return;
+    }
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    char text[32];
+    int n = 0;
+    auto digits = [&](int value, int width) {
+        char reversed[8];
+        int k = 0;
+        do {
+            reversed[k++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && k < 8);
+        while (k < width)
+            reversed[k++] = '0';
+        while (k > 0 && n < 31)
+            text[n++] = reversed[--k];
+    };
+    for (const auto& [letter, width] : parts_) {
+        if (width == 0) {
+            if (n < 31)
+                text[n++] = letter;
+        } else if (letter == 'd')
+            digits(day, width);
+        else if (letter == 'M')
+            digits(month, width);
+        else
+            digits(width == 2 ? year % 100 : year, width);
+    }
+    row.latin1({text, static_cast<std::size_t>(n)});
+}
 
 }  // namespace platform::ui

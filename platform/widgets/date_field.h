@@ -7,6 +7,9 @@
 // before the typing comes back.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -53,5 +56,20 @@ namespace platform::ui {
 // Day-number dates (day 0 = 30 December 1899) and the pickers' dates.
 QDate ToQDate(TDateTime day);
 TDateTime ToDateTime(const QDate& date);
+
+class GridRowWriter;
+
+// Dates in a display format, as QDate::toString writes them; a format of numbers and separators alone (d,
+// dd, M, MM, yy, yyyy) is written straight from the date's numbers, for a schedule's thousands of dates.
+class DateTexts {
+public:
+    explicit DateTexts(const QString& format);
+    void put(GridRowWriter& row, const QDate& date) const;
+
+private:
+    QString format_;
+    std::vector<std::pair<char, int>> parts_;  // a part of width 0 is a separator character
+    bool numeric_ = false;
+};
 
 }  // namespace platform::ui

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -82,10 +86,28 @@ struct NumberShape {
     int whole, decimals;
 };
 
-std::optional<NumberShape> plainNumber(const QString& text)
+// True when every character of [first, last) is a digit; balances run to hundreds of digits, which are
+// checked four at a time: each below 0x8000, then at least '0' (its top bit set once 0x8000 - '0' is
+// added) and below ':' (not set once 0x8000 - ':' is added), no sum carrying into the next character.
+bool allDigits(const char16_t* first, const char16_t* last)
+{
+    constexpr std::uint64_t kTops = 0x8000800080008000, kFromZero = 0x7FD07FD07FD07FD0, kPastNine = 0x7FC67FC67FC67FC6;
+    for (; last - first >= 4; first += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, first, sizeof four);
+        if ((four & kTops) != 0 || ((four + kFromZero) & kTops) != kTops || ((four + kPastNine) & kTops) != 0)
+            return false;
+    }
+    for (; first < last; ++first)
+        if (char16_t(*first - u'0') > 9)
+            return false;
+    return true;
+}
+
+std::optional<NumberShape> plainNumber(QStringView text)
 {
     const qsizetype n = text.size();
-    const char16_t* ch = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* ch = text.utf16();
     const qsizetype from = n > 0 && ch[0] == u'-' ? 1 : 0;
     // The decimals are few: the point is looked for from the end.
     qsizetype point = n;
@@ -94,12 +116,8 @@ std::optional<NumberShape> plainNumber(const QString& text)
             point = i;
             break;
         }
-    // Every other character a digit, checked without a branch a character: balances run to hundreds of digits.
-    unsigned notDigits = 0;
-    for (qsizetype i = from; i < n; ++i)
-        notDigits |= unsigned(i != point) & unsigned(char16_t(ch[i] - u'0') > 9);
     const int whole = int(point - from), decimals = int(n - std::min(n, point + 1));
-    if (notDigits != 0 || whole + decimals == 0)
+    if (whole + decimals == 0 || !allDigits(ch + from, ch + point) || !allDigits(ch + point + (point < n), ch + n))
         return std::nullopt;
     return NumberShape{from == 1, whole, decimals};
 }
@@ -142,17 +160,104 @@ QFont defaultTitleFont()
 }
 }  // namespace
 
+// ---- texts ------------------------------------------------------------------------------------------------
+// Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
+// texts cost no allocation each, and a block once written never moves. A text that outgrows its span
+// takes new room at the end; once most of the blocks is text no cell holds, the texts move to new blocks.
+class TextStore {
+public:
+    void assign(size_t cells)
+    {
+        spans_.assign(cells, Span{});
+        blocks_.clear();
+        used_ = capacity_ = held_ = live_ = 0;
+    }
+    void resize(size_t cells)
+    {
+        for (size_t i = cells; i < spans_.size(); ++i)
+            live_ -= spans_[i].size;
+        spans_.resize(cells, Span{});
+    }
+    QStringView view(size_t i) const { return {spans_[i].at, qsizetype(spans_[i].size)}; }
+    // The text may be one of the store's own: the blocks it lies in stay until it is copied.
+    void set(size_t i, QStringView text)
+    {
+        std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size())));
+        retired_.clear();
+    }
+    void setLatin1(size_t i, std::string_view text)
+    {
+        char16_t* to = place(i, text.size());
+        for (char ch : text)
+            *to++ = char16_t(static_cast<unsigned char>(ch));
+        retired_.clear();
+    }
+
+private:
+    struct Span {
+        const char16_t* at = nullptr;
+        size_t size = 0;
+    };
+    static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
+
+    // Room for a text of `size` characters as cell i's, in its own span when it fits there.
+    char16_t* place(size_t i, size_t size)
+    {
+        Span& s = spans_[i];
+        live_ = live_ - s.size + size;
+        if (size > s.size) {
+            if (held_ > 2 * live_ + kLargestBlock)
+                repack();
+            s.at = room(size);
+        }
+        s.size = size;
+        return const_cast<char16_t*>(s.at);
+    }
+    char16_t* room(size_t size)
+    {
+        if (used_ + size > capacity_) {
+            capacity_ = std::max(size, std::clamp(2 * capacity_, kFirstBlock, kLargestBlock));
+            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(capacity_));
+            used_ = 0;
+        }
+        char16_t* at = blocks_.back().get() + used_;
+        used_ += size;
+        held_ += size;
+        return at;
+    }
+    void repack()
+    {
+        retired_ = std::move(blocks_);
+        blocks_.clear();
+        used_ = capacity_ = held_ = 0;
+        for (Span& s : spans_)
+            if (s.size > 0) {
+                char16_t* to = room(s.size);
+                std::copy(s.at, s.at + s.size, to);
+                s.at = to;
+            }
+    }
+
+    std::vector<Span> spans_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_, retired_;
+    size_t used_ = 0, capacity_ = 0;  // of the last block
+    size_t held_ = 0;                 // characters written into the blocks
+    size_t live_ = 0;                 // characters the cells hold
+};
+
 // ---- model ------------------------------------------------------------------------------------------------
 class StringGridModel : public QAbstractTableModel {
 public:
     explicit StringGridModel(StringGrid& grid) : grid_(grid) {}
 
     int rows = 0, cols = 0, fixedRows = 1, fixedCols = 0;
-    std::vector<QString> cells;  // row-major, the title row included
+    TextStore texts;  // row-major, the title row included
     std::vector<char> marks;
 
-    QString& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
-    const QString& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+    size_t cellIndex(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
+    QStringView view(int r, int c) const { return texts.view(cellIndex(r, c)); }
+    QString text(int r, int c) const { return view(r, c).toString(); }
+    void setText(int r, int c, QStringView text) { texts.set(cellIndex(r, c), text); }
     int gridRow(const QModelIndex& index) const { return index.row() + fixedRows; }
 
     void reshape(int newRows, int newCols, int newFixedRows, int newFixedCols)
@@ -162,7 +267,7 @@ public:
         cols = std::max(newCols, 0);
         fixedRows = newFixedRows;
         fixedCols = std::clamp(newFixedCols, 0, cols);
-        cells.assign(size_t(rows) * size_t(cols), QString());
+        texts.assign(size_t(rows) * size_t(cols));
         marks.assign(size_t(rows), 0);
         endResetModel();
     }
@@ -172,13 +277,13 @@ public:
         newRows = std::max(newRows, fixedRows);
         if (newRows > rows) {
             beginInsertRows({}, rows - fixedRows, newRows - fixedRows - 1);
-            cells.resize(size_t(newRows) * size_t(cols));
+            texts.resize(size_t(newRows) * size_t(cols));
             marks.resize(size_t(newRows), 0);
             rows = newRows;
             endInsertRows();
         } else if (newRows < rows) {
             beginRemoveRows({}, newRows - fixedRows, rows - fixedRows - 1);
-            cells.resize(size_t(newRows) * size_t(cols));
+            texts.resize(size_t(newRows) * size_t(cols));
             marks.resize(size_t(newRows));
             rows = newRows;
             endRemoveRows();
@@ -206,10 +311,12 @@ public:
     {
         GridHooks& h = grid_.hooks();
         switch (role) {
-        case Qt::DisplayRole:
-            return quietly<QString>([&] { return h.shown(r, c, at(r, c)); }, at(r, c));
+        case Qt::DisplayRole: {
+            const QString stored = text(r, c);
+            return quietly<QString>([&] { return h.shown(r, c, stored); }, stored);
+        }
         case Qt::EditRole:
-            return at(r, c);
+            return text(r, c);
         case Qt::ToolTipRole: {
             QString tip = quietly<QString>([&] { return h.hint(r, c); }, QString());
             return tip.isEmpty() ? QVariant() : QVariant(tip);
@@ -254,7 +361,7 @@ public:
     {
         if (!index.isValid() || role != Qt::EditRole)
             return false;
-        at(gridRow(index), index.column()) = value.toString();
+        setText(gridRow(index), index.column(), value.toString());
         emit dataChanged(index, index);
         return true;
     }
@@ -522,17 +629,16 @@ QString StringGrid::cell(int r, int c) const
 {
     if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
         return {};
-    return model_->at(r, c);
+    return model_->text(r, c);
 }
 
 void StringGrid::setCell(int r, int c, const QString& text)
 {
     if (r < 0 || c < 0 || r >= model_->rows || c >= model_->cols)
         return;
-    QString& stored = model_->at(r, c);
-    if (stored == text)
+    if (model_->view(r, c) == text)
         return;
-    stored = text;
+    model_->setText(r, c, text);
     if (r < model_->fixedRows)
         emit model_->headerDataChanged(Qt::Horizontal, c, c);
     else
@@ -545,18 +651,64 @@ void StringGrid::setRow(int r, const QStringList& texts)
         return;
     const int n = std::min<int>(int(texts.size()), model_->cols);
     for (int c = 0; c < n; ++c)
-        model_->at(r, c) = texts[c];
+        model_->setText(r, c, texts[c]);
     if (r < model_->fixedRows)
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
     else if (n > 0)
         emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
 }
 
+GridRowWriter& GridRowWriter::operator<<(QStringView text)
+{
+    if (col_ < model_.cols)
+        model_.setText(row_, col_, text);
+    ++col_;
+    return *this;
+}
+
+GridRowWriter& GridRowWriter::latin1(std::string_view text)
+{
+    if (col_ < model_.cols)
+        model_.texts.setLatin1(model_.cellIndex(row_, col_), text);
+    ++col_;
+    return *this;
+}
+
+GridRowWriter& GridRowWriter::utf8(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return latin1(text);
+    return *this << QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void StringGrid::setRows(int first, int count, const std::function<void(int r, GridRowWriter& row)>& fill)
+{
+    first = std::max(first, model_->fixedRows);
+    const int last = std::min(first + count, model_->rows) - 1;
+    if (last < first || model_->cols == 0)
+        return;
+    // The rows taken so far are redrawn also when a row's texts cannot be made.
+    struct Redraw {
+        StringGrid& grid;
+        int first, last = -1;
+        ~Redraw()
+        {
+            if (last >= first)
+                emit grid.model_->dataChanged(grid.indexOf(first, 0), grid.indexOf(last, grid.model_->cols - 1));
+        }
+    } redraw{*this, first};
+    for (int r = first; r <= last; ++r) {
+        GridRowWriter row(*model_, r);
+        fill(r, row);
+        redraw.last = r;
+    }
+}
+
 void StringGrid::clearBody()
 {
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < model_->cols; ++c)
-            model_->at(r, c).clear();
+            model_->setText(r, c, {});
     refresh();
 }
 
@@ -686,13 +838,15 @@ void StringGrid::applyFractions()
 void StringGrid::fitColumnsToContents()
 {
     ensurePolished();
-    // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves.
-    constexpr size_t kMeasured = 8;
+    // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves;
+    // in a font of fixed pitch the ranks are the widths, and the widest alone is measured.
+    const size_t kMeasured = QFontInfo(cellFont_).fixedPitch() ? 1 : 8;
     // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of either sign,
-    // the one with the most whole digits and the one with the most decimals is measured.
+    // the one with the most whole digits and the one with the most decimals is measured, the second unless
+    // the first has as many decimals.
     struct Column {
         int wholeRow[2] = {-1, -1}, decimalsRow[2] = {-1, -1};
-        int whole[2] = {-1, -1}, decimals[2] = {-1, -1};
+        int whole[2] = {-1, -1}, decimals[2] = {-1, -1}, decimalsOfWhole[2] = {-1, -1};
         std::vector<std::pair<int, int>> ranked;  // (ranked width, row) of the texts that are no numbers
     };
     const int cols = model_->cols;
@@ -701,20 +855,24 @@ void StringGrid::fitColumnsToContents()
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const QString& stored = model_->at(r, c);
+            const QStringView stored = model_->view(r, c);
             Column& column = columns[size_t(c)];
             if (const std::optional<NumberShape> number = plainNumber(stored)) {
                 const int sign = number->negative ? 1 : 0;
-                if (number->whole > column.whole[sign])
+                if (number->whole > column.whole[sign]) {
                     column.whole[sign] = number->whole, column.wholeRow[sign] = r;
+                    column.decimalsOfWhole[sign] = number->decimals;
+                }
                 if (number->decimals > column.decimals[sign])
                     column.decimals[sign] = number->decimals, column.decimalsRow[sign] = r;
                 continue;
             }
-            const QString text = quietly<QString>([&] { return hooks().shown(r, c, stored); }, stored);
+            const QString plain = stored.toString();
+            const QString text = quietly<QString>([&] { return hooks().shown(r, c, plain); }, plain);
             if (!text.isEmpty())
                 column.ranked.emplace_back(advances.of(text), r);
         }
+    const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
             continue;
@@ -724,17 +882,48 @@ void StringGrid::fitColumnsToContents()
         std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(measured), ranked.end(),
                           [](const auto& x, const auto& y) { return x.first > y.first; });
         ranked.resize(measured);
-        for (int r : {column.wholeRow[0], column.wholeRow[1], column.decimalsRow[0], column.decimalsRow[1]})
-            if (r >= 0)
-                ranked.emplace_back(0, r);
+        for (int sign : {0, 1}) {
+            if (column.wholeRow[sign] >= 0)
+                ranked.emplace_back(0, column.wholeRow[sign]);
+            if (column.decimals[sign] > column.decimalsOfWhole[sign])
+                ranked.emplace_back(0, column.decimalsRow[sign]);
+        }
+        // The current cell is shown in bold.
+        if (c == currentCol && currentRow >= model_->fixedRows && !model_->view(currentRow, c).isEmpty())
+            ranked.emplace_back(0, currentRow);
         int content = 0;
         for (const auto& [rank, r] : ranked)
             content = std::max(content, sizeHintForIndex(indexOf(r, c)).width());
         if (content > 0 && showGrid())
             ++content;
-        const int title = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c);
+        const int title = horizontalHeader()->isHidden() ? 0 : titleWidth(c);
         setColumnWidth(c, std::max(content, title));
     }
+}
+
+int StringGrid::titleWidth(int c)
+{
+    // A schedule's titles stay from one fit to the next: each is measured again only once its text, its
+    // font or its sort arrow changed.
+    QHeaderView* header = horizontalHeader();
+    TitleWidth now{.text = model_->cellData(0, c, Qt::DisplayRole).toString(),
+                   .font = model_->cellData(0, c, Qt::FontRole).value<QFont>(),
+                   .arrow = header->isSortIndicatorShown() && header->sortIndicatorSection() == c};
+    if (titleWidths_.size() < size_t(model_->cols))
+        titleWidths_.resize(size_t(model_->cols));
+    TitleWidth& known = titleWidths_[size_t(c)];
+    if (known.width < 0 || known.text != now.text || known.font != now.font || known.arrow != now.arrow) {
+        now.width = header->sectionSizeHint(c);
+        known = std::move(now);
+    }
+    return known.width;
+}
+
+void StringGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        titleWidths_.clear();
+    QTableView::changeEvent(event);
 }
 
 void StringGrid::setBanding(bool on, const QColor& colour)

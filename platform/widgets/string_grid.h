@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QColor>
@@ -80,6 +81,23 @@ struct GridOptions {
 
 class StringGridModel;
 
+// The texts of one row as StringGrid::setRows fills it, cell after cell; texts past the last column are
+// dropped.
+class GridRowWriter {
+public:
+    GridRowWriter& operator<<(QStringView text);
+    // Text of one byte a character (digits, signs, ASCII), written without a QString of its own.
+    GridRowWriter& latin1(std::string_view text);
+    // UTF-8 text: ASCII as latin1, anything else through QString.
+    GridRowWriter& utf8(std::string_view text);
+
+private:
+    friend class StringGrid;
+    GridRowWriter(StringGridModel& model, int row) : model_(model), row_(row) {}
+    StringGridModel& model_;
+    int row_, col_ = 0;
+};
+
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -101,6 +119,10 @@ public:
     QString cell(int r, int c) const;
     void setCell(int r, int c, const QString& text);
     void setRow(int r, const QStringList& texts);
+    // Body rows first to first + count - 1 at once, fill(r, row) writing row r's texts from its first column
+    // (cells it leaves keep theirs, as with setRow), with one redraw for them all: a schedule's tens of
+    // thousands of rows fill in one pass, their texts written straight into the grid's store.
+    void setRows(int first, int count, const std::function<void(int r, GridRowWriter& row)>& fill);
     void clearBody();
     // Redraws after the hooks' answers changed.
     void refresh();
@@ -155,6 +177,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -168,6 +191,7 @@ public:
 private:
     friend class StringGridModel;
     friend class StringGridDelegate;
+    friend class GridRowWriter;
     bool focusable(int r, int c) const;
     // The next focusable cell in reading order (step +1 or -1); wrapped tells whether it went round.
     std::pair<int, int> nextCell(int r, int c, int step, bool& wrapped) const;
@@ -177,6 +201,8 @@ private:
     void syncFrozenColumns();
     QModelIndex indexOf(int r, int c) const;
     GridHooks& hooks() const;
+    // The width of column c's title as the header sizes it.
+    int titleWidth(int c);
 
     std::unique_ptr<StringGridModel> model_;
     class StringGridDelegate* delegate_ = nullptr;
@@ -189,6 +215,13 @@ private:
     QColor bandColour_, plainColour_, markColour_;
     QFont cellFont_, titleFont_;
     bool moving_ = false;   // a move that already passed cellChanging
+    struct TitleWidth {
+        QString text;
+        QFont font;
+        bool arrow = false;
+        int width = -1;
+    };
+    std::vector<TitleWidth> titleWidths_;
 };
 
 }  // namespace platform::ui

@@ -34,6 +34,11 @@ void YearTabs::setYearList(const std::vector<int>& years)
         setCurrentIndex(0);
         return;
     }
+    // A shown tab bar lays out all its tabs again for every tab added or removed: rebuilt hidden, it is
+    // laid out once when shown again.
+    const bool shown = isVisible();
+    if (shown)
+        setVisible(false);
     while (count() > 0)
         removeTab(count() - 1);
     years_ = years;
@@ -41,6 +46,27 @@ void YearTabs::setYearList(const std::vector<int>& years)
     for (int year : years_)
         addTab(QStringLiteral("%1").arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0')));
     setCurrentIndex(0);
+    if (shown)
+        setVisible(true);
+}
+
+QSize YearTabs::tabSizeHint(int index) const { return measured(index, false); }
+
+QSize YearTabs::minimumTabSizeHint(int index) const { return measured(index, true); }
+
+QSize YearTabs::measured(int index, bool minimum) const
+{
+    QSize& size = sizes_[(index > 0 ? 2 : 0) + (minimum ? 1 : 0)];
+    if (!size.isValid())
+        size = minimum ? QTabBar::minimumTabSizeHint(index) : QTabBar::tabSizeHint(index);
+    return size;
+}
+
+void YearTabs::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        sizes_ = {};
+    QTabBar::changeEvent(event);
 }
 
 int YearTabs::yearAt(int index) const

@@ -1,6 +1,7 @@
 // Year tabs over a schedule.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <QTabBar>
@@ -24,8 +25,19 @@ public:
     // Ctrl+PgUp and Ctrl+PgDn anywhere in the window step the tabs.
     void installKeys(QWidget* window);
 
+protected:
+    // Every tab is "All" or a year's two digits: their sizes are measured once. A tab bar asks every tab's
+    // size each time it lays its tabs out, and a long schedule has hundreds or thousands of them.
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    QSize measured(int index, bool minimum) const;
+
     std::vector<int> years_;
+    // "All", then any year; each as wanted and at its least.
+    mutable std::array<QSize, 4> sizes_{};
 };
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
+#include "platform/widgets/string_grid.h"
 #include "tests/support/date_keys.h"
 
 namespace {
@@ -51,6 +52,27 @@ TEST_F(DateFieldTest, LettersShortYearsAndKeptDays)
         EXPECT_EQ(field.date(), c.expected);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A schedule's dates written straight from their numbers read as Qt's own conversion writes them, in formats
+// of numbers alone and in formats with names or quoted text.
+TEST(DateTexts, WriteWhatQDateWrites)
+{
+    const QStringList formats = {"MM/dd/yyyy", "d.M.yy", "yyyy-MM-dd", "dd/MM/yyyy", "M/d/yy",
+                                 "MMM d, yyyy", "dddd dd", "d 'de' MMMM yyyy", "yyy"};
+    const QList<QDate> dates = {QDate(2024, 12, 31), QDate(2000, 2, 29), QDate(1899, 12, 30), QDate(999, 1, 5),
+                                QDate(2107, 7, 4), QDate()};
+    platform::ui::StringGrid grid;
+    grid.setShape(1 + int(formats.size()), int(dates.size()), 1, 0);
+    for (qsizetype f = 0; f < formats.size(); ++f) {
+        const platform::ui::DateTexts texts(formats[f]);
+        grid.setRows(int(f) + 1, 1, [&](int, platform::ui::GridRowWriter& row) {
+            for (const QDate& date : dates)
+                texts.put(row, date);
+        });
+        for (qsizetype d = 0; d < dates.size(); ++d)
+            EXPECT_EQ(grid.cell(int(f) + 1, int(d)), dates[d].toString(formats[f])) << formats[f].toStdString();
+    }
 }
 
 }  // namespace

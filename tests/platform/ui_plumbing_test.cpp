@@ -316,4 +316,31 @@ TEST_F(PlumbingTest, YearTabsShowTwoDigitsAndWrapWithCtrlPage)
     EXPECT_EQ(years->currentIndex(), 0);
 }
 
+// Tabs rebuilt on a shown bar stay shown and lie where a plain tab bar of the same texts lays them.
+TEST_F(PlumbingTest, YearTabsLieAsAPlainTabBarLaysThem)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* years = new YearTabs(&window);
+    auto* plain = new QTabBar(&window);
+    for (QTabBar* bar : {static_cast<QTabBar*>(years), plain}) {
+        bar->setExpanding(false);
+        bar->setUsesScrollButtons(true);
+        bar->setDrawBase(false);
+        layout->addWidget(bar);
+    }
+    window.resize(2000, 200);
+    window.show();
+    years->setYears(2024, 2024);
+    years->setYears(1990, 2040);
+    QApplication::processEvents();
+    EXPECT_TRUE(years->isVisible());
+    for (int i = 0; i < years->count(); ++i)
+        plain->addTab(years->tabText(i));
+    QApplication::processEvents();
+    ASSERT_EQ(years->count(), 52);
+    for (int i : {0, 1, 11, 51})
+        EXPECT_EQ(years->tabRect(i), plain->tabRect(i)) << i;
+}
+
 }  // namespace

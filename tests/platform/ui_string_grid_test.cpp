@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -443,6 +445,31 @@ TEST(StringGridLayout, FitsColumnsToTheirWidestShownTextAsQtMeasuresIt)
     }
 }
 
+// Texts that are nearly numbers (a character past a long run of digits, the characters beside '0' and '9',
+// full-width digits, two points) are texts, fitted to their width as Qt measures them, also where a number
+// of as many digits comes first and is shown narrower.
+TEST(StringGridLayout, NearNumbersAreFittedAsTexts)
+{
+    for (const QString& text : {QStringLiteral("123456789012x4"), QStringLiteral("12345678901/34"),
+                                QStringLiteral("1234567890:234"), QString::fromUtf8("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17"),
+                                QStringLiteral("12345.678.9012"), QStringLiteral("-"), QStringLiteral("."),
+                                QStringLiteral("--1234567890123")}) {
+        MoneyHooks hooks;
+        StringGrid fitted(nullptr, &hooks), measured(nullptr, &hooks);
+        for (StringGrid* g : {&fitted, &measured}) {
+            g->setShape(1 + 3, 2, 1, 0);
+            g->setRow(0, {"#", "$"});
+            g->setRows(1, 3, [&](int r, GridRowWriter& row) {
+                row << QStringLiteral("1") << (r == 3 ? text : r == 2 ? QStringLiteral("1234567") : QStringLiteral("1"));
+            });
+            g->resize(600, 300);
+        }
+        fitted.fitColumnsToContents();
+        measured.resizeColumnsToContents();
+        EXPECT_EQ(fitted.columnWidth(1), measured.columnWidth(1)) << text.toStdString();
+    }
+}
+
 // Qt's own sizing looks at a thousand rows only; a schedule's widest figure is often its last.
 TEST(StringGridLayout, FitShowsTheWidestTextWholeFarDown)
 {
@@ -459,6 +486,27 @@ TEST(StringGridLayout, FitShowsTheWidestTextWholeFarDown)
     EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance("($123,456,789.25)"));
 }
 
+// A schedule fitted again after its title or the titles' font changed fits the title it shows now.
+TEST(StringGridLayout, FitAgainFollowsAChangedTitle)
+{
+    StringGrid grid;
+    grid.setShape(1 + 3, 2, 1, 0);
+    grid.setRow(0, {"Date", "Amount"});
+    grid.setRows(1, 3, [](int, GridRowWriter& row) { row.latin1("1").latin1("2"); });
+    grid.resize(600, 300);
+    grid.fitColumnsToContents();
+    const int narrow = grid.columnWidth(1);
+    grid.setCell(0, 1, "Amount deposited at the end of every period");
+    grid.fitColumnsToContents();
+    EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GT(grid.columnWidth(1), narrow);
+    QFont large = grid.horizontalHeader()->font();
+    large.setPointSize(large.pointSize() * 2);
+    grid.setFonts(grid.font(), large);
+    grid.fitColumnsToContents();
+    EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
+}
+
 TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
 {
     GridOptions o;
@@ -471,6 +519,88 @@ TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
     QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "a\t$10.00\r\nb\t$20.00\r\n");
+}
+
+// Rows filled at once: texts of every kind land in their cells and are shown, copied and edited as texts
+// set one by one are; cells a row leaves keep their texts, texts past the last column are dropped.
+TEST_F(StringGridTest, RowsFilledAtOnceAreTheGridsTexts)
+{
+    GridOptions o;
+    o.rangeSelect = true;
+    grid->setOptions(o);
+    grid->setCell(3, 2, "kept");
+    QSignalSpy redraws(grid->model(), &QAbstractItemModel::dataChanged);
+    grid->setRows(1, 3, [](int r, GridRowWriter& row) {
+        row.latin1(std::to_string(r));
+        if (r == 3)
+            return;
+        row.latin1("-1234.5").utf8(r == 1 ? "Zürich" : "plain").latin1("past the last column");
+    });
+    EXPECT_EQ(redraws.size(), 1);
+    EXPECT_EQ(grid->cell(1, 2), QString::fromUtf8("Zürich"));
+    EXPECT_EQ(grid->cell(2, 2), "plain");
+    EXPECT_EQ(grid->cell(3, 0), "3");
+    EXPECT_EQ(grid->cell(3, 2), "kept");
+    EXPECT_EQ(shownData(1, 1).toString(), "($1,234.50)");
+    EXPECT_EQ(shownData(1, 1, Qt::EditRole).toString(), "-1234.5");
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(Clipboard::text()), "1\t($1,234.50)\r\n2\t($1,234.50)\r\n");
+
+    // An edit over a filled text, then a row filled again over the edit.
+    grid->setCurrentCell(2, 2);
+    type("an edited note, longer than the text it replaces");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cell(2, 2), "an edited note, longer than the text it replaces");
+    EXPECT_EQ(grid->cell(1, 2), QString::fromUtf8("Zürich"));
+    grid->setRows(2, 1, [](int, GridRowWriter& row) { row << QStringLiteral("x") << QString() << QStringLiteral("y"); });
+    EXPECT_EQ(grid->cell(2, 0), "x");
+    EXPECT_EQ(grid->cell(2, 1), "");
+    EXPECT_EQ(grid->cell(2, 2), "y");
+}
+
+// A row whose texts cannot be made stops the fill: the rows before it are filled and redrawn.
+TEST_F(StringGridTest, AFillThatFailsKeepsTheRowsBeforeIt)
+{
+    QSignalSpy redraws(grid->model(), &QAbstractItemModel::dataChanged);
+    EXPECT_THROW(grid->setRows(1, 3,
+                               [](int r, GridRowWriter& row) {
+                                   if (r == 2)
+                                       throw std::runtime_error("no text");
+                                   row.latin1("first");
+                               }),
+                 std::runtime_error);
+    EXPECT_EQ(grid->cell(1, 0), "first");
+    EXPECT_EQ(grid->cell(2, 0), "");
+    ASSERT_EQ(redraws.size(), 1);
+    EXPECT_EQ(redraws[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(redraws[0][1].toModelIndex().row(), 0);
+}
+
+// Texts that grow edit after edit leave most of the store unused, until it is laid out again: every cell
+// keeps its own text through that, also a cell set to another cell's text.
+TEST(StringGridTexts, EveryTextSurvivesTheStoreLaidOutAgain)
+{
+    StringGrid grid;
+    grid.setShape(1 + 100, 2, 1, 0);
+    for (int length = 1; length <= 300; ++length)
+        for (int r = 1; r <= 100; ++r) {
+            grid.setCell(r, 0, QString(length, QChar(u'a' + r % 26)));
+            if (r % 10 == 0)
+                grid.setCell(r, 1, grid.cell(r - 1, 0));
+        }
+    for (int r = 1; r <= 100; ++r) {
+        ASSERT_EQ(grid.cell(r, 0), QString(300, QChar(u'a' + r % 26))) << r;
+        if (r % 10 == 0) {
+            ASSERT_EQ(grid.cell(r, 1), QString(300, QChar(u'a' + (r - 1) % 26))) << r;
+        }
+    }
+    grid.setRowCount(51);
+    grid.setRowCount(101);
+    EXPECT_EQ(grid.cell(50, 0), QString(300, QChar(u'a' + 50 % 26)));
+    EXPECT_EQ(grid.cell(51, 0), "");
 }
 
 // Its cost is measured beside a plain table view in bench/string_grid_bench.cpp.

@@ -160,6 +160,15 @@ TEST_F(FVWindowTest, ManyYearsAreChosenFromAListThatStepsAsTheTabsDo)
     EXPECT_EQ(list->itemText(77), "00");  // 2100
     EXPECT_EQ(list->toolTip(), w->Years().toolTip());
     EXPECT_EQ(w->Grid().rowCount(), 3002);
+    shot(w.get(), "fv_many_years.png");
+    // The list is as wide as a plain list of the same items would be.
+    QComboBox plain;
+    plain.setSizeAdjustPolicy(list->sizeAdjustPolicy());
+    plain.setFont(list->font());
+    for (int i = 0; i < list->count(); ++i)
+        plain.addItem(list->itemText(i));
+    EXPECT_EQ(list->sizeHint(), plain.sizeHint());
+    EXPECT_EQ(list->minimumSizeHint(), plain.minimumSizeHint());
 
     item(w.get(), "mnuLast")->trigger();
     EXPECT_EQ(list->currentIndex(), 251);
