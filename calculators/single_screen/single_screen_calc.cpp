@@ -69,9 +69,6 @@ void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
     }
 }
 
-// Day 0 of TDateTime.
-const QDate kDayZero(1899, 12, 30);
-
 // The display date pattern in Qt's letters: the program's patterns use "yyyy", "MM"/"M", "dd"/"d" and
 // separators only, which Qt reads alike; a lower-case month ("mm") is the same month to us.
 QString QtDateFormat(const std::string& pattern)
@@ -516,7 +513,7 @@ void TSingleScreenCalc::FormToBuffer()
         if (c.combo)
             buffer_->SetChoice(i, c.combo->currentIndex(), c.combo->currentText().toStdString());
         else if (c.date)
-            buffer_->SetValue(i, static_cast<long double>(kDayZero.daysTo(c.date->date())));
+            buffer_->SetValue(i, static_cast<long double>(platform::ui::ToDateTime(c.date->date())));
         else if (!buffer_->Field(i).Result)
             buffer_->SetValue(i, buffer_->Field(i).Kind == TSSFieldKind::Count ? std::trunc(c.edit->NumericValue())
                                                                                  : c.edit->NumericValue());
@@ -550,7 +547,7 @@ void TSingleScreenCalc::ShowField(std::size_t i)
         else if (c.text)
             c.text->setText(q(buffer_->TextValue(i)));
         else if (c.date)
-            c.date->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(buffer_->Value(i)))));
+            c.date->setDate(platform::ui::ToQDate(static_cast<TDateTime>(buffer_->Value(i))));
         else {
             c.edit->SetNumericValue(buffer_->Value(i));
             if (const std::string figure = buffer_->ShownFigure(i); !figure.empty())
@@ -564,7 +561,7 @@ void TSingleScreenCalc::ShowWeekday(std::size_t i)
 {
     auto& c = fields_.at(i);
     if (c.weekday && c.date)
-        c.weekday->setText(q(TcalcDateMathEx::DayName(static_cast<TDateTime>(kDayZero.daysTo(c.date->date())))));
+        c.weekday->setText(q(TcalcDateMathEx::DayName(platform::ui::ToDateTime(c.date->date()))));
 }
 
 void TSingleScreenCalc::UpdateStatus()
