@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# Sources compiled in one batch (a unity build) share one translation unit: a file-local function or
-# constant of one file defined again in a neighbour either fails to build (good) or, where the two are
-# overloads, quietly takes the neighbour's calls. This lists every name defined at the start of a line
-# in two files of one batch; a name that is truly harmless goes in the list below with its reason.
+# Sources compiled in one batch (a unity build) share one translation unit: a file-local class or
+# constant defined again in a neighbour fails to build, but two file-local functions of one name are
+# overloads, and a call may quietly reach the neighbour's. This lists every function name defined at the
+# start of a line in two files of one batch; a name that is truly harmless goes in the list below with
+# its reason.
 # Usage: tools/check_unity_batches.sh <build dir>
 set -euo pipefail
 build=${1:?usage: tools/check_unity_batches.sh <build dir>}
 # Names two files of one batch may both define:
-#   fs                 the std::filesystem alias
 #   DatedFlows         bench: one takes a count, the other nothing, so no call can reach the other
-#   kHelpTopic         rental's second one lies in its own namespace
-#   TBondDetailDialog  one class, defined once and derived from in the other file
-allowed=" fs DatedFlows kHelpTopic TBondDetailDialog "
+allowed=" DatedFlows "
 found=0
 while IFS= read -r -d '' unity; do
     mapfile -t files < <(grep -o '#include "[^"]*"' "$unity" | sed 's/#include "\(.*\)"/\1/')
     clashes=$(for f in "${files[@]}"; do
-        grep -oE '^(static |inline |constexpr |const |struct |class |[A-Za-z_:<>]+ )+[*&]?[A-Za-z_][A-Za-z0-9_]* ?(\(|=|\{|;)' "$f" |
-            grep -vE '^(namespace|using) |^(BENCHMARK|TEST|TEST_F|TEST_P|INSTANTIATE)|^void BM_|^(struct|class) [A-Za-z0-9_]+ ?;' |
-            sed -E 's/.*[ *&]([A-Za-z_][A-Za-z0-9_]*) ?[\(={;]$/\1/' | sort -u | sed "s#\$# $f#"
+        { grep -oE '^(static |inline |constexpr |[A-Za-z_:<>,]+[*&]* )+[*&]?[A-Za-z_][A-Za-z0-9_]*\(' "$f" || true; } |
+            { grep -vE '^(namespace|using|class|struct|return|else|case) |^(BENCHMARK|TEST|TEST_F|TEST_P|INSTANTIATE)|^void BM_' || true; } |
+            sed -E 's/.*[ *&]([A-Za-z_][A-Za-z0-9_]*)\($/\1/' | sort -u | sed "s#\$# $f#"
     done | sort | awk '{n[$1]++; f[$1]=f[$1] " " $2} END {for (k in n) if (n[k] > 1) print k ":" f[k]}')
     while IFS= read -r line; do
         [ -z "$line" ] && continue
