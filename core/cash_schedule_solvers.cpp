@@ -60,6 +60,85 @@ bool OnePeriodApart(const date_math::TCivilDate& earlier, const date_math::TCivi
     return earlier.Year != 0 && later.Year != 0 && date_math::WholeMonthSteps(months, earlier, later) == 1;
 }
 
+// Two extended values that every step of the row pass treats alike: equal, and of one sign (a zero's sign
+// carries into the sums).
+bool Alike(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// What a rate trial needs of a schedule whose rows after the first are each one whole period at a periodic
+// rate, of a payment, an advance or a rate change, with no first period's odd days to charge: the balance
+// one row leaves the next. The row pass's own arithmetic, in its order, over runs of rows alike, so that a
+// long schedule's trial stays in the cache instead of moving every row through memory twice.
+class TBalanceRuns {
+public:
+    // From the rows as made (before any pass) and the trial pair of each row (-1: the row keeps the rate it
+    // was made with); false where some row needs more of its pass than the balance.
+    bool Take(const std::vector<TTransactionFigures>& rows, const std::vector<std::int32_t>& pairOfRow,
+              std::size_t pairs, int decimals)
+    {
+        Runs.clear();
+        Factors.assign(pairs, 0.0L);
+        Decimals = decimals;
+        if (rows.size() < 2) return false;
+        Start = rows[0].Balance;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const TTransactionFigures& p = rows[i - 1];
+            const TTransactionFigures& r = rows[i];
+            const bool plainRow = r.SpecialKind != skInterestOnly && r.SpecialKind != skFixedPrincipal &&
+                                  r.SpecialKind != skMinimumPayment;
+            if (p.ExactDays || r.Periods != 1 || r.OddDays > 0 || !IsPeriodicCode(p.CmpFreq) || !plainRow)
+                return false;
+            std::int32_t rate = pairOfRow[i - 1];
+            if (rate < 0) {
+                const long double factor = (1.0L + p.PeriodicRate) - 1.0L;
+                if (Factors.size() == pairs || !Alike(Factors.back(), factor)) Factors.push_back(factor);
+                rate = static_cast<std::int32_t>(Factors.size() - 1);
+            }
+            // A rounded advance rounds to itself: the first trial's rounding stands for every trial.
+            const long double advance = extended_values::IsZero(r.Advance) ? 0.0L : RoundToDecimals(-decimals, r.Advance);
+            const bool round = !p.RateUnknown;
+            if (!Runs.empty() && Alike(Runs.back().Payment, r.Payment) && Alike(Runs.back().Advance, advance) &&
+                Runs.back().Rate == rate && Runs.back().RoundInterest == round) {
+                ++Runs.back().Rows;
+            } else {
+                Runs.push_back({r.Payment, advance, rate, round, 1});
+            }
+        }
+        return true;
+    }
+    // The periodic rate of trial pair k.
+    void SetPairRate(std::size_t k, long double periodic) { Factors[k] = (1.0L + periodic) - 1.0L; }
+    // The last row's balance at the pairs' rates; false where some row's interest is not finite (the row
+    // pass then decides, and raises as it does).
+    bool FinalBalance(long double& result) const
+    {
+        long double balance = Start;
+        for (const TRun& run : Runs) {
+            const long double factor = Factors[static_cast<std::size_t>(run.Rate)];
+            for (std::int32_t k = 0; k < run.Rows; ++k) {
+                const long double plain = balance * factor;
+                if (!extended_values::Finite(plain)) return false;
+                const long double interest = run.RoundInterest ? RoundToDecimals(-Decimals, plain) : plain;
+                balance = balance + interest - run.Payment + run.Advance;
+            }
+        }
+        result = balance;
+        return true;
+    }
+
+private:
+    struct TRun {
+        long double Payment, Advance;
+        std::int32_t Rate;  // index in Factors
+        bool RoundInterest;
+        std::int32_t Rows;
+    };
+    std::vector<TRun> Runs;
+    // (1 + periodic rate) - 1 as the pass works it out: the trial pairs' first, then the rates rows keep.
+    std::vector<long double> Factors;
+    long double Start = 0;
+    int Decimals = 2;
+};
+
 }  // namespace
 
 // ---- the amount solver ----
@@ -170,6 +249,8 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     std::vector<std::int32_t> pairOfRow;  // -1: the row keeps the rate it was made with
     std::vector<TTrialPair> pairs;
     TcalcDateMathEx madeDateMath;
+    TBalanceRuns balanceRuns;
+    bool balanceOnly = false, rowsOfLastTrial = true;
     bool reusing = false;
     long double lastRate = 0;
     auto keepMadeRows = [&] {
@@ -196,18 +277,23 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
                         sizeof(TTransactionFigures));
         madeDateMath = DateMath;
         reusing = true;
+        // Trimming overpaid rows looks back at their balances, which a balance-only trial does not keep.
+        balanceOnly = KeepOverpaidRows && balanceRuns.Take(madeRows, pairOfRow, pairs.size(), Decimals);
     };
     // The rows as made, with the trial's rates. The pass works out every figure it writes, so only what
     // it rewrites in place from what a row holds goes back: the whole first row (its origination
     // charges add up) and every special row (their payment and principal are reworked from themselves);
     // a rounded advance rounds to itself. Copying every row whole would move the schedule through memory
     // once more per trial.
-    auto remakeRows = [&](long double rate) {
+    auto setPairRates = [&](long double rate) {
         for (TTrialPair& pair : pairs) {
             long double daily = rate / YearLength;
             pair.PeriodicRate = RateMath.PeriodicRate(pair.PmtFreq, pair.CmpFreq, YearLength, daily, rate);
             pair.DailyRate = daily;
         }
+    };
+    auto remakeRows = [&](long double rate) {
+        setPairRates(rate);
         const int n = static_cast<int>(madeRows.size());
         const bool remade = Rows->Count() != n;
         if (remade) {
@@ -230,8 +316,21 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         }
         DateMath = madeDateMath;
     };
+    // A balance-only trial leaves the rows and the results of the last whole one: a whole trial at the last
+    // rate makes them when the search ends.
+    auto balanceTrial = [&](long double rate, long double& balance) {
+        setPairRates(rate);
+        for (std::size_t k = 0; k < pairs.size(); ++k) balanceRuns.SetPairRate(k, pairs[k].PeriodicRate);
+        return balanceRuns.FinalBalance(balance);
+    };
     auto trial = [&](long double rate) {
         lastRate = rate;
+        long double balance = 0;
+        if (balanceOnly && balanceTrial(rate, balance)) {
+            rowsOfLastTrial = false;
+            return balance;
+        }
+        rowsOfLastTrial = true;
         if (reusing) {
             remakeRows(rate);
         } else {
@@ -276,6 +375,10 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         if (!std::isfinite(x)) break;
         if (std::fabs(x - x0) < kTolerance) found = true;
     } while (!found && s <= kMaxIterations);
+    if (!rowsOfLastTrial) {
+        remakeRows(lastRate);
+        BuildSchedule();
+    }
     setEventRates();
     if (found && d == 0) x = x0;
     // A rate below -100 % or above 1000 % a year is no answer to a loan.
