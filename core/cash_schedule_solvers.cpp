@@ -1,6 +1,7 @@
 // The solvers of the engine: an unknown amount (by discounting), an unknown rate and an unknown
 // count (by trial schedules), the special-series amount rules, and the APR of a finished schedule.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -76,7 +77,7 @@ public:
               std::size_t pairs, int decimals)
     {
         Runs.clear();
-        Factors.assign(pairs, 0.0L);
+        Factors[0].assign(pairs, 0.0L);
         Decimals = decimals;
         if (rows.size() < 2) return false;
         Start = rows[0].Balance;
@@ -90,8 +91,8 @@ public:
             std::int32_t rate = pairOfRow[i - 1];
             if (rate < 0) {
                 const long double factor = (1.0L + p.PeriodicRate) - 1.0L;
-                if (Factors.size() == pairs || !Alike(Factors.back(), factor)) Factors.push_back(factor);
-                rate = static_cast<std::int32_t>(Factors.size() - 1);
+                if (Factors[0].size() == pairs || !Alike(Factors[0].back(), factor)) Factors[0].push_back(factor);
+                rate = static_cast<std::int32_t>(Factors[0].size() - 1);
             }
             // A rounded advance rounds to itself: the first trial's rounding stands for every trial.
             const long double advance = extended_values::IsZero(r.Advance) ? 0.0L : RoundToDecimals(-decimals, r.Advance);
@@ -103,25 +104,41 @@ public:
                 Runs.push_back({r.Payment, advance, rate, round, 1});
             }
         }
+        Factors[1] = Factors[0];
         return true;
     }
-    // The periodic rate of trial pair k.
-    void SetPairRate(std::size_t k, long double periodic) { Factors[k] = (1.0L + periodic) - 1.0L; }
-    // The last row's balance at the pairs' rates; false where some row's interest is not finite (the row
-    // pass then decides, and raises as it does).
-    bool FinalBalance(long double& result) const
+    // The periodic rate of trial pair k in the first or the second of two trials.
+    void SetPairRate(int trial, std::size_t k, long double periodic) { Factors[trial][k] = (1.0L + periodic) - 1.0L; }
+    // The last row's balance of each of the two trials; false where some row's interest is not finite in
+    // either (the row pass then decides, and raises as it does). The two trials' balances are worked out
+    // side by side: each row waits on the row before, and two such chains take little more time than one.
+    bool FinalBalances(long double& first, long double& second) const
     {
-        long double balance = Start;
+        long double a = Start, b = Start;
         for (const TRun& run : Runs) {
-            const long double factor = Factors[static_cast<std::size_t>(run.Rate)];
+            const long double factorA = Factors[0][static_cast<std::size_t>(run.Rate)];
+            const long double factorB = Factors[1][static_cast<std::size_t>(run.Rate)];
+            const long double payment = run.Payment, advance = run.Advance;
+            if (!run.RoundInterest) {
+                // A balance that is no number any more stays one, and so is seen at the end.
+                for (std::int32_t k = 0; k < run.Rows; ++k) {
+                    a = a + a * factorA - payment + advance;
+                    b = b + b * factorB - payment + advance;
+                }
+                continue;
+            }
             for (std::int32_t k = 0; k < run.Rows; ++k) {
-                const long double plain = balance * factor;
-                if (!extended_values::Finite(plain)) return false;
-                const long double interest = run.RoundInterest ? RoundToDecimals(-Decimals, plain) : plain;
-                balance = balance + interest - run.Payment + run.Advance;
+                const long double plainA = a * factorA;
+                const long double plainB = b * factorB;
+                // Rounded, an interest that is no number would raise where the pass raises another way.
+                if (!extended_values::Finite(plainA) || !extended_values::Finite(plainB)) return false;
+                a = a + RoundToDecimals(-Decimals, plainA) - payment + advance;
+                b = b + RoundToDecimals(-Decimals, plainB) - payment + advance;
             }
         }
-        result = balance;
+        if (!extended_values::Finite(a) || !extended_values::Finite(b)) return false;
+        first = a;
+        second = b;
         return true;
     }
 
@@ -133,8 +150,9 @@ private:
         std::int32_t Rows;
     };
     std::vector<TRun> Runs;
-    // (1 + periodic rate) - 1 as the pass works it out: the trial pairs' first, then the rates rows keep.
-    std::vector<long double> Factors;
+    // (1 + periodic rate) - 1 as the pass works it out, for each of two trials: the trial pairs' first, then
+    // the rates rows keep.
+    std::array<std::vector<long double>, 2> Factors;
     long double Start = 0;
     int Decimals = 2;
 };
@@ -316,20 +334,20 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         }
         DateMath = madeDateMath;
     };
-    // A balance-only trial leaves the rows and the results of the last whole one: a whole trial at the last
+    // Balance-only trials leave the rows and the results of the last whole one: a whole trial at the last
     // rate makes them when the search ends.
-    auto balanceTrial = [&](long double rate, long double& balance) {
-        setPairRates(rate);
-        for (std::size_t k = 0; k < pairs.size(); ++k) balanceRuns.SetPairRate(k, pairs[k].PeriodicRate);
-        return balanceRuns.FinalBalance(balance);
+    auto balanceTrials = [&](long double first, long double second, long double& a, long double& b) {
+        for (int t = 0; t < 2; ++t) {
+            setPairRates(t == 0 ? first : second);
+            for (std::size_t k = 0; k < pairs.size(); ++k) balanceRuns.SetPairRate(t, k, pairs[k].PeriodicRate);
+        }
+        if (!balanceRuns.FinalBalances(a, b)) return false;
+        lastRate = second;
+        rowsOfLastTrial = false;
+        return true;
     };
     auto trial = [&](long double rate) {
         lastRate = rate;
-        long double balance = 0;
-        if (balanceOnly && balanceTrial(rate, balance)) {
-            rowsOfLastTrial = false;
-            return balance;
-        }
         rowsOfLastTrial = true;
         if (reusing) {
             remakeRows(rate);
@@ -363,8 +381,14 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     bool found = false;
     do {
         x0 = x;
-        f0 = trial(x0);
-        d = trial(x0 + kSlopeStep) - f0;
+        long double fa = 0, fb = 0;
+        if (balanceOnly && balanceTrials(x0, x0 + kSlopeStep, fa, fb)) {
+            f0 = fa;
+            d = fb - f0;
+        } else {
+            f0 = trial(x0);
+            d = trial(x0 + kSlopeStep) - f0;
+        }
         if (d == 0 || !std::isfinite(d)) {
             // A flat (or broken) balance gives no direction: only a balance already at zero stands.
             found = std::fabs(f0) < 0.005L;
