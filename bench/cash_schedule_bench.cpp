@@ -168,7 +168,7 @@ void BM_EngineAgainstPlainLoop(benchmark::State& state) {
     state.counters["monthly3600_us"] = 1e6 * Median(monthly3600.Samples);
     state.counters["daily3600_us"] = 1e6 * d3600;
     state.counters["daily10950_us"] = 1e6 * Median(daily10950.Samples);
-    // Goals: at most 4 and 5 times the loop; ten times the rows in at most 10.5 times the time.
+    // Goals: at most 3 and 3.5 times the loop; ten times the rows in at most 10.5 times the time.
     state.counters["given_x_loop"] = Median(given.Samples) / Median(loopGiven.Samples);
     state.counters["unknown_x_loop"] = unknown360 / Median(loopSolved.Samples);
     state.counters["3600_x_360"] = Median(monthly3600.Samples) / unknown360;

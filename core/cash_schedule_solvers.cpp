@@ -1,6 +1,7 @@
 // The solvers of the engine: an unknown amount (by discounting), an unknown rate and an unknown
 // count (by trial schedules), the special-series amount rules, and the APR of a finished schedule.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +60,102 @@ bool OnePeriodApart(const date_math::TCivilDate& earlier, const date_math::TCivi
     const int months = IsFrequencyCode(code) ? MonthsPerPeriodTable[static_cast<std::size_t>(code)] : 0;
     return earlier.Year != 0 && later.Year != 0 && date_math::WholeMonthSteps(months, earlier, later) == 1;
 }
+
+// Two extended values that every step of the row pass treats alike: equal, and of one sign (a zero's sign
+// carries into the sums).
+bool Alike(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// What a rate trial needs of a schedule whose rows after the first are each one whole period at a periodic
+// rate, of a payment, an advance or a rate change, with no first period's odd days to charge: the balance
+// one row leaves the next. The row pass's own arithmetic, in its order, over runs of rows alike, so that a
+// long schedule's trial stays in the cache instead of moving every row through memory twice.
+class TBalanceRuns {
+public:
+    // From the rows as made (before any pass) and the trial pair of each row (-1: the row keeps the rate it
+    // was made with); false where some row needs more of its pass than the balance.
+    bool Take(const std::vector<TTransactionFigures>& rows, const std::vector<std::int32_t>& pairOfRow,
+              std::size_t pairs, int decimals)
+    {
+        Runs.clear();
+        Factors[0].assign(pairs, 0.0L);
+        Decimals = decimals;
+        if (rows.size() < 2) return false;
+        Start = rows[0].Balance;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const TTransactionFigures& p = rows[i - 1];
+            const TTransactionFigures& r = rows[i];
+            const bool plainRow = r.SpecialKind != skInterestOnly && r.SpecialKind != skFixedPrincipal &&
+                                  r.SpecialKind != skMinimumPayment;
+            if (p.ExactDays || r.Periods != 1 || r.OddDays > 0 || !IsPeriodicCode(p.CmpFreq) || !plainRow)
+                return false;
+            std::int32_t rate = pairOfRow[i - 1];
+            if (rate < 0) {
+                const long double factor = (1.0L + p.PeriodicRate) - 1.0L;
+                if (Factors[0].size() == pairs || !Alike(Factors[0].back(), factor)) Factors[0].push_back(factor);
+                rate = static_cast<std::int32_t>(Factors[0].size() - 1);
+            }
+            // A rounded advance rounds to itself: the first trial's rounding stands for every trial.
+            const long double advance = extended_values::IsZero(r.Advance) ? 0.0L : RoundToDecimals(-decimals, r.Advance);
+            const bool round = !p.RateUnknown;
+            if (!Runs.empty() && Alike(Runs.back().Payment, r.Payment) && Alike(Runs.back().Advance, advance) &&
+                Runs.back().Rate == rate && Runs.back().RoundInterest == round) {
+                ++Runs.back().Rows;
+            } else {
+                Runs.push_back({r.Payment, advance, rate, round, 1});
+            }
+        }
+        Factors[1] = Factors[0];
+        return true;
+    }
+    // The periodic rate of trial pair k in the first or the second of two trials.
+    void SetPairRate(int trial, std::size_t k, long double periodic) { Factors[trial][k] = (1.0L + periodic) - 1.0L; }
+    // The last row's balance of each of the two trials; false where some row's interest is not finite in
+    // either (the row pass then decides, and raises as it does). The two trials' balances are worked out
+    // side by side: each row waits on the row before, and two such chains take little more time than one.
+    bool FinalBalances(long double& first, long double& second) const
+    {
+        long double a = Start, b = Start;
+        for (const TRun& run : Runs) {
+            const long double factorA = Factors[0][static_cast<std::size_t>(run.Rate)];
+            const long double factorB = Factors[1][static_cast<std::size_t>(run.Rate)];
+            const long double payment = run.Payment, advance = run.Advance;
+            if (!run.RoundInterest) {
+                // A balance that is no number any more stays one, and so is seen at the end.
+                for (std::int32_t k = 0; k < run.Rows; ++k) {
+                    a = a + a * factorA - payment + advance;
+                    b = b + b * factorB - payment + advance;
+                }
+                continue;
+            }
+            for (std::int32_t k = 0; k < run.Rows; ++k) {
+                const long double plainA = a * factorA;
+                const long double plainB = b * factorB;
+                // Rounded, an interest that is no number would raise where the pass raises another way.
+                if (!extended_values::Finite(plainA) || !extended_values::Finite(plainB)) return false;
+                a = a + RoundToDecimals(-Decimals, plainA) - payment + advance;
+                b = b + RoundToDecimals(-Decimals, plainB) - payment + advance;
+            }
+        }
+        if (!extended_values::Finite(a) || !extended_values::Finite(b)) return false;
+        first = a;
+        second = b;
+        return true;
+    }
+
+private:
+    struct TRun {
+        long double Payment, Advance;
+        std::int32_t Rate;  // index in Factors
+        bool RoundInterest;
+        std::int32_t Rows;
+    };
+    std::vector<TRun> Runs;
+    // (1 + periodic rate) - 1 as the pass works it out, for each of two trials: the trial pairs' first, then
+    // the rates rows keep.
+    std::array<std::vector<long double>, 2> Factors;
+    long double Start = 0;
+    int Decimals = 2;
+};
 
 }  // namespace
 
@@ -170,6 +267,8 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     std::vector<std::int32_t> pairOfRow;  // -1: the row keeps the rate it was made with
     std::vector<TTrialPair> pairs;
     TcalcDateMathEx madeDateMath;
+    TBalanceRuns balanceRuns;
+    bool balanceOnly = false, rowsOfLastTrial = true;
     bool reusing = false;
     long double lastRate = 0;
     auto keepMadeRows = [&] {
@@ -196,18 +295,23 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
                         sizeof(TTransactionFigures));
         madeDateMath = DateMath;
         reusing = true;
+        // Trimming overpaid rows looks back at their balances, which a balance-only trial does not keep.
+        balanceOnly = KeepOverpaidRows && balanceRuns.Take(madeRows, pairOfRow, pairs.size(), Decimals);
     };
     // The rows as made, with the trial's rates. The pass works out every figure it writes, so only what
     // it rewrites in place from what a row holds goes back: the whole first row (its origination
     // charges add up) and every special row (their payment and principal are reworked from themselves);
     // a rounded advance rounds to itself. Copying every row whole would move the schedule through memory
     // once more per trial.
-    auto remakeRows = [&](long double rate) {
+    auto setPairRates = [&](long double rate) {
         for (TTrialPair& pair : pairs) {
             long double daily = rate / YearLength;
             pair.PeriodicRate = RateMath.PeriodicRate(pair.PmtFreq, pair.CmpFreq, YearLength, daily, rate);
             pair.DailyRate = daily;
         }
+    };
+    auto remakeRows = [&](long double rate) {
+        setPairRates(rate);
         const int n = static_cast<int>(madeRows.size());
         const bool remade = Rows->Count() != n;
         if (remade) {
@@ -230,8 +334,21 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         }
         DateMath = madeDateMath;
     };
+    // Balance-only trials leave the rows and the results of the last whole one: a whole trial at the last
+    // rate makes them when the search ends.
+    auto balanceTrials = [&](long double first, long double second, long double& a, long double& b) {
+        for (int t = 0; t < 2; ++t) {
+            setPairRates(t == 0 ? first : second);
+            for (std::size_t k = 0; k < pairs.size(); ++k) balanceRuns.SetPairRate(t, k, pairs[k].PeriodicRate);
+        }
+        if (!balanceRuns.FinalBalances(a, b)) return false;
+        lastRate = second;
+        rowsOfLastTrial = false;
+        return true;
+    };
     auto trial = [&](long double rate) {
         lastRate = rate;
+        rowsOfLastTrial = true;
         if (reusing) {
             remakeRows(rate);
         } else {
@@ -264,8 +381,14 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
     bool found = false;
     do {
         x0 = x;
-        f0 = trial(x0);
-        d = trial(x0 + kSlopeStep) - f0;
+        long double fa = 0, fb = 0;
+        if (balanceOnly && balanceTrials(x0, x0 + kSlopeStep, fa, fb)) {
+            f0 = fa;
+            d = fb - f0;
+        } else {
+            f0 = trial(x0);
+            d = trial(x0 + kSlopeStep) - f0;
+        }
         if (d == 0 || !std::isfinite(d)) {
             // A flat (or broken) balance gives no direction: only a balance already at zero stands.
             found = std::fabs(f0) < 0.005L;
@@ -276,6 +399,10 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         if (!std::isfinite(x)) break;
         if (std::fabs(x - x0) < kTolerance) found = true;
     } while (!found && s <= kMaxIterations);
+    if (!rowsOfLastTrial) {
+        remakeRows(lastRate);
+        BuildSchedule();
+    }
     setEventRates();
     if (found && d == 0) x = x0;
     // A rate below -100 % or above 1000 % a year is no answer to a loan.

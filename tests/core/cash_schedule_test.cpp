@@ -319,6 +319,74 @@ TEST(CashScheduleNormal, RateSearchWithoutSlopeRaises1020) {
     EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0, true); }), 1020);
 }
 
+// The rate a search finds closes its schedule: given back as the known rate (and the interest then rounded
+// to the cent on every row), the balance left is a few cents, on schedules whose trials run on the balance
+// alone: a long loan, a rate change on a payment date (the interest before it rounded during the search),
+// a second loan of odd cents, and a balloon.
+TEST(CashScheduleNormal, ASolvedRateGivenBackClosesItsSchedule) {
+    struct Case {
+        const char* name;
+        std::function<void(TCashInputsList&)> events;
+        bool rateUnknown;  // else a rate change carries the unknown rate
+    };
+    const Case cases[] = {
+        {"40 years", [](TCashInputsList& l) { MonthlyLoan(l, 250000, 1423.92, 480, false); }, true},
+        {"rate change on a payment date",
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 50000, 700, 24, false);
+             AddEvent(l, ckRateChange, 0, D(2026, 2, 1), 1, true);
+             AddEvent(l, ckPayment, 700, D(2026, 3, 1), 60);
+         },
+         false},
+        {"second loan of odd cents",
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 10000, 300, 24, false);
+             AddEvent(l, ckLoan, 1234.567, D(2026, 2, 1));
+             AddEvent(l, ckPayment, 250.125, D(2026, 3, 1), 36);
+         },
+         true},
+        {"balloon",
+         [](TCashInputsList& l) {
+             MonthlyLoan(l, 10000, 500, 12, false);
+             AddEvent(l, ckPayment, 5000, D(2025, 2, 1));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TCashInputsList solving;
+        c.events(solving);
+        TCash_Schedule_Normal search;
+        Calc(search, solving, 0.05, c.rateUnknown);
+        const long double rate = c.rateUnknown ? search.AnnualRate : search.SolvedEventRate;
+        ASSERT_GT(rate, 0) << c.name;
+
+        TCashInputsList given;
+        c.events(given);
+        for (int i = 0; i < given.Count(); ++i)
+            if (given[i]->Kind == ckRateChange) {
+                given[i]->Amount = static_cast<double>(rate);
+                given[i]->Unknown = 0;
+            }
+        TCash_Schedule_Normal check;
+        check.RoundingOption = roOpenBalance;
+        Calc(check, given, c.rateUnknown ? rate : 0.05L);
+        EXPECT_NEAR(static_cast<double>(check.FinalBalance), 0, 0.5) << c.name;
+        EXPECT_NEAR(static_cast<double>(search.TotalInterest), static_cast<double>(check.TotalInterest), 0.5) << c.name;
+    }
+}
+
+// A search that ends at its limit leaves the rows of its last trial, at the rate its events were given.
+TEST(CashScheduleNormal, ARefusedRateSearchLeavesItsLastTrialsRows) {
+    TCashInputsList list;
+    MonthlyLoan(list, 100000, 0.5, 32000, false);
+    TCash_Schedule_Normal engine;
+    EXPECT_EQ(ErrorCode([&] { Calc(engine, list, 0, true); }), 1020);
+    ASSERT_EQ(engine.Rows->Count(), list.Count());
+    for (int i = 0; i < list.Count(); i += 997)
+        ASSERT_EQ(engine.Rows->operator[](i)->PeriodicRate, list[i]->PeriodicRate) << "row " << i;
+    EXPECT_EQ(engine.Rows->Last()->Balance, engine.FinalBalance);
+}
+
 // ---- Canadian ----
 
 // Canadian mortgages: 6 % compounded semiannually is (1.03)^(1/6) - 1 a month; 25 years -> 639.81
