@@ -84,6 +84,10 @@ bool TbufFlexAmort::ApplyLoanRec(const TLoanRec& l)
         !std::isfinite(l.dFirstPmtDate) || !std::isfinite(l.BalloonPmt) || l.iIntOnlyPeriods < 0 ||
         l.iBalloonPeriod < 0)
         return false;
+    // Results kept with the loan are saved again with it: a NaN or an infinity there would make a document
+    // that does not open.
+    if (!platform::allFinite(l.fltTotalPmts, l.fltLongOddPeriodInt, l.fltOneTimeFees, l.fltPointsInMoney))
+        return false;
     Inputs.oedPVValue = static_cast<double>(l.fltPV);
     Inputs.oedNumPmtsValue = l.iNumPmts;
     Inputs.oedRateValue = l.sRate;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,11 @@ TEST_F(AmortFilesTest, BadFilesLoadNothing)
     lying.i32(1083 + 392, 400000);  // more rows than the file holds
     auto truncated = LegacyFile(3).data();
     truncated.resize(2000);
+    // Results kept with the loan that could only be saved as a document that does not open.
+    auto nanOddInterest = LegacyFile(3);
+    nanOddInterest.f64(1083 + 80, std::numeric_limits<double>::quiet_NaN());
+    auto infiniteFees = LegacyFile(3);
+    infiniteFees.f64(1083 + 104, -std::numeric_limits<double>::infinity());
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -151,6 +157,8 @@ TEST_F(AmortFilesTest, BadFilesLoadNothing)
         {"payment code 41", LegacyFile(3, 0, 41).data()},
         {"lying row count", lying.data()},
         {"truncated", truncated},
+        {"odd-period interest NaN", nanOddInterest.data()},
+        {"one-time fees infinite", infiniteFees.data()},
         {"wrong signature", LegacyFile(3).shortString(0, 16, "Xyz").data()},
         {"empty", {}},
         {"not XML, not records", std::vector<std::uint8_t>(5000, 'x')},
