@@ -7,6 +7,7 @@
 # Usage: tools/check_unity_batches.sh <build dir>
 set -euo pipefail
 build=${1:?usage: tools/check_unity_batches.sh <build dir>}
+[ -f "$build/build.ninja" ] || { echo "no build.ninja in $build" >&2; exit 2; }
 # Names two files of one batch may both define:
 #   DatedFlows         bench: one takes a count, the other nothing, so no call can reach the other
 allowed=" DatedFlows "
@@ -25,7 +26,10 @@ while IFS= read -r -d '' unity; do
         echo "one batch defines $line" >&2
         found=1
     done <<< "$clashes"
-done < <(find "$build" -path '*/Unity/unity_*.cxx' -print0)
+done < <(
+    # The batches the build compiles now (a batch of an earlier configuration may still lie in the folder).
+    grep -oE '[^ ]*/Unity/unity_[0-9]+_cxx\.cxx' "$build/build.ninja" | sed "s#^$(cd "$build" && pwd)/##" | sort -u |
+        while IFS= read -r f; do printf '%s\0' "$build/$f"; done)
 if [ "$found" -ne 0 ]; then
     echo "Rename one of them, or compile one of the files alone (its folder's list of files compiled alone)." >&2
     exit 1
