@@ -1,7 +1,6 @@
 // The thread's spare storage, and the arena's blocks taken from it.
 #include "core/owning_list.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -80,24 +79,18 @@ void GiveBack(void* memory, std::size_t bytes) noexcept
 
 TItemArena::~TItemArena()
 {
-    for (const TBlock& block : Blocks)
-        spare_storage::GiveBack(block.Memory, block.Bytes);
+    for (void* block : Blocks)
+        spare_storage::GiveBack(block, kBlockSize);
 }
 
 void* TItemArena::AllocateInNextBlock(std::size_t size)
 {
     if (!Blocks.empty())
         ++Current;
-    // A kept block too small for this item (only an item larger than the first block) stays unused
-    // until the next Reset.
-    while (Current < Blocks.size() && Blocks[Current].Bytes < size)
-        ++Current;
     if (Current == Blocks.size()) {
-        std::size_t bytes = Blocks.empty() ? kFirstBlockSize : std::min(kBlockSize, 2 * Blocks.back().Bytes);
-        bytes = std::max(bytes, size);
         Blocks.reserve(Blocks.size() + 1);
-        Blocks.push_back(TBlock{spare_storage::Take(bytes), bytes});
+        Blocks.push_back(spare_storage::Take(kBlockSize));
     }
     Used = size;
-    return Blocks[Current].Memory;
+    return Blocks[Current];
 }

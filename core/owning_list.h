@@ -39,13 +39,11 @@ struct TSpareAllocator {
     bool operator==(const TSpareAllocator<U>&) const noexcept { return true; }
 };
 
-// Raw storage for the items a list makes itself: blocks of the thread's spare storage handed out in
-// order, so that a row or an event is no heap object of its own. The blocks double from a small first
-// one, so that the many short lists of a plan (a debt's few dozen payoff rows) do not each hold 64 KB.
+// Raw storage for the items a list makes itself: fixed blocks of the thread's spare storage handed out
+// in order, so that a row or an event is no heap object of its own.
 class TItemArena {
 public:
-    static constexpr std::size_t kBlockSize = 64 * 1024;  // the largest block, and the largest item
-    static constexpr std::size_t kFirstBlockSize = spare_storage::kSmallestKept;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
     TItemArena() = default;
     TItemArena(const TItemArena&) = delete;
@@ -56,10 +54,10 @@ public:
     void* Allocate(std::size_t size, std::size_t align)
     {
         const std::size_t at = (Used + align - 1) / align * align;
-        if (Blocks.empty() || at + size > Blocks[Current].Bytes)
+        if (Blocks.empty() || at + size > kBlockSize)
             return AllocateInNextBlock(size);
         Used = at + size;
-        return static_cast<char*>(Blocks[Current].Memory) + at;
+        return static_cast<char*>(Blocks[Current]) + at;
     }
     // Every allocation is forgotten; the blocks are kept for the next ones.
     void Reset()
@@ -71,11 +69,7 @@ public:
 private:
     void* AllocateInNextBlock(std::size_t size);
 
-    struct TBlock {
-        void* Memory;
-        std::size_t Bytes;
-    };
-    std::vector<TBlock> Blocks;
+    std::vector<void*> Blocks;
     std::size_t Current = 0;  // block being filled
     std::size_t Used = 0;     // bytes used in it
 };

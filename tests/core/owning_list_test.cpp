@@ -51,7 +51,7 @@ TEST(SpareStorage, ListsMadeOnOneThreadAreFreedOnAnother) {
 }
 
 // Items of every size up to the largest block, small and large mixed, filled again after a Clear: none
-// overlaps another and each keeps what was written in it, on blocks that grow from a small first one.
+// overlaps another and each keeps what was written in it, on blocks of the arena.
 TEST(ItemArena, MixedSizesFilledAgainAfterAClearKeepTheirContents) {
     struct TItem {
         explicit TItem(std::size_t bytes, unsigned char mark) : Bytes(bytes), Data(bytes, mark) {}
