@@ -29,10 +29,6 @@ using namespace qledger_ui;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-QDate ToQDate(TDateTime d) { return kDayZero.addDays(static_cast<qint64>(std::floor(d))); }
-TDateTime FromQDate(const QDate& d) { return static_cast<double>(kDayZero.daysTo(d)); }
-
 TcoNumEdit* MoneyEdit(const char* name)
 {
     auto* e = new TcoNumEdit;
@@ -125,7 +121,7 @@ void TfrmBalanceDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     const TDateTime today = platform::calendar::today();
-    dtpBalanceDate_->setDate(ToQDate(today));
+    dtpBalanceDate_->setDate(platform::ui::ToQDate(today));
     balanceDate_ = today;
     edtBalance_->SetUnKnownValue(QStringLiteral("Unknown"));
     dtpBalanceDate_->show();
@@ -154,7 +150,7 @@ void TfrmBalanceDlg::btnCalculateClick()
         dtpBalanceDate_->show();
         edtDateUnknown_->hide();
     }
-    balanceDate_ = FromQDate(dtpBalanceDate_->date());
+    balanceDate_ = platform::ui::ToDateTime(dtpBalanceDate_->date());
     document_->ComputeBalance(balanceDate_, !solveDate, amount);
     const bool atDate = !solveDate;
     if (atDate) {
@@ -166,7 +162,7 @@ void TfrmBalanceDlg::btnCalculateClick()
     } else {
         balance_ = amount;
         balanceDate_ = document_->BalanceDate;
-        dtpBalanceDate_->setDate(ToQDate(balanceDate_));
+        dtpBalanceDate_->setDate(platform::ui::ToQDate(balanceDate_));
         dtpBalanceDate_->show();
         edtDateUnknown_->hide();
         edtPrincipalAmt_->SetNumericValue(0);

@@ -27,14 +27,6 @@
 
 using namespace qledger_ui;
 
-namespace {
-
-const QDate kDayZero(1899, 12, 30);
-QDate ToQDate(TDateTime d) { return kDayZero.addDays(static_cast<qint64>(std::floor(d))); }
-TDateTime FromQDate(const QDate& d) { return static_cast<double>(kDayZero.daysTo(d)); }
-
-}  // namespace
-
 TfrmRateChangeDlg::TfrmRateChangeDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TfrmRateChangeDlg"));
@@ -104,7 +96,7 @@ void TfrmRateChangeDlg::SetRate(const QString& text)
 void TfrmRateChangeDlg::SetDate(TDateTime date)
 {
     ChangeDate = date;
-    dtpRateChange_->setDate(ToQDate(date));
+    dtpRateChange_->setDate(platform::ui::ToQDate(date));
 }
 
 void TfrmRateChangeDlg::SetCompoundingNames(const QStringList& names)
@@ -187,6 +179,6 @@ void TfrmRateChangeDlg::btnOkClick()
     }
     if (cbCompounding_->currentIndex() >= 0)
         Compounding = cbCompounding_->currentIndex();
-    ChangeDate = FromQDate(dtpRateChange_->date());
+    ChangeDate = platform::ui::ToDateTime(dtpRateChange_->date());
     accept();
 }

@@ -1,7 +1,5 @@
 #include "shell/start_date_settings_dialog.h"
 
-#include <cmath>
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -21,12 +19,8 @@
 
 using platform::ui::q;
 
-namespace {
-const QDate kDayZero(1899, 12, 30);
-}  // namespace
-
-QDate DateOfDay(TDateTime day) { return kDayZero.addDays(static_cast<qint64>(std::floor(day))); }
-TDateTime DayOfDate(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
+QDate DateOfDay(TDateTime day) { return platform::ui::ToQDate(day); }
+TDateTime DayOfDate(const QDate& date) { return platform::ui::ToDateTime(date); }
 
 TfrmStartDateSettings::TfrmStartDateSettings(QWidget* parent)
     : QDialog(parent), buffer_(std::make_unique<TbufStartDateSettings>())

@@ -26,6 +26,7 @@
 #include "calculators/investment/tax_rates.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
+#include "platform/widgets/date_field.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -51,7 +52,6 @@ constexpr int kHelpCalculator = 5460, kHelpOptions = 301;
 constexpr int kYieldOutOfRange = 415;  // the bond equations' "Yield calculation out of range."
 constexpr int kWidth = 804, kHeight = 767;
 const char* const kSection = TbufBondWithCoupons::kSection;
-const QDate kDayZero(1899, 12, 30);
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
 // Prompt slots of the buffer, by what they caption.
@@ -426,13 +426,13 @@ void TcalcBondWithCoupons::ShowStartPage()
 
 TDateTime TcalcBondWithCoupons::DateOf(const char* name) const
 {
-    return static_cast<TDateTime>(kDayZero.daysTo(dates_.at(name)->date()));
+    return platform::ui::ToDateTime(dates_.at(name)->date());
 }
 
 void TcalcBondWithCoupons::SetDate(const char* name, TDateTime date)
 {
     if (std::isfinite(date) && std::fabs(date) < 3e6)
-        dates_.at(name)->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(date))));
+        dates_.at(name)->setDate(platform::ui::ToQDate(date));
 }
 
 void TcalcBondWithCoupons::GetInputs()

@@ -24,6 +24,7 @@
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
 #include "calculators/investment/irr_cash_flow_dlg.h"
+#include "platform/widgets/date_field.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/dialogs.h"
@@ -110,7 +111,7 @@ public:
             const QDate d = QDate::fromString(textIn, QtDateFormat());
             if (!d.isValid())
                 return ui::Verdict::Refuse;
-            row.Date = QDate(1899, 12, 30).daysTo(d);
+            row.Date = platform::ui::ToDateTime(d);
         } else if (c == 2) {
             row.Description = textIn.toStdString();
         } else if (c == 3) {
@@ -371,7 +372,7 @@ long double TcalcCashFlowsBase::InitialAmount() const
 TDateTime TcalcCashFlowsBase::InitialDate() const
 {
     auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName));
-    return d ? QDate(1899, 12, 30).daysTo(d->date()) : 0;
+    return d ? platform::ui::ToDateTime(d->date()) : 0;
 }
 
 int TcalcCashFlowsBase::TotalPeriods() const
@@ -425,7 +426,7 @@ void TcalcCashFlowsBase::ShowTransferRec()
             e->SetNumericValue(std::isfinite(v) ? v : 0);
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
             if (std::isfinite(v) && std::fabs(v) < 3e6)
-                d->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(v))));
+                d->setDate(platform::ui::ToQDate(v));
         }
     }
     numPmtsOnEntry_ = TotalPeriods();
@@ -687,7 +688,7 @@ void TcalcCashFlowsBase::mnuInsertCashFlowClick()
     if (dlg.StartDate != startDateOnEntry_) {
         rows_.StartDateChanged = true;
         if (auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
-            d->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(dlg.StartDate)));
+            d->setDate(platform::ui::ToQDate(dlg.StartDate));
     }
     rows_.Rows.resize(static_cast<std::size_t>(rows_.PreviousRowCount));
     rows_.InsertRun(dlg.StartDate, dlg.NumPmts, static_cast<std::uint8_t>(dlg.FreqIndex), dlg.Description, dlg.Amount);

@@ -45,7 +45,6 @@ namespace {
 using platform::ui::q;
 using platform::ui::qtr;
 
-const QDate kDayZero(1899, 12, 30);
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
 QString Prompt(const std::string& prompt, bool dropQuestion)
@@ -377,14 +376,14 @@ void TcalcFixedIncomeBase::StartValues()
 TDateTime TcalcFixedIncomeBase::DateOf(const char* name) const
 {
     auto* d = qobject_cast<QDateEdit*>(Control(name));
-    return d ? kDayZero.daysTo(d->date()) : 0;
+    return d ? platform::ui::ToDateTime(d->date()) : 0;
 }
 
 void TcalcFixedIncomeBase::SetDate(const char* name, TDateTime date)
 {
     auto* d = qobject_cast<QDateEdit*>(Control(name));
     if (d && std::isfinite(date) && std::fabs(date) < 3e6)
-        d->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(date))));
+        d->setDate(platform::ui::ToQDate(date));
 }
 
 void TcalcFixedIncomeBase::OrderDates(const char* left, std::initializer_list<TDateOrderRule> rules)

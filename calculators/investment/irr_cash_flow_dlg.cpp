@@ -14,12 +14,12 @@
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
+#include "platform/widgets/date_field.h"
 #include "platform/intl.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
 
 namespace {
-const QDate kDayZero(1899, 12, 30);
 std::function<bool(TirrCashFlowDlg&)>& Answer()
 {
     static std::function<bool(TirrCashFlowDlg&)> answer;
@@ -77,7 +77,7 @@ TirrCashFlowDlg::TirrCashFlowDlg(QWidget* owner) : QDialog(owner)
 bool TirrCashFlowDlg::Run()
 {
     if (std::isfinite(StartDate) && std::fabs(StartDate) < 3e6)
-        dtStartDate_->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(StartDate))));
+        dtStartDate_->setDate(platform::ui::ToQDate(StartDate));
     if (Answer())
         return Answer()(*this);
     return exec() == QDialog::Accepted;
@@ -85,7 +85,7 @@ bool TirrCashFlowDlg::Run()
 
 void TirrCashFlowDlg::btnOkClick()
 {
-    StartDate = kDayZero.daysTo(dtStartDate_->date());
+    StartDate = platform::ui::ToDateTime(dtStartDate_->date());
     NumPmts = static_cast<int>(std::clamp(std::trunc(pedNumPmts_->NumericValue()), 0.0L, 32767.0L));
     FreqIndex = cbxDefaultPYR_->currentIndex() + 1;
     Description = edtDesc_->text().trimmed().toStdString();

@@ -24,6 +24,7 @@
 
 #include "calculators/investment/fixed_income_calc.h"
 #include "core/common_types_texts.h"
+#include "platform/widgets/date_field.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
@@ -46,7 +47,6 @@ using platform::ui::q;
 using platform::ui::qtr;
 
 namespace ui = platform::ui;
-const QDate kDayZero(1899, 12, 30);
 
 std::function<std::optional<double>()>& ImportAnswer()
 {
@@ -226,7 +226,7 @@ void TCalcOptionsBase::Build()
                 quiet_ = true;
                 auto show = [](QDateEdit* d, TDateTime v) {
                     if (std::isfinite(v) && std::fabs(v) < 3e6)
-                        d->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(v))));
+                        d->setDate(platform::ui::ToQDate(v));
                 };
                 if (days > 0)
                     show(dates_["oedExpDate"], OptionBuffer().ExpiryFromDays());
@@ -368,7 +368,7 @@ void TCalcOptionsBase::DocumentRead()
 void TCalcOptionsBase::WindowToBuffer()
 {
     TcalcOptionsTransferClass& t = OptionBuffer().TransferRec;
-    auto day = [&](const char* n) { return static_cast<TDateTime>(kDayZero.daysTo(dates_[n]->date())); };
+    auto day = [&](const char* n) { return platform::ui::ToDateTime(dates_[n]->date()); };
     t.StockPrice = edits_["oedStockPrice"]->NumericValue();
     t.StrikePrice = edits_["oedStrikePrice"]->NumericValue();
     t.Velocity = static_cast<float>(edits_["oedVolatility"]->NumericValue());
@@ -397,7 +397,7 @@ void TCalcOptionsBase::BufferToWindow()
     shown_ = t;
     auto show = [&](const char* n, TDateTime v) {
         if (std::isfinite(v) && std::fabs(v) < 3e6)
-            dates_[n]->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(v))));
+            dates_[n]->setDate(platform::ui::ToQDate(v));
     };
     edits_["oedStockPrice"]->SetNumericValue(t.StockPrice);
     edits_["oedStrikePrice"]->SetNumericValue(t.StrikePrice);

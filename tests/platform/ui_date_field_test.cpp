@@ -1,4 +1,6 @@
 // The one date field of the suite, typed into as a person does.
+#include <cmath>
+
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -72,6 +74,25 @@ TEST(DateTexts, WriteWhatQDateWrites)
         });
         for (qsizetype d = 0; d < dates.size(); ++d)
             EXPECT_EQ(grid.cell(int(f) + 1, int(d)), dates[d].toString(formats[f])) << formats[f].toStdString();
+    }
+}
+
+// Stored days become the dates a spreadsheet gives them (1 is 31 December 1899), and a day no calendar
+// field can show (not a number, infinite, past year 9999) comes back as day zero rather than anything the
+// conversion happens to make of it.
+TEST(DayConversion, StoredDaysAndTheirDates)
+{
+    const struct {
+        double day;
+        QDate date;
+    } cases[] = {{0, QDate(1899, 12, 30)}, {1, QDate(1899, 12, 31)}, {45658, QDate(2025, 1, 1)},
+                 {36585.75, QDate(2000, 2, 29)}, {-1, QDate(1899, 12, 29)}, {2958465, QDate(9999, 12, 31)},
+                 {std::nan(""), QDate(1899, 12, 30)}, {HUGE_VAL, QDate(1899, 12, 30)},
+                 {-HUGE_VAL, QDate(1899, 12, 30)}, {2958466, QDate(1899, 12, 30)}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ui::ToQDate(c.day), c.date) << c.day;
+        if (std::isfinite(c.day) && c.day <= 2958465)
+            EXPECT_EQ(platform::ui::ToDateTime(c.date), std::floor(c.day)) << c.day;
     }
 }
 
