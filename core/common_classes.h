@@ -262,14 +262,7 @@ struct TPVStreamHeader : TCalculatorXMLHeader {};
 // the fields its inputs, options and results need; a new record starts with every field zero or empty.
 // Records that a document stores are declared with their documents (documents/*_records.h), and
 // the single-screen calculators' records with their buffers (calculators/loans/): one declaration each.
-struct TcalcFVMatrixOptionsTransferRec {};
-struct TcalcMACRS_179TransferClass {};
-struct TcalcMACRSOptionsTransferClass {};
-struct TcalcDecBalOptionsTransferRec {};
-struct TcalcSumofYearsOptionsTransferRec {};
-struct TcalcEOQTransferClass {};
-struct TcalcEOQOptionsTransferClass {};
-struct TcalcPurPwrOptionsTransferClass {};
+
 // The budget window's view of one month: each of the 37 lines' caption (at most 255 characters) and
 // amount, in the line order of the budget buffer, and the captions and money texts of its three totals.
 struct TcalcBudgetTransferRec {
