@@ -24,8 +24,10 @@ inline QString ShownHint(QWidget* control)
     return shown;
 }
 
-template <class Window, std::size_t N>
-void ExpectButtonHintsFollowTheirSwitch(const std::pair<const char*, const char*> (&hints)[N])
+// Each button keeps its hint as its tool tip either way; the switch decides whether resting the mouse on an
+// enabled one shows it (a disabled button shows none).
+template <class Window, class Hint, std::size_t N>
+void ExpectButtonHintsFollowTheirSwitch(const std::pair<const char*, Hint> (&hints)[N])
 {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
@@ -35,10 +37,12 @@ void ExpectButtonHintsFollowTheirSwitch(const std::pair<const char*, const char*
         w->InitInstance(args);
         w->show();
         QApplication::processEvents();
-        for (auto [name, hint] : hints) {
+        for (const auto& [name, hint] : hints) {
             auto* b = w->template findChild<QPushButton*>(name);
             ASSERT_NE(b, nullptr) << name;
-            EXPECT_EQ(ShownHint(b), on ? QString(hint) : QString()) << name;
+            EXPECT_EQ(b->toolTip(), QString(hint)) << name;
+            if (b->isEnabled())
+                EXPECT_EQ(ShownHint(b), on ? QString(hint) : QString()) << name;
         }
         delete w;
     }

@@ -786,28 +786,11 @@ TEST_F(DebtAdviserWindow, ButtonHintsFollowTheirSwitch)
 {
     const QString newPlan = "Each indiviual (or family) should have\ntheir own debt reduction plan.\n\n"
                             "Each debt reduction plan can have many debts";
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on);
-        auto* w = new TadvDebtAdviser;
-        TInstanceArgs args;
-        args.showButtonHints = on;
-        w->InitInstance(args);
-        w->show();
-        QApplication::processEvents();
-        const std::pair<const char*, QString> hints[] = {
-            {"btnAdd", "Add a new debt to the current plan."}, {"btnSave", "Save data [Alt][S]"},
-            {"btnNew", newPlan}, {"btnUndoDebt", "Cancel the edits."}, {"btnDelete", "No hint"},
-            {"btnRemoveAll", "No hint"}, {"btnClose", "Close [Esc]"}, {"btnNext", "Next step"}};
-        for (const auto& [name, hint] : hints) {
-            auto* b = w->findChild<QPushButton*>(name);
-            ASSERT_NE(b, nullptr) << name;
-            EXPECT_EQ(b->toolTip(), hint) << name;
-            if (b->isEnabled()) {
-                EXPECT_EQ(shownHint(b), on ? hint : QString()) << name;
-            }
-        }
-        delete w;
-    }
+    const std::pair<const char*, QString> hints[] = {
+        {"btnAdd", "Add a new debt to the current plan."}, {"btnSave", "Save data [Alt][S]"},
+        {"btnNew", newPlan}, {"btnUndoDebt", "Cancel the edits."}, {"btnDelete", "No hint"},
+        {"btnRemoveAll", "No hint"}, {"btnClose", "Close [Esc]"}, {"btnNext", "Next step"}};
+    ExpectButtonHintsFollowTheirSwitch<TadvDebtAdviser>(hints);
 }
 
 TEST_F(DebtAdviserWindow, SummaryAndScheduleReports)

@@ -450,23 +450,7 @@ TEST_F(GoalPlanningWindow, ButtonHintsFollowTheirSwitch)
     const std::pair<const char*, QString> hints[] = {
         {"btnNext", "Next step"}, {"btnHelp", "Help [F1]"}, {"btnClose", "Close [Esc]"},
         {"btnReset", "Reset - Clear all values."}, {"btnUndo", "Undo changes since last calculation."}};
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on);
-        auto* w = new TadvGoalPlanning;
-        TInstanceArgs args;
-        args.showButtonHints = on;
-        w->InitInstance(args);
-        w->show();
-        QApplication::processEvents();
-        for (const auto& [name, hint] : hints) {
-            auto* b = w->findChild<QPushButton*>(name);
-            ASSERT_NE(b, nullptr) << name;
-            ASSERT_TRUE(b->isEnabled()) << name;
-            EXPECT_EQ(b->toolTip(), hint) << name;
-            EXPECT_EQ(shownHint(b), on ? hint : QString()) << name;
-        }
-        delete w;
-    }
+    ExpectButtonHintsFollowTheirSwitch<TadvGoalPlanning>(hints);
 }
 
 TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
