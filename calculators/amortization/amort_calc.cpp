@@ -991,24 +991,24 @@ void TcalcAmort::FillGrid()
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
     const platform::ui::DateTexts dates(DisplayDateFormat());
-    auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    // Amounts as QString::number(v, 'f', 2) writes them, their texts made by the grid as they are read.
+    auto amount = [](platform::ui::GridRowWriter& row, long double v) { row.qtFixed(static_cast<double>(v), 2); };
     sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
         const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
         const bool shownFirst = r == 1;
-        // A later loan line shows its advance as principal.
         // A loan line's amount is its advance; a later one shows it as principal.
         const long double pay = t.Kind == ckLoan || (!shownFirst && t.Advance > 0) ? t.Advance : t.Payment;
-        QString payment;
-        if (t.Kind == ckRateChange)
-            payment = QString::number(static_cast<double>(t.AnnualRate * 100), 'f', 3);
-        else if (t.Kind == ckLoan)
-            payment = amount(shownFirst ? pay : 0);
-        else
-            payment = amount(pay);
-        const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
         row.utf8(t.PmtNoYr);
         dates.put(row, ToQDate(t.Date));
-        row << payment << principal << amount(t.InterestAccrued) << amount(t.Balance);
+        if (t.Kind == ckRateChange)
+            row.qtFixed(static_cast<double>(t.AnnualRate * 100), 3);
+        else if (t.Kind == ckLoan)
+            amount(row, shownFirst ? pay : 0);
+        else
+            amount(row, pay);
+        amount(row, (t.Kind == ckLoan && !shownFirst) ? pay : t.Principal);
+        amount(row, t.InterestAccrued);
+        amount(row, t.Balance);
     });
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
     SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));
