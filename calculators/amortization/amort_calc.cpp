@@ -986,8 +986,8 @@ void TcalcAmort::FillGrid()
     const int last = std::clamp(buffer_->Year.LastRow, first, std::max(0, n - 1));
     firstShownLine_ = first;
     const int lines = n > 0 ? last - first + 1 : 0;
+    // Every body cell is written below: no clearing first.
     sgTrans_->setRowCount(lines + 1);
-    sgTrans_->clearBody();
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
     const platform::ui::DateTexts dates(DisplayDateFormat());

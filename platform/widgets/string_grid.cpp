@@ -970,6 +970,7 @@ void StringGrid::fitColumnsToContents()
         int row;
     };
     std::vector<std::vector<Largest>> largest(size_t(std::max(cols, 0)));
+    std::vector<size_t> lastKind(largest.size(), 0);
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -983,13 +984,19 @@ void StringGrid::fitColumnsToContents()
             const bool negative = std::signbit(pending->value);
             const double magnitude = std::fabs(pending->value);
             std::vector<Largest>& known = largest[size_t(c)];
-            auto same = std::find_if(known.begin(), known.end(), [&](const Largest& l) {
-                return l.number == pending->number && l.negative == negative;
-            });
-            if (same == known.end())
-                known.push_back({pending->number, negative, magnitude, r});
-            else if (magnitude > same->magnitude)
-                same->magnitude = magnitude, same->row = r;
+            // A column's numbers are mostly of one kind: the kind last met is tried first.
+            size_t& last = lastKind[size_t(c)];
+            if (last >= known.size() || known[last].number != pending->number || known[last].negative != negative) {
+                last = size_t(std::find_if(known.begin(), known.end(),
+                                           [&](const Largest& l) {
+                                               return l.number == pending->number && l.negative == negative;
+                                           }) -
+                              known.begin());
+                if (last == known.size())
+                    known.push_back({pending->number, negative, -1, r});
+            }
+            if (magnitude > known[last].magnitude)
+                known[last].magnitude = magnitude, known[last].row = r;
         }
     for (int c = 0; c < cols; ++c)
         for (const Largest& l : largest[size_t(c)])
