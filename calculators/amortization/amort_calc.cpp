@@ -676,23 +676,41 @@ void TcalcAmort::SetCalculated(bool on)
     sgTrans_->setVisible(on);
     totals_->setVisible(on);
     Years_->setVisible(on);
-    for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy", "btnChart",
-                             "btnInsert", "btnDelete"})
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(on);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnCalc")))
-        b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts",
-                             "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual",
-                             "mnuRatesAnnual", "mnuRatesPeriodic"})
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
-    for (const char* name : {"mnuPayments", "mnuRates"})
-        if (auto* m = findChild<QMenu*>(QString::fromLatin1(name)))
-            m->menuAction()->setEnabled(on);
-    if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
-        a->setEnabled(!on);
+    StateControls& controls = stateControls_;
+    if (!controls.complete) {
+        controls = {};
+        controls.complete = true;
+        auto add = [&](std::vector<QPointer<QObject>>& list, QObject* control) {
+            controls.complete = controls.complete && control;
+            if (control)
+                list.emplace_back(control);
+        };
+        for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy",
+                                 "btnChart", "btnInsert", "btnDelete"})
+            add(controls.on, findChild<QPushButton*>(QString::fromLatin1(name)));
+        add(controls.off, findChild<QPushButton*>(QStringLiteral("btnCalc")));
+        for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule",
+                                 "mnuCharts", "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic",
+                                 "mnuExtraAnnual", "mnuRatesAnnual", "mnuRatesPeriodic"})
+            add(controls.on, findChild<QAction*>(QString::fromLatin1(name)));
+        // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
+        for (const char* name : {"mnuPayments", "mnuRates"}) {
+            auto* menu = findChild<QMenu*>(QString::fromLatin1(name));
+            add(controls.on, menu ? menu->menuAction() : nullptr);
+        }
+        add(controls.off, findChild<QAction*>(QStringLiteral("mnuCalc")));
+    }
+    for (const std::vector<QPointer<QObject>>* list : {&controls.on, &controls.off}) {
+        const bool enabled = list == &controls.on ? on : !on;
+        for (const QPointer<QObject>& control : *list) {
+            if (auto* button = qobject_cast<QPushButton*>(control.data()))
+                button->setEnabled(enabled);
+            else if (auto* action = qobject_cast<QAction*>(control.data()))
+                action->setEnabled(enabled);
+            else
+                controls.complete = false;  // gone: looked up again next time
+        }
+    }
 }
 
 void TcalcAmort::SetSchedulePagesEnabled(bool menusOn)
