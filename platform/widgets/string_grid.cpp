@@ -927,25 +927,27 @@ void StringGrid::fitColumnsToContents()
     // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves;
     // in a font of fixed pitch the ranks are the widths, and the widest alone is measured.
     const size_t kMeasured = QFontInfo(cellFont_).fixedPitch() ? 1 : 8;
-    // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of either sign,
-    // the one with the most whole digits and the one with the most decimals is measured, the second unless
-    // the first has as many decimals.
+    // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of each sign
+    // and count of decimals, the one with the most whole digits is measured.
+    struct Shape {
+        bool negative;
+        int decimals, whole, row;
+    };
     struct Column {
-        int wholeRow[2] = {-1, -1}, decimalsRow[2] = {-1, -1};
-        int whole[2] = {-1, -1}, decimals[2] = {-1, -1}, decimalsOfWhole[2] = {-1, -1};
+        std::vector<Shape> widest;                // of the numbers stored as texts
         std::vector<std::pair<int, int>> ranked;  // (ranked width, row) of the texts that are no numbers
     };
     const int cols = model_->cols;
     std::vector<Column> columns(size_t(std::max(cols, 0)));
     Advances advances(cellFont_);
     auto shape = [](Column& column, const NumberShape& number, int r) {
-        const int sign = number.negative ? 1 : 0;
-        if (number.whole > column.whole[sign]) {
-            column.whole[sign] = number.whole, column.wholeRow[sign] = r;
-            column.decimalsOfWhole[sign] = number.decimals;
-        }
-        if (number.decimals > column.decimals[sign])
-            column.decimals[sign] = number.decimals, column.decimalsRow[sign] = r;
+        for (Shape& known : column.widest)
+            if (known.negative == number.negative && known.decimals == number.decimals) {
+                if (number.whole > known.whole)
+                    known.whole = number.whole, known.row = r;
+                return;
+            }
+        column.widest.push_back({number.negative, number.decimals, number.whole, r});
     };
     // One buffer for the stored texts handed to the hooks: free again once the hook's answer is gone, it
     // takes each next text without an allocation.
@@ -962,7 +964,7 @@ void StringGrid::fitColumnsToContents()
             column.ranked.emplace_back(advances.of(shown), r);
     };
     // A number whose text is not made yet: rounding to fixed decimals keeps the order of magnitudes, so of
-    // each sign, decimals and rounding the largest has the most whole digits, and only its text is made.
+    // each sign, decimals and rounding the largest is the widest, and only its text is made.
     struct Largest {
         std::int32_t number;
         bool negative;
@@ -998,9 +1000,6 @@ void StringGrid::fitColumnsToContents()
             if (magnitude > known[last].magnitude)
                 known[last].magnitude = magnitude, known[last].row = r;
         }
-    for (int c = 0; c < cols; ++c)
-        for (const Largest& l : largest[size_t(c)])
-            text(columns[size_t(c)], l.row, c, model_->view(l.row, c));
     const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
@@ -1011,12 +1010,11 @@ void StringGrid::fitColumnsToContents()
         std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(measured), ranked.end(),
                           [](const auto& x, const auto& y) { return x.first > y.first; });
         ranked.resize(measured);
-        for (int sign : {0, 1}) {
-            if (column.wholeRow[sign] >= 0)
-                ranked.emplace_back(0, column.wholeRow[sign]);
-            if (column.decimals[sign] > column.decimalsOfWhole[sign])
-                ranked.emplace_back(0, column.decimalsRow[sign]);
-        }
+        for (const Shape& widest : column.widest)
+            ranked.emplace_back(0, widest.row);
+        // Of the numbers kept as values, the largest of each kind is measured, whatever its kind's decimals.
+        for (const Largest& l : largest[size_t(c)])
+            ranked.emplace_back(0, l.row);
         // The current cell is shown in bold.
         if (c == currentCol && currentRow >= model_->fixedRows && !model_->view(currentRow, c).isEmpty())
             ranked.emplace_back(0, currentRow);

@@ -487,6 +487,27 @@ TEST(StringGridLayout, NumbersWrittenAsValuesFitAsQtMeasuresTheirTexts)
     }
 }
 
+// Numbers of several decimals in one column, kept as values or written as texts: the widest may have
+// neither the most whole digits first met nor the most decimals (12345.125 beside 12345.5 and 1.12345).
+TEST(StringGridLayout, AColumnOfMixedDecimalsFitsItsWidestNumber)
+{
+    const std::pair<double, int> numbers[] = {{12345.5, 1}, {1.12345, 5}, {12345.125, 3}, {-2.5, 1}};
+    StringGrid fitted, measured;
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + 4, 2, 1, 0);
+        g->setRow(0, {"values", "texts"});
+        g->setRows(1, 4, [&](int r, GridRowWriter& row) {
+            const auto [v, decimals] = numbers[r - 1];
+            row.qtFixed(v, decimals) << QString::number(v, 'f', decimals);
+        });
+        g->resize(600, 300);
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    EXPECT_EQ(fitted.columnWidth(0), measured.columnWidth(0));
+    EXPECT_EQ(fitted.columnWidth(1), measured.columnWidth(1));
+}
+
 // Texts that are nearly numbers (a character past a long run of digits, the characters beside '0' and '9',
 // full-width digits, two points) are texts, fitted to their width as Qt measures them, also where a number
 // of as many digits comes first and is shown narrower.
