@@ -106,9 +106,15 @@ QComboBox* NewList(QWidget* parent, const char* name)
 void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
 {
     const QSignalBlocker block(box);
-    box->clear();
-    for (const std::string& s : items)
-        box->addItem(q(s));
+    // Every Calc shows the same lists again: a list that holds them already is kept.
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i)
+        same = box->itemText(i) == q(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+        box->clear();
+        for (const std::string& s : items)
+            box->addItem(q(s));
+    }
     box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
 }
 
