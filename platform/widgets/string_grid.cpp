@@ -111,15 +111,19 @@ std::optional<NumberShape> plainNumber(QStringView text)
     const qsizetype n = text.size();
     const char16_t* ch = text.utf16();
     const qsizetype from = n > 0 && ch[0] == u'-' ? 1 : 0;
-    // The decimals are few: the point is looked for from the end.
+    // The decimals are few (at most 19): the digits are read back from the end to the first other
+    // character, which must be the point; a date or a label stops at its last separator.
+    qsizetype start = n;
+    while (start > from && char16_t(ch[start - 1] - u'0') <= 9)
+        --start;
     qsizetype point = n;
-    for (qsizetype i = n - 1; i >= from && n - i <= 20; --i)
-        if (ch[i] == u'.') {
-            point = i;
-            break;
-        }
+    if (start > from) {
+        if (ch[start - 1] != u'.' || n - start >= 20)
+            return std::nullopt;
+        point = start - 1;
+    }
     const int whole = int(point - from), decimals = int(n - std::min(n, point + 1));
-    if (whole + decimals == 0 || !allDigits(ch + from, ch + point) || !allDigits(ch + point + (point < n), ch + n))
+    if (whole + decimals == 0 || !allDigits(ch + from, ch + point))
         return std::nullopt;
     return NumberShape{from == 1, whole, decimals};
 }
