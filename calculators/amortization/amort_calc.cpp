@@ -106,9 +106,15 @@ QComboBox* NewList(QWidget* parent, const char* name)
 void Fill(QComboBox* box, const std::vector<std::string>& items, int index)
 {
     const QSignalBlocker block(box);
-    box->clear();
-    for (const std::string& s : items)
-        box->addItem(q(s));
+    // Every Calc shows the same lists again: a list that holds them already is kept.
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i)
+        same = box->itemText(i) == q(items[static_cast<std::size_t>(i)]);
+    if (!same) {
+        box->clear();
+        for (const std::string& s : items)
+            box->addItem(q(s));
+    }
     box->setCurrentIndex(std::clamp(index, -1, box->count() - 1));
 }
 
@@ -676,23 +682,41 @@ void TcalcAmort::SetCalculated(bool on)
     sgTrans_->setVisible(on);
     totals_->setVisible(on);
     Years_->setVisible(on);
-    for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy", "btnChart",
-                             "btnInsert", "btnDelete"})
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(on);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnCalc")))
-        b->setEnabled(!on);
-    for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts",
-                             "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual",
-                             "mnuRatesAnnual", "mnuRatesPeriodic"})
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
-    for (const char* name : {"mnuPayments", "mnuRates"})
-        if (auto* m = findChild<QMenu*>(QString::fromLatin1(name)))
-            m->menuAction()->setEnabled(on);
-    if (auto* a = findChild<QAction*>(QStringLiteral("mnuCalc")))
-        a->setEnabled(!on);
+    StateControls& controls = stateControls_;
+    if (!controls.complete) {
+        controls = {};
+        controls.complete = true;
+        auto add = [&](std::vector<QPointer<QObject>>& list, QObject* control) {
+            controls.complete = controls.complete && control;
+            if (control)
+                list.emplace_back(control);
+        };
+        for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "btnPrint", "btnCopy",
+                                 "btnChart", "btnInsert", "btnDelete"})
+            add(controls.on, findChild<QPushButton*>(QString::fromLatin1(name)));
+        add(controls.off, findChild<QPushButton*>(QStringLiteral("btnCalc")));
+        for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule",
+                                 "mnuCharts", "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic",
+                                 "mnuExtraAnnual", "mnuRatesAnnual", "mnuRatesPeriodic"})
+            add(controls.on, findChild<QAction*>(QString::fromLatin1(name)));
+        // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
+        for (const char* name : {"mnuPayments", "mnuRates"}) {
+            auto* menu = findChild<QMenu*>(QString::fromLatin1(name));
+            add(controls.on, menu ? menu->menuAction() : nullptr);
+        }
+        add(controls.off, findChild<QAction*>(QStringLiteral("mnuCalc")));
+    }
+    for (const std::vector<QPointer<QObject>>* list : {&controls.on, &controls.off}) {
+        const bool enabled = list == &controls.on ? on : !on;
+        for (const QPointer<QObject>& control : *list) {
+            if (auto* button = qobject_cast<QPushButton*>(control.data()))
+                button->setEnabled(enabled);
+            else if (auto* action = qobject_cast<QAction*>(control.data()))
+                action->setEnabled(enabled);
+            else
+                controls.complete = false;  // gone: looked up again next time
+        }
+    }
 }
 
 void TcalcAmort::SetSchedulePagesEnabled(bool menusOn)
@@ -986,29 +1010,29 @@ void TcalcAmort::FillGrid()
     const int last = std::clamp(buffer_->Year.LastRow, first, std::max(0, n - 1));
     firstShownLine_ = first;
     const int lines = n > 0 ? last - first + 1 : 0;
+    // Every body cell is written below: no clearing first.
     sgTrans_->setRowCount(lines + 1);
-    sgTrans_->clearBody();
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
     const platform::ui::DateTexts dates(DisplayDateFormat());
-    auto amount = [](long double v) { return QString::number(static_cast<double>(v), 'f', 2); };
+    // Amounts as QString::number(v, 'f', 2) writes them, their texts made by the grid as they are read.
+    auto amount = [](platform::ui::GridRowWriter& row, long double v) { row.qtFixed(static_cast<double>(v), 2); };
     sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
         const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
         const bool shownFirst = r == 1;
-        // A later loan line shows its advance as principal.
         // A loan line's amount is its advance; a later one shows it as principal.
         const long double pay = t.Kind == ckLoan || (!shownFirst && t.Advance > 0) ? t.Advance : t.Payment;
-        QString payment;
-        if (t.Kind == ckRateChange)
-            payment = QString::number(static_cast<double>(t.AnnualRate * 100), 'f', 3);
-        else if (t.Kind == ckLoan)
-            payment = amount(shownFirst ? pay : 0);
-        else
-            payment = amount(pay);
-        const QString principal = (t.Kind == ckLoan && !shownFirst) ? amount(pay) : amount(t.Principal);
         row.utf8(t.PmtNoYr);
         dates.put(row, ToQDate(t.Date));
-        row << payment << principal << amount(t.InterestAccrued) << amount(t.Balance);
+        if (t.Kind == ckRateChange)
+            row.qtFixed(static_cast<double>(t.AnnualRate * 100), 3);
+        else if (t.Kind == ckLoan)
+            amount(row, shownFirst ? pay : 0);
+        else
+            amount(row, pay);
+        amount(row, (t.Kind == ckLoan && !shownFirst) ? pay : t.Principal);
+        amount(row, t.InterestAccrued);
+        amount(row, t.Balance);
     });
     const bool band = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternateColor", false);
     SetGridBanding(*sgTrans_, band, AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include "calculators/amortization/amort_flex_buffer.h"
@@ -154,6 +155,13 @@ private:
     std::array<QComboBox*, 9> defaultLists_{};
 
     bool calculated_ = false;
+    // The buttons and commands that follow the calculated state, found by name once (a name looked up
+    // walks every widget of the window).
+    struct StateControls {
+        std::vector<QPointer<QObject>> on, off;  // enabled when calculated / when not
+        bool complete = false;                   // every name found
+    };
+    StateControls stateControls_;
     int fresh_ = 1;
     bool noticeShown_ = false;
     bool scheduleEdited_ = false;

@@ -138,7 +138,7 @@ void TcalcAnnuity::RecToForm()
     oedTotalAfterTaxWithdrawal_->SetNumericValue(r.oedTotalAfterTaxWithdrawalValue);
     oedTotPmts_->SetNumericValue(r.oedTotPmtsValue);
     oedTerm_->SetNumericValue(r.oedTermValue);
-    oedEndingDate_->setText(r.oedEndingDateValue > 0 ? DateText(r.oedEndingDateValue) : QString());
+    series_ui::ShowText(*oedEndingDate_, r.oedEndingDateValue > 0 ? DateText(r.oedEndingDateValue) : QString());
 }
 
 bool TcalcAnnuity::ReadyToCalculate()

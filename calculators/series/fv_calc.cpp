@@ -175,7 +175,7 @@ void TcalcFVSchd::RecToForm()
                                   r.oedTermValue};
     for (std::size_t i = 0; i < results_.size(); ++i)
         results_[i]->SetNumericValue(values[i]);
-    oedEndingDate_->setText(r.oedEndingDateValue > 0 ? DateText(r.oedEndingDateValue) : QString());
+    series_ui::ShowText(*oedEndingDate_, r.oedEndingDateValue > 0 ? DateText(r.oedEndingDateValue) : QString());
     oedMarginalTaxRate_->SetNumericValue(r.oedMarginalTaxRateValue);
     ShowDayName();
 }

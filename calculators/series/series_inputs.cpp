@@ -49,6 +49,12 @@ QLineEdit* NewText(QWidget* parent, const char* name)
     return e;
 }
 
+void ShowText(QLineEdit& field, const QString& text)
+{
+    if (field.text() != text)
+        field.setText(text);
+}
+
 TcoNumEdit* NewResult(QWidget* parent, const char* name, NumKind kind, int decimals)
 {
     TcoNumEdit* e = NewNumEdit(parent, name, kind);

@@ -26,6 +26,8 @@ QComboBox* NewList(QWidget* parent, const char* name, const std::vector<std::str
 void Choose(QComboBox* box, int index);
 // Read-only, out of the tab order.
 QLineEdit* NewText(QWidget* parent, const char* name);
+// A read-only field shows text; the same text again leaves it as it is, not repainted at every Calc.
+void ShowText(QLineEdit& field, const QString& text);
 // A result: read-only, out of the tab order, with `decimals` when given (-1 keeps the kind's).
 TcoNumEdit* NewResult(QWidget* parent, const char* name, NumKind kind, int decimals = -1);
 

@@ -147,12 +147,8 @@ QString TSeriesScheduleWindow::Plain(long double v, int decimals)
 
 void TSeriesScheduleWindow::PutPlain(platform::ui::GridRowWriter& row, long double v, int decimals)
 {
-    std::array<char, 400> text;
-    const std::string_view plain = PlainChars(text, v, decimals);
-    if (plain.empty())
-        row << QString::number(static_cast<double>(v), 'f', decimals);
-    else
-        row.latin1(plain);
+    // The text Plain gives, made by the grid once the cell is read.
+    row.fixed(static_cast<double>(v), decimals);
 }
 
 TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesScheduleWindow* window)

@@ -263,43 +263,41 @@ DateTexts::DateTexts(const QString& format) : format_(format)
         }
         i += run;
     }
-    numeric_ = true;
+    // A separator is one character, a day or a month two digits, a year at most ten.
+    std::size_t longest = 0;
+    for (const auto& [letter, width] : parts_)
+        longest += width == 0 ? 1 : letter == 'y' ? 10 : 2;
+    numeric_ = longest <= kLongestText;
 }
 
 void DateTexts::put(GridRowWriter& row, const QDate& date) const
 {
-    if (!numeric_ || !date.isValid() || date.year() < 1) {
+    int year = 0, month = 0, day = 0;
+    if (numeric_ && date.isValid())
+        date.getDate(&year, &month, &day);
+    if (year < 1) {
         row << date.toString(format_);
         return;
     }
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    char text[32];
-    int n = 0;
-    auto digits = [&](int value, int width) {
-        char reversed[8];
-        int k = 0;
-        do {
-            reversed[k++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && k < 8);
-        while (k < width)
-            reversed[k++] = '0';
-        while (k > 0 && n < 31)
-            text[n++] = reversed[--k];
-    };
+    // Each part's digits from the last, padded to its width: a year of any size whole, as QDate writes it.
+    char text[kLongestText];
+    char* end = text;
     for (const auto& [letter, width] : parts_) {
         if (width == 0) {
-            if (n < 31)
-                text[n++] = letter;
-        } else if (letter == 'd')
-            digits(day, width);
-        else if (letter == 'M')
-            digits(month, width);
-        else
-            digits(width == 2 ? year % 100 : year, width);
+            *end++ = letter;
+            continue;
+        }
+        int value = letter == 'd' ? day : letter == 'M' ? month : width == 2 ? year % 100 : year;
+        char* first = end;
+        do {
+            *end++ = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (end - first < width)
+            *end++ = '0';
+        std::reverse(first, end);
     }
-    row.latin1({text, static_cast<std::size_t>(n)});
+    row.latin1({text, static_cast<std::size_t>(end - text)});
 }
 
 }  // namespace platform::ui

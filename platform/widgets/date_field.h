@@ -67,6 +67,7 @@ public:
     void put(GridRowWriter& row, const QDate& date) const;
 
 private:
+    static constexpr std::size_t kLongestText = 64;  // longer formats go through QDate
     QString format_;
     std::vector<std::pair<char, int>> parts_;  // a part of width 0 is a separator character
     bool numeric_ = false;

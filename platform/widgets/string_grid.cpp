@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
@@ -109,15 +111,19 @@ std::optional<NumberShape> plainNumber(QStringView text)
     const qsizetype n = text.size();
     const char16_t* ch = text.utf16();
     const qsizetype from = n > 0 && ch[0] == u'-' ? 1 : 0;
-    // The decimals are few: the point is looked for from the end.
+    // The decimals are few (at most 19): the digits are read back from the end to the first other
+    // character, which must be the point; a date or a label stops at its last separator.
+    qsizetype start = n;
+    while (start > from && char16_t(ch[start - 1] - u'0') <= 9)
+        --start;
     qsizetype point = n;
-    for (qsizetype i = n - 1; i >= from && n - i <= 20; --i)
-        if (ch[i] == u'.') {
-            point = i;
-            break;
-        }
+    if (start > from) {
+        if (ch[start - 1] != u'.' || n - start >= 20)
+            return std::nullopt;
+        point = start - 1;
+    }
     const int whole = int(point - from), decimals = int(n - std::min(n, point + 1));
-    if (whole + decimals == 0 || !allDigits(ch + from, ch + point) || !allDigits(ch + point + (point < n), ch + n))
+    if (whole + decimals == 0 || !allDigits(ch + from, ch + point))
         return std::nullopt;
     return NumberShape{from == 1, whole, decimals};
 }
@@ -164,8 +170,13 @@ QFont defaultTitleFont()
 // Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
 // texts cost no allocation each, and a block once written never moves. A text that outgrows its span
 // takes new room at the end; once most of the blocks is text no cell holds, the texts move to new blocks.
+// A number written in fixed decimals keeps its value until its text is first read: a schedule's texts
+// are made for the rows painted, copied or asked for, not for every row at each Calc.
 class TextStore {
 public:
+    // How a number's text is made (GridRowWriter::fixed and qtFixed).
+    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100 };
+
     void assign(size_t cells)
     {
         spans_.assign(cells, Span{});
@@ -178,7 +189,26 @@ public:
             live_ -= spans_[i].size;
         spans_.resize(cells, Span{});
     }
-    QStringView view(size_t i) const { return {spans_[i].at, qsizetype(spans_[i].size)}; }
+    // A number's text is made here when first asked for; views given before stay valid (blocks never
+    // move while texts are made, only when a cell's text is set).
+    QStringView view(size_t i)
+    {
+        if (spans_[i].number >= 0)
+            make(i);
+        return {spans_[i].at, qsizetype(spans_[i].size)};
+    }
+    // The value of a number whose text is not made yet, with its decimals and rounding.
+    struct Pending {
+        double value;
+        std::int32_t number;  // decimals | rounding
+    };
+    std::optional<Pending> pending(size_t i) const
+    {
+        const Span& s = spans_[i];
+        if (s.number < 0)
+            return std::nullopt;
+        return Pending{s.value, s.number};
+    }
     // The text may be one of the store's own: the blocks it lies in stay until it is copied.
     void set(size_t i, QStringView text)
     {
@@ -192,25 +222,51 @@ public:
             *to++ = char16_t(static_cast<unsigned char>(ch));
         retired_.clear();
     }
+    // decimals 0-255.
+    void setNumber(size_t i, double value, int decimals, Rounding rounding)
+    {
+        Span& s = spans_[i];
+        live_ -= s.size;
+        s.value = value;
+        s.size = 0;
+        s.number = std::int32_t(decimals) | rounding;
+    }
+    // The text of a number as the writer's fixed() or qtFixed() gives it.
+    static void numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take);
 
 private:
     struct Span {
-        const char16_t* at = nullptr;
-        size_t size = 0;
+        union {
+            const char16_t* at = nullptr;
+            double value;  // while number >= 0
+        };
+        std::uint32_t size = 0;
+        std::int32_t number = -1;  // decimals | rounding of a number whose text is not made yet
     };
     static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
 
+    void make(size_t i)
+    {
+        const double value = spans_[i].value;
+        const std::int32_t number = spans_[i].number;
+        spans_[i] = Span{};
+        numberText(value, number & 0xFF, (number & AsQt) != 0, [&](QStringView text) {
+            std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size()), false));
+        });
+    }
     // Room for a text of `size` characters as cell i's, in its own span when it fits there.
-    char16_t* place(size_t i, size_t size)
+    char16_t* place(size_t i, size_t size, bool mayRepack = true)
     {
         Span& s = spans_[i];
+        if (s.number >= 0)
+            s = Span{};
         live_ = live_ - s.size + size;
         if (size > s.size) {
-            if (held_ > 2 * live_ + kLargestBlock)
+            if (mayRepack && held_ > 2 * live_ + kLargestBlock)
                 repack();
             s.at = room(size);
         }
-        s.size = size;
+        s.size = std::uint32_t(size);
         return const_cast<char16_t*>(s.at);
     }
     char16_t* room(size_t size)
@@ -231,7 +287,7 @@ private:
         blocks_.clear();
         used_ = capacity_ = held_ = 0;
         for (Span& s : spans_)
-            if (s.size > 0) {
+            if (s.number < 0 && s.size > 0) {
                 char16_t* to = room(s.size);
                 std::copy(s.at, s.at + s.size, to);
                 s.at = to;
@@ -245,13 +301,30 @@ private:
     size_t live_ = 0;                 // characters the cells hold
 };
 
+void TextStore::numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take)
+{
+    if (!asQt) {
+        std::array<char, 400> chars;
+        const auto [end, ec] = platform::text::fixedText(chars.data(), chars.data() + chars.size(), value, decimals);
+        if (ec == std::errc()) {
+            std::array<char16_t, 400> text;
+            const qsizetype n = end - chars.data();
+            for (qsizetype k = 0; k < n; ++k)
+                text[size_t(k)] = char16_t(static_cast<unsigned char>(chars[size_t(k)]));
+            take(QStringView(text.data(), n));
+            return;
+        }
+    }
+    take(QString::number(value, 'f', decimals));
+}
+
 // ---- model ------------------------------------------------------------------------------------------------
 class StringGridModel : public QAbstractTableModel {
 public:
     explicit StringGridModel(StringGrid& grid) : grid_(grid) {}
 
     int rows = 0, cols = 0, fixedRows = 1, fixedCols = 0;
-    TextStore texts;  // row-major, the title row included
+    mutable TextStore texts;  // row-major, the title row included; numbers get their texts when read
     std::vector<char> marks;
 
     size_t cellIndex(int r, int c) const { return size_t(r) * size_t(cols) + size_t(c); }
@@ -674,6 +747,23 @@ GridRowWriter& GridRowWriter::latin1(std::string_view text)
     return *this;
 }
 
+GridRowWriter& GridRowWriter::number(double value, int decimals, bool asQt)
+{
+    if (col_ < model_.cols) {
+        if (decimals >= 0 && decimals <= 0xFF)
+            model_.texts.setNumber(model_.cellIndex(row_, col_), value, decimals,
+                                   asQt ? TextStore::AsQt : TextStore::HalfEven);
+        else
+            TextStore::numberText(value, decimals, asQt, [&](QStringView text) { model_.setText(row_, col_, text); });
+    }
+    ++col_;
+    return *this;
+}
+
+GridRowWriter& GridRowWriter::fixed(double value, int decimals) { return number(value, decimals, false); }
+
+GridRowWriter& GridRowWriter::qtFixed(double value, int decimals) { return number(value, decimals, true); }
+
 GridRowWriter& GridRowWriter::utf8(std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
@@ -841,36 +931,78 @@ void StringGrid::fitColumnsToContents()
     // The widest texts by rank that are measured through the delegate, enough to cover what kerning moves;
     // in a font of fixed pitch the ranks are the widths, and the widest alone is measured.
     const size_t kMeasured = QFontInfo(cellFont_).fixedPitch() ? 1 : 8;
-    // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of either sign,
-    // the one with the most whole digits and the one with the most decimals is measured, the second unless
-    // the first has as many decimals.
+    // A number's shown width follows its sign, its whole digits (grouped) and its decimals: of each sign
+    // and count of decimals, the one with the most whole digits is measured.
+    struct Shape {
+        bool negative;
+        int decimals, whole, row;
+    };
     struct Column {
-        int wholeRow[2] = {-1, -1}, decimalsRow[2] = {-1, -1};
-        int whole[2] = {-1, -1}, decimals[2] = {-1, -1}, decimalsOfWhole[2] = {-1, -1};
+        std::vector<Shape> widest;                // of the numbers stored as texts
         std::vector<std::pair<int, int>> ranked;  // (ranked width, row) of the texts that are no numbers
     };
     const int cols = model_->cols;
     std::vector<Column> columns(size_t(std::max(cols, 0)));
     Advances advances(cellFont_);
+    auto shape = [](Column& column, const NumberShape& number, int r) {
+        for (Shape& known : column.widest)
+            if (known.negative == number.negative && known.decimals == number.decimals) {
+                if (number.whole > known.whole)
+                    known.whole = number.whole, known.row = r;
+                return;
+            }
+        column.widest.push_back({number.negative, number.decimals, number.whole, r});
+    };
+    // One buffer for the stored texts handed to the hooks: free again once the hook's answer is gone, it
+    // takes each next text without an allocation.
+    QString plain;
+    auto text = [&](Column& column, int r, int c, QStringView stored) {
+        if (const std::optional<NumberShape> number = plainNumber(stored)) {
+            shape(column, *number, r);
+            return;
+        }
+        plain.resize(stored.size());
+        std::copy(stored.begin(), stored.end(), plain.begin());
+        const QString shown = quietly<QString>([&] { return hooks().shown(r, c, plain); }, plain);
+        if (!shown.isEmpty())
+            column.ranked.emplace_back(advances.of(shown), r);
+    };
+    // A number whose text is not made yet: rounding to fixed decimals keeps the order of magnitudes, so of
+    // each sign, decimals and rounding the largest is the widest, and only its text is made.
+    struct Largest {
+        std::int32_t number;
+        bool negative;
+        double magnitude;
+        int row;
+    };
+    std::vector<std::vector<Largest>> largest(size_t(std::max(cols, 0)));
+    std::vector<size_t> lastKind(largest.size(), 0);
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const QStringView stored = model_->view(r, c);
             Column& column = columns[size_t(c)];
-            if (const std::optional<NumberShape> number = plainNumber(stored)) {
-                const int sign = number->negative ? 1 : 0;
-                if (number->whole > column.whole[sign]) {
-                    column.whole[sign] = number->whole, column.wholeRow[sign] = r;
-                    column.decimalsOfWhole[sign] = number->decimals;
-                }
-                if (number->decimals > column.decimals[sign])
-                    column.decimals[sign] = number->decimals, column.decimalsRow[sign] = r;
+            const size_t i = model_->cellIndex(r, c);
+            const std::optional<TextStore::Pending> pending = model_->texts.pending(i);
+            if (!pending || !std::isfinite(pending->value)) {
+                text(column, r, c, model_->texts.view(i));
                 continue;
             }
-            const QString plain = stored.toString();
-            const QString text = quietly<QString>([&] { return hooks().shown(r, c, plain); }, plain);
-            if (!text.isEmpty())
-                column.ranked.emplace_back(advances.of(text), r);
+            const bool negative = std::signbit(pending->value);
+            const double magnitude = std::fabs(pending->value);
+            std::vector<Largest>& known = largest[size_t(c)];
+            // A column's numbers are mostly of one kind: the kind last met is tried first.
+            size_t& last = lastKind[size_t(c)];
+            if (last >= known.size() || known[last].number != pending->number || known[last].negative != negative) {
+                last = size_t(std::find_if(known.begin(), known.end(),
+                                           [&](const Largest& l) {
+                                               return l.number == pending->number && l.negative == negative;
+                                           }) -
+                              known.begin());
+                if (last == known.size())
+                    known.push_back({pending->number, negative, -1, r});
+            }
+            if (magnitude > known[last].magnitude)
+                known[last].magnitude = magnitude, known[last].row = r;
         }
     const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {
@@ -882,23 +1014,59 @@ void StringGrid::fitColumnsToContents()
         std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(measured), ranked.end(),
                           [](const auto& x, const auto& y) { return x.first > y.first; });
         ranked.resize(measured);
-        for (int sign : {0, 1}) {
-            if (column.wholeRow[sign] >= 0)
-                ranked.emplace_back(0, column.wholeRow[sign]);
-            if (column.decimals[sign] > column.decimalsOfWhole[sign])
-                ranked.emplace_back(0, column.decimalsRow[sign]);
-        }
+        for (const Shape& widest : column.widest)
+            ranked.emplace_back(0, widest.row);
+        // Of the numbers kept as values, the largest of each kind is measured, whatever its kind's decimals.
+        for (const Largest& l : largest[size_t(c)])
+            ranked.emplace_back(0, l.row);
         // The current cell is shown in bold.
         if (c == currentCol && currentRow >= model_->fixedRows && !model_->view(currentRow, c).isEmpty())
             ranked.emplace_back(0, currentRow);
         int content = 0;
         for (const auto& [rank, r] : ranked)
-            content = std::max(content, sizeHintForIndex(indexOf(r, c)).width());
+            content = std::max(content, cellWidth(r, c));
         if (content > 0 && showGrid())
             ++content;
         const int title = horizontalHeader()->isHidden() ? 0 : titleWidth(c);
         setColumnWidth(c, std::max(content, title));
     }
+}
+
+int StringGrid::cellWidth(int r, int c)
+{
+    // The delegate sizes a cell by its shown text and its font: the view's options and style, the same for
+    // every cell, are part of what the widths were measured under, and the widths go when those change.
+    const QModelIndex index = indexOf(r, c);
+    QFont font = model_->cellData(r, c, Qt::FontRole).value<QFont>().resolve(this->font());
+    if (options_.boldCurrent && index == currentIndex())
+        font.setBold(true);
+    const MeasureState now{style(), wordWrap(), textElideMode(), iconSize()};
+    if (!(now == measureState_) || measuredWidths_.size() > 512) {
+        measuredWidths_.clear();
+        uniformDigits_.clear();
+        measureState_ = now;
+    }
+    QString key = model_->cellData(r, c, Qt::DisplayRole).toString();
+    // In a font of fixed pitch whose ten digits are of one advance, texts that differ in their digits alone
+    // are as wide: one width serves every amount of as many digits.
+    auto uniform = std::find_if(uniformDigits_.begin(), uniformDigits_.end(), [&](const auto& f) { return f.first == font; });
+    if (uniform == uniformDigits_.end()) {
+        const QFontMetrics metrics(font);
+        bool same = QFontInfo(font).fixedPitch();
+        for (char16_t digit = u'1'; same && digit <= u'9'; ++digit)
+            same = metrics.horizontalAdvance(QChar(digit)) == metrics.horizontalAdvance(QChar(u'0'));
+        uniform = uniformDigits_.insert(uniformDigits_.end(), {font, same});
+    }
+    if (uniform->second)
+        for (QChar& ch : key)
+            if (ch.unicode() >= u'1' && ch.unicode() <= u'9')
+                ch = QChar(u'0');
+    for (const MeasuredWidth& known : measuredWidths_)
+        if (known.text == key && known.font == font)
+            return known.width;
+    const int width = sizeHintForIndex(index).width();
+    measuredWidths_.push_back({std::move(key), font, width});
+    return width;
 }
 
 int StringGrid::titleWidth(int c)
@@ -921,8 +1089,11 @@ int StringGrid::titleWidth(int c)
 
 void StringGrid::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
         titleWidths_.clear();
+        measuredWidths_.clear();
+        uniformDigits_.clear();
+    }
     QTableView::changeEvent(event);
 }
 
@@ -954,6 +1125,8 @@ void StringGrid::setFonts(const QFont& cells, const QFont& titles)
 {
     cellFont_ = cells;
     titleFont_ = titles;
+    measuredWidths_.clear();
+    uniformDigits_.clear();
     setFont(cells);
     horizontalHeader()->setFont(titles);
     if (frozen_)

@@ -90,10 +90,17 @@ public:
     GridRowWriter& latin1(std::string_view text);
     // UTF-8 text: ASCII as latin1, anything else through QString.
     GridRowWriter& utf8(std::string_view text);
+    // A number in fixed decimals, kept as its value until its text is first read (painted, copied, asked
+    // for through cell()): fixed() reads as platform::text::fixedText writes it (exact halves to even, "-"
+    // before any negative value and -0), falling back to QString::number where that does not fit;
+    // qtFixed() reads as QString::number(value, 'f', decimals).
+    GridRowWriter& fixed(double value, int decimals);
+    GridRowWriter& qtFixed(double value, int decimals);
 
 private:
     friend class StringGrid;
     GridRowWriter(StringGridModel& model, int row) : model_(model), row_(row) {}
+    GridRowWriter& number(double value, int decimals, bool asQt);
     StringGridModel& model_;
     int row_, col_ = 0;
 };
@@ -203,6 +210,8 @@ private:
     GridHooks& hooks() const;
     // The width of column c's title as the header sizes it.
     int titleWidth(int c);
+    // The width the delegate gives cell (r, c), as sizeHintForIndex, remembered by its text and font.
+    int cellWidth(int r, int c);
 
     std::unique_ptr<StringGridModel> model_;
     class StringGridDelegate* delegate_ = nullptr;
@@ -222,6 +231,21 @@ private:
         int width = -1;
     };
     std::vector<TitleWidth> titleWidths_;
+    struct MeasuredWidth {
+        QString text;  // shown, its digits as '0' where the font's digits are of one advance
+        QFont font;
+        int width;
+    };
+    struct MeasureState {
+        const QStyle* style = nullptr;
+        bool wordWrap = false;
+        Qt::TextElideMode elide = Qt::ElideRight;
+        QSize icons;
+        bool operator==(const MeasureState&) const = default;
+    };
+    std::vector<MeasuredWidth> measuredWidths_;
+    std::vector<std::pair<QFont, bool>> uniformDigits_;  // per font: its ten digits of one advance
+    MeasureState measureState_;
 };
 
 }  // namespace platform::ui

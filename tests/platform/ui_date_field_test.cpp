@@ -61,9 +61,10 @@ TEST_F(DateFieldTest, LettersShortYearsAndKeptDays)
 TEST(DateTexts, WriteWhatQDateWrites)
 {
     const QStringList formats = {"MM/dd/yyyy", "d.M.yy", "yyyy-MM-dd", "dd/MM/yyyy", "M/d/yy",
-                                 "MMM d, yyyy", "dddd dd", "d 'de' MMMM yyyy", "yyy"};
+                                 "MMM d, yyyy", "dddd dd", "d 'de' MMMM yyyy", "yyy",
+                                 "yyyy/MM/dd yyyy/MM/dd yyyy/MM/dd yyyy/MM/dd yyyy/MM/dd yyyy/MM/dd"};
     const QList<QDate> dates = {QDate(2024, 12, 31), QDate(2000, 2, 29), QDate(1899, 12, 30), QDate(999, 1, 5),
-                                QDate(2107, 7, 4), QDate()};
+                                QDate(2107, 7, 4), QDate(1, 1, 1), QDate(123456, 10, 9), QDate(-44, 3, 15), QDate()};
     platform::ui::StringGrid grid;
     grid.setShape(1 + int(formats.size()), int(dates.size()), 1, 0);
     for (qsizetype f = 0; f < formats.size(); ++f) {

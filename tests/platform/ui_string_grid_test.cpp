@@ -1,6 +1,12 @@
 // The string grid driven from the keyboard and the mouse as a user would, with a recording fake of the hooks.
+#include <array>
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -445,6 +451,63 @@ TEST(StringGridLayout, FitsColumnsToTheirWidestShownTextAsQtMeasuresIt)
     }
 }
 
+// Numbers written as values and fitted before any of their texts is made come to Qt's widths too: the
+// largest of each sign carries the most digits, also where rounding adds one (99.996 to "100.00"), and
+// a column that mixes decimals, values beyond any fixed text's reach and texts fits them all.
+TEST(StringGridLayout, NumbersWrittenAsValuesFitAsQtMeasuresTheirTexts)
+{
+    const double values[] = {12.5, -1234.5, 99.996, -0.0, 0.125, -99.996, 1e20, -7, 5e-324, 999.994};
+    for (bool proportional : {false, true}) {
+        MoneyHooks hooks;
+        StringGrid fitted(nullptr, &hooks), measured(nullptr, &hooks);
+        for (StringGrid* g : {&fitted, &measured}) {
+            if (proportional) {
+                QFont sans(QStringLiteral("DejaVu Sans"));
+                sans.setPointSize(10);
+                g->setFonts(sans, sans);
+            }
+            g->setShape(1 + 200, 4, 1, 0);
+            g->setRow(0, {"#", "Amount", "Rate", "Mixed"});
+            g->setRows(1, 200, [&](int r, GridRowWriter& row) {
+                const double v = values[size_t(r) % std::size(values)] * (r > 190 ? 1000 : 1);
+                row.latin1(std::to_string(r)).fixed(v, 2).qtFixed(v / 1000, 4);
+                if (r % 7 == 0)
+                    row << QStringLiteral("n/a");
+                else if (r == 100)
+                    row.fixed(std::numeric_limits<double>::infinity(), 2);
+                else
+                    row.qtFixed(v, r % 3);
+            });
+            g->resize(600, 300);
+        }
+        fitted.fitColumnsToContents();
+        measured.resizeColumnsToContents();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << "column " << c << " proportional " << proportional;
+    }
+}
+
+// Numbers of several decimals in one column, kept as values or written as texts: the widest may have
+// neither the most whole digits first met nor the most decimals (12345.125 beside 12345.5 and 1.12345).
+TEST(StringGridLayout, AColumnOfMixedDecimalsFitsItsWidestNumber)
+{
+    const std::pair<double, int> numbers[] = {{12345.5, 1}, {1.12345, 5}, {12345.125, 3}, {-2.5, 1}};
+    StringGrid fitted, measured;
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + 4, 2, 1, 0);
+        g->setRow(0, {"values", "texts"});
+        g->setRows(1, 4, [&](int r, GridRowWriter& row) {
+            const auto [v, decimals] = numbers[r - 1];
+            row.qtFixed(v, decimals) << QString::number(v, 'f', decimals);
+        });
+        g->resize(600, 300);
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    EXPECT_EQ(fitted.columnWidth(0), measured.columnWidth(0));
+    EXPECT_EQ(fitted.columnWidth(1), measured.columnWidth(1));
+}
+
 // Texts that are nearly numbers (a character past a long run of digits, the characters beside '0' and '9',
 // full-width digits, two points) are texts, fitted to their width as Qt measures them, also where a number
 // of as many digits comes first and is shown narrower.
@@ -577,6 +640,79 @@ TEST_F(StringGridTest, AFillThatFailsKeepsTheRowsBeforeIt)
     ASSERT_EQ(redraws.size(), 1);
     EXPECT_EQ(redraws[0][0].toModelIndex().row(), 0);
     EXPECT_EQ(redraws[0][1].toModelIndex().row(), 0);
+}
+
+// A number written as a value reads, whoever reads it, as the conversion it names writes it: fixed() as
+// std::to_chars in fixed form (exact halves to even, "-" before -0), qtFixed() as QString::number (exact
+// halves away from zero, -0 unsigned); exact halves, values past 2^53, the smallest and the largest,
+// non-finite ones, many decimals and a large table of random values and bit patterns.
+TEST(StringGridTexts, NumbersReadAsTheirConversionsWriteThem)
+{
+    std::vector<std::pair<double, int>> cases;
+    for (double v : {0.125, 0.375, -0.125, 2.5, -2.5, 0.5, 1.5, 1.005, 9.995, 99.995, 0.0, -0.0, -0.001, 123456.785,
+                     4503599627370496.5, 9007199254740993.0, 1e300, -1e300, 5e-324, 2.2250738585072014e-308,
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        for (int decimals : {0, 1, 2, 3, 4, 8, 9, 20})
+            cases.push_back({v, decimals});
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> exponent(-12, 18), unit(-1, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i % 4 == 3 ? std::bit_cast<double>(random()) : unit(random) * std::pow(10.0, exponent(random));
+        cases.push_back({v, int(random() % 10)});
+    }
+    // A value with few decimals in binary, rounded at its last place: an exact half.
+    for (int i = 0; i < 2000; ++i)
+        cases.push_back({double(std::int64_t(random() % 2000001) - 1000000) / 8, int(random() % 3)});
+
+    StringGrid grid;
+    grid.setShape(1 + int(cases.size()), 2, 1, 0);
+    grid.setRows(1, int(cases.size()), [&](int r, GridRowWriter& row) {
+        row.fixed(cases[size_t(r - 1)].first, cases[size_t(r - 1)].second)
+            .qtFixed(cases[size_t(r - 1)].first, cases[size_t(r - 1)].second);
+    });
+    for (int r = 1; r <= int(cases.size()); ++r) {
+        const auto [v, decimals] = cases[size_t(r - 1)];
+        std::array<char, 400> chars;
+        const auto written = std::to_chars(chars.data(), chars.data() + chars.size(), v, std::chars_format::fixed, decimals);
+        const QString expected = written.ec == std::errc()
+                                     ? QString::fromLatin1(chars.data(), written.ptr - chars.data())
+                                     : QString::number(v, 'f', decimals);
+        ASSERT_EQ(grid.cell(r, 0), expected) << v << " to " << decimals;
+        ASSERT_EQ(grid.cell(r, 1), QString::number(v, 'f', decimals)) << v << " to " << decimals;
+    }
+}
+
+// A number's text, once made, is the cell's as any text is: shown through the hooks, copied, edited,
+// overwritten by a text and written again, kept through the rows growing and shrinking and through the
+// store laid out again around cells whose texts are not made yet.
+TEST(StringGridTexts, NumbersLiveAsTextsOnceRead)
+{
+    MoneyHooks hooks;
+    StringGrid grid(nullptr, &hooks);
+    grid.setShape(1 + 200, 2, 1, 0);
+    grid.setRows(1, 200, [](int r, GridRowWriter& row) { row.qtFixed(r + 0.125, 3).fixed(-r - 0.125, 2); });
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1)).toString(), "($10.12)");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1), Qt::EditRole).toString(), "-10.12");
+    grid.setCell(5, 1, "-5.5");
+    EXPECT_EQ(grid.cell(5, 1), "-5.5");
+    grid.setRows(5, 1, [](int, GridRowWriter& row) { row.latin1("x").fixed(0.5, 0); });
+    EXPECT_EQ(grid.cell(5, 0), "x");
+    EXPECT_EQ(grid.cell(5, 1), "0");
+    // Texts growing cell after cell lay the store out again, the numbers not yet read among them.
+    for (int length = 1; length <= 200; ++length)
+        for (int r = 101; r <= 110; ++r)
+            grid.setCell(r, 0, QString(length, QChar(u'a' + r % 26)));
+    grid.setRowCount(151);
+    grid.setRowCount(201);
+    EXPECT_EQ(grid.cell(110, 0), QString(200, QChar(u'a' + 110 % 26)));
+    EXPECT_EQ(grid.cell(150, 0), "150.125");
+    EXPECT_EQ(grid.cell(150, 1), "-150.12");
+    EXPECT_EQ(grid.cell(151, 0), "");
+    EXPECT_EQ(grid.cell(4, 0), "4.125");
+    grid.setCurrentCell(7, 1);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(Clipboard::text()), "($7.12)\r\n");
 }
 
 // Texts that grow edit after edit leave most of the store unused, until it is laid out again: every cell
