@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -59,15 +61,18 @@ TEST(PagePrinter, PreviewPaintsThePagesOfTheDocument)
     w.left("Page one", 1.0);
     w.newPage();
     w.left("Page two", 1.0);
-    // The preview is modal: look at it, count its pages and close it from inside.
+    // The preview is modal: look at it, count its pages and close it from inside (its picture is saved where
+    // TALLYRA_SCREENSHOTS names a folder).
     int pages = 0;
     QTimer::singleShot(0, [&] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(top)) {
                 if (auto* view = preview->findChild<QPrintPreviewWidget*>())
                     pages = view->pageCount();
-                QDir().mkpath("screenshots");
-                preview->grab().save("screenshots/page_preview.png");
+                if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS")) {
+                    QDir().mkpath(QString::fromLocal8Bit(dir));
+                    preview->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/page_preview.png"));
+                }
                 preview->reject();
             }
     });
