@@ -205,7 +205,7 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     }
 }
 
-TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
+TDateTime TcalcDateMathEx::SteppedMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
 {
     int day = c.Day;
     int length = monthLength(c.Year, c.Month);
