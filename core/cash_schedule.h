@@ -103,7 +103,9 @@ public:
     explicit TCCInterestClass(const TCCInterestClass* = nullptr) {}
 };
 
-// The plain figures of an input event: copied as bytes.
+// The plain figures of an input event: copied as bytes. In this order they leave no gap, and the event's
+// attachments take the last 8 bytes a 16-byte aligned record would leave empty: an event is two cache
+// lines, and every pass of the engine reads each event.
 struct TCashInputFigures {
     std::int16_t Count = 0;
     std::int16_t Unknown = 0;
@@ -113,6 +115,9 @@ struct TCashInputFigures {
     std::uint8_t PmtFreq = 6;
     std::uint8_t CmpFreq = 6;
     std::uint8_t SpecialKind = skNone;
+    std::int16_t UnknownAsEntered = 0;
+    bool ExactDays = false;
+    bool EndOfMonth = false;
     double Amount = 0;  // a rate change: the new nominal annual rate, fraction
     TDateTime Date = 0;
     TDateTime EndDate = 0;
@@ -120,11 +125,8 @@ struct TCashInputFigures {
     std::int32_t OddDays = 0;
     long double PeriodicRate = 0;
     long double DailyRate = 0;
-    bool ExactDays = false;
-    bool EndOfMonth = false;
     std::int32_t AnchorDay = 0;
     std::int32_t InputRow = -1;
-    std::int16_t UnknownAsEntered = 0;
 };
 
 // One input event; a series when Count is above 1, an unknown count when Count is -1.
@@ -160,6 +162,9 @@ private:
     bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
     void CopyAttachments(const TCashInputClass& s);
 };
+
+// Where an extended value takes 16 bytes: a field added to the figures makes every event a cache line longer.
+static_assert(sizeof(long double) != 16 || sizeof(TCashInputClass) == 128);
 
 // The event list with its own date calculator.
 class TCashInputsList : public TOwningList<TCashInputClass> {
