@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -11,6 +12,9 @@ namespace {
 // keeper frees the pieces when the thread ends and from then on storage goes straight back to the heap.
 constexpr std::size_t kMaxSpare = 256;
 constexpr std::size_t kMaxSpareBytes = 32 * 1024 * 1024;
+// Kept pieces start on a cache line: an arena's items are laid out from the start of its block, and a
+// 128-byte event, say, then takes two lines instead of three.
+constexpr std::align_val_t kPieceAlign{64};
 struct TSparePiece {
     void* Memory;
     std::size_t Bytes;  // its size class
@@ -24,7 +28,7 @@ struct TSpareKeeper {
     ~TSpareKeeper()
     {
         while (tSpareCount > 0)
-            ::operator delete(tSpare[--tSpareCount].Memory);
+            ::operator delete(tSpare[--tSpareCount].Memory, kPieceAlign);
         tSpareBytes = 0;
         tSpareClosed = true;
     }
@@ -58,7 +62,7 @@ void* Take(std::size_t bytes)
         tSpareBytes -= size;
         return memory;
     }
-    return ::operator new(size);
+    return ::operator new(size, kPieceAlign);
 }
 
 void GiveBack(void* memory, std::size_t bytes) noexcept
@@ -70,6 +74,8 @@ void GiveBack(void* memory, std::size_t bytes) noexcept
         static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a piece
         tSpare[tSpareCount++] = TSparePiece{memory, size};
         tSpareBytes += size;
+    } else if (size != 0) {
+        ::operator delete(memory, kPieceAlign);
     } else {
         ::operator delete(memory);
     }
