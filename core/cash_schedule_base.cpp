@@ -25,7 +25,7 @@ date_math::TCivilDate DecodeBefore(TDateTime date, TDateTime laterDate, const da
                                                             : date_math::TCivilDate{later.Year - 1, 12, later.Day};
         // Whole days as Decode takes them.
         if (before.Year >= 1 &&
-            std::trunc(laterDate) - std::trunc(date) == platform::calendar::monthLength(before.Year, before.Month))
+            std::trunc(laterDate) - std::trunc(date) == date_math::detail::MonthLength(before.Year, before.Month))
             return before;
     }
     return date_math::Decode(date);

@@ -18,7 +18,8 @@ using platform::calendar::daysFromCivil;
 
 using date_math::detail::WholeDay;
 
-using platform::calendar::monthLength;
+// The namespace table's month length (see date_math::detail::MonthLength).
+int monthLength(int year, int month) { return date_math::detail::MonthLength(year, month); }
 
 // A day of the month clamped to the month's length (month 1-12 already); day is left clamped.
 TDateTime EncodeClampingDay(int year, int month, int& day)

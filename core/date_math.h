@@ -125,6 +125,13 @@ inline double WholeDay(TDateTime date) {
     return day;
 }
 
+// The length of a month (1-12) of a year, from a table of the namespace: the calendar's own function keeps its
+// table in the function, which a caller then copies onto its stack at every call.
+inline constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline int MonthLength(int year, int month) {
+    return month == 2 && platform::calendar::isLeapYear(year) ? 29 : kMonthLengths[month - 1];
+}
+
 // The calendar day of a count of days since 1 January 1970.
 inline TCivilDate CivilFromDays(long z) {
     const platform::calendar::YearMonthDay d = platform::calendar::civilFromDays(z);
@@ -165,7 +172,7 @@ inline TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime dat
     // the month after is reached by the one month's length (the same sums the general step works).
     if (code == fcMonthly && c.Day >= 1 && c.Day < 28) {
         const int day = c.Day;
-        const TDateTime result = date - (day - 1) + platform::calendar::monthLength(c.Year, c.Month);
+        const TDateTime result = date - (day - 1) + date_math::detail::MonthLength(c.Year, c.Month);
         if (++c.Month > 12) {
             c.Month = 1;
             if (++c.Year > 9999)

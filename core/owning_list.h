@@ -117,10 +117,16 @@ public:
     }
     void Clear()
     {
-        for (const TEntry& e : Entries)
-            Destroy(e);
+        if (!MadeDerived) {
+            for (const TEntry& e : Entries)
+                DestroyOwn(e);
+        } else {
+            for (const TEntry& e : Entries)
+                Destroy(e);
+        }
         Entries.clear();
         Arena.Reset();
+        MadeDerived = false;
     }
     void Reserve(int count) { Entries.reserve(static_cast<std::size_t>(count)); }
 
@@ -138,16 +144,31 @@ protected:
     {
         static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>));
         static_assert(sizeof(U) <= TItemArena::kBlockSize && alignof(U) <= 16);
+        if constexpr (!std::is_same_v<U, T>)
+            MadeDerived = true;
         return new (Arena.Allocate(sizeof(U), alignof(U))) U(std::forward<A>(args)...);
     }
-    static void Destroy(const TEntry& e)
+    void Destroy(const TEntry& e) const
     {
         if (e.Adopted)
             delete e.Item;
+        else if (!MadeDerived)
+            e.Item->T::~T();
         else
             e.Item->~T();
     }
 
 private:
+    // While the arena holds no item of a derived class, its items are destroyed without a virtual call:
+    // a schedule's rows are let go by the thousand at every calculation.
+    void DestroyOwn(const TEntry& e) const
+    {
+        if (e.Adopted)
+            delete e.Item;
+        else
+            e.Item->T::~T();
+    }
+
     TItemArena Arena;
+    bool MadeDerived = false;
 };

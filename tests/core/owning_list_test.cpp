@@ -86,4 +86,40 @@ TEST(ItemArena, MixedSizesFilledAgainAfterAClearKeepTheirContents) {
     }
 }
 
+// Items are destroyed without a virtual call only while the list holds no derived one: a derived item's
+// own members are let go however it left the list (deleted, cleared, or with the list), and in each
+// round the list is made of base items alone or mixed.
+TEST(ItemArena, EveryItemIsDestroyedAsWhatItWasMade) {
+    static int baseGone = 0, derivedGone = 0;
+    struct TBase {
+        virtual ~TBase() { ++baseGone; }
+    };
+    struct TDerived : TBase {
+        std::shared_ptr<int> Held = std::make_shared<int>(1);
+        ~TDerived() override { ++derivedGone; }
+    };
+    const auto held = std::make_shared<int>(0);
+    {
+        TOwningList<TBase> list;
+        for (int round = 0; round < 3; ++round) {
+            baseGone = derivedGone = 0;
+            for (int i = 0; i < 10; ++i) {
+                if (round == 1 && i % 3 == 0)
+                    static_cast<TDerived*>(list.Emplace<TDerived>())->Held = held;
+                else
+                    list.Emplace();
+            }
+            list.Delete(0);
+            list.Clear();
+            EXPECT_EQ(baseGone, 10) << round;
+            EXPECT_EQ(derivedGone, round == 1 ? 4 : 0) << round;
+            EXPECT_EQ(held.use_count(), 1) << round;
+        }
+        list.Emplace<TDerived>()->Held = held;
+        list.Emplace();
+    }
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(derivedGone, 1);
+}
+
 }  // namespace
