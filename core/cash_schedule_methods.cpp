@@ -1,11 +1,31 @@
 // The amortization methods: Normal (compound interest), Normal taxable, U.S. Rule, Rule of 78s and
 // Canadian. Each fills the created rows in one pass and solves its unknown on the shared solvers.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
 #include "core/extended_values.h"
+
+namespace {
+
+// The ten bytes of an x87 extended value (significand, then sign and exponent): equal bytes are the
+// same value to every operation.
+struct TValueBytes {
+    std::uint64_t Low = 0;
+    std::uint16_t High = 0;
+};
+TValueBytes ValueBytes(const long double& x) {
+    TValueBytes b;
+    std::memcpy(&b.Low, &x, sizeof b.Low);
+    std::memcpy(&b.High, reinterpret_cast<const unsigned char*>(&x) + sizeof b.Low, sizeof b.High);
+    return b;
+}
+bool SameValueBytes(const TValueBytes& a, const TValueBytes& b) { return a.Low == b.Low && a.High == b.High; }
+
+}  // namespace
 
 // ---- pieces of the compound passes ----
 
@@ -56,6 +76,11 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
     // Each row's interest depends on the balance the row before left: the balance is carried from
     // row to row here rather than read back from the row just written.
     long double balance = f.Balance;
+    // (1 + periodic rate) - 1 of the rate the last row charged: rows after rows charge one rate, and its
+    // bytes are compared instead of loading the extended value and working the sum again.
+    long double factor = 0;
+    TValueBytes factorOf{};
+    bool factorKnown = false;
     for (int i = 1; i < n; ++i) {
         TTransactionClass& p = Row(i - 1);
         TTransactionClass& r = Row(i);
@@ -64,7 +89,16 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         const bool exact = rules.ExactFromCurrentRow ? r.ExactDays != 0 : p.ExactDays != 0;
         const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
                                !(i == FirstPmtIndex && HeldOddDays > 0);
-        const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
+        long double plain = 0.0L;
+        if (onePeriod) {
+            const TValueBytes rate = ValueBytes(p.PeriodicRate);
+            if (!factorKnown || !SameValueBytes(rate, factorOf)) {
+                factor = (1.0L + p.PeriodicRate) - 1.0L;
+                factorOf = rate;
+                factorKnown = extended_values::kX87Layout;
+            }
+            plain = balance * factor;
+        }
         long double interest = onePeriod && extended_values::Finite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
         if (!p.RateUnknown) interest = Round(interest);
         r.InterestAccrued = interest;
