@@ -186,7 +186,8 @@ public:
     void SortAndMerge();
 };
 
-// The plain figures of a schedule row: copied as bytes.
+// The plain figures of a schedule row: copied as bytes. The double figures come before the extended ones,
+// which start on their 16-byte boundary without a gap.
 struct TTransactionFigures {
     TDateTime Date = 0;
     TDateTime PeriodEndDate = 0;
@@ -199,6 +200,11 @@ struct TTransactionFigures {
     std::uint8_t IsExtraPmt = 0;  // a payment the user added beside the regular ones
     std::int32_t Extra32 = 0;
     std::int32_t InputRow = 0;
+    double Periods = 0;
+    double TotalPayments = 0;
+    double TotalAdvances = 0;
+    double TotalPrincipal = 0;
+    double TotalInterest = 0;
     long double Payment = 0;
     long double Advance = 0;
     long double Principal = 0;
@@ -212,11 +218,6 @@ struct TTransactionFigures {
     long double PeriodicRate = 0;
     long double DailyRate = 0;
     long double Extra1 = 0;
-    double Periods = 0;
-    double TotalPayments = 0;
-    double TotalAdvances = 0;
-    double TotalPrincipal = 0;
-    double TotalInterest = 0;
 };
 
 class TTransactionClass : public TTransactionFigures {
@@ -246,6 +247,9 @@ private:
         PmtNoYr.assign(source.PmtNoYr, 0, 8);
     }
 };
+
+// Where an extended value takes 16 bytes: a gap among the figures makes every row longer.
+static_assert(sizeof(long double) != 16 || sizeof(TTransactionFigures) == 288);
 
 class TTaxTransactionClass : public TTransactionClass {
 public:
