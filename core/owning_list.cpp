@@ -1,6 +1,7 @@
 // The thread's spare storage, and the arena's blocks taken from it.
 #include "core/owning_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -85,18 +86,28 @@ void GiveBack(void* memory, std::size_t bytes) noexcept
 
 TItemArena::~TItemArena()
 {
-    for (void* block : Blocks)
-        spare_storage::GiveBack(block, kBlockSize);
+    for (const TBlock& block : Blocks)
+        spare_storage::GiveBack(block.Memory, block.Bytes);
 }
 
 void* TItemArena::AllocateInNextBlock(std::size_t size)
 {
     if (!Blocks.empty())
         ++Current;
+    // A block too small for the item (a first one sized for smaller items) is passed over, and kept.
+    while (Current < Blocks.size() && Blocks[Current].Bytes < size)
+        ++Current;
     if (Current == Blocks.size()) {
+        std::size_t bytes = kBlockSize;
+        if (Blocks.empty()) {
+            const std::size_t wanted = std::max(FirstBytes, size);
+            bytes = wanted >= kBlockSize ? kBlockSize
+                                         : std::max(spare_storage::kSmallestKept, std::bit_ceil(wanted));
+        }
         Blocks.reserve(Blocks.size() + 1);
-        Blocks.push_back(spare_storage::Take(kBlockSize));
+        Blocks.push_back(TBlock{spare_storage::Take(bytes), bytes});
     }
+    Capacity = Blocks[Current].Bytes;
     Used = size;
-    return Blocks[Current];
+    return Blocks[Current].Memory;
 }

@@ -122,4 +122,41 @@ TEST(ItemArena, EveryItemIsDestroyedAsWhatItWasMade) {
     EXPECT_EQ(derivedGone, 1);
 }
 
+// A first block sized for the few items a list expects: more items than expected, and an item larger
+// than the whole first block, still each get room of their own, and keep it after a Clear.
+TEST(ItemArena, AFirstBlockSizedForFewItemsTakesMoreAndLargerOnes) {
+    struct TItem {
+        explicit TItem(unsigned char mark) : Mark(mark) {}
+        virtual ~TItem() = default;
+        unsigned char Mark;
+        unsigned char Payload[200] = {};
+    };
+    struct alignas(16) THuge : TItem {
+        explicit THuge(unsigned char mark) : TItem(mark) { std::fill(std::begin(Rest), std::end(Rest), mark); }
+        unsigned char Rest[40 * 1024];
+    };
+    for (int expected : {0, 3, 40, 100000}) {
+        TOwningList<TItem> list;
+        list.Reserve(expected);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 700; ++i) {
+                const auto mark = static_cast<unsigned char>(i * 7 + round);
+                if (i == 5 || i == 400)
+                    list.Emplace<THuge>(mark);
+                else
+                    list.Emplace(mark)->Payload[199] = mark;
+            }
+            for (int i = 0; i < list.Count(); ++i) {
+                const auto mark = static_cast<unsigned char>(i * 7 + round);
+                ASSERT_EQ(list[i]->Mark, mark) << expected << " item " << i;
+                if (auto* huge = dynamic_cast<THuge*>(list[i]))
+                    ASSERT_EQ(huge->Rest[sizeof(huge->Rest) - 1], mark) << expected;
+                else
+                    ASSERT_EQ(list[i]->Payload[199], mark) << expected << " item " << i;
+            }
+            list.Clear();
+        }
+    }
+}
+
 }  // namespace
