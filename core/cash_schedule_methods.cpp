@@ -265,8 +265,14 @@ void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
     if (halfMonthly && AccelerationMethod == 1 && SolveKind == 4)
         static_cast<TCash_Schedule_Normal*>(this)->ConvertToHalfMonthly();
     if (RoundingOption == roFirstLoan) SolveFirstLoanRounding();
-    for (int i = 0; i < EventCount(); ++i) Ev(i).Unknown = 0;
-    if (AnySpecial()) PrepareSeriesAmounts();
+    // One pass: whether any event is of a special series, read as the unknowns are cleared.
+    bool special = false;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        e.Unknown = 0;
+        special |= e.SpecialKind != skNone;
+    }
+    if (special) PrepareSeriesAmounts();
     CreateTransactionRows();
     BuildSchedule();
 }
