@@ -144,6 +144,8 @@ public:
     explicit TCashInputClass(const TCashInputClass* source) : TCashInputFigures(FiguresOf(source)) {
         if (source && source->HasAttachments()) CopyAttachments(*source);
     }
+    // An event of these figures and no attachments: an occurrence of a series that has none.
+    explicit TCashInputClass(const TCashInputFigures& figures) : TCashInputFigures(figures) {}
     ~TCashInputClass() = default;
     TCashInputClass(const TCashInputClass&) = delete;
     TCashInputClass& operator=(const TCashInputClass&) = delete;
@@ -154,12 +156,13 @@ public:
         if (s.HasAttachments() || HasAttachments()) CopyAttachments(s);
     }
 
+    bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
+
 private:
     static const TCashInputFigures& FiguresOf(const TCashInputClass* source) {
         static constexpr TCashInputFigures kDefault{};
         return source ? *source : kDefault;
     }
-    bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
     void CopyAttachments(const TCashInputClass& s);
 };
 
@@ -360,6 +363,9 @@ public:
     };
     // In the thread's spare storage: a daily schedule's table is as long as its rows.
     std::vector<TIntervalCount, TSpareAllocator<TIntervalCount>> IntervalCounts;
+    // Whether the events' dates were in order (1) or not (0) when CountPeriods last walked them; -1
+    // where it did not (a method with a count of its own).
+    std::int8_t IntervalsOrdered = -1;
 
     TCash_Schedule_Base() = default;
     ~TCash_Schedule_Base() override = default;

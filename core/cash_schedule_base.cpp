@@ -117,8 +117,11 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
 
     Inputs->ExpandSeries(0, 0, ExactInterest);
     LastIndex = EventCount() - 1;
+    IntervalsOrdered = -1;
     CountPeriods();
-    if (Inputs->OutOfOrder()) {
+    // The shared count looks at each pair of dates as it walks them; a method counting its own way leaves
+    // the question to the list.
+    if (IntervalsOrdered == 0 || (IntervalsOrdered < 0 && Inputs->OutOfOrder())) {
         Inputs->SortAndMerge();
         // Merging joins the occurrences back into series: the solvers and the row pass work on
         // single occurrences, so they are split again and the intervals measured in date order.
@@ -183,9 +186,11 @@ void TCash_Schedule_Base::CountPeriods() {
     int decodedIndex = -1;
     // Summed here, in the same order: a member's sum would wait on its own store every interval.
     double periodsTotal = 0;
+    bool outOfOrder = false;
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
+        outOfOrder |= prev.Date > cur.Date || prev.EndDate > cur.Date;
         DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
         DateMath.MonthEndFollowing = cur.EndOfMonth;
         cur.Periods = 0;
@@ -228,6 +233,7 @@ void TCash_Schedule_Base::CountPeriods() {
         periodsTotal += cur.Periods;
     }
     PeriodsTotal = periodsTotal;
+    IntervalsOrdered = outOfOrder ? 0 : 1;
     Ev(0).Periods = 0;
     Ev(0).OddDays = 0;
     TCashInputClass& P = Ev(FirstPmtIndex);
