@@ -248,9 +248,12 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
             date_math::TCivilDate civil{};
             TDateTime civilDay = 0;  // its whole day
             bool civilKnown = false;
+            // Occurrences copy the series' attachments, if it has any, one from the other.
+            const bool attached = current.Item->HasAttachments();
             while (current.Item->Count > 1) {
                 TCashInputClass& e = *current.Item;
-                TCashInputClass* n = splitting = Make<TCashInputClass>(&e);
+                TCashInputClass* n = splitting = attached ? Make<TCashInputClass>(&e)
+                                                          : Make<TCashInputClass>(static_cast<const TCashInputFigures&>(e));
                 n->Count = static_cast<std::int16_t>(e.Count - 1);
                 if (!e.Unknown && e.Special) {
                     const TSpecialSeriesClass& sp = *e.Special;

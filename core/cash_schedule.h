@@ -103,7 +103,9 @@ public:
     explicit TCCInterestClass(const TCCInterestClass* = nullptr) {}
 };
 
-// The plain figures of an input event: copied as bytes.
+// The plain figures of an input event: copied as bytes. In this order they leave no gap, and the event's
+// attachments take the last 8 bytes a 16-byte aligned record would leave empty: an event is two cache
+// lines, and every pass of the engine reads each event.
 struct TCashInputFigures {
     std::int16_t Count = 0;
     std::int16_t Unknown = 0;
@@ -113,6 +115,9 @@ struct TCashInputFigures {
     std::uint8_t PmtFreq = 6;
     std::uint8_t CmpFreq = 6;
     std::uint8_t SpecialKind = skNone;
+    std::int16_t UnknownAsEntered = 0;
+    bool ExactDays = false;
+    bool EndOfMonth = false;
     double Amount = 0;  // a rate change: the new nominal annual rate, fraction
     TDateTime Date = 0;
     TDateTime EndDate = 0;
@@ -120,11 +125,8 @@ struct TCashInputFigures {
     std::int32_t OddDays = 0;
     long double PeriodicRate = 0;
     long double DailyRate = 0;
-    bool ExactDays = false;
-    bool EndOfMonth = false;
     std::int32_t AnchorDay = 0;
     std::int32_t InputRow = -1;
-    std::int16_t UnknownAsEntered = 0;
 };
 
 // One input event; a series when Count is above 1, an unknown count when Count is -1.
@@ -142,6 +144,8 @@ public:
     explicit TCashInputClass(const TCashInputClass* source) : TCashInputFigures(FiguresOf(source)) {
         if (source && source->HasAttachments()) CopyAttachments(*source);
     }
+    // An event of these figures and no attachments: an occurrence of a series that has none.
+    explicit TCashInputClass(const TCashInputFigures& figures) : TCashInputFigures(figures) {}
     ~TCashInputClass() = default;
     TCashInputClass(const TCashInputClass&) = delete;
     TCashInputClass& operator=(const TCashInputClass&) = delete;
@@ -152,14 +156,18 @@ public:
         if (s.HasAttachments() || HasAttachments()) CopyAttachments(s);
     }
 
+    bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
+
 private:
     static const TCashInputFigures& FiguresOf(const TCashInputClass* source) {
         static constexpr TCashInputFigures kDefault{};
         return source ? *source : kDefault;
     }
-    bool HasAttachments() const { return IntBal || Special || Escrow || LateFee || CCInterest; }
     void CopyAttachments(const TCashInputClass& s);
 };
+
+// Where an extended value takes 16 bytes: a field added to the figures makes every event a cache line longer.
+static_assert(sizeof(long double) != 16 || sizeof(TCashInputClass) == 128);
 
 // The event list with its own date calculator.
 class TCashInputsList : public TOwningList<TCashInputClass> {
@@ -181,7 +189,8 @@ public:
     void SortAndMerge();
 };
 
-// The plain figures of a schedule row: copied as bytes.
+// The plain figures of a schedule row: copied as bytes. The double figures come before the extended ones,
+// which start on their 16-byte boundary without a gap.
 struct TTransactionFigures {
     TDateTime Date = 0;
     TDateTime PeriodEndDate = 0;
@@ -194,6 +203,11 @@ struct TTransactionFigures {
     std::uint8_t IsExtraPmt = 0;  // a payment the user added beside the regular ones
     std::int32_t Extra32 = 0;
     std::int32_t InputRow = 0;
+    double Periods = 0;
+    double TotalPayments = 0;
+    double TotalAdvances = 0;
+    double TotalPrincipal = 0;
+    double TotalInterest = 0;
     long double Payment = 0;
     long double Advance = 0;
     long double Principal = 0;
@@ -207,11 +221,6 @@ struct TTransactionFigures {
     long double PeriodicRate = 0;
     long double DailyRate = 0;
     long double Extra1 = 0;
-    double Periods = 0;
-    double TotalPayments = 0;
-    double TotalAdvances = 0;
-    double TotalPrincipal = 0;
-    double TotalInterest = 0;
 };
 
 class TTransactionClass : public TTransactionFigures {
@@ -241,6 +250,9 @@ private:
         PmtNoYr.assign(source.PmtNoYr, 0, 8);
     }
 };
+
+// Where an extended value takes 16 bytes: a gap among the figures makes every row longer.
+static_assert(sizeof(long double) != 16 || sizeof(TTransactionFigures) == 288);
 
 class TTaxTransactionClass : public TTransactionClass {
 public:
@@ -351,6 +363,9 @@ public:
     };
     // In the thread's spare storage: a daily schedule's table is as long as its rows.
     std::vector<TIntervalCount, TSpareAllocator<TIntervalCount>> IntervalCounts;
+    // Whether the events' dates were in order (1) or not (0) when CountPeriods last walked them; -1
+    // where it did not (a method with a count of its own).
+    std::int8_t IntervalsOrdered = -1;
 
     TCash_Schedule_Base() = default;
     ~TCash_Schedule_Base() override = default;

@@ -16,17 +16,23 @@ constexpr long double kMaxAnnualRate = 10.0L;
 
 int WholeDays(TDateTime from, TDateTime to) { return static_cast<int>(std::floor(to) - std::floor(from)); }
 
-// The calendar day of date, where later is the calendar day of the later laterDate. A monthly series
-// steps back to the same day of the month before, which the count of days between them shows without
-// decoding the date.
-date_math::TCivilDate DecodeBefore(TDateTime date, TDateTime laterDate, const date_math::TCivilDate& later) {
+// The calendar day of date, where later is the calendar day of the later laterDate (a day of the
+// calendar). A monthly series steps back to the same day of the month before, which the count of days
+// between them shows without decoding the date; stepped says so.
+date_math::TCivilDate DecodeBefore(TDateTime date, TDateTime laterDate, const date_math::TCivilDate& later,
+                                   bool& stepped) {
+    stepped = false;
     if (later.Day < 28) {
         const date_math::TCivilDate before = later.Month > 1 ? date_math::TCivilDate{later.Year, later.Month - 1, later.Day}
                                                             : date_math::TCivilDate{later.Year - 1, 12, later.Day};
-        // Whole days as Decode takes them.
-        if (before.Year >= 1 &&
-            std::trunc(laterDate) - std::trunc(date) == platform::calendar::monthLength(before.Year, before.Month))
+        // Whole days as Decode takes them, as whole numbers where the date is one of the calendar's days
+        // (any other is decoded, to the same day or to its error).
+        if (before.Year >= 1 && date >= date_math::detail::kFirstDay && date <= date_math::detail::kLastDay &&
+            static_cast<long>(laterDate) - static_cast<long>(date) ==
+                    date_math::detail::MonthLength(before.Year, before.Month)) {
+            stepped = true;
             return before;
+        }
     }
     return date_math::Decode(date);
 }
@@ -111,8 +117,11 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
 
     Inputs->ExpandSeries(0, 0, ExactInterest);
     LastIndex = EventCount() - 1;
+    IntervalsOrdered = -1;
     CountPeriods();
-    if (Inputs->OutOfOrder()) {
+    // The shared count looks at each pair of dates as it walks them; a method counting its own way leaves
+    // the question to the list.
+    if (IntervalsOrdered == 0 || (IntervalsOrdered < 0 && Inputs->OutOfOrder())) {
         Inputs->SortAndMerge();
         // Merging joins the occurrences back into series: the solvers and the row pass work on
         // single occurrences, so they are split again and the intervals measured in date order.
@@ -177,9 +186,11 @@ void TCash_Schedule_Base::CountPeriods() {
     int decodedIndex = -1;
     // Summed here, in the same order: a member's sum would wait on its own store every interval.
     double periodsTotal = 0;
+    bool outOfOrder = false;
     for (int i = LastIndex; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
+        outOfOrder |= prev.Date > cur.Date || prev.EndDate > cur.Date;
         DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
         DateMath.MonthEndFollowing = cur.EndOfMonth;
         cur.Periods = 0;
@@ -190,12 +201,15 @@ void TCash_Schedule_Base::CountPeriods() {
                 known.AnchorDay != DateMath.AnchorDay || known.MonthEndFollowing != DateMath.MonthEndFollowing ||
                 known.TwiceMonthlyRule != DateMath.TwiceMonthlyRule) {
                 std::int32_t whole = -1;
-                const int months = MonthsPerPeriodTable[code % kFrequencyCodeCount];
+                const int months = MonthsPerPeriodTable[code < kFrequencyCodeCount ? code : code % kFrequencyCodeCount];
                 if (months > 0) {
                     const date_math::TCivilDate end = decodedIndex == i ? decoded : date_math::Decode(cur.Date);
-                    decoded = DecodeBefore(prev.Date, cur.Date, end);
+                    bool stepped = false;
+                    decoded = DecodeBefore(prev.Date, cur.Date, end, stepped);
                     decodedIndex = i - 1;
-                    whole = date_math::WholeMonthSteps(months, decoded, end);
+                    // One month back on the same day: one period of a monthly code, and no whole number of a
+                    // longer one.
+                    whole = stepped ? (months == 1 ? 1 : -1) : date_math::WholeMonthSteps(months, decoded, end);
                 }
                 if (whole >= 0) {
                     known.Periods = whole;
@@ -219,6 +233,7 @@ void TCash_Schedule_Base::CountPeriods() {
         periodsTotal += cur.Periods;
     }
     PeriodsTotal = periodsTotal;
+    IntervalsOrdered = outOfOrder ? 0 : 1;
     Ev(0).Periods = 0;
     Ev(0).OddDays = 0;
     TCashInputClass& P = Ev(FirstPmtIndex);

@@ -1,11 +1,62 @@
 // The amortization methods: Normal (compound interest), Normal taxable, U.S. Rule, Rule of 78s and
 // Canadian. Each fills the created rows in one pass and solves its unknown on the shared solvers.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
 #include "core/extended_values.h"
+
+namespace {
+
+// The ten bytes of an x87 extended value (significand, then sign and exponent): equal bytes are the
+// same value to every operation.
+struct TValueBytes {
+    std::uint64_t Low = 0;
+    std::uint16_t High = 0;
+};
+TValueBytes ValueBytes(const long double& x) {
+    TValueBytes b;
+    std::memcpy(&b.Low, &x, sizeof b.Low);
+    std::memcpy(&b.High, reinterpret_cast<const unsigned char*>(&x) + sizeof b.Low, sizeof b.High);
+    return b;
+}
+bool SameValueBytes(const TValueBytes& a, const TValueBytes& b) { return a.Low == b.Low && a.High == b.High; }
+
+// RoundToDecimals for the interest of the compound pass, where each row's rounding waits on the row before:
+// the same figures by a shorter chain. The sign is taken by a branch (rows of one sign follow one another)
+// instead of a compare and a conditional move, and the nearest whole number by the FPU's own rounding
+// instruction, which in the default round-to-nearest mode gives the value the sum with 2^63 gives for
+// these quotients, in one step instead of two. Whatever this path does not decide goes to
+// RoundToDecimals itself, which decides it as before.
+long double RoundInterest(int digit, long double value) {
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        // As RoundToDecimals's own: 10^d, and how near a half a value may come.
+        static constexpr long double kScale[5] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L};
+        static constexpr long double kClear[5] = {0.5L - 2e-6L, 0.5L - 2e-5L, 0.5L - 2e-4L, 0.5L - 2e-3L,
+                                                  0.5L - 2e-2L};
+        const bool negative = value < 0;
+        long double x = value;
+        if (__builtin_expect(negative, 0)) x = -value;
+        if (digit <= 0 && digit >= -4 && x < 1e8L) {
+            const long double scale = kScale[-digit];
+            const long double q = x * scale;
+            const long double k = __builtin_rintl(q);  // q is below 10^12
+            const long double off = q - k;
+            if (off < kClear[-digit] && off > -kClear[-digit]) {
+                if (k == 0) return 0.0L;
+                const long double magnitude = k / scale;
+                return negative ? -magnitude : magnitude;
+            }
+        }
+    }
+    return RoundToDecimals(digit, value);
+}
+
+}  // namespace
 
 // ---- pieces of the compound passes ----
 
@@ -56,6 +107,15 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
     // Each row's interest depends on the balance the row before left: the balance is carried from
     // row to row here rather than read back from the row just written.
     long double balance = f.Balance;
+    // (1 + periodic rate) - 1 of the rate the last row charged: rows after rows charge one rate, and its
+    // bytes are compared instead of loading the extended value and working the sum again.
+    long double factor = 0;
+    TValueBytes factorOf{};
+    bool factorKnown = false;
+    // The last payment's bytes and its value as a double, for the totals.
+    TValueBytes paymentOf{};
+    bool paymentKnown = false;
+    double paymentTotal = 0;
     for (int i = 1; i < n; ++i) {
         TTransactionClass& p = Row(i - 1);
         TTransactionClass& r = Row(i);
@@ -64,9 +124,18 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
         const bool exact = rules.ExactFromCurrentRow ? r.ExactDays != 0 : p.ExactDays != 0;
         const bool onePeriod = !exact && r.Periods == 1 && r.OddDays <= 0 && IsPeriodicCode(p.CmpFreq) &&
                                !(i == FirstPmtIndex && HeldOddDays > 0);
-        const long double plain = onePeriod ? balance * ((1.0L + p.PeriodicRate) - 1.0L) : 0.0L;
+        long double plain = 0.0L;
+        if (onePeriod) {
+            const TValueBytes rate = ValueBytes(p.PeriodicRate);
+            if (!factorKnown || !SameValueBytes(rate, factorOf)) {
+                factor = (1.0L + p.PeriodicRate) - 1.0L;
+                factorOf = rate;
+                factorKnown = extended_values::kX87Layout;
+            }
+            plain = balance * factor;
+        }
         long double interest = onePeriod && extended_values::Finite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
-        if (!p.RateUnknown) interest = Round(interest);
+        if (!p.RateUnknown) interest = RoundInterest(-Decimals, interest);
         r.InterestAccrued = interest;
         // Most rows advance nothing; a zero of either sign rounds to +0.
         if (rules.RoundAdvance) {
@@ -104,13 +173,44 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
                 next = balance + interest - r.Payment + r.Advance;
                 r.NetChange = interest + r.Advance - r.Payment;
                 break;
-            default:
+            default: {
                 // Existing Fixed and Principal First rows reach this method only when a caller skips
                 // their own paths; they are allocated as plain payments so the balance stays whole.
-                r.Principal = r.Payment - interest;
-                next = balance + interest - r.Payment + r.Advance;
-                r.NetChange = interest + r.Advance - r.Payment;
-                break;
+                // A row that advances nothing adds its +0 as a constant, and a payment repeated row after
+                // row is converted for the totals once: every extended value loaded, stored or converted
+                // through memory costs the row several cycles.
+                const bool noAdvance = SameValueBytes(ValueBytes(r.Advance), TValueBytes{});
+                const long double advance = noAdvance ? 0.0L : r.Advance;
+                const long double payment = r.Payment;
+                const TValueBytes paymentBytes = ValueBytes(r.Payment);
+                if (!paymentKnown || !SameValueBytes(paymentBytes, paymentOf)) {
+                    paymentTotal = static_cast<double>(payment);
+                    paymentOf = paymentBytes;
+                    paymentKnown = extended_values::kX87Layout;
+                }
+                const long double principal = payment - interest;
+                r.Principal = principal;
+                if (noAdvance) {
+                    // Adding +0 changes only a -0, into +0: tested, not added, on the chain of balances.
+                    next = balance + interest - payment;
+                    if (__builtin_expect(next == 0, 0)) {
+                        next = 0.0L;
+                        // A branch, not a conditional move: the move would wait on the test.
+                        asm("" : "+t"(next));
+                    }
+                } else {
+                    next = balance + interest - payment + advance;
+                }
+                r.NetChange = interest + advance - payment;
+                r.Balance = next;
+                balance = next;
+                r.TotalPrincipal = p.TotalPrincipal + static_cast<double>(principal);
+                r.TotalPayments = p.TotalPayments + paymentTotal;
+                r.TotalAdvances = p.TotalAdvances + (noAdvance ? 0.0 : static_cast<double>(advance));
+                r.TotalInterest = p.TotalInterest + static_cast<double>(interest);
+                r.UnknownRow = 0;
+                continue;
+            }
         }
         r.Balance = next;
         balance = next;
@@ -165,8 +265,14 @@ void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
     if (halfMonthly && AccelerationMethod == 1 && SolveKind == 4)
         static_cast<TCash_Schedule_Normal*>(this)->ConvertToHalfMonthly();
     if (RoundingOption == roFirstLoan) SolveFirstLoanRounding();
-    for (int i = 0; i < EventCount(); ++i) Ev(i).Unknown = 0;
-    if (AnySpecial()) PrepareSeriesAmounts();
+    // One pass: whether any event is of a special series, read as the unknowns are cleared.
+    bool special = false;
+    for (int i = 0; i < EventCount(); ++i) {
+        TCashInputClass& e = Ev(i);
+        e.Unknown = 0;
+        special |= e.SpecialKind != skNone;
+    }
+    if (special) PrepareSeriesAmounts();
     CreateTransactionRows();
     BuildSchedule();
 }

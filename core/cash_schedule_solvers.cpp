@@ -200,15 +200,18 @@ long double TCash_Schedule_Base::PresentValueOfUnknownFlows() { return DiscountW
 long double TCash_Schedule_Base::SolveUnknownAmount() {
     LastIndex = EventCount() - 1;
     bool series = false, level = true;
-    long double n = 0;
+    // The unknown payments' count, summed as a whole number: every partial sum of the extended sum it
+    // stands for is exact, and each would wait on the one before.
+    std::int64_t unknownCount = 0;
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
         if (e.Unknown) e.Amount = 0;
         if (e.SpecialKind != skNone && e.SpecialKind != skFixedPrincipal) series = true;
-        if (e.Unknown && e.Kind == ckPayment) n += e.Count;
+        if (e.Unknown && e.Kind == ckPayment) unknownCount += e.Count;
         if (i > 0 && !(e.Unknown && e.OddDays == 0 && e.Periods == 1 && e.SpecialKind != skFixedPrincipal))
             level = false;
     }
+    const long double n = static_cast<long double>(unknownCount);
     long double result = 0;
     const bool layout = (level && EventCount() > 2) ||
                         (EventCount() == 2 && Ev(1).Unknown && Ev(1).Count > 1);

@@ -18,7 +18,8 @@ using platform::calendar::daysFromCivil;
 
 using date_math::detail::WholeDay;
 
-using platform::calendar::monthLength;
+// The namespace table's month length (see date_math::detail::MonthLength).
+int monthLength(int year, int month) { return date_math::detail::MonthLength(year, month); }
 
 // A day of the month clamped to the month's length (month 1-12 already); day is left clamped.
 TDateTime EncodeClampingDay(int year, int month, int& day)
@@ -205,7 +206,7 @@ TDateTime TcalcDateMathEx::NextDate(std::uint8_t code, TDateTime date) const
     }
 }
 
-TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
+TDateTime TcalcDateMathEx::SteppedMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
 {
     int day = c.Day;
     int length = monthLength(c.Year, c.Month);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/common_types.h"
 #include "platform/calendar.h"
 #include "platform/types.h"
 
@@ -42,6 +43,8 @@ public:
     // NextDate for a month-stepping code (fcMonthly-fcSemiannually) of a whole day in range whose
     // calendar day civil holds; civil is left on the result's calendar day, so a series steps
     // without decoding or encoding.
+    // Inline for the common step, one month from a day before the 28th: every occurrence of a monthly
+    // series takes it.
     TDateTime NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& civil) const;
 
     // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
@@ -91,6 +94,7 @@ public:
     TDateTime AddCouponPeriod(std::uint8_t code, TDateTime date) const;
 
 private:
+    TDateTime SteppedMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& civil) const;
     TDateTime NextTwiceMonthly(TDateTime day) const;
     TDateTime PrevTwiceMonthly(TDateTime day) const;
     void CountTwiceMonthly(TDateTime start, TDateTime end, std::int32_t& count);
@@ -119,6 +123,13 @@ inline double WholeDay(TDateTime date) {
     const double day = std::trunc(date);
     if (day < kFirstDay || day > kLastDay) RaiseDateOutOfRange();
     return day;
+}
+
+// The length of a month (1-12) of a year, from a table of the namespace: the calendar's own function keeps its
+// table in the function, which a caller then copies onto its stack at every call.
+inline constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline int MonthLength(int year, int month) {
+    return month == 2 && platform::calendar::isLeapYear(year) ? 29 : kMonthLengths[month - 1];
 }
 
 // The calendar day of a count of days since 1 January 1970.
@@ -154,3 +165,20 @@ int DayOfWeek(TDateTime date);
 // end-of-month detection is on.
 bool FollowsMonthEnds(const TCivilDate& day, bool detectEndOfMonth);
 }  // namespace date_math
+
+inline TDateTime TcalcDateMathEx::NextMonthDate(std::uint8_t code, TDateTime date, date_math::TCivilDate& c) const
+{
+    // A day before the 28th is on every month's calendar: no month-end rule and no clamping applies, and
+    // the month after is reached by the one month's length (the same sums the general step works).
+    if (code == fcMonthly && c.Day >= 1 && c.Day < 28) {
+        const int day = c.Day;
+        const TDateTime result = date - (day - 1) + date_math::detail::MonthLength(c.Year, c.Month);
+        if (++c.Month > 12) {
+            c.Month = 1;
+            if (++c.Year > 9999)
+                date_math::detail::RaiseDateOutOfRange();
+        }
+        return result + (day - 1);
+    }
+    return SteppedMonthDate(code, date, c);
+}

@@ -1,8 +1,10 @@
 // The thread's spare storage, and the arena's blocks taken from it.
 #include "core/owning_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -11,6 +13,9 @@ namespace {
 // keeper frees the pieces when the thread ends and from then on storage goes straight back to the heap.
 constexpr std::size_t kMaxSpare = 256;
 constexpr std::size_t kMaxSpareBytes = 32 * 1024 * 1024;
+// Kept pieces start on a cache line: an arena's items are laid out from the start of its block, and a
+// 128-byte event, say, then takes two lines instead of three.
+constexpr std::align_val_t kPieceAlign{64};
 struct TSparePiece {
     void* Memory;
     std::size_t Bytes;  // its size class
@@ -24,7 +29,7 @@ struct TSpareKeeper {
     ~TSpareKeeper()
     {
         while (tSpareCount > 0)
-            ::operator delete(tSpare[--tSpareCount].Memory);
+            ::operator delete(tSpare[--tSpareCount].Memory, kPieceAlign);
         tSpareBytes = 0;
         tSpareClosed = true;
     }
@@ -58,7 +63,7 @@ void* Take(std::size_t bytes)
         tSpareBytes -= size;
         return memory;
     }
-    return ::operator new(size);
+    return ::operator new(size, kPieceAlign);
 }
 
 void GiveBack(void* memory, std::size_t bytes) noexcept
@@ -70,6 +75,8 @@ void GiveBack(void* memory, std::size_t bytes) noexcept
         static_cast<void>(&tSpareKeeper);  // the keeper exists once the thread keeps a piece
         tSpare[tSpareCount++] = TSparePiece{memory, size};
         tSpareBytes += size;
+    } else if (size != 0) {
+        ::operator delete(memory, kPieceAlign);
     } else {
         ::operator delete(memory);
     }
@@ -79,18 +86,28 @@ void GiveBack(void* memory, std::size_t bytes) noexcept
 
 TItemArena::~TItemArena()
 {
-    for (void* block : Blocks)
-        spare_storage::GiveBack(block, kBlockSize);
+    for (const TBlock& block : Blocks)
+        spare_storage::GiveBack(block.Memory, block.Bytes);
 }
 
 void* TItemArena::AllocateInNextBlock(std::size_t size)
 {
     if (!Blocks.empty())
         ++Current;
+    // A block too small for the item (a first one sized for smaller items) is passed over, and kept.
+    while (Current < Blocks.size() && Blocks[Current].Bytes < size)
+        ++Current;
     if (Current == Blocks.size()) {
+        std::size_t bytes = kBlockSize;
+        if (Blocks.empty()) {
+            const std::size_t wanted = std::max(FirstBytes, size);
+            bytes = wanted >= kBlockSize ? kBlockSize
+                                         : std::max(spare_storage::kSmallestKept, std::bit_ceil(wanted));
+        }
         Blocks.reserve(Blocks.size() + 1);
-        Blocks.push_back(spare_storage::Take(kBlockSize));
+        Blocks.push_back(TBlock{spare_storage::Take(bytes), bytes});
     }
+    Capacity = Blocks[Current].Bytes;
     Used = size;
-    return Blocks[Current];
+    return Blocks[Current].Memory;
 }

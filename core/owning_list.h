@@ -39,8 +39,10 @@ struct TSpareAllocator {
     bool operator==(const TSpareAllocator<U>&) const noexcept { return true; }
 };
 
-// Raw storage for the items a list makes itself: fixed blocks of the thread's spare storage handed out
-// in order, so that a row or an event is no heap object of its own.
+// Raw storage for the items a list makes itself: blocks of the thread's spare storage handed out in
+// order, so that a row or an event is no heap object of its own. Blocks are kBlockSize bytes, but for a
+// first block its owner has sized (ExpectBytes): a list kept with a few dozen rows (a debt's payoff)
+// then holds a block of its size instead of 64 KB.
 class TItemArena {
 public:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -49,29 +51,43 @@ public:
     TItemArena(const TItemArena&) = delete;
     TItemArena& operator=(const TItemArena&) = delete;
     ~TItemArena();
+    // The first block is taken for about this many bytes of items (rounded up to a kept piece's size, at
+    // least 8 KB and at most kBlockSize). No effect once the arena has a block.
+    void ExpectBytes(std::size_t bytes)
+    {
+        if (Blocks.empty())
+            FirstBytes = bytes;
+    }
     // Memory for one object of at most kBlockSize bytes, aligned to at most 16; valid until Reset.
     // Inline while the current block has room: every row and event is allocated here.
     void* Allocate(std::size_t size, std::size_t align)
     {
         const std::size_t at = (Used + align - 1) / align * align;
-        if (Blocks.empty() || at + size > kBlockSize)
+        if (at + size > Capacity)
             return AllocateInNextBlock(size);
         Used = at + size;
-        return static_cast<char*>(Blocks[Current]) + at;
+        return static_cast<char*>(Blocks[Current].Memory) + at;
     }
     // Every allocation is forgotten; the blocks are kept for the next ones.
     void Reset()
     {
         Current = 0;
         Used = 0;
+        Capacity = Blocks.empty() ? 0 : Blocks.front().Bytes;
     }
 
 private:
+    struct TBlock {
+        void* Memory;
+        std::size_t Bytes;
+    };
     void* AllocateInNextBlock(std::size_t size);
 
-    std::vector<void*> Blocks;
-    std::size_t Current = 0;  // block being filled
-    std::size_t Used = 0;     // bytes used in it
+    std::vector<TBlock> Blocks;
+    std::size_t Current = 0;   // block being filled
+    std::size_t Used = 0;      // bytes used in it
+    std::size_t Capacity = 0;  // its size; 0 before the first block
+    std::size_t FirstBytes = kBlockSize;
 };
 
 // An owning list of objects (freeing the list frees its items). Items the list makes itself
@@ -117,12 +133,23 @@ public:
     }
     void Clear()
     {
-        for (const TEntry& e : Entries)
-            Destroy(e);
+        if (!MadeDerived) {
+            for (const TEntry& e : Entries)
+                DestroyOwn(e);
+        } else {
+            for (const TEntry& e : Entries)
+                Destroy(e);
+        }
         Entries.clear();
         Arena.Reset();
+        MadeDerived = false;
     }
-    void Reserve(int count) { Entries.reserve(static_cast<std::size_t>(count)); }
+    // Room for count entries; a list that has made no item yet sizes its first block for count items.
+    void Reserve(int count)
+    {
+        Entries.reserve(static_cast<std::size_t>(count));
+        Arena.ExpectBytes(static_cast<std::size_t>(count) * sizeof(T));
+    }
 
 protected:
     struct TEntry {
@@ -138,16 +165,31 @@ protected:
     {
         static_assert(std::is_same_v<U, T> || (std::is_base_of_v<T, U> && std::has_virtual_destructor_v<T>));
         static_assert(sizeof(U) <= TItemArena::kBlockSize && alignof(U) <= 16);
+        if constexpr (!std::is_same_v<U, T>)
+            MadeDerived = true;
         return new (Arena.Allocate(sizeof(U), alignof(U))) U(std::forward<A>(args)...);
     }
-    static void Destroy(const TEntry& e)
+    void Destroy(const TEntry& e) const
     {
         if (e.Adopted)
             delete e.Item;
+        else if (!MadeDerived)
+            e.Item->T::~T();
         else
             e.Item->~T();
     }
 
 private:
+    // While the arena holds no item of a derived class, its items are destroyed without a virtual call:
+    // a schedule's rows are let go by the thousand at every calculation.
+    void DestroyOwn(const TEntry& e) const
+    {
+        if (e.Adopted)
+            delete e.Item;
+        else
+            e.Item->T::~T();
+    }
+
     TItemArena Arena;
+    bool MadeDerived = false;
 };

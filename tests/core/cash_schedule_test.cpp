@@ -2,6 +2,7 @@
 // the rule-of-78s digits, the Canadian semiannual convention and Regulation Z APR examples.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1220,4 +1221,166 @@ TEST(CashScheduleTrailingCount, AfterSkippedAndSteppedSeriesMatchesTheSeriesOnIt
     const TTrailing alone = OpenAt(t.BalanceBefore, 0.10, 313.36);
     EXPECT_EQ(alone.Count, t.Count);
     EXPECT_NEAR(alone.LastPayment, t.LastPayment, 1e-9);
+}
+
+// ---- every figure of a set of schedules, byte for byte ----
+//
+// The engine's figures are shown, saved and compared by users between versions: a change of the code that
+// moves any extended figure by one bit, or the sign of a zero, changes these digests. Each digest is of
+// every field of every row (the extended figures' ten bytes) and of the results, in one fixed order.
+
+namespace {
+
+// A digest of bytes (FNV-1a).
+struct TDigest {
+    std::uint64_t H = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) H = (H ^ b[i]) * 1099511628211ull;
+    }
+    void Ext(long double v) { Bytes(&v, 10); }  // the value's ten bytes: sign of zero and NaN payload included
+    template <class I> void Int(I v) { const std::int64_t w = v; Bytes(&w, sizeof w); }
+    void Dbl(double v) { Bytes(&v, sizeof v); }
+};
+inline void DigestRow(TDigest& d, const TTransactionClass& r) {
+    d.Dbl(r.Date); d.Dbl(r.PeriodEndDate);
+    d.Int(r.RowIndex); d.Int(r.OddDays); d.Int(r.RateUnknown); d.Int(r.PmtFreq); d.Int(r.CmpFreq); d.Int(r.Kind);
+    d.Int(r.SpecialKind); d.Int(r.ExactDays); d.Int(r.UnknownRow); d.Int(r.AmountGiven); d.Int(r.IsExtraPmt);
+    d.Int(r.Extra32); d.Int(r.InputRow);
+    for (long double v : {r.Payment, r.Advance, r.Principal, r.InterestAccrued, r.InterestPaid, r.UnpaidInterest,
+                          r.PrincipalBalance, r.NetChange, r.Balance, r.AnnualRate, r.PeriodicRate, r.DailyRate, r.Extra1})
+        d.Ext(v);
+    for (double v : {r.Periods, r.TotalPayments, r.TotalAdvances, r.TotalPrincipal, r.TotalInterest}) d.Dbl(v);
+    d.Bytes(r.PmtNoYr.data(), r.PmtNoYr.size());
+}
+inline void DigestResults(TDigest& d, const TCash_Schedule_Base& s) {
+    for (long double v : {s.APR, s.AnnualRate, s.FirstAmount, s.UnknownValue, s.FinalBalance, s.SummaryBalance,
+                          s.EndUnpaidInterest, s.TotalPrincipal, s.TotalPayments, s.TotalInterest, s.OddDaysInterest,
+                          s.PerDiem, s.PointsAmount})
+        d.Ext(v);
+    d.Int(s.TotalPeriods); d.Int(s.DaysFirstPmtToLast); d.Int(s.FirstPeriodKind); d.Int(s.HeldOddDays);
+    d.Dbl(s.PeriodsTotal);
+    for (int i = 0; i < s.Rows->Count(); ++i) DigestRow(d, *(*s.Rows)[i]);
+}
+
+// The schedules of the digests: every method, the common frequencies, odd days, rate changes and each
+// kind of unknown.
+inline std::unique_ptr<TCash_Schedule_Base> GoldenSchedule(int k, TCashInputsList& l) {
+    auto add = [&l](std::uint8_t kind, double amount, TDateTime date, int count, bool unknown, std::uint8_t freq) {
+        TCashInputClass* e = l.AddNew();
+        e->Kind = kind;
+        e->Amount = amount;
+        e->Date = date;
+        e->Count = static_cast<std::int16_t>(count);
+        e->Unknown = unknown ? -1 : 0;
+        e->PmtFreq = e->CmpFreq = freq;
+    };
+    auto D = [](int y, int m, int d) { return date_math::Encode(y, m, d); };
+    std::unique_ptr<TCash_Schedule_Base> s;
+    long double rate = 0.06L;
+    bool rateUnknown = false;
+    std::uint8_t cmp = 6;
+    int year = 360;
+    switch (k) {
+        case 0:  // a 30-year loan, its payment solved
+            s = CreateCashSchedule(0);
+            add(ckLoan, 100000, D(2024, 1, 1), 1, false, 6);
+            add(ckPayment, 0, D(2024, 2, 1), 360, true, 6);
+            break;
+        case 1:  // the payment given, the last one closing the balance
+            s = CreateCashSchedule(0);
+            add(ckLoan, 100000, D(2024, 1, 1), 1, false, 6);
+            add(ckPayment, 599.55, D(2024, 2, 1), 360, false, 6);
+            break;
+        case 2:  // ten years of daily payments
+            s = CreateCashSchedule(0);
+            add(ckLoan, 100000, D(2024, 1, 1), 1, false, 1);
+            add(ckPayment, 0, D(2024, 1, 2), 3600, true, 1);
+            cmp = 1;
+            year = 365;
+            break;
+        case 3:  // a long first period and two rate changes, payments on the 31st
+            s = CreateCashSchedule(0);
+            add(ckLoan, 200000, D(2023, 5, 17), 1, false, 6);
+            add(ckPayment, 0, D(2023, 7, 31), 24, true, 6);
+            add(ckRateChange, 0.075, D(2025, 6, 30), 1, false, 6);
+            add(ckPayment, 0, D(2025, 7, 31), 48, true, 6);
+            add(ckRateChange, 0.05, D(2029, 6, 30), 1, false, 6);
+            add(ckPayment, 0, D(2029, 7, 31), 120, true, 6);
+            break;
+        case 4:  // the rate solved
+            s = CreateCashSchedule(0);
+            add(ckLoan, 100000, D(2024, 1, 1), 1, false, 6);
+            add(ckPayment, 599.55, D(2024, 2, 1), 360, false, 6);
+            rate = 0;
+            rateUnknown = true;
+            break;
+        case 5:  // the count solved, weekly
+            s = CreateCashSchedule(0);
+            add(ckLoan, 20000, D(2024, 1, 3), 1, false, 2);
+            add(ckPayment, 95, D(2024, 1, 10), -1, true, 2);
+            year = 365;
+            cmp = 2;
+            break;
+        case 6:  // U.S. Rule, a short first period
+            s = CreateCashSchedule(1);
+            add(ckLoan, 50000, D(2024, 1, 20), 1, false, 6);
+            add(ckPayment, 0, D(2024, 2, 1), 120, true, 6);
+            break;
+        case 7:  // Canadian, semiannual compounding, quarterly payments
+            s = CreateCashSchedule(2);
+            static_cast<TCash_Schedule_Canadian&>(*s).SetCompounding(10);
+            add(ckLoan, 300000, D(2024, 3, 1), 1, false, 8);
+            add(ckPayment, 0, D(2024, 6, 1), 100, true, 8);
+            cmp = 10;
+            year = 365;
+            break;
+        case 8:  // Rule of 78s
+            s = CreateCashSchedule(3);
+            add(ckLoan, 8000, D(2024, 1, 1), 1, false, 6);
+            add(ckPayment, 0, D(2024, 2, 1), 36, true, 6);
+            rate = 0.12L;
+            break;
+        case 9: {  // taxable, yearly tax on the interest
+            auto t = std::make_unique<TCash_Schedule_Normal_Taxable>();
+            t->TaxMode = 1;
+            t->TaxRate = 0.25;
+            t->InflationRate = 0.03;
+            s = std::move(t);
+            add(ckLoan, 100000, D(2024, 1, 1), 1, false, 6);
+            add(ckPayment, 0, D(2024, 2, 1), 120, true, 6);
+            break;
+        }
+        default:  // a balloon row for the rounding left over, from the 30th
+            s = CreateCashSchedule(0);
+            s->RoundingOption = roBalloon;
+            add(ckLoan, 100000, D(2024, 1, 30), 1, false, 6);
+            add(ckPayment, 599.00, D(2024, 2, 29), 360, false, 6);
+            break;
+    }
+    s->Setup(&l, rateUnknown, rate, cmp, year, false);
+    s->Calculate();
+    return s;
+}
+
+}  // namespace
+
+TEST(CashScheduleGolden, EveryFigureOfEverySchedule) {
+    const std::uint64_t expected[] = {
+            0xa35622946250b9ccull, 0xcfd8a01665073902ull, 0x7c2f6de480328025ull, 0xeccb4aa7736a4a9eull,
+            0x1b4c8a34eb777979ull, 0x32a6c5c4f75708c9ull, 0xbce51cc5c4c399c7ull, 0xf50c77d5badae89full,
+            0x8fd439f2afa9deb4ull, 0x86f0a17f26bcbeb3ull, 0x3106a46f02556a40ull};
+    const int rows[] = {361, 361, 3601, 195, 361, 242, 121, 101, 37, 121, 362};
+    for (int k = 0; k < 11; ++k) {
+        TCashInputsList list;
+        const auto s = GoldenSchedule(k, list);
+        TDigest d;
+        DigestResults(d, *s);
+        EXPECT_EQ(s->Rows->Count(), rows[k]) << "schedule " << k;
+        EXPECT_EQ(d.H, expected[k]) << "schedule " << k;
+    }
+    // The figures a spreadsheet gives the first: PMT(0.5 %, 360, -100000) = 599.55 to the cent.
+    TCashInputsList list;
+    const auto s = GoldenSchedule(0, list);
+    EXPECT_EQ(s->UnknownValue, 599.55L);
 }

@@ -242,6 +242,39 @@ TEST(DateMathStepping, PrevDateUndoesNextDateOverTwoYears)
     }
 }
 
+// A series steps on its calendar day without decoding: the kept day must stay the date's own, from any
+// day of the month, across a year's end and a leap February, and the step past the year 9999 raises.
+TEST(DateMathStepping, MonthStepKeepsTheCalendarDay)
+{
+    const struct {
+        std::uint8_t Code;
+        TDateTime Start;
+        bool MonthEnd;
+    } cases[] = {{fcMonthly, D(2023, 11, 1), false},  {fcMonthly, D(2023, 10, 27), false},
+                 {fcMonthly, D(2023, 12, 28), false}, {fcMonthly, D(2024, 1, 31), true},
+                 {fcMonthly, D(2024, 1, 30), false},  {fcQuarterly, D(2023, 11, 15), false},
+                 {fcSemiannually, D(2023, 8, 31), true}};
+    for (const auto& c : cases) {
+        TcalcDateMathEx dm;
+        dm.SetBaseDate(c.Start);
+        dm.MonthEndFollowing = c.MonthEnd;
+        date_math::TCivilDate civil = date_math::Decode(c.Start);
+        TDateTime stepped = c.Start, plain = c.Start;
+        for (int k = 0; k < 30; ++k) {
+            stepped = dm.NextMonthDate(c.Code, stepped, civil);
+            plain = dm.NextDate(c.Code, plain);
+            ASSERT_EQ(stepped, plain) << "from " << c.Start << " step " << k;
+            const date_math::TCivilDate d = date_math::Decode(stepped);
+            ASSERT_TRUE(d.Year == civil.Year && d.Month == civil.Month && d.Day == civil.Day) << stepped;
+        }
+    }
+    TcalcDateMathEx dm;
+    date_math::TCivilDate last = date_math::Decode(D(9999, 12, 15));
+    EXPECT_THROW(dm.NextMonthDate(fcMonthly, D(9999, 12, 15), last), EFinanceException);
+    date_math::TCivilDate before = date_math::Decode(D(9999, 11, 15));
+    EXPECT_EQ(dm.NextMonthDate(fcMonthly, D(9999, 11, 15), before), D(9999, 12, 15));
+}
+
 TEST(DateMathPeriods, PeriodsAndOddDays)
 {
     TcalcDateMathEx dm;

@@ -86,4 +86,77 @@ TEST(ItemArena, MixedSizesFilledAgainAfterAClearKeepTheirContents) {
     }
 }
 
+// Items are destroyed without a virtual call only while the list holds no derived one: a derived item's
+// own members are let go however it left the list (deleted, cleared, or with the list), and in each
+// round the list is made of base items alone or mixed.
+TEST(ItemArena, EveryItemIsDestroyedAsWhatItWasMade) {
+    static int baseGone = 0, derivedGone = 0;
+    struct TBase {
+        virtual ~TBase() { ++baseGone; }
+    };
+    struct TDerived : TBase {
+        std::shared_ptr<int> Held = std::make_shared<int>(1);
+        ~TDerived() override { ++derivedGone; }
+    };
+    const auto held = std::make_shared<int>(0);
+    {
+        TOwningList<TBase> list;
+        for (int round = 0; round < 3; ++round) {
+            baseGone = derivedGone = 0;
+            for (int i = 0; i < 10; ++i) {
+                if (round == 1 && i % 3 == 0)
+                    static_cast<TDerived*>(list.Emplace<TDerived>())->Held = held;
+                else
+                    list.Emplace();
+            }
+            list.Delete(0);
+            list.Clear();
+            EXPECT_EQ(baseGone, 10) << round;
+            EXPECT_EQ(derivedGone, round == 1 ? 4 : 0) << round;
+            EXPECT_EQ(held.use_count(), 1) << round;
+        }
+        list.Emplace<TDerived>()->Held = held;
+        list.Emplace();
+    }
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(derivedGone, 1);
+}
+
+// A first block sized for the few items a list expects: more items than expected, and an item larger
+// than the whole first block, still each get room of their own, and keep it after a Clear.
+TEST(ItemArena, AFirstBlockSizedForFewItemsTakesMoreAndLargerOnes) {
+    struct TItem {
+        explicit TItem(unsigned char mark) : Mark(mark) {}
+        virtual ~TItem() = default;
+        unsigned char Mark;
+        unsigned char Payload[200] = {};
+    };
+    struct alignas(16) THuge : TItem {
+        explicit THuge(unsigned char mark) : TItem(mark) { std::fill(std::begin(Rest), std::end(Rest), mark); }
+        unsigned char Rest[40 * 1024];
+    };
+    for (int expected : {0, 3, 40, 100000}) {
+        TOwningList<TItem> list;
+        list.Reserve(expected);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 700; ++i) {
+                const auto mark = static_cast<unsigned char>(i * 7 + round);
+                if (i == 5 || i == 400)
+                    list.Emplace<THuge>(mark);
+                else
+                    list.Emplace(mark)->Payload[199] = mark;
+            }
+            for (int i = 0; i < list.Count(); ++i) {
+                const auto mark = static_cast<unsigned char>(i * 7 + round);
+                ASSERT_EQ(list[i]->Mark, mark) << expected << " item " << i;
+                if (auto* huge = dynamic_cast<THuge*>(list[i]))
+                    ASSERT_EQ(huge->Rest[sizeof(huge->Rest) - 1], mark) << expected;
+                else
+                    ASSERT_EQ(list[i]->Payload[199], mark) << expected << " item " << i;
+            }
+            list.Clear();
+        }
+    }
+}
+
 }  // namespace
