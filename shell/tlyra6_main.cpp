@@ -140,6 +140,10 @@ void TfrmTlyraMain::FormCreate()
     // bar is built (each setting makes every list, scroll bar and page of the bar work its style out again).
     ApplyStoredSkin();
     buildBar();
+    // The stored group is open from the start: the bar makes a group's list when the group is first shown.
+    const int group = AppInfo ? AppInfo->Int("ActiveGroupIndex") : 0;
+    if (group > 0 && group < obrMain_->count())
+        obrMain_->setCurrentIndex(group);
     buildMenus();
 
     statusPanels_[0] = new QLabel(qtr(" Tallyra! v.6.1b  09/04/2011"));
@@ -200,10 +204,9 @@ void TfrmTlyraMain::buildBar()
             if (e.group != g)
                 continue;
             bool built = e.factory != nullptr;
-            int row = obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
-            QListWidgetItem* item = obrMain_->list(g)->item(row);
-            item->setData(Qt::UserRole, QString::fromLatin1(e.className));
-            item->setToolTip(built ? QString() : qtr("This calculator is not available yet."));
+            obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built,
+                              QString::fromLatin1(e.className),
+                              built ? QString() : qtr("This calculator is not available yet."));
         }
     }
     connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
@@ -654,8 +657,9 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     ShowGroupHeader(group);
     // The first activation comes after the window is on screen.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
-    // Drawn before the window itself, the warm-up delayed the window it was to speed up.
-    platform::ui::afterFirstPaint(this, [] { warmUpControls(); });
+    // Drawn before the window itself, the warm-up delayed the window it was to speed up; run straight after
+    // the first picture, it still kept back what the first turn of the event loop had waiting behind it.
+    platform::ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [] { warmUpControls(); }); });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -23,6 +24,7 @@
 
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
@@ -31,6 +33,7 @@
 #include "shell/tlyra6_main.h"
 
 namespace fs = std::filesystem;
+using platform::ui::qtr;
 
 namespace {
 
@@ -73,6 +76,14 @@ protected:
         fs::remove_all(folder);
     }
     QListWidget* list(const char* name) { return window->findChild<QListWidget*>(name); }
+    QToolBox* bar() { return window->findChild<QToolBox*>("obrMain"); }
+    // A group's list is made when the group is first opened: the group is opened as a user would.
+    QListWidget* openedList(int group)
+    {
+        bar()->setCurrentIndex(group);
+        QApplication::processEvents();
+        return list(CalculatorGroups()[static_cast<size_t>(group)].listName);
+    }
     int entry(const char* cls) { return CalculatorByClass(cls); }
     fs::path folder;
     TfrmTlyraMain* window = nullptr;
@@ -89,8 +100,10 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
     const std::pair<const char*, int> counts[] = {{"oblvDepreciation", 4}, {"oblvFinance", 7}, {"oblvGeneral", 6},
                                                   {"oblvInvestment", 6}, {"oblvLoan", 8},    {"oblvMatrix", 3},
                                                   {"oblvSchedule", 6},   {"oblvAdvisor", 6}};
-    for (auto [name, n] : counts) {
-        ASSERT_NE(list(name), nullptr) << name;
+    for (int g = 0; g < 8; ++g) {
+        auto [name, n] = counts[g];
+        ASSERT_NE(openedList(g), nullptr) << name;
+        EXPECT_EQ(list(name), openedList(g)) << name;
         EXPECT_EQ(list(name)->count(), n) << name;
     }
     EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
@@ -100,6 +113,74 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
         const bool built = CalculatorFactory(CalculatorAt(4, item)) != nullptr;
         EXPECT_EQ(bool(list("oblvLoan")->item(item)->flags() & Qt::ItemIsEnabled), built) << item;
     }
+}
+
+// Only the group shown at the start has its list; each other group's list is made when the group is first
+// opened by its button, with its items, hover and click, as if it had been there from the start.
+TEST_F(MainWindowTest, AGroupOpenedLaterByItsButtonHasItsWholeList)
+{
+    QApplication::processEvents();
+    EXPECT_NE(list("oblvDepreciation"), nullptr);
+    EXPECT_EQ(list("oblvLoan"), nullptr) << "not opened yet";
+    const char* shots = std::getenv("TALLYRA_SHOTS");
+    if (shots)
+        window->resize(1000, 640);
+    const auto buttons = bar()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 8);
+    auto* header = window->findChild<QLabel*>("dcCalcHeader");
+    auto* hint = window->findChild<QLabel*>("lblHint");
+    for (int g : {4, 1, 7, 0, 5, 2, 6, 3}) {
+        SCOPED_TRACE(g);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : buttons)
+            if (b->text() == bar()->itemText(g))
+                button = b;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(bar()->currentIndex(), g);
+        EXPECT_EQ(header->text(), qtr(CalculatorGroups()[static_cast<size_t>(g)].caption));
+        QListWidget* view = list(CalculatorGroups()[static_cast<size_t>(g)].listName);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_GT(view->count(), 2);
+        EXPECT_EQ(view->item(1)->text(), qtr(CalculatorEntries()[static_cast<size_t>(CalculatorAt(g, 1))].caption));
+        EXPECT_EQ(view->item(1)->data(Qt::UserRole).toString(),
+                  CalculatorEntries()[static_cast<size_t>(CalculatorAt(g, 1))].className);
+        // The list fills its page: the first item stands at the page's top left, in view.
+        EXPECT_TRUE(view->visualItemRect(view->item(0)).intersects(view->viewport()->rect()));
+        EXPECT_EQ(view->size(), view->parentWidget()->size());
+        QTest::mouseMove(view->viewport(), view->visualItemRect(view->item(1)).center());
+        QApplication::processEvents();
+        if (shots) {
+            window->ShowItemDescription(g, 1);
+            window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/main_window_group%1.png").arg(g));
+        }
+        window->ShowItemDescription(g, 1);
+        EXPECT_FALSE(hint->text().isEmpty());
+    }
+    // The loan group's balloon payment item opens its window, from a list made late.
+    QListWidget* loans = openedList(4);
+    QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, loans->visualItemRect(loans->item(3)).center());
+    EXPECT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
+}
+
+// A start in the group stored from the last session makes that group's list and no other.
+TEST_F(MainWindowTest, StartsInTheStoredGroupWithItsList)
+{
+    delete window;
+    AppInfo->SetInt("ActiveGroupIndex", 6);
+    window = new TfrmTlyraMain;
+    window->resize(1000, 640);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar()->currentIndex(), 6);
+    ASSERT_NE(list("oblvSchedule"), nullptr);
+    EXPECT_TRUE(list("oblvSchedule")->isVisible());
+    EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
+    EXPECT_EQ(list("oblvDepreciation"), nullptr);
+    if (const char* dir = std::getenv("TALLYRA_SHOTS"))
+        window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_start_schedules.png");
 }
 
 TEST_F(MainWindowTest, HoverShowsTheDescription)
@@ -140,8 +221,7 @@ TEST_F(MainWindowTest, TwoSlotsPerCalculator)
 
 TEST_F(MainWindowTest, BarClickOpensTheItemsCalculator)
 {
-    auto* loans = list("oblvLoan");
-    window->findChild<QToolBox*>("obrMain")->setCurrentIndex(4);
+    auto* loans = openedList(4);
     QRect r = loans->visualItemRect(loans->item(3));
     QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
