@@ -132,11 +132,11 @@ bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
     bool written = true;
     const QFileInfoList drawings = QDir(svgFolder).entryInfoList({QStringLiteral("*.svg")}, QDir::Files);
     for (const QFileInfo& drawing : drawings) {
-        // A drawing with letters is left to be drawn where it is shown: how its letters come out depends on
-        // the fonts the program has drawn with before, so a picture drawn here could differ by a few pixels.
-        if (QFile file(drawing.filePath()); !file.open(QIODevice::ReadOnly) || file.readAll().contains("<text"))
-            continue;
         // Drawn by the icon engine the program draws its icons with, so the pixels are the ones it would draw.
+        // Drawings with letters too: the two at a first start cost a twentieth of it to draw. Their letters
+        // come out as in a program that has drawn nothing else yet, as at the start; later in a session a
+        // drawing's letters could come out a few edge pixels lighter or darker, the picture keeps them as
+        // at the start.
         const QIcon icon(drawing.filePath());
         for (int side : kDrawnAheadSizes)
             written = icon.pixmap(side, side).save(drawnAheadName(pngFolder, drawing.completeBaseName(), side),

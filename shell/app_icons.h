@@ -17,6 +17,6 @@ inline constexpr int kDrawnAheadSizes[] = {16, 32};
 // size; every other size and state is drawn from the file.
 QIcon DeferredIcon(const QString& svgFile);
 
-// Draws every .svg of svgFolder that has no text at kDrawnAheadSizes into pngFolder, as DeferredIcon takes
+// Draws every .svg of svgFolder at kDrawnAheadSizes into pngFolder, as DeferredIcon takes
 // them; false when a picture could not be written.
 bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder);

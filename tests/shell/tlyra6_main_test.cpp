@@ -487,8 +487,8 @@ QImage painted(const QIcon& icon, int side)
 }
 
 // The pictures the build draws ahead stand in for the drawings only where they show the same pixels: every
-// icon without letters, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes, lettered
-// drawings and a picture of the wrong size come from the drawing itself.
+// icon, lettered ones included, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes and
+// a picture of the wrong size come from the drawing itself.
 TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
 {
     const QString drawings = QStringLiteral(TALLYRA_TEST_DATA "/../../resources/icons");
@@ -504,14 +504,9 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
         SCOPED_TRACE(name.toStdString());
         const QIcon drawn(drawings + '/' + name);
         const QIcon icon = DeferredIcon(ahead + '/' + name);
-        QFile drawing(drawings + '/' + name);
-        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
-        const bool lettered = drawing.readAll().contains("<text");
         for (int side : kDrawnAheadSizes) {
-            // A drawing with letters is drawn where it is shown, never ahead.
-            EXPECT_NE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
-                                    ".png"),
-                      lettered);
+            EXPECT_TRUE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
+                                      ".png"));
             EXPECT_EQ(pixels(icon.pixmap(side, side)), pixels(drawn.pixmap(side, side))) << side;
             EXPECT_EQ(painted(icon, side), painted(drawn, side)) << side;
             EXPECT_EQ(pixels(icon.pixmap(side, side, QIcon::Disabled)), pixels(drawn.pixmap(side, side, QIcon::Disabled)));
