@@ -285,13 +285,23 @@ void TfrmTlyraMain::ApplySkinColors()
     pnlDescription_->setStyleSheet(QStringLiteral("#pnlDescription { background: %1; }"
                                                   " #pnlDescription QLabel { color: %2; }")
                                        .arg(panel.name(), textOn(panel)));
-    lblHint_->setStyleSheet(QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }").arg(panel.name()));
+    hintBackground_ = panel.name();
+    applyHintStyle();
     // The welcome line under the description takes the same background: a sheet of its own would
     // otherwise leave it in the window's colour.
     if (auto* welcome = pnlDescription_->findChild<QLabel*>(QStringLiteral("lblWelcome")))
         welcome->setStyleSheet(
             QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px 'Arial'; padding: 16px; }")
                 .arg(panel.name(), textOn(panel)));
+}
+
+void TfrmTlyraMain::applyHintStyle()
+{
+    // The description's font is looked up the first time a description is shown: the hint is empty at the
+    // start, and its font, found there, cost a hundredth of the start.
+    lblHint_->setStyleSheet(hintHasShown_ ? QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }")
+                                                .arg(hintBackground_)
+                                          : QStringLiteral("QLabel { background: %1; padding: 16px; }").arg(hintBackground_));
 }
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
@@ -630,6 +640,10 @@ void TfrmTlyraMain::ShowItemDescription(int group, int item)
     QString text = qtr(CalculatorEntries()[static_cast<size_t>(entry)].description);
     if (!CalculatorFactory(entry))
         text = qtr("This calculator is not available yet.") + QStringLiteral("\n\n") + text;
+    if (!hintHasShown_) {
+        hintHasShown_ = true;
+        applyHintStyle();
+    }
     lblHint_->setText(text);
 }
 

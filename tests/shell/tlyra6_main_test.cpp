@@ -188,6 +188,9 @@ TEST_F(MainWindowTest, HoverShowsTheDescription)
     auto* hint = window->findChild<QLabel*>("lblHint");
     window->ShowItemDescription(4, 3);
     EXPECT_TRUE(hint->text().startsWith("Calculate any one of five loan details including a balloon"));
+    EXPECT_EQ(hint->font().pixelSize(), 14) << "a description is shown in its own font";
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();
+    EXPECT_EQ(hint->font().pixelSize(), 14) << "and keeps it through a change of colours";
     window->ShowItemDescription(4, -1);
     EXPECT_TRUE(hint->text().isEmpty());
     window->ShowGroupHeader(1);
