@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -59,10 +60,9 @@ public:
                 return *ahead;
         return icon().pixmap(size, scale, mode, state);
     }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
+    // A drawing has no sizes of its own, as an icon over its file answers; said without reading it, since
+    // a window system asks this of the program's icon when the main window is first shown.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
     bool isNull() override { return false; }  // made only for a file that exists
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
@@ -81,7 +81,8 @@ private:
         if (mode != QIcon::Normal || state != QIcon::Off || size.width() != size.height())
             return nullptr;
         const int side = size.width();
-        if (std::find(std::begin(kDrawnAheadSizes), std::end(kDrawnAheadSizes), side) == std::end(kDrawnAheadSizes))
+        if (std::find(std::begin(kDrawnAheadSizes), std::end(kDrawnAheadSizes), side) == std::end(kDrawnAheadSizes) &&
+            std::find(std::begin(kProgramIconSizes), std::end(kProgramIconSizes), side) == std::end(kProgramIconSizes))
             return nullptr;
         auto it = ahead_.find(side);
         if (it == ahead_.end()) {
@@ -138,7 +139,10 @@ bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
         // drawing's letters could come out a few edge pixels lighter or darker, the picture keeps them as
         // at the start.
         const QIcon icon(drawing.filePath());
-        for (int side : kDrawnAheadSizes)
+        std::vector<int> sides(std::begin(kDrawnAheadSizes), std::end(kDrawnAheadSizes));
+        if (drawing.completeBaseName() == QLatin1String("tallyra"))
+            sides.insert(sides.end(), std::begin(kProgramIconSizes), std::end(kProgramIconSizes));
+        for (int side : sides)
             written = icon.pixmap(side, side).save(drawnAheadName(pngFolder, drawing.completeBaseName(), side),
                                                    "PNG") && written;
     }

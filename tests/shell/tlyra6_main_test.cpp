@@ -516,6 +516,17 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
             EXPECT_EQ(icon.actualSize(QSize(side, side)), drawn.actualSize(QSize(side, side)));
         }
         EXPECT_EQ(pixels(icon.pixmap(24, 24)), pixels(drawn.pixmap(24, 24)));
+        EXPECT_EQ(icon.availableSizes(), drawn.availableSizes());
+    }
+    // The program's own icon at the further sizes a task bar takes it at.
+    for (int side : kProgramIconSizes) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(QFile::exists(ahead + "/tallyra-" + QString::number(side) + ".png"));
+        EXPECT_FALSE(QFile::exists(ahead + "/TcalcLoan-" + QString::number(side) + ".png"));
+        EXPECT_EQ(pixels(DeferredIcon(ahead + "/tallyra.svg").pixmap(side, side)),
+                  pixels(QIcon(drawings + "/tallyra.svg").pixmap(side, side)));
+        EXPECT_EQ(pixels(DeferredIcon(ahead + "/TcalcLoan.svg").pixmap(side, side)),
+                  pixels(QIcon(drawings + "/TcalcLoan.svg").pixmap(side, side)));
     }
     // A picture that does not have its size (a stale or damaged file) is passed over for the drawing.
     const QString loan = QStringLiteral("TcalcAutomobileLoan");
