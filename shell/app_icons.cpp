@@ -3,6 +3,7 @@
 #include "shell/app_icons.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -21,7 +23,55 @@ namespace {
 
 QString drawnAheadName(const QString& folder, const QString& baseName, int size)
 {
-    return folder + QLatin1Char('/') + baseName + QLatin1Char('-') + QString::number(size) + QStringLiteral(".png");
+    return folder + QLatin1Char('/') + baseName + QLatin1Char('-') + QString::number(size) + QStringLiteral(".pixels");
+}
+
+// A picture drawn ahead holds its pixels as the program draws with them, behind a header naming their
+// layout: read, it needs no decoding. Decoding a dozen small PNG pictures took a fortieth of the start.
+struct PixelsHeader {
+    char magic[4] = {'T', 'L', 'Y', 'P'};
+    quint32 width = 0;
+    quint32 height = 0;
+    quint32 format = QImage::Format_ARGB32_Premultiplied;
+};
+constexpr QImage::Format kPixelsFormat = QImage::Format_ARGB32_Premultiplied;
+
+bool writePixels(const QImage& drawn, const QString& file)
+{
+    const QImage image = drawn.convertToFormat(kPixelsFormat);
+    PixelsHeader header;
+    header.width = static_cast<quint32>(image.width());
+    header.height = static_cast<quint32>(image.height());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = out.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
+    for (int y = 0; ok && y < image.height(); ++y)
+        ok = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64(image.width()) * 4) ==
+             qint64(image.width()) * 4;
+    return out.flush() && ok;
+}
+
+// The picture of exactly side x side pixels, or a null picture (no file, another size or layout, cut short).
+QPixmap readPixels(const QString& file, int side)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 bytes = qint64(side) * side * 4;
+    if (in.size() != qint64(sizeof(PixelsHeader)) + bytes)
+        return {};
+    PixelsHeader header;
+    const PixelsHeader expected;
+    if (in.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header) ||
+        std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 || header.width != quint32(side) ||
+        header.height != quint32(side) || header.format != expected.format)
+        return {};
+    QImage image(side, side, kPixelsFormat);
+    for (int y = 0; y < side; ++y)
+        if (in.read(reinterpret_cast<char*>(image.scanLine(y)), qint64(side) * 4) != qint64(side) * 4)
+            return {};
+    return QPixmap::fromImage(std::move(image));
 }
 
 // An icon read from its file the first time it is drawn or measured. The main window hands out some fifty
@@ -86,12 +136,8 @@ private:
             return nullptr;
         auto it = ahead_.find(side);
         if (it == ahead_.end()) {
-            const QFileInfo svg(file_);
-            QPixmap picture(drawnAheadName(svg.path(), svg.completeBaseName(), side));
             // A picture of another size is left alone: the drawing is drawn instead.
-            if (picture.size() != size)
-                picture = QPixmap();
-            it = ahead_.insert(side, picture);
+            it = ahead_.insert(side, readPixels(DrawnAheadName(file_, side), side));
         }
         return it->isNull() ? nullptr : &*it;
     }
@@ -126,9 +172,15 @@ QIcon ProgramIconNamed(const QString& name)
 
 QIcon DeferredIcon(const QString& svgFile) { return QIcon(new DeferredIconEngine(svgFile)); }
 
-bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
+QString DrawnAheadName(const QString& svgFile, int side)
 {
-    if (!QDir().mkpath(pngFolder))
+    const QFileInfo svg(svgFile);
+    return drawnAheadName(svg.path(), svg.completeBaseName(), side);
+}
+
+bool DrawIconsAhead(const QString& svgFolder, const QString& pictureFolder)
+{
+    if (!QDir().mkpath(pictureFolder))
         return false;
     bool written = true;
     const QFileInfoList drawings = QDir(svgFolder).entryInfoList({QStringLiteral("*.svg")}, QDir::Files);
@@ -143,8 +195,9 @@ bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder)
         if (drawing.completeBaseName() == QLatin1String("tallyra"))
             sides.insert(sides.end(), std::begin(kProgramIconSizes), std::end(kProgramIconSizes));
         for (int side : sides)
-            written = icon.pixmap(side, side).save(drawnAheadName(pngFolder, drawing.completeBaseName(), side),
-                                                   "PNG") && written;
+            written = writePixels(icon.pixmap(side, side).toImage(),
+                                  drawnAheadName(pictureFolder, drawing.completeBaseName(), side)) &&
+                      written;
     }
     return written && !drawings.isEmpty();
 }

@@ -16,11 +16,12 @@ inline constexpr int kDrawnAheadSizes[] = {16, 32};
 inline constexpr int kProgramIconSizes[] = {64, 128};
 
 // An icon over one drawing (an .svg file), read the first time it is drawn or measured. A picture drawn
-// ahead from it beside the file ("<name>-<size>.png", see DrawIconsAhead) stands in for the drawing at its
+// ahead from it beside the file ("<name>-<size>.pixels", see DrawIconsAhead) stands in for the drawing at its
 // size; every other size and state is drawn from the file.
 QIcon DeferredIcon(const QString& svgFile);
+// The file beside a drawing that holds its picture drawn ahead at side x side.
+QString DrawnAheadName(const QString& svgFile, int side);
 
 // Draws every .svg of svgFolder at kDrawnAheadSizes (the program's own icon at kProgramIconSizes too) into
-// pngFolder, as DeferredIcon takes
-// them; false when a picture could not be written.
-bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder);
+// pictureFolder, as DeferredIcon takes them; false when a picture could not be written.
+bool DrawIconsAhead(const QString& svgFolder, const QString& pictureFolder);

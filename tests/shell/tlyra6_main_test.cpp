@@ -508,8 +508,7 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
         const QIcon drawn(drawings + '/' + name);
         const QIcon icon = DeferredIcon(ahead + '/' + name);
         for (int side : kDrawnAheadSizes) {
-            EXPECT_TRUE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
-                                      ".png"));
+            EXPECT_TRUE(QFile::exists(DrawnAheadName(ahead + '/' + name, side)));
             EXPECT_EQ(pixels(icon.pixmap(side, side)), pixels(drawn.pixmap(side, side))) << side;
             EXPECT_EQ(painted(icon, side), painted(drawn, side)) << side;
             EXPECT_EQ(pixels(icon.pixmap(side, side, QIcon::Disabled)), pixels(drawn.pixmap(side, side, QIcon::Disabled)));
@@ -521,18 +520,31 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
     // The program's own icon at the further sizes a task bar takes it at.
     for (int side : kProgramIconSizes) {
         SCOPED_TRACE(side);
-        EXPECT_TRUE(QFile::exists(ahead + "/tallyra-" + QString::number(side) + ".png"));
-        EXPECT_FALSE(QFile::exists(ahead + "/TcalcLoan-" + QString::number(side) + ".png"));
+        EXPECT_TRUE(QFile::exists(DrawnAheadName(ahead + "/tallyra.svg", side)));
+        EXPECT_FALSE(QFile::exists(DrawnAheadName(ahead + "/TcalcLoan.svg", side)));
         EXPECT_EQ(pixels(DeferredIcon(ahead + "/tallyra.svg").pixmap(side, side)),
                   pixels(QIcon(drawings + "/tallyra.svg").pixmap(side, side)));
         EXPECT_EQ(pixels(DeferredIcon(ahead + "/TcalcLoan.svg").pixmap(side, side)),
                   pixels(QIcon(drawings + "/TcalcLoan.svg").pixmap(side, side)));
     }
-    // A picture that does not have its size (a stale or damaged file) is passed over for the drawing.
+    // A picture that does not have its size, or is cut short or damaged, is passed over for the drawing.
     const QString loan = QStringLiteral("TcalcAutomobileLoan");
-    QImage(10, 10, QImage::Format_ARGB32).save(ahead + '/' + loan + "-32.png", "PNG");
-    EXPECT_EQ(pixels(DeferredIcon(ahead + '/' + loan + ".svg").pixmap(32, 32)),
-              pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
+    const QString picture = DrawnAheadName(ahead + '/' + loan + ".svg", 32);
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    QByteArray otherSize = whole;
+    otherSize[4] = 16;
+    QByteArray damaged = whole;
+    damaged[0] = 'X';
+    for (const QByteArray& bytes : {whole.left(whole.size() - 1), otherSize, damaged, QByteArray()}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QIcon icon = DeferredIcon(ahead + '/' + loan + ".svg");
+        EXPECT_EQ(pixels(icon.pixmap(32, 32)), pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
+    }
     fs::remove_all(folder);
 }
 
