@@ -183,6 +183,39 @@ TEST_F(MainWindowTest, StartsInTheStoredGroupWithItsList)
         window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_start_schedules.png");
 }
 
+// A list made after the colours changed takes them as the lists made before did; a bar hidden at the start
+// makes its open group's list when it is shown.
+TEST_F(MainWindowTest, ListsMadeLaterTakeTheColoursAndAHiddenBarMakesItsListWhenShown)
+{
+    delete window;
+    AppInfo->SetBool("ShowBar", false);
+    AppInfo->SetInt("ActiveGroupIndex", 2);
+    window = new TfrmTlyraMain;
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list("oblvGeneral"), nullptr);
+    window->findChild<QAction*>("mnuShowBar")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(list("oblvGeneral"), nullptr);
+    EXPECT_TRUE(list("oblvGeneral")->isVisible());
+    EXPECT_EQ(list("oblvGeneral")->count(), 6);
+
+    ASSERT_TRUE(AppSkin().LoadFromFile(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.skn")));
+    AppSkin().Active(true);
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();  // plain: the lists take the skin's colour
+    window->ApplySkinColors();
+    auto background = [](QListWidget* view) {
+        return QColor(view->viewport()->grab().toImage().pixel(view->viewport()->width() - 3,
+                                                                view->viewport()->height() - 3));
+    };
+    const QColor slate("#4b5d6b");
+    EXPECT_EQ(background(list("oblvGeneral")), slate);
+    QListWidget* later = openedList(7);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(background(later), slate);
+    UnSkin();
+}
+
 TEST_F(MainWindowTest, HoverShowsTheDescription)
 {
     auto* hint = window->findChild<QLabel*>("lblHint");
