@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,15 +66,31 @@ constexpr QSize kDesignSize(583 + 217, 501 + 59);  // design client area plus ro
 
 const char* kGradient = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c)";
 
+// The family the lists and the description are written in: Arial, or where it is not installed the family
+// the font system gives in its place, found once. Named Arial, each of their four fonts went through the
+// whole search for a replacement again: a fiftieth of the start.
+QString sheetFamily()
+{
+    static const QString family = [] {
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(12);
+        const QString found = QFontInfo(arial).family();
+        const bool plain = !found.isEmpty() && !found.contains(QLatin1Char('\'')) && !found.contains(QLatin1Char('\\'));
+        return plain ? found : QStringLiteral("Arial");
+    }();
+    return family;
+}
+
 // The lists' sheet: the background is a gradient or a plain colour, the text white or black.
 QString listStyle(const QString& background, const QString& text)
 {
-    return QStringLiteral("QListWidget { background: %1; color: %2; font: 12px 'Arial'; outline: 0; }"
+    return QStringLiteral("QListWidget { background: %1; color: %2; font: 12px '%4'; outline: 0; }"
                           "QListWidget::item { color: %2; border-radius: 6px; padding: 2px; }"
                           "QListWidget::item:hover { background: rgba(127,127,127,60); }"
                           "QListWidget::item:selected { background: rgba(0,0,0,90); border: 1px inset #6d8fd6; }"
                           "QListWidget::item:disabled { color: %3; }")
-        .arg(background, text, text == QLatin1String("white") ? QStringLiteral("#c3cadb") : QStringLiteral("#5a6274"));
+        .arg(background, text, text == QLatin1String("white") ? QStringLiteral("#c3cadb") : QStringLiteral("#5a6274"),
+             sheetFamily());
 }
 
 QString barStyle(const QString& background)
@@ -90,8 +107,8 @@ QString barStyle(const QString& background)
 
 QString headerStyle(const QString& background, const QString& text)
 {
-    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px 'Arial'; padding-left: 12px; }")
-        .arg(background, text);
+    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px '%3'; padding-left: 12px; }")
+        .arg(background, text, sheetFamily());
 }
 
 // The first calculator window would otherwise pay for the styles, fonts and glyphs its controls need the
@@ -291,16 +308,16 @@ void TfrmTlyraMain::ApplySkinColors()
     // otherwise leave it in the window's colour.
     if (auto* welcome = pnlDescription_->findChild<QLabel*>(QStringLiteral("lblWelcome")))
         welcome->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px 'Arial'; padding: 16px; }")
-                .arg(panel.name(), textOn(panel)));
+            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px '%3'; padding: 16px; }")
+                .arg(panel.name(), textOn(panel), sheetFamily()));
 }
 
 void TfrmTlyraMain::applyHintStyle()
 {
     // The description's font is looked up the first time a description is shown: the hint is empty at the
     // start, and its font, found there, cost a hundredth of the start.
-    lblHint_->setStyleSheet(hintHasShown_ ? QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }")
-                                                .arg(hintBackground_)
+    lblHint_->setStyleSheet(hintHasShown_ ? QStringLiteral("QLabel { background: %1; font: 14px '%2'; padding: 16px; }")
+                                                .arg(hintBackground_, sheetFamily())
                                           : QStringLiteral("QLabel { background: %1; padding: 16px; }").arg(hintBackground_));
 }
 

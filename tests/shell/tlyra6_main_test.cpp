@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -214,6 +215,39 @@ TEST_F(MainWindowTest, ListsMadeLaterTakeTheColoursAndAHiddenBarMakesItsListWhen
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(background(later), slate);
     UnSkin();
+}
+
+// The lists and the description are written in Arial, or in what the font system gives for it where it is
+// not installed, at their sizes and weights.
+TEST_F(MainWindowTest, ListsAndDescriptionAreWrittenInArialOrItsReplacement)
+{
+    window->ShowItemDescription(4, 3);
+    QApplication::processEvents();
+    auto arial = [](int pixels, bool bold, bool italic) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        font.setItalic(italic);
+        return QFontInfo(font);
+    };
+    struct Case {
+        QWidget* widget;
+        int pixels;
+        bool bold, italic;
+    } cases[] = {{list("oblvDepreciation"), 12, false, false},
+                 {window->findChild<QLabel*>("dcCalcHeader"), 16, true, false},
+                 {window->findChild<QLabel*>("lblHint"), 14, false, false},
+                 {window->findChild<QLabel*>("lblWelcome"), 13, false, true}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.widget, nullptr);
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        const QFontInfo drawn(c.widget->font());
+        const QFontInfo expected = arial(c.pixels, c.bold, c.italic);
+        EXPECT_EQ(drawn.family(), expected.family());
+        EXPECT_EQ(drawn.pixelSize(), c.pixels);
+        EXPECT_EQ(drawn.bold(), c.bold);
+        EXPECT_EQ(drawn.italic(), c.italic);
+    }
 }
 
 TEST_F(MainWindowTest, HoverShowsTheDescription)
