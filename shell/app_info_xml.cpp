@@ -419,10 +419,17 @@ TBoundsRect TAppInfoXML::ReadBounds(const TBoundsRect& def, std::string_view sec
 
 void TAppInfoXML::WriteBounds(const TBoundsRect& rect, std::string_view section, bool fromRoot)
 {
-    WriteInteger(section, "Left", rect.Left < 0 ? 1 : rect.Left, fromRoot);
-    WriteInteger(section, "Top", rect.Top < 0 ? 1 : rect.Top, fromRoot);
-    WriteInteger(section, "width", rect.Width, fromRoot);
-    WriteInteger(section, "Height", rect.Height, fromRoot);
+    // The four reach the file in one save: each saved on its own, closing a window waited on the disk
+    // four times.
+    {
+        TRestoringGuard<bool> hold(holdSaves_, true);
+        WriteInteger(section, "Left", rect.Left < 0 ? 1 : rect.Left, fromRoot);
+        WriteInteger(section, "Top", rect.Top < 0 ? 1 : rect.Top, fromRoot);
+        WriteInteger(section, "width", rect.Width, fromRoot);
+        WriteInteger(section, "Height", rect.Height, fromRoot);
+    }
+    if (!holdSaves_)
+        Flush();
 }
 
 void TAppInfoXML::Flush()

@@ -149,6 +149,7 @@ TEST_F(AppInfoTest, BoundsAreKeptOnScreen)
     EXPECT_EQ(store.ReadInteger("Win2", "Left", 0), 1);
     EXPECT_EQ(store.ReadBounds(def, "Win2", 1024, 768), (TBoundsRect{1, 40, 500, 400}));
     EXPECT_NE(fileText().find("<width>500</width>"), std::string::npos);
+    EXPECT_NE(fileText().find("<Height>400</Height>"), std::string::npos) << "all four on disk when it returns";
     EXPECT_EQ(store.ReadBounds(def, "NoWindow", 1024, 768), def);
 }
 
