@@ -15,7 +15,7 @@ OutlookBar::OutlookBar(QWidget* parent) : QToolBox(parent)
 int OutlookBar::addGroup(const QString& groupName, const QString& listName, const QString& caption, const QIcon& icon)
 {
     // Each list is a scroll area of its own with its scroll bars, all worked out under the bar's style
-    // sheet: made for the eight groups, they cost a fifth of the start, while one group is seen at a time.
+    // sheet: made for the eight groups, they cost an eighth of the start, while one group is seen at a time.
     // A group's page holds its list from the first time the page is shown.
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
