@@ -19,6 +19,7 @@
 #include <QUrlQuery>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -343,6 +345,16 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
 
 void TfrmTlyraMain::buildMenus()
 {
+    {
+        // A menu bar reads the picture of its overflow button when it is made, and Qt first asks each of
+        // its image plugins whether it reads PNG, then reads it with its own reader: loading the dozen
+        // plugins for that took a tenth of the start. Made with no plugin folder to look in, the bar reads
+        // the same picture; the plugins are loaded for the first picture that needs one.
+        const QStringList pluginFolders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        (void)menuBar();
+        QCoreApplication::setLibraryPaths(pluginFolders);
+    }
     menuBar()->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -402,6 +403,20 @@ TEST_F(MainWindowTest, StoredSkinColoursTheWholeDescriptionPanelAtStart)
     if (const char* dir = std::getenv("TALLYRA_SHOTS"))
         window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_slate.png");
     UnSkin();
+}
+
+// The menu bar is made without looking for image plugins; its overflow button still has its picture, and
+// the plugins are there for the pictures after it (a skin's preview is a JPEG).
+TEST_F(MainWindowTest, MenuBarsOverflowButtonHasItsPictureAndImagePluginsStayAvailable)
+{
+    QToolButton* overflow = nullptr;
+    for (QToolButton* b : window->menuBar()->findChildren<QToolButton*>())
+        overflow = b;
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->icon().isNull());
+    EXPECT_FALSE(overflow->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(QCoreApplication::libraryPaths().isEmpty());
+    EXPECT_FALSE(QImage(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.jpg")).isNull());
 }
 
 TEST_F(MainWindowTest, PreferenceCommandsExist)
