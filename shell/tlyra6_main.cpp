@@ -120,6 +120,9 @@ void warmUpControls()
     QWidget sample;
     sample.setAttribute(Qt::WA_DontShowOnScreen);
     auto* layout = new QVBoxLayout(&sample);
+    // A calculator's menu bar is the first since the main window's to read a picture with the image
+    // plugins in sight (see buildMenus): loading them here spares the first calculator window.
+    layout->setMenuBar(new QMenuBar(&sample));
     auto* tabs = new QTabWidget(&sample);
     auto* page = new QGroupBox(QStringLiteral("Loan"), tabs);
     auto* inner = new QVBoxLayout(page);
