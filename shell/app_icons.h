@@ -11,12 +11,17 @@ inline QIcon ProgramIcon() { return ProgramIconNamed(QStringLiteral("tallyra"));
 
 // The sizes the main window first shows its icons at (a bar group's tab, a calculator's item and the header).
 inline constexpr int kDrawnAheadSizes[] = {16, 32};
+// The further sizes the program's own icon is drawn ahead at: a window system that shows it in a task bar
+// takes it at 16, 32, 64 and 128 when the main window is first shown.
+inline constexpr int kProgramIconSizes[] = {64, 128};
 
 // An icon over one drawing (an .svg file), read the first time it is drawn or measured. A picture drawn
-// ahead from it beside the file ("<name>-<size>.png", see DrawIconsAhead) stands in for the drawing at its
+// ahead from it beside the file ("<name>-<size>.pixels", see DrawIconsAhead) stands in for the drawing at its
 // size; every other size and state is drawn from the file.
 QIcon DeferredIcon(const QString& svgFile);
+// The file beside a drawing that holds its picture drawn ahead at side x side.
+QString DrawnAheadName(const QString& svgFile, int side);
 
-// Draws every .svg of svgFolder that has no text at kDrawnAheadSizes into pngFolder, as DeferredIcon takes
-// them; false when a picture could not be written.
-bool DrawIconsAhead(const QString& svgFolder, const QString& pngFolder);
+// Draws every .svg of svgFolder at kDrawnAheadSizes (the program's own icon at kProgramIconSizes too) into
+// pictureFolder, as DeferredIcon takes them; false when a picture could not be written.
+bool DrawIconsAhead(const QString& svgFolder, const QString& pictureFolder);

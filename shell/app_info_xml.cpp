@@ -221,7 +221,7 @@ struct TAppInfoXML::Catalogue {
     std::map<std::string, std::string, std::less<>> values;  // as stored text
 };
 
-TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
+TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath, StartSave startSave)
     : fileName_(std::move(fileName)), appDataPath_(std::move(appDataPath)), values_(std::make_unique<Catalogue>())
 {
     std::error_code ec;
@@ -255,18 +255,23 @@ TAppInfoXML::TAppInfoXML(fs::path fileName, fs::path appDataPath)
         }
     }
     try {
-        startFromDocument();
+        startFromDocument(startSave);
     } catch (const platform::files::EFileError& e) {
-        // A folder that cannot be written: the settings are used from memory and said to be unsaved.
-        readOnly_ = true;
-        if (damagedNotice_.empty())
-            damagedNotice_ = _("The settings cannot be saved (") + std::string(e.what()) +
-                             _("). The program starts with its default settings and will not save them.");
-        startFromDocument();
+        setUnsaved(e);
+        startFromDocument(StartSave::Now);
     }
 }
 
-void TAppInfoXML::startFromDocument()
+// A folder that cannot be written: the settings are used from memory and said to be unsaved.
+void TAppInfoXML::setUnsaved(const std::exception& e)
+{
+    readOnly_ = true;
+    if (damagedNotice_.empty())
+        damagedNotice_ = _("The settings cannot be saved (") + std::string(e.what()) +
+                         _("). The program starts with its default settings and will not save them.");
+}
+
+void TAppInfoXML::startFromDocument(StartSave startSave)
 {
     // A first start stores half a dozen values; each saved on its own made the start wait on the disk
     // that many times. The file is the same after the one save, which still fails as each would have.
@@ -274,7 +279,27 @@ void TAppInfoXML::startFromDocument()
         TRestoringGuard<bool> hold(holdSaves_, true);
         startValues();
     }
+    // Held, the one save waits for FinishStart: on a busy disk, writing and syncing the file took as long
+    // as building the main window.
+    if (startSave == StartSave::Held) {
+        holdSaves_ = true;
+        return;
+    }
     Flush();
+}
+
+bool TAppInfoXML::FinishStart()
+{
+    if (!holdSaves_)
+        return false;
+    holdSaves_ = false;
+    try {
+        Flush();
+    } catch (const platform::files::EFileError& e) {
+        setUnsaved(e);
+        return true;
+    }
+    return false;
 }
 
 void TAppInfoXML::startValues()
@@ -394,10 +419,17 @@ TBoundsRect TAppInfoXML::ReadBounds(const TBoundsRect& def, std::string_view sec
 
 void TAppInfoXML::WriteBounds(const TBoundsRect& rect, std::string_view section, bool fromRoot)
 {
-    WriteInteger(section, "Left", rect.Left < 0 ? 1 : rect.Left, fromRoot);
-    WriteInteger(section, "Top", rect.Top < 0 ? 1 : rect.Top, fromRoot);
-    WriteInteger(section, "width", rect.Width, fromRoot);
-    WriteInteger(section, "Height", rect.Height, fromRoot);
+    // The four reach the file in one save: each saved on its own, closing a window waited on the disk
+    // four times.
+    {
+        TRestoringGuard<bool> hold(holdSaves_, true);
+        WriteInteger(section, "Left", rect.Left < 0 ? 1 : rect.Left, fromRoot);
+        WriteInteger(section, "Top", rect.Top < 0 ? 1 : rect.Top, fromRoot);
+        WriteInteger(section, "width", rect.Width, fromRoot);
+        WriteInteger(section, "Height", rect.Height, fromRoot);
+    }
+    if (!holdSaves_)
+        Flush();
 }
 
 void TAppInfoXML::Flush()
@@ -500,7 +532,7 @@ void InitializeSettings()
         DocumentsFolder = AppDataPath;
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
-    AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath);
+    AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath, TAppInfoXML::StartSave::Held);
     ScheduleFileWriter = std::make_unique<TQLedgerFileReadWrite>();
     LoadAccountFromSettings();
 }
@@ -550,6 +582,7 @@ void FinalizeSettings()
     ScheduleFileWriter.reset();
     if (!AppInfo)
         return;
+    AppInfo->FinishStart();
     AppInfo->SetInt("RunTimes", AppInfo->Int("RunTimes") + 1);
     AppInfo.reset();
 }

@@ -2,6 +2,7 @@
 // position, read by section and key with a typed default and saved at once on every change.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,7 +31,14 @@ public:
     // Where nothing can be saved (a read-only file, a damaged file that cannot be set aside, a folder
     // that cannot be written) the store is ReadOnly(): it works from memory, saves nothing, touches no
     // file, and DamagedFileNotice() says so.
-    TAppInfoXML(std::filesystem::path fileName, std::filesystem::path appDataPath);
+    // What the start itself writes (a first start's values) is saved before the constructor returns (Now),
+    // or at FinishStart() (Held): the program's main window need not wait for the disk.
+    enum class StartSave { Now, Held };
+    TAppInfoXML(std::filesystem::path fileName, std::filesystem::path appDataPath, StartSave startSave = StartSave::Now);
+    // A store made with StartSave::Held saves what its start wrote now, and every later write at once, as
+    // a store made with Now does. True when that save failed: the store is then ReadOnly() and
+    // DamagedFileNotice() says so. Nothing happens (false) for a store not held or already finished.
+    bool FinishStart();
 
     // Typed reads: the key's text, or Default when the section is missing, the text empty, or (for
     // numbers) the text does not convert. A read of a missing key in an existing section leaves an empty
@@ -87,7 +95,8 @@ private:
     pugi::xml_node findSection(std::string_view section, bool fromRoot) const;
     void loadCatalogue();
     void save();
-    void startFromDocument();
+    void startFromDocument(StartSave startSave);
+    void setUnsaved(const std::exception& e);
     void startValues();
 
     std::filesystem::path fileName_;
@@ -96,7 +105,7 @@ private:
     pugi::xml_node root_;
     bool modified_ = false;
     bool readOnly_ = false;
-    // While the store starts, writes wait and reach the file in one save.
+    // While the store starts (until FinishStart for a held start), writes wait and reach the file in one save.
     bool holdSaves_ = false;
     std::string damagedNotice_;
     std::unique_ptr<Catalogue> values_;
@@ -109,9 +118,10 @@ extern std::filesystem::path DocumentsFolder;
 extern std::filesystem::path SettingsFileName;
 extern std::unique_ptr<TAppInfoXML> AppInfo;
 
-// Settles the data folder under $XDG_DATA_HOME (with its Data subfolder) and creates AppInfo on it.
+// Settles the data folder under $XDG_DATA_HOME (with its Data subfolder) and creates AppInfo on it, held
+// (StartSave::Held): the program calls AppInfo->FinishStart() once its main window is on the screen.
 void InitializeSettings();
-// The orderly end: RunTimes + 1, then the store is released.
+// The orderly end: the start's save if it is still held, RunTimes + 1, then the store is released.
 void FinalizeSettings();
 
 // Today as a whole day number, from the local clock.

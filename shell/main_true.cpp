@@ -12,6 +12,7 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/tlyra6_main.h"
@@ -66,6 +67,13 @@ int main(int argc, char** argv)
             mainWindow.showTipsAtStart = false;
         mainWindow.show();
         mark("main window show called");
+        // A first start's settings reach the disk once the window is on the screen; a folder that turns
+        // out not to take them is said so over the window.
+        platform::ui::afterFirstPaint(&mainWindow, [&mainWindow] {
+            if (AppInfo && AppInfo->FinishStart())
+                platform::ui::ask(&mainWindow, platform::ui::Box::Warning,
+                                  QString::fromStdString(AppInfo->DamagedFileNotice()));
+        });
         if (launchNs > 0)
             startup_timing::reportAfterFirstPaint(mainWindow, launchNs);
         result = QApplication::exec();

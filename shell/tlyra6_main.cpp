@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QUrlQuery>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,15 +68,31 @@ constexpr QSize kDesignSize(583 + 217, 501 + 59);  // design client area plus ro
 
 const char* kGradient = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c)";
 
+// The family the lists and the description are written in: Arial, or where it is not installed the family
+// the font system gives in its place, found once. Named Arial, each of their four fonts went through the
+// whole search for a replacement again: a fiftieth of the start.
+QString sheetFamily()
+{
+    static const QString family = [] {
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(12);
+        const QString found = QFontInfo(arial).family();
+        const bool plain = !found.isEmpty() && !found.contains(QLatin1Char('\'')) && !found.contains(QLatin1Char('\\'));
+        return plain ? found : QStringLiteral("Arial");
+    }();
+    return family;
+}
+
 // The lists' sheet: the background is a gradient or a plain colour, the text white or black.
 QString listStyle(const QString& background, const QString& text)
 {
-    return QStringLiteral("QListWidget { background: %1; color: %2; font: 12px 'Arial'; outline: 0; }"
+    return QStringLiteral("QListWidget { background: %1; color: %2; font: 12px '%4'; outline: 0; }"
                           "QListWidget::item { color: %2; border-radius: 6px; padding: 2px; }"
                           "QListWidget::item:hover { background: rgba(127,127,127,60); }"
                           "QListWidget::item:selected { background: rgba(0,0,0,90); border: 1px inset #6d8fd6; }"
                           "QListWidget::item:disabled { color: %3; }")
-        .arg(background, text, text == QLatin1String("white") ? QStringLiteral("#c3cadb") : QStringLiteral("#5a6274"));
+        .arg(background, text, text == QLatin1String("white") ? QStringLiteral("#c3cadb") : QStringLiteral("#5a6274"),
+             sheetFamily());
 }
 
 QString barStyle(const QString& background)
@@ -90,8 +109,8 @@ QString barStyle(const QString& background)
 
 QString headerStyle(const QString& background, const QString& text)
 {
-    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px 'Arial'; padding-left: 12px; }")
-        .arg(background, text);
+    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px '%3'; padding-left: 12px; }")
+        .arg(background, text, sheetFamily());
 }
 
 // The first calculator window would otherwise pay for the styles, fonts and glyphs its controls need the
@@ -101,6 +120,9 @@ void warmUpControls()
     QWidget sample;
     sample.setAttribute(Qt::WA_DontShowOnScreen);
     auto* layout = new QVBoxLayout(&sample);
+    // A calculator's menu bar is the first since the main window's to read a picture with the image
+    // plugins in sight (see buildMenus): loading them here spares the first calculator window.
+    layout->setMenuBar(new QMenuBar(&sample));
     auto* tabs = new QTabWidget(&sample);
     auto* page = new QGroupBox(QStringLiteral("Loan"), tabs);
     auto* inner = new QVBoxLayout(page);
@@ -140,6 +162,10 @@ void TfrmTlyraMain::FormCreate()
     // bar is built (each setting makes every list, scroll bar and page of the bar work its style out again).
     ApplyStoredSkin();
     buildBar();
+    // The stored group is open from the start: the bar makes a group's list when the group is first shown.
+    const int group = AppInfo ? AppInfo->Int("ActiveGroupIndex") : 0;
+    if (group > 0 && group < obrMain_->count())
+        obrMain_->setCurrentIndex(group);
     buildMenus();
 
     statusPanels_[0] = new QLabel(qtr(" Tallyra! v.6.1b  09/04/2011"));
@@ -200,10 +226,9 @@ void TfrmTlyraMain::buildBar()
             if (e.group != g)
                 continue;
             bool built = e.factory != nullptr;
-            int row = obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built);
-            QListWidgetItem* item = obrMain_->list(g)->item(row);
-            item->setData(Qt::UserRole, QString::fromLatin1(e.className));
-            item->setToolTip(built ? QString() : qtr("This calculator is not available yet."));
+            obrMain_->addItem(g, qtr(e.caption), ProgramIconNamed(QString::fromLatin1(e.className)), built,
+                              QString::fromLatin1(e.className),
+                              built ? QString() : qtr("This calculator is not available yet."));
         }
     }
     connect(obrMain_, &platform::ui::OutlookBar::itemHovered, this, &TfrmTlyraMain::ShowItemDescription);
@@ -282,13 +307,23 @@ void TfrmTlyraMain::ApplySkinColors()
     pnlDescription_->setStyleSheet(QStringLiteral("#pnlDescription { background: %1; }"
                                                   " #pnlDescription QLabel { color: %2; }")
                                        .arg(panel.name(), textOn(panel)));
-    lblHint_->setStyleSheet(QStringLiteral("QLabel { background: %1; font: 14px 'Arial'; padding: 16px; }").arg(panel.name()));
+    hintBackground_ = panel.name();
+    applyHintStyle();
     // The welcome line under the description takes the same background: a sheet of its own would
     // otherwise leave it in the window's colour.
     if (auto* welcome = pnlDescription_->findChild<QLabel*>(QStringLiteral("lblWelcome")))
         welcome->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px 'Arial'; padding: 16px; }")
-                .arg(panel.name(), textOn(panel)));
+            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px '%3'; padding: 16px; }")
+                .arg(panel.name(), textOn(panel), sheetFamily()));
+}
+
+void TfrmTlyraMain::applyHintStyle()
+{
+    // The description's font is looked up the first time a description is shown: the hint is empty at the
+    // start, and its font, found there, cost a hundredth of the start.
+    lblHint_->setStyleSheet(hintHasShown_ ? QStringLiteral("QLabel { background: %1; font: 14px '%2'; padding: 16px; }")
+                                                .arg(hintBackground_, sheetFamily())
+                                          : QStringLiteral("QLabel { background: %1; padding: 16px; }").arg(hintBackground_));
 }
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
@@ -313,6 +348,16 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
 
 void TfrmTlyraMain::buildMenus()
 {
+    {
+        // A menu bar reads the picture of its overflow button when it is made, and Qt first asks each of
+        // its image plugins whether it reads PNG, then reads it with its own reader: loading the dozen
+        // plugins for that took a tenth of the start. Made with no plugin folder to look in, the bar reads
+        // the same picture; the plugins are loaded for the first picture that needs one.
+        const QStringList pluginFolders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        (void)menuBar();
+        QCoreApplication::setLibraryPaths(pluginFolders);
+    }
     menuBar()->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -627,6 +672,10 @@ void TfrmTlyraMain::ShowItemDescription(int group, int item)
     QString text = qtr(CalculatorEntries()[static_cast<size_t>(entry)].description);
     if (!CalculatorFactory(entry))
         text = qtr("This calculator is not available yet.") + QStringLiteral("\n\n") + text;
+    if (!hintHasShown_) {
+        hintHasShown_ = true;
+        applyHintStyle();
+    }
     lblHint_->setText(text);
 }
 
@@ -654,8 +703,9 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     ShowGroupHeader(group);
     // The first activation comes after the window is on screen.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
-    // Drawn before the window itself, the warm-up delayed the window it was to speed up.
-    platform::ui::afterFirstPaint(this, [] { warmUpControls(); });
+    // Drawn before the window itself, the warm-up delayed the window it was to speed up; run straight after
+    // the first picture, it still kept back what the first turn of the event loop had waiting behind it.
+    platform::ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [] { warmUpControls(); }); });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)

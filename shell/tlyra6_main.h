@@ -71,6 +71,7 @@ private:
     void buildMenus();
     QAction* addPreference(QMenu* menu, const char* name, const char* caption, const char* key);
     TInstanceArgs currentArgs(int number, const QString& document) const;
+    void applyHintStyle();
 
     platform::ui::OutlookBar* obrMain_ = nullptr;
     QLabel* imgCalcHeader_ = nullptr;
@@ -83,4 +84,6 @@ private:
     std::vector<std::array<QPointer<TCalculatorWindow>, 2>> slots_;
     bool firstActivation_ = true;
     bool shownOnce_ = false;
+    bool hintHasShown_ = false;
+    QString hintBackground_;
 };

@@ -1,7 +1,11 @@
 // The calculator bar: groups of large-icon items, one group open at a time, hover and click per item.
 #pragma once
 
+#include <vector>
+
+#include <QIcon>
 #include <QToolBox>
+#include <QVariant>
 
 class QListWidget;
 
@@ -11,12 +15,15 @@ class OutlookBar : public QToolBox {
     Q_OBJECT
 public:
     explicit OutlookBar(QWidget* parent = nullptr);
-    // Adds a group with its list (objectName listName); returns the group's index.
+    // Adds a group whose list (objectName listName) is made when the group is first shown; returns the
+    // group's index.
     int addGroup(const QString& groupName, const QString& listName, const QString& caption, const QIcon& icon);
-    // Adds an item to a group; returns its index within the group.
+    // Adds an item to a group; data is kept under Qt::UserRole. Returns its index within the group.
     using QToolBox::addItem;
-    int addItem(int group, const QString& caption, const QIcon& icon, bool enabled);
-    QListWidget* list(int group) const;
+    int addItem(int group, const QString& caption, const QIcon& icon, bool enabled, const QVariant& data = {},
+                const QString& toolTip = {});
+    // The group's list, made now if the group has not been shown yet.
+    QListWidget* list(int group);
 
 signals:
     void itemClicked(int group, int item);
@@ -26,6 +33,24 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        QString caption;
+        QIcon icon;
+        bool enabled = true;
+        QVariant data;
+        QString toolTip;
+    };
+    struct Group {
+        QString listName;
+        QWidget* page = nullptr;
+        QListWidget* view = nullptr;
+        std::vector<Item> items;  // until the list is made
+    };
+    void buildList(int group);
+    static void addListItem(QListWidget* view, const Item& item);
+    std::vector<Group> groups_;
 };
 
 }  // namespace platform::ui

@@ -149,6 +149,7 @@ TEST_F(AppInfoTest, BoundsAreKeptOnScreen)
     EXPECT_EQ(store.ReadInteger("Win2", "Left", 0), 1);
     EXPECT_EQ(store.ReadBounds(def, "Win2", 1024, 768), (TBoundsRect{1, 40, 500, 400}));
     EXPECT_NE(fileText().find("<width>500</width>"), std::string::npos);
+    EXPECT_NE(fileText().find("<Height>400</Height>"), std::string::npos) << "all four on disk when it returns";
     EXPECT_EQ(store.ReadBounds(def, "NoWindow", 1024, 768), def);
 }
 
@@ -212,6 +213,9 @@ TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
     InitializeSettings();
     EXPECT_EQ(SettingsFileName, home / "Corvane Software" / "Tallyra!" / "Tallyra.xml");
     EXPECT_TRUE(fs::is_directory(home / "Corvane Software" / "Tallyra!" / "Data"));
+    // The first start's values wait for the program's window to be on the screen.
+    EXPECT_FALSE(fs::exists(SettingsFileName));
+    EXPECT_FALSE(AppInfo->FinishStart());
     EXPECT_TRUE(fs::exists(SettingsFileName));
     EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
     EXPECT_NE(ScheduleFileWriter, nullptr);  // the one schedule-file writer lives with the settings
@@ -223,6 +227,14 @@ TEST(SettingsLifecycle, FirstStartInEmptyDataHomeThenRunCounter)
         EXPECT_EQ(AppInfo->Int("RunTimes"), expected);
         FinalizeSettings();
     }
+    // A start that ends before its window was ever shown still saves what it wrote.
+    fs::remove(SettingsFileName);
+    InitializeSettings();
+    FinalizeSettings();
+    InitializeSettings();
+    EXPECT_EQ(AppInfo->Int("RunTimes"), 1);
+    EXPECT_NE(AppInfo->Text("FirstRunDate"), "Bad Date");
+    FinalizeSettings();
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
@@ -370,6 +382,45 @@ TEST_F(ReadOnlySettings, ReadOnlyFileInAWritableFolderIsReadButNeverReplaced)
     EXPECT_NE(report.find("read-only"), std::string::npos) << report;
     EXPECT_EQ(bytesOf(file), good);
     EXPECT_EQ(namesIn(folder), before);
+}
+
+// Held, the first save is made at FinishStart: it is there that a folder which cannot take it is found and
+// said, and nothing raises or is left in the folder.
+TEST_F(ReadOnlySettings, HeldStartInAReadOnlyFolderSaysSoWhenItFinishes)
+{
+    makeFolderReadOnly();
+    const std::string report = inReadOnlyPlace([this] {
+        TAppInfoXML store(file, folder, TAppInfoXML::StartSave::Held);
+        std::string seen = "before=" + std::to_string(store.ReadOnly()) + store.DamagedFileNotice();
+        store.SetText("UserName", "Changed");
+        const bool failed = store.FinishStart();
+        store.SetText("UserName", "Again");
+        return seen + "\nfailed=" + std::to_string(failed) + "\nreadonly=" + std::to_string(store.ReadOnly()) +
+               "\nuser=" + store.Text("UserName") + "\nnotice=" + store.DamagedFileNotice() +
+               "\nagain=" + std::to_string(store.FinishStart());
+    });
+    EXPECT_NE(report.find("before=0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("failed=1"), std::string::npos) << report;
+    EXPECT_NE(report.find("readonly=1"), std::string::npos) << report;
+    EXPECT_NE(report.find("user=Again"), std::string::npos) << report;
+    EXPECT_NE(report.find("will not save"), std::string::npos) << report;
+    EXPECT_NE(report.find("again=0"), std::string::npos) << report;
+    EXPECT_EQ(report.find("raised"), std::string::npos) << report;
+    EXPECT_EQ(namesIn(folder), "");
+}
+
+TEST_F(ReadOnlySettings, HeldStartWritesItsValuesInOneSaveThenEveryChangeAtOnce)
+{
+    TAppInfoXML store(file, folder, TAppInfoXML::StartSave::Held);
+    store.SetText("UserName", "Ann");
+    EXPECT_EQ(namesIn(folder), "");
+    EXPECT_FALSE(store.FinishStart());
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(bytesOf(file).find("<UserName>Ann</UserName>"), std::string::npos);
+    EXPECT_NE(bytesOf(file).find("<FirstRunDate>"), std::string::npos);
+    store.SetText("UserName", "Bob");
+    EXPECT_NE(bytesOf(file).find("<UserName>Bob</UserName>"), std::string::npos);
+    EXPECT_FALSE(store.FinishStart());
 }
 
 TEST_F(ReadOnlySettings, NoFileInAReadOnlyFolderStartsOnDefaultsAndSaysTheyAreNotSaved)

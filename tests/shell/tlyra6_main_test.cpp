@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -23,6 +26,7 @@
 
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_registry.h"
@@ -31,6 +35,7 @@
 #include "shell/tlyra6_main.h"
 
 namespace fs = std::filesystem;
+using platform::ui::qtr;
 
 namespace {
 
@@ -73,6 +78,14 @@ protected:
         fs::remove_all(folder);
     }
     QListWidget* list(const char* name) { return window->findChild<QListWidget*>(name); }
+    QToolBox* bar() { return window->findChild<QToolBox*>("obrMain"); }
+    // A group's list is made when the group is first opened: the group is opened as a user would.
+    QListWidget* openedList(int group)
+    {
+        bar()->setCurrentIndex(group);
+        QApplication::processEvents();
+        return list(CalculatorGroups()[static_cast<size_t>(group)].listName);
+    }
     int entry(const char* cls) { return CalculatorByClass(cls); }
     fs::path folder;
     TfrmTlyraMain* window = nullptr;
@@ -89,8 +102,10 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
     const std::pair<const char*, int> counts[] = {{"oblvDepreciation", 4}, {"oblvFinance", 7}, {"oblvGeneral", 6},
                                                   {"oblvInvestment", 6}, {"oblvLoan", 8},    {"oblvMatrix", 3},
                                                   {"oblvSchedule", 6},   {"oblvAdvisor", 6}};
-    for (auto [name, n] : counts) {
-        ASSERT_NE(list(name), nullptr) << name;
+    for (int g = 0; g < 8; ++g) {
+        auto [name, n] = counts[g];
+        ASSERT_NE(openedList(g), nullptr) << name;
+        EXPECT_EQ(list(name), openedList(g)) << name;
         EXPECT_EQ(list(name)->count(), n) << name;
     }
     EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
@@ -102,11 +117,148 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
     }
 }
 
+// Only the group shown at the start has its list; each other group's list is made when the group is first
+// opened by its button, with its items, hover and click, as if it had been there from the start.
+TEST_F(MainWindowTest, AGroupOpenedLaterByItsButtonHasItsWholeList)
+{
+    QApplication::processEvents();
+    EXPECT_NE(list("oblvDepreciation"), nullptr);
+    EXPECT_EQ(list("oblvLoan"), nullptr) << "not opened yet";
+    const char* shots = std::getenv("TALLYRA_SHOTS");
+    if (shots)
+        window->resize(1000, 640);
+    const auto buttons = bar()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 8);
+    auto* header = window->findChild<QLabel*>("dcCalcHeader");
+    auto* hint = window->findChild<QLabel*>("lblHint");
+    for (int g : {4, 1, 7, 0, 5, 2, 6, 3}) {
+        SCOPED_TRACE(g);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : buttons)
+            if (b->text() == bar()->itemText(g))
+                button = b;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(bar()->currentIndex(), g);
+        EXPECT_EQ(header->text(), qtr(CalculatorGroups()[static_cast<size_t>(g)].caption));
+        QListWidget* view = list(CalculatorGroups()[static_cast<size_t>(g)].listName);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        ASSERT_GT(view->count(), 2);
+        EXPECT_EQ(view->item(1)->text(), qtr(CalculatorEntries()[static_cast<size_t>(CalculatorAt(g, 1))].caption));
+        EXPECT_EQ(view->item(1)->data(Qt::UserRole).toString(),
+                  CalculatorEntries()[static_cast<size_t>(CalculatorAt(g, 1))].className);
+        // The list fills its page: the first item stands at the page's top left, in view.
+        EXPECT_TRUE(view->visualItemRect(view->item(0)).intersects(view->viewport()->rect()));
+        EXPECT_EQ(view->size(), view->parentWidget()->size());
+        QTest::mouseMove(view->viewport(), view->visualItemRect(view->item(1)).center());
+        QApplication::processEvents();
+        if (shots) {
+            window->ShowItemDescription(g, 1);
+            window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/main_window_group%1.png").arg(g));
+        }
+        window->ShowItemDescription(g, 1);
+        EXPECT_FALSE(hint->text().isEmpty());
+    }
+    // The loan group's balloon payment item opens its window, from a list made late.
+    QListWidget* loans = openedList(4);
+    QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, loans->visualItemRect(loans->item(3)).center());
+    EXPECT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
+}
+
+// A start in the group stored from the last session makes that group's list and no other.
+TEST_F(MainWindowTest, StartsInTheStoredGroupWithItsList)
+{
+    delete window;
+    AppInfo->SetInt("ActiveGroupIndex", 6);
+    window = new TfrmTlyraMain;
+    window->resize(1000, 640);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar()->currentIndex(), 6);
+    ASSERT_NE(list("oblvSchedule"), nullptr);
+    EXPECT_TRUE(list("oblvSchedule")->isVisible());
+    EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
+    EXPECT_EQ(list("oblvDepreciation"), nullptr);
+    if (const char* dir = std::getenv("TALLYRA_SHOTS"))
+        window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_start_schedules.png");
+}
+
+// A list made after the colours changed takes them as the lists made before did; a bar hidden at the start
+// makes its open group's list when it is shown.
+TEST_F(MainWindowTest, ListsMadeLaterTakeTheColoursAndAHiddenBarMakesItsListWhenShown)
+{
+    delete window;
+    AppInfo->SetBool("ShowBar", false);
+    AppInfo->SetInt("ActiveGroupIndex", 2);
+    window = new TfrmTlyraMain;
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list("oblvGeneral"), nullptr);
+    window->findChild<QAction*>("mnuShowBar")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(list("oblvGeneral"), nullptr);
+    EXPECT_TRUE(list("oblvGeneral")->isVisible());
+    EXPECT_EQ(list("oblvGeneral")->count(), 6);
+
+    ASSERT_TRUE(AppSkin().LoadFromFile(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.skn")));
+    AppSkin().Active(true);
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();  // plain: the lists take the skin's colour
+    window->ApplySkinColors();
+    auto background = [](QListWidget* view) {
+        return QColor(view->viewport()->grab().toImage().pixel(view->viewport()->width() - 3,
+                                                                view->viewport()->height() - 3));
+    };
+    const QColor slate("#4b5d6b");
+    EXPECT_EQ(background(list("oblvGeneral")), slate);
+    QListWidget* later = openedList(7);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(background(later), slate);
+    UnSkin();
+}
+
+// The lists and the description are written in Arial, or in what the font system gives for it where it is
+// not installed, at their sizes and weights.
+TEST_F(MainWindowTest, ListsAndDescriptionAreWrittenInArialOrItsReplacement)
+{
+    window->ShowItemDescription(4, 3);
+    QApplication::processEvents();
+    auto arial = [](int pixels, bool bold, bool italic) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        font.setItalic(italic);
+        return QFontInfo(font);
+    };
+    struct Case {
+        QWidget* widget;
+        int pixels;
+        bool bold, italic;
+    } cases[] = {{list("oblvDepreciation"), 12, false, false},
+                 {window->findChild<QLabel*>("dcCalcHeader"), 16, true, false},
+                 {window->findChild<QLabel*>("lblHint"), 14, false, false},
+                 {window->findChild<QLabel*>("lblWelcome"), 13, false, true}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.widget, nullptr);
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        const QFontInfo drawn(c.widget->font());
+        const QFontInfo expected = arial(c.pixels, c.bold, c.italic);
+        EXPECT_EQ(drawn.family(), expected.family());
+        EXPECT_EQ(drawn.pixelSize(), c.pixels);
+        EXPECT_EQ(drawn.bold(), c.bold);
+        EXPECT_EQ(drawn.italic(), c.italic);
+    }
+}
+
 TEST_F(MainWindowTest, HoverShowsTheDescription)
 {
     auto* hint = window->findChild<QLabel*>("lblHint");
     window->ShowItemDescription(4, 3);
     EXPECT_TRUE(hint->text().startsWith("Calculate any one of five loan details including a balloon"));
+    EXPECT_EQ(hint->font().pixelSize(), 14) << "a description is shown in its own font";
+    window->findChild<QAction*>("mnuGradientBackground")->trigger();
+    EXPECT_EQ(hint->font().pixelSize(), 14) << "and keeps it through a change of colours";
     window->ShowItemDescription(4, -1);
     EXPECT_TRUE(hint->text().isEmpty());
     window->ShowGroupHeader(1);
@@ -140,8 +292,7 @@ TEST_F(MainWindowTest, TwoSlotsPerCalculator)
 
 TEST_F(MainWindowTest, BarClickOpensTheItemsCalculator)
 {
-    auto* loans = list("oblvLoan");
-    window->findChild<QToolBox*>("obrMain")->setCurrentIndex(4);
+    auto* loans = openedList(4);
     QRect r = loans->visualItemRect(loans->item(3));
     QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
@@ -252,6 +403,20 @@ TEST_F(MainWindowTest, StoredSkinColoursTheWholeDescriptionPanelAtStart)
     if (const char* dir = std::getenv("TALLYRA_SHOTS"))
         window->grab().save(QString::fromLocal8Bit(dir) + "/main_window_slate.png");
     UnSkin();
+}
+
+// The menu bar is made without looking for image plugins; its overflow button still has its picture, and
+// the plugins are there for the pictures after it (a skin's preview is a JPEG).
+TEST_F(MainWindowTest, MenuBarsOverflowButtonHasItsPictureAndImagePluginsStayAvailable)
+{
+    QToolButton* overflow = nullptr;
+    for (QToolButton* b : window->menuBar()->findChildren<QToolButton*>())
+        overflow = b;
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(overflow->icon().isNull());
+    EXPECT_FALSE(overflow->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(QCoreApplication::libraryPaths().isEmpty());
+    EXPECT_FALSE(QImage(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.jpg")).isNull());
 }
 
 TEST_F(MainWindowTest, PreferenceCommandsExist)
@@ -407,8 +572,8 @@ QImage painted(const QIcon& icon, int side)
 }
 
 // The pictures the build draws ahead stand in for the drawings only where they show the same pixels: every
-// icon without letters, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes, lettered
-// drawings and a picture of the wrong size come from the drawing itself.
+// icon, lettered ones included, at both sizes, drawn, painted (as a bar item is) and greyed; other sizes and
+// a picture of the wrong size come from the drawing itself.
 TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
 {
     const QString drawings = QStringLiteral(TALLYRA_TEST_DATA "/../../resources/icons");
@@ -424,26 +589,44 @@ TEST(ProgramIcons, PicturesDrawnAheadShowTheDrawingsOwnPixels)
         SCOPED_TRACE(name.toStdString());
         const QIcon drawn(drawings + '/' + name);
         const QIcon icon = DeferredIcon(ahead + '/' + name);
-        QFile drawing(drawings + '/' + name);
-        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
-        const bool lettered = drawing.readAll().contains("<text");
         for (int side : kDrawnAheadSizes) {
-            // A drawing with letters is drawn where it is shown, never ahead.
-            EXPECT_NE(QFile::exists(ahead + '/' + QFileInfo(name).completeBaseName() + '-' + QString::number(side) +
-                                    ".png"),
-                      lettered);
+            EXPECT_TRUE(QFile::exists(DrawnAheadName(ahead + '/' + name, side)));
             EXPECT_EQ(pixels(icon.pixmap(side, side)), pixels(drawn.pixmap(side, side))) << side;
             EXPECT_EQ(painted(icon, side), painted(drawn, side)) << side;
             EXPECT_EQ(pixels(icon.pixmap(side, side, QIcon::Disabled)), pixels(drawn.pixmap(side, side, QIcon::Disabled)));
             EXPECT_EQ(icon.actualSize(QSize(side, side)), drawn.actualSize(QSize(side, side)));
         }
         EXPECT_EQ(pixels(icon.pixmap(24, 24)), pixels(drawn.pixmap(24, 24)));
+        EXPECT_EQ(icon.availableSizes(), drawn.availableSizes());
     }
-    // A picture that does not have its size (a stale or damaged file) is passed over for the drawing.
+    // The program's own icon at the further sizes a task bar takes it at.
+    for (int side : kProgramIconSizes) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(QFile::exists(DrawnAheadName(ahead + "/tallyra.svg", side)));
+        EXPECT_FALSE(QFile::exists(DrawnAheadName(ahead + "/TcalcLoan.svg", side)));
+        EXPECT_EQ(pixels(DeferredIcon(ahead + "/tallyra.svg").pixmap(side, side)),
+                  pixels(QIcon(drawings + "/tallyra.svg").pixmap(side, side)));
+        EXPECT_EQ(pixels(DeferredIcon(ahead + "/TcalcLoan.svg").pixmap(side, side)),
+                  pixels(QIcon(drawings + "/TcalcLoan.svg").pixmap(side, side)));
+    }
+    // A picture that does not have its size, or is cut short or damaged, is passed over for the drawing.
     const QString loan = QStringLiteral("TcalcAutomobileLoan");
-    QImage(10, 10, QImage::Format_ARGB32).save(ahead + '/' + loan + "-32.png", "PNG");
-    EXPECT_EQ(pixels(DeferredIcon(ahead + '/' + loan + ".svg").pixmap(32, 32)),
-              pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
+    const QString picture = DrawnAheadName(ahead + '/' + loan + ".svg", 32);
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    QByteArray otherSize = whole;
+    otherSize[4] = 16;
+    QByteArray damaged = whole;
+    damaged[0] = 'X';
+    for (const QByteArray& bytes : {whole.left(whole.size() - 1), otherSize, damaged, QByteArray()}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QIcon icon = DeferredIcon(ahead + '/' + loan + ".svg");
+        EXPECT_EQ(pixels(icon.pixmap(32, 32)), pixels(QIcon(drawings + '/' + loan + ".svg").pixmap(32, 32)));
+    }
     fs::remove_all(folder);
 }
 
