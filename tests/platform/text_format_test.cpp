@@ -197,6 +197,55 @@ TEST(FloatToStr, DigitsOfDoublesAreThoseOfTheExactConversion)
     }
 }
 
+// Extended reals take their digits from the exact binary value by integer arithmetic where they fit: the C
+// library's "%.*Le" is the reference at every number of significant digits, over random values of every
+// magnitude, amounts worked out in extended precision, exact decimal ties and neighbours of powers of ten.
+TEST(Format, DigitsOfExtendedRealsAreThoseOfTheCLibrary)
+{
+    std::vector<long double> values = {0.5L, 1.5L, 2.5L, 0.125L, 0.375L, 25.0L, 35.0L, 125.0L, 2.675L, 0.1L, 1.0L / 3,
+                                       999999999999999.5L, 99999999999999.95L, 123456789012345.5L, 9.9999999999999995e-6L,
+                                       1e-5L, 1e15L, std::numeric_limits<long double>::min(),
+                                       std::numeric_limits<long double>::max(),
+                                       std::numeric_limits<long double>::denorm_min()};
+    for (long double p = 1e-25L; p < 1e25L; p *= 10) {
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0L));
+        values.push_back(std::nextafter(p, 1e30L));
+    }
+    XorShift next;
+    for (int i = 0; i < 10000; ++i) {
+        // Any bit pattern of a normal extended real, and one of the magnitudes the grids show.
+        const std::uint64_t mantissa = next() | (std::uint64_t{1} << 63);
+        values.push_back(std::ldexp(static_cast<long double>(mantissa), static_cast<int>(next() % 32700) - 16383 - 63));
+        values.push_back(std::ldexp(static_cast<long double>(mantissa), static_cast<int>(next() % 130) - 80 - 63));
+        // Amounts worked out in extended precision: a balance times a monthly rate, a difference of cents.
+        const long double cents = static_cast<long double>(next() % 10000000000ull) / 100;
+        values.push_back(cents * (0.06L / 12));
+        values.push_back(cents - static_cast<long double>(next() % 100000) / 100);
+        // Ties: a whole number of 1 to 15 digits and a half, and an odd multiple of 5 at some decimal place.
+        const std::uint64_t whole = next() % 1000000000000000ull;
+        values.push_back(static_cast<long double>(whole) + 0.5L);
+        values.push_back(static_cast<long double>(2 * (whole % 100000000) + 1) * 5 * std::pow(10.0L, static_cast<int>(next() % 6)));
+    }
+    const pt::FormatSettings us = pt::unitedStates();
+    for (long double v : values)
+        for (int digits = 1; digits <= 15; ++digits) {
+            char exact[64];
+            std::snprintf(exact, sizeof exact, "%.*Le", digits - 1, v);
+            std::string expected = exact;
+            if (digits > 1)
+                expected.erase(1, 1);  // the point
+            expected.erase(expected.find('e'));
+            const int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+            const std::string ours = pt::format(("%." + std::to_string(digits) + "e").c_str(), {v}, us);
+            std::string mantissa = ours.substr(0, ours.find('E'));
+            if (digits > 1)
+                mantissa.erase(1, 1);
+            ASSERT_EQ(mantissa, expected) << exact << " " << digits;
+            ASSERT_EQ(std::atoi(ours.c_str() + ours.find('E') + 1), exponent) << exact << " " << digits;
+        }
+}
+
 TEST(StrToFloat, LocaleFormThenPoint)
 {
     const pt::FormatSettings us = pt::unitedStates(), comma = pt::decimalComma();
