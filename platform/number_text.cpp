@@ -2,6 +2,7 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -154,10 +155,12 @@ Decimal decimalOf(long double value, int significant = 15)
     std::uint64_t exact = 0;
     int exponent = 0;
     if (exactScientific(magnitude, significant, exact, exponent)) {
+        // The leading digit is not zero; the trailing zeros go before the digits are written.
+        while (exact % 10 == 0)
+            exact /= 10;
         const auto written = std::to_chars(buf, buf + sizeof buf, exact);
         d.digits.assign(buf, written.ptr);
         d.point = exponent + 1;
-        trimZeros(d);
         return d;
     }
     std::string_view t;
@@ -608,6 +611,30 @@ MaskSection parseSection(std::string_view mask)
     return m;
 }
 
+// The masks used last, split and parsed: a grid formats thousands of values with one or two masks.
+struct ParsedMask {
+    std::string mask;
+    std::vector<std::string> sections;
+    std::vector<MaskSection> parsed;
+};
+
+const ParsedMask& parsedMask(std::string_view mask)
+{
+    thread_local std::array<ParsedMask, 4> cache;
+    thread_local std::size_t next = 0;
+    for (const ParsedMask& p : cache)
+        if (!p.parsed.empty() && p.mask == mask)
+            return p;
+    ParsedMask& p = cache[next];
+    next = (next + 1) % cache.size();
+    p.parsed.clear();
+    p.mask = mask;
+    p.sections = splitSections(mask);
+    for (const std::string& section : p.sections)
+        p.parsed.push_back(parseSection(section));
+    return p;
+}
+
 }  // namespace
 
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& s)
@@ -618,25 +645,25 @@ std::string formatFloat(std::string_view mask, long double value, const FormatSe
         return value < 0 ? "-INF" : "INF";
     if (mask.empty())
         return generalText(decimalOf(value), s, 15, 15);
-    const std::vector<std::string> sections = splitSections(mask);
-    const std::string* chosen = &sections[0];
+    const ParsedMask& parsed = parsedMask(mask);
+    const std::vector<std::string>& sections = parsed.sections;
+    std::size_t chosen = 0;
     bool ownSign = false;
     if (value < 0 && sections.size() > 1 && !sections[1].empty()) {
-        chosen = &sections[1];
+        chosen = 1;
         ownSign = true;
     }
-    const MaskSection first = parseSection(sections[0]);
     Decimal d = decimalOf(value);
     // A zero section is chosen by the value rounded as the first section rounds it.
     if (sections.size() > 2 && !sections[2].empty()) {
         Decimal probe = d;
-        roundTo(probe, first.decimalPlaces);
+        roundTo(probe, parsed.parsed[0].decimalPlaces);
         if (probe.digits.empty()) {
-            chosen = &sections[2];
+            chosen = 2;
             ownSign = true;
         }
     }
-    const MaskSection m = chosen == &sections[0] ? first : parseSection(*chosen);
+    const MaskSection& m = parsed.parsed[chosen];
     if (!m.hasPlaceholder)
         return m.prefix;
     roundTo(d, m.decimalPlaces);

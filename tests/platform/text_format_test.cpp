@@ -150,6 +150,14 @@ TEST(FormatFloat, Masks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pt::formatFloat(c.mask, c.value, us), c.expected) << c.mask << " " << (double)c.value;
+    // Masks are kept parsed between calls: the same texts again in the other order, and each mask once
+    // more right after another.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+        EXPECT_EQ(pt::formatFloat(c->mask, c->value, us), c->expected) << c->mask << " " << (double)c->value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(pt::formatFloat("0.00", 1.005, us), "1.01");
+        EXPECT_EQ(pt::formatFloat(c.mask, c.value, us), c.expected) << c.mask << " " << (double)c.value;
+    }
     EXPECT_EQ(pt::formatFloat("#,##0.00", 1234.5, pt::decimalComma()), "1.234,50");
 }
 
