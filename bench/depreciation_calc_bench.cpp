@@ -1,6 +1,7 @@
 // Calc in the depreciation windows with their schedule's label grid laid out and painted, beside the
 // buffer's calculation of the same schedule alone: a building of 100,000 over 39 years (40 label triples)
-// in the three classic windows and the MACRS window.
+// in the three classic windows and the MACRS window; Calc again, and Calc after the book value changed
+// (which takes the schedule off the screen).
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,7 @@ TDepreciationWindow* OpenBuilding(TfrmTlyraMain& main, const char* className)
     return w;
 }
 
-void BM_DepreciationWindowCalc(benchmark::State& state, const char* className)
+void WindowCalc(benchmark::State& state, const char* className, bool edited)
 {
     window_bench::Settings settings;
     TfrmTlyraMain main;
@@ -39,7 +40,11 @@ void BM_DepreciationWindowCalc(benchmark::State& state, const char* className)
         return;
     }
     QPushButton* calc = w->findChild<QPushButton*>("btnCalc");
+    auto* bookValue = w->findChild<TcoNumEdit*>("oedBookValue");
+    double value = 100000;
     for (auto _ : state) {
+        if (edited)
+            bookValue->SetNumericValue(value = value == 100000 ? 100001 : 100000);
         calc->click();
         QApplication::processEvents();  // the labels painted
         benchmark::DoNotOptimize(w->DisplayLabels().size());
@@ -47,10 +52,17 @@ void BM_DepreciationWindowCalc(benchmark::State& state, const char* className)
     state.counters["labels"] = static_cast<double>(w->DisplayLabels().size());
     delete w;
 }
+void BM_DepreciationWindowCalc(benchmark::State& state, const char* className) { WindowCalc(state, className, false); }
+void BM_DepreciationWindowEditAndCalc(benchmark::State& state, const char* className)
+{
+    WindowCalc(state, className, true);
+}
 BENCHMARK_CAPTURE(BM_DepreciationWindowCalc, StraightLine, "TcalcSLDep")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DepreciationWindowCalc, SumOfYears, "TcalcSumOfYears")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DepreciationWindowCalc, DecliningBalance, "TcalcDecBal")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DepreciationWindowCalc, MACRS, "TcalcMACRS_v2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DepreciationWindowEditAndCalc, StraightLine, "TcalcSLDep")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DepreciationWindowEditAndCalc, MACRS, "TcalcMACRS_v2")->Unit(benchmark::kMicrosecond);
 
 // Its peer: the window's buffer calculating the same inputs alone.
 template <class W>
