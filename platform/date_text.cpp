@@ -60,8 +60,11 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
               second = static_cast<int>(ms / 1000 % 60), milli = static_cast<int>(ms % 1000);
     const long dayNumber = static_cast<long>(std::trunc(value));
     const int weekday = static_cast<int>(((dayNumber - 1) % 7 + 7) % 7);  // day 0 was a Saturday
+    // Two digits at least, written from the number: a schedule's grid writes thousands of dates.
     auto two = [](int v) {
-        char b[8];
+        if (v >= 0 && v < 100)
+            return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+        char b[16];
         std::snprintf(b, sizeof b, "%02d", v);
         return std::string(b);
     };
@@ -159,9 +162,14 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
                 out += two(date.year % 100);
             } else {
                 // Four digits always: year 1 written "1" would read back as 2001.
-                char b[8];
-                std::snprintf(b, sizeof b, "%04d", date.year);
-                out += b;
+                if (date.year >= 0 && date.year <= 9999) {
+                    out += two(date.year / 100);
+                    out += two(date.year % 100);
+                } else {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "%04d", date.year);
+                    out += b;
+                }
             }
             i += n;
             break;

@@ -308,6 +308,8 @@ TEST(Dates, FormatDateTime)
     // Four-digit years whole (the original's "yyyy" pads), so year 1 never reads back as 2001.
     EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", *pt::encodeDate(1, 1, 1), pt::unitedStates()), "01/01/0001");
     EXPECT_EQ(pt::formatDateTime("m/d/yyyy", *pt::encodeDate(987, 6, 5), pt::unitedStates()), "6/5/0987");
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy yy", *pt::encodeDate(9999, 12, 31), pt::unitedStates()), "12/31/9999 99");
+    EXPECT_EQ(pt::formatDateTime("dd/mm/yyyy yy", *pt::encodeDate(2000, 1, 9), pt::unitedStates()), "09/01/2000 00");
     EXPECT_EQ(pt::strToDate("01/01/0001", pt::unitedStates()), pt::encodeDate(1, 1, 1));
     EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
     EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
