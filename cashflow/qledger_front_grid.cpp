@@ -603,6 +603,8 @@ void TQLedgerFront::RefreshGrid()
         return laterNames[l.KindCode];
     };
     const int rows = sgInputs_->rowCount();
+    for (int r = 1; r < rows; ++r)
+        sgInputs_->markRow(r, false);
     sgInputs_->setRows(1, rows - 1, [&](int i, platform::ui::GridRowWriter& row) {
         if (i > lines) {
             for (int c = 0; c < kColumns; ++c)
@@ -636,8 +638,6 @@ void TQLedgerFront::RefreshGrid()
         }
         row.utf8(count).utf8(frequency).utf8(end).utf8(l.NoteText);
     });
-    for (int r = 1; r < rows; ++r)
-        sgInputs_->markRow(r, false);
     allSelected_ = false;
     ApplyRowColours();
 }
