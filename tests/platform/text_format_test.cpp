@@ -1,5 +1,6 @@
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -313,6 +314,48 @@ TEST(Dates, FormatDateTime)
     EXPECT_EQ(pt::strToDate("01/01/0001", pt::unitedStates()), pt::encodeDate(1, 1, 1));
     EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
     EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
+}
+
+// Patterns of numbers alone take a shorter way to their text; the standard library's calendar gives the
+// expected fields for days across the calendar, in patterns of every field width, case and separator.
+TEST(Dates, NumericPatternsFollowTheCalendar)
+{
+    using namespace std::chrono;
+    pt::FormatSettings us = pt::unitedStates();
+    us.dateSeparator = "-";
+    const sys_days dayZero = sys_days{1899y / December / 30};
+    XorShift next;
+    for (int k = 0; k < 3000; ++k) {
+        const int day = static_cast<int>(next() % 3652059) - 693593;  // 1 January 1 to 31 December 9999
+        const year_month_day ymd{dayZero + days{day}};
+        const int y = static_cast<int>(ymd.year()), m = static_cast<int>(unsigned(ymd.month())),
+                  d = static_cast<int>(unsigned(ymd.day()));
+        auto text = [](const char* format, auto... v) {
+            char b[64];
+            std::snprintf(b, sizeof b, format, v...);
+            return std::string(b);
+        };
+        const struct {
+            const char* pattern;
+            std::string expected;
+        } cases[] = {
+            {"mm/dd/yyyy", text("%02d-%02d-%04d", m, d, y)},
+            {"m/d/yy", text("%d-%d-%02d", m, d, y % 100)},
+            {"DD.MM.YYYY", text("%02d.%02d.%04d", d, m, y)},
+            {"yyyy-mm-dd", text("%04d-%02d-%02d", y, m, d)},
+            {"d m y", text("%d %d %02d", d, m, y % 100)},
+            {"yyy/m", text("%04d-%d", y, m)},
+        };
+        for (const auto& c : cases)
+            // A time of day after day 0 (before it a fraction counts towards zero, into the next day).
+            ASSERT_EQ(pt::formatDateTime(c.pattern, day >= 0 ? day + 0.5 : day, us), c.expected) << c.pattern << " " << day;
+    }
+    // Names, times and quoted text still read as such.
+    const TDateTime march15 = *pt::encodeDate(2007, 3, 15) + 0.5;
+    EXPECT_EQ(pt::formatDateTime("mmm d, yyyy", march15, us), "Mar 15, 2007");
+    EXPECT_EQ(pt::formatDateTime("mm/dd hh:mm", march15, us), "03-15 12:00");
+    EXPECT_EQ(pt::formatDateTime("'d' d", march15, us), "d 15");
+    EXPECT_THROW(pt::formatDateTime("mm/dd/yyyy", 1e12, us), pt::EConvertError);
 }
 
 TEST(Dates, StrToDateFollowsTheShortDateOrder)
