@@ -1,5 +1,6 @@
 // The adviser windows offscreen: the loan comparison and refinance Calc with the Results page shown; the goal
-// planning Calc with its schedule grid filled, a year tab chosen, and the charts of a plan of 60 plan years.
+// planning Calc with its schedule grid filled (540 and 1,200 rows, each beside the buffer's calculation
+// alone), a year tab chosen, and the charts of a plan of 60 plan years.
 #include <memory>
 
 #include <QApplication>
@@ -96,6 +97,40 @@ void BM_GoalBufferCalculate(benchmark::State& state)
     state.counters["rows"] = w->Buffer().ScheduleRowCount();
 }
 BENCHMARK(BM_GoalBufferCalculate)->Unit(benchmark::kMillisecond);
+
+// A schedule of 1,200 rows: plan P with 960 withdrawals after its 240 investments.
+TAdvGoalPlanningTransferClass LongPlanToSolve()
+{
+    TAdvGoalPlanningTransferClass p = PlanToSolve();
+    p.oedNumberofWithdrawalsValue = 960;
+    return p;
+}
+
+void BM_GoalWindowCalcWithLongGrid(benchmark::State& state)
+{
+    auto w = GoalWindow(LongPlanToSolve());
+    auto* pages = w->findChild<QTabWidget*>("PageControl1");
+    for (auto _ : state) {
+        pages->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
+        w->FormToRecord();
+        w->Buffer().Plan.oedPeriodicDepositAmtValue = 0;
+        w->RecordToForm();
+        w->btnNextClick();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->Buffer().ScheduleRowCount();
+}
+BENCHMARK(BM_GoalWindowCalcWithLongGrid)->Unit(benchmark::kMillisecond);
+void BM_GoalBufferCalculateLong(benchmark::State& state)
+{
+    auto w = GoalWindow(LongPlanToSolve());
+    for (auto _ : state) {
+        w->Buffer().SetTransfer(LongPlanToSolve());
+        w->Buffer().Calculate();
+    }
+    state.counters["rows"] = w->Buffer().ScheduleRowCount();
+}
+BENCHMARK(BM_GoalBufferCalculateLong)->Unit(benchmark::kMillisecond);
 
 void BM_GoalYearTabSwitch(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // The cash-flow window offscreen: the grid refreshed over 360 lines, F9 on 360 payments with the grid
-// refilled, the schedule page of 360 rows prepared and its first page painted, the charts of a 30-year
+// refilled, F9 on a loan of 360 and 1,200 single lines with its grid refilled beside the document's calculation
+// of the same lines alone, the schedule page of 360 rows prepared and its first page painted, the charts of a 30-year
 // schedule filled and its three charts drawn; the wizard on the same front: F9 on 360 payments and a 360-line
 // schedule file opened.
 #include <filesystem>
@@ -43,7 +44,7 @@ void PrepareOnce()
 }
 
 template <class W = TcalcQLedger>
-W* LoanWindow(bool unknownPayment, bool expanded)
+W* LoanWindow(bool unknownPayment, bool expanded, int payments = 360, double payment = 599.55)
 {
     PrepareOnce();
     auto* w = new W;
@@ -54,7 +55,7 @@ W* LoanWindow(bool unknownPayment, bool expanded)
     qledger_test::MonthlyCompounding(doc, 6);
     const double start = 46023;
     qledger_test::AddLine(doc, 8, start, 100000, 1);
-    qledger_test::AddLine(doc, 9, start + 31, 599.55, 360);
+    qledger_test::AddLine(doc, 9, start + 31, payment, payments);
     if (unknownPayment) {
         TBufferInputClass& payment = *doc.GetLine(2);
         payment.Amount = 0;
@@ -93,6 +94,51 @@ void BM_CalculateUnknownPaymentAndRefill(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateUnknownPaymentAndRefill<TcalcQLedger>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateUnknownPaymentAndRefill<TcalcWizard>)->Unit(benchmark::kMillisecond);
+
+// F9 on the loan's single lines, the loan amount the unknown: 360 monthly payments of 599.55, or 1,200 of
+// 502.00 (100,000 at 6 % over a hundred years), and the grid refilled with every line.
+TcalcQLedger* UnknownLoanOfLines(int lines)
+{
+    TcalcQLedger* w = LoanWindow(false, true, lines, lines == 360 ? 599.55 : 502.00);
+    TBufferInputClass& loan = *w->Document().GetLine(1);
+    loan.Amount = 0;
+    loan.AmountText = "Unknown";
+    loan.Unknown = -1;
+    w->RefreshGrid();
+    return w;
+}
+
+void BM_CalculateUnknownLoanOfLinesAndRefill(benchmark::State& state)
+{
+    TcalcQLedger* w = UnknownLoanOfLines(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        w->CalculateCommand();
+        QApplication::processEvents();
+        state.PauseTiming();
+        w->RestoreUnknownsCommand();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = w->Document().LineCount();
+    delete w;
+}
+BENCHMARK(BM_CalculateUnknownLoanOfLinesAndRefill)->Arg(360)->Arg(1200)->Unit(benchmark::kMillisecond);
+// Its peer: the document's calculation of the same lines alone.
+void BM_DocumentCalculateUnknownLoanOfLines(benchmark::State& state)
+{
+    TcalcQLedger* w = UnknownLoanOfLines(static_cast<int>(state.range(0)));
+    TbufQLedger& doc = w->Document();
+    for (auto _ : state) {
+        doc.CalculateDocument();
+        state.PauseTiming();
+        doc.RestoreUnknowns();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = doc.LineCount();
+    doc.CalculateDocument();
+    state.counters["loan"] = doc.GetLine(1)->Amount;
+    delete w;
+}
+BENCHMARK(BM_DocumentCalculateUnknownLoanOfLines)->Arg(360)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 // A schedule file of 360 single lines opened into the wizard, its steps and grid shown.
 void BM_WizardOpens360LineFile(benchmark::State& state)

@@ -579,44 +579,65 @@ void TQLedgerFront::RefreshGrid()
     sgInputs_->setRow(0, {QStringLiteral("#"), qtr(N_("Events")), qtr(N_("Date")), qtr(N_("Amount")),
                           QStringLiteral("# ") + qtr(N_("Periods")), qtr(N_("Frequency")), qtr(N_("End Date")),
                           sgInputs_->cell(0, colNote).isEmpty() ? qtr(N_("Special Series...")) : sgInputs_->cell(0, colNote)});
-    const std::vector<std::string>& frequencies = doc.GetFrequencyNames();
-    for (int i = 1; i <= lines; ++i) {
+    const std::vector<std::string> frequencies = doc.GetFrequencyNames();
+    const std::string dateFormat = Masks().DateFormat(true);
+    // Below the first line an event's name depends on its code alone (the document's kind comes from the
+    // first line): found once a code, not once a line.
+    std::string laterNames[256];
+    bool laterFound[256] = {};
+    auto eventName = [&](int i, const TBufferInputClass& l) -> const std::string& {
+        static const std::string none;
+        auto lookUp = [&]() -> const std::string& {
+            const int nameIndex = doc.NameIndexOfEventCode(l.KindCode);
+            const std::vector<std::string>& names =
+                i == 1 ? (lines == 1 ? doc.GetEventNames() : doc.GetKindEventNames()) : doc.GetLaterEventNames();
+            return nameIndex >= 0 && nameIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(nameIndex)]
+                                                                               : none;
+        };
+        if (i == 1)
+            return lookUp();
+        if (!laterFound[l.KindCode]) {
+            laterNames[l.KindCode] = lookUp();
+            laterFound[l.KindCode] = true;
+        }
+        return laterNames[l.KindCode];
+    };
+    const int rows = sgInputs_->rowCount();
+    for (int r = 1; r < rows; ++r)
+        sgInputs_->markRow(r, false);
+    sgInputs_->setRows(1, rows - 1, [&](int i, platform::ui::GridRowWriter& row) {
+        if (i > lines) {
+            for (int c = 0; c < kColumns; ++c)
+                row << QStringView();
+            return;
+        }
         TBufferInputClass& l = *doc.GetLine(i);
-        const int nameIndex = doc.NameIndexOfEventCode(l.KindCode);
-        const std::vector<std::string>& names =
-            i == 1 ? (lines == 1 ? doc.GetEventNames() : doc.GetKindEventNames()) : doc.GetLaterEventNames();
-        QString event = nameIndex >= 0 && nameIndex < static_cast<int>(names.size()) ? q(names[static_cast<std::size_t>(nameIndex)]) : QString();
-        QString amount;
+        row.utf8(l.RowNumberText).utf8(eventName(i, l)).utf8(platform::text::formatDateTime(dateFormat, l.Date));
         if (Contains(l.AmountText, kUnknownText) || l.AmountText == "Interest Only")
-            amount = q(l.AmountText);
+            row.utf8(l.AmountText);
         else
-            amount = q(platform::text::formatFloat(l.KindCode == 4 ? "#,##0.00##" : "0.00", l.Amount));
-        QString count, frequency, end;
+            row.utf8(platform::text::formatFloat(l.KindCode == 4 ? "#,##0.00##" : "0.00", l.Amount));
+        std::string_view count, frequency;
+        std::string end;
         if (l.KindCode != 4) {
-            count = q(l.CountText);
+            count = l.CountText;
             if (l.CountText == kUnknownText)
                 l.Count = -1;
         }
         if (l.KindCode != 4 && IsSeries(l)) {
             l.FrequencyIndex = l.PmtFreq - 1;
             if (l.FrequencyIndex >= 0 && l.FrequencyIndex < static_cast<int>(frequencies.size()))
-                frequency = q(frequencies[static_cast<std::size_t>(l.FrequencyIndex)]);
+                frequency = frequencies[static_cast<std::size_t>(l.FrequencyIndex)];
             if (!l.EndDateText.empty() && l.EndDateText != "Pending" && l.EndDate != 0) {
-                end = q(platform::text::formatDateTime(Masks().DateFormat(true), l.EndDate));
+                end = platform::text::formatDateTime(dateFormat, l.EndDate);
             } else {
                 l.EndDateText = "Pending";
                 l.EndDate = 0;
-                end = QStringLiteral("Pending");
+                end = "Pending";
             }
         }
-        sgInputs_->setRow(i, {q(l.RowNumberText), event, q(platform::text::formatDateTime(Masks().DateFormat(true), l.Date)),
-                              amount, count, frequency, end, q(l.NoteText)});
-        sgInputs_->markRow(i, false);
-    }
-    for (int r = lines + 1; r < sgInputs_->rowCount(); ++r) {
-        sgInputs_->setRow(r, QStringList(kColumns, QString()));
-        sgInputs_->markRow(r, false);
-    }
+        row.utf8(count).utf8(frequency).utf8(end).utf8(l.NoteText);
+    });
     allSelected_ = false;
     ApplyRowColours();
 }

@@ -1,4 +1,6 @@
 // Dates as text and back: the day-number calendar, FormatDateTime and StrToDate.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -49,9 +51,105 @@ CivilDate decodeDate(TDateTime value)
     return {d.year, d.month, d.day};
 }
 
+namespace {
+
+// A pattern of day, month and year numbers among separators and other literals, split once: a schedule's
+// grid and reports write thousands of dates in one pattern. Anything else (names, times, quotes) is left to
+// the general writer below, which reads the pattern the same way.
+struct NumericDatePattern {
+    std::string pattern;
+    bool numeric = false;
+    std::vector<std::pair<char, int>> parts;  // 'd', 'm', 'y' with their run's length, '/', or 'L' with a char
+};
+
+NumericDatePattern splitNumericDate(std::string_view pattern)
+{
+    NumericDatePattern p;
+    p.pattern = pattern;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char raw = pattern[i];
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        std::size_t n = 0;
+        while (i + n < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[i + n])) == c)
+            ++n;
+        if (c == 'd' || c == 'm') {
+            if (n > 2)
+                return p;  // names and whole dates
+            p.parts.emplace_back(c, static_cast<int>(n));
+            i += n;
+        } else if (c == 'y') {
+            p.parts.emplace_back(c, static_cast<int>(n));
+            i += n;
+        } else if (c == '/') {
+            p.parts.emplace_back('/', 0);
+            ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(raw)) || raw == '"' || raw == '\'' || raw == ':') {
+            return p;
+        } else {
+            p.parts.emplace_back('L', static_cast<unsigned char>(raw));
+            ++i;
+        }
+    }
+    p.numeric = true;
+    return p;
+}
+
+const NumericDatePattern& numericDatePattern(std::string_view pattern)
+{
+    thread_local std::array<NumericDatePattern, 4> cache;
+    thread_local std::size_t next = 0;
+    for (const NumericDatePattern& p : cache)
+        if (!p.pattern.empty() && p.pattern == pattern)
+            return p;
+    NumericDatePattern& p = cache[next];
+    next = (next + 1) % cache.size();
+    p = splitNumericDate(pattern);
+    return p;
+}
+
+void appendNumber(std::string& out, int v, int atLeast)
+{
+    char b[16];
+    const auto written = std::to_chars(b, b + sizeof b, v < 0 ? -v : v);
+    const int digits = static_cast<int>(written.ptr - b);
+    if (v < 0)
+        out += '-';
+    out.append(static_cast<std::size_t>(std::max(0, atLeast - digits - (v < 0 ? 1 : 0))), '0');
+    out.append(b, written.ptr);
+}
+
+}  // namespace
+
 std::string formatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& s)
 {
     checkDate(value);
+    if (const NumericDatePattern& numeric = numericDatePattern(pattern); numeric.numeric && !pattern.empty()) {
+        const CivilDate date = decodeDate(value);
+        std::string out;
+        out.reserve(pattern.size() + 4);
+        for (const auto& [kind, n] : numeric.parts) {
+            switch (kind) {
+            case 'd':
+                appendNumber(out, date.day, n);
+                break;
+            case 'm':
+                appendNumber(out, date.month, n);
+                break;
+            case 'y':
+                if (n <= 2)
+                    appendNumber(out, date.year % 100, 2);
+                else
+                    appendNumber(out, date.year, 4);  // year 1 written "1" would read back as 2001
+                break;
+            case '/':
+                out += s.dateSeparator;
+                break;
+            default:
+                out += static_cast<char>(n);
+            }
+        }
+        return out;
+    }
     const CivilDate date = decodeDate(value);
     long ms = std::lround(std::fabs(value - std::trunc(value)) * 86400000.0);
     if (ms >= 86400000)
@@ -60,8 +158,11 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
               second = static_cast<int>(ms / 1000 % 60), milli = static_cast<int>(ms % 1000);
     const long dayNumber = static_cast<long>(std::trunc(value));
     const int weekday = static_cast<int>(((dayNumber - 1) % 7 + 7) % 7);  // day 0 was a Saturday
+    // Two digits at least, written from the number: a schedule's grid writes thousands of dates.
     auto two = [](int v) {
-        char b[8];
+        if (v >= 0 && v < 100)
+            return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+        char b[16];
         std::snprintf(b, sizeof b, "%02d", v);
         return std::string(b);
     };
@@ -159,9 +260,14 @@ std::string formatDateTime(std::string_view pattern, TDateTime value, const Form
                 out += two(date.year % 100);
             } else {
                 // Four digits always: year 1 written "1" would read back as 2001.
-                char b[8];
-                std::snprintf(b, sizeof b, "%04d", date.year);
-                out += b;
+                if (date.year >= 0 && date.year <= 9999) {
+                    out += two(date.year / 100);
+                    out += two(date.year % 100);
+                } else {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "%04d", date.year);
+                    out += b;
+                }
             }
             i += n;
             break;

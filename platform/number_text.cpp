@@ -2,6 +2,7 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/text_format_internal.h"
@@ -50,6 +53,85 @@ void trimZeros(Decimal& d)
     }
 }
 
+// The first `significant` digits (1 to 15) of a finite positive value and its decimal exponent, as printf's
+// "%.*Le" writes them: the exact binary value rounded to nearest, ties to even. The value is m x 2^-shift
+// with a 64-bit m; for the magnitudes amounts and rates have, m x 10^k fits 128 bits, and the shift with its
+// remainder gives the rounded digits at once (printf costs some hundreds of nanoseconds a value, and a grid
+// writes thousands). False outside that range, for the caller to ask the C library.
+bool exactScientific(long double magnitude, int significant, std::uint64_t& digits, int& exponent)
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64 || std::numeric_limits<long double>::radix != 2) {
+        return false;
+    } else {
+        static constexpr std::uint64_t kTenTo[20] = {1ull,
+                                                     10ull,
+                                                     100ull,
+                                                     1000ull,
+                                                     10000ull,
+                                                     100000ull,
+                                                     1000000ull,
+                                                     10000000ull,
+                                                     100000000ull,
+                                                     1000000000ull,
+                                                     10000000000ull,
+                                                     100000000000ull,
+                                                     1000000000000ull,
+                                                     10000000000000ull,
+                                                     100000000000000ull,
+                                                     1000000000000000ull,
+                                                     10000000000000000ull,
+                                                     100000000000000000ull,
+                                                     1000000000000000000ull,
+                                                     10000000000000000000ull};
+        if (significant < 1 || significant > 15)
+            return false;
+        // The x87 extended layout: a 64-bit significand with its leading bit, then sign and a 15-bit exponent.
+        unsigned char bytes[sizeof(long double)];
+        std::memcpy(bytes, &magnitude, sizeof bytes);
+        std::uint64_t m = 0;
+        std::memcpy(&m, bytes, sizeof m);
+        const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7fff;
+        if (biased == 0 || biased == 0x7fff || (m >> 63) == 0)
+            return false;  // zero, subnormal, not finite, or not a normal encoding
+        const int binaryExponent = biased - 16383;  // magnitude in [2^e, 2^(e+1))
+        const int shift = 63 - binaryExponent;      // magnitude = m x 2^-shift
+        // floor(log10 of the magnitude) is this or one more.
+        const int low = static_cast<int>(std::floor(binaryExponent * 0.30102999566398119521));
+        using Wide = unsigned __int128;
+        for (int k = significant - 1 - low, tries = 0; tries < 3; ++tries) {
+            if (k < 0 || k > 19 || shift <= 0 || shift >= 128)
+                return false;
+            const Wide scaled = static_cast<Wide>(m) * kTenTo[k];
+            std::uint64_t whole = 0;
+            if ((scaled >> shift) >> 64 != 0) {
+                --k;
+                continue;
+            }
+            whole = static_cast<std::uint64_t>(scaled >> shift);
+            if (whole >= kTenTo[significant]) {
+                --k;
+                continue;
+            }
+            if (whole < kTenTo[significant - 1]) {
+                ++k;
+                continue;
+            }
+            const Wide rest = scaled - (static_cast<Wide>(whole) << shift);
+            const Wide half = Wide{1} << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0))
+                ++whole;
+            exponent = significant - 1 - k;
+            if (whole == kTenTo[significant]) {
+                whole = kTenTo[significant - 1];
+                ++exponent;
+            }
+            digits = whole;
+            return true;
+        }
+        return false;
+    }
+}
+
 Decimal decimalOf(long double value, int significant = 15)
 {
     Decimal d;
@@ -64,13 +146,28 @@ Decimal decimalOf(long double value, int significant = 15)
         return d;
     }
     d.negative = std::signbit(value);
-    char buf[64];
-    std::string_view t;
     const long double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        d.negative = false;
+        return d;
+    }
+    char buf[64];
+    std::uint64_t exact = 0;
+    int exponent = 0;
+    if (exactScientific(magnitude, significant, exact, exponent)) {
+        // The leading digit is not zero; the trailing zeros go before the digits are written.
+        while (exact % 10 == 0)
+            exact /= 10;
+        const auto written = std::to_chars(buf, buf + sizeof buf, exact);
+        d.digits.assign(buf, written.ptr);
+        d.point = exponent + 1;
+        return d;
+    }
+    std::string_view t;
     const double narrow = static_cast<double>(magnitude);
     if (static_cast<long double>(narrow) == magnitude) {
-        // Nearly every value is a double widened: to_chars gives the same correctly rounded digits of the
-        // same binary value as printf, several times faster (reports format thousands of amounts).
+        // A double widened: to_chars gives the same correctly rounded digits of the same binary value as
+        // printf, several times faster.
         const auto written = std::to_chars(buf, buf + sizeof buf, narrow, std::chars_format::scientific, significant - 1);
         t = std::string_view(buf, static_cast<std::size_t>(written.ptr - buf));
     } else {
@@ -81,7 +178,6 @@ Decimal decimalOf(long double value, int significant = 15)
     for (std::size_t i = 0; i < e; ++i)
         if (t[i] != '.')
             d.digits += t[i];
-    int exponent = 0;
     std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), exponent);
     d.point = exponent + 1;
     trimZeros(d);
@@ -515,6 +611,30 @@ MaskSection parseSection(std::string_view mask)
     return m;
 }
 
+// The masks used last, split and parsed: a grid formats thousands of values with one or two masks.
+struct ParsedMask {
+    std::string mask;
+    std::vector<std::string> sections;
+    std::vector<MaskSection> parsed;
+};
+
+const ParsedMask& parsedMask(std::string_view mask)
+{
+    thread_local std::array<ParsedMask, 4> cache;
+    thread_local std::size_t next = 0;
+    for (const ParsedMask& p : cache)
+        if (!p.parsed.empty() && p.mask == mask)
+            return p;
+    ParsedMask& p = cache[next];
+    next = (next + 1) % cache.size();
+    p.parsed.clear();
+    p.mask = mask;
+    p.sections = splitSections(mask);
+    for (const std::string& section : p.sections)
+        p.parsed.push_back(parseSection(section));
+    return p;
+}
+
 }  // namespace
 
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& s)
@@ -525,24 +645,27 @@ std::string formatFloat(std::string_view mask, long double value, const FormatSe
         return value < 0 ? "-INF" : "INF";
     if (mask.empty())
         return generalText(decimalOf(value), s, 15, 15);
-    const std::vector<std::string> sections = splitSections(mask);
-    std::string chosen = sections[0];
+    const ParsedMask& parsed = parsedMask(mask);
+    const std::vector<std::string>& sections = parsed.sections;
+    std::size_t chosen = 0;
     bool ownSign = false;
     if (value < 0 && sections.size() > 1 && !sections[1].empty()) {
-        chosen = sections[1];
+        chosen = 1;
         ownSign = true;
     }
-    const MaskSection first = parseSection(sections[0]);
-    Decimal probe = decimalOf(value);
-    roundTo(probe, first.decimalPlaces);
-    if (probe.digits.empty() && sections.size() > 2 && !sections[2].empty()) {
-        chosen = sections[2];
-        ownSign = true;
+    Decimal d = decimalOf(value);
+    // A zero section is chosen by the value rounded as the first section rounds it.
+    if (sections.size() > 2 && !sections[2].empty()) {
+        Decimal probe = d;
+        roundTo(probe, parsed.parsed[0].decimalPlaces);
+        if (probe.digits.empty()) {
+            chosen = 2;
+            ownSign = true;
+        }
     }
-    const MaskSection m = parseSection(chosen);
+    const MaskSection& m = parsed.parsed[chosen];
     if (!m.hasPlaceholder)
         return m.prefix;
-    Decimal d = decimalOf(value);
     roundTo(d, m.decimalPlaces);
     std::string whole = integerDigits(d);
     if (whole.size() < static_cast<std::size_t>(m.requiredInteger))

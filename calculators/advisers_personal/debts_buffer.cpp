@@ -49,6 +49,13 @@ std::string DebtMonthYearText(TDateTime day)
     // A fixed form whatever the locale, written directly: a schedule fill writes thousands of them.
     const date_math::TCivilDate d = date_math::Decode(day);
     char text[16];
+    if (d.Month >= 1 && d.Month <= 12 && d.Year >= 0 && d.Year <= 9999) {
+        const int y = d.Year;
+        const char digits[7] = {static_cast<char>('0' + d.Month / 10), static_cast<char>('0' + d.Month % 10), '/',
+                                static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                                static_cast<char>('0' + y / 10 % 10),  static_cast<char>('0' + y % 10)};
+        return std::string(digits, sizeof digits);
+    }
     std::snprintf(text, sizeof text, "%02d/%04d", d.Month, d.Year);
     return text;
 }

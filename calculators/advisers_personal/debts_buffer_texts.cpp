@@ -1,5 +1,6 @@
 // Display rows with yearly totals, the result texts, the clipboard text and the report header.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "calculators/advisers_personal/debts_buffer.h"
@@ -81,10 +82,14 @@ std::string DebtAmountText(long double value)
     // Half away from zero; the nudge keeps a cent amount held as x.xx4999... on its own cent.
     const long long cents = std::llround(static_cast<double>(scaled + (scaled >= 0 ? 1e-7L : -1e-7L)));
     const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : cents;
-    const std::string whole = std::to_string(magnitude / 100);
-    std::string t = cents < 0 ? "-" : "";
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
+    char whole[24];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(whole, whole + sizeof whole, magnitude / 100).ptr - whole);
+    std::string t;
+    t.reserve(n + (n / 3) * f.thousandSeparator.size() + f.decimalSeparator.size() + 3);
+    if (cents < 0)
+        t += '-';
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
             t += f.thousandSeparator;
         t += whole[i];
     }

@@ -101,7 +101,6 @@ const ChoiceField kChoiceFields[kGoalChoiceCount] = {
      &TAdvGoalPlanningTransferClass::cbxInvestUntilWithdrawalXferText},
 };
 
-QString AmountCell(long double v) { return q(platform::text::formatFloat("0.00", v, platform::text::current())); }
 
 // One of the three guided pages: a group titled like the page holding explanatory lines, a grid of labelled
 // inputs (with a column of check boxes in front when asked) and the step mark at the bottom.
@@ -895,13 +894,15 @@ void TadvGoalPlanning::FillScheduleGrid()
     if (count > 0) {
         firstShownRow_ = std::clamp(buffer_->RangeFirst, 0, count - 1);
         const platform::ui::DateTexts dates(DisplayDateFormat());
+        // Amounts are stored plain and shown grouped with the currency by the grid's hooks.
+        const platform::text::FormatSettings& settings = platform::text::current();
         const int shown = std::min(sgCF_->rowCount() - 1, count - firstShownRow_);
         sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) {
             const TTransactionClass& t = *buffer_->ScheduleRow(firstShownRow_ + r);
             row.utf8(t.PmtNoYr);
             dates.put(row, DateOfDay(t.Date));
-            row << AmountCell(t.Advance - t.Payment) << AmountCell(t.InterestAccrued) << AmountCell(t.NetChange)
-                << AmountCell(t.Balance);
+            for (long double amount : {t.Advance - t.Payment, t.InterestAccrued, t.NetChange, t.Balance})
+                row.utf8(platform::text::formatFloat("0.00", amount, settings));
         });
     }
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);

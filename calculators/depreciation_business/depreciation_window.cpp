@@ -43,7 +43,7 @@ using platform::ui::q;
 using platform::ui::qtr;
 
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
-                             std::vector<TDisplayLabelRec>& labels)
+                             std::vector<TDisplayLabelRec>& labels, TDepreciationLabelPool* pool)
 {
     constexpr int kRowHeight = 18;
     const int width = std::max(200, scroll.viewport()->width());
@@ -51,10 +51,28 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
     // Two columns when one would need to scroll and the window is wide enough for two.
     const bool two = count * (kRowHeight + 3) + 3 > scroll.viewport()->height() && width >= 440;
     int columns = two ? 2 : 1;
-    rowsBox.resize(width, (count + columns - 1) / columns * (kRowHeight + 3) + 3);
+    const int height = (count + columns - 1) / columns * (kRowHeight + 3) + 3;
+    rowsBox.resize(width, height);
     const int columnWidth = std::min(width - 8, two ? width / 2 - 8 : 400);
     const int first = 44, second = (columnWidth - first) / 2, third = columnWidth - first - second - 4;
-    BuildDisplayLabelGrid(rowsBox, count, kRowHeight, columns, &labels, columnWidth, third, second, first);
+    // Everything the placing of the triples depends on.
+    const std::array<int, 9> layout = {count, columns, rowsBox.width(), rowsBox.height(), kRowHeight,
+                                       columnWidth, third, second, first};
+    const bool reuse = pool && pool->layout == layout && pool->labels.size() == static_cast<std::size_t>(count) &&
+                       !pool->labels.empty();
+    if (reuse) {
+        labels = std::move(pool->labels);
+        columns = pool->columns;
+    } else {
+        if (pool)
+            pool->labels.clear();  // the children are rebuilt below
+        BuildDisplayLabelGrid(rowsBox, count, kRowHeight, columns, &labels, columnWidth, third, second, first);
+    }
+    if (pool) {
+        pool->labels.clear();
+        pool->layout = layout;
+        pool->columns = columns;
+    }
     for (std::size_t i = 0; i < labels.size() && i < rows.size(); ++i) {
         labels[i].caption->setText(QString::fromStdString(rows[i].YearText));
         labels[i].value->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Depreciation})));
@@ -62,11 +80,26 @@ int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepre
         labels[i].note->setText(QString::fromStdString(platform::text::format("%.2m", {rows[i].Basis})));
         labels[i].note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    if (reuse)
+        for (const TDisplayLabelRec& t : labels)
+            for (QLabel* l : {t.caption, t.value, t.note})
+                l->show();
     return columns;
 }
 
-void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels)
+void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels, TDepreciationLabelPool* pool)
 {
+    if (pool) {
+        // Nothing shown is left as it is: the triples a pool holds are already hidden.
+        if (labels.empty())
+            return;
+        for (const TDisplayLabelRec& t : labels)
+            for (QLabel* l : {t.caption, t.value, t.note})
+                l->hide();
+        pool->labels = std::move(labels);
+        labels.clear();
+        return;
+    }
     labels.clear();
     for (QWidget* child : rowsBox.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
@@ -284,7 +317,7 @@ void TDepreciationWindow::InputChanged()
 void TDepreciationWindow::ClearSchedule()
 {
     if (rows_)
-        ClearDepreciationSchedule(*rows_, labels_);
+        ClearDepreciationSchedule(*rows_, labels_, &pool_);
 }
 
 int TDepreciationWindow::ShowSchedule()
@@ -294,7 +327,7 @@ int TDepreciationWindow::ShowSchedule()
     ClearSchedule();
     if (!ScheduleCalculated())
         return 0;
-    const int columns = ShowDepreciationSchedule(*scroll_, *rows_, ScheduleRows(), labels_);
+    const int columns = ShowDepreciationSchedule(*scroll_, *rows_, ScheduleRows(), labels_, &pool_);
     PlaceHeadings(columns);
     return columns;
 }

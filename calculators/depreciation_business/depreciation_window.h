@@ -4,6 +4,7 @@
 // pages and its start values.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,12 +30,22 @@ class QScrollArea;
 class QTabWidget;
 class TcoNumEdit;
 
+// Label triples taken off the screen with the layout they were placed for: the next schedule of that layout
+// (a Calc after an input changed, most often) shows them again in place of new ones.
+struct TDepreciationLabelPool {
+    std::vector<TDisplayLabelRec> labels;
+    std::array<int, 9> layout{};
+    int columns = 0;
+};
+
 // Lays the schedule out as label triples in the scroll box's rows widget: one column, or two when one would
-// need to scroll and the box is wide enough. Returns the number of columns.
+// need to scroll and the box is wide enough. Returns the number of columns. With a pool, its triples are
+// shown again when they were placed for the same layout; otherwise they are removed with the rest.
 int ShowDepreciationSchedule(QScrollArea& scroll, QWidget& rowsBox, const TDepreciationRows& rows,
-                             std::vector<TDisplayLabelRec>& labels);
-// Removes the schedule's label triples.
-void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels);
+                             std::vector<TDisplayLabelRec>& labels, TDepreciationLabelPool* pool = nullptr);
+// Removes the schedule's label triples; with a pool, they are hidden and kept in it.
+void ClearDepreciationSchedule(QWidget& rowsBox, std::vector<TDisplayLabelRec>& labels,
+                               TDepreciationLabelPool* pool = nullptr);
 // The printer font of the settings, measured by metrics.
 TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& metrics);
 // Shows a day number in a date field; a day that is no date (not finite, out of all range) leaves the field's date.
@@ -100,6 +111,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* rows_ = nullptr;
     std::vector<TDisplayLabelRec> labels_;
+    TDepreciationLabelPool pool_;
 };
 
 // A depreciation buffer as its window keeps it: options and the last inputs in the program's settings, its

@@ -1,5 +1,6 @@
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +151,14 @@ TEST(FormatFloat, Masks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pt::formatFloat(c.mask, c.value, us), c.expected) << c.mask << " " << (double)c.value;
+    // Masks are kept parsed between calls: the same texts again in the other order, and each mask once
+    // more right after another.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+        EXPECT_EQ(pt::formatFloat(c->mask, c->value, us), c->expected) << c->mask << " " << (double)c->value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(pt::formatFloat("0.00", 1.005, us), "1.01");
+        EXPECT_EQ(pt::formatFloat(c.mask, c.value, us), c.expected) << c.mask << " " << (double)c.value;
+    }
     EXPECT_EQ(pt::formatFloat("#,##0.00", 1234.5, pt::decimalComma()), "1.234,50");
 }
 
@@ -195,6 +204,55 @@ TEST(FloatToStr, DigitsOfDoublesAreThoseOfTheExactConversion)
         ASSERT_EQ(ours.substr(0, 1) + ours.substr(2, 14), mantissa) << exact;
         ASSERT_EQ(std::atoi(ours.c_str() + ours.find('E') + 1), exponent) << exact;
     }
+}
+
+// Extended reals take their digits from the exact binary value by integer arithmetic where they fit: the C
+// library's "%.*Le" is the reference at every number of significant digits, over random values of every
+// magnitude, amounts worked out in extended precision, exact decimal ties and neighbours of powers of ten.
+TEST(Format, DigitsOfExtendedRealsAreThoseOfTheCLibrary)
+{
+    std::vector<long double> values = {0.5L, 1.5L, 2.5L, 0.125L, 0.375L, 25.0L, 35.0L, 125.0L, 2.675L, 0.1L, 1.0L / 3,
+                                       999999999999999.5L, 99999999999999.95L, 123456789012345.5L, 9.9999999999999995e-6L,
+                                       1e-5L, 1e15L, std::numeric_limits<long double>::min(),
+                                       std::numeric_limits<long double>::max(),
+                                       std::numeric_limits<long double>::denorm_min()};
+    for (long double p = 1e-25L; p < 1e25L; p *= 10) {
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0L));
+        values.push_back(std::nextafter(p, 1e30L));
+    }
+    XorShift next;
+    for (int i = 0; i < 10000; ++i) {
+        // Any bit pattern of a normal extended real, and one of the magnitudes the grids show.
+        const std::uint64_t mantissa = next() | (std::uint64_t{1} << 63);
+        values.push_back(std::ldexp(static_cast<long double>(mantissa), static_cast<int>(next() % 32700) - 16383 - 63));
+        values.push_back(std::ldexp(static_cast<long double>(mantissa), static_cast<int>(next() % 130) - 80 - 63));
+        // Amounts worked out in extended precision: a balance times a monthly rate, a difference of cents.
+        const long double cents = static_cast<long double>(next() % 10000000000ull) / 100;
+        values.push_back(cents * (0.06L / 12));
+        values.push_back(cents - static_cast<long double>(next() % 100000) / 100);
+        // Ties: a whole number of 1 to 15 digits and a half, and an odd multiple of 5 at some decimal place.
+        const std::uint64_t whole = next() % 1000000000000000ull;
+        values.push_back(static_cast<long double>(whole) + 0.5L);
+        values.push_back(static_cast<long double>(2 * (whole % 100000000) + 1) * 5 * std::pow(10.0L, static_cast<int>(next() % 6)));
+    }
+    const pt::FormatSettings us = pt::unitedStates();
+    for (long double v : values)
+        for (int digits = 1; digits <= 15; ++digits) {
+            char exact[64];
+            std::snprintf(exact, sizeof exact, "%.*Le", digits - 1, v);
+            std::string expected = exact;
+            if (digits > 1)
+                expected.erase(1, 1);  // the point
+            expected.erase(expected.find('e'));
+            const int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+            const std::string ours = pt::format(("%." + std::to_string(digits) + "e").c_str(), {v}, us);
+            std::string mantissa = ours.substr(0, ours.find('E'));
+            if (digits > 1)
+                mantissa.erase(1, 1);
+            ASSERT_EQ(mantissa, expected) << exact << " " << digits;
+            ASSERT_EQ(std::atoi(ours.c_str() + ours.find('E') + 1), exponent) << exact << " " << digits;
+        }
 }
 
 TEST(StrToFloat, LocaleFormThenPoint)
@@ -251,9 +309,53 @@ TEST(Dates, FormatDateTime)
     // Four-digit years whole (the original's "yyyy" pads), so year 1 never reads back as 2001.
     EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy", *pt::encodeDate(1, 1, 1), pt::unitedStates()), "01/01/0001");
     EXPECT_EQ(pt::formatDateTime("m/d/yyyy", *pt::encodeDate(987, 6, 5), pt::unitedStates()), "6/5/0987");
+    EXPECT_EQ(pt::formatDateTime("mm/dd/yyyy yy", *pt::encodeDate(9999, 12, 31), pt::unitedStates()), "12/31/9999 99");
+    EXPECT_EQ(pt::formatDateTime("dd/mm/yyyy yy", *pt::encodeDate(2000, 1, 9), pt::unitedStates()), "09/01/2000 00");
     EXPECT_EQ(pt::strToDate("01/01/0001", pt::unitedStates()), pt::encodeDate(1, 1, 1));
     EXPECT_THROW(pt::formatDateTime("yyyy", NAN, us), pt::EConvertError);
     EXPECT_THROW(pt::formatDateTime("yyyy", 1e12, us), pt::EConvertError);
+}
+
+// Patterns of numbers alone take a shorter way to their text; the standard library's calendar gives the
+// expected fields for days across the calendar, in patterns of every field width, case and separator.
+TEST(Dates, NumericPatternsFollowTheCalendar)
+{
+    using namespace std::chrono;
+    pt::FormatSettings us = pt::unitedStates();
+    us.dateSeparator = "-";
+    const sys_days dayZero = sys_days{1899y / December / 30};
+    XorShift next;
+    for (int k = 0; k < 3000; ++k) {
+        const int day = static_cast<int>(next() % 3652059) - 693593;  // 1 January 1 to 31 December 9999
+        const year_month_day ymd{dayZero + days{day}};
+        const int y = static_cast<int>(ymd.year()), m = static_cast<int>(unsigned(ymd.month())),
+                  d = static_cast<int>(unsigned(ymd.day()));
+        auto text = [](const char* format, auto... v) {
+            char b[64];
+            std::snprintf(b, sizeof b, format, v...);
+            return std::string(b);
+        };
+        const struct {
+            const char* pattern;
+            std::string expected;
+        } cases[] = {
+            {"mm/dd/yyyy", text("%02d-%02d-%04d", m, d, y)},
+            {"m/d/yy", text("%d-%d-%02d", m, d, y % 100)},
+            {"DD.MM.YYYY", text("%02d.%02d.%04d", d, m, y)},
+            {"yyyy-mm-dd", text("%04d-%02d-%02d", y, m, d)},
+            {"d m y", text("%d %d %02d", d, m, y % 100)},
+            {"yyy/m", text("%04d-%d", y, m)},
+        };
+        for (const auto& c : cases)
+            // A time of day after day 0 (before it a fraction counts towards zero, into the next day).
+            ASSERT_EQ(pt::formatDateTime(c.pattern, day >= 0 ? day + 0.5 : day, us), c.expected) << c.pattern << " " << day;
+    }
+    // Names, times and quoted text still read as such.
+    const TDateTime march15 = *pt::encodeDate(2007, 3, 15) + 0.5;
+    EXPECT_EQ(pt::formatDateTime("mmm d, yyyy", march15, us), "Mar 15, 2007");
+    EXPECT_EQ(pt::formatDateTime("mm/dd hh:mm", march15, us), "03-15 12:00");
+    EXPECT_EQ(pt::formatDateTime("'d' d", march15, us), "d 15");
+    EXPECT_THROW(pt::formatDateTime("mm/dd/yyyy", 1e12, us), pt::EConvertError);
 }
 
 TEST(Dates, StrToDateFollowsTheShortDateOrder)

@@ -676,6 +676,21 @@ TEST(DebtAdviserTexts, AmountsAreWhatTheSharedMaskWrites)
     }
 }
 
+// Month and year with their leading zeros, whatever the locale.
+TEST(DebtAdviserTexts, MonthYearOfDays)
+{
+    const struct {
+        TDateTime day;
+        const char* text;
+    } cases[] = {
+        {Date(2026, 1, 1), "01/2026"},  {Date(1999, 12, 31), "12/1999"}, {Date(1899, 12, 30), "12/1899"},
+        {Date(2000, 2, 29), "02/2000"}, {Date(9999, 12, 31), "12/9999"}, {Date(1, 1, 1), "01/0001"},
+        {Date(987, 10, 5), "10/0987"},  {Date(2026, 7, 15) + 0.75, "07/2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DebtMonthYearText(c.day), c.text) << c.day;
+}
+
 TEST_F(DebtAdviser, AllDebtsScheduleAndClipboardText)
 {
     Household();

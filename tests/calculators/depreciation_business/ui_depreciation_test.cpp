@@ -82,6 +82,24 @@ TEST_F(DepreciationWindowTest, CalcShowsTheScheduleInTwoColumnsWhenItDoesNotFitO
     // An input change takes the schedule away: it no longer belongs to the inputs.
     type(w, "oedBookValue", 200000);
     EXPECT_TRUE(w->DisplayLabels().empty());
+    auto shownLabels = [w] {
+        int shown = 0;
+        for (QLabel* l : w->findChild<QWidget*>("ScheduleRows")->findChildren<QLabel*>())
+            shown += l->isVisibleTo(w) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownLabels(), 0);
+    // Calc again shows the new figures in as many triples; a shorter schedule shows only its own.
+    click(w, "btnCalc");
+    ASSERT_EQ(w->DisplayLabels().size(), 40u);
+    EXPECT_EQ(w->DisplayLabels().front().value->text(), "$2,564.10");  // 200,000 / 39 / 2
+    EXPECT_EQ(w->DisplayLabels().back().caption->text(), "2063");
+    EXPECT_EQ(shownLabels(), 120);
+    type(w, "oedRecoveryPeriod", 5);
+    click(w, "btnCalc");
+    ASSERT_EQ(w->DisplayLabels().size(), 6u);  // five years from July and a last half year
+    EXPECT_EQ(w->DisplayLabels().front().value->text(), "$20,000.00");  // 200,000 / 5 / 2
+    EXPECT_EQ(shownLabels(), 18);
     w->close();
 }
 
