@@ -195,8 +195,10 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
                     next = balance + interest - payment;
                     if (__builtin_expect(next == 0, 0)) {
                         next = 0.0L;
+#if defined(__i386__) || defined(__x86_64__)
                         // A branch, not a conditional move: the move would wait on the test.
                         asm("" : "+t"(next));
+#endif
                     }
                 } else {
                     next = balance + interest - payment + advance;
