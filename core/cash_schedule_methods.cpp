@@ -26,36 +26,6 @@ TValueBytes ValueBytes(const long double& x) {
 }
 bool SameValueBytes(const TValueBytes& a, const TValueBytes& b) { return a.Low == b.Low && a.High == b.High; }
 
-// RoundToDecimals for the interest of the compound pass, where each row's rounding waits on the row before:
-// the same figures by a shorter chain. The sign is taken by a branch (rows of one sign follow one another)
-// instead of a compare and a conditional move, and the nearest whole number by the FPU's own rounding
-// instruction, which in the default round-to-nearest mode gives the value the sum with 2^63 gives for
-// these quotients, in one step instead of two. Whatever this path does not decide goes to
-// RoundToDecimals itself, which decides it as before.
-long double RoundInterest(int digit, long double value) {
-    if constexpr (std::numeric_limits<long double>::digits == 64) {
-        // As RoundToDecimals's own: 10^d, and how near a half a value may come.
-        static constexpr long double kScale[5] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L};
-        static constexpr long double kClear[5] = {0.5L - 2e-6L, 0.5L - 2e-5L, 0.5L - 2e-4L, 0.5L - 2e-3L,
-                                                  0.5L - 2e-2L};
-        const bool negative = value < 0;
-        long double x = value;
-        if (__builtin_expect(negative, 0)) x = -value;
-        if (digit <= 0 && digit >= -4 && x < 1e8L) {
-            const long double scale = kScale[-digit];
-            const long double q = x * scale;
-            const long double k = __builtin_rintl(q);  // q is below 10^12
-            const long double off = q - k;
-            if (off < kClear[-digit] && off > -kClear[-digit]) {
-                if (k == 0) return 0.0L;
-                const long double magnitude = k / scale;
-                return negative ? -magnitude : magnitude;
-            }
-        }
-    }
-    return RoundToDecimals(digit, value);
-}
-
 }  // namespace
 
 // ---- pieces of the compound passes ----
@@ -135,7 +105,7 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
             plain = balance * factor;
         }
         long double interest = onePeriod && extended_values::Finite(plain) ? plain : IntervalInterest(p, r, i, rules, true);
-        if (!p.RateUnknown) interest = RoundInterest(-Decimals, interest);
+        if (!p.RateUnknown) interest = Round(interest);
         r.InterestAccrued = interest;
         // Most rows advance nothing; a zero of either sign rounds to +0.
         if (rules.RoundAdvance) {

@@ -54,16 +54,23 @@ inline long double RoundToDecimals(int digit, long double value)
         static constexpr long double kScale[5] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L};
         static constexpr long double kClear[5] = {0.5L - 2e-6L, 0.5L - 2e-5L, 0.5L - 2e-4L, 0.5L - 2e-3L,
                                                   0.5L - 2e-2L};
-        const long double x = value < 0 ? -value : value;
+        // The sign by a branch rather than a compare and a conditional move (amounts of one sign follow one
+        // another, and a schedule's rows wait on each other's rounding), and the nearest whole number by the
+        // FPU's own rounding instruction, which gives what the sum with 2^63 gives for these quotients in
+        // one step.
+        const bool negative = value < 0;
+        long double x = value;
+        if (__builtin_expect(negative, 0))
+            x = -value;
         if (digit <= 0 && digit >= -4 && x < 1e8L) {
             const long double scale = kScale[-digit];
             const long double q = x * scale;
-            const long double k = NearestWholeExtended(q);  // q is below 10^12
+            const long double k = __builtin_rintl(q);  // q is below 10^12
             const long double off = q - k;
             if (off < kClear[-digit] && off > -kClear[-digit]) {
                 if (k == 0) return 0.0L;
                 const long double magnitude = k / scale;
-                return value < 0 ? -magnitude : magnitude;
+                return negative ? -magnitude : magnitude;
             }
         }
     }
