@@ -13,6 +13,7 @@
 
 #include "core/text_catalogue.h"
 #include "platform/intl.h"
+#include "platform/powers_of_ten.h"
 
 namespace {
 
@@ -210,25 +211,7 @@ namespace {
 
 // Powers of ten; up to 10^27 they are exact in extended precision (5^27 < 2^64).
 constexpr int kExactPowers = 27;
-constexpr std::uint64_t kPowers[] = {1ull,
-                                     10ull,
-                                     100ull,
-                                     1000ull,
-                                     10000ull,
-                                     100000ull,
-                                     1000000ull,
-                                     10000000ull,
-                                     100000000ull,
-                                     1000000000ull,
-                                     10000000000ull,
-                                     100000000000ull,
-                                     1000000000000ull,
-                                     10000000000000ull,
-                                     100000000000000ull,
-                                     1000000000000000ull,
-                                     10000000000000000ull,
-                                     100000000000000000ull,
-                                     1000000000000000000ull};
+constexpr const auto& kPowers = platform::kPowersOfTen;
 constexpr int kLargestIntegerPower = 18;
 
 constexpr long double kTenTo[kExactPowers + 1] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,

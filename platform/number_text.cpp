@@ -14,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/powers_of_ten.h"
 #include "platform/text_format_internal.h"
 
 namespace platform::text {
@@ -63,26 +64,7 @@ bool exactScientific(long double magnitude, int significant, std::uint64_t& digi
     if constexpr (std::numeric_limits<long double>::digits != 64 || std::numeric_limits<long double>::radix != 2) {
         return false;
     } else {
-        static constexpr std::uint64_t kTenTo[20] = {1ull,
-                                                     10ull,
-                                                     100ull,
-                                                     1000ull,
-                                                     10000ull,
-                                                     100000ull,
-                                                     1000000ull,
-                                                     10000000ull,
-                                                     100000000ull,
-                                                     1000000000ull,
-                                                     10000000000ull,
-                                                     100000000000ull,
-                                                     1000000000000ull,
-                                                     10000000000000ull,
-                                                     100000000000000ull,
-                                                     1000000000000000ull,
-                                                     10000000000000000ull,
-                                                     100000000000000000ull,
-                                                     1000000000000000000ull,
-                                                     10000000000000000000ull};
+        constexpr const auto& kTenTo = platform::kPowersOfTen;
         if (significant < 1 || significant > 15)
             return false;
         // The x87 extended layout: a 64-bit significand with its leading bit, then sign and a 15-bit exponent.
@@ -700,8 +682,7 @@ std::string floatToStr(double value)
 std::to_chars_result fixedText(char* first, char* last, double value, int decimals)
 {
     constexpr int kMostDecimals = 8;
-    constexpr std::uint64_t kTenTo[kMostDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                                         100000000};
+    constexpr const auto& kTenTo = platform::kPowersOfTen;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     // The value is m x 2^-shift with m below 2^53; below 2^53 itself the shift is not negative.
