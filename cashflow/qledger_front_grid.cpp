@@ -21,6 +21,7 @@
 #include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/message_box.h"
@@ -35,7 +36,6 @@ using platform::ui::Verdict;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 constexpr const char* kRateChangeName = "Rate Change";
 // Line rows: every line the document can hold and one empty row below them.
 constexpr int kMaxGridRows = TbufQLedger::kMaxLines + 1;
@@ -284,7 +284,7 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
         const QDate d = QDate::fromString(text, w_.dateFormatQt());
         if (!d.isValid())
             TbufQLedger::RaiseError(_("Enter a valid date."));
-        l->Date = static_cast<double>(kDayZero.daysTo(d));
+        l->Date = platform::ui::ToDateTime(d);
         l->AnchorDay = d.day();
         if (r == 1)
             l->ScheduledDate = l->Date;
@@ -889,7 +889,7 @@ void TQLedgerFront::EditRateChange(int i)
         line->ExactDays = doc.DefaultCompounding == 12;
         line->Amount = unknown ? 0 : dialog.RateValue();
         line->Date = dialog.ChangeDate;
-        line->DateText = S(kDayZero.addDays(static_cast<qint64>(std::floor(line->Date))).toString(dateFormatQt()));
+        line->DateText = S(platform::ui::ToQDate(line->Date).toString(dateFormatQt()));
         const int code = dialog.Compounding;
         line->RateCompounding = code;
         if (doc.ComputeMethod == 2) {
