@@ -57,7 +57,6 @@ namespace {
 // grid and reports write thousands of dates in one pattern. Anything else (names, times, quotes) is left to
 // the general writer below, which reads the pattern the same way.
 struct NumericDatePattern {
-    std::string pattern;
     bool numeric = false;
     std::vector<std::pair<char, int>> parts;  // 'd', 'm', 'y' with their run's length, '/', or 'L' with a char
 };
@@ -65,7 +64,6 @@ struct NumericDatePattern {
 NumericDatePattern splitNumericDate(std::string_view pattern)
 {
     NumericDatePattern p;
-    p.pattern = pattern;
     for (std::size_t i = 0; i < pattern.size();) {
         const char raw = pattern[i];
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
@@ -96,15 +94,8 @@ NumericDatePattern splitNumericDate(std::string_view pattern)
 
 const NumericDatePattern& numericDatePattern(std::string_view pattern)
 {
-    thread_local std::array<NumericDatePattern, 4> cache;
-    thread_local std::size_t next = 0;
-    for (const NumericDatePattern& p : cache)
-        if (!p.pattern.empty() && p.pattern == pattern)
-            return p;
-    NumericDatePattern& p = cache[next];
-    next = (next + 1) % cache.size();
-    p = splitNumericDate(pattern);
-    return p;
+    thread_local detail::RecentlyMade<NumericDatePattern> recent;
+    return recent.get(pattern, splitNumericDate);
 }
 
 void appendNumber(std::string& out, int v, int atLeast)

@@ -593,28 +593,22 @@ MaskSection parseSection(std::string_view mask)
     return m;
 }
 
-// The masks used last, split and parsed: a grid formats thousands of values with one or two masks.
+// A mask split and parsed.
 struct ParsedMask {
-    std::string mask;
     std::vector<std::string> sections;
     std::vector<MaskSection> parsed;
 };
 
 const ParsedMask& parsedMask(std::string_view mask)
 {
-    thread_local std::array<ParsedMask, 4> cache;
-    thread_local std::size_t next = 0;
-    for (const ParsedMask& p : cache)
-        if (!p.parsed.empty() && p.mask == mask)
-            return p;
-    ParsedMask& p = cache[next];
-    next = (next + 1) % cache.size();
-    p.parsed.clear();
-    p.mask = mask;
-    p.sections = splitSections(mask);
-    for (const std::string& section : p.sections)
-        p.parsed.push_back(parseSection(section));
-    return p;
+    thread_local detail::RecentlyMade<ParsedMask> recent;
+    return recent.get(mask, [](std::string_view m) {
+        ParsedMask p;
+        p.sections = splitSections(m);
+        for (const std::string& section : p.sections)
+            p.parsed.push_back(parseSection(section));
+        return p;
+    });
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Small text helpers the number and date text of text_format share; not part of its interface.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +26,31 @@ inline std::string lower(std::string_view t)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
+// The last few things a thread made from a text (a number mask parsed, a date pattern split), made again only
+// for a text not among them: a grid formats thousands of values with one or two. What get() returns stays
+// valid until N other texts have been made since.
+template <class Entry, std::size_t N = 4>
+class RecentlyMade {
+public:
+    template <class Make>
+    const Entry& get(std::string_view key, Make make)
+    {
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i] == key)
+                return entries_[i];
+        const std::size_t slot = next_;
+        next_ = (next_ + 1) % N;
+        used_ = std::max(used_, slot + 1);
+        keys_[slot] = key;
+        entries_[slot] = make(key);
+        return entries_[slot];
+    }
+
+private:
+    std::array<std::string, N> keys_;
+    std::array<Entry, N> entries_;
+    std::size_t next_ = 0, used_ = 0;
+};
 
 }  // namespace platform::text::detail
