@@ -11,6 +11,7 @@
 #include <limits>
 #include <locale.h>
 
+#include "core/extended_values.h"
 #include "core/text_catalogue.h"
 #include "platform/intl.h"
 #include "platform/powers_of_ten.h"
@@ -273,6 +274,34 @@ long double ScaledTenTo(int n)
     return TenTo(kExactPowers) * TenTo(kExactPowers) * TenTo(n - 2 * kExactPowers);
 }
 
+// floor(log2(x) * log10(2)) for a normal x, within one of the decimal exponent of x: the caller steps to the
+// exact one. Read from the value's bits and worked in integers (78913 / 2^18 is log10(2) to well within what
+// the exponents of these values need), without the library call and the rounding mode changes of
+// floor(ilogb(x) * log10(2)).
+int DecimalExponentGuess(long double x)
+{
+    int binary;
+    if constexpr (extended_values::kX87Layout)
+        binary = static_cast<int>(extended_values::BitsOf(x).Exponent) - 16383;
+    else
+        binary = std::ilogb(x);
+    return (binary * 78913) >> 18;
+}
+
+// A whole number 0 <= w < 2^63 as an integer, from its bits where the layout is known: the conversion would
+// change the x87 rounding mode twice.
+std::uint64_t WholeBelowTwoTo63(long double w)
+{
+    if constexpr (extended_values::kX87Layout) {
+        if (w < 1)
+            return 0;
+        const extended_values::TBits b = extended_values::BitsOf(w);
+        return b.Significand >> (63 - (static_cast<int>(b.Exponent) - 16383));
+    } else {
+        return static_cast<std::uint64_t>(w);
+    }
+}
+
 // The decimal-text rounding done on integers: the value's 15 significant digits are m x 10^e, and
 // the two roundings drop whole digits of m. Gives false where only the printed text can decide: the
 // value lies within a thousandth of a half-way point of its 15th digit, or is too large for the
@@ -288,7 +317,7 @@ bool RoundOnDigits(int digit, long double value, long double& result)
         return false;
     // p = x scaled to 15 digits before the point: [1e14, 1e15). One multiplication or division by a
     // power of ten, so p is off by at most three parts in 2^64 (below 2e-4), far inside the thousandth.
-    int e10 = static_cast<int>(std::floor(std::ilogb(x) * 0.30102999566398120L));
+    int e10 = DecimalExponentGuess(x);
     long double p = 0.0L;
     for (int tries = 0;; ++tries) {
         if (tries == 3)
@@ -304,11 +333,13 @@ bool RoundOnDigits(int digit, long double value, long double& result)
         else
             break;
     }
-    const long double whole = std::floor(p);
+    long double whole = NearestWholeExtended(p);  // p is below 10^15: floor(p) without a rounding mode change
+    if (whole > p)
+        whole -= 1;
     const long double fraction = p - whole;
     if (std::fabs(fraction - 0.5L) < 0.001L)
         return false;
-    std::uint64_t m = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1u : 0u);
+    std::uint64_t m = WholeBelowTwoTo63(whole) + (fraction > 0.5L ? 1u : 0u);
     int e = e10 - 14;
     if (m == kPowers[15]) {
         m = kPowers[14];
