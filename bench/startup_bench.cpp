@@ -2,6 +2,8 @@
 // each iteration launches both, in turns, each with a fresh data folder, and takes the wall time from the
 // launch to the line its main window prints once painted, and the processor time the child used.
 // Counters: the medians of both and of the ratio program / bare (the goal is 1.5 at most).
+// TALLYRA_START_OTHER names another build of the program (an older one, say) to run in the same turns, so
+// a change is measured beside the program it changes under the same load: other_ms and other_ratio.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -103,21 +105,30 @@ double Median(std::vector<double> v)
 void BM_StartToMainWindowShownAgainstBareQt(benchmark::State& state)
 {
     const std::string program = TALLYRA_PROGRAM, bare = TALLYRA_BARE_QT_PROGRAM;
-    std::vector<double> programMs, bareMs, ratio, programCpu, bareCpu;
-    bool programFirst = true;
+    const char* otherName = std::getenv("TALLYRA_START_OTHER");
+    const std::string other = otherName ? otherName : "";
+    std::vector<double> programMs, bareMs, ratio, programCpu, bareCpu, otherMs, otherRatio, otherCpu;
+    int turn = 0;
     for (auto _ : state) {
-        Launch p, b;
-        if (programFirst) {
-            p = Run(program);
-            b = Run(bare);
-        } else {
-            b = Run(bare);
-            p = Run(program);
-        }
-        programFirst = !programFirst;
-        if (!p.ok || !b.ok) {
+        // Each program starts first, second and last in turn, so none always meets a cache the one
+        // before it warmed.
+        Launch p, b, o;
+        const int runs = other.empty() ? 2 : 3;
+        for (int i = 0; i < runs; ++i)
+            switch ((turn + i) % runs) {
+            case 0: p = Run(program); break;
+            case 1: b = Run(bare); break;
+            default: o = Run(other); break;
+            }
+        ++turn;
+        if (!p.ok || !b.ok || (!other.empty() && !o.ok)) {
             state.SkipWithError("a program did not report its main window shown");
             break;
+        }
+        if (!other.empty()) {
+            otherMs.push_back(o.shownMs);
+            otherRatio.push_back(o.shownMs / b.shownMs);
+            otherCpu.push_back(o.cpuMs);
         }
         state.SetIterationTime(p.shownMs / 1e3);
         programMs.push_back(p.shownMs);
@@ -131,6 +142,11 @@ void BM_StartToMainWindowShownAgainstBareQt(benchmark::State& state)
     state.counters["ratio"] = Median(ratio);
     state.counters["program_cpu_ms"] = Median(programCpu);
     state.counters["bare_cpu_ms"] = Median(bareCpu);
+    if (!other.empty()) {
+        state.counters["other_ms"] = Median(otherMs);
+        state.counters["other_ratio"] = Median(otherRatio);
+        state.counters["other_cpu_ms"] = Median(otherCpu);
+    }
 }
 BENCHMARK(BM_StartToMainWindowShownAgainstBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
