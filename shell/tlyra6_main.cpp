@@ -107,10 +107,20 @@ QString barStyle(const QString& background)
         .arg(background);
 }
 
-QString headerStyle(const QString& background, const QString& text)
+// The description panel's one sheet: its background and text, then the header, the hint and the welcome
+// line by name. Each of the five had a sheet of its own, and every sheet set made the panel's labels work
+// their styles out again: a twelfth of the start. A label's own rule comes after the panel's rule for all
+// its labels, so it wins as its own sheet did.
+QString descriptionStyle(const QString& panel, const QString& panelText, const QString& header,
+                         const QString& headerText)
 {
-    return QStringLiteral("QLabel { background: %1; color: %2; font: bold 16px '%3'; padding-left: 12px; }")
-        .arg(background, text, sheetFamily());
+    return QStringLiteral("#pnlDescription { background: %1; }"
+                          " #pnlDescription QLabel { color: %2; }"
+                          " QLabel#dcCalcHeader { background: %3; color: %4; font: bold 16px '%5'; padding-left: 12px; }"
+                          " QLabel#imgCalcHeader { background: transparent; padding: 0; }"
+                          " QLabel#lblHint { background: %1; padding: 16px; }"
+                          " QLabel#lblWelcome { background: %1; color: %2; font: italic 13px '%5'; padding: 16px; }")
+        .arg(panel, panelText, header, headerText, sheetFamily());
 }
 
 // The first calculator window would otherwise pay for the styles, fonts and glyphs its controls need the
@@ -250,7 +260,6 @@ void TfrmTlyraMain::buildBar()
     imgCalcHeader_ = new QLabel(dcCalcHeader_);
     imgCalcHeader_->setObjectName(QStringLiteral("imgCalcHeader"));
     imgCalcHeader_->setFixedSize(36, 36);
-    imgCalcHeader_->setStyleSheet(QStringLiteral("background: transparent; padding: 0;"));
     auto* headerLayout = new QHBoxLayout(dcCalcHeader_);
     headerLayout->setContentsMargins(6, 4, 6, 4);
     headerLayout->addWidget(imgCalcHeader_);
@@ -302,28 +311,18 @@ void TfrmTlyraMain::ApplySkinColors()
     const QString lists =
         gradient ? listStyle(QString::fromLatin1(kGradient), gradientText) : listStyle(plain.name(), plainText);
     obrMain_->setStyleSheet(barStyle(panel.name()) + lists);
-    dcCalcHeader_->setStyleSheet(gradient ? headerStyle(QString::fromLatin1(kGradient), gradientText)
-                                          : headerStyle(plain.name(), plainText));
-    pnlDescription_->setStyleSheet(QStringLiteral("#pnlDescription { background: %1; }"
-                                                  " #pnlDescription QLabel { color: %2; }")
-                                       .arg(panel.name(), textOn(panel)));
-    hintBackground_ = panel.name();
-    applyHintStyle();
-    // The welcome line under the description takes the same background: a sheet of its own would
-    // otherwise leave it in the window's colour.
-    if (auto* welcome = pnlDescription_->findChild<QLabel*>(QStringLiteral("lblWelcome")))
-        welcome->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; font: italic 13px '%3'; padding: 16px; }")
-                .arg(panel.name(), textOn(panel), sheetFamily()));
+    pnlDescription_->setStyleSheet(gradient
+                                       ? descriptionStyle(panel.name(), textOn(panel), QString::fromLatin1(kGradient),
+                                                          gradientText)
+                                       : descriptionStyle(panel.name(), textOn(panel), plain.name(), plainText));
 }
 
 void TfrmTlyraMain::applyHintStyle()
 {
     // The description's font is looked up the first time a description is shown: the hint is empty at the
-    // start, and its font, found there, cost a hundredth of the start.
-    lblHint_->setStyleSheet(hintHasShown_ ? QStringLiteral("QLabel { background: %1; font: 14px '%2'; padding: 16px; }")
-                                                .arg(hintBackground_, sheetFamily())
-                                          : QStringLiteral("QLabel { background: %1; padding: 16px; }").arg(hintBackground_));
+    // start, and its font, found there, cost a hundredth of the start. Its background and padding are the
+    // panel's sheet's.
+    lblHint_->setStyleSheet(QStringLiteral("QLabel { font: 14px '%1'; }").arg(sheetFamily()));
 }
 
 QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char* caption, const char* key)
