@@ -1,16 +1,27 @@
 // The calculator bar on QToolBox.
 #include "platform/widgets/outlook_bar.h"
 
+#include <utility>
+
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace platform::ui {
 
-OutlookBar::OutlookBar(QWidget* parent) : QToolBox(parent)
+OutlookBar::OutlookBar(QWidget* parent) : QToolBox(parent), waiting_(std::make_unique<QWidget>())
 {
+    // A group's scroll area is back in the bar before anyone hears that the group is open.
+    connect(this, &QToolBox::currentChanged, this, &OutlookBar::bringBackArea);
     connect(this, &QToolBox::currentChanged, this, &OutlookBar::groupEntered);
 }
+
+// The waiting scroll areas go first, while the bar still is a QToolBox that hears its pages go; put back
+// in the bar as it is taken down, they met a window half gone.
+OutlookBar::~OutlookBar() { waiting_.reset(); }
 
 int OutlookBar::addGroup(const QString& groupName, const QString& listName, const QString& caption, const QIcon& icon)
 {
@@ -21,11 +32,39 @@ int OutlookBar::addGroup(const QString& groupName, const QString& listName, cons
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    groups_.push_back({listName, page, nullptr, {}});
+    groups_.push_back({listName, page, nullptr, {}, nullptr});
     page->installEventFilter(this);
     int index = QToolBox::addItem(page, icon, caption);
     page->setProperty("groupName", groupName);
+    // QToolBox puts each page in a scroll area of its own, with a viewport, two scroll bars and their
+    // frames: under the bar's sheet, those of the seven groups not open worked their styles out at the
+    // start, a thirtieth of it. Until its group is first opened, a page's scroll area waits outside the bar.
+    auto* area = page->parentWidget() ? qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget()) : nullptr;
+    if (area && area->widget() == page && index != currentIndex() && qobject_cast<QBoxLayout*>(QToolBox::layout())) {
+        area->setParent(waiting_.get());
+        groups_.back().waitingArea = area;
+    }
     return index;
+}
+
+void OutlookBar::bringBackArea(int index)
+{
+    if (index < 0 || index >= static_cast<int>(groups_.size()))
+        return;
+    QWidget* area = std::exchange(groups_[static_cast<size_t>(index)].waitingArea, nullptr);
+    if (!area)
+        return;
+    // Back in the column under its group's button: the buttons stand in the column in the groups' order.
+    auto* column = qobject_cast<QBoxLayout*>(layout());
+    int position = column->count();
+    for (int i = 0, buttons = 0; i < column->count(); ++i)
+        if (qobject_cast<QAbstractButton*>(column->itemAt(i)->widget()) && buttons++ == index) {
+            position = i + 1;
+            break;
+        }
+    area->setParent(this);
+    column->insertWidget(position, area);
+    area->show();
 }
 
 void OutlookBar::addListItem(QListWidget* view, const Item& spec)

@@ -1,6 +1,7 @@
 // The calculator bar: groups of large-icon items, one group open at a time, hover and click per item.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QIcon>
@@ -15,6 +16,7 @@ class OutlookBar : public QToolBox {
     Q_OBJECT
 public:
     explicit OutlookBar(QWidget* parent = nullptr);
+    ~OutlookBar() override;
     // Adds a group whose list (objectName listName) is made when the group is first shown; returns the
     // group's index.
     int addGroup(const QString& groupName, const QString& listName, const QString& caption, const QIcon& icon);
@@ -47,10 +49,14 @@ private:
         QWidget* page = nullptr;
         QListWidget* view = nullptr;
         std::vector<Item> items;  // until the list is made
+        QWidget* waitingArea = nullptr;  // the page's scroll area while it waits outside the bar
     };
     void buildList(int group);
+    void bringBackArea(int group);
     static void addListItem(QListWidget* view, const Item& item);
     std::vector<Group> groups_;
+    // Holds the scroll areas of the groups not opened yet; never shown, and under no style sheet.
+    std::unique_ptr<QWidget> waiting_;
 };
 
 }  // namespace platform::ui

@@ -152,6 +152,14 @@ TEST_F(MainWindowTest, AGroupOpenedLaterByItsButtonHasItsWholeList)
         // The list fills its page: the first item stands at the page's top left, in view.
         EXPECT_TRUE(view->visualItemRect(view->item(0)).intersects(view->viewport()->rect()));
         EXPECT_EQ(view->size(), view->parentWidget()->size());
+        // The page stands under its own button and above the next group's, whichever groups were opened
+        // before it.
+        const QWidget* area = view->parentWidget()->parentWidget()->parentWidget();
+        ASSERT_EQ(area->parentWidget(), bar());
+        EXPECT_GE(area->y(), button->geometry().bottom());
+        for (QAbstractButton* b : buttons)
+            if (b->y() > button->y())
+                EXPECT_LE(area->geometry().bottom(), b->y()) << b->text().toStdString();
         QTest::mouseMove(view->viewport(), view->visualItemRect(view->item(1)).center());
         QApplication::processEvents();
         if (shots) {
