@@ -19,9 +19,15 @@ OutlookBar::OutlookBar(QWidget* parent) : QToolBox(parent), waiting_(std::make_u
     connect(this, &QToolBox::currentChanged, this, &OutlookBar::groupEntered);
 }
 
-// The waiting scroll areas go first, while the bar still is a QToolBox that hears its pages go; put back
-// in the bar as it is taken down, they met a window half gone.
-OutlookBar::~OutlookBar() { waiting_.reset(); }
+OutlookBar::~OutlookBar()
+{
+    // QToolBox takes its pages down after this part of the bar is gone and may open another group as it
+    // does: nothing is to be brought back then.
+    disconnect(this, &QToolBox::currentChanged, this, &OutlookBar::bringBackArea);
+    // The waiting scroll areas go first, while the bar still is a QToolBox that hears its pages go; put back
+    // in the bar as it is taken down, they met a window half gone.
+    waiting_.reset();
+}
 
 int OutlookBar::addGroup(const QString& groupName, const QString& listName, const QString& caption, const QIcon& icon)
 {
