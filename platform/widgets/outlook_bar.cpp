@@ -70,7 +70,8 @@ void OutlookBar::bringBackArea(int index)
         }
     area->setParent(this);
     column->insertWidget(position, area);
-    area->show();
+    if (index == currentIndex())
+        area->show();
 }
 
 void OutlookBar::addListItem(QListWidget* view, const Item& spec)
@@ -146,6 +147,7 @@ QListWidget* OutlookBar::list(int group)
 {
     if (group < 0 || group >= static_cast<int>(groups_.size()))
         return nullptr;
+    bringBackArea(group);
     buildList(group);
     return groups_[static_cast<size_t>(group)].view;
 }

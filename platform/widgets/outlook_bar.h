@@ -24,7 +24,7 @@ public:
     using QToolBox::addItem;
     int addItem(int group, const QString& caption, const QIcon& icon, bool enabled, const QVariant& data = {},
                 const QString& toolTip = {});
-    // The group's list, made now if the group has not been shown yet.
+    // The group's list, made now (in its place in the bar) if the group has not been shown yet.
     QListWidget* list(int group);
 
 signals:

@@ -26,6 +26,7 @@
 
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/outlook_bar.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/app_icons.h"
 #include "shell/app_info_xml.h"
@@ -157,9 +158,11 @@ TEST_F(MainWindowTest, AGroupOpenedLaterByItsButtonHasItsWholeList)
         const QWidget* area = view->parentWidget()->parentWidget()->parentWidget();
         ASSERT_EQ(area->parentWidget(), bar());
         EXPECT_GE(area->y(), button->geometry().bottom());
-        for (QAbstractButton* b : buttons)
-            if (b->y() > button->y())
+        for (QAbstractButton* b : buttons) {
+            if (b->y() > button->y()) {
                 EXPECT_LE(area->geometry().bottom(), b->y()) << b->text().toStdString();
+            }
+        }
         QTest::mouseMove(view->viewport(), view->visualItemRect(view->item(1)).center());
         QApplication::processEvents();
         if (shots) {
@@ -173,6 +176,23 @@ TEST_F(MainWindowTest, AGroupOpenedLaterByItsButtonHasItsWholeList)
     QListWidget* loans = openedList(4);
     QTest::mouseClick(loans->viewport(), Qt::LeftButton, {}, loans->visualItemRect(loans->item(3)).center());
     EXPECT_NE(window->Slot(entry("TcalcBallPmt"), 1), nullptr);
+}
+
+// A list asked for before its group was opened is made in its place in the bar, out of sight until the
+// group is opened.
+TEST_F(MainWindowTest, AListAskedForBeforeItsGroupIsOpenedStandsInTheBar)
+{
+    QApplication::processEvents();
+    auto* obr = qobject_cast<platform::ui::OutlookBar*>(bar());
+    ASSERT_NE(obr, nullptr);
+    QListWidget* loans = obr->list(4);
+    ASSERT_NE(loans, nullptr);
+    EXPECT_EQ(loans->window(), window);
+    EXPECT_EQ(list("oblvLoan"), loans);
+    EXPECT_FALSE(loans->isVisible());
+    EXPECT_EQ(openedList(4), loans);
+    EXPECT_TRUE(loans->isVisible());
+    EXPECT_EQ(loans->count(), 8);
 }
 
 // A start in the group stored from the last session makes that group's list and no other.
