@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,12 @@
 #include <QStringList>
 
 namespace {
+
+std::optional<QStringList>& pluginFoldersSetAside()
+{
+    static std::optional<QStringList> folders;
+    return folders;
+}
 
 QString drawnAheadName(const QString& folder, const QString& baseName, int size)
 {
@@ -120,8 +127,11 @@ public:
 private:
     QIcon& icon()
     {
-        if (!icon_)
+        if (!icon_) {
+            // A drawing is read by the SVG plugin.
+            PutImagePluginsBack();
             icon_ = QIcon(file_);
+        }
         return *icon_;
     }
     // The picture drawn ahead for a square size in the normal state; the other states are worked out from
@@ -168,6 +178,25 @@ QIcon ProgramIconNamed(const QString& name)
     }
     cache.insert(name, icon);
     return icon;
+}
+
+void SetImagePluginsAside()
+{
+    auto& folders = pluginFoldersSetAside();
+    if (folders)
+        return;
+    folders = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+}
+
+void PutImagePluginsBack()
+{
+    auto& folders = pluginFoldersSetAside();
+    if (!folders)
+        return;
+    const QStringList back = std::move(*folders);
+    folders.reset();
+    QCoreApplication::setLibraryPaths(back);
 }
 
 QIcon DeferredIcon(const QString& svgFile) { return QIcon(new DeferredIconEngine(svgFile)); }

@@ -22,6 +22,15 @@ QIcon DeferredIcon(const QString& svgFile);
 // The file beside a drawing that holds its picture drawn ahead at side x side.
 QString DrawnAheadName(const QString& svgFile, int side);
 
+// Qt asks each of its image plugins whether it reads a picture before reading it with a reader of its
+// own (PNG): finding the dozen plugins and reading their descriptions took a thirtieth of the start. While
+// the main window makes its menu bar and paints its first picture, it reads only PNG and pictures drawn
+// ahead, and the plugin folders are set aside; they are put back after that picture, or before it by the
+// first picture that needs a plugin (a drawing read from its file) or the first calculator window. Setting
+// aside twice is setting aside once; putting back what was not set aside does nothing.
+void SetImagePluginsAside();
+void PutImagePluginsBack();
+
 // Draws every .svg of svgFolder at kDrawnAheadSizes (the program's own icon at kProgramIconSizes too) into
 // pictureFolder, as DeferredIcon takes them; false when a picture could not be written.
 bool DrawIconsAhead(const QString& svgFolder, const QString& pictureFolder);

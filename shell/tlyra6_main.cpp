@@ -157,6 +157,8 @@ TfrmTlyraMain::TfrmTlyraMain(QWidget* parent) : QMainWindow(parent)
 
 TfrmTlyraMain::~TfrmTlyraMain()
 {
+    // A window taken down before its first picture leaves the plugins as it found them.
+    PutImagePluginsBack();
     // Calculator windows are ours; they go with us.
     for (auto& pair : slots_)
         for (auto& window : pair)
@@ -347,16 +349,12 @@ QAction* TfrmTlyraMain::addPreference(QMenu* menu, const char* name, const char*
 
 void TfrmTlyraMain::buildMenus()
 {
-    {
-        // A menu bar reads the picture of its overflow button when it is made, and Qt first asks each of
-        // its image plugins whether it reads PNG, then reads it with its own reader: loading the dozen
-        // plugins for that took a tenth of the start. Made with no plugin folder to look in, the bar reads
-        // the same picture; the plugins are loaded for the first picture that needs one.
-        const QStringList pluginFolders = QCoreApplication::libraryPaths();
-        QCoreApplication::setLibraryPaths({});
-        (void)menuBar();
-        QCoreApplication::setLibraryPaths(pluginFolders);
-    }
+    // A menu bar reads the picture of its overflow button when it is made, and Qt first asks each of its
+    // image plugins whether it reads PNG, then reads it with its own reader: loading the dozen plugins for
+    // that took a tenth of the start. Made with the plugins set aside, the bar reads the same picture; they
+    // are put back once the window has painted its first picture.
+    SetImagePluginsAside();
+    (void)menuBar();
     menuBar()->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menuBar()->addMenu(qtr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -627,6 +625,8 @@ TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& docum
         return nullptr;
     }
     platform::ui::BusyCursor busy;
+    // A calculator window may read any picture, also one opened before the main window's first picture.
+    PutImagePluginsBack();
     TCalculatorWindow* window = factory(this);
     window->setWindowIcon(ProgramIconNamed(QString::fromLatin1(CalculatorEntries()[static_cast<size_t>(entry)].className)));
     pair[static_cast<size_t>(free)] = window;
@@ -704,7 +704,10 @@ void TfrmTlyraMain::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { FormActivate(); });
     // Drawn before the window itself, the warm-up delayed the window it was to speed up; run straight after
     // the first picture, it still kept back what the first turn of the event loop had waiting behind it.
-    platform::ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [] { warmUpControls(); }); });
+    platform::ui::afterFirstPaint(this, [this] {
+        PutImagePluginsBack();
+        QTimer::singleShot(0, this, [] { warmUpControls(); });
+    });
 }
 
 void TfrmTlyraMain::changeEvent(QEvent* event)

@@ -433,8 +433,9 @@ TEST_F(MainWindowTest, StoredSkinColoursTheWholeDescriptionPanelAtStart)
     UnSkin();
 }
 
-// The menu bar is made without looking for image plugins; its overflow button still has its picture, and
-// the plugins are there for the pictures after it (a skin's preview is a JPEG).
+// The menu bar is made without looking for image plugins; its overflow button still has its picture, a
+// drawing read from its file before the window's first picture still comes out, and the plugins are there
+// for the pictures after that picture (a skin's preview is a JPEG).
 TEST_F(MainWindowTest, MenuBarsOverflowButtonHasItsPictureAndImagePluginsStayAvailable)
 {
     QToolButton* overflow = nullptr;
@@ -443,6 +444,21 @@ TEST_F(MainWindowTest, MenuBarsOverflowButtonHasItsPictureAndImagePluginsStayAva
     ASSERT_NE(overflow, nullptr);
     EXPECT_FALSE(overflow->icon().isNull());
     EXPECT_FALSE(overflow->icon().pixmap(16, 16).isNull());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QCoreApplication::libraryPaths().isEmpty(); }, 5000))
+        << "the plugins are back after the first picture";
+    EXPECT_FALSE(QImage(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.jpg")).isNull());
+
+    // Before a window's first picture: a drawing read from its file (24 pixels is no size drawn ahead)
+    // comes out, and a window taken down then leaves the plugins as it found them.
+    delete window;
+    window = new TfrmTlyraMain;
+    EXPECT_TRUE(QCoreApplication::libraryPaths().isEmpty()) << "set aside while the window is made";
+    const QIcon drawing = DeferredIcon(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/icons/obgLoan.svg"));
+    EXPECT_FALSE(drawing.pixmap(24, 24).isNull());
+    delete window;
+    window = new TfrmTlyraMain;
+    delete window;
+    window = nullptr;
     EXPECT_FALSE(QCoreApplication::libraryPaths().isEmpty());
     EXPECT_FALSE(QImage(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.jpg")).isNull());
 }
