@@ -663,6 +663,22 @@ std::string formatFloat(std::string_view mask, long double value)
     return formatFloat(mask, value, current());
 }
 
+bool formatFloatWidensWithMagnitude(std::string_view mask)
+{
+    // No mask writes the general text, whose exponent form is narrow for large and small values alike.
+    if (mask.empty())
+        return false;
+    const ParsedMask& parsed = parsedMask(mask);
+    if (parsed.sections.size() > 2 && !parsed.sections[2].empty())
+        return false;
+    // Optional decimals ("#" after the point) write 2 narrower than 1.25.
+    const std::size_t used = std::min<std::size_t>(parsed.parsed.size(), 2);
+    for (std::size_t i = 0; i < used; ++i)
+        if (parsed.parsed[i].decimalPlaces != parsed.parsed[i].requiredDecimal)
+            return false;
+    return true;
+}
+
 std::string floatToStr(double value, const FormatSettings& s)
 {
     return generalText(decimalOf(value), s, 15, 15);

@@ -104,6 +104,10 @@ std::string negativeCurrencyText(const std::string& amount, const FormatSettings
 // decimal point, quoted and other characters literal, up to three ";" sections (positive;negative;zero).
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& settings);
 std::string formatFloat(std::string_view mask, long double value);
+// True when formatFloat's texts under this mask never narrow as the magnitude grows among values of one
+// sign (negative, or not): fixed decimals in the sections a sign picks and no section of zero's own, so
+// the largest of a column's amounts is its widest. The text reads only the settings' two separators.
+bool formatFloatWidensWithMagnitude(std::string_view mask);
 
 // The general text of a real: at most 15 significant digits, no grouping, the settings' decimal
 // separator, exponent form ("1E-6", "1.5E20") below 0.0001 or with more than 15 digits before the point.

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -170,23 +172,25 @@ QFont defaultTitleFont()
 // Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
 // texts cost no allocation each, and a block once written never moves. A text that outgrows its span
 // takes new room at the end; once most of the blocks is text no cell holds, the texts move to new blocks.
-// A number written in fixed decimals keeps its value until its text is first read: a schedule's texts
-// are made for the rows painted, copied or asked for, not for every row at each Calc.
+// A number written in fixed decimals or through a mask keeps its value until its text is first read: a
+// schedule's texts are made for the rows painted, copied or asked for, not for every row at each Calc.
 class TextStore {
 public:
-    // How a number's text is made (GridRowWriter::fixed and qtFixed).
-    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100 };
+    // How a number's text is made (GridRowWriter::fixed and qtFixed; formatted's mask is one of formats_).
+    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100, Masked = 0x200 };
 
     void assign(size_t cells)
     {
         spans_.assign(cells, Span{});
         blocks_.clear();
+        formats_.clear();
         used_ = capacity_ = held_ = live_ = 0;
     }
     void resize(size_t cells)
     {
         for (size_t i = cells; i < spans_.size(); ++i)
-            live_ -= spans_[i].size;
+            if (spans_[i].number < 0)
+                live_ -= spans_[i].size;
         spans_.resize(cells, Span{});
     }
     // A number's text is made here when first asked for; views given before stay valid (blocks never
@@ -197,17 +201,37 @@ public:
             make(i);
         return {spans_[i].at, qsizetype(spans_[i].size)};
     }
-    // The value of a number whose text is not made yet, with its decimals and rounding.
+    // The value of a number whose text is not made yet, with how it is written (decimals | rounding, or a
+    // mask), the sign its text follows and whether a larger magnitude of that sign is never the narrower.
     struct Pending {
-        double value;
-        std::int32_t number;  // decimals | rounding
+        long double value;
+        std::int32_t number;
+        bool negative, widens;
     };
     std::optional<Pending> pending(size_t i) const
     {
         const Span& s = spans_[i];
         if (s.number < 0)
             return std::nullopt;
-        return Pending{s.value, s.number};
+        if ((s.number & Masked) != 0) {
+            const long double value = maskedValue(s);
+            // A mask picks its section by the value below zero or not: -0 is written as 0.
+            return Pending{value, s.number, value < 0, formats_[size_t(s.number >> kFormatShift)].widens};
+        }
+        return Pending{s.value, s.number, std::signbit(s.value), true};
+    }
+    // Cells first to last - 1 without text, as an empty text leaves them.
+    void clear(size_t first, size_t last)
+    {
+        for (size_t i = first; i < last; ++i) {
+            Span& s = spans_[i];
+            if (s.number >= 0) {
+                s = Span{};
+            } else {
+                live_ -= s.size;
+                s.size = 0;
+            }
+        }
     }
     // The text may be one of the store's own: the blocks it lies in stay until it is copied.
     void set(size_t i, QStringView text)
@@ -226,10 +250,33 @@ public:
     void setNumber(size_t i, double value, int decimals, Rounding rounding)
     {
         Span& s = spans_[i];
-        live_ -= s.size;
+        if (s.number < 0)
+            live_ -= s.size;
         s.value = value;
         s.size = 0;
         s.number = std::int32_t(decimals) | rounding;
+    }
+    // False, with the cell as it was, where the value cannot be kept whole or the store holds its most
+    // masks: the caller writes the text then.
+    bool setMasked(size_t i, long double value, std::string_view mask, const platform::text::FormatSettings& settings)
+    {
+        if constexpr (!kKeepsLongDoubles) {
+            return false;
+        } else {
+            const std::optional<std::int32_t> format = formatOf(mask, settings);
+            if (!format)
+                return false;
+            Span& s = spans_[i];
+            if (s.number < 0)
+                live_ -= s.size;
+            // The 80-bit value whole: its significand in the span's first word, its sign and exponent in size.
+            unsigned char bytes[sizeof(long double)];
+            std::memcpy(bytes, &value, sizeof bytes);
+            std::memcpy(&s.significand, bytes, sizeof s.significand);
+            s.size = std::uint32_t(bytes[8]) | std::uint32_t(bytes[9]) << 8;
+            s.number = Masked | *format << kFormatShift;
+            return true;
+        }
     }
     // The text of a number as the writer's fixed() or qtFixed() gives it.
     static void numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take);
@@ -238,21 +285,82 @@ private:
     struct Span {
         union {
             const char16_t* at = nullptr;
-            double value;  // while number >= 0
+            double value;                // a fixed or Qt-rounded number's, while number >= 0
+            std::uint64_t significand;   // a masked number's long double, its sign and exponent in size
         };
         std::uint32_t size = 0;
-        std::int32_t number = -1;  // decimals | rounding of a number whose text is not made yet
+        std::int32_t number = -1;  // how the number whose text is not made yet is written
+    };
+    // A mask with the settings of the texts it writes (formatFloat reads their separators alone).
+    struct Format {
+        std::string mask;
+        platform::text::FormatSettings settings;
+        bool widens;
     };
     static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
+    static constexpr int kFormatShift = 10;
+    static constexpr size_t kMostFormats = 4096;
+    static constexpr bool kKeepsLongDoubles =
+        std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
+    std::optional<std::int32_t> formatOf(std::string_view mask, const platform::text::FormatSettings& settings)
+    {
+        // Compared in place, character by character: masks and separators are a few characters long, and
+        // every amount of a schedule asks.
+        auto equal = [](std::string_view a, std::string_view b) {
+            if (a.size() != b.size())
+                return false;
+            for (size_t k = 0; k < a.size(); ++k)
+                if (a[k] != b[k])
+                    return false;
+            return true;
+        };
+        auto same = [&](const Format& f) {
+            return equal(f.mask, mask) && equal(f.settings.decimalSeparator, settings.decimalSeparator) &&
+                   equal(f.settings.thousandSeparator, settings.thousandSeparator);
+        };
+        // A grid writes its amounts through one or two masks: the one last used is tried first.
+        if (lastFormat_ < formats_.size() && same(formats_[lastFormat_]))
+            return std::int32_t(lastFormat_);
+        const size_t known = size_t(std::find_if(formats_.begin(), formats_.end(), same) - formats_.begin());
+        if (known == formats_.size()) {
+            if (formats_.size() >= kMostFormats)
+                return std::nullopt;
+            formats_.push_back({std::string(mask), settings, platform::text::formatFloatWidensWithMagnitude(mask)});
+        }
+        lastFormat_ = known;
+        return std::int32_t(known);
+    }
+    static long double maskedValue(const Span& s)
+    {
+        unsigned char bytes[sizeof(long double)] = {};
+        std::memcpy(bytes, &s.significand, sizeof s.significand);
+        bytes[8] = static_cast<unsigned char>(s.size & 0xFF);
+        bytes[9] = static_cast<unsigned char>(s.size >> 8);
+        long double value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     void make(size_t i)
     {
-        const double value = spans_[i].value;
-        const std::int32_t number = spans_[i].number;
+        const Span made = spans_[i];
         spans_[i] = Span{};
-        numberText(value, number & 0xFF, (number & AsQt) != 0, [&](QStringView text) {
+        auto take = [&](QStringView text) {
             std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size()), false));
-        });
+        };
+        if ((made.number & Masked) != 0) {
+            const Format& f = formats_[size_t(made.number >> kFormatShift)];
+            const std::string text = platform::text::formatFloat(f.mask, maskedValue(made), f.settings);
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+                char16_t* to = place(i, text.size(), false);
+                for (char ch : text)
+                    *to++ = char16_t(ch);
+            } else {
+                take(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            }
+            return;
+        }
+        numberText(made.value, made.number & 0xFF, (made.number & AsQt) != 0, take);
     }
     // Room for a text of `size` characters as cell i's, in its own span when it fits there.
     char16_t* place(size_t i, size_t size, bool mayRepack = true)
@@ -299,6 +407,8 @@ private:
     size_t used_ = 0, capacity_ = 0;  // of the last block
     size_t held_ = 0;                 // characters written into the blocks
     size_t live_ = 0;                 // characters the cells hold
+    std::vector<Format> formats_;
+    size_t lastFormat_ = 0;
 };
 
 void TextStore::numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take)
@@ -764,6 +874,16 @@ GridRowWriter& GridRowWriter::fixed(double value, int decimals) { return number(
 
 GridRowWriter& GridRowWriter::qtFixed(double value, int decimals) { return number(value, decimals, true); }
 
+GridRowWriter& GridRowWriter::formatted(long double value, std::string_view mask,
+                                        const platform::text::FormatSettings& settings)
+{
+    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, mask, settings)) {
+        ++col_;
+        return *this;
+    }
+    return utf8(platform::text::formatFloat(mask, value, settings));
+}
+
 GridRowWriter& GridRowWriter::utf8(std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
@@ -796,9 +916,7 @@ void StringGrid::setRows(int first, int count, const std::function<void(int r, G
 
 void StringGrid::clearBody()
 {
-    for (int r = model_->fixedRows; r < model_->rows; ++r)
-        for (int c = 0; c < model_->cols; ++c)
-            model_->setText(r, c, {});
+    model_->texts.clear(model_->cellIndex(model_->fixedRows, 0), model_->cellIndex(model_->rows, 0));
     refresh();
 }
 
@@ -968,11 +1086,12 @@ void StringGrid::fitColumnsToContents()
             column.ranked.emplace_back(advances.of(shown), r);
     };
     // A number whose text is not made yet: rounding to fixed decimals keeps the order of magnitudes, so of
-    // each sign, decimals and rounding the largest is the widest, and only its text is made.
+    // each sign, decimals and rounding (or mask) the largest is the widest, and only its text is made. A
+    // mask whose texts may narrow as values grow ("#.##") has each of its texts made and measured.
     struct Largest {
         std::int32_t number;
         bool negative;
-        double magnitude;
+        long double magnitude;
         int row;
     };
     std::vector<std::vector<Largest>> largest(size_t(std::max(cols, 0)));
@@ -983,12 +1102,12 @@ void StringGrid::fitColumnsToContents()
             Column& column = columns[size_t(c)];
             const size_t i = model_->cellIndex(r, c);
             const std::optional<TextStore::Pending> pending = model_->texts.pending(i);
-            if (!pending || !std::isfinite(pending->value)) {
+            if (!pending || !pending->widens || !std::isfinite(pending->value)) {
                 text(column, r, c, model_->texts.view(i));
                 continue;
             }
-            const bool negative = std::signbit(pending->value);
-            const double magnitude = std::fabs(pending->value);
+            const bool negative = pending->negative;
+            const long double magnitude = std::fabs(pending->value);
             std::vector<Largest>& known = largest[size_t(c)];
             // A column's numbers are mostly of one kind: the kind last met is tried first.
             size_t& last = lastKind[size_t(c)];

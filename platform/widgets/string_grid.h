@@ -17,6 +17,10 @@
 class QKeyEvent;
 class QMouseEvent;
 
+namespace platform::text {
+struct FormatSettings;
+}
+
 namespace platform::ui {
 
 struct CellLook {
@@ -96,6 +100,9 @@ public:
     // qtFixed() reads as QString::number(value, 'f', decimals).
     GridRowWriter& fixed(double value, int decimals);
     GridRowWriter& qtFixed(double value, int decimals);
+    // A number through a FormatFloat mask ("0.00", "#,##0.00"), kept as its value and read as
+    // platform::text::formatFloat(mask, value, settings) writes it now, whatever the settings are by then.
+    GridRowWriter& formatted(long double value, std::string_view mask, const platform::text::FormatSettings& settings);
 
 private:
     friend class StringGrid;

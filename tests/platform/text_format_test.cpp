@@ -162,6 +162,19 @@ TEST(FormatFloat, Masks)
     EXPECT_EQ(pt::formatFloat("#,##0.00", 1234.5, pt::decimalComma()), "1.234,50");
 }
 
+// Which masks keep the largest amount of a sign the widest text: fixed decimals in the sections a sign
+// picks; not optional decimals (2 beside 1.25), a section of zero's own or the general text.
+TEST(FormatFloat, WidensWithMagnitudeUnderFixedDecimalsAlone)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"0.00", true},       {"#,##0.00", true},           {"$###,###,##0.00", true}, {"0.00;(0.00)", true},
+        {"#,##0", true},      {"0.00;", true},              {"#,##0.##", false},       {"#.##", false},
+        {"0.00;(0.0#)", false}, {"#,##0;(#,##0);zero", false}, {"", false},
+    };
+    for (const auto& [mask, widens] : cases)
+        EXPECT_EQ(pt::formatFloatWidensWithMagnitude(mask), widens) << mask;
+}
+
 TEST(FloatToStr, GeneralForm)
 {
     const pt::FormatSettings us = pt::unitedStates();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/string_grid.h"
@@ -487,6 +489,35 @@ TEST(StringGridLayout, NumbersWrittenAsValuesFitAsQtMeasuresTheirTexts)
     }
 }
 
+// Masked numbers fitted before their texts are made come to Qt's widths: the largest of each sign is the
+// widest where the mask's decimals are fixed, -0 takes the positive section however wide that is, and
+// a mask of optional decimals or of a zero section of its own has its texts measured one by one.
+TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
+{
+    // Each column's values put its widest text away from its largest value, but for the plain mask.
+    const std::vector<std::pair<const char*, std::vector<long double>>> columns = {
+        {"#,##0.##", {1.25L, 2, 10, -1.25L, -3}},
+        {"0.00 'dollars';-0.00", {-0.0L, -5}},
+        {"0.00;-0.00;'nothing at all'", {0, 1, -1}},
+        {"#,##0.00", {99.996L, -0.0L, -99.996L, 5e-5L, 1234.5L}},
+    };
+    StringGrid fitted, measured;
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + 100, int(columns.size()), 1, 0);
+        g->setRow(0, {"a", "b", "c", "d"});
+        g->setRows(1, 100, [&](int r, GridRowWriter& row) {
+            for (const auto& [mask, values] : columns)
+                row.formatted(values[size_t(r) % values.size()], mask, settings);
+        });
+        g->resize(600, 300);
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    for (int c = 0; c < int(columns.size()); ++c)
+        EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << columns[size_t(c)].first;
+}
+
 // Numbers of several decimals in one column, kept as values or written as texts: the widest may have
 // neither the most whole digits first met nor the most decimals (12345.125 beside 12345.5 and 1.12345).
 TEST(StringGridLayout, AColumnOfMixedDecimalsFitsItsWidestNumber)
@@ -713,6 +744,89 @@ TEST(StringGridTexts, NumbersLiveAsTextsOnceRead)
     grid.setCurrentCell(7, 1);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "($7.12)\r\n");
+}
+
+// A number written through a mask reads as formatFloat writes it when the row is filled, whoever reads it
+// and whatever the settings are by then: the masks of the schedules (plain, grouped, sections of their
+// own for negatives and zero, optional decimals, none), exact and near halves, -0, amounts past 10^15,
+// long doubles no double holds, the smallest and largest, non-finite ones and random values and bits, in
+// the United States' separators, decimal commas and a thousands separator outside ASCII.
+TEST(StringGridTexts, MaskedNumbersReadAsFormatFloatWroteThemAtTheFill)
+{
+    const std::vector<std::string> masks = {"0.00", "#,##0.00", "0.00;(0.00)", "#,##0.##", "0;-0;'zero'", "",
+                                            "$#,##0.00 USD;-0.00", "000.0000"};
+    std::vector<long double> values = {0.125L, 2.675L, 0.005L, -0.005L, 0.0L, -0.0L, 1.005L, 99.995L, -99.995L,
+                                       0.1L, 1.0L / 3, -2.0L / 3, 123456789.125L, 999999999999999.5L, 1e15L,
+                                       -1e20L, 1e300L, 1e4000L, -1e-4000L, std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::max(), std::nextafter(0.125L, 1.0L),
+                                       std::nextafter(0.125L, 0.0L), std::numeric_limits<long double>::quiet_NaN(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -std::numeric_limits<long double>::infinity()};
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> exponent(-6, 16), unit(-1, 1);
+    for (int i = 0; i < 3000; ++i) {
+        long double v = static_cast<long double>(unit(random)) * std::pow(10.0L, static_cast<long double>(exponent(random)));
+        if (i % 5 == 4) {
+            const std::uint64_t significand = random(), top = random();
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, &significand, 8);
+            bytes[8] = static_cast<unsigned char>(top);
+            bytes[9] = static_cast<unsigned char>(top >> 8);
+            std::memcpy(&v, bytes, sizeof v);
+        }
+        values.push_back(v);
+    }
+    // A value of few binary decimals, rounded at its last place: an exact half of its 15-digit text.
+    for (int i = 0; i < 500; ++i)
+        values.push_back(static_cast<long double>(std::int64_t(random() % 2000001) - 1000000) / 8);
+
+    platform::text::FormatSettings outsideAscii = platform::text::decimalComma();
+    outsideAscii.thousandSeparator = "\u202f";
+    for (const platform::text::FormatSettings& settings :
+         {platform::text::unitedStates(), platform::text::decimalComma(), outsideAscii}) {
+        StringGrid grid;
+        grid.setShape(1 + int(values.size()), int(masks.size()), 1, 0);
+        grid.setRows(1, int(values.size()), [&](int r, GridRowWriter& row) {
+            for (const std::string& mask : masks)
+                row.formatted(values[size_t(r - 1)], mask, settings);
+        });
+        // Read under other settings: the texts stay those of the fill.
+        const platform::text::FormatSettings before = platform::text::current();
+        platform::text::setCurrent(settings.decimalSeparator == "." ? platform::text::decimalComma()
+                                                                    : platform::text::unitedStates());
+        for (int r = 1; r <= int(values.size()); ++r)
+            for (int c = 0; c < int(masks.size()); ++c) {
+                const long double v = values[size_t(r - 1)];
+                const std::string expected = platform::text::formatFloat(masks[size_t(c)], v, settings);
+                ASSERT_EQ(grid.cell(r, c).toStdString(), expected) << double(v) << " through '" << masks[size_t(c)] << "'";
+            }
+        platform::text::setCurrent(before);
+    }
+}
+
+// Every reader sees the masked text: the hooks shown it, the editor gets it, a copy takes it, a text set
+// over it replaces it, and the rows growing and shrinking keep the ones not read yet.
+TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
+{
+    MoneyHooks hooks;
+    StringGrid grid(nullptr, &hooks);
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    grid.setShape(1 + 200, 2, 1, 0);
+    grid.setRows(1, 200, [&](int r, GridRowWriter& row) {
+        row.formatted(-r - 0.375L, "#,##0.0", settings).formatted(r + 0.125L, "0.00", settings);
+    });
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1)).toString(), "$10.13");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1), Qt::EditRole).toString(), "10.13");
+    grid.setCell(5, 0, "-5.5");
+    EXPECT_EQ(grid.cell(5, 0), "-5.5");
+    grid.setRowCount(151);
+    grid.setRowCount(201);
+    EXPECT_EQ(grid.cell(150, 1), "150.13");
+    EXPECT_EQ(grid.cell(150, 0), "-150.4");
+    EXPECT_EQ(grid.cell(151, 0), "");
+    grid.setCurrentCell(7, 1);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(Clipboard::text()), "$7.13\r\n");
 }
 
 // Texts that grow edit after edit leave most of the store unused, until it is laid out again: every cell
