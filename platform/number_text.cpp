@@ -511,6 +511,30 @@ std::string format(std::string_view pattern, std::initializer_list<Arg> args)
     return format(pattern, args, current());
 }
 
+bool formatWidensWithMagnitude(std::string_view pattern)
+{
+    int fixed = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i++] != '%')
+            continue;
+        if (i < pattern.size() && pattern[i] == '%') {
+            ++i;
+            continue;
+        }
+        // "-", width and precision as digits; an index or "*" takes other arguments.
+        while (i < pattern.size() && (pattern[i] == '-' || pattern[i] == '.' ||
+                                      std::isdigit(static_cast<unsigned char>(pattern[i]))))
+            ++i;
+        if (i >= pattern.size())
+            return false;
+        const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i++])));
+        if (type != 'f' && type != 'n' && type != 'm')
+            return false;
+        ++fixed;
+    }
+    return fixed == 1;
+}
+
 namespace {
 
 struct MaskSection {

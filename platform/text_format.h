@@ -100,6 +100,10 @@ std::string format(std::string_view pattern, std::initializer_list<Arg> args);  
 // currency form: "($1,234.50)" in the United States.
 std::string negativeCurrencyText(const std::string& amount, const FormatSettings& settings);
 
+// True when format's texts of this pattern with one real never narrow as the magnitude grows among values
+// of one sign (negative, or not): one %f, %n or %m among literals, of a width and precision it gives itself.
+bool formatWidensWithMagnitude(std::string_view pattern);
+
 // The original's FormatFloat: "0" always written, "#" when significant, "," turns grouping on, "." the
 // decimal point, quoted and other characters literal, up to three ";" sections (positive;negative;zero).
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& settings);

@@ -902,7 +902,7 @@ void TadvGoalPlanning::FillScheduleGrid()
             row.utf8(t.PmtNoYr);
             dates.put(row, DateOfDay(t.Date));
             for (long double amount : {t.Advance - t.Payment, t.InterestAccrued, t.NetChange, t.Balance})
-                row.formatted(amount, "0.00", settings);
+                row.formatFloat(amount, "0.00", settings);
         });
     }
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);

@@ -176,7 +176,8 @@ QFont defaultTitleFont()
 // schedule's texts are made for the rows painted, copied or asked for, not for every row at each Calc.
 class TextStore {
 public:
-    // How a number's text is made (GridRowWriter::fixed and qtFixed; formatted's mask is one of formats_).
+    // How a number's text is made (GridRowWriter::fixed and qtFixed; formatFloat's mask and format's pattern
+    // are one of formats_).
     enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100, Masked = 0x200 };
 
     void assign(size_t cells)
@@ -258,12 +259,13 @@ public:
     }
     // False, with the cell as it was, where the value cannot be kept whole or the store holds its most
     // masks: the caller writes the text then.
-    bool setMasked(size_t i, long double value, std::string_view mask, const platform::text::FormatSettings& settings)
+    bool setMasked(size_t i, long double value, bool pattern, std::string_view mask,
+                   const platform::text::FormatSettings& settings)
     {
         if constexpr (!kKeepsLongDoubles) {
             return false;
         } else {
-            const std::optional<std::int32_t> format = formatOf(mask, settings);
+            const std::optional<std::int32_t> format = formatOf(pattern, mask, settings);
             if (!format)
                 return false;
             Span& s = spans_[i];
@@ -291,8 +293,10 @@ private:
         std::uint32_t size = 0;
         std::int32_t number = -1;  // how the number whose text is not made yet is written
     };
-    // A mask with the settings of the texts it writes (formatFloat reads their separators alone).
+    // A FormatFloat mask or a Format pattern with the settings of the texts it writes: formatFloat reads
+    // their separators alone, format their number and currency fields.
     struct Format {
+        bool pattern;
         std::string mask;
         platform::text::FormatSettings settings;
         bool widens;
@@ -303,7 +307,7 @@ private:
     static constexpr bool kKeepsLongDoubles =
         std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
-    std::optional<std::int32_t> formatOf(std::string_view mask, const platform::text::FormatSettings& settings)
+    std::optional<std::int32_t> formatOf(bool pattern, std::string_view mask, const platform::text::FormatSettings& settings)
     {
         // Compared in place, character by character: masks and separators are a few characters long, and
         // every amount of a schedule asks.
@@ -316,8 +320,14 @@ private:
             return true;
         };
         auto same = [&](const Format& f) {
-            return equal(f.mask, mask) && equal(f.settings.decimalSeparator, settings.decimalSeparator) &&
-                   equal(f.settings.thousandSeparator, settings.thousandSeparator);
+            const platform::text::FormatSettings& known = f.settings;
+            return f.pattern == pattern && equal(f.mask, mask) &&
+                   equal(known.decimalSeparator, settings.decimalSeparator) &&
+                   equal(known.thousandSeparator, settings.thousandSeparator) &&
+                   (!pattern || (equal(known.currencyString, settings.currencyString) &&
+                                 known.currencyFormat == settings.currencyFormat &&
+                                 known.negCurrFormat == settings.negCurrFormat &&
+                                 known.currencyDecimals == settings.currencyDecimals));
         };
         // A grid writes its amounts through one or two masks: the one last used is tried first.
         if (lastFormat_ < formats_.size() && same(formats_[lastFormat_]))
@@ -326,7 +336,11 @@ private:
         if (known == formats_.size()) {
             if (formats_.size() >= kMostFormats)
                 return std::nullopt;
-            formats_.push_back({std::string(mask), settings, platform::text::formatFloatWidensWithMagnitude(mask)});
+            if (pattern)
+                (void)platform::text::format(mask, {0.0L}, settings);  // a pattern that cannot take a real raises now, not when read
+            formats_.push_back({pattern, std::string(mask), settings,
+                                pattern ? platform::text::formatWidensWithMagnitude(mask)
+                                        : platform::text::formatFloatWidensWithMagnitude(mask)});
         }
         lastFormat_ = known;
         return std::int32_t(known);
@@ -350,7 +364,9 @@ private:
         };
         if ((made.number & Masked) != 0) {
             const Format& f = formats_[size_t(made.number >> kFormatShift)];
-            const std::string text = platform::text::formatFloat(f.mask, maskedValue(made), f.settings);
+            const long double value = maskedValue(made);
+            const std::string text = f.pattern ? platform::text::format(f.mask, {value}, f.settings)
+                                               : platform::text::formatFloat(f.mask, value, f.settings);
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
                 char16_t* to = place(i, text.size(), false);
                 for (char ch : text)
@@ -874,14 +890,31 @@ GridRowWriter& GridRowWriter::fixed(double value, int decimals) { return number(
 
 GridRowWriter& GridRowWriter::qtFixed(double value, int decimals) { return number(value, decimals, true); }
 
-GridRowWriter& GridRowWriter::formatted(long double value, std::string_view mask,
-                                        const platform::text::FormatSettings& settings)
+GridRowWriter& GridRowWriter::formatFloat(long double value, std::string_view mask,
+                                          const platform::text::FormatSettings& settings)
 {
-    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, mask, settings)) {
+    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, false, mask, settings)) {
         ++col_;
         return *this;
     }
     return utf8(platform::text::formatFloat(mask, value, settings));
+}
+
+GridRowWriter& GridRowWriter::format(long double value, std::string_view pattern,
+                                     const platform::text::FormatSettings& settings)
+{
+    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, true, pattern, settings)) {
+        ++col_;
+        return *this;
+    }
+    return utf8(platform::text::format(pattern, {value}, settings));
+}
+
+GridRowWriter& GridRowWriter::whole(long long value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return latin1(std::string_view(digits, size_t(written.ptr - digits)));
 }
 
 GridRowWriter& GridRowWriter::utf8(std::string_view text)

@@ -94,15 +94,20 @@ public:
     GridRowWriter& latin1(std::string_view text);
     // UTF-8 text: ASCII as latin1, anything else through QString.
     GridRowWriter& utf8(std::string_view text);
+    // A whole number as QString::number writes it.
+    GridRowWriter& whole(long long value);
     // A number in fixed decimals, kept as its value until its text is first read (painted, copied, asked
     // for through cell()): fixed() reads as platform::text::fixedText writes it (exact halves to even, "-"
     // before any negative value and -0), falling back to QString::number where that does not fit;
     // qtFixed() reads as QString::number(value, 'f', decimals).
     GridRowWriter& fixed(double value, int decimals);
     GridRowWriter& qtFixed(double value, int decimals);
-    // A number through a FormatFloat mask ("0.00", "#,##0.00"), kept as its value and read as
-    // platform::text::formatFloat(mask, value, settings) writes it now, whatever the settings are by then.
-    GridRowWriter& formatted(long double value, std::string_view mask, const platform::text::FormatSettings& settings);
+    // A number through a FormatFloat mask ("0.00", "#,##0.00") or a Format pattern of one real ("%.2n",
+    // "%.2m"), kept as its value and read as platform::text::formatFloat(mask, value, settings) or
+    // format(pattern, {value}, settings) writes it now, whatever the settings are by then. A pattern that
+    // cannot take a real raises here, as format does.
+    GridRowWriter& formatFloat(long double value, std::string_view mask, const platform::text::FormatSettings& settings);
+    GridRowWriter& format(long double value, std::string_view pattern, const platform::text::FormatSettings& settings);
 
 private:
     friend class StringGrid;

@@ -491,7 +491,8 @@ TEST(StringGridLayout, NumbersWrittenAsValuesFitAsQtMeasuresTheirTexts)
 
 // Masked numbers fitted before their texts are made come to Qt's widths: the largest of each sign is the
 // widest where the mask's decimals are fixed, -0 takes the positive section however wide that is, and
-// a mask of optional decimals or of a zero section of its own has its texts measured one by one.
+// a mask of optional decimals or of a zero section of its own, or the general form, has its texts
+// measured one by one.
 TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
 {
     // Each column's values put its widest text away from its largest value, but for the plain mask.
@@ -500,15 +501,20 @@ TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
         {"0.00 'dollars';-0.00", {-0.0L, -5}},
         {"0.00;-0.00;'nothing at all'", {0, 1, -1}},
         {"#,##0.00", {99.996L, -0.0L, -99.996L, 5e-5L, 1234.5L}},
+        {"%.2m", {99.996L, -0.004L, -5, 10}},
+        {"%g", {1e-5L, 123.456L, 1e20L}},
     };
     StringGrid fitted, measured;
     const platform::text::FormatSettings settings = platform::text::unitedStates();
     for (StringGrid* g : {&fitted, &measured}) {
         g->setShape(1 + 100, int(columns.size()), 1, 0);
-        g->setRow(0, {"a", "b", "c", "d"});
+        g->setRow(0, {"a", "b", "c", "d", "e", "f"});
         g->setRows(1, 100, [&](int r, GridRowWriter& row) {
-            for (const auto& [mask, values] : columns)
-                row.formatted(values[size_t(r) % values.size()], mask, settings);
+            for (const auto& [how, values] : columns)
+                if (how[0] == '%')
+                    row.format(values[size_t(r) % values.size()], how, settings);
+                else
+                    row.formatFloat(values[size_t(r) % values.size()], how, settings);
         });
         g->resize(600, 300);
     }
@@ -746,15 +752,17 @@ TEST(StringGridTexts, NumbersLiveAsTextsOnceRead)
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "($7.12)\r\n");
 }
 
-// A number written through a mask reads as formatFloat writes it when the row is filled, whoever reads it
-// and whatever the settings are by then: the masks of the schedules (plain, grouped, sections of their
-// own for negatives and zero, optional decimals, none), exact and near halves, -0, amounts past 10^15,
+// A number written through a mask or a pattern reads as formatFloat or format writes it when the row is
+// filled, whoever reads it and whatever the settings are by then: the masks of the schedules (plain,
+// grouped, sections of their own for negatives and zero, optional decimals, none) and patterns of money,
+// grouped and plain numbers, a width and the general form, exact and near halves, -0, amounts past 10^15,
 // long doubles no double holds, the smallest and largest, non-finite ones and random values and bits, in
-// the United States' separators, decimal commas and a thousands separator outside ASCII.
+// the United States' settings, decimal commas and a thousands separator outside ASCII.
 TEST(StringGridTexts, MaskedNumbersReadAsFormatFloatWroteThemAtTheFill)
 {
     const std::vector<std::string> masks = {"0.00", "#,##0.00", "0.00;(0.00)", "#,##0.##", "0;-0;'zero'", "",
                                             "$#,##0.00 USD;-0.00", "000.0000"};
+    const std::vector<std::string> patterns = {"%.2n", "%.2m", "%.2f", "%12.2m", "%g", "Total: %.0n", "%m"};
     std::vector<long double> values = {0.125L, 2.675L, 0.005L, -0.005L, 0.0L, -0.0L, 1.005L, 99.995L, -99.995L,
                                        0.1L, 1.0L / 3, -2.0L / 3, 123456789.125L, 999999999999999.5L, 1e15L,
                                        -1e20L, 1e300L, 1e4000L, -1e-4000L, std::numeric_limits<long double>::denorm_min(),
@@ -785,20 +793,25 @@ TEST(StringGridTexts, MaskedNumbersReadAsFormatFloatWroteThemAtTheFill)
     for (const platform::text::FormatSettings& settings :
          {platform::text::unitedStates(), platform::text::decimalComma(), outsideAscii}) {
         StringGrid grid;
-        grid.setShape(1 + int(values.size()), int(masks.size()), 1, 0);
+        grid.setShape(1 + int(values.size()), int(masks.size() + patterns.size()), 1, 0);
         grid.setRows(1, int(values.size()), [&](int r, GridRowWriter& row) {
             for (const std::string& mask : masks)
-                row.formatted(values[size_t(r - 1)], mask, settings);
+                row.formatFloat(values[size_t(r - 1)], mask, settings);
+            for (const std::string& pattern : patterns)
+                row.format(values[size_t(r - 1)], pattern, settings);
         });
         // Read under other settings: the texts stay those of the fill.
         const platform::text::FormatSettings before = platform::text::current();
         platform::text::setCurrent(settings.decimalSeparator == "." ? platform::text::decimalComma()
                                                                     : platform::text::unitedStates());
         for (int r = 1; r <= int(values.size()); ++r)
-            for (int c = 0; c < int(masks.size()); ++c) {
+            for (int c = 0; c < grid.colCount(); ++c) {
                 const long double v = values[size_t(r - 1)];
-                const std::string expected = platform::text::formatFloat(masks[size_t(c)], v, settings);
-                ASSERT_EQ(grid.cell(r, c).toStdString(), expected) << double(v) << " through '" << masks[size_t(c)] << "'";
+                const bool masked = c < int(masks.size());
+                const std::string& how = masked ? masks[size_t(c)] : patterns[size_t(c) - masks.size()];
+                const std::string expected = masked ? platform::text::formatFloat(how, v, settings)
+                                                    : platform::text::format(how, {v}, settings);
+                ASSERT_EQ(grid.cell(r, c).toStdString(), expected) << double(v) << " through '" << how << "'";
             }
         platform::text::setCurrent(before);
     }
@@ -813,7 +826,7 @@ TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
     const platform::text::FormatSettings settings = platform::text::unitedStates();
     grid.setShape(1 + 200, 2, 1, 0);
     grid.setRows(1, 200, [&](int r, GridRowWriter& row) {
-        row.formatted(-r - 0.375L, "#,##0.0", settings).formatted(r + 0.125L, "0.00", settings);
+        row.formatFloat(-r - 0.375L, "#,##0.0", settings).formatFloat(r + 0.125L, "0.00", settings);
     });
     EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1)).toString(), "$10.13");
     EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1), Qt::EditRole).toString(), "10.13");
