@@ -485,12 +485,12 @@ void TcalcRentalAnalysis::FillScheduleGrid()
     const std::vector<TRACFClass>& rows = buffer_->Rows();
     sgCF_->setRowCount(static_cast<int>(rows.size()) + 1);
     // Whole amounts, grouped; kept as values until shown.
-    const platform::text::FormatSettings& settings = platform::text::current();
+    const auto amounts = platform::ui::GridValueText::formatFloat("#,##0", platform::text::current());
     sgCF_->setRows(1, static_cast<int>(rows.size()), [&](int k, platform::ui::GridRowWriter& cells) {
         const TRACFClass& r = rows[static_cast<std::size_t>(k - 1)];
         cells.whole(r.Year).whole(r.NoOfMonths);
         for (double amount : {r.CashIn, r.CashOut, r.NetTaxEff, r.AfterTaxCF, r.CumCF})
-            cells.formatFloat(amount, "#,##0", settings);
+            cells.value(amount, amounts);
     });
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);
     const bool skinned = AppInfo && AppInfo->ReadBool("CommonProperties", "HasSkinned", false);

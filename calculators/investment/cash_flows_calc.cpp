@@ -457,20 +457,18 @@ void TcalcCashFlowsBase::ShowRows()
     const int n = static_cast<int>(rows_.Rows.size());
     grid_->setRowCount(std::max(n, 1) + 1);
     grid_->setRow(0, {QStringLiteral("#"), qtr("Date"), QStringLiteral("Description"), qtr("Amount")});
-    // The date pattern and the settings are asked once for all the rows; the amounts are kept as values and
-    // written as AmountText writes them once shown.
-    const std::string dateFormat = Masks().DateFormat(true);
+    // Dates and amounts are kept as values and written once shown: dates in the date mask, amounts as
+    // AmountText writes them.
     const text::FormatSettings& settings = text::current();
+    const auto dates = ui::GridValueText::formatDateTime(Masks().DateFormat(true), settings);
+    const auto amounts = ui::GridValueText::format("%.2n", settings);
     grid_->setRows(1, std::max(n, 1), [&](int k, ui::GridRowWriter& cells) {
         if (k > n || k > rows_.PreviousRowCount) {
             cells.latin1({}).latin1({}).latin1({}).latin1({});
             return;
         }
         const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
-        cells.whole(row.Number)
-            .utf8(text::formatDateTime(dateFormat, row.Date, settings))
-            .utf8(row.Description)
-            .format(row.Amount, "%.2n", settings);
+        cells.whole(row.Number).value(row.Date, dates).utf8(row.Description).value(row.Amount, amounts);
     });
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));

@@ -168,6 +168,53 @@ QFont defaultTitleFont()
 }
 }  // namespace
 
+// ---- value texts ------------------------------------------------------------------------------------------
+struct GridValueText::Rule {
+    enum Kind { FloatMask, Pattern, DateTime };
+    Kind kind;
+    std::string how;
+    platform::text::FormatSettings settings;
+    bool widens;  // of one sign, a larger magnitude never has the narrower text
+
+    // A day the formatter refuses is written at once, so that it raises where the text is asked for.
+    bool keeps(long double value) const
+    {
+        return kind != DateTime || (std::isfinite(value) && value >= -693593.0L && value < 2958466.0L);
+    }
+    std::string text(long double value) const
+    {
+        switch (kind) {
+        case FloatMask:
+            return platform::text::formatFloat(how, value, settings);
+        case Pattern:
+            return platform::text::format(how, {value}, settings);
+        case DateTime:
+            break;
+        }
+        return platform::text::formatDateTime(how, static_cast<TDateTime>(value), settings);
+    }
+};
+
+GridValueText GridValueText::formatFloat(std::string_view mask, const platform::text::FormatSettings& settings)
+{
+    return GridValueText(std::make_shared<const Rule>(
+        Rule{Rule::FloatMask, std::string(mask), settings, platform::text::formatFloatWidensWithMagnitude(mask)}));
+}
+
+GridValueText GridValueText::format(std::string_view pattern, const platform::text::FormatSettings& settings)
+{
+    (void)platform::text::format(pattern, {0.0L}, settings);  // a pattern that cannot take a real raises here
+    return GridValueText(std::make_shared<const Rule>(
+        Rule{Rule::Pattern, std::string(pattern), settings, platform::text::formatWidensWithMagnitude(pattern)}));
+}
+
+GridValueText GridValueText::formatDateTime(std::string_view pattern, const platform::text::FormatSettings& settings)
+{
+    return GridValueText(std::make_shared<const Rule>(Rule{Rule::DateTime, std::string(pattern), settings, false}));
+}
+
+std::string GridValueText::text(long double value) const { return rule_->text(value); }
+
 // ---- texts ------------------------------------------------------------------------------------------------
 // Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
 // texts cost no allocation each, and a block once written never moves. A text that outgrows its span
@@ -176,15 +223,15 @@ QFont defaultTitleFont()
 // schedule's texts are made for the rows painted, copied or asked for, not for every row at each Calc.
 class TextStore {
 public:
-    // How a number's text is made (GridRowWriter::fixed and qtFixed; formatFloat's mask and format's pattern
-    // are one of formats_).
-    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100, Masked = 0x200 };
+    // How a number's text is made (GridRowWriter::fixed and qtFixed; a value's rule is one of rules_).
+    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100, Ruled = 0x200 };
 
     void assign(size_t cells)
     {
         spans_.assign(cells, Span{});
         blocks_.clear();
-        formats_.clear();
+        rules_.clear();
+        lastRule_ = nullptr;
         used_ = capacity_ = held_ = live_ = 0;
     }
     void resize(size_t cells)
@@ -214,10 +261,11 @@ public:
         const Span& s = spans_[i];
         if (s.number < 0)
             return std::nullopt;
-        if ((s.number & Masked) != 0) {
-            const long double value = maskedValue(s);
-            // A mask picks its section by the value below zero or not: -0 is written as 0.
-            return Pending{value, s.number, value < 0, formats_[size_t(s.number >> kFormatShift)].widens};
+        if ((s.number & Ruled) != 0) {
+            const long double value = ruledValue(s);
+            // A mask picks its section by the value below zero or not, and a pattern its sign: -0 is written
+            // as 0.
+            return Pending{value, s.number, value < 0, rules_[size_t(s.number >> kRuleShift)]->widens};
         }
         return Pending{s.value, s.number, std::signbit(s.value), true};
     }
@@ -259,15 +307,25 @@ public:
     }
     // False, with the cell as it was, where the value cannot be kept whole or the store holds its most
     // masks: the caller writes the text then.
-    bool setMasked(size_t i, long double value, bool pattern, std::string_view mask,
-                   const platform::text::FormatSettings& settings)
+    bool setRuled(size_t i, long double value, const std::shared_ptr<const GridValueText::Rule>& rule)
     {
         if constexpr (!kKeepsLongDoubles) {
             return false;
         } else {
-            const std::optional<std::int32_t> format = formatOf(pattern, mask, settings);
-            if (!format)
+            if (!rule->keeps(value))
                 return false;
+            // A fill writes its values through one or two rules: the one last used is tried first. The
+            // store holds each rule it met, so no other can take its address.
+            if (rule.get() != lastRule_) {
+                const size_t known = size_t(std::find(rules_.begin(), rules_.end(), rule) - rules_.begin());
+                if (known == rules_.size()) {
+                    if (rules_.size() >= kMostRules)
+                        return false;
+                    rules_.push_back(rule);
+                }
+                lastRule_ = rule.get();
+                lastRuleIndex_ = std::int32_t(known);
+            }
             Span& s = spans_[i];
             if (s.number < 0)
                 live_ -= s.size;
@@ -276,7 +334,7 @@ public:
             std::memcpy(bytes, &value, sizeof bytes);
             std::memcpy(&s.significand, bytes, sizeof s.significand);
             s.size = std::uint32_t(bytes[8]) | std::uint32_t(bytes[9]) << 8;
-            s.number = Masked | *format << kFormatShift;
+            s.number = Ruled | lastRuleIndex_ << kRuleShift;
             return true;
         }
     }
@@ -288,64 +346,18 @@ private:
         union {
             const char16_t* at = nullptr;
             double value;                // a fixed or Qt-rounded number's, while number >= 0
-            std::uint64_t significand;   // a masked number's long double, its sign and exponent in size
+            std::uint64_t significand;   // a ruled value's long double, its sign and exponent in size
         };
         std::uint32_t size = 0;
         std::int32_t number = -1;  // how the number whose text is not made yet is written
     };
-    // A FormatFloat mask or a Format pattern with the settings of the texts it writes: formatFloat reads
-    // their separators alone, format their number and currency fields.
-    struct Format {
-        bool pattern;
-        std::string mask;
-        platform::text::FormatSettings settings;
-        bool widens;
-    };
     static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
-    static constexpr int kFormatShift = 10;
-    static constexpr size_t kMostFormats = 4096;
+    static constexpr int kRuleShift = 10;
+    static constexpr size_t kMostRules = 4096;
     static constexpr bool kKeepsLongDoubles =
         std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
-    std::optional<std::int32_t> formatOf(bool pattern, std::string_view mask, const platform::text::FormatSettings& settings)
-    {
-        // Compared in place, character by character: masks and separators are a few characters long, and
-        // every amount of a schedule asks.
-        auto equal = [](std::string_view a, std::string_view b) {
-            if (a.size() != b.size())
-                return false;
-            for (size_t k = 0; k < a.size(); ++k)
-                if (a[k] != b[k])
-                    return false;
-            return true;
-        };
-        auto same = [&](const Format& f) {
-            const platform::text::FormatSettings& known = f.settings;
-            return f.pattern == pattern && equal(f.mask, mask) &&
-                   equal(known.decimalSeparator, settings.decimalSeparator) &&
-                   equal(known.thousandSeparator, settings.thousandSeparator) &&
-                   (!pattern || (equal(known.currencyString, settings.currencyString) &&
-                                 known.currencyFormat == settings.currencyFormat &&
-                                 known.negCurrFormat == settings.negCurrFormat &&
-                                 known.currencyDecimals == settings.currencyDecimals));
-        };
-        // A grid writes its amounts through one or two masks: the one last used is tried first.
-        if (lastFormat_ < formats_.size() && same(formats_[lastFormat_]))
-            return std::int32_t(lastFormat_);
-        const size_t known = size_t(std::find_if(formats_.begin(), formats_.end(), same) - formats_.begin());
-        if (known == formats_.size()) {
-            if (formats_.size() >= kMostFormats)
-                return std::nullopt;
-            if (pattern)
-                (void)platform::text::format(mask, {0.0L}, settings);  // a pattern that cannot take a real raises now, not when read
-            formats_.push_back({pattern, std::string(mask), settings,
-                                pattern ? platform::text::formatWidensWithMagnitude(mask)
-                                        : platform::text::formatFloatWidensWithMagnitude(mask)});
-        }
-        lastFormat_ = known;
-        return std::int32_t(known);
-    }
-    static long double maskedValue(const Span& s)
+    static long double ruledValue(const Span& s)
     {
         unsigned char bytes[sizeof(long double)] = {};
         std::memcpy(bytes, &s.significand, sizeof s.significand);
@@ -362,11 +374,8 @@ private:
         auto take = [&](QStringView text) {
             std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size()), false));
         };
-        if ((made.number & Masked) != 0) {
-            const Format& f = formats_[size_t(made.number >> kFormatShift)];
-            const long double value = maskedValue(made);
-            const std::string text = f.pattern ? platform::text::format(f.mask, {value}, f.settings)
-                                               : platform::text::formatFloat(f.mask, value, f.settings);
+        if ((made.number & Ruled) != 0) {
+            const std::string text = rules_[size_t(made.number >> kRuleShift)]->text(ruledValue(made));
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
                 char16_t* to = place(i, text.size(), false);
                 for (char ch : text)
@@ -423,8 +432,9 @@ private:
     size_t used_ = 0, capacity_ = 0;  // of the last block
     size_t held_ = 0;                 // characters written into the blocks
     size_t live_ = 0;                 // characters the cells hold
-    std::vector<Format> formats_;
-    size_t lastFormat_ = 0;
+    std::vector<std::shared_ptr<const GridValueText::Rule>> rules_;
+    const GridValueText::Rule* lastRule_ = nullptr;
+    std::int32_t lastRuleIndex_ = 0;
 };
 
 void TextStore::numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take)
@@ -890,24 +900,13 @@ GridRowWriter& GridRowWriter::fixed(double value, int decimals) { return number(
 
 GridRowWriter& GridRowWriter::qtFixed(double value, int decimals) { return number(value, decimals, true); }
 
-GridRowWriter& GridRowWriter::formatFloat(long double value, std::string_view mask,
-                                          const platform::text::FormatSettings& settings)
+GridRowWriter& GridRowWriter::value(long double value, const GridValueText& text)
 {
-    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, false, mask, settings)) {
+    if (col_ >= model_.cols || model_.texts.setRuled(model_.cellIndex(row_, col_), value, text.rule_)) {
         ++col_;
         return *this;
     }
-    return utf8(platform::text::formatFloat(mask, value, settings));
-}
-
-GridRowWriter& GridRowWriter::format(long double value, std::string_view pattern,
-                                     const platform::text::FormatSettings& settings)
-{
-    if (col_ >= model_.cols || model_.texts.setMasked(model_.cellIndex(row_, col_), value, true, pattern, settings)) {
-        ++col_;
-        return *this;
-    }
-    return utf8(platform::text::format(pattern, {value}, settings));
+    return utf8(text.text(value));
 }
 
 GridRowWriter& GridRowWriter::whole(long long value)

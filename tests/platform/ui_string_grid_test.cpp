@@ -509,12 +509,12 @@ TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
     for (StringGrid* g : {&fitted, &measured}) {
         g->setShape(1 + 100, int(columns.size()), 1, 0);
         g->setRow(0, {"a", "b", "c", "d", "e", "f"});
+        std::vector<GridValueText> rules;
+        for (const auto& [how, values] : columns)
+            rules.push_back(how[0] == '%' ? GridValueText::format(how, settings) : GridValueText::formatFloat(how, settings));
         g->setRows(1, 100, [&](int r, GridRowWriter& row) {
-            for (const auto& [how, values] : columns)
-                if (how[0] == '%')
-                    row.format(values[size_t(r) % values.size()], how, settings);
-                else
-                    row.formatFloat(values[size_t(r) % values.size()], how, settings);
+            for (size_t c = 0; c < columns.size(); ++c)
+                row.value(columns[c].second[size_t(r) % columns[c].second.size()], rules[c]);
         });
         g->resize(600, 300);
     }
@@ -792,13 +792,16 @@ TEST(StringGridTexts, MaskedNumbersReadAsFormatFloatWroteThemAtTheFill)
     outsideAscii.thousandSeparator = "\u202f";
     for (const platform::text::FormatSettings& settings :
          {platform::text::unitedStates(), platform::text::decimalComma(), outsideAscii}) {
+        std::vector<GridValueText> rules;
+        for (const std::string& mask : masks)
+            rules.push_back(GridValueText::formatFloat(mask, settings));
+        for (const std::string& pattern : patterns)
+            rules.push_back(GridValueText::format(pattern, settings));
         StringGrid grid;
-        grid.setShape(1 + int(values.size()), int(masks.size() + patterns.size()), 1, 0);
+        grid.setShape(1 + int(values.size()), int(rules.size()), 1, 0);
         grid.setRows(1, int(values.size()), [&](int r, GridRowWriter& row) {
-            for (const std::string& mask : masks)
-                row.formatFloat(values[size_t(r - 1)], mask, settings);
-            for (const std::string& pattern : patterns)
-                row.format(values[size_t(r - 1)], pattern, settings);
+            for (const GridValueText& rule : rules)
+                row.value(values[size_t(r - 1)], rule);
         });
         // Read under other settings: the texts stay those of the fill.
         const platform::text::FormatSettings before = platform::text::current();
@@ -825,9 +828,9 @@ TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
     StringGrid grid(nullptr, &hooks);
     const platform::text::FormatSettings settings = platform::text::unitedStates();
     grid.setShape(1 + 200, 2, 1, 0);
-    grid.setRows(1, 200, [&](int r, GridRowWriter& row) {
-        row.formatFloat(-r - 0.375L, "#,##0.0", settings).formatFloat(r + 0.125L, "0.00", settings);
-    });
+    const GridValueText oneDecimal = GridValueText::formatFloat("#,##0.0", settings);
+    const GridValueText twoDecimals = GridValueText::formatFloat("0.00", settings);
+    grid.setRows(1, 200, [&](int r, GridRowWriter& row) { row.value(-r - 0.375L, oneDecimal).value(r + 0.125L, twoDecimals); });
     EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1)).toString(), "$10.13");
     EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1), Qt::EditRole).toString(), "10.13");
     grid.setCell(5, 0, "-5.5");
@@ -840,6 +843,49 @@ TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
     grid.setCurrentCell(7, 1);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "$7.13\r\n");
+}
+
+// A day written through a FormatDateTime pattern reads as formatDateTime wrote it at the fill, in numbers,
+// names, times and the settings' own forms; a day the formatter refuses raises at the fill, as it would
+// have, with the rows before it written; a pattern that cannot take a real raises where it is made.
+TEST(StringGridTexts, DatesReadAsFormatDateTimeWroteThemAtTheFill)
+{
+    const std::vector<std::string> patterns = {"mm/dd/yyyy", "d/m/yy", "dddd, mmmm d, yyyy", "yyyy-mm-dd hh:nn:ss", "c",
+                                               "ddddd", "h:nn am/pm"};
+    std::vector<long double> days = {0, 1, -1.25L, 36526, 45658.5L, 2958465.999L, -693593, 61, 60, 45658.99999L};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 500; ++i)
+        days.push_back(static_cast<long double>(std::uniform_real_distribution<double>(-693593, 2958466)(random)));
+    for (const platform::text::FormatSettings& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        std::vector<GridValueText> rules;
+        for (const std::string& pattern : patterns)
+            rules.push_back(GridValueText::formatDateTime(pattern, settings));
+        StringGrid grid;
+        grid.setShape(1 + int(days.size()), int(rules.size()), 1, 0);
+        grid.setRows(1, int(days.size()), [&](int r, GridRowWriter& row) {
+            for (const GridValueText& rule : rules)
+                row.value(days[size_t(r - 1)], rule);
+        });
+        const platform::text::FormatSettings before = platform::text::current();
+        platform::text::setCurrent(settings.decimalSeparator == "." ? platform::text::decimalComma()
+                                                                    : platform::text::unitedStates());
+        for (int r = 1; r <= int(days.size()); ++r)
+            for (int c = 0; c < int(rules.size()); ++c)
+                ASSERT_EQ(grid.cell(r, c).toStdString(),
+                          platform::text::formatDateTime(patterns[size_t(c)], double(days[size_t(r - 1)]), settings))
+                    << double(days[size_t(r - 1)]) << " through '" << patterns[size_t(c)] << "'";
+        platform::text::setCurrent(before);
+    }
+
+    const GridValueText date = GridValueText::formatDateTime("mm/dd/yyyy", platform::text::unitedStates());
+    StringGrid grid;
+    grid.setShape(1 + 3, 1, 1, 0);
+    const long double refused[] = {45658, 2958466, std::numeric_limits<long double>::quiet_NaN()};
+    EXPECT_THROW(grid.setRows(1, 3, [&](int r, GridRowWriter& row) { row.value(refused[r - 1], date); }),
+                 platform::text::EConvertError);
+    EXPECT_EQ(grid.cell(1, 0), "01/01/2025");
+    EXPECT_EQ(grid.cell(2, 0), "");
+    EXPECT_THROW(GridValueText::format("%s", platform::text::unitedStates()), platform::text::EConvertError);
 }
 
 // Texts that grow edit after edit leave most of the store unused, until it is laid out again: every cell
