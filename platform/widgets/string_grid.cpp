@@ -231,7 +231,8 @@ public:
         spans_.assign(cells, Span{});
         blocks_.clear();
         rules_.clear();
-        lastRule_ = nullptr;
+        lastRule_ = otherRule_ = nullptr;
+        dropRulesAt_ = kFewRules;
         used_ = capacity_ = held_ = live_ = 0;
     }
     void resize(size_t cells)
@@ -312,20 +313,8 @@ public:
         if constexpr (!kKeepsLongDoubles) {
             return false;
         } else {
-            if (!rule->keeps(value))
+            if (!rule->keeps(value) || !knowRule(rule))
                 return false;
-            // A fill writes its values through one or two rules: the one last used is tried first. The
-            // store holds each rule it met, so no other can take its address.
-            if (rule.get() != lastRule_) {
-                const size_t known = size_t(std::find(rules_.begin(), rules_.end(), rule) - rules_.begin());
-                if (known == rules_.size()) {
-                    if (rules_.size() >= kMostRules)
-                        return false;
-                    rules_.push_back(rule);
-                }
-                lastRule_ = rule.get();
-                lastRuleIndex_ = std::int32_t(known);
-            }
             Span& s = spans_[i];
             if (s.number < 0)
                 live_ -= s.size;
@@ -353,10 +342,61 @@ private:
     };
     static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
     static constexpr int kRuleShift = 10;
-    static constexpr size_t kMostRules = 4096;
+    static constexpr size_t kFewRules = 8, kMostRules = 4096;
     static constexpr bool kKeepsLongDoubles =
         std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
+    // Makes rule the last used, found among the rules or added to them. The store holds each rule it
+    // met, so no other can take its address; a window makes its rules anew for each fill, and those no
+    // cell waits on any more go once the rules grow past a few.
+    bool knowRule(const std::shared_ptr<const GridValueText::Rule>& rule)
+    {
+        if (rule.get() == lastRule_)
+            return true;
+        // A row often takes turns between two rules (its dates and its amounts).
+        if (rule.get() == otherRule_) {
+            std::swap(lastRule_, otherRule_);
+            std::swap(lastRuleIndex_, otherRuleIndex_);
+            return true;
+        }
+        size_t known = size_t(std::find(rules_.begin(), rules_.end(), rule) - rules_.begin());
+        if (known == rules_.size()) {
+            if (rules_.size() >= dropRulesAt_) {
+                dropUnusedRules();
+                dropRulesAt_ = std::max(kFewRules, 2 * rules_.size());
+            }
+            if (rules_.size() >= kMostRules)
+                return false;
+            known = rules_.size();
+            rules_.push_back(rule);
+        }
+        otherRule_ = lastRule_;
+        otherRuleIndex_ = lastRuleIndex_;
+        lastRule_ = rule.get();
+        lastRuleIndex_ = std::int32_t(known);
+        return true;
+    }
+    void dropUnusedRules()
+    {
+        auto ruled = [](const Span& s) { return s.number >= 0 && (s.number & Ruled) != 0; };
+        std::vector<std::int32_t> renumbered(rules_.size(), -1);
+        for (const Span& s : spans_)
+            if (ruled(s))
+                renumbered[size_t(s.number >> kRuleShift)] = 0;
+        size_t kept = 0;
+        for (size_t k = 0; k < rules_.size(); ++k)
+            if (renumbered[k] == 0) {
+                renumbered[k] = std::int32_t(kept);
+                if (kept != k)
+                    rules_[kept] = std::move(rules_[k]);
+                ++kept;
+            }
+        rules_.resize(kept);
+        for (Span& s : spans_)
+            if (ruled(s))
+                s.number = Ruled | renumbered[size_t(s.number >> kRuleShift)] << kRuleShift;
+        lastRule_ = otherRule_ = nullptr;
+    }
     static long double ruledValue(const Span& s)
     {
         unsigned char bytes[sizeof(long double)] = {};
@@ -433,8 +473,9 @@ private:
     size_t held_ = 0;                 // characters written into the blocks
     size_t live_ = 0;                 // characters the cells hold
     std::vector<std::shared_ptr<const GridValueText::Rule>> rules_;
-    const GridValueText::Rule* lastRule_ = nullptr;
-    std::int32_t lastRuleIndex_ = 0;
+    const GridValueText::Rule *lastRule_ = nullptr, *otherRule_ = nullptr;
+    std::int32_t lastRuleIndex_ = 0, otherRuleIndex_ = 0;
+    size_t dropRulesAt_ = kFewRules;
 };
 
 void TextStore::numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take)
@@ -859,12 +900,19 @@ void StringGrid::setRow(int r, const QStringList& texts)
     if (r < 0 || r >= model_->rows)
         return;
     const int n = std::min<int>(int(texts.size()), model_->cols);
+    // The titles a fill writes again as they were leave the header as it is, not laid out again.
+    bool changed = r >= model_->fixedRows;
     for (int c = 0; c < n; ++c)
-        model_->setText(r, c, texts[c]);
-    if (r < model_->fixedRows)
-        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
-    else if (n > 0)
+        if (changed || model_->view(r, c) != texts[c]) {
+            changed = true;
+            model_->setText(r, c, texts[c]);
+        }
+    if (r < model_->fixedRows) {
+        if (changed)
+            emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
+    } else if (n > 0) {
         emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
+    }
 }
 
 GridRowWriter& GridRowWriter::operator<<(QStringView text)

@@ -607,6 +607,26 @@ TEST(StringGridLayout, FitAgainFollowsAChangedTitle)
     EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
 }
 
+// Titles written again as they were leave the header as it is; a changed one, also after equal ones, is
+// the header's new title; body rows are redrawn whatever they were.
+TEST(StringGridLayout, TitlesWrittenAgainUnchangedLeaveTheHeader)
+{
+    StringGrid grid;
+    grid.setShape(1 + 2, 3, 1, 0);
+    grid.setRow(0, {"Date", "Amount", "Note"});
+    grid.setRow(1, {"a", "b", "c"});
+    QSignalSpy header(grid.model(), &QAbstractItemModel::headerDataChanged);
+    QSignalSpy body(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setRow(0, {"Date", "Amount", "Note"});
+    EXPECT_EQ(header.size(), 0);
+    grid.setRow(0, {"Date", "Amount", "Remark"});
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), "Remark");
+    EXPECT_EQ(body.size(), 0);
+    grid.setRow(1, {"a", "b", "c"});
+    EXPECT_EQ(body.size(), 1);
+}
+
 TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
 {
     GridOptions o;
@@ -843,6 +863,33 @@ TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
     grid.setCurrentCell(7, 1);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "$7.13\r\n");
+}
+
+// A window makes its rules anew for each fill: fill after fill, every cell reads through the rule it was
+// written with, also cells of rows left from fills long before, while the rules no cell waits on go.
+TEST(StringGridTexts, ValuesOfManyFillsKeepTheirOwnRules)
+{
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    StringGrid grid;
+    grid.setShape(1 + 40, 2, 1, 0);
+    for (int fill = 0; fill < 300; ++fill) {
+        const int decimals = fill % 40;
+        const GridValueText rule = GridValueText::formatFloat("0." + std::string(size_t(decimals), '0'), settings);
+        const GridValueText money = GridValueText::format("%.2m", settings);
+        grid.setRows(1 + fill % 40, 1, [&](int r, GridRowWriter& row) { row.value(r + 0.5L, rule).value(-r - fill, money); });
+        if (fill % 97 == 0) {
+            const long double written = -(1 + fill % 40) - fill;
+            EXPECT_EQ(grid.cell(1 + fill % 40, 1).toStdString(), platform::text::format("%.2m", {written}, settings));
+        }
+    }
+    for (int r = 1; r <= 40; ++r) {
+        int lastFill = r - 1;
+        while (lastFill + 40 < 300)
+            lastFill += 40;
+        const std::string mask = "0." + std::string(size_t(lastFill % 40), '0');
+        EXPECT_EQ(grid.cell(r, 0).toStdString(), platform::text::formatFloat(mask, r + 0.5L, settings)) << r;
+        EXPECT_EQ(grid.cell(r, 1).toStdString(), platform::text::format("%.2m", {static_cast<long double>(-r - lastFill)}, settings)) << r;
+    }
 }
 
 // A day written through a FormatDateTime pattern reads as formatDateTime wrote it at the fill, in numbers,
