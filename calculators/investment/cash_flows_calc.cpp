@@ -470,9 +470,11 @@ void TcalcCashFlowsBase::ShowRows()
         const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
         cells.whole(row.Number).value(row.Date, dates).utf8(row.Description).value(row.Amount, amounts);
     });
+    // Setting the banding redraws the grid.
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
-    grid_->refresh();
+    else
+        grid_->refresh();
 }
 
 void TcalcCashFlowsBase::ApplyExactDayMode()
