@@ -470,11 +470,10 @@ void TcalcCashFlowsBase::ShowRows()
         const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
         cells.whole(row.Number).value(row.Date, dates).utf8(row.Description).value(row.Amount, amounts);
     });
-    // Setting the banding redraws the grid.
+    // The rows are redrawn as they are written, the titles when they change and the grid when its banding
+    // does.
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
-    else
-        grid_->refresh();
 }
 
 void TcalcCashFlowsBase::ApplyExactDayMode()

@@ -1298,6 +1298,9 @@ void StringGrid::changeEvent(QEvent* event)
 
 void StringGrid::setBanding(bool on, const QColor& colour)
 {
+    // A fill sets the banding it had: the rows it wrote are redrawn already.
+    if (on == bandingOn_ && colour == (on ? bandColour_ : plainColour_))
+        return;
     bandingOn_ = on;
     if (on)
         bandColour_ = colour;

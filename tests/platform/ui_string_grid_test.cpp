@@ -409,6 +409,13 @@ TEST(StringGridLayout, BandingAndMarks)
     grid.setBanding(false, plain);
     EXPECT_EQ(back(1), plain);
     EXPECT_EQ(back(3), plain);
+    // The banding set again as it is redraws nothing; another colour redraws the rows.
+    QSignalSpy redraws(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setBanding(false, plain);
+    EXPECT_EQ(redraws.size(), 0);
+    grid.setBanding(false, window);
+    EXPECT_EQ(redraws.size(), 1);
+    EXPECT_EQ(back(1), window);
 }
 
 // Shows the stored numbers of column 1 as money, negatives in brackets, as the schedule windows do.
