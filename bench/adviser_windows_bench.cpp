@@ -1,12 +1,14 @@
 // The adviser windows offscreen: the loan comparison and refinance Calc with the Results page shown; the goal
 // planning Calc with its schedule grid filled (540 and 1,200 rows, each beside the buffer's calculation
-// alone), a year tab chosen, and the charts of a plan of 60 plan years.
+// alone), the grid's fill alone beside the calculation, a year tab chosen, and the charts of a plan of 60
+// plan years.
 #include <memory>
 
 #include <QApplication>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/side_by_side.h"
 #include "calculators/advisers_personal/goal_planning_calc.h"
 #include "calculators/advisers_property/loan_compare_calc.h"
 #include "calculators/advisers_property/refinance_calc.h"
@@ -131,6 +133,34 @@ void BM_GoalBufferCalculateLong(benchmark::State& state)
     state.counters["rows"] = w->Buffer().ScheduleRowCount();
 }
 BENCHMARK(BM_GoalBufferCalculateLong)->Unit(benchmark::kMillisecond);
+
+// The schedule grid filled again with every row ("All" chosen) beside the buffer's calculation of the same
+// plan in another window, sampled in turn so that a load weighs on both alike: the ratio of their medians
+// is what filling the grid costs beside calculating what it shows.
+void GoalFillBesideCalculation(benchmark::State& state, const TAdvGoalPlanningTransferClass& plan)
+{
+    auto shown = GoalWindow(plan);
+    shown->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TadvGoalPlanning::pgCreateSavingsPlan);
+    shown->btnNextClick();
+    auto calculated = GoalWindow(plan);
+    side_by_side::TCase fill{[&] { shown->YearsChange(0); }, 8, {}};
+    side_by_side::TCase calculation{[&] {
+                                        calculated->Buffer().SetTransfer(plan);
+                                        calculated->Buffer().Calculate();
+                                    },
+                                    8, {}};
+    for (auto _ : state)
+        for (side_by_side::TCase* c : {&fill, &calculation})
+            c->Sample();
+    state.counters["rows"] = shown->Buffer().ScheduleRowCount();
+    state.counters["fill_us"] = 1e6 * side_by_side::Median(fill.Samples);
+    state.counters["calc_us"] = 1e6 * side_by_side::Median(calculation.Samples);
+    state.counters["fill_x_calc"] = side_by_side::Median(fill.Samples) / side_by_side::Median(calculation.Samples);
+}
+void BM_GoalFillBesideCalculation(benchmark::State& state) { GoalFillBesideCalculation(state, PlanToSolve()); }
+BENCHMARK(BM_GoalFillBesideCalculation)->Iterations(101)->Unit(benchmark::kMillisecond);
+void BM_GoalLongFillBesideCalculation(benchmark::State& state) { GoalFillBesideCalculation(state, LongPlanToSolve()); }
+BENCHMARK(BM_GoalLongFillBesideCalculation)->Iterations(51)->Unit(benchmark::kMillisecond);
 
 void BM_GoalYearTabSwitch(benchmark::State& state)
 {

@@ -511,6 +511,30 @@ std::string format(std::string_view pattern, std::initializer_list<Arg> args)
     return format(pattern, args, current());
 }
 
+bool formatWidensWithMagnitude(std::string_view pattern)
+{
+    int fixed = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i++] != '%')
+            continue;
+        if (i < pattern.size() && pattern[i] == '%') {
+            ++i;
+            continue;
+        }
+        // "-", width and precision as digits; an index or "*" takes other arguments.
+        while (i < pattern.size() && (pattern[i] == '-' || pattern[i] == '.' ||
+                                      std::isdigit(static_cast<unsigned char>(pattern[i]))))
+            ++i;
+        if (i >= pattern.size())
+            return false;
+        const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i++])));
+        if (type != 'f' && type != 'n' && type != 'm')
+            return false;
+        ++fixed;
+    }
+    return fixed == 1;
+}
+
 namespace {
 
 struct MaskSection {
@@ -661,6 +685,22 @@ std::string formatFloat(std::string_view mask, long double value, const FormatSe
 std::string formatFloat(std::string_view mask, long double value)
 {
     return formatFloat(mask, value, current());
+}
+
+bool formatFloatWidensWithMagnitude(std::string_view mask)
+{
+    // No mask writes the general text, whose exponent form is narrow for large and small values alike.
+    if (mask.empty())
+        return false;
+    const ParsedMask& parsed = parsedMask(mask);
+    if (parsed.sections.size() > 2 && !parsed.sections[2].empty())
+        return false;
+    // Optional decimals ("#" after the point) write 2 narrower than 1.25.
+    const std::size_t used = std::min<std::size_t>(parsed.parsed.size(), 2);
+    for (std::size_t i = 0; i < used; ++i)
+        if (parsed.parsed[i].decimalPlaces != parsed.parsed[i].requiredDecimal)
+            return false;
+    return true;
 }
 
 std::string floatToStr(double value, const FormatSettings& s)

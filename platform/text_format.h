@@ -100,10 +100,18 @@ std::string format(std::string_view pattern, std::initializer_list<Arg> args);  
 // currency form: "($1,234.50)" in the United States.
 std::string negativeCurrencyText(const std::string& amount, const FormatSettings& settings);
 
+// True when format's texts of this pattern with one real never narrow as the magnitude grows among values
+// of one sign (negative, or not): one %f, %n or %m among literals, of a width and precision it gives itself.
+bool formatWidensWithMagnitude(std::string_view pattern);
+
 // The original's FormatFloat: "0" always written, "#" when significant, "," turns grouping on, "." the
 // decimal point, quoted and other characters literal, up to three ";" sections (positive;negative;zero).
 std::string formatFloat(std::string_view mask, long double value, const FormatSettings& settings);
 std::string formatFloat(std::string_view mask, long double value);
+// True when formatFloat's texts under this mask never narrow as the magnitude grows among values of one
+// sign (negative, or not): fixed decimals in the sections a sign picks and no section of zero's own, so
+// the largest of a column's amounts is its widest. The text reads only the settings' two separators.
+bool formatFloatWidensWithMagnitude(std::string_view mask);
 
 // The general text of a real: at most 15 significant digits, no grouping, the settings' decimal
 // separator, exponent form ("1E-6", "1.5E20") below 0.0001 or with more than 15 digits before the point.

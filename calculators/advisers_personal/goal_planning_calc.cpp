@@ -895,14 +895,14 @@ void TadvGoalPlanning::FillScheduleGrid()
         firstShownRow_ = std::clamp(buffer_->RangeFirst, 0, count - 1);
         const platform::ui::DateTexts dates(DisplayDateFormat());
         // Amounts are stored plain and shown grouped with the currency by the grid's hooks.
-        const platform::text::FormatSettings& settings = platform::text::current();
+        const auto amounts = platform::ui::GridValueText::formatFloat("0.00", platform::text::current());
         const int shown = std::min(sgCF_->rowCount() - 1, count - firstShownRow_);
         sgCF_->setRows(1, shown, [&](int r, platform::ui::GridRowWriter& row) {
             const TTransactionClass& t = *buffer_->ScheduleRow(firstShownRow_ + r);
             row.utf8(t.PmtNoYr);
             dates.put(row, DateOfDay(t.Date));
             for (long double amount : {t.Advance - t.Payment, t.InterestAccrued, t.NetChange, t.Balance})
-                row.utf8(platform::text::formatFloat("0.00", amount, settings));
+                row.value(amount, amounts);
         });
     }
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);

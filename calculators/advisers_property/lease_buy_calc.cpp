@@ -580,12 +580,12 @@ void TadvLeaseBuy::FillCashFlowGrid()
     const TCashFlowRptRec& top = buffer_->Row(1);
     for (int c = 0; c <= TCashFlowRptRec::kColumns; ++c)
         sgCashFlows_->setCell(0, c, q(top.Headings[static_cast<std::size_t>(c)]));
-    for (int n = 1; n <= TbufLeaseBuy::kRows; ++n) {
+    sgCashFlows_->setRows(1, TbufLeaseBuy::kRows, [&](int n, platform::ui::GridRowWriter& cells) {
         const TCashFlowRptRec& row = buffer_->Row(n);
-        sgCashFlows_->setCell(n, 0, q(row.Label));
-        for (int c = 0; c < TCashFlowRptRec::kColumns; ++c)
-            sgCashFlows_->setCell(n, c + 1, q(row.Amounts[static_cast<std::size_t>(c)]));
-    }
+        cells.utf8(row.Label);
+        for (const std::string& amount : row.Amounts)
+            cells.utf8(amount);
+    });
     sgCashFlows_->refresh();
 }
 

@@ -116,8 +116,6 @@ QString Heading(int column)
     return QStringList(words.mid(0, first)).join(' ') + '\n' + QStringList(words.mid(first)).join(' ');
 }
 
-QString AmountCell(double v) { return q(platform::text::formatFloat("#,##0", v)); }
-
 }  // namespace
 
 TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
@@ -486,12 +484,14 @@ void TcalcRentalAnalysis::FillScheduleGrid()
 {
     const std::vector<TRACFClass>& rows = buffer_->Rows();
     sgCF_->setRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TRACFClass& r = rows[i];
-        sgCF_->setRow(static_cast<int>(i) + 1, {QString::number(r.Year), QString::number(r.NoOfMonths), AmountCell(r.CashIn),
-                                                AmountCell(r.CashOut), AmountCell(r.NetTaxEff), AmountCell(r.AfterTaxCF),
-                                                AmountCell(r.CumCF)});
-    }
+    // Whole amounts, grouped; kept as values until shown.
+    const auto amounts = platform::ui::GridValueText::formatFloat("#,##0", platform::text::current());
+    sgCF_->setRows(1, static_cast<int>(rows.size()), [&](int k, platform::ui::GridRowWriter& cells) {
+        const TRACFClass& r = rows[static_cast<std::size_t>(k - 1)];
+        cells.whole(r.Year).whole(r.NoOfMonths);
+        for (double amount : {r.CashIn, r.CashOut, r.NetTaxEff, r.AfterTaxCF, r.CumCF})
+            cells.value(amount, amounts);
+    });
     const bool banding = AppInfo && AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false);
     const bool skinned = AppInfo && AppInfo->ReadBool("CommonProperties", "HasSkinned", false);
     SetGridBanding(*sgCF_, banding, skinned);

@@ -49,7 +49,6 @@ using platform::ui::qtr;
 namespace text = platform::text;
 namespace ui = platform::ui;
 
-std::string DateText(TDateTime d) { return text::formatDateTime(Masks().DateFormat(true), d, text::current()); }
 std::string AmountText(long double a) { return text::format("%.2n", {a}, text::current()); }
 QString QtDateFormat() { return q(Masks().DateFormat(true)).replace('m', 'M'); }
 
@@ -458,17 +457,23 @@ void TcalcCashFlowsBase::ShowRows()
     const int n = static_cast<int>(rows_.Rows.size());
     grid_->setRowCount(std::max(n, 1) + 1);
     grid_->setRow(0, {QStringLiteral("#"), qtr("Date"), QStringLiteral("Description"), qtr("Amount")});
-    for (int k = 1; k <= std::max(n, 1); ++k) {
+    // Dates and amounts are kept as values and written once shown: dates in the date mask, amounts as
+    // AmountText writes them.
+    const text::FormatSettings& settings = text::current();
+    const auto dates = ui::GridValueText::formatDateTime(Masks().DateFormat(true), settings);
+    const auto amounts = ui::GridValueText::format("%.2n", settings);
+    grid_->setRows(1, std::max(n, 1), [&](int k, ui::GridRowWriter& cells) {
         if (k > n || k > rows_.PreviousRowCount) {
-            grid_->setRow(k, {QString(), QString(), QString(), QString()});
-            continue;
+            cells.latin1({}).latin1({}).latin1({}).latin1({});
+            return;
         }
         const TCashFlowRow& row = rows_.Rows[static_cast<std::size_t>(k - 1)];
-        grid_->setRow(k, {QString::number(row.Number), q(DateText(row.Date)), q(row.Description), q(AmountText(row.Amount))});
-    }
+        cells.whole(row.Number).value(row.Date, dates).utf8(row.Description).value(row.Amount, amounts);
+    });
+    // The rows are redrawn as they are written, the titles when they change and the grid when its banding
+    // does.
     if (AppInfo)
         grid_->setBanding(AppInfo->ReadBool("CommonProperties", "ShowAlternatecolorGird", false), QColor(0xF0, 0xF0, 0xE0));
-    grid_->refresh();
 }
 
 void TcalcCashFlowsBase::ApplyExactDayMode()

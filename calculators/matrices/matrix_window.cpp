@@ -410,21 +410,27 @@ void TMatrixWindow::DocumentShown()
 void TMatrixWindow::FillGrid(TMatrixPage page)
 {
     StringGrid* g = Controls(page).Grid;
-    for (int r = 0; r < kGridRows; ++r)
-        for (int c = 0; c < kGridColumns; ++c) g->setCell(r, c, QString());
     const int rows = buffer_->RowCount(page);
-    if (rows == 0) return;
-    // The headings are those of the inputs the table was computed with.
-    const TMatrixPageRec& p = buffer_->TransferRec().Page(page);
-    double rate = p.Rate;
-    for (int c = 1; c < kGridColumns; ++c, rate += static_cast<double>(p.RateStep))
-        g->setCell(0, c, q(platform::text::formatFloat("0.0000", rate)) + '%');
-    for (int r = 1; r <= rows && r < kGridRows; ++r) {
-        const TMatrixClass& row = *buffer_->Row(page, r);
-        g->setCell(r, 0, QString::number(row.Term));
-        for (int c = 1; c < kGridColumns; ++c)
-            g->setCell(r, c, q(platform::text::formatFloat("0.00", row.Values[static_cast<std::size_t>(c - 1)])));
+    // The headings are those of the inputs the table was computed with; no table leaves them empty.
+    QStringList headings(kGridColumns);
+    if (rows > 0) {
+        const TMatrixPageRec& p = buffer_->TransferRec().Page(page);
+        double rate = p.Rate;
+        for (int c = 1; c < kGridColumns; ++c, rate += static_cast<double>(p.RateStep))
+            headings[c] = q(platform::text::formatFloat("0.0000", rate)) + '%';
     }
+    g->setRow(0, headings);
+    // The amounts are kept as values until shown; the rows past the table are empty.
+    const auto amounts = platform::ui::GridValueText::formatFloat("0.00", platform::text::current());
+    g->setRows(1, kGridRows - 1, [&](int r, platform::ui::GridRowWriter& cells) {
+        if (r > rows) {
+            for (int c = 0; c < kGridColumns; ++c) cells.latin1({});
+            return;
+        }
+        const TMatrixClass& row = *buffer_->Row(page, r);
+        cells.whole(row.Term);
+        for (int c = 1; c < kGridColumns; ++c) cells.value(row.Values[static_cast<std::size_t>(c - 1)], amounts);
+    });
 }
 
 void TMatrixWindow::ShowActiveTable()

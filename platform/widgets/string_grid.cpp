@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -166,27 +168,78 @@ QFont defaultTitleFont()
 }
 }  // namespace
 
+// ---- value texts ------------------------------------------------------------------------------------------
+struct GridValueText::Rule {
+    enum Kind { FloatMask, Pattern, DateTime };
+    Kind kind;
+    std::string how;
+    platform::text::FormatSettings settings;
+    bool widens;  // of one sign, a larger magnitude never has the narrower text
+
+    // A day the formatter refuses is written at once, so that it raises where the text is asked for.
+    bool keeps(long double value) const
+    {
+        return kind != DateTime || (std::isfinite(value) && value >= -693593.0L && value < 2958466.0L);
+    }
+    std::string text(long double value) const
+    {
+        switch (kind) {
+        case FloatMask:
+            return platform::text::formatFloat(how, value, settings);
+        case Pattern:
+            return platform::text::format(how, {value}, settings);
+        case DateTime:
+            break;
+        }
+        return platform::text::formatDateTime(how, static_cast<TDateTime>(value), settings);
+    }
+};
+
+GridValueText GridValueText::formatFloat(std::string_view mask, const platform::text::FormatSettings& settings)
+{
+    return GridValueText(std::make_shared<const Rule>(
+        Rule{Rule::FloatMask, std::string(mask), settings, platform::text::formatFloatWidensWithMagnitude(mask)}));
+}
+
+GridValueText GridValueText::format(std::string_view pattern, const platform::text::FormatSettings& settings)
+{
+    (void)platform::text::format(pattern, {0.0L}, settings);  // a pattern that cannot take a real raises here
+    return GridValueText(std::make_shared<const Rule>(
+        Rule{Rule::Pattern, std::string(pattern), settings, platform::text::formatWidensWithMagnitude(pattern)}));
+}
+
+GridValueText GridValueText::formatDateTime(std::string_view pattern, const platform::text::FormatSettings& settings)
+{
+    return GridValueText(std::make_shared<const Rule>(Rule{Rule::DateTime, std::string(pattern), settings, false}));
+}
+
+std::string GridValueText::text(long double value) const { return rule_->text(value); }
+
 // ---- texts ------------------------------------------------------------------------------------------------
 // Every cell's text is a span of a few large blocks of characters: a schedule's hundreds of thousands of
 // texts cost no allocation each, and a block once written never moves. A text that outgrows its span
 // takes new room at the end; once most of the blocks is text no cell holds, the texts move to new blocks.
-// A number written in fixed decimals keeps its value until its text is first read: a schedule's texts
-// are made for the rows painted, copied or asked for, not for every row at each Calc.
+// A number written in fixed decimals or through a mask keeps its value until its text is first read: a
+// schedule's texts are made for the rows painted, copied or asked for, not for every row at each Calc.
 class TextStore {
 public:
-    // How a number's text is made (GridRowWriter::fixed and qtFixed).
-    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100 };
+    // How a number's text is made (GridRowWriter::fixed and qtFixed; a value's rule is one of rules_).
+    enum Rounding : std::int32_t { HalfEven = 0, AsQt = 0x100, Ruled = 0x200 };
 
     void assign(size_t cells)
     {
         spans_.assign(cells, Span{});
         blocks_.clear();
+        rules_.clear();
+        lastRule_ = otherRule_ = nullptr;
+        dropRulesAt_ = kFewRules;
         used_ = capacity_ = held_ = live_ = 0;
     }
     void resize(size_t cells)
     {
         for (size_t i = cells; i < spans_.size(); ++i)
-            live_ -= spans_[i].size;
+            if (spans_[i].number < 0)
+                live_ -= spans_[i].size;
         spans_.resize(cells, Span{});
     }
     // A number's text is made here when first asked for; views given before stay valid (blocks never
@@ -197,17 +250,38 @@ public:
             make(i);
         return {spans_[i].at, qsizetype(spans_[i].size)};
     }
-    // The value of a number whose text is not made yet, with its decimals and rounding.
+    // The value of a number whose text is not made yet, with how it is written (decimals | rounding, or a
+    // mask), the sign its text follows and whether a larger magnitude of that sign is never the narrower.
     struct Pending {
-        double value;
-        std::int32_t number;  // decimals | rounding
+        long double value;
+        std::int32_t number;
+        bool negative, widens;
     };
     std::optional<Pending> pending(size_t i) const
     {
         const Span& s = spans_[i];
         if (s.number < 0)
             return std::nullopt;
-        return Pending{s.value, s.number};
+        if ((s.number & Ruled) != 0) {
+            const long double value = ruledValue(s);
+            // A mask picks its section by the value below zero or not, and a pattern its sign: -0 is written
+            // as 0.
+            return Pending{value, s.number, value < 0, rules_[size_t(s.number >> kRuleShift)]->widens};
+        }
+        return Pending{s.value, s.number, std::signbit(s.value), true};
+    }
+    // Cells first to last - 1 without text, as an empty text leaves them.
+    void clear(size_t first, size_t last)
+    {
+        for (size_t i = first; i < last; ++i) {
+            Span& s = spans_[i];
+            if (s.number >= 0) {
+                s = Span{};
+            } else {
+                live_ -= s.size;
+                s.size = 0;
+            }
+        }
     }
     // The text may be one of the store's own: the blocks it lies in stay until it is copied.
     void set(size_t i, QStringView text)
@@ -226,10 +300,32 @@ public:
     void setNumber(size_t i, double value, int decimals, Rounding rounding)
     {
         Span& s = spans_[i];
-        live_ -= s.size;
+        if (s.number < 0)
+            live_ -= s.size;
         s.value = value;
         s.size = 0;
         s.number = std::int32_t(decimals) | rounding;
+    }
+    // False, with the cell as it was, where the value cannot be kept whole or the store holds its most
+    // masks: the caller writes the text then.
+    bool setRuled(size_t i, long double value, const std::shared_ptr<const GridValueText::Rule>& rule)
+    {
+        if constexpr (!kKeepsLongDoubles) {
+            return false;
+        } else {
+            if (!rule->keeps(value) || !knowRule(rule))
+                return false;
+            Span& s = spans_[i];
+            if (s.number < 0)
+                live_ -= s.size;
+            // The 80-bit value whole: its significand in the span's first word, its sign and exponent in size.
+            unsigned char bytes[sizeof(long double)];
+            std::memcpy(bytes, &value, sizeof bytes);
+            std::memcpy(&s.significand, bytes, sizeof s.significand);
+            s.size = std::uint32_t(bytes[8]) | std::uint32_t(bytes[9]) << 8;
+            s.number = Ruled | lastRuleIndex_ << kRuleShift;
+            return true;
+        }
     }
     // The text of a number as the writer's fixed() or qtFixed() gives it.
     static void numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take);
@@ -238,21 +334,98 @@ private:
     struct Span {
         union {
             const char16_t* at = nullptr;
-            double value;  // while number >= 0
+            double value;                // a fixed or Qt-rounded number's, while number >= 0
+            std::uint64_t significand;   // a ruled value's long double, its sign and exponent in size
         };
         std::uint32_t size = 0;
-        std::int32_t number = -1;  // decimals | rounding of a number whose text is not made yet
+        std::int32_t number = -1;  // how the number whose text is not made yet is written
     };
     static constexpr size_t kFirstBlock = 1024, kLargestBlock = size_t(1) << 20;
+    static constexpr int kRuleShift = 10;
+    static constexpr size_t kFewRules = 8, kMostRules = 4096;
+    static constexpr bool kKeepsLongDoubles =
+        std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
+    // Makes rule the last used, found among the rules or added to them. The store holds each rule it
+    // met, so no other can take its address; a window makes its rules anew for each fill, and those no
+    // cell waits on any more go once the rules grow past a few.
+    bool knowRule(const std::shared_ptr<const GridValueText::Rule>& rule)
+    {
+        if (rule.get() == lastRule_)
+            return true;
+        // A row often takes turns between two rules (its dates and its amounts).
+        if (rule.get() == otherRule_) {
+            std::swap(lastRule_, otherRule_);
+            std::swap(lastRuleIndex_, otherRuleIndex_);
+            return true;
+        }
+        size_t known = size_t(std::find(rules_.begin(), rules_.end(), rule) - rules_.begin());
+        if (known == rules_.size()) {
+            if (rules_.size() >= dropRulesAt_) {
+                dropUnusedRules();
+                dropRulesAt_ = std::max(kFewRules, 2 * rules_.size());
+            }
+            if (rules_.size() >= kMostRules)
+                return false;
+            known = rules_.size();
+            rules_.push_back(rule);
+        }
+        otherRule_ = lastRule_;
+        otherRuleIndex_ = lastRuleIndex_;
+        lastRule_ = rule.get();
+        lastRuleIndex_ = std::int32_t(known);
+        return true;
+    }
+    void dropUnusedRules()
+    {
+        auto ruled = [](const Span& s) { return s.number >= 0 && (s.number & Ruled) != 0; };
+        std::vector<std::int32_t> renumbered(rules_.size(), -1);
+        for (const Span& s : spans_)
+            if (ruled(s))
+                renumbered[size_t(s.number >> kRuleShift)] = 0;
+        size_t kept = 0;
+        for (size_t k = 0; k < rules_.size(); ++k)
+            if (renumbered[k] == 0) {
+                renumbered[k] = std::int32_t(kept);
+                if (kept != k)
+                    rules_[kept] = std::move(rules_[k]);
+                ++kept;
+            }
+        rules_.resize(kept);
+        for (Span& s : spans_)
+            if (ruled(s))
+                s.number = Ruled | renumbered[size_t(s.number >> kRuleShift)] << kRuleShift;
+        lastRule_ = otherRule_ = nullptr;
+    }
+    static long double ruledValue(const Span& s)
+    {
+        unsigned char bytes[sizeof(long double)] = {};
+        std::memcpy(bytes, &s.significand, sizeof s.significand);
+        bytes[8] = static_cast<unsigned char>(s.size & 0xFF);
+        bytes[9] = static_cast<unsigned char>(s.size >> 8);
+        long double value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     void make(size_t i)
     {
-        const double value = spans_[i].value;
-        const std::int32_t number = spans_[i].number;
+        const Span made = spans_[i];
         spans_[i] = Span{};
-        numberText(value, number & 0xFF, (number & AsQt) != 0, [&](QStringView text) {
+        auto take = [&](QStringView text) {
             std::copy(text.utf16(), text.utf16() + text.size(), place(i, size_t(text.size()), false));
-        });
+        };
+        if ((made.number & Ruled) != 0) {
+            const std::string text = rules_[size_t(made.number >> kRuleShift)]->text(ruledValue(made));
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+                char16_t* to = place(i, text.size(), false);
+                for (char ch : text)
+                    *to++ = char16_t(ch);
+            } else {
+                take(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            }
+            return;
+        }
+        numberText(made.value, made.number & 0xFF, (made.number & AsQt) != 0, take);
     }
     // Room for a text of `size` characters as cell i's, in its own span when it fits there.
     char16_t* place(size_t i, size_t size, bool mayRepack = true)
@@ -299,6 +472,10 @@ private:
     size_t used_ = 0, capacity_ = 0;  // of the last block
     size_t held_ = 0;                 // characters written into the blocks
     size_t live_ = 0;                 // characters the cells hold
+    std::vector<std::shared_ptr<const GridValueText::Rule>> rules_;
+    const GridValueText::Rule *lastRule_ = nullptr, *otherRule_ = nullptr;
+    std::int32_t lastRuleIndex_ = 0, otherRuleIndex_ = 0;
+    size_t dropRulesAt_ = kFewRules;
 };
 
 void TextStore::numberText(double value, int decimals, bool asQt, const std::function<void(QStringView)>& take)
@@ -723,12 +900,19 @@ void StringGrid::setRow(int r, const QStringList& texts)
     if (r < 0 || r >= model_->rows)
         return;
     const int n = std::min<int>(int(texts.size()), model_->cols);
+    // The titles a fill writes again as they were leave the header as it is, not laid out again.
+    bool changed = r >= model_->fixedRows;
     for (int c = 0; c < n; ++c)
-        model_->setText(r, c, texts[c]);
-    if (r < model_->fixedRows)
-        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
-    else if (n > 0)
+        if (changed || model_->view(r, c) != texts[c]) {
+            changed = true;
+            model_->setText(r, c, texts[c]);
+        }
+    if (r < model_->fixedRows) {
+        if (changed)
+            emit model_->headerDataChanged(Qt::Horizontal, 0, model_->cols - 1);
+    } else if (n > 0) {
         emit model_->dataChanged(indexOf(r, 0), indexOf(r, n - 1));
+    }
 }
 
 GridRowWriter& GridRowWriter::operator<<(QStringView text)
@@ -764,6 +948,22 @@ GridRowWriter& GridRowWriter::fixed(double value, int decimals) { return number(
 
 GridRowWriter& GridRowWriter::qtFixed(double value, int decimals) { return number(value, decimals, true); }
 
+GridRowWriter& GridRowWriter::value(long double value, const GridValueText& text)
+{
+    if (col_ >= model_.cols || model_.texts.setRuled(model_.cellIndex(row_, col_), value, text.rule_)) {
+        ++col_;
+        return *this;
+    }
+    return utf8(text.text(value));
+}
+
+GridRowWriter& GridRowWriter::whole(long long value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return latin1(std::string_view(digits, size_t(written.ptr - digits)));
+}
+
 GridRowWriter& GridRowWriter::utf8(std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
@@ -796,9 +996,7 @@ void StringGrid::setRows(int first, int count, const std::function<void(int r, G
 
 void StringGrid::clearBody()
 {
-    for (int r = model_->fixedRows; r < model_->rows; ++r)
-        for (int c = 0; c < model_->cols; ++c)
-            model_->setText(r, c, {});
+    model_->texts.clear(model_->cellIndex(model_->fixedRows, 0), model_->cellIndex(model_->rows, 0));
     refresh();
 }
 
@@ -968,11 +1166,12 @@ void StringGrid::fitColumnsToContents()
             column.ranked.emplace_back(advances.of(shown), r);
     };
     // A number whose text is not made yet: rounding to fixed decimals keeps the order of magnitudes, so of
-    // each sign, decimals and rounding the largest is the widest, and only its text is made.
+    // each sign, decimals and rounding (or mask) the largest is the widest, and only its text is made. A
+    // mask whose texts may narrow as values grow ("#.##") has each of its texts made and measured.
     struct Largest {
         std::int32_t number;
         bool negative;
-        double magnitude;
+        long double magnitude;
         int row;
     };
     std::vector<std::vector<Largest>> largest(size_t(std::max(cols, 0)));
@@ -983,12 +1182,12 @@ void StringGrid::fitColumnsToContents()
             Column& column = columns[size_t(c)];
             const size_t i = model_->cellIndex(r, c);
             const std::optional<TextStore::Pending> pending = model_->texts.pending(i);
-            if (!pending || !std::isfinite(pending->value)) {
+            if (!pending || !pending->widens || !std::isfinite(pending->value)) {
                 text(column, r, c, model_->texts.view(i));
                 continue;
             }
-            const bool negative = std::signbit(pending->value);
-            const double magnitude = std::fabs(pending->value);
+            const bool negative = pending->negative;
+            const long double magnitude = std::fabs(pending->value);
             std::vector<Largest>& known = largest[size_t(c)];
             // A column's numbers are mostly of one kind: the kind last met is tried first.
             size_t& last = lastKind[size_t(c)];
@@ -1099,6 +1298,9 @@ void StringGrid::changeEvent(QEvent* event)
 
 void StringGrid::setBanding(bool on, const QColor& colour)
 {
+    // A fill sets the banding it had: the rows it wrote are redrawn already.
+    if (on == bandingOn_ && colour == (on ? bandColour_ : plainColour_))
+        return;
     bandingOn_ = on;
     if (on)
         bandColour_ = colour;

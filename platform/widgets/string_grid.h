@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@
 
 class QKeyEvent;
 class QMouseEvent;
+
+namespace platform::text {
+struct FormatSettings;
+}
 
 namespace platform::ui {
 
@@ -81,6 +86,27 @@ struct GridOptions {
 
 class StringGridModel;
 
+// How a cell's value becomes its text: through a FormatFloat mask ("0.00", "#,##0.00"), a Format pattern
+// of one real ("%.2n", "%.2m") or a FormatDateTime pattern (of a day number), in the settings given. Made
+// once for a fill and handed to GridRowWriter::value for every cell it writes, which keep their values;
+// a cell's text is what platform::text::formatFloat, format or formatDateTime writes with these settings,
+// whatever the session's are by the time it is read.
+class GridValueText {
+public:
+    static GridValueText formatFloat(std::string_view mask, const platform::text::FormatSettings& settings);
+    // Raises as format does for a pattern that cannot take one real.
+    static GridValueText format(std::string_view pattern, const platform::text::FormatSettings& settings);
+    static GridValueText formatDateTime(std::string_view pattern, const platform::text::FormatSettings& settings);
+    // The text of a value as its cell reads it; a day the formatter refuses raises its error.
+    std::string text(long double value) const;
+    struct Rule;
+
+private:
+    friend class GridRowWriter;
+    explicit GridValueText(std::shared_ptr<const Rule> rule) : rule_(std::move(rule)) {}
+    std::shared_ptr<const Rule> rule_;
+};
+
 // The texts of one row as StringGrid::setRows fills it, cell after cell; texts past the last column are
 // dropped.
 class GridRowWriter {
@@ -90,12 +116,16 @@ public:
     GridRowWriter& latin1(std::string_view text);
     // UTF-8 text: ASCII as latin1, anything else through QString.
     GridRowWriter& utf8(std::string_view text);
+    // A whole number as QString::number writes it.
+    GridRowWriter& whole(long long value);
     // A number in fixed decimals, kept as its value until its text is first read (painted, copied, asked
     // for through cell()): fixed() reads as platform::text::fixedText writes it (exact halves to even, "-"
     // before any negative value and -0), falling back to QString::number where that does not fit;
     // qtFixed() reads as QString::number(value, 'f', decimals).
     GridRowWriter& fixed(double value, int decimals);
     GridRowWriter& qtFixed(double value, int decimals);
+    // A value kept as it is until its text is first read, then written as `text` writes it.
+    GridRowWriter& value(long double value, const GridValueText& text);
 
 private:
     friend class StringGrid;

@@ -162,6 +162,26 @@ TEST(FormatFloat, Masks)
     EXPECT_EQ(pt::formatFloat("#,##0.00", 1234.5, pt::decimalComma()), "1.234,50");
 }
 
+// Which masks and patterns keep the largest amount of a sign the widest text: fixed decimals in the
+// sections a sign picks, or one fixed, number or money specifier; not optional decimals (2 beside 1.25), a
+// section of zero's own, the general or exponent form, or arguments taken by "*" or an index.
+TEST(FormatFloat, WidensWithMagnitudeUnderFixedDecimalsAlone)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"0.00", true},       {"#,##0.00", true},           {"$###,###,##0.00", true}, {"0.00;(0.00)", true},
+        {"#,##0", true},      {"0.00;", true},              {"#,##0.##", false},       {"#.##", false},
+        {"0.00;(0.0#)", false}, {"#,##0;(#,##0);zero", false}, {"", false},
+    };
+    for (const auto& [mask, widens] : cases)
+        EXPECT_EQ(pt::formatFloatWidensWithMagnitude(mask), widens) << mask;
+    const std::pair<const char*, bool> patterns[] = {
+        {"%.2n", true}, {"%m", true}, {"%-12.4f", true}, {"Total %.2m %%", true}, {"%g", false},
+        {"%e", false},  {"%*.2f", false}, {"%0:.2f", false}, {"%.2f %.2f", false}, {"no number", false}, {"%.2", false},
+    };
+    for (const auto& [pattern, widens] : patterns)
+        EXPECT_EQ(pt::formatWidensWithMagnitude(pattern), widens) << pattern;
+}
+
 TEST(FloatToStr, GeneralForm)
 {
     const pt::FormatSettings us = pt::unitedStates();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
 #include "platform/widgets/string_grid.h"
@@ -407,6 +409,13 @@ TEST(StringGridLayout, BandingAndMarks)
     grid.setBanding(false, plain);
     EXPECT_EQ(back(1), plain);
     EXPECT_EQ(back(3), plain);
+    // The banding set again as it is redraws nothing; another colour redraws the rows.
+    QSignalSpy redraws(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setBanding(false, plain);
+    EXPECT_EQ(redraws.size(), 0);
+    grid.setBanding(false, window);
+    EXPECT_EQ(redraws.size(), 1);
+    EXPECT_EQ(back(1), window);
 }
 
 // Shows the stored numbers of column 1 as money, negatives in brackets, as the schedule windows do.
@@ -485,6 +494,41 @@ TEST(StringGridLayout, NumbersWrittenAsValuesFitAsQtMeasuresTheirTexts)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << "column " << c << " proportional " << proportional;
     }
+}
+
+// Masked numbers fitted before their texts are made come to Qt's widths: the largest of each sign is the
+// widest where the mask's decimals are fixed, -0 takes the positive section however wide that is, and
+// a mask of optional decimals or of a zero section of its own, or the general form, has its texts
+// measured one by one.
+TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
+{
+    // Each column's values put its widest text away from its largest value, but for the plain mask.
+    const std::vector<std::pair<const char*, std::vector<long double>>> columns = {
+        {"#,##0.##", {1.25L, 2, 10, -1.25L, -3}},
+        {"0.00 'dollars';-0.00", {-0.0L, -5}},
+        {"0.00;-0.00;'nothing at all'", {0, 1, -1}},
+        {"#,##0.00", {99.996L, -0.0L, -99.996L, 5e-5L, 1234.5L}},
+        {"%.2m", {99.996L, -0.004L, -5, 10}},
+        {"%g", {1e-5L, 123.456L, 1e20L}},
+    };
+    StringGrid fitted, measured;
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + 100, int(columns.size()), 1, 0);
+        g->setRow(0, {"a", "b", "c", "d", "e", "f"});
+        std::vector<GridValueText> rules;
+        for (const auto& [how, values] : columns)
+            rules.push_back(how[0] == '%' ? GridValueText::format(how, settings) : GridValueText::formatFloat(how, settings));
+        g->setRows(1, 100, [&](int r, GridRowWriter& row) {
+            for (size_t c = 0; c < columns.size(); ++c)
+                row.value(columns[c].second[size_t(r) % columns[c].second.size()], rules[c]);
+        });
+        g->resize(600, 300);
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    for (int c = 0; c < int(columns.size()); ++c)
+        EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << columns[size_t(c)].first;
 }
 
 // Numbers of several decimals in one column, kept as values or written as texts: the widest may have
@@ -568,6 +612,26 @@ TEST(StringGridLayout, FitAgainFollowsAChangedTitle)
     grid.setFonts(grid.font(), large);
     grid.fitColumnsToContents();
     EXPECT_EQ(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1));
+}
+
+// Titles written again as they were leave the header as it is; a changed one, also after equal ones, is
+// the header's new title; body rows are redrawn whatever they were.
+TEST(StringGridLayout, TitlesWrittenAgainUnchangedLeaveTheHeader)
+{
+    StringGrid grid;
+    grid.setShape(1 + 2, 3, 1, 0);
+    grid.setRow(0, {"Date", "Amount", "Note"});
+    grid.setRow(1, {"a", "b", "c"});
+    QSignalSpy header(grid.model(), &QAbstractItemModel::headerDataChanged);
+    QSignalSpy body(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setRow(0, {"Date", "Amount", "Note"});
+    EXPECT_EQ(header.size(), 0);
+    grid.setRow(0, {"Date", "Amount", "Remark"});
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), "Remark");
+    EXPECT_EQ(body.size(), 0);
+    grid.setRow(1, {"a", "b", "c"});
+    EXPECT_EQ(body.size(), 1);
 }
 
 TEST_F(StringGridTest, CopiesTheSelectionAsTabSeparatedLines)
@@ -713,6 +777,169 @@ TEST(StringGridTexts, NumbersLiveAsTextsOnceRead)
     grid.setCurrentCell(7, 1);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(Clipboard::text()), "($7.12)\r\n");
+}
+
+// A number written through a mask or a pattern reads as formatFloat or format writes it when the row is
+// filled, whoever reads it and whatever the settings are by then: the masks of the schedules (plain,
+// grouped, sections of their own for negatives and zero, optional decimals, none) and patterns of money,
+// grouped and plain numbers, a width and the general form, exact and near halves, -0, amounts past 10^15,
+// long doubles no double holds, the smallest and largest, non-finite ones and random values and bits, in
+// the United States' settings, decimal commas and a thousands separator outside ASCII.
+TEST(StringGridTexts, MaskedNumbersReadAsFormatFloatWroteThemAtTheFill)
+{
+    const std::vector<std::string> masks = {"0.00", "#,##0.00", "0.00;(0.00)", "#,##0.##", "0;-0;'zero'", "",
+                                            "$#,##0.00 USD;-0.00", "000.0000"};
+    const std::vector<std::string> patterns = {"%.2n", "%.2m", "%.2f", "%12.2m", "%g", "Total: %.0n", "%m"};
+    std::vector<long double> values = {0.125L, 2.675L, 0.005L, -0.005L, 0.0L, -0.0L, 1.005L, 99.995L, -99.995L,
+                                       0.1L, 1.0L / 3, -2.0L / 3, 123456789.125L, 999999999999999.5L, 1e15L,
+                                       -1e20L, 1e300L, 1e4000L, -1e-4000L, std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::max(), std::nextafter(0.125L, 1.0L),
+                                       std::nextafter(0.125L, 0.0L), std::numeric_limits<long double>::quiet_NaN(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -std::numeric_limits<long double>::infinity()};
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> exponent(-6, 16), unit(-1, 1);
+    for (int i = 0; i < 3000; ++i) {
+        long double v = static_cast<long double>(unit(random)) * std::pow(10.0L, static_cast<long double>(exponent(random)));
+        if (i % 5 == 4) {
+            const std::uint64_t significand = random(), top = random();
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, &significand, 8);
+            bytes[8] = static_cast<unsigned char>(top);
+            bytes[9] = static_cast<unsigned char>(top >> 8);
+            std::memcpy(&v, bytes, sizeof v);
+        }
+        values.push_back(v);
+    }
+    // A value of few binary decimals, rounded at its last place: an exact half of its 15-digit text.
+    for (int i = 0; i < 500; ++i)
+        values.push_back(static_cast<long double>(std::int64_t(random() % 2000001) - 1000000) / 8);
+
+    platform::text::FormatSettings outsideAscii = platform::text::decimalComma();
+    outsideAscii.thousandSeparator = "\u202f";
+    for (const platform::text::FormatSettings& settings :
+         {platform::text::unitedStates(), platform::text::decimalComma(), outsideAscii}) {
+        std::vector<GridValueText> rules;
+        for (const std::string& mask : masks)
+            rules.push_back(GridValueText::formatFloat(mask, settings));
+        for (const std::string& pattern : patterns)
+            rules.push_back(GridValueText::format(pattern, settings));
+        StringGrid grid;
+        grid.setShape(1 + int(values.size()), int(rules.size()), 1, 0);
+        grid.setRows(1, int(values.size()), [&](int r, GridRowWriter& row) {
+            for (const GridValueText& rule : rules)
+                row.value(values[size_t(r - 1)], rule);
+        });
+        // Read under other settings: the texts stay those of the fill.
+        const platform::text::FormatSettings before = platform::text::current();
+        platform::text::setCurrent(settings.decimalSeparator == "." ? platform::text::decimalComma()
+                                                                    : platform::text::unitedStates());
+        for (int r = 1; r <= int(values.size()); ++r)
+            for (int c = 0; c < grid.colCount(); ++c) {
+                const long double v = values[size_t(r - 1)];
+                const bool masked = c < int(masks.size());
+                const std::string& how = masked ? masks[size_t(c)] : patterns[size_t(c) - masks.size()];
+                const std::string expected = masked ? platform::text::formatFloat(how, v, settings)
+                                                    : platform::text::format(how, {v}, settings);
+                ASSERT_EQ(grid.cell(r, c).toStdString(), expected) << double(v) << " through '" << how << "'";
+            }
+        platform::text::setCurrent(before);
+    }
+}
+
+// Every reader sees the masked text: the hooks shown it, the editor gets it, a copy takes it, a text set
+// over it replaces it, and the rows growing and shrinking keep the ones not read yet.
+TEST(StringGridTexts, MaskedNumbersLiveAsTextsOnceRead)
+{
+    MoneyHooks hooks;
+    StringGrid grid(nullptr, &hooks);
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    grid.setShape(1 + 200, 2, 1, 0);
+    const GridValueText oneDecimal = GridValueText::formatFloat("#,##0.0", settings);
+    const GridValueText twoDecimals = GridValueText::formatFloat("0.00", settings);
+    grid.setRows(1, 200, [&](int r, GridRowWriter& row) { row.value(-r - 0.375L, oneDecimal).value(r + 0.125L, twoDecimals); });
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1)).toString(), "$10.13");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 1), Qt::EditRole).toString(), "10.13");
+    grid.setCell(5, 0, "-5.5");
+    EXPECT_EQ(grid.cell(5, 0), "-5.5");
+    grid.setRowCount(151);
+    grid.setRowCount(201);
+    EXPECT_EQ(grid.cell(150, 1), "150.13");
+    EXPECT_EQ(grid.cell(150, 0), "-150.4");
+    EXPECT_EQ(grid.cell(151, 0), "");
+    grid.setCurrentCell(7, 1);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(Clipboard::text()), "$7.13\r\n");
+}
+
+// A window makes its rules anew for each fill: fill after fill, every cell reads through the rule it was
+// written with, also cells of rows left from fills long before, while the rules no cell waits on go.
+TEST(StringGridTexts, ValuesOfManyFillsKeepTheirOwnRules)
+{
+    const platform::text::FormatSettings settings = platform::text::unitedStates();
+    StringGrid grid;
+    grid.setShape(1 + 40, 2, 1, 0);
+    for (int fill = 0; fill < 300; ++fill) {
+        const int decimals = fill % 40;
+        const GridValueText rule = GridValueText::formatFloat("0." + std::string(size_t(decimals), '0'), settings);
+        const GridValueText money = GridValueText::format("%.2m", settings);
+        grid.setRows(1 + fill % 40, 1, [&](int r, GridRowWriter& row) { row.value(r + 0.5L, rule).value(-r - fill, money); });
+        if (fill % 97 == 0) {
+            const long double written = -(1 + fill % 40) - fill;
+            EXPECT_EQ(grid.cell(1 + fill % 40, 1).toStdString(), platform::text::format("%.2m", {written}, settings));
+        }
+    }
+    for (int r = 1; r <= 40; ++r) {
+        int lastFill = r - 1;
+        while (lastFill + 40 < 300)
+            lastFill += 40;
+        const std::string mask = "0." + std::string(size_t(lastFill % 40), '0');
+        EXPECT_EQ(grid.cell(r, 0).toStdString(), platform::text::formatFloat(mask, r + 0.5L, settings)) << r;
+        EXPECT_EQ(grid.cell(r, 1).toStdString(), platform::text::format("%.2m", {static_cast<long double>(-r - lastFill)}, settings)) << r;
+    }
+}
+
+// A day written through a FormatDateTime pattern reads as formatDateTime wrote it at the fill, in numbers,
+// names, times and the settings' own forms; a day the formatter refuses raises at the fill, as it would
+// have, with the rows before it written; a pattern that cannot take a real raises where it is made.
+TEST(StringGridTexts, DatesReadAsFormatDateTimeWroteThemAtTheFill)
+{
+    const std::vector<std::string> patterns = {"mm/dd/yyyy", "d/m/yy", "dddd, mmmm d, yyyy", "yyyy-mm-dd hh:nn:ss", "c",
+                                               "ddddd", "h:nn am/pm"};
+    std::vector<long double> days = {0, 1, -1.25L, 36526, 45658.5L, 2958465.999L, -693593, 61, 60, 45658.99999L};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 500; ++i)
+        days.push_back(static_cast<long double>(std::uniform_real_distribution<double>(-693593, 2958466)(random)));
+    for (const platform::text::FormatSettings& settings : {platform::text::unitedStates(), platform::text::decimalComma()}) {
+        std::vector<GridValueText> rules;
+        for (const std::string& pattern : patterns)
+            rules.push_back(GridValueText::formatDateTime(pattern, settings));
+        StringGrid grid;
+        grid.setShape(1 + int(days.size()), int(rules.size()), 1, 0);
+        grid.setRows(1, int(days.size()), [&](int r, GridRowWriter& row) {
+            for (const GridValueText& rule : rules)
+                row.value(days[size_t(r - 1)], rule);
+        });
+        const platform::text::FormatSettings before = platform::text::current();
+        platform::text::setCurrent(settings.decimalSeparator == "." ? platform::text::decimalComma()
+                                                                    : platform::text::unitedStates());
+        for (int r = 1; r <= int(days.size()); ++r)
+            for (int c = 0; c < int(rules.size()); ++c)
+                ASSERT_EQ(grid.cell(r, c).toStdString(),
+                          platform::text::formatDateTime(patterns[size_t(c)], double(days[size_t(r - 1)]), settings))
+                    << double(days[size_t(r - 1)]) << " through '" << patterns[size_t(c)] << "'";
+        platform::text::setCurrent(before);
+    }
+
+    const GridValueText date = GridValueText::formatDateTime("mm/dd/yyyy", platform::text::unitedStates());
+    StringGrid grid;
+    grid.setShape(1 + 3, 1, 1, 0);
+    const long double refused[] = {45658, 2958466, std::numeric_limits<long double>::quiet_NaN()};
+    EXPECT_THROW(grid.setRows(1, 3, [&](int r, GridRowWriter& row) { row.value(refused[r - 1], date); }),
+                 platform::text::EConvertError);
+    EXPECT_EQ(grid.cell(1, 0), "01/01/2025");
+    EXPECT_EQ(grid.cell(2, 0), "");
+    EXPECT_THROW(GridValueText::format("%s", platform::text::unitedStates()), platform::text::EConvertError);
 }
 
 // Texts that grow edit after edit leave most of the store unused, until it is laid out again: every cell
