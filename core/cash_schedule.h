@@ -308,6 +308,8 @@ public:
     explicit TTransactionClass(const TTransactionClass* source) : TTransactionFigures(FiguresOf(source)) {
         if (source) CopyNonFigures(*source);
     }
+    // A row of these figures and no label: a row made like the one before it.
+    explicit TTransactionClass(const TTransactionFigures& figures) : TTransactionFigures(figures) {}
     virtual ~TTransactionClass() = default;
     // Every field except RateUnknown (left 0); PmtNoYr cut to 8 characters.
     void CopyFrom(const TTransactionClass& source) {

@@ -381,7 +381,18 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
             civilDay = std::trunc(e.Date);
         }
         const int occurrences = std::max<int>(e.Count, 1);
+        // The folded series' second row: every later one has its figures but for the date and the index.
+        const TTransactionClass* secondRow = nullptr;
         for (int k = 1; k <= occurrences; ++k) {
+            if (secondRow) {
+                TTransactionClass* row = Rows->Emplace<TTransactionClass>(static_cast<const TTransactionFigures&>(*secondRow));
+                row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
+                if (k == occurrences && i == lastEvent) DateMath.SetBaseDate(row->Date);
+                row->RowIndex = static_cast<std::int16_t>(r);
+                previous = row;
+                ++r;
+                continue;
+            }
             TTransactionClass* row = newRow();
             row->InputRow = e.InputRow;
             const bool later = fold && k > 1;
@@ -441,6 +452,7 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
             previous = row;
             ++r;
             if (e.Count < 1) RaiseCashScheduleError(1046);
+            if (later && !taxRows) secondRow = row;
         }
     }
 }
