@@ -1485,6 +1485,8 @@ TEST(CashScheduleFoldedSeries, EveryFigureAsTheExpandedSeriesGives) {
             {"a series and a rate change before the last", jan1, D(2026, 2, 1), 120, 0, false, rateChangeAndSeries, {}},
             {"an extra payment entered before the series it falls in, sorted and merged", jan1, feb1, 60, 0, false,
              [](TCashInputsList& l) { AddEvent(l, ckPayment, 100, D(2024, 6, 15)); }, {}},
+            {"a time of day on the first payment", jan1, feb1 + 0.75, 360, 0, false, {}, {}},
+            {"the longest series a count holds", jan1, feb1, 32767, 0, false, {}, {}},
             {"quarterly compounding", jan1, feb1, 360, 0, false, {}, {}, 8},
             {"daily simple interest", jan1, feb1, 360, 0, false, {}, {}, 12},
     };
