@@ -568,7 +568,15 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
             if (b < 0.01L) {
                 absorbIntoPayment();
             } else {
-                TTransactionClass* N = Rows->Emplace<TTransactionClass>(&L);
+                // A row of the list's own kind: every row of a taxable schedule carries the tax columns, and
+                // its pass writes them into this one when it is the last.
+                TTransactionClass* N = nullptr;
+                if (dynamic_cast<const TTaxTransactionClass*>(&L)) {
+                    N = Rows->Emplace<TTaxTransactionClass>();
+                    N->CopyFrom(L);
+                } else {
+                    N = Rows->Emplace<TTransactionClass>(&L);
+                }
                 N->RowIndex = static_cast<std::int16_t>(L.RowIndex + 1);
                 DateMath.SetBaseDate(L.Date);
                 N->Date = DateMath.NextDate(L.CmpFreq, L.Date);

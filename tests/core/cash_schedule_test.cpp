@@ -1106,6 +1106,37 @@ TEST(CashScheduleTaxable, TaxOnEachYearsInterestInDecember) {
     EXPECT_NEAR(engine.TotalTax, totalTax, 1e-6);
 }
 
+// A balloon row closing what the payments leave is a taxable row like the others: the pass writes the last
+// row's tax columns, which a plain row has no room for.
+TEST(CashScheduleTaxable, ABalloonRowCarriesTheTaxColumns) {
+    for (bool keepOverpaid : {true, false}) {
+        TCashInputsList list;
+        MonthlyLoan(list, 10000, 400, 24, false);
+        TCash_Schedule_Normal_Taxable engine;
+        engine.TaxRate = 0.25;
+        engine.RoundingOption = roBalloon;
+        engine.KeepOverpaidRows = keepOverpaid;
+        Calc(engine, list, 0.12);
+        ASSERT_EQ(engine.Rows->Count(), 26) << keepOverpaid;
+        for (int i = 0; i < engine.Rows->Count(); ++i)
+            EXPECT_NE(dynamic_cast<const TTaxTransactionClass*>((*engine.Rows)[i]), nullptr) << i;
+        TTaxTransactionsList rows;
+        engine.GetTransactions(&rows);
+        const TTaxTransactionClass& balloon = *rows.Tax(25);
+        const TTaxTransactionClass& before = *rows.Tax(24);
+        // 400 a month does not repay 10,000 at 1 % a month in two years: the balloon pays the rest.
+        EXPECT_GT(balloon.Payment, 400);
+        EXPECT_EQ(balloon.Balance, 0);
+        if (keepOverpaid) {
+            EXPECT_EQ(balloon.NetCashFlow, 0);  // the summary row is the one before it
+        } else {
+            EXPECT_DOUBLE_EQ(balloon.NetCashFlow, before.NetCashFlow - static_cast<double>(balloon.Payment));
+            EXPECT_DOUBLE_EQ(balloon.Tax, balloon.NetCashFlow * 0.25);
+            EXPECT_DOUBLE_EQ(balloon.AfterTaxCashFlow, balloon.NetCashFlow - balloon.Tax);
+        }
+    }
+}
+
 // Points paid with origination are the loan row's payment; the APR counts them once: 100,000 with one
 // point and 2,000 of fees is 97,000 financed, 12 x RATE(360, -599.55, 97000) = 6.2865 %.
 TEST(CashScheduleAPR, PointsWithOriginationCountOnce) {
