@@ -202,8 +202,11 @@ void TCash_Schedule_Base::CountPeriods() {
         if (i == foldedNow) periodsTotal += cur.Count - 1;
         // An interval from a folded series starts at its last occurrence.
         const bool fromFolded = i - 1 == foldedNow;
-        const TDateTime prevDate = fromFolded ? Inputs->FoldedDate(prev.Count - 1) : prev.Date;
-        const TDateTime prevEnd = fromFolded ? Inputs->FoldedLastEndDate() : prev.EndDate;
+        TDateTime prevDate = prev.Date, prevEnd = prev.EndDate;
+        if (__builtin_expect(fromFolded, 0)) {
+            prevDate = Inputs->FoldedDate(prev.Count - 1);
+            prevEnd = Inputs->FoldedLastEndDate();
+        }
         outOfOrder |= prevDate > cur.Date || prevEnd > cur.Date;
         DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
         DateMath.MonthEndFollowing = cur.EndOfMonth;
@@ -369,90 +372,95 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
     const long double* rounded = nullptr;
     const int folded = Inputs->FoldedIndex();
     const int lastEvent = EventCount() - 1;
+    // The calendar day a folded series' occurrences step from, as the expansion steps them.
+    date_math::TCivilDate civil{};
+    TDateTime civilDay = 0;
+    // Row k (from 1) of event i; each later occurrence of a folded series is one whole period after the one
+    // before. Inline, so that the rows of the events as they are take no test of a folded series' own.
+    auto makeRow = [&](TCashInputClass& e, int i, int k, bool fold) __attribute__((always_inline)) {
+        TTransactionClass* row = newRow();
+        row->InputRow = e.InputRow;
+        const bool later = fold && k > 1;
+        if (k == 1) {
+            row->Date = e.Date;
+            // Only a series still to be stepped, and the last event (whose date the month-end
+            // state is left on), need the calculator's base date.
+            if ((e.Count > 1 && !fold) || i == lastEvent) DateMath.SetBaseDate(e.Date);
+        } else if (fold) {
+            row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
+            if (k == e.Count && i == lastEvent) DateMath.SetBaseDate(row->Date);
+        } else {
+            row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
+        }
+        row->RowIndex = static_cast<std::int16_t>(r);
+        extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
+        extended_values::Copy(row->DailyRate, e.DailyRate);
+        row->Kind = e.Kind;
+        row->SpecialKind = e.SpecialKind;
+        row->PmtFreq = e.PmtFreq;
+        row->CmpFreq = e.CmpFreq;
+        row->OddDays = later ? std::int16_t{0} : static_cast<std::int16_t>(e.OddDays);
+        row->ExactDays = e.ExactDays;
+        row->RateUnknown = plainFlags ? 0 : e.RateUnknown;
+        row->Periods = later ? 1 : e.Periods;
+        row->AmountGiven = e.AmountGiven != 0;
+        row->UnknownRow = !plainFlags && e.UnknownAsEntered != 0;
+        switch (e.Kind) {
+            case ckLoan:
+                row->Advance = e.Amount;
+                if (r == 0) row->Balance = row->Advance;
+                extended_values::Copy(row->AnnualRate, *current);
+                break;
+            case ckPayment:
+                if (!roundPayments) {
+                    row->Payment = e.Amount;
+                } else if (rounded && roundedFrom == e.Amount &&
+                           std::signbit(roundedFrom) == std::signbit(e.Amount)) {
+                    // A series repeats its amount row after row: it is rounded once.
+                    extended_values::Copy(row->Payment, *rounded);
+                } else {
+                    roundedFrom = e.Amount;
+                    row->Payment = Round(e.Amount);
+                    rounded = &row->Payment;
+                }
+                if (r == 0) {
+                    row->Balance = -row->Payment;
+                    row->Principal = row->Payment;
+                }
+                extended_values::Copy(row->AnnualRate, *current);
+                break;
+            default:
+                row->AnnualRate = e.Amount;
+                current = &row->AnnualRate;
+                break;
+        }
+        previous = row;
+        ++r;
+        if (e.Count < 1) RaiseCashScheduleError(1046);
+    };
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
-        // A folded series' later occurrences step from its first date as the expansion steps them, each
-        // one whole period after the one before.
-        const bool fold = i == folded;
-        date_math::TCivilDate civil{};
-        TDateTime civilDay = 0;
-        if (fold) {
-            civil = date_math::Decode(e.Date);
-            civilDay = std::trunc(e.Date);
-        }
         const int occurrences = std::max<int>(e.Count, 1);
-        // The folded series' second row: every later one has its figures but for the date and the index.
-        const TTransactionClass* secondRow = nullptr;
-        for (int k = 1; k <= occurrences; ++k) {
-            if (secondRow) {
-                TTransactionClass* row = Rows->Emplace<TTransactionClass>(static_cast<const TTransactionFigures&>(*secondRow));
+        if (__builtin_expect(i != folded, 1)) {
+            for (int k = 1; k <= occurrences; ++k) makeRow(e, i, k, false);
+            continue;
+        }
+        civil = date_math::Decode(e.Date);
+        civilDay = std::trunc(e.Date);
+        // The folded series' first two rows are made as every row is, the rest as copies of the second.
+        const bool copySecond = !taxRows;
+        const int madeHere = copySecond ? std::min(occurrences, 2) : occurrences;
+        for (int k = 1; k <= madeHere; ++k) makeRow(e, i, k, true);
+        if (copySecond) {
+            const TTransactionFigures& second = *previous;
+            for (int k = 3; k <= occurrences; ++k) {
+                TTransactionClass* row = Rows->Emplace<TTransactionClass>(second);
                 row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
                 if (k == occurrences && i == lastEvent) DateMath.SetBaseDate(row->Date);
                 row->RowIndex = static_cast<std::int16_t>(r);
                 previous = row;
                 ++r;
-                continue;
             }
-            TTransactionClass* row = newRow();
-            row->InputRow = e.InputRow;
-            const bool later = fold && k > 1;
-            if (k == 1) {
-                row->Date = e.Date;
-                // Only a series still to be stepped, and the last event (whose date the month-end
-                // state is left on), need the calculator's base date.
-                if ((e.Count > 1 && !fold) || i == lastEvent) DateMath.SetBaseDate(e.Date);
-            } else if (fold) {
-                row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
-                if (k == occurrences && i == lastEvent) DateMath.SetBaseDate(row->Date);
-            } else {
-                row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
-            }
-            row->RowIndex = static_cast<std::int16_t>(r);
-            extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
-            extended_values::Copy(row->DailyRate, e.DailyRate);
-            row->Kind = e.Kind;
-            row->SpecialKind = e.SpecialKind;
-            row->PmtFreq = e.PmtFreq;
-            row->CmpFreq = e.CmpFreq;
-            row->OddDays = later ? std::int16_t{0} : static_cast<std::int16_t>(e.OddDays);
-            row->ExactDays = e.ExactDays;
-            row->RateUnknown = plainFlags ? 0 : e.RateUnknown;
-            row->Periods = later ? 1 : e.Periods;
-            row->AmountGiven = e.AmountGiven != 0;
-            row->UnknownRow = !plainFlags && e.UnknownAsEntered != 0;
-            switch (e.Kind) {
-                case ckLoan:
-                    row->Advance = e.Amount;
-                    if (r == 0) row->Balance = row->Advance;
-                    extended_values::Copy(row->AnnualRate, *current);
-                    break;
-                case ckPayment:
-                    if (!roundPayments) {
-                        row->Payment = e.Amount;
-                    } else if (rounded && roundedFrom == e.Amount &&
-                               std::signbit(roundedFrom) == std::signbit(e.Amount)) {
-                        // A series repeats its amount row after row: it is rounded once.
-                        extended_values::Copy(row->Payment, *rounded);
-                    } else {
-                        roundedFrom = e.Amount;
-                        row->Payment = Round(e.Amount);
-                        rounded = &row->Payment;
-                    }
-                    if (r == 0) {
-                        row->Balance = -row->Payment;
-                        row->Principal = row->Payment;
-                    }
-                    extended_values::Copy(row->AnnualRate, *current);
-                    break;
-                default:
-                    row->AnnualRate = e.Amount;
-                    current = &row->AnnualRate;
-                    break;
-            }
-            previous = row;
-            ++r;
-            if (e.Count < 1) RaiseCashScheduleError(1046);
-            if (later && !taxRows) secondRow = row;
         }
     }
 }

@@ -164,7 +164,8 @@ private:
 long double TCash_Schedule_Base::DiscountWalk(bool unknownOnly, bool compoundOddDays) {
     long double acc = 0;
     // One flow E, periods and odd days after the flow P before it.
-    auto discount = [&](const TCashInputClass& E, std::int32_t periods, std::int32_t oddDays, const TCashInputClass& P) {
+    auto discount = [&](const TCashInputClass& E, std::int32_t periods, std::int32_t oddDays,
+                        const TCashInputClass& P) __attribute__((always_inline)) {
         long double flow = 0;
         if (!unknownOnly)
             flow = SignOf(E) * E.Amount;
