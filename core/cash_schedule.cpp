@@ -179,6 +179,7 @@ void TTaxTransactionsList::CopyTo(TTransactionsList* destination) const {
 void TCashInputsList::CopyTo(TCashInputsList* destination) const {
     if (!destination) RaiseCashScheduleError(1003);
     if (destination == this) return;
+    Unfold();
     destination->Clear();
     destination->DateMath.MonthEndFollowing = DateMath.MonthEndFollowing;
     destination->DateMath.SetDay28(DateMath.Day28Flag);
@@ -205,7 +206,75 @@ void TCashInputsList::ApplyMonthlySkip(TCashInputClass& event) const {
     if (event.Special->SkipMonths[static_cast<std::size_t>(month - 1)]) event.Amount = event.Special->MonthlySkipAmount;
 }
 
-void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
+TDateTime TCashInputsList::FoldedDate(int k) const {
+    if (k == 0) return Held(FoldedAt).Date;
+    const int months = FoldedDay.Month - 1 + k;
+    return date_math::Encode(FoldedDay.Year + months / 12, months % 12 + 1, FoldedDay.Day);
+}
+
+bool TCashInputsList::CanFold(const TCashInputClass& e, int index) const {
+    // A monthly series on a day before the 28th steps to the same day of every month, and each of its
+    // intervals is one whole month: the period count's own rule for such a pair, wherever the compounding
+    // counts no shorter periods than the payments. Dates from 1900 on, and far enough from the calendar's
+    // end that no occurrence leaves it.
+    if (index < 1 || e.Count <= 1 || e.Kind != ckPayment || e.SpecialKind != skNone || e.HasAttachments() ||
+        e.ExactDays || e.PmtFreq != fcMonthly || e.CmpFreq < fcMonthly || e.CmpFreq >= kFrequencyCodeCount)
+        return false;
+    if (!(e.Date >= 0 && e.Date < date_math::Encode(7000, 1, 1))) return false;
+    return date_math::Decode(e.Date).Day < 28;
+}
+
+TCashInputClass& TCashInputsList::SplitFoldedLast() {
+    TCashInputClass& e = Held(FoldedAt);
+    const int n = e.Count;
+    const TDateTime date = FoldedDate(n - 1);
+    Entries.reserve(Entries.size() + 1);
+    TCashInputClass* last = Make<TCashInputClass>(static_cast<const TCashInputFigures&>(e));
+    last->Count = 1;
+    last->Date = date;
+    last->EndDate = FoldedEndDate;
+    last->Periods = 1;
+    last->OddDays = 0;
+    Entries.push_back(TEntry{last, false});
+    e.Count = static_cast<std::int16_t>(n - 1);
+    FoldedEndDate = 0;
+    if (e.Count == 1) FoldedAt = -1;
+    return *last;
+}
+
+void TCashInputsList::UnfoldHeld() {
+    const auto at = static_cast<std::size_t>(FoldedAt);
+    TCashInputClass& e = *Entries[at].Item;
+    const int n = e.Count;
+    TEntries out;
+    out.reserve(Entries.size() + static_cast<std::size_t>(n) - 1);
+    out.insert(out.end(), Entries.begin(), Entries.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    date_math::TCivilDate civil = FoldedDay;
+    TDateTime day = std::trunc(e.Date);
+    try {
+        for (int k = 2; k <= n; ++k) {
+            TCashInputClass* o = Make<TCashInputClass>(static_cast<const TCashInputFigures&>(e));
+            out.push_back(TEntry{o, false});
+            o->Count = 1;
+            o->Date = day = DateMath.NextMonthDate(e.PmtFreq, day, civil);
+            o->EndDate = k == n ? FoldedEndDate : 0;
+            o->Periods = 1;
+            o->OddDays = 0;
+        }
+    } catch (...) {
+        // The list stays folded and whole; the occurrences made so far are let go.
+        for (std::size_t k = at + 1; k < out.size(); ++k) out[k].Item->~TCashInputClass();
+        throw;
+    }
+    out.insert(out.end(), Entries.begin() + static_cast<std::ptrdiff_t>(at) + 1, Entries.end());
+    e.Count = 1;
+    Entries = std::move(out);
+    FoldedAt = -1;
+    FoldedEndDate = 0;
+}
+
+void TCashInputsList::ExpandSeries(int first, int last, bool exact, bool foldLast) {
+    Unfold();
     // Normalisation of every event.
     bool runningExact = exact;
     for (int i = 0; i < Count(); ++i) {
@@ -229,16 +298,32 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
     // Built by appending: each occurrence is split off in turn, as the series would be split in place.
     TEntries out;
     std::size_t occurrences = Entries.size();
-    for (int k = from; k <= to; ++k) occurrences += static_cast<std::size_t>(std::max<int>((*this)[k]->Count, 1) - 1);
+    const int fold = foldLast && to == Count() - 1 && CanFold(*Last(), to) ? to : -1;
+    for (int k = from; k <= to; ++k)
+        if (k != fold) occurrences += static_cast<std::size_t>(std::max<int>((*this)[k]->Count, 1) - 1);
     out.reserve(occurrences);
     int i = 0;
     TEntry current{};
     TCashInputClass* splitting = nullptr;  // made in the arena, not yet in either list
+    int foldedAt = -1;                     // where the folded series is in the new list
     try {
         for (; i < Count(); ++i) {
             current = Entries[static_cast<std::size_t>(i)];
             if (i < from || i > to) {
                 out.push_back(current);
+                continue;
+            }
+            if (i == fold) {
+                // Held as one event: the first occurrence's figures, with the calculator left as the split
+                // would leave it.
+                TCashInputClass& e = *current.Item;
+                FoldedEndDate = e.EndDate;
+                FoldedDay = date_math::Decode(e.Date);
+                e.EndDate = 0;
+                DateMath.MonthEndFollowing = e.EndOfMonth;
+                DateMath.AnchorDay = static_cast<std::uint16_t>(e.AnchorDay);
+                out.push_back(current);
+                foldedAt = static_cast<int>(out.size()) - 1;
                 continue;
             }
             if (current.Item->Count == 1 && current.Item->SpecialKind == skMonthlySkip && !current.Item->Unknown &&
@@ -330,6 +415,7 @@ void TCashInputsList::ExpandSeries(int first, int last, bool exact) {
         throw;
     }
     Entries = std::move(out);
+    FoldedAt = foldedAt;
 }
 
 bool TCashInputsList::OutOfOrder() const {
@@ -342,6 +428,7 @@ bool TCashInputsList::OutOfOrder() const {
 }
 
 void TCashInputsList::SortAndMerge() {
+    Unfold();
     std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& a, const TEntry& b) {
         return std::trunc(a.Item->Date - b.Item->Date) < 0;
     });

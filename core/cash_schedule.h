@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/common_types.h"
@@ -170,23 +171,98 @@ private:
 static_assert(sizeof(long double) != 16 || sizeof(TCashInputClass) == 128);
 
 // The event list with its own date calculator.
+//
+// The engine may hold the list's last series folded: one event standing for its occurrences, which a
+// regular monthly series (the payments of most loans) needs no event of its own for. Read through Count,
+// [] or Last, or changed, the list unfolds it first into exactly the occurrences the expansion would
+// have left (and the engine's steps since written into them): to every reader the list is expanded.
 class TCashInputsList : public TOwningList<TCashInputClass> {
 public:
     TcalcDateMathEx DateMath;
     bool DetectEndOfMonth = true;
 
-    TCashInputClass* Add(std::unique_ptr<TCashInputClass> item) { return TOwningList::Add(std::move(item)); }
+    int Count() const {
+        Unfold();
+        return TOwningList::Count();
+    }
+    TCashInputClass* operator[](int i) const {
+        Unfold();
+        return TOwningList::operator[](i);
+    }
+    TCashInputClass* Last() const {
+        Unfold();
+        return TOwningList::Last();
+    }
+    TCashInputClass* Add(std::unique_ptr<TCashInputClass> item) {
+        Unfold();
+        return TOwningList::Add(std::move(item));
+    }
+    TCashInputClass* Insert(int index, std::unique_ptr<TCashInputClass> item) {
+        Unfold();
+        return TOwningList::Insert(index, std::move(item));
+    }
+    template <class... A>
+    TCashInputClass* Emplace(A&&... args) {
+        Unfold();
+        return TOwningList::Emplace(std::forward<A>(args)...);
+    }
+    template <class... A>
+    TCashInputClass* EmplaceAt(int index, A&&... args) {
+        Unfold();
+        return TOwningList::EmplaceAt(index, std::forward<A>(args)...);
+    }
+    void Delete(int index) {
+        Unfold();
+        TOwningList::Delete(index);
+    }
+    void Clear() {
+        FoldedAt = -1;
+        TOwningList::Clear();
+    }
+    void Reserve(int count) {
+        Unfold();
+        TOwningList::Reserve(count);
+    }
     // A new default event appended to the list.
     TCashInputClass* AddNew() { return Emplace(); }
     // Clears the destination and appends a copy of every event; raises 1003 for no destination.
     void CopyTo(TCashInputsList* destination) const;
     // Normalises every event and splits each series in [first, last] (1-based; 0 = whole list)
-    // into single occurrences with their dates and stepped or skipped amounts.
-    void ExpandSeries(int first, int last, bool exact);
+    // into single occurrences with their dates and stepped or skipped amounts. With foldLast, a last
+    // series that can be held folded (see Folded) is left as one event.
+    void ExpandSeries(int first, int last, bool exact, bool foldLast = false);
     void ApplyMonthlySkip(TCashInputClass& event) const;
     bool OutOfOrder() const;
     // Sorts by day and joins events that continue one another.
     void SortAndMerge();
+
+    // ---- the engine's view: the events as held, a folded series counted once ----
+    int HeldCount() const { return TOwningList::Count(); }
+    TCashInputClass& Held(int i) const { return *TOwningList::operator[](i); }
+    // The index of the folded series among the events held, or -1. It stands for its Count occurrences
+    // from its own date: its figures are those of the first (its period count from the event before, no
+    // end date); each later one is a whole day one month after the one before, one period after it with
+    // no odd days, and the last has the series' end date.
+    int FoldedIndex() const { return FoldedAt; }
+    // The date of occurrence k (0 = the first) of the folded series, and its last occurrence's end date.
+    TDateTime FoldedDate(int k) const;
+    TDateTime FoldedLastEndDate() const { return FoldedEndDate; }
+    // Makes the folded series' occurrences; nothing when none is folded.
+    void Unfold() const {
+        if (FoldedAt >= 0) const_cast<TCashInputsList*>(this)->UnfoldHeld();
+    }
+    // The folded series' last occurrence as an event of its own, appended to the list (the series keeps
+    // the others): for the engine's steps that change the last event alone. The folded series must be the
+    // last event held.
+    TCashInputClass& SplitFoldedLast();
+
+private:
+    void UnfoldHeld();
+    bool CanFold(const TCashInputClass& e, int index) const;
+
+    std::int32_t FoldedAt = -1;
+    TDateTime FoldedEndDate = 0;          // the end date its last occurrence carries
+    date_math::TCivilDate FoldedDay{};    // the calendar day of its first occurrence
 };
 
 // The plain figures of a schedule row: copied as bytes. The double figures come before the extended ones,
@@ -232,6 +308,8 @@ public:
     explicit TTransactionClass(const TTransactionClass* source) : TTransactionFigures(FiguresOf(source)) {
         if (source) CopyNonFigures(*source);
     }
+    // A row of these figures and no label: a row made like the one before it.
+    explicit TTransactionClass(const TTransactionFigures& figures) : TTransactionFigures(figures) {}
     virtual ~TTransactionClass() = default;
     // Every field except RateUnknown (left 0); PmtNoYr cut to 8 characters.
     void CopyFrom(const TTransactionClass& source) {
@@ -411,9 +489,26 @@ public:
     void AddPrepaidPrincipal();
 
 protected:
-    TCashInputClass& Ev(int i) const { return *(*Inputs)[i]; }
+    // The events as held: a folded last series is one event (see TCashInputsList::FoldedIndex).
+    TCashInputClass& Ev(int i) const { return Inputs->Held(i); }
     TTransactionClass& Row(int i) const { return *(*Rows)[i]; }
-    int EventCount() const { return Inputs ? Inputs->Count() : 0; }
+    int EventCount() const { return Inputs ? Inputs->HeldCount() : 0; }
+    // The events as the expanded list counts them: a folded series counts each occurrence.
+    int OccurrenceCount() const {
+        if (!Inputs) return 0;
+        const int folded = Inputs->FoldedIndex();
+        return EventCount() + (folded >= 0 ? Ev(folded).Count - 1 : 0);
+    }
+    // The date of the last occurrence of the last event.
+    TDateTime LastEventDate() const {
+        const int last = EventCount() - 1;
+        return last == Inputs->FoldedIndex() ? Inputs->FoldedDate(Ev(last).Count - 1) : Ev(last).Date;
+    }
+    // The last event, a single occurrence: a folded last series gives its last occurrence up to it.
+    TCashInputClass& LastSingleEvent() {
+        const int last = EventCount() - 1;
+        return last == Inputs->FoldedIndex() ? Inputs->SplitFoldedLast() : Ev(last);
+    }
     // RoundToDecimals to Decimals.
     long double Round(long double v) const { return RoundToDecimals(-Decimals, v); }
     bool AnySpecial() const;

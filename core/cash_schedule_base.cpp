@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <typeinfo>
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
@@ -115,8 +116,10 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
     if (Ev(0).Kind == ckRateChange) RaiseCashScheduleError(1010);
     if (Ev(1).Date - Ev(0).Date < PrepaidDays) RaiseCashScheduleError(1019);
 
-    Inputs->ExpandSeries(0, 0, ExactInterest);
-    LastIndex = EventCount() - 1;
+    // The plain method holds a regular last series folded: its rows are made from the series itself.
+    const bool foldLast = typeid(*this) == typeid(TCash_Schedule_Normal);
+    Inputs->ExpandSeries(0, 0, ExactInterest, foldLast);
+    LastIndex = OccurrenceCount() - 1;
     IntervalsOrdered = -1;
     CountPeriods();
     // The shared count looks at each pair of dates as it walks them; a method counting its own way leaves
@@ -125,8 +128,8 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
         Inputs->SortAndMerge();
         // Merging joins the occurrences back into series: the solvers and the row pass work on
         // single occurrences, so they are split again and the intervals measured in date order.
-        Inputs->ExpandSeries(0, 0, ExactInterest);
-        LastIndex = EventCount() - 1;
+        Inputs->ExpandSeries(0, 0, ExactInterest, foldLast);
+        LastIndex = OccurrenceCount() - 1;
         CountPeriods();
     }
 
@@ -172,13 +175,16 @@ void TCash_Schedule_Base::Setup(TCashInputsList* events, bool rateUnknown, long 
 void TCash_Schedule_Base::CountPeriods() {
     PeriodsTotal = 0;
     DaysFirstPmtToLast = 0;
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     if (EventCount() == 0) return;
     if (FirstPmtIndex == -1) {
         for (int i = 0; i < EventCount() && FirstPmtIndex == -1; ++i)
             if (Ev(i).Kind == ckPayment) FirstPmtIndex = i;
         if (FirstPmtIndex == -1) FirstPmtIndex = 0;
     }
+    // A folded series stands for events after the first payment only.
+    const int folded = Inputs->FoldedIndex();
+    if (folded >= 0 && FirstPmtIndex > folded) Inputs->Unfold();
     if (FirstPmtIndex >= EventCount()) FirstPmtIndex = EventCount() - 1;
     IntervalCounts.resize(static_cast<std::size_t>(EventCount()));
     // Walking back, an interval's start is the next one's end: each date is decoded once.
@@ -187,17 +193,28 @@ void TCash_Schedule_Base::CountPeriods() {
     // Summed here, in the same order: a member's sum would wait on its own store every interval.
     double periodsTotal = 0;
     bool outOfOrder = false;
-    for (int i = LastIndex; i >= 1; --i) {
+    const int foldedNow = Inputs->FoldedIndex();
+    for (int i = EventCount() - 1; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
-        outOfOrder |= prev.Date > cur.Date || prev.EndDate > cur.Date;
+        // The intervals within a folded series are one period each, in order, and end on the same day of
+        // the month as the series' first date: what counting them would find.
+        if (i == foldedNow) periodsTotal += cur.Count - 1;
+        // An interval from a folded series starts at its last occurrence.
+        const bool fromFolded = i - 1 == foldedNow;
+        TDateTime prevDate = prev.Date, prevEnd = prev.EndDate;
+        if (__builtin_expect(fromFolded, 0)) {
+            prevDate = Inputs->FoldedDate(prev.Count - 1);
+            prevEnd = Inputs->FoldedLastEndDate();
+        }
+        outOfOrder |= prevDate > cur.Date || prevEnd > cur.Date;
         DateMath.AnchorDay = static_cast<std::uint16_t>(cur.AnchorDay > 0 ? cur.AnchorDay : 1);
         DateMath.MonthEndFollowing = cur.EndOfMonth;
         cur.Periods = 0;
         if (!prev.ExactDays) {
             const std::uint8_t code = prev.PmtFreq >= prev.CmpFreq ? prev.CmpFreq : prev.PmtFreq;
             TIntervalCount& known = IntervalCounts[static_cast<std::size_t>(i)];
-            if (known.From != prev.Date || known.To != cur.Date || known.Code != code ||
+            if (known.From != prevDate || known.To != cur.Date || known.Code != code ||
                 known.AnchorDay != DateMath.AnchorDay || known.MonthEndFollowing != DateMath.MonthEndFollowing ||
                 known.TwiceMonthlyRule != DateMath.TwiceMonthlyRule) {
                 std::int32_t whole = -1;
@@ -205,8 +222,8 @@ void TCash_Schedule_Base::CountPeriods() {
                 if (months > 0) {
                     const date_math::TCivilDate end = decodedIndex == i ? decoded : date_math::Decode(cur.Date);
                     bool stepped = false;
-                    decoded = DecodeBefore(prev.Date, cur.Date, end, stepped);
-                    decodedIndex = i - 1;
+                    decoded = DecodeBefore(prevDate, cur.Date, end, stepped);
+                    decodedIndex = fromFolded ? -1 : i - 1;
                     // One month back on the same day: one period of a monthly code, and no whole number of a
                     // longer one.
                     whole = stepped ? (months == 1 ? 1 : -1) : date_math::WholeMonthSteps(months, decoded, end);
@@ -215,10 +232,10 @@ void TCash_Schedule_Base::CountPeriods() {
                     known.Periods = whole;
                     known.OddDays = 0;
                 } else {
-                    known.Periods = DateMath.PeriodsBetween(code, prev.Date, cur.Date);
+                    known.Periods = DateMath.PeriodsBetween(code, prevDate, cur.Date);
                     known.OddDays = DateMath.OddDays;
                 }
-                known.From = prev.Date;
+                known.From = prevDate;
                 known.To = cur.Date;
                 known.Code = code;
                 known.AnchorDay = DateMath.AnchorDay;
@@ -228,7 +245,7 @@ void TCash_Schedule_Base::CountPeriods() {
             cur.Periods = known.Periods;
             cur.OddDays = known.OddDays;
         } else {
-            cur.OddDays = WholeDays(prev.Date, cur.Date);
+            cur.OddDays = WholeDays(prevDate, cur.Date);
         }
         periodsTotal += cur.Periods;
     }
@@ -269,7 +286,7 @@ void TCash_Schedule_Base::ClassifyFirstPeriod(TDateTime periodStart) {
         P.Periods = 1;
     }
     TotalPeriods = static_cast<std::int32_t>(std::trunc(PeriodsTotal));
-    DaysFirstPmtToLast = WholeDays(P.Date, Ev(LastIndex).Date);
+    DaysFirstPmtToLast = WholeDays(P.Date, LastEventDate());
 }
 
 void TCash_Schedule_Base::ComputePeriodicRates() {
@@ -341,7 +358,7 @@ void TCash_Schedule_Base::CreateTransactionRows() { CreateRows(false, !NoPayment
 void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plainFlags) {
     // The solvers rebuild the rows many times: the list's storage of the last build is reused.
     Rows->Clear();
-    Rows->Reserve(EventCount());
+    Rows->Reserve(OccurrenceCount());
     auto newRow = [&]() -> TTransactionClass* {
         if (taxRows) return Rows->Emplace<TTaxTransactionClass>();
         return Rows->Emplace<TTransactionClass>();
@@ -353,64 +370,97 @@ void TCash_Schedule_Base::CreateRows(bool taxRows, bool roundPayments, bool plai
     TTransactionClass* previous = nullptr;
     double roundedFrom = std::numeric_limits<double>::quiet_NaN();
     const long double* rounded = nullptr;
+    const int folded = Inputs->FoldedIndex();
+    const int lastEvent = EventCount() - 1;
+    // The calendar day a folded series' occurrences step from, as the expansion steps them.
+    date_math::TCivilDate civil{};
+    TDateTime civilDay = 0;
+    // Row k (from 1) of event i; each later occurrence of a folded series is one whole period after the one
+    // before. Inline, so that the rows of the events as they are take no test of a folded series' own.
+    auto makeRow = [&](TCashInputClass& e, int i, int k, bool fold) __attribute__((always_inline)) {
+        TTransactionClass* row = newRow();
+        row->InputRow = e.InputRow;
+        const bool later = fold && k > 1;
+        if (k == 1) {
+            row->Date = e.Date;
+            // Only a series still to be stepped, and the last event (whose date the month-end
+            // state is left on), need the calculator's base date.
+            if ((e.Count > 1 && !fold) || i == lastEvent) DateMath.SetBaseDate(e.Date);
+        } else if (fold) {
+            row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
+            if (k == e.Count && i == lastEvent) DateMath.SetBaseDate(row->Date);
+        } else {
+            row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
+        }
+        row->RowIndex = static_cast<std::int16_t>(r);
+        extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
+        extended_values::Copy(row->DailyRate, e.DailyRate);
+        row->Kind = e.Kind;
+        row->SpecialKind = e.SpecialKind;
+        row->PmtFreq = e.PmtFreq;
+        row->CmpFreq = e.CmpFreq;
+        row->OddDays = later ? std::int16_t{0} : static_cast<std::int16_t>(e.OddDays);
+        row->ExactDays = e.ExactDays;
+        row->RateUnknown = plainFlags ? 0 : e.RateUnknown;
+        row->Periods = later ? 1 : e.Periods;
+        row->AmountGiven = e.AmountGiven != 0;
+        row->UnknownRow = !plainFlags && e.UnknownAsEntered != 0;
+        switch (e.Kind) {
+            case ckLoan:
+                row->Advance = e.Amount;
+                if (r == 0) row->Balance = row->Advance;
+                extended_values::Copy(row->AnnualRate, *current);
+                break;
+            case ckPayment:
+                if (!roundPayments) {
+                    row->Payment = e.Amount;
+                } else if (rounded && roundedFrom == e.Amount &&
+                           std::signbit(roundedFrom) == std::signbit(e.Amount)) {
+                    // A series repeats its amount row after row: it is rounded once.
+                    extended_values::Copy(row->Payment, *rounded);
+                } else {
+                    roundedFrom = e.Amount;
+                    row->Payment = Round(e.Amount);
+                    rounded = &row->Payment;
+                }
+                if (r == 0) {
+                    row->Balance = -row->Payment;
+                    row->Principal = row->Payment;
+                }
+                extended_values::Copy(row->AnnualRate, *current);
+                break;
+            default:
+                row->AnnualRate = e.Amount;
+                current = &row->AnnualRate;
+                break;
+        }
+        previous = row;
+        ++r;
+        if (e.Count < 1) RaiseCashScheduleError(1046);
+    };
     for (int i = 0; i < EventCount(); ++i) {
         TCashInputClass& e = Ev(i);
-        for (int k = 1; k <= std::max<int>(e.Count, 1); ++k) {
-            TTransactionClass* row = newRow();
-            row->InputRow = e.InputRow;
-            if (k == 1) {
-                row->Date = e.Date;
-                // Only a series still to be stepped, and the last event (whose date the month-end
-                // state is left on), need the calculator's base date.
-                if (e.Count > 1 || i == EventCount() - 1) DateMath.SetBaseDate(e.Date);
-            } else {
-                row->Date = DateMath.NextDate(FirstPmtFreq, previous->Date);
+        const int occurrences = std::max<int>(e.Count, 1);
+        if (__builtin_expect(i != folded, 1)) {
+            for (int k = 1; k <= occurrences; ++k) makeRow(e, i, k, false);
+            continue;
+        }
+        civil = date_math::Decode(e.Date);
+        civilDay = std::trunc(e.Date);
+        // The folded series' first two rows are made as every row is, the rest as copies of the second.
+        const bool copySecond = !taxRows;
+        const int madeHere = copySecond ? std::min(occurrences, 2) : occurrences;
+        for (int k = 1; k <= madeHere; ++k) makeRow(e, i, k, true);
+        if (copySecond) {
+            const TTransactionFigures& second = *previous;
+            for (int k = 3; k <= occurrences; ++k) {
+                TTransactionClass* row = Rows->Emplace<TTransactionClass>(second);
+                row->Date = civilDay = Inputs->DateMath.NextMonthDate(e.PmtFreq, civilDay, civil);
+                if (k == occurrences && i == lastEvent) DateMath.SetBaseDate(row->Date);
+                row->RowIndex = static_cast<std::int16_t>(r);
+                previous = row;
+                ++r;
             }
-            row->RowIndex = static_cast<std::int16_t>(r);
-            extended_values::Copy(row->PeriodicRate, e.PeriodicRate);
-            extended_values::Copy(row->DailyRate, e.DailyRate);
-            row->Kind = e.Kind;
-            row->SpecialKind = e.SpecialKind;
-            row->PmtFreq = e.PmtFreq;
-            row->CmpFreq = e.CmpFreq;
-            row->OddDays = static_cast<std::int16_t>(e.OddDays);
-            row->ExactDays = e.ExactDays;
-            row->RateUnknown = plainFlags ? 0 : e.RateUnknown;
-            row->Periods = e.Periods;
-            row->AmountGiven = e.AmountGiven != 0;
-            row->UnknownRow = !plainFlags && e.UnknownAsEntered != 0;
-            switch (e.Kind) {
-                case ckLoan:
-                    row->Advance = e.Amount;
-                    if (r == 0) row->Balance = row->Advance;
-                    extended_values::Copy(row->AnnualRate, *current);
-                    break;
-                case ckPayment:
-                    if (!roundPayments) {
-                        row->Payment = e.Amount;
-                    } else if (rounded && roundedFrom == e.Amount &&
-                               std::signbit(roundedFrom) == std::signbit(e.Amount)) {
-                        // A series repeats its amount row after row: it is rounded once.
-                        extended_values::Copy(row->Payment, *rounded);
-                    } else {
-                        roundedFrom = e.Amount;
-                        row->Payment = Round(e.Amount);
-                        rounded = &row->Payment;
-                    }
-                    if (r == 0) {
-                        row->Balance = -row->Payment;
-                        row->Principal = row->Payment;
-                    }
-                    extended_values::Copy(row->AnnualRate, *current);
-                    break;
-                default:
-                    row->AnnualRate = e.Amount;
-                    current = &row->AnnualRate;
-                    break;
-            }
-            previous = row;
-            ++r;
-            if (e.Count < 1) RaiseCashScheduleError(1046);
         }
     }
 }
@@ -454,6 +504,7 @@ void TCash_Schedule_Base::Calculate() {
 
 void TCash_Schedule_Base::AddPrepaidPrincipal() {
     if (EventCount() == 0 || Rows->Count() < 2) return;
+    Inputs->Unfold();  // every payment takes an event of its own beside it
     int i = 0, r = 0;
     const int lastRow = Rows->Count() - 1;
     while (i < EventCount() && r != lastRow) {
@@ -472,7 +523,7 @@ void TCash_Schedule_Base::AddPrepaidPrincipal() {
         moved.Amount = static_cast<double>(Row(r).Principal);
         i += 2;
     }
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
 }
 
 void TCash_Schedule_Base::TrimOverpaidRows() {
@@ -519,13 +570,21 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 L.TotalPrincipal += static_cast<double>(b);
                 L.TotalPayments += static_cast<double>(b);
             }
-            Ev(EventCount() - 1).Amount = static_cast<double>(L.Payment + L.Advance);
+            LastSingleEvent().Amount = static_cast<double>(L.Payment + L.Advance);
             break;
         case roBalloon:
             if (b < 0.01L) {
                 absorbIntoPayment();
             } else {
-                TTransactionClass* N = Rows->Emplace<TTransactionClass>(&L);
+                // A row of the list's own kind: every row of a taxable schedule carries the tax columns, and
+                // its pass writes them into this one when it is the last.
+                TTransactionClass* N = nullptr;
+                if (dynamic_cast<const TTaxTransactionClass*>(&L)) {
+                    N = Rows->Emplace<TTaxTransactionClass>();
+                    N->CopyFrom(L);
+                } else {
+                    N = Rows->Emplace<TTransactionClass>(&L);
+                }
                 N->RowIndex = static_cast<std::int16_t>(L.RowIndex + 1);
                 DateMath.SetBaseDate(L.Date);
                 N->Date = DateMath.NextDate(L.CmpFreq, L.Date);
@@ -548,7 +607,7 @@ void TCash_Schedule_Base::AdjustFinalBalance() {
                 event->Kind = ckPayment;
                 DateMath.SetBaseDate(event->Date);
                 event->Date = DateMath.NextDate(event->PmtFreq, event->Date);
-                LastIndex = EventCount() - 1;
+                LastIndex = OccurrenceCount() - 1;
                 PeriodsTotal += 1;
                 TotalPeriods += 1;
             }
@@ -606,7 +665,11 @@ TDateTime TCash_Schedule_Base::BalanceDate(long double target) const {
 int TCash_Schedule_Base::FindSolvedPaymentEvent(TDateTime date) const {
     for (int i = 0; i < EventCount(); ++i) {
         const TCashInputClass& e = Ev(i);
-        if (e.Date == date && e.Kind == ckPayment && e.UnknownAsEntered) return i;
+        if (e.Date == date && e.Kind == ckPayment && e.UnknownAsEntered) {
+            // The caller sets this occurrence's amount alone.
+            if (i == Inputs->FoldedIndex()) Inputs->Unfold();
+            return i;
+        }
     }
     return -1;
 }

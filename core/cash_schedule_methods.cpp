@@ -192,12 +192,17 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
 }
 
 void TCash_Schedule_Base::SolveFirstLoanRounding() {
-    int target = EventCount() - 1;
+    int target = -1;
     for (int i = 0; i < EventCount(); ++i)
         if (Ev(i).Kind == ckLoan) {
             target = i;
             break;
         }
+    if (target < 0) {
+        // With no loan the last occurrence is solved alone.
+        Inputs->Unfold();
+        target = EventCount() - 1;
+    }
     Ev(target).Unknown = -1;
     Ev(target).Amount = 0;
     SolveKind = 1;
@@ -230,7 +235,7 @@ void TCash_Schedule_Base::SolveTheUnknown(bool runAmountSolver) {
 
 void TCash_Schedule_Base::SolveCommon(bool runAmountSolver, bool halfMonthly) {
     if (EventCount() < 2) return;
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     CountPeriods();
     if (SolveKind != 3) ComputePeriodicRates();
     SolveTheUnknown(runAmountSolver);
@@ -275,7 +280,7 @@ void TCash_Schedule_Normal::BuildSchedule() {
     FinalBalance = Rows->Last()->Balance;
     TrimOverpaidRows();
     const int lastBefore = Rows->Count() - 1;
-    if (Inputs->Last()->Count != -1) AdjustFinalBalance();
+    if (Ev(EventCount() - 1).Count != -1) AdjustFinalBalance();
     const int s = KeepOverpaidRows ? lastBefore : Rows->Count() - 1;
     SetSummary(&Row(s), s > 0 ? &Row(s - 1) : nullptr);
     const TTransactionClass& last = *Rows->Last();
@@ -286,6 +291,7 @@ void TCash_Schedule_Normal::BuildSchedule() {
 
 void TCash_Schedule_Normal::ConvertToHalfMonthly() {
     if (EventCount() < 2 || Ev(1).PmtFreq == 3) return;
+    Inputs->Unfold();
     auto A = std::make_unique<TCashInputClass>(&Ev(0));
     A->PmtFreq = A->CmpFreq = 3;
     auto B = std::make_unique<TCashInputClass>(&Ev(1));
@@ -587,7 +593,7 @@ void TCash_Schedule_Rule78::Setup(TCashInputsList* events, bool rateUnknown, lon
 }
 
 void TCash_Schedule_Rule78::Solve() {
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     if (EventCount() < 2) return;
     CountPeriods();
     if (SolveKind != 3) ComputePeriodicRates();
@@ -760,7 +766,7 @@ long double TCash_Schedule_Canadian::PresentValueOfUnknownFlows() { return Disco
 void TCash_Schedule_Canadian::CountPeriods() {
     PeriodsTotal = 0;
     DaysFirstPmtToLast = 0;
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     if (EventCount() < 2) return;
     if (FirstPmtIndex == -1) {
         for (int i = 0; i < EventCount() && FirstPmtIndex == -1; ++i)
@@ -771,8 +777,8 @@ void TCash_Schedule_Canadian::CountPeriods() {
     auto check = [](const TCashInputClass& e) {
         if (e.CmpFreq < 1 || e.CmpFreq > 11) RaiseCashScheduleError(1012);
     };
-    check(Ev(LastIndex));
-    for (int i = LastIndex; i >= 1; --i) {
+    check(Ev(EventCount() - 1));
+    for (int i = EventCount() - 1; i >= 1; --i) {
         TCashInputClass& prev = Ev(i - 1);
         TCashInputClass& cur = Ev(i);
         check(prev);

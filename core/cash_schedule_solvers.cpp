@@ -163,32 +163,40 @@ private:
 
 long double TCash_Schedule_Base::DiscountWalk(bool unknownOnly, bool compoundOddDays) {
     long double acc = 0;
-    for (int i = EventCount() - 1; i >= 1; --i) {
-        const TCashInputClass& E = Ev(i);
-        const TCashInputClass& P = Ev(i - 1);
+    // One flow E, periods and odd days after the flow P before it.
+    auto discount = [&](const TCashInputClass& E, std::int32_t periods, std::int32_t oddDays,
+                        const TCashInputClass& P) __attribute__((always_inline)) {
         long double flow = 0;
         if (!unknownOnly)
             flow = SignOf(E) * E.Amount;
         else if (E.Unknown)
             flow = -SignOf(E) * E.Amount;
-        if (E.SpecialKind == skInterestOnly) continue;
+        if (E.SpecialKind == skInterestOnly) return;
         long double periodic = P.PeriodicRate, daily = P.DailyRate;
         if (E.SpecialKind == skFixedPrincipal) periodic = daily = 0;
         switch (P.CmpFreq) {
             case 0:
-                acc = (acc + flow) * std::exp(-daily * E.OddDays);
+                acc = (acc + flow) * std::exp(-daily * oddDays);
                 break;
             case 1:
-                acc = DiscountMath.PresentValue(E.OddDays, false, acc + flow, daily);
+                acc = DiscountMath.PresentValue(oddDays, false, acc + flow, daily);
                 break;
             case 12:
-                acc = DiscountMath.PresentValue(E.OddDays, true, acc + flow, daily);
+                acc = DiscountMath.PresentValue(oddDays, true, acc + flow, daily);
                 break;
             default:
-                acc = DiscountMath.PresentValue(E.Periods, false, acc + flow, periodic);
-                acc = DiscountMath.PresentValue(E.OddDays, !compoundOddDays, acc, daily);
+                acc = DiscountMath.PresentValue(periods, false, acc + flow, periodic);
+                acc = DiscountMath.PresentValue(oddDays, !compoundOddDays, acc, daily);
                 break;
         }
+    };
+    const int folded = Inputs->FoldedIndex();
+    for (int i = EventCount() - 1; i >= 1; --i) {
+        const TCashInputClass& E = Ev(i);
+        // A folded series' later occurrences, each one period after the one before.
+        if (i == folded)
+            for (int k = E.Count; k >= 2; --k) discount(E, 1, 0, E);
+        discount(E, E.Periods, E.OddDays, Ev(i - 1));
     }
     return acc;
 }
@@ -198,7 +206,7 @@ long double TCash_Schedule_Base::PresentValueOfFlows() { return DiscountWalk(fal
 long double TCash_Schedule_Base::PresentValueOfUnknownFlows() { return DiscountWalk(true, false); }
 
 long double TCash_Schedule_Base::SolveUnknownAmount() {
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     bool series = false, level = true;
     // The unknown payments' count, summed as a whole number: every partial sum of the extended sum it
     // stands for is exact, and each would wait on the one before.
@@ -213,8 +221,8 @@ long double TCash_Schedule_Base::SolveUnknownAmount() {
     }
     const long double n = static_cast<long double>(unknownCount);
     long double result = 0;
-    const bool layout = (level && EventCount() > 2) ||
-                        (EventCount() == 2 && Ev(1).Unknown && Ev(1).Count > 1);
+    const bool layout = (level && OccurrenceCount() > 2) ||
+                        (OccurrenceCount() == 2 && Ev(1).Unknown && Ev(1).Count > 1);
     const bool firstQualifies = FirstPeriodKind == 1 || (FirstPeriodKind == 0 && ShortPeriodMethod < 2) ||
                                 (FirstPeriodKind == 2 && OddDaysInterestPaid < 3);
     if (layout && !series && AnnualRate > 0 && firstQualifies) {
@@ -226,6 +234,8 @@ long double TCash_Schedule_Base::SolveUnknownAmount() {
         TCashInputClass& pmt = Ev(FirstPmtIndex);
         const bool holdOdd = FirstPeriodKind == 2 && OddDaysInterestPaid == 2 && HeldOddDays > 0 &&
                              (!pmt.Unknown || SolveKind == 1);
+        // The first payment's amount is changed alone while the flows are valued.
+        if (holdOdd && FirstPmtIndex == Inputs->FoldedIndex()) Inputs->Unfold();
         if (holdOdd) pmt.Amount -= static_cast<double>(OddDaysInterest);
         if (series) PrepareKnownSeriesAmounts();
         const long double v = Ev(0).Unknown ? -SignOf(Ev(0)) : SignOf(Ev(0)) * Ev(0).Amount;
@@ -249,7 +259,7 @@ long double TCash_Schedule_Base::SolveUnknownAmount() {
 // ---- the rate solver ----
 
 long double TCash_Schedule_Base::SolveUnknownRate() {
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     ComputePeriodicRates();
     TRestoringGuard<std::uint8_t> rounding(RoundingOption, roOpenBalance);
     // A trial rate changes the rows' rates and what the pass works out from them, never which rows there
@@ -620,7 +630,9 @@ std::int16_t CheckedCount(long double n) {
 }  // namespace
 
 std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
-    LastIndex = EventCount() - 1;
+    // The count's trials expand and copy the events: they work on every occurrence.
+    Inputs->Unfold();
+    LastIndex = OccurrenceCount() - 1;
     const int n = EventCount();
     const bool special = AnySpecial();
     if (n < 2) RaiseCashScheduleError(1046);
@@ -647,7 +659,7 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
         const std::int16_t c = numberOfPeriods(FirstAmount, second.Amount, i);
         second.Count = c;
         ReExpand(second.ExactDays);
-        LastIndex = EventCount() - 1;
+        LastIndex = OccurrenceCount() - 1;
         return c;
     }
 
@@ -699,7 +711,7 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
             restore();
             Ev(EventCount() - 1).Count = c;
             ReExpand(Ev(EventCount() - 1).ExactDays);
-            LastIndex = EventCount() - 1;
+            LastIndex = OccurrenceCount() - 1;
             return c;
         }
         restore();  // fewer rows than events: the search below answers
@@ -731,7 +743,7 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
         if (isLoan && Ev(EventCount() - 1).Kind != ckPayment && !special) {
             Ev(k).Count = static_cast<std::int16_t>(m);
             ReExpand(Ev(k).ExactDays);
-            LastIndex = EventCount() - 1;
+            LastIndex = OccurrenceCount() - 1;
             return m;
         }
         int c = m;
@@ -825,7 +837,7 @@ std::int32_t TCash_Schedule_Base::SolveUnknownTerm() {
     restore();
     Ev(k).Count = static_cast<std::int16_t>(count);
     ReExpand(ExactInterest);
-    LastIndex = EventCount() - 1;
+    LastIndex = OccurrenceCount() - 1;
     return count;
 }
 

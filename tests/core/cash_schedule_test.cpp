@@ -1106,6 +1106,37 @@ TEST(CashScheduleTaxable, TaxOnEachYearsInterestInDecember) {
     EXPECT_NEAR(engine.TotalTax, totalTax, 1e-6);
 }
 
+// A balloon row closing what the payments leave is a taxable row like the others: the pass writes the last
+// row's tax columns, which a plain row has no room for.
+TEST(CashScheduleTaxable, ABalloonRowCarriesTheTaxColumns) {
+    for (bool keepOverpaid : {true, false}) {
+        TCashInputsList list;
+        MonthlyLoan(list, 10000, 400, 24, false);
+        TCash_Schedule_Normal_Taxable engine;
+        engine.TaxRate = 0.25;
+        engine.RoundingOption = roBalloon;
+        engine.KeepOverpaidRows = keepOverpaid;
+        Calc(engine, list, 0.12);
+        ASSERT_EQ(engine.Rows->Count(), 26) << keepOverpaid;
+        for (int i = 0; i < engine.Rows->Count(); ++i)
+            EXPECT_NE(dynamic_cast<const TTaxTransactionClass*>((*engine.Rows)[i]), nullptr) << i;
+        TTaxTransactionsList rows;
+        engine.GetTransactions(&rows);
+        const TTaxTransactionClass& balloon = *rows.Tax(25);
+        const TTaxTransactionClass& before = *rows.Tax(24);
+        // 400 a month does not repay 10,000 at 1 % a month in two years: the balloon pays the rest.
+        EXPECT_GT(balloon.Payment, 400);
+        EXPECT_EQ(balloon.Balance, 0);
+        if (keepOverpaid) {
+            EXPECT_EQ(balloon.NetCashFlow, 0);  // the summary row is the one before it
+        } else {
+            EXPECT_DOUBLE_EQ(balloon.NetCashFlow, before.NetCashFlow - static_cast<double>(balloon.Payment));
+            EXPECT_DOUBLE_EQ(balloon.Tax, balloon.NetCashFlow * 0.25);
+            EXPECT_DOUBLE_EQ(balloon.AfterTaxCashFlow, balloon.NetCashFlow - balloon.Tax);
+        }
+    }
+}
+
 // Points paid with origination are the loan row's payment; the APR counts them once: 100,000 with one
 // point and 2,000 of fees is 97,000 financed, 12 x RATE(360, -599.55, 97000) = 6.2865 %.
 TEST(CashScheduleAPR, PointsWithOriginationCountOnce) {
@@ -1383,4 +1414,153 @@ TEST(CashScheduleGolden, EveryFigureOfEverySchedule) {
     TCashInputsList list;
     const auto s = GoldenSchedule(0, list);
     EXPECT_EQ(s->UnknownValue, 599.55L);
+}
+
+// ---- a last series held folded ----
+//
+// The plain method holds a regular monthly last series as one event. Each schedule here runs twice: as
+// entered, and with an interest record attached to the series, which the engine reads nothing of but
+// which keeps the series from being folded. Every result, row and event figure must agree, whether the
+// list is read after Setup, after Solve or after Calculate.
+
+namespace {
+
+void DigestEvents(TDigest& d, TCashInputsList& l) {
+    d.Int(l.Count());
+    for (int i = 0; i < l.Count(); ++i) {
+        const TCashInputClass& e = *l[i];
+        d.Int(e.Count); d.Int(e.Unknown); d.Int(e.RateUnknown); d.Int(e.AmountGiven); d.Int(e.Kind);
+        d.Int(e.PmtFreq); d.Int(e.CmpFreq); d.Int(e.SpecialKind); d.Int(e.UnknownAsEntered); d.Int(e.ExactDays);
+        d.Int(e.EndOfMonth); d.Dbl(e.Amount); d.Dbl(e.Date); d.Dbl(e.EndDate); d.Int(e.Periods); d.Int(e.OddDays);
+        d.Ext(e.PeriodicRate); d.Ext(e.DailyRate); d.Int(e.AnchorDay); d.Int(e.InputRow);
+    }
+    d.Int(l.DateMath.AnchorDay); d.Int(l.DateMath.MonthEndFollowing); d.Dbl(l.DateMath.BaseDate);
+}
+
+struct TFoldCase {
+    const char* name;
+    TDateTime loanDate, firstPayment;
+    int count;
+    double payment;  // 0: solved
+    bool rateUnknown;
+    std::function<void(TCashInputsList&)> before;  // events between the loan and the last series
+    std::function<void(TCash_Schedule_Base&)> options;
+    std::uint8_t cmp = 6;
+};
+
+enum TFoldStage { fsSetup, fsSolve, fsCalculate };
+
+// The digest of a case at a stage; whether the series was held folded after Setup.
+std::uint64_t RunFoldCase(const TFoldCase& c, bool attach, TFoldStage stage, bool& folded) {
+    TCashInputsList l;
+    AddEvent(l, ckLoan, 100000, c.loanDate, 1, false, 6)->CmpFreq = c.cmp;
+    if (c.before) c.before(l);
+    TCashInputClass* series = AddEvent(l, ckPayment, c.payment, c.firstPayment, c.count, c.payment == 0, 6);
+    series->CmpFreq = c.cmp;
+    series->EndDate = TcalcDateMathEx::AddMonths(c.count - 1, 0, c.firstPayment);
+    if (attach) series->IntBal = std::make_unique<TInt_Bal_Class>();
+    auto s = CreateCashSchedule(0);
+    if (c.options) c.options(*s);
+    TDigest d;
+    try {
+        s->Setup(&l, c.rateUnknown, c.rateUnknown ? 0 : 0.06L, c.cmp, 360, false);
+        folded = l.FoldedIndex() >= 0;
+        if (stage == fsSolve) s->Solve();
+        if (stage == fsCalculate) s->Calculate();
+        if (stage != fsSetup) DigestResults(d, *s);
+        // The engine's calculator is left on the dates it last stepped: the APR's periods read its rules.
+        d.Int(s->DateMath.AnchorDay); d.Int(s->DateMath.MonthEndFollowing); d.Dbl(s->DateMath.BaseDate);
+        d.Int(s->LastIndex); d.Int(s->FirstPmtIndex);
+    } catch (const ECashScheduleException& e) {
+        d.Int(e.Code());
+    }
+    DigestEvents(d, l);
+    return d.H;
+}
+
+}  // namespace
+
+TEST(CashScheduleFoldedSeries, EveryFigureAsTheExpandedSeriesGives) {
+    const TDateTime jan1 = D(2024, 1, 1), feb1 = D(2024, 2, 1);
+    auto rateChangeAndSeries = [](TCashInputsList& l) {
+        AddEvent(l, ckPayment, 800, D(2024, 2, 1), 24);
+        AddEvent(l, ckRateChange, 0.075, D(2026, 1, 15));
+    };
+    const TFoldCase cases[] = {
+            {"payment solved", jan1, feb1, 360, 0, false, {}, {}},
+            {"payment given, the last one closing the balance", jan1, feb1, 360, 599.55, false, {}, {}},
+            {"rate solved", jan1, feb1, 360, 599.55, true, {}, {}},
+            {"long first period, its odd days paid with the first payment", D(2024, 1, 10), D(2024, 3, 1), 120, 0,
+             false, {}, [](TCash_Schedule_Base& s) { s.OddDaysInterestPaid = 2; }},
+            {"long first period, the payment given", D(2024, 1, 10), D(2024, 3, 1), 120, 1200, false, {},
+             [](TCash_Schedule_Base& s) { s.OddDaysInterestPaid = 2; }},
+            {"short first period charged as odd days", D(2024, 1, 20), D(2024, 2, 5), 120, 0, false, {},
+             [](TCash_Schedule_Base& s) { s.ShortPeriodMethod = 1; }},
+            {"overpaid rows trimmed", jan1, feb1, 360, 1500, false, {},
+             [](TCash_Schedule_Base& s) { s.KeepOverpaidRows = false; }},
+            {"a balloon row for the rounding", D(2024, 1, 30), D(2024, 2, 27), 360, 599.00, false, {},
+             [](TCash_Schedule_Base& s) { s.RoundingOption = roBalloon; }},
+            {"the loan rounded", jan1, feb1, 360, 0, false, {},
+             [](TCash_Schedule_Base& s) { s.RoundingOption = roFirstLoan; }},
+            {"an open balance", jan1, feb1, 360, 600, false, {},
+             [](TCash_Schedule_Base& s) { s.RoundingOption = roOpenBalance; }},
+            {"half-monthly acceleration", jan1, feb1, 360, 0, false, {},
+             [](TCash_Schedule_Base& s) { s.AccelerationMethod = 1; }},
+            {"prepaid principal", jan1, feb1, 120, 0, false, {},
+             [](TCash_Schedule_Base& s) { s.AccelerationMethod = 2; }},
+            {"points added to the loan", jan1, feb1, 360, 0, false, {},
+             [](TCash_Schedule_Base& s) {
+                 s.PointsRate = 0.02L;
+                 s.PointsMethod = 3;
+             }},
+            {"a series and a rate change before the last", jan1, D(2026, 2, 1), 120, 0, false, rateChangeAndSeries, {}},
+            {"an extra payment entered before the series it falls in, sorted and merged", jan1, feb1, 60, 0, false,
+             [](TCashInputsList& l) { AddEvent(l, ckPayment, 100, D(2024, 6, 15)); }, {}},
+            {"a time of day on the first payment", jan1, feb1 + 0.75, 360, 0, false, {}, {}},
+            {"the longest series a count holds", jan1, feb1, 32767, 0, false, {}, {}},
+            {"quarterly compounding", jan1, feb1, 360, 0, false, {}, {}, 8},
+            {"daily simple interest", jan1, feb1, 360, 0, false, {}, {}, 12},
+    };
+    for (const TFoldCase& c : cases) {
+        for (TFoldStage stage : {fsSetup, fsSolve, fsCalculate}) {
+            bool folded = false, attachedFolded = true;
+            const std::uint64_t plain = RunFoldCase(c, false, stage, folded);
+            const std::uint64_t attached = RunFoldCase(c, true, stage, attachedFolded);
+            EXPECT_TRUE(folded) << c.name;
+            EXPECT_FALSE(attachedFolded) << c.name;
+            EXPECT_EQ(plain, attached) << c.name << ", stage " << stage;
+        }
+    }
+}
+
+TEST(CashScheduleFoldedSeries, ReadersSeeEveryOccurrence) {
+    TCashInputsList l;
+    MonthlyLoan(l, 100000, 0, 360, true);
+    TCash_Schedule_Normal s;
+    s.Setup(&l, false, 0.06L, 6, 360, false);
+    s.Calculate();
+    ASSERT_GE(l.FoldedIndex(), 0);
+    // A copy reads the list as every reader does: one event a payment, each a month after the one before.
+    TCashInputsList copy;
+    l.CopyTo(&copy);
+    EXPECT_EQ(l.FoldedIndex(), -1);
+    ASSERT_EQ(copy.Count(), 361);
+    for (int k = 1; k <= 360; ++k) {
+        const TCashInputClass& e = *copy[k];
+        EXPECT_EQ(e.Count, 1);
+        EXPECT_EQ(e.Date, TcalcDateMathEx::AddMonths(k, 0, D(2024, 1, 1))) << k;
+        EXPECT_EQ(e.Periods, 1);
+        EXPECT_EQ(e.OddDays, 0);
+        // PMT(0.5 %, 360, -100000) = 599.55; the last payment closes what the cents leave.
+        EXPECT_EQ(e.Amount, k < 360 ? 599.55 : static_cast<double>(s.Rows->Last()->Payment)) << k;
+    }
+    // Cleared, the list holds nothing folded: a new list built in it is read as entered.
+    l.Clear();
+    MonthlyLoan(l, 100000, 0, 360, true);
+    s.Setup(&l, false, 0.06L, 6, 360, false);
+    ASSERT_GE(l.FoldedIndex(), 0);
+    l.Clear();
+    EXPECT_EQ(l.FoldedIndex(), -1);
+    AddEvent(l, ckLoan, 1000, D(2024, 1, 1));
+    EXPECT_EQ(l.Count(), 1);
 }
