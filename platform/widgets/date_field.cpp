@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QApplication>
 #include <QEvent>
@@ -242,7 +243,18 @@ QDate ToQDate(TDateTime day)
 
 TDateTime ToDateTime(const QDate& date) { return static_cast<TDateTime>(kDayZero.daysTo(date)); }
 
-DateTexts::DateTexts(const QString& format) : format_(format)
+struct DateTexts::Pattern {
+    static constexpr std::size_t kLongestText = 64;  // longer formats go through QDate
+    QString format;
+    std::vector<std::pair<char, int>> parts;  // a part of width 0 is a separator character
+    bool numeric = false;
+
+    explicit Pattern(const QString& f);
+    // Digits and separators in `text`, or false where QDate writes the date itself.
+    bool digits(const QDate& date, std::string& text) const;
+};
+
+DateTexts::Pattern::Pattern(const QString& f) : format(f)
 {
     for (qsizetype i = 0; i < format.size();) {
         const QChar ch = format[i];
@@ -253,36 +265,34 @@ DateTexts::DateTexts(const QString& format) : format_(format)
         const bool dayOrMonth = (letter == 'd' || letter == 'M') && run <= 2;
         const bool year = letter == 'y' && (run == 2 || run == 4);
         if (dayOrMonth || year) {
-            parts_.push_back({letter, static_cast<int>(run)});
+            parts.push_back({letter, static_cast<int>(run)});
         } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
-            parts_.clear();
+            parts.clear();
             return;  // names, quoted text: QDate's own conversion
         } else {
             for (qsizetype k = 0; k < run; ++k)
-                parts_.push_back({letter, 0});
+                parts.push_back({letter, 0});
         }
         i += run;
     }
     // A separator is one character, a day or a month two digits, a year at most ten.
     std::size_t longest = 0;
-    for (const auto& [letter, width] : parts_)
+    for (const auto& [letter, width] : parts)
         longest += width == 0 ? 1 : letter == 'y' ? 10 : 2;
-    numeric_ = longest <= kLongestText;
+    numeric = longest <= kLongestText;
 }
 
-void DateTexts::put(GridRowWriter& row, const QDate& date) const
+bool DateTexts::Pattern::digits(const QDate& date, std::string& text) const
 {
     int year = 0, month = 0, day = 0;
-    if (numeric_ && date.isValid())
+    if (numeric && date.isValid())
         date.getDate(&year, &month, &day);
-    if (year < 1) {
-        row << date.toString(format_);
-        return;
-    }
+    if (year < 1)
+        return false;
     // Each part's digits from the last, padded to its width: a year of any size whole, as QDate writes it.
-    char text[kLongestText];
-    char* end = text;
-    for (const auto& [letter, width] : parts_) {
+    char written[kLongestText];
+    char* end = written;
+    for (const auto& [letter, width] : parts) {
         if (width == 0) {
             *end++ = letter;
             continue;
@@ -297,7 +307,41 @@ void DateTexts::put(GridRowWriter& row, const QDate& date) const
             *end++ = '0';
         std::reverse(first, end);
     }
-    row.latin1({text, static_cast<std::size_t>(end - text)});
+    text.assign(written, static_cast<std::size_t>(end - written));
+    return true;
+}
+
+DateTexts::DateTexts(const QString& format) : pattern_(std::make_shared<const Pattern>(format))
+{
+    // QDate writes its names in English whatever the locale, so a text written later is the one written now.
+    days_ = std::make_shared<const GridValueText>(GridValueText::written([pattern = pattern_](long double day) {
+        const QDate date = QDate::fromJulianDay(static_cast<qint64>(day));
+        std::string text;
+        if (!pattern->digits(date, text))
+            text = date.toString(pattern->format).toStdString();
+        return text;
+    }, [pattern = pattern_](long double day) -> long long {
+        // Of a format of numbers alone, the dates whose parts have as many digits are written alike.
+        if (pattern->parts.empty() || !pattern->numeric)
+            return -1;
+        int year = 0, month = 0, dayOfMonth = 0;
+        QDate::fromJulianDay(static_cast<qint64>(day)).getDate(&year, &month, &dayOfMonth);
+        if (year < 1)
+            return -1;
+        int yearDigits = 0;
+        for (int y = year; y > 0; y /= 10)
+            ++yearDigits;
+        return (dayOfMonth >= 10 ? 1 : 0) | (month >= 10 ? 2 : 0) | yearDigits << 2;
+    }));
+}
+
+void DateTexts::put(GridRowWriter& row, const QDate& date) const
+{
+    if (!date.isValid()) {
+        row << date.toString(pattern_->format);
+        return;
+    }
+    row.value(static_cast<long double>(date.toJulianDay()), *days_);
 }
 
 }  // namespace platform::ui

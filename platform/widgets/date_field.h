@@ -7,6 +7,7 @@
 // before the typing comes back.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,19 +59,20 @@ QDate ToQDate(TDateTime day);
 TDateTime ToDateTime(const QDate& date);
 
 class GridRowWriter;
+class GridValueText;
 
 // Dates in a display format, as QDate::toString writes them; a format of numbers and separators alone (d,
 // dd, M, MM, yy, yyyy) is written straight from the date's numbers, for a schedule's thousands of dates.
 class DateTexts {
 public:
     explicit DateTexts(const QString& format);
+    // The cell keeps the day, its text written when first read.
     void put(GridRowWriter& row, const QDate& date) const;
 
 private:
-    static constexpr std::size_t kLongestText = 64;  // longer formats go through QDate
-    QString format_;
-    std::vector<std::pair<char, int>> parts_;  // a part of width 0 is a separator character
-    bool numeric_ = false;
+    struct Pattern;
+    std::shared_ptr<const Pattern> pattern_;
+    std::shared_ptr<const GridValueText> days_;  // by Julian day
 };
 
 }  // namespace platform::ui

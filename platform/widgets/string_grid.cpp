@@ -170,11 +170,15 @@ QFont defaultTitleFont()
 
 // ---- value texts ------------------------------------------------------------------------------------------
 struct GridValueText::Rule {
-    enum Kind { FloatMask, Pattern, DateTime };
+    enum Kind { FloatMask, Pattern, DateTime, Written };
     Kind kind;
     std::string how;
     platform::text::FormatSettings settings;
     bool widens;  // of one sign, a larger magnitude never has the narrower text
+    std::function<std::string(long double)> write = {};  // a Written rule's
+    // A Written rule's: values of one key have texts of one width where the digits are of one advance;
+    // below 0 where a value's text has to be made to be measured.
+    std::function<long long(long double)> widthKey = {};
 
     // A day the formatter refuses is written at once, so that it raises where the text is asked for.
     bool keeps(long double value) const
@@ -188,6 +192,8 @@ struct GridValueText::Rule {
             return platform::text::formatFloat(how, value, settings);
         case Pattern:
             return platform::text::format(how, {value}, settings);
+        case Written:
+            return write(value);
         case DateTime:
             break;
         }
@@ -211,6 +217,13 @@ GridValueText GridValueText::format(std::string_view pattern, const platform::te
 GridValueText GridValueText::formatDateTime(std::string_view pattern, const platform::text::FormatSettings& settings)
 {
     return GridValueText(std::make_shared<const Rule>(Rule{Rule::DateTime, std::string(pattern), settings, false}));
+}
+
+GridValueText GridValueText::written(std::function<std::string(long double)> write,
+                                     std::function<long long(long double)> widthKey)
+{
+    return GridValueText(std::make_shared<const Rule>(Rule{Rule::Written, std::string(), platform::text::FormatSettings{},
+                                                           false, std::move(write), std::move(widthKey)}));
 }
 
 std::string GridValueText::text(long double value) const { return rule_->text(value); }
@@ -256,6 +269,7 @@ public:
         long double value;
         std::int32_t number;
         bool negative, widens;
+        const GridValueText::Rule* rule = nullptr;  // of a ruled value
     };
     std::optional<Pending> pending(size_t i) const
     {
@@ -266,7 +280,8 @@ public:
             const long double value = ruledValue(s);
             // A mask picks its section by the value below zero or not, and a pattern its sign: -0 is written
             // as 0.
-            return Pending{value, s.number, value < 0, rules_[size_t(s.number >> kRuleShift)]->widens};
+            const GridValueText::Rule* rule = rules_[size_t(s.number >> kRuleShift)].get();
+            return Pending{value, s.number, value < 0, rule->widens, rule};
         }
         return Pending{s.value, s.number, std::signbit(s.value), true};
     }
@@ -1176,12 +1191,33 @@ void StringGrid::fitColumnsToContents()
     };
     std::vector<std::vector<Largest>> largest(size_t(std::max(cols, 0)));
     std::vector<size_t> lastKind(largest.size(), 0);
+    // Values whose rule tells the width of their texts by a key (a date's count of digits in each part):
+    // where the font's digits are of one advance, one text of each key is made and measured.
+    std::vector<std::vector<std::pair<std::int32_t, long long>>> keyed(largest.size());
+    const bool digitsOfOneAdvance = [&] {
+        const QFontMetrics metrics(cellFont_);
+        for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+            if (metrics.horizontalAdvance(QChar(digit)) != metrics.horizontalAdvance(QChar(u'0')))
+                return false;
+        return true;
+    }();
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
             Column& column = columns[size_t(c)];
             const size_t i = model_->cellIndex(r, c);
             const std::optional<TextStore::Pending> pending = model_->texts.pending(i);
+            if (pending && pending->rule && pending->rule->widthKey && digitsOfOneAdvance) {
+                const long long key = pending->rule->widthKey(pending->value);
+                if (key >= 0) {
+                    std::vector<std::pair<std::int32_t, long long>>& known = keyed[size_t(c)];
+                    if (std::find(known.begin(), known.end(), std::pair{pending->number, key}) == known.end()) {
+                        known.emplace_back(pending->number, key);
+                        text(column, r, c, model_->texts.view(i));
+                    }
+                    continue;
+                }
+            }
             if (!pending || !pending->widens || !std::isfinite(pending->value)) {
                 text(column, r, c, model_->texts.view(i));
                 continue;

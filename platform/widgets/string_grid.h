@@ -97,6 +97,12 @@ public:
     // Raises as format does for a pattern that cannot take one real.
     static GridValueText format(std::string_view pattern, const platform::text::FormatSettings& settings);
     static GridValueText formatDateTime(std::string_view pattern, const platform::text::FormatSettings& settings);
+    // Written by `write` (UTF-8), which must give a value the same text whenever it is asked; its texts
+    // are not taken to widen with the value. widthKey, where given, promises that values of one key (0 or
+    // more) have texts that differ in their digits alone and are shown as they are written: the column
+    // fit makes and measures one of each key.
+    static GridValueText written(std::function<std::string(long double)> write,
+                                 std::function<long long(long double)> widthKey = {});
     // The text of a value as its cell reads it; a day the formatter refuses raises its error.
     std::string text(long double value) const;
     struct Rule;

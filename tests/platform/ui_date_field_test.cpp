@@ -67,12 +67,16 @@ TEST(DateTexts, WriteWhatQDateWrites)
                                 QDate(2107, 7, 4), QDate(1, 1, 1), QDate(123456, 10, 9), QDate(-44, 3, 15), QDate()};
     platform::ui::StringGrid grid;
     grid.setShape(1 + int(formats.size()), int(dates.size()), 1, 0);
+    // Every row is written before any is read: a cell keeps its day, and its text, made when it is first
+    // read, is the one its own format writes however many fills of other formats came after it.
     for (qsizetype f = 0; f < formats.size(); ++f) {
         const platform::ui::DateTexts texts(formats[f]);
         grid.setRows(int(f) + 1, 1, [&](int, platform::ui::GridRowWriter& row) {
             for (const QDate& date : dates)
                 texts.put(row, date);
         });
+    }
+    for (qsizetype f = 0; f < formats.size(); ++f) {
         for (qsizetype d = 0; d < dates.size(); ++d)
             EXPECT_EQ(grid.cell(int(f) + 1, int(d)), dates[d].toString(formats[f])) << formats[f].toStdString();
     }

@@ -26,6 +26,7 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
+#include "platform/widgets/date_field.h"
 #include "platform/widgets/string_grid.h"
 
 using namespace platform::ui;
@@ -529,6 +530,39 @@ TEST(StringGridLayout, MaskedNumbersFitAsQtMeasuresTheirTexts)
     measured.resizeColumnsToContents();
     for (int c = 0; c < int(columns.size()); ++c)
         EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << columns[size_t(c)].first;
+}
+
+// Dates kept as days and fitted before their texts are made come to Qt's widths, in fixed and proportional
+// fonts, formats of numbers (days, months and years of one digit and of several) and of names.
+TEST(StringGridLayout, DatesKeptAsDaysFitAsQtMeasuresTheirTexts)
+{
+    const QStringList formats = {"M/d/yyyy", "dd.MM.yy", "MMMM d, yyyy", "yyyy-MM-dd"};
+    const QList<QDate> dates = {QDate(2024, 1, 5),  QDate(2024, 12, 31), QDate(2025, 11, 1), QDate(999, 10, 10),
+                                QDate(12345, 2, 28), QDate(2000, 5, 15),  QDate(),           QDate(-44, 3, 15)};
+    for (bool proportional : {false, true}) {
+        StringGrid fitted, measured;
+        for (StringGrid* g : {&fitted, &measured}) {
+            if (proportional) {
+                QFont sans(QStringLiteral("DejaVu Sans"));
+                sans.setPointSize(10);
+                g->setFonts(sans, sans);
+            }
+            g->setShape(1 + 120, int(formats.size()), 1, 0);
+            g->setRow(0, {"a", "b", "c", "d"});
+            std::vector<platform::ui::DateTexts> texts;
+            for (const QString& f : formats)
+                texts.emplace_back(f);
+            g->setRows(1, 120, [&](int r, GridRowWriter& row) {
+                for (const platform::ui::DateTexts& t : texts)
+                    t.put(row, dates[(r * 5) % dates.size()]);
+            });
+            g->resize(600, 300);
+        }
+        fitted.fitColumnsToContents();
+        measured.resizeColumnsToContents();
+        for (int c = 0; c < int(formats.size()); ++c)
+            EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << formats[c].toStdString() << " " << proportional;
+    }
 }
 
 // Numbers of several decimals in one column, kept as values or written as texts: the widest may have
