@@ -311,6 +311,23 @@ bool DateTexts::Pattern::digits(const QDate& date, std::string& text) const
     return true;
 }
 
+namespace {
+// The proleptic Gregorian date of a Julian day, as QDate reckons it but with a year 0 before year 1:
+// a few operations, for the column fit's look at every date of a schedule.
+void JulianToCivil(qint64 julian, int& year, int& month, int& day)
+{
+    const qint64 z = julian - 2440588 + 719468;  // days from 1 March of year 0
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shifted = (5 * dayOfYear + 2) / 153;  // months from March
+    day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+}
+}  // namespace
+
 DateTexts::DateTexts(const QString& format) : pattern_(std::make_shared<const Pattern>(format))
 {
     // QDate writes its names in English whatever the locale, so a text written later is the one written now.
@@ -325,11 +342,11 @@ DateTexts::DateTexts(const QString& format) : pattern_(std::make_shared<const Pa
         if (pattern->parts.empty() || !pattern->numeric)
             return -1;
         int year = 0, month = 0, dayOfMonth = 0;
-        QDate::fromJulianDay(static_cast<qint64>(day)).getDate(&year, &month, &dayOfMonth);
+        JulianToCivil(static_cast<qint64>(day), year, month, dayOfMonth);
         if (year < 1)
             return -1;
         int yearDigits = 0;
-        for (int y = year; y > 0; y /= 10)
+        for (long long y = year; y > 0; y /= 10)
             ++yearDigits;
         return (dayOfMonth >= 10 ? 1 : 0) | (month >= 10 ? 2 : 0) | yearDigits << 2;
     }));

@@ -285,6 +285,16 @@ public:
         }
         return Pending{s.value, s.number, std::signbit(s.value), true};
     }
+    // A fixed or Qt-rounded number whose text is not made yet: its value and how it is written.
+    bool fixedPending(size_t i, double& value, std::int32_t& number) const
+    {
+        const Span& s = spans_[i];
+        if (s.number < 0 || (s.number & Ruled) != 0)
+            return false;
+        value = s.value;
+        number = s.number;
+        return true;
+    }
     // Cells first to last - 1 without text, as an empty text leaves them.
     void clear(size_t first, size_t last)
     {
@@ -974,6 +984,11 @@ GridRowWriter& GridRowWriter::value(long double value, const GridValueText& text
 
 GridRowWriter& GridRowWriter::whole(long long value)
 {
+    // Kept as a value until read: a whole number a double holds exactly reads as QString::number writes it
+    // in no decimals.
+    constexpr long long kExact = 1LL << 53;
+    if (value > -kExact && value < kExact)
+        return number(static_cast<double>(value), 0, true);
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     return latin1(std::string_view(digits, size_t(written.ptr - digits)));
@@ -1201,11 +1216,33 @@ void StringGrid::fitColumnsToContents()
                 return false;
         return true;
     }();
+    // Of each sign and kind, the largest magnitude and its row.
+    auto note = [&](int r, int c, std::int32_t number, bool negative, long double magnitude) {
+        std::vector<Largest>& known = largest[size_t(c)];
+        // A column's numbers are mostly of one kind: the kind last met is tried first.
+        size_t& last = lastKind[size_t(c)];
+        if (last >= known.size() || known[last].number != number || known[last].negative != negative) {
+            last = size_t(std::find_if(known.begin(), known.end(),
+                                       [&](const Largest& l) { return l.number == number && l.negative == negative; }) -
+                          known.begin());
+            if (last == known.size())
+                known.push_back({number, negative, -1, r});
+        }
+        if (magnitude > known[last].magnitude)
+            known[last].magnitude = magnitude, known[last].row = r;
+    };
     // Row by row, the order the texts lie in memory.
     for (int r = model_->fixedRows; r < model_->rows; ++r)
         for (int c = 0; c < cols; ++c) {
             Column& column = columns[size_t(c)];
             const size_t i = model_->cellIndex(r, c);
+            // Most of a schedule's cells are amounts in fixed decimals: their values are read straight.
+            double fixed = 0;
+            std::int32_t fixedNumber = 0;
+            if (model_->texts.fixedPending(i, fixed, fixedNumber) && std::isfinite(fixed)) {
+                note(r, c, fixedNumber, std::signbit(fixed), std::fabs(fixed));
+                continue;
+            }
             const std::optional<TextStore::Pending> pending = model_->texts.pending(i);
             if (pending && pending->rule && pending->rule->widthKey && digitsOfOneAdvance) {
                 const long long key = pending->rule->widthKey(pending->value);
@@ -1222,22 +1259,7 @@ void StringGrid::fitColumnsToContents()
                 text(column, r, c, model_->texts.view(i));
                 continue;
             }
-            const bool negative = pending->negative;
-            const long double magnitude = std::fabs(pending->value);
-            std::vector<Largest>& known = largest[size_t(c)];
-            // A column's numbers are mostly of one kind: the kind last met is tried first.
-            size_t& last = lastKind[size_t(c)];
-            if (last >= known.size() || known[last].number != pending->number || known[last].negative != negative) {
-                last = size_t(std::find_if(known.begin(), known.end(),
-                                           [&](const Largest& l) {
-                                               return l.number == pending->number && l.negative == negative;
-                                           }) -
-                              known.begin());
-                if (last == known.size())
-                    known.push_back({pending->number, negative, -1, r});
-            }
-            if (magnitude > known[last].magnitude)
-                known[last].magnitude = magnitude, known[last].row = r;
+            note(r, c, pending->number, pending->negative, std::fabs(pending->value));
         }
     const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {

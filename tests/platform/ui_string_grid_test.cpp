@@ -565,6 +565,29 @@ TEST(StringGridLayout, DatesKeptAsDaysFitAsQtMeasuresTheirTexts)
     }
 }
 
+// A date kept as its day among narrower ones (1/1/2000 first) is measured where its parts are wider: the
+// days about the ends of months, leap days and the calendar's edges.
+TEST(StringGridLayout, TheWidestDateOfAColumnIsMeasured)
+{
+    const QList<QDate> dates = {QDate(2000, 2, 29), QDate(2000, 3, 1),  QDate(1999, 12, 31), QDate(2001, 1, 10),
+                                QDate(1900, 3, 9),  QDate(1600, 2, 29), QDate(1582, 10, 15), QDate(9999, 12, 31),
+                                QDate(1, 1, 1),     QDate(99, 9, 9),    QDate(2024, 10, 1),  QDate(2023, 9, 30)};
+    const platform::ui::DateTexts texts(QStringLiteral("M/d/yyyy"));
+    StringGrid fitted, measured;
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + 20, int(dates.size()), 1, 0);
+        g->setRows(1, 20, [&](int r, GridRowWriter& row) {
+            for (const QDate& date : dates)
+                texts.put(row, r == 15 ? date : QDate(2000, 1, 1).addDays(r % 8));
+        });
+        g->resize(600, 300);
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    for (int c = 0; c < int(dates.size()); ++c)
+        EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << dates[c].toString(Qt::ISODate).toStdString();
+}
+
 // Numbers of several decimals in one column, kept as values or written as texts: the widest may have
 // neither the most whole digits first met nor the most decimals (12345.125 beside 12345.5 and 1.12345).
 TEST(StringGridLayout, AColumnOfMixedDecimalsFitsItsWidestNumber)
@@ -779,6 +802,32 @@ TEST(StringGridTexts, NumbersReadAsTheirConversionsWriteThem)
         ASSERT_EQ(grid.cell(r, 0), expected) << v << " to " << decimals;
         ASSERT_EQ(grid.cell(r, 1), QString::number(v, 'f', decimals)) << v << " to " << decimals;
     }
+}
+
+// Whole numbers read as QString::number writes them, on both sides of the largest a double holds exactly,
+// and fit their column as Qt measures them.
+TEST(StringGridTexts, WholeNumbersReadAsQStringNumberWritesThem)
+{
+    const long long limit = 1LL << 53;
+    const long long values[] = {0, 7, -7, 42, 1000000, limit - 1, -(limit - 1), limit, limit + 1, -limit,
+                                std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+    StringGrid fitted, measured;
+    for (StringGrid* g : {&fitted, &measured}) {
+        g->setShape(1 + int(std::size(values)), 2, 1, 0);
+        g->setRow(0, {"#", "small"});
+        g->setRows(1, int(std::size(values)), [&](int r, GridRowWriter& row) {
+            row.whole(values[r - 1]).whole(r % 3 == 0 ? -r : r);
+        });
+        g->resize(600, 300);
+    }
+    for (int r = 1; r <= int(std::size(values)); ++r) {
+        EXPECT_EQ(fitted.cell(r, 1), QString::number(r % 3 == 0 ? -r : r));
+        EXPECT_EQ(measured.cell(r, 0), QString::number(values[r - 1]));
+    }
+    fitted.fitColumnsToContents();
+    measured.resizeColumnsToContents();
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(fitted.columnWidth(c), measured.columnWidth(c)) << "column " << c;
 }
 
 // A number's text, once made, is the cell's as any text is: shown through the hooks, copied, edited,
