@@ -437,7 +437,8 @@ void TcalcCashFlowsBase::RecordToForm()
     TransferRecToForm();
     rows_.Rows.clear();
     rows_.PreviousRowCount = 0;
-    LayOutRows();
+    // The rows are laid out and read before the grid is written, once.
+    rows_.Build(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
     rows_.ReadFrom(CashBuffer());
     ShowRows();
     TakeStartDate();
