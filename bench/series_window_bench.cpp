@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
+#include "bench/side_by_side.h"
+
 #include "calculators/series/annuity_calc.h"
 #include "calculators/series/fv_calc.h"
 #include "calculators/series/pv_series_calc.h"
@@ -209,6 +211,34 @@ void BM_PVSeriesReCalcAfterOneEdit360(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PVSeriesReCalcAfterOneEdit360)->Unit(benchmark::kMillisecond);
+
+// The schedule grid filled again ("All" chosen again: the cells written, the column fit) beside the
+// buffer's calculation of the same schedule in another window, sampled in turn so that a load weighs on
+// both alike: the ratio of their medians is what filling the grid costs beside calculating what it shows.
+template <class W>
+void FillBesideCalculation(benchmark::State& state, std::unique_ptr<W> shown, std::unique_ptr<W> calculated)
+{
+    shown->template findChild<QPushButton*>("btnCalc")->click();
+    calculated->template findChild<QPushButton*>("btnCalc")->click();
+    side_by_side::TCase fill{[&] { shown->SelectYearTab(0); }, 8, {}};
+    side_by_side::TCase calculation{[&] { calculated->Buffer().Calculate(); }, 8, {}};
+    for (auto _ : state)
+        for (side_by_side::TCase* c : {&fill, &calculation})
+            c->Sample();
+    state.counters["rows"] = shown->Grid().rowCount() - 1;
+    state.counters["fill_us"] = 1e6 * side_by_side::Median(fill.Samples);
+    state.counters["calc_us"] = 1e6 * side_by_side::Median(calculation.Samples);
+    state.counters["fill_x_calc"] = side_by_side::Median(fill.Samples) / side_by_side::Median(calculation.Samples);
+}
+void BM_FVFillBesideCalculation360(benchmark::State& state) { FillBesideCalculation(state, FVWindow(360), FVWindow(360)); }
+BENCHMARK(BM_FVFillBesideCalculation360)->Iterations(51)->Unit(benchmark::kMillisecond);
+void BM_AnnuityFillBesideCalculation1188(benchmark::State& state)
+{
+    FillBesideCalculation(state, Annuity1188(), Annuity1188());
+}
+BENCHMARK(BM_AnnuityFillBesideCalculation1188)->Iterations(31)->Unit(benchmark::kMillisecond);
+void BM_PVSeriesFillBesideCalculation360(benchmark::State& state) { FillBesideCalculation(state, PV360(), PV360()); }
+BENCHMARK(BM_PVSeriesFillBesideCalculation360)->Iterations(51)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
