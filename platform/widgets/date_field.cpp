@@ -248,6 +248,9 @@ struct DateTexts::Pattern {
     QString format;
     std::vector<std::pair<char, int>> parts;  // a part of width 0 is a separator character
     bool numeric = false;
+    // A day or a month of one digit or two (d, M): the texts' widths follow their digits.
+    bool dayVaries = false, monthVaries = false;
+    qint64 fourDigitYears[2] = {QDate(1000, 1, 1).toJulianDay(), QDate(9999, 12, 31).toJulianDay()};
 
     explicit Pattern(const QString& f);
     // Digits and separators in `text`, or false where QDate writes the date itself.
@@ -266,6 +269,8 @@ DateTexts::Pattern::Pattern(const QString& f) : format(f)
         const bool year = letter == 'y' && (run == 2 || run == 4);
         if (dayOrMonth || year) {
             parts.push_back({letter, static_cast<int>(run)});
+            if (run == 1)
+                (letter == 'd' ? dayVaries : monthVaries) = true;
         } else if (ch.isLetter() || ch == '\'' || ch.unicode() > 0x7f) {
             parts.clear();
             return;  // names, quoted text: QDate's own conversion
@@ -341,14 +346,20 @@ DateTexts::DateTexts(const QString& format) : pattern_(std::make_shared<const Pa
         // Of a format of numbers alone, the dates whose parts have as many digits are written alike.
         if (pattern->parts.empty() || !pattern->numeric)
             return -1;
+        // Where days and months are written in two digits, only the year's digits tell widths apart.
+        const qint64 julian = static_cast<qint64>(day);
+        if (!pattern->dayVaries && !pattern->monthVaries && julian >= pattern->fourDigitYears[0] &&
+            julian <= pattern->fourDigitYears[1])
+            return 4 << 2;
         int year = 0, month = 0, dayOfMonth = 0;
-        JulianToCivil(static_cast<qint64>(day), year, month, dayOfMonth);
+        JulianToCivil(julian, year, month, dayOfMonth);
         if (year < 1)
             return -1;
         int yearDigits = 0;
         for (long long y = year; y > 0; y /= 10)
             ++yearDigits;
-        return (dayOfMonth >= 10 ? 1 : 0) | (month >= 10 ? 2 : 0) | yearDigits << 2;
+        return (pattern->dayVaries && dayOfMonth >= 10 ? 1 : 0) | (pattern->monthVaries && month >= 10 ? 2 : 0) |
+               yearDigits << 2;
     }));
 }
 

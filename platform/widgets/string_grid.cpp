@@ -135,6 +135,15 @@ std::optional<NumberShape> plainNumber(QStringView text)
 class Advances {
 public:
     explicit Advances(const QFont& font) : metrics_(font) { latin_.fill(-1); }
+    int of(char16_t ch)
+    {
+        if (ch >= latin_.size())
+            return metrics_.horizontalAdvance(QChar(ch));
+        int& advance = latin_[ch];
+        if (advance < 0)
+            advance = metrics_.horizontalAdvance(QChar(ch));
+        return advance;
+    }
     int of(const QString& text)
     {
         int line = 0, widest = 0;
@@ -1191,7 +1200,12 @@ void StringGrid::fitColumnsToContents()
         }
         plain.resize(stored.size());
         std::copy(stored.begin(), stored.end(), plain.begin());
-        const QString shown = quietly<QString>([&] { return hooks().shown(r, c, plain); }, plain);
+        QString shown;
+        try {
+            shown = hooks().shown(r, c, plain);
+        } catch (...) {
+            shown = plain;
+        }
         if (!shown.isEmpty())
             column.ranked.emplace_back(advances.of(shown), r);
     };
@@ -1210,9 +1224,8 @@ void StringGrid::fitColumnsToContents()
     // where the font's digits are of one advance, one text of each key is made and measured.
     std::vector<std::vector<std::pair<std::int32_t, long long>>> keyed(largest.size());
     const bool digitsOfOneAdvance = [&] {
-        const QFontMetrics metrics(cellFont_);
         for (char16_t digit = u'1'; digit <= u'9'; ++digit)
-            if (metrics.horizontalAdvance(QChar(digit)) != metrics.horizontalAdvance(QChar(u'0')))
+            if (advances.of(digit) != advances.of(u'0'))
                 return false;
         return true;
     }();
@@ -1232,10 +1245,11 @@ void StringGrid::fitColumnsToContents()
             known[last].magnitude = magnitude, known[last].row = r;
     };
     // Row by row, the order the texts lie in memory.
-    for (int r = model_->fixedRows; r < model_->rows; ++r)
+    for (int r = model_->fixedRows; r < model_->rows; ++r) {
+        const size_t rowStart = model_->cellIndex(r, 0);
         for (int c = 0; c < cols; ++c) {
             Column& column = columns[size_t(c)];
-            const size_t i = model_->cellIndex(r, c);
+            const size_t i = rowStart + size_t(c);
             // Most of a schedule's cells are amounts in fixed decimals: their values are read straight.
             double fixed = 0;
             std::int32_t fixedNumber = 0;
@@ -1261,6 +1275,7 @@ void StringGrid::fitColumnsToContents()
             }
             note(r, c, pending->number, pending->negative, std::fabs(pending->value));
         }
+    }
     const int currentRow = currentRowIndex(), currentCol = currentColIndex();
     for (int c = 0; c < cols; ++c) {
         if (isColumnHidden(c))
