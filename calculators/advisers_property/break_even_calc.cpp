@@ -1,5 +1,6 @@
 #include "calculators/advisers_property/break_even_calc.h"
 
+#include <charconv>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -549,12 +550,22 @@ void TadvBreakEven::FillGrid(TBreakEvenList list)
 {
     platform::ui::StringGrid& g = *grids_[list];
     const TBreakEvenCostList& costs = buffer_->Costs(list);
-    for (int i = 0; i < TbufBreakEven::kRows; ++i) {
-        const TBreakEvenCost& c = costs[static_cast<std::size_t>(i)];
-        g.setRow(i + 1, {QString::number(i + 1) + ')', q(c.Description),
-                         q(platform::text::floatToStr(static_cast<double>(c.Amount)))});
-    }
-    g.refresh();
+    // One pass; the amounts are kept as values and written as FloatToStr writes them in
+    // the settings of this fill when they are read.
+    const auto amounts = platform::ui::GridValueText::written(
+        [settings = platform::text::current()](long double v) {
+            return platform::text::floatToStr(static_cast<double>(v), settings);
+        });
+    g.setRows(1, TbufBreakEven::kRows, [&](int r, platform::ui::GridRowWriter& row) {
+        const TBreakEvenCost& c = costs[static_cast<std::size_t>(r - 1)];
+        char number[16];
+        const auto written = std::to_chars(number, number + sizeof number - 1, r);
+        *written.ptr = ')';
+        row.latin1({number, static_cast<std::size_t>(written.ptr + 1 - number)})
+            .utf8(c.Description)
+            .value(static_cast<double>(c.Amount), amounts);
+    });
+    // The rows written are redrawn by the fill itself, the fixed column with them.
 }
 
 void TadvBreakEven::ApplyBanding()
