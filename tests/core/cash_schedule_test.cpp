@@ -1298,15 +1298,8 @@ inline void DigestResults(TDigest& d, const TCash_Schedule_Base& s) {
 // kind of unknown.
 inline std::unique_ptr<TCash_Schedule_Base> GoldenSchedule(int k, TCashInputsList& l) {
     auto add = [&l](std::uint8_t kind, double amount, TDateTime date, int count, bool unknown, std::uint8_t freq) {
-        TCashInputClass* e = l.AddNew();
-        e->Kind = kind;
-        e->Amount = amount;
-        e->Date = date;
-        e->Count = static_cast<std::int16_t>(count);
-        e->Unknown = unknown ? -1 : 0;
-        e->PmtFreq = e->CmpFreq = freq;
+        AddEvent(l, kind, amount, date, count, unknown, freq);
     };
-    auto D = [](int y, int m, int d) { return date_math::Encode(y, m, d); };
     std::unique_ptr<TCash_Schedule_Base> s;
     long double rate = 0.06L;
     bool rateUnknown = false;
