@@ -112,8 +112,8 @@ namespace detail {
 // Raises EFinanceException 414.
 [[noreturn]] void RaiseDateOutOfRange();
 // Day numbers of 1 January of the year 1 and of 31 December 9999: the calendar's range.
-constexpr double kFirstDay = -693593.0;
-constexpr double kLastDay = 2958465.0;
+constexpr double kFirstDay = platform::calendar::kFirstDay;
+constexpr double kLastDay = platform::calendar::kLastDay;
 // Days from 1 January 1970 to day 0 (30 December 1899).
 constexpr long kEpochShift = platform::calendar::kUnixEpochDay;
 

@@ -10,6 +10,9 @@ namespace platform::calendar {
 
 // 1 January 1970 as a day number (day 0 = 30 December 1899).
 inline constexpr long kUnixEpochDay = 25569;
+// Day numbers of 1 January of the year 1 and of 31 December 9999: the range every date is written in.
+inline constexpr double kFirstDay = -693593.0;
+inline constexpr double kLastDay = 2958465.0;
 
 struct YearMonthDay {
     int year;

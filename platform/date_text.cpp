@@ -30,7 +30,7 @@ int currentYear() { return calendar::civilFromDays(static_cast<long>(calendar::t
 
 void checkDate(TDateTime v)
 {
-    if (!std::isfinite(v) || v < -693593.0 || v >= 2958466.0)
+    if (!std::isfinite(v) || v < calendar::kFirstDay || v >= calendar::kLastDay + 1)
         throw EConvertError(EConvertError::kDate, "Invalid argument to date encode");
 }
 

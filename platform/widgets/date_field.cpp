@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "platform/calendar.h"
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/string_grid.h"
@@ -236,7 +237,7 @@ const QDate kDayZero(1899, 12, 30);
 
 QDate ToQDate(TDateTime day)
 {
-    if (!std::isfinite(day) || day < -693593 || day > 2958465)
+    if (!std::isfinite(day) || day < platform::calendar::kFirstDay || day > platform::calendar::kLastDay)
         return kDayZero;
     return kDayZero.addDays(static_cast<qint64>(std::floor(day)));
 }

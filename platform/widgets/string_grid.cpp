@@ -27,6 +27,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "platform/calendar.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
@@ -192,7 +193,7 @@ struct GridValueText::Rule {
     // A day the formatter refuses is written at once, so that it raises where the text is asked for.
     bool keeps(long double value) const
     {
-        return kind != DateTime || (std::isfinite(value) && value >= -693593.0L && value < 2958466.0L);
+        return kind != DateTime || (std::isfinite(value) && value >= platform::calendar::kFirstDay && value < platform::calendar::kLastDay + 1);
     }
     std::string text(long double value) const
     {
