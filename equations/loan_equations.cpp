@@ -330,7 +330,12 @@ void TequBalloonPmt::Solve() {
         case 1: LoanAmount = s.UnknownValue; break;
         case 3: Rate = static_cast<double>(s.GetRate()); break;
         case 4: Payment = s.UnknownValue; break;
-        case 10: BalloonAmount = s.UnknownValue; break;
+        case 10:
+            // The solver's amount clears the unrounded balance; the rows round each period's interest to
+            // the cent and their last payment takes up the difference, so the balloon shown beside their
+            // interest is that last payment.
+            BalloonAmount = s.Rows && s.Rows->Count() > 0 ? s.Rows->Last()->Payment : s.UnknownValue;
+            break;
         case 9: {
             int r = s.TotalPeriods - 1;
             while (r >= 0 && !(s.BalanceAtRow(r) > BalloonAmount)) --r;

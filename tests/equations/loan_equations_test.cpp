@@ -210,6 +210,31 @@ TEST(BalloonPayment, SolvesTheBalloonAmountOrItsPeriod) {
     EXPECT_NEAR(b.TotalInterest, interest, 0.005);
 }
 
+// The solved balloon is the payoff of the schedule whose interest it shows: the balance after the
+// payment before it, each month's interest rounded to the cent, plus the last month's interest. Figures
+// from a cent-by-cent python3 decimal schedule (half-up cents); the first is the help topic's example.
+TEST(BalloonPayment, TheSolvedBalloonIsTheCentSchedulesPayoff) {
+    struct Case {
+        long double loan, payment;
+        double rate;  // fraction
+        int32_t due;
+        long double balloon, interest;
+    };
+    const Case cases[] = {
+        {100000, 599.55L, 0.06, 60, 93653.92L, 29027.37L},
+        {200000, 1264.14L, 0.065, 84, 182096.16L, 87019.78L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.loan));
+        TequBalloonPmt b;
+        b.Calculate(c.due, kMonthly, 365, kLoanDate, 0, false, kMonthly, 0, c.payment, c.rate, c.loan);
+        ASSERT_EQ(b.UnknownKind, 10);
+        EXPECT_NEAR(b.BalloonAmount, c.balloon, 0.001);
+        EXPECT_NEAR(b.TotalInterest, c.interest, 0.001);
+        EXPECT_NEAR(b.TotalInterest, (c.due - 1) * c.payment + b.BalloonAmount - c.loan, 0.001);
+    }
+}
+
 TEST(AcceleratedPayment, ExtraPaymentsShortenTheLoan) {
     TequAcceleratedPmt a;
     a.Calculate(360, 1, 365, kLoanDate, 0, false, kMonthly, kMonthly, 100, 6, 100000);
