@@ -325,6 +325,12 @@ void TbufGoalPlanning::Calculate()
     }
 
     const int withdrawalPpy = PeriodsPerYear(withdrawalFrequency);
+    // The engine takes each event's own compounding: withdrawals left on the savings compounding would
+    // compound the withdrawal phase as the savings phase does, whatever the rate change before them says.
+    auto withdrawalCompounding = [&](TBufferInputClass& r) {
+        r.CmpFreq = static_cast<std::uint8_t>(p.cbxCmpWithdrawalXferIndex);
+        r.CompoundingInForce = r.CmpFreq;
+    };
     if (p.oedWithdrawInterestOnlyValue > 0) {
         const long long count = static_cast<long long>(withdrawalPpy) * p.oedWithdrawInterestOnlyValue;
         if (count > kMaxRowCount)
@@ -332,6 +338,7 @@ void TbufGoalPlanning::Calculate()
         TBufferInputClass& r = *fill(ws, 0, static_cast<int>(count), withdrawalFrequency, rkWithdrawal);
         markUnknown(r);  // the engine pays the interest: not one of the user's unknowns
         r.SpecialKind = skInterestOnly;
+        withdrawalCompounding(r);
         ws = TcalcDateMathEx::AddYears(p.oedWithdrawInterestOnlyValue, ws);
         ws = DateMath.NextDate(withdrawalFrequency, ws);
         rounding = roOpenBalance;
@@ -348,6 +355,7 @@ void TbufGoalPlanning::Calculate()
         TBufferInputClass& r =
             *fill(ws, p.oedPeriodicWithdrawalAmtValue, countZero ? kUnknownCount : p.oedNumberofWithdrawalsValue,
                   withdrawalFrequency, rkWithdrawal);
+        withdrawalCompounding(r);
         if (amountZero || countZero) {
             ++unknowns;
             markUnknown(r);

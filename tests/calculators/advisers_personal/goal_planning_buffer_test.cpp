@@ -182,6 +182,38 @@ TEST_F(GoalPlanning, SavingsRateIsTheRateOfTheWholeSchedule)
     EXPECT_EQ(buffer.Plan.oedWithdrawalRateofReturnValue, 0);
 }
 
+// The withdrawal phase compounds as its own compounding says, whatever the savings phase's. 8,000 and
+// monthly investments from 17 December 2026 at 6 % monthly, then four yearly withdrawals of 30,000 from 17
+// December 2041 at 4 % compounded yearly. Closed forms: 30,000 x (1 + 1/1.04 + 1/1.04^2 + 1/1.04^3) =
+// 113,252.73 at the first withdrawal, which 8,000 x 1.005^180 and FV(0.5 %, 180, -d, 0, 1) reach with
+// d = 320.3171, so 320.32. A python3 decimal cent schedule on 320.32 (monthly interest rounded half up,
+// the 30,000 taken at the start of each year, 4 % on the rest) books 3,330.14, 2,263.35 and 1,153.88 of
+// interest in the withdrawal years; compounded monthly they would be 3,391.89, 2,307.84 and 1,179.61.
+TEST_F(GoalPlanning, WithdrawalsCompoundAsTheWithdrawalCompoundingSays)
+{
+    auto p = PlanP();
+    p.oedDepositsStartOnDateValue = Date(2026, 12, 17);
+    p.oedWithdrawalStartDateValue = Date(2041, 12, 17);
+    p.oedPVValue = 8000;
+    p.oedPeriodicDepositAmtValue = 0;
+    p.cbxWithDrawalXferIndex = 10;     // annually
+    p.cbxCmpWithdrawalXferIndex = 11;  // annually
+    p.oedWithdrawalRateofReturnValue = 4;
+    p.oedPeriodicWithdrawalAmtValue = 30000;
+    p.oedNumberofWithdrawalsValue = 4;
+    Solve(p);
+    EXPECT_EQ(buffer.UnknownKind, EGoalUnknown::DepositAmount);
+    EXPECT_NEAR(static_cast<double>(buffer.Plan.oedPeriodicDepositAmtValue), 320.32, 0.001);
+    std::vector<double> withdrawalInterest;
+    for (int i = 1; i <= buffer.ScheduleRowCount(); ++i)
+        if (Row(i).Kind == 2 && i > 1 && Row(i - 1).Kind == 2)
+            withdrawalInterest.push_back(static_cast<double>(Row(i).InterestAccrued));
+    ASSERT_EQ(withdrawalInterest.size(), 3u);
+    EXPECT_NEAR(withdrawalInterest[0], 3330.14, 0.001);
+    EXPECT_NEAR(withdrawalInterest[1], 2263.35, 0.001);
+    EXPECT_NEAR(withdrawalInterest[2], 1153.88, 0.001);
+}
+
 TEST_F(GoalPlanning, OnlyTheWithdrawalRateIsSolved)
 {
     auto p = PlanP();
