@@ -20,6 +20,7 @@
 namespace {
 
 using rate_search::kMaxIterations;
+using rate_search::kRatePolish;
 using rate_search::kSlopeStep;
 using rate_search::kTolerance;
 // Days spanned by one whole period of each frequency code (with month-end and short-month rules).
@@ -412,6 +413,36 @@ long double TCash_Schedule_Base::SolveUnknownRate() {
         if (!std::isfinite(x)) break;
         if (std::fabs(x - x0) < kTolerance) found = true;
     } while (!found && s <= kMaxIterations);
+    // The slope comes from two balances each rounded row by row to the cent: where a rate moves the
+    // balance by little (a short or small loan, a rate changed later on), its error leaves the last
+    // step's rate millionths off the root. When the balance at that rate says so, close in on the root
+    // by halving a bracket of balances actually worked out.
+    if (found && d != 0 && std::isfinite(x)) {
+        const long double slope = d / kSlopeStep;
+        long double a = x, fa = trial(x);
+        if (std::fabs(fa / slope) > kRatePolish) {
+            long double b = a, fb = fa;
+            for (int k = 0; k < 8 && std::isfinite(fb) && (fb > 0) == (fa > 0) && fb != 0; ++k) {
+                b -= 2 * fb / slope;
+                fb = trial(b);
+            }
+            if (std::isfinite(fb) && (fb > 0) != (fa > 0)) {
+                for (int k = 0; k < 60 && std::fabs(b - a) > kRatePolish / 1000; ++k) {
+                    const long double m = (a + b) / 2, fm = trial(m);
+                    if (fm == 0) {
+                        a = b = m;
+                        fa = fb = 0;
+                        break;
+                    }
+                    if ((fm > 0) == (fa > 0))
+                        a = m, fa = fm;
+                    else
+                        b = m, fb = fm;
+                }
+                x = std::fabs(fa) <= std::fabs(fb) ? a : b;
+            }
+        }
+    }
     if (!rowsOfLastTrial) {
         remakeRows(lastRate);
         BuildSchedule();

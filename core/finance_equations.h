@@ -23,6 +23,8 @@ namespace rate_search {
 inline constexpr long double kSlopeStep = 0.000009L;
 inline constexpr long double kTolerance = 0.00001L;
 inline constexpr int kMaxIterations = 200;
+// How far from the root (as a fraction a year) a solved rate may be left: 0.00001 %.
+inline constexpr long double kRatePolish = 1e-7L;
 }  // namespace rate_search
 
 // The message of a finance error code (translated); codes without a text give

@@ -215,6 +215,23 @@ TEST(QLedgerSolve, RateOfARateChangeInPercent) {
     EXPECT_TRUE(doc.GetLine(3)->RateUnknown);
 }
 
+// 25,000 at an unknown rate, 24 x 520, then 8.5 % from the 24th payment on: 5 x 520, a month without a
+// payment and 30 x 520. Bisection of the balance in python3 decimal puts the root at 8.303584 %, so the
+// rate shown to four decimals is 8.3036 %.
+TEST(QLedgerSolve, UnknownRateBeforeARateChangeToTheFourthDecimal) {
+    TbufQLedger doc;
+    Prepare(doc, 0);
+    AddLine(doc, 8, Date(2026, 1, 1), 25000, 1);
+    AddLine(doc, 9, Date(2026, 2, 1), 520, 24);
+    AddLine(doc, 4, Date(2028, 1, 1), 8.5, 1).RateCompounding = 6;
+    AddLine(doc, 9, Date(2028, 2, 1), 520, 5);
+    AddLine(doc, 9, Date(2028, 7, 1), 0, 1);
+    AddLine(doc, 9, Date(2028, 8, 1), 520, 30);
+    doc.RateUnknown = true;
+    const double rate = doc.CalculateUnknown();
+    EXPECT_NEAR(rate, 8.303584, 0.00003);  // within the cents' say: shown 8.3036
+}
+
 TEST(QLedgerSolve, AprDetailOfTheEightPercentLoan) {
     TbufQLedger doc;
     EightPercentLoan(doc, 313.36);
