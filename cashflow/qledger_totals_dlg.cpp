@@ -50,6 +50,7 @@ TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent)
         field = new TcoNumEdit;
         field->setObjectName(QString::fromLatin1(edit));
         field->ReadOnly = true;
+        field->TabOnEnterKey = false;  // nothing to type here: Enter closes the box
         for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&field->EditFormat()), static_cast<TEzEditFormat*>(&field->DisplayFormat())}) {
             f->SetDigits(10);
             f->SetDecimals(2);
@@ -91,6 +92,7 @@ TfrmTotals::TfrmTotals(QWidget* parent) : QDialog(parent)
         grid->addWidget(g, 4, column++);
     auto* ok = new QPushButton(qtr(N_("&OK")));
     ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -538,6 +538,8 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
     if (isEnter) {
         if (TabOnEnterKey)
             focusNextChild();
+        else
+            event->ignore();  // the dialog's default button takes it
         return;
     }
     if (isEscape) {

@@ -88,6 +88,7 @@ public:
     bool AllowUnKnown = false;
     bool AcceptNegatives = true;
     bool ReadOnly = false;
+    // Enter moves to the next field; without it Enter is left to the window (a dialog's default button).
     bool TabOnEnterKey = true;
     int HeightPad() const { return heightPad_; }
     int WidthPad() const { return widthPad_; }

@@ -975,6 +975,15 @@ TEST_F(QLedgerDialogsTest, TotalsOfUserNamesGroupUnderTotalFromAbove)
             EXPECT_FALSE(d.findChild<QGroupBox*>(hidden)->isVisible()) << hidden;
         EXPECT_NEAR(value(d, "edtTotalPmt"), 1300, 1e-9);
     }
+    {  // Enter closes the box as OK does, wherever the focus is.
+        TfrmTotals d;
+        showTotals(d, {12, 12, 13, 13, 13});
+        QApplication::setActiveWindow(&d);
+        d.findChild<TcoNumEdit*>("edtTotalPmt")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
 }
 
 }  // namespace
