@@ -232,6 +232,48 @@ TEST(QLedgerSolve, UnknownRateBeforeARateChangeToTheFourthDecimal) {
     EXPECT_NEAR(rate, 8.303584, 0.00003);  // within the cents' say: shown 8.3036
 }
 
+// The first payment of a series that grows or skips, solved: 10,000 at 8 % a year compounded monthly over
+// 36 payments from February 2026 (v = 1 / (1 + 0.08/12)). A 5 % step every 12 payments pays
+// x (1 + 1.05 v^12 + 1.05^2 v^24) a(12) = 10,000, a(12) = (1 - v^12) / (0.08/12): x = 298.98; skipping
+// July and August pays x times the sum of v^k over the 30 months paid: x = 376.02 (both worked out in
+// python3 decimal). Paid in whole cents (the stepped amounts rounded too), the same cent schedule leaves
+// -0.14 and -0.09 open, which the cash-flow window's open-balance rounding shows as they are.
+TEST(QLedgerSolve, SteppedAndSkippedSeriesSolveTheirFirstPayment) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        double payment, open;
+    } cases[] = {
+        {"percent step", 6, 298.98, -0.14},
+        {"monthly skip", 8, 376.02, -0.09},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TbufQLedger doc;
+        Prepare(doc, 8);
+        AddLine(doc, 8, Date(2026, 1, 1), 10000, 1);
+        TBufferInputClass& series = AddLine(doc, 9, Date(2026, 2, 1), 0, 36);
+        MarkAmountUnknown(series);
+        series.SpecialKind = series.SpecialSeriesChoice = c.kind;
+        series.Special->StepPercent = 5;
+        series.Special->StepPercentEvery = 12;
+        series.Special->SkipMonths[6] = series.Special->SkipMonths[7] = true;
+        EXPECT_NEAR(doc.CalculateUnknown(), c.payment, 0.005);
+        std::vector<double> paid;
+        for (int k = 0; k < doc.Transactions.Count(); ++k)
+            if (doc.Transactions[k]->Kind == 2 && doc.Transactions[k]->Payment > 0)
+                paid.push_back(static_cast<double>(doc.Transactions[k]->Payment));
+        if (c.kind == 6) {
+            ASSERT_EQ(paid.size(), 36u);
+            EXPECT_NEAR(paid[12], c.payment * 1.05, 0.006);
+            EXPECT_NEAR(paid[24], c.payment * 1.05 * 1.05, 0.011);
+        } else {
+            EXPECT_EQ(paid.size(), 30u);
+        }
+        EXPECT_NEAR(static_cast<double>(doc.Transactions.Last()->Balance), c.open, 0.001);
+    }
+}
+
 TEST(QLedgerSolve, AprDetailOfTheEightPercentLoan) {
     TbufQLedger doc;
     EightPercentLoan(doc, 313.36);
