@@ -71,6 +71,7 @@ rpt::PreparedReport PrintAprDisclosure(const TbufQLedger& doc, TDateTime today,
     const TDisclosureAmounts& d = doc.Disclosure;
     report.SetDisclosureValues(doc.AprInfo, doc.LateChargeKind, doc.AprInfo.Insurance, static_cast<float>(doc.APR),
                                d.FinanceCharge, d.AmountFinanced, d.TotalOfPayments);
+    report.V.PrepaidFinanceCharge = d.PrepaidCharges;
     report.V.AprAvailable = doc.APRAvailable;
     report.Today = today;
     rpt::Template t = templateFile ? rpt::Template::load(*templateFile) : rpt::Template::loadResource("apr_disclosure.FR3");

@@ -79,6 +79,26 @@ bool TAdjustments::CopyValue(int from, int to, long double value, double increas
     return true;
 }
 
+bool TAdjustments::SetValue(TAdjustmentEntry& entry, long double value)
+{
+    const long double replaced = entry.Value;
+    entry.Value = value;
+    if ((kind_ != akPeriodicRates && kind_ != akAccrualRates) || replaced == value) return false;
+    bool after = false, others = false;
+    for (auto& row : Entries)
+        for (auto& e : row) {
+            if (&e == &entry) {
+                after = true;
+                continue;
+            }
+            if (!after || e.Period < 0) continue;
+            if (e.Value != replaced) return others;
+            e.Value = value;
+            others = true;
+        }
+    return others;
+}
+
 std::string TAdjustments::CheckDateOrder() const
 {
     if (!periodic_ || (kind_ != akRegularPayments && kind_ != akExtraPayments)) return {};

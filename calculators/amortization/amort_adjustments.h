@@ -33,6 +33,10 @@ public:
     // Every entry from..to (by period) takes the amount, stepped by the factor from entry to entry for the
     // amount kinds. False, nothing changed, when the range lies outside 1..count - 1.
     bool CopyValue(int from, int to, long double value, double increasePercent);
+    // The value typed into one entry. A rate stays in force until the next rate change: the later entries
+    // that showed the rate it replaces show the new one, up to the first that shows another rate. Returns
+    // whether entries besides the typed one changed.
+    bool SetValue(TAdjustmentEntry& entry, long double value);
     // An empty text when the dates run forward, else the message naming the two periods.
     std::string CheckDateOrder() const;
     // Writes the entries into the lines.

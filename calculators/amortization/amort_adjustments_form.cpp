@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/dialog_helpers.h"
@@ -198,8 +199,11 @@ platform::ui::Verdict TfrmAdjustments::validate(int r, int c, QString& text)
         entry->Date = std::floor(v);
         text = q(core_.CellTexts(*entry)[1]);
     } else {
-        entry->Value = v;
+        const bool others = core_.SetValue(*entry, v);
         text = ValueText(entry->Value);
+        // The cell being committed takes its text from the grid; the entries after it are written here.
+        if (others)
+            QTimer::singleShot(0, this, [this] { ShowGrid(); });
     }
     return Verdict::Accept;
 }

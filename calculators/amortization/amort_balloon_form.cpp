@@ -29,6 +29,8 @@ TfrmAmortValue::TfrmAmortValue(QWidget* owner, const char* objectName, const cha
         input_->EditFormat().SetDigits(digits);
         input_->DisplayFormat().SetDigits(digits);
     }
+    // The one field of the dialog: Enter confirms it, as OK does.
+    input_->TabOnEnterKey = false;
     platform::ui::setHelpContext(input_, inputContext);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("lblInput"));

@@ -747,6 +747,7 @@ void TcalcAmort::btnCalcClick()
             platform::ui::ask(this, Box::Warning, q(PeriodsRangeMessage()));
         return;
     }
+    undoSchedule_.reset();
     platform::ui::BusyCursor busy;
     if (!noticeShown_ && !mnuForceCalc_->isChecked() && oedPV_->NumericValue() > 0 && oedNumPmts_->NumericValue() > 0 &&
         oedRate_->NumericValue() > 0 && oedPmt_->NumericValue() > 0) {
@@ -777,9 +778,13 @@ void TcalcAmort::ShowStatus(bool withPoint)
     const std::size_t accel = buffer_->AccelMthd;
     status_[1]->setText((accel < buffer_->AccelerationList.size() ? q(buffer_->AccelerationList[accel]) : QString()) +
                         QStringLiteral(" ") + method);
+    // The number of the last payment: rate-change lines are lines of the schedule but no payments.
     const int n = buffer_->RowCount();
-    status_[2]->setText(qtr(N_("Last:")) + QStringLiteral(" ") +
-                        (n > 0 ? QString::number(buffer_->RowAtIndex(n - 1)->RowIndex) : QString()));
+    int payments = 0;
+    for (int i = 0; i < n; ++i)
+        if (buffer_->RowAtIndex(i)->Kind == ckPayment)
+            ++payments;
+    status_[2]->setText(qtr(N_("Last:")) + QStringLiteral(" ") + (n > 0 ? QString::number(payments) : QString()));
     ResizeStatusPanels();
 }
 
@@ -799,6 +804,7 @@ void TcalcAmort::RecalculatedDisplay(bool withPoint)
 
 void TcalcAmort::ReCalc()
 {
+    undoSchedule_.reset();
     platform::ui::BusyCursor busy;
     GetInputs();
     const int n = buffer_->RowCount();
@@ -826,6 +832,7 @@ void TcalcAmort::btnResetClick()
 
 void TcalcAmort::DocumentShown()
 {
+    undoSchedule_.reset();
     if (buffer_->HasRows()) {
         RecalculatedDisplay(true);
         return;
@@ -841,7 +848,20 @@ void TcalcAmort::ShowStartPage()
     oedPV_->setFocus();
 }
 
-void TcalcAmort::btnUndoClick() { ShowInputs(); }
+void TcalcAmort::btnUndoClick()
+{
+    if (auto undo = std::move(undoSchedule_)) {
+        TbufFlexAmort& b = *buffer_;
+        undo->Rows.CopyTo(&b.ScheduleRows());
+        b.IntOnlyPeriods = undo->IntOnlyPeriods;
+        b.EditedRow = -1;
+        // The rows as they were give the figures they gave: worked out again, the totals and the APR follow.
+        b.Recalculate();
+        Documents().MarkModified();
+        RecalculatedDisplay(true);
+    }
+    ShowInputs();
+}
 
 void TcalcAmort::btnCopyClick()
 {
@@ -942,6 +962,7 @@ void TcalcAmort::mnuLoanSettingsClick()
     const TAmortLoanSettings s = dialog.Values();
     if (s == given)
         return;
+    undoSchedule_.reset();
     b.SetAccelMthd(s.AccelMthd);
     b.PointsPaidMthd = s.PointsPaidMthd;
     b.SetTwiceMonthlyMthd(s.TwiceMonthlyMthd);
@@ -995,10 +1016,45 @@ void TcalcAmort::mnuIntOnlyClick()
     TfrmIntOnlyPeriods dialog(this);
     if (dialog.Execute(buffer_->IntOnlyPeriods) != QDialog::Accepted)
         return;
-    buffer_->IntOnlyPeriods = dialog.IntOnlyPeriods();
+    TbufFlexAmort& b = *buffer_;
+    const bool overSchedule = calculated_ && b.HasRows() && b.BalloonAmount == 0 &&
+                              (b.Method == amNormal || b.Method == amCanadian);
+    if (!overSchedule) {
+        b.IntOnlyPeriods = dialog.IntOnlyPeriods();
+        Documents().MarkModified();
+        ShowValueHints();
+        btnCalcClick();
+        return;
+    }
+    // A schedule the user may have worked on (rate changes, extra payments, edited lines) takes the
+    // interest-only months onto its lines, as the one-time fees do: a new Calc would make it again
+    // from the inputs alone.
+    const int periods = dialog.IntOnlyPeriods();
+    int regular = 0;
+    for (int i = 1; i < b.RowCount(); ++i)
+        if (b.RowAtIndex(i)->Kind == ckPayment && !b.RowAtIndex(i)->IsExtraPmt)
+            ++regular;
+    if (periods >= regular)
+        RaiseCashScheduleError(1069);
+    if (periods > 0 && std::fabs(b.Inputs.oedRateValue) < 0.009)
+        RaiseCashScheduleError(1070);
+    auto undo = std::make_unique<UndoSchedule>();
+    b.ScheduleRows().CopyTo(&undo->Rows);
+    undo->IntOnlyPeriods = b.IntOnlyPeriods;
+    platform::ui::BusyCursor busy;
+    GetInputs();
+    b.IntOnlyPeriods = periods;
+    try {
+        b.ApplyInterestOnly();
+    } catch (...) {
+        b.IntOnlyPeriods = undo->IntOnlyPeriods;
+        throw;
+    }
+    undoSchedule_ = std::move(undo);
+    scheduleEdited_ = false;
     Documents().MarkModified();
-    ShowValueHints();
-    btnCalcClick();
+    ShowInputs();
+    RecalculatedDisplay(true);
 }
 
 // ---- schedule grid ----

@@ -165,6 +165,13 @@ private:
     int fresh_ = 1;
     bool noticeShown_ = false;
     bool scheduleEdited_ = false;
+    // The schedule as it stood before interest-only months were put onto its lines, for Undo; gone at
+    // the next change of the schedule.
+    struct UndoSchedule {
+        TTransactionsList Rows;
+        std::int32_t IntOnlyPeriods = 0;
+    };
+    std::unique_ptr<UndoSchedule> undoSchedule_;
     int firstShownLine_ = 0;
     int centuryThreshold_ = 0;
     TDateTime previousDate_ = 0;

@@ -773,6 +773,7 @@ void TbufFlexAmort::Recalculate()
     extraFlags_.push_back(0);
 
     TCashInputClass* previous = loan;
+    int regular = 0;  // regular payments met so far
     for (int i = 1; i < Transactions.Count(); ++i) {
         const TTransactionClass& row = *Transactions[i];
         auto e = std::make_unique<TCashInputClass>(previous);
@@ -800,6 +801,16 @@ void TbufFlexAmort::Recalculate()
         if ((afterZero || afterRateChange) && e->Kind == ckPayment && !extra) {
             e->Amount = 0;
             e->Unknown = -1;
+        }
+        if (interestOnlyRows_ >= 0 && e->Kind == ckPayment && !extra) {
+            e->Amount = 0;
+            e->Unknown = -1;
+            if (regular++ < interestOnlyRows_) {
+                e->Unknown = 0;
+                e->SpecialKind = skInterestOnly;
+                e->Special = std::make_unique<TSpecialSeriesClass>();
+                e->Special->RegularAmountText = kInterestOnlyText;
+            }
         }
         if (i == EditedRow - 1)
             afterZero = RecalcPmtAfterZero && e->Kind == ckPayment && !extra && std::fabs(e->Amount) < kUnknownBelow;
@@ -830,6 +841,55 @@ void TbufFlexAmort::Recalculate()
     EditedRow = -1;
     RelabelRows();
     TakeTotalsFromRows();
+}
+
+void TbufFlexAmort::ApplyInterestOnly()
+{
+    if (Transactions.Count() < 2) return;
+    TTransactionsList before;
+    Transactions.CopyTo(&before);
+    struct TRestore {
+        TbufFlexAmort& b;
+        TTransactionsList& rows;
+        bool done = false;
+        ~TRestore() {
+            b.interestOnlyRows_ = -1;
+            b.EditedRow = -1;
+            if (done) return;
+            rows.CopyTo(&b.Transactions);
+            b.TakeTotalsFromRows();
+        }
+    } restore{*this, before};
+
+    // A payment among the interest-only ones that the user raised above the regular payments on either
+    // side of it keeps what it carried above the one before as an extra payment of its own. A step that
+    // stays (a rate change re-solving the payments) is no raise.
+    std::vector<int> regularRows;
+    for (int i = 1; i < Transactions.Count(); ++i)
+        if (Transactions[i]->Kind == ckPayment && !Transactions[i]->IsExtraPmt) regularRows.push_back(i);
+    std::vector<std::pair<int, long double>> raised;  // row, amount above
+    for (std::size_t k = 0; k < regularRows.size() && k < static_cast<std::size_t>(IntOnlyPeriods); ++k) {
+        const long double p = Transactions[regularRows[k]]->Payment;
+        const long double previous = k > 0 ? Transactions[regularRows[k - 1]]->Payment : -1;
+        const long double next = k + 1 < regularRows.size() ? Transactions[regularRows[k + 1]]->Payment : -1;
+        const long double regular = previous >= 0 ? previous : next;
+        if (regular >= 0 && p - regular >= kUnknownBelow && (next < 0 || p - next >= kUnknownBelow))
+            raised.emplace_back(regularRows[k], p - regular);
+    }
+    // From the last, so that the rows still to be handled keep their places.
+    for (auto it = raised.rbegin(); it != raised.rend(); ++it) {
+        const int i = it->first;
+        const long double above = it->second;
+        const TTransactionClass& row = *Transactions[i];
+        InsertRow(i + 2, &row);
+        TTransactionClass& extra = *Transactions[i + 1];
+        extra.Payment = above;
+        extra.IsExtraPmt = 1;
+    }
+    interestOnlyRows_ = IntOnlyPeriods;
+    EditedRow = -1;
+    Recalculate();
+    restore.done = true;
 }
 
 void TbufFlexAmort::RelabelRows()
@@ -1024,6 +1084,7 @@ void TbufFlexAmort::FillDisclosure(TrptAPRDisclosure& report) const
     BuildDisclosurePayments(report.Rows);
     report.SetDisclosureValues(AprInfo, AprInfo.rbgLatechargeIdx, AprInfo.Insurance, static_cast<float>(AprPercent), FinanceCharge(),
                                AmountFinanced(), TotalOfScheduledPayments());
+    report.V.PrepaidFinanceCharge = OneTimeFees + PointsAmount;
     report.V.AprAvailable = APRAvailable;
     report.Today = Today();
 }

@@ -200,6 +200,12 @@ public:
     [[noreturn]] static void RaiseAmortError(int code);
     // Rebuilds the schedule from the current rows, re-solving the regular payments the edit left open.
     void Recalculate();
+    // Over the rows as they stand (rate changes, extra payments and edits kept): the first IntOnlyPeriods
+    // regular payments pay their interest alone, what a payment among them carried above the regular
+    // payment stays as an extra payment on its day, and the regular payments after them are solved again
+    // as one level payment that pays the loan off by its last line, every rate in force where it stands.
+    // Needs rows; raises the engine's errors, leaving the rows as they were.
+    void ApplyInterestOnly();
     void RelabelRows();
     void InsertRow(int position, const TTransactionClass* source);  // 1-based; never before the loan row
     void DeleteRow(int position);                                    // 1-based; never the loan row
@@ -277,4 +283,7 @@ private:
     std::unique_ptr<TCash_Schedule_Base> engine_;
     bool rateUnknown_ = false;
     std::vector<std::uint8_t> extraFlags_;  // by event row number, for the rebuilt rows
+    // For one Recalculate: how many regular payments from the first pay interest only, the rest re-solved;
+    // -1 leaves the payments as the rows hold them.
+    std::int32_t interestOnlyRows_ = -1;
 };

@@ -218,12 +218,13 @@ std::optional<std::string> TrptAPRDisclosure::GetValue(std::string_view name, in
         if (V.LateChargeKind != 0) return lead + format(" %f%s", {V.LateCharge, "%"}) + " " + _("of the payment.");
         return lead + format(" %m", {V.LateCharge});
     }
-    if (n == "itemizationtext1") return std::string(_("Itemization of Amount Financed ")) + blank;
+    // The two figures the boxes already rest on are printed; the lines only the lender knows stay blank.
+    if (n == "itemizationtext1") return std::string(_("Itemization of Amount Financed ")) + format("%m", {V.AmountFinanced});
     if (n == "amountgiventoyoutext") return blank + _("Amount given to you directly.");
     if (n == "amountgivenonyouraccounttext") return blank + _("Amount Paid on your account.");
     if (n == "one") return blank + _("to public officials.");
     if (n == "five") return blank + _("for credit report.");
-    if (n == "six") return blank + _("Prepaid finance charge");
+    if (n == "six") return format("%m ", {V.PrepaidFinanceCharge}) + _("Prepaid finance charge");
     if (n == "two" || n == "three" || n == "four") return blank + _("______________________________  .");
     return std::nullopt;
 }

@@ -39,6 +39,8 @@ public:
         float Apr = 0;  // percent
         long double FinanceCharge = 0, AmountFinanced = 0, TotalOfPayments = 0, FilingFees = 0, NonFiling = 0,
                     LateCharge = 0;
+        // Points, fees and prepaid interest taken out of the advances: the itemization's last line.
+        long double PrepaidFinanceCharge = 0;
         std::string Creditor, FName, Adrs1, Adrs2, City, SecAsset, Phone1, State, Zip, LName, Extn, Phone2,
             CreditorAdrs1, CreditorAdrs2, CreditorCity, CreditorPh1, CreditorState, CreditorZip, CreditorCountry,
             CreditorExt, CreditorPh2, LoanOfficer;

@@ -208,6 +208,25 @@ TEST_F(AprTest, DisclosureTexts)
     EXPECT_EQ(*rpt.GetValue("apr"), "N/A");
 }
 
+// The itemization page names the amount financed and the prepaid finance charge the boxes are worked
+// out from: 320,000 with 1 point (3,200.00) and 1,500.00 of one-time fees finances 315,300.00 and charges
+// 4,700.00 before the first payment (Regulation Z's amount financed: the principal less the prepaid
+// finance charge). The lines the lender fills in by hand stay blank.
+TEST_F(AprTest, ItemizationPageCarriesTheAmountFinancedAndThePrepaidCharge)
+{
+    auto loan = amort_test::ExampleLoan(320000, 360, 6.75f);
+    loan.oedPointsValue = 1;
+    buf.SetInputs(loan);
+    buf.OneTimeFees = 1500;
+    buf.Calculate();
+    TrptAPRDisclosure rpt;
+    buf.FillDisclosure(rpt);
+    EXPECT_EQ(*rpt.GetValue("AmountFinanced"), "$315,300.00");
+    EXPECT_EQ(*rpt.GetValue("ItemizationText1"), "Itemization of Amount Financed $315,300.00");
+    EXPECT_EQ(*rpt.GetValue("Six"), "$4,700.00 Prepaid finance charge");
+    EXPECT_EQ(*rpt.GetValue("AmountGiventoYouText"), "$ ____________________ Amount given to you directly.");
+}
+
 TEST_F(AprTest, DisclosureObjects)
 {
     TrptAPRDisclosure rpt;

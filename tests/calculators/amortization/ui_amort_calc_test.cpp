@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include "calculators/amortization/amort_adjustments_form.h"
+#include "core/date_math.h"
 #include "calculators/amortization/amort_balloon_form.h"
 #include "calculators/amortization/amort_int_only_form.h"
 #include "calculators/amortization/amort_one_time_fees_form.h"
@@ -95,6 +96,18 @@ protected:
         edit(&w, "oedPmt")->SetNumericValue(payment);
         w.findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2007, 4, 1));
         w.findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2007, 5, 1));
+        w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
+    }
+    // 320,000 at 6.75 % from 01/01/2027, first payment 02/01/2027, 1 point: PMT(6.75 %/12, 360, -320000) = 2,075.51.
+    static void bigLoan(TcalcAmort& w)
+    {
+        edit(&w, "oedPV")->SetNumericValue(320000);
+        edit(&w, "oedNumPmts")->SetNumericValue(360);
+        edit(&w, "oedRate")->SetNumericValue(6.75);
+        edit(&w, "oedPmt")->SetNumericValue(0);
+        edit(&w, "oedPoints")->SetNumericValue(1);
+        w.findChild<QDateEdit*>("oedOrgDate")->setDate(QDate(2027, 1, 1));
+        w.findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2027, 2, 1));
         w.findChild<QComboBox*>("cbxPYR")->setCurrentIndex(5);
     }
     static void calc(TcalcAmort& w) { w.findChild<QPushButton*>("btnCalc")->click(); }
@@ -329,6 +342,52 @@ TEST_F(AmortWindowTest, RecalcAfterAZeroPaymentResolvesTheLaterPayments)
     QApplication::processEvents();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(shownCell(*w, 13, 2), "$603.18");  // Amortization I's re-amortization figure
+}
+
+// The Canadian and Rule of 78's methods as a new user meets them, against python3 decimal cent schedules:
+// Canadian compounds the 6 % semiannually, i = 1.03^(1/6) - 1 = 0.4938622 % a month, so 100,000 over 360
+// months pays 594.82 with 493.86 of interest first; the Rule of 78's spreads the finance charge of 8,000
+// at 12 % over 36 months (36 x 265.71 - 8,000 = 1,565.56) by sum of the digits: 36/666 of it first
+// (84.62), then 35/666 (82.27), the last 1/666 (2.35). Each share rounded to the cent, they add up to
+// 1,565.54, and the last payment, 265.69, closes the balance.
+TEST_F(AmortWindowTest, CanadianAndRuleOf78SchedulesByTheirOwnInterest)
+{
+    struct Case {
+        const char* name;
+        int method;
+        double amount, rate;
+        int periods;
+        double payment, firstInterest, secondInterest, totalInterest;
+    };
+    const Case cases[] = {
+        // The second month's interest is on 100,000 less the first payment's 100.96 of principal.
+        {"Canadian", amCanadian, 100000, 6, 360, 594.82, 493.86, 493.36, 0},
+        {"Rule of 78's", amRule78, 8000, 12, 36, 265.71, 84.62, 82.27, 1565.54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open();
+        example(*w);
+        edit(w.get(), "oedPV")->SetNumericValue(c.amount);
+        edit(w.get(), "oedNumPmts")->SetNumericValue(c.periods);
+        edit(w.get(), "oedRate")->SetNumericValue(c.rate);
+        w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(c.method);
+        calc(*w);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        TbufFlexAmort& loan = w->Buffer();
+        ASSERT_EQ(loan.RowCount(), c.periods + 1);
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(2)->Payment), c.payment, 0.005);
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(2)->InterestAccrued), c.firstInterest, 0.005);
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(3)->InterestAccrued), c.secondInterest, 0.005);
+        if (c.method == amRule78) {
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(c.periods + 1)->InterestAccrued), 2.35, 0.015);
+            EXPECT_NEAR(static_cast<double>(loan.TotalInterest), c.totalInterest, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(c.periods + 1)->Payment), 265.69, 0.005);
+        }
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(c.periods + 1)->Balance), 0, 0.005);
+        EXPECT_EQ(label(*w, "StatusPanel2"), QStringLiteral("Last: %1").arg(c.periods));
+        shot(w.get(), c.method == amRule78 ? "amort_rule78.png" : "amort_canadian.png");
+    }
 }
 
 TEST_F(AmortWindowTest, RuleOf78SchedulesCannotBeEdited)
@@ -760,6 +819,127 @@ TEST_F(AmortWindowTest, ARateRaisedInTheAdjustDialogResolvesTheLaterPayments)
     EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Payment), payment, 5.0);
 }
 
+// A rate typed on one line of the annual rate grid stays in force on the lines after it, in the grid as
+// in the schedule; the status bar then still counts 360 payments beside the rate-change line. A python3
+// decimal cent schedule leaves 300,402.55 after payment 60 (01/01/2032), and PMT(7.75 %/12, 300,
+// -300402.55) = 2,269.03.
+TEST_F(AmortWindowTest, AnAnnualRateStaysInForceOnTheLinesAfterIt)
+{
+    auto w = open();
+    bigLoan(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    ASSERT_NEAR(static_cast<double>(loan.RowAt(2)->Payment), 2075.51, 0.005);
+    w->Grid().setCurrentCell(61, 0);  // payment 60
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        ASSERT_EQ(g.cell(2, 6), "60/05");
+        typeInto<TcoNumEdit>(g, 2, 8, [](TcoNumEdit& e) { e.SetNumericValue(7.75); });
+        EXPECT_EQ(g.cell(2, 8), "7.75");
+        EXPECT_EQ(g.cell(3, 2), "7.75");  // payment 72
+        EXPECT_EQ(g.cell(4, 8), "7.75");
+        EXPECT_EQ(g.cell(2, 5), "6.75");  // payment 48 keeps the rate before
+        shot(&d, "adjustments_rate_in_force.png");
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, false);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(loan.RowAt(62)->Kind, ckRateChange);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(63)->Payment), 2269.03, 0.005);
+    EXPECT_EQ(loan.RowCount(), 362);
+    EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 360");
+    // Opened again, the lines after the change show the rate in force.
+    w->Grid().setCurrentCell(61, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        EXPECT_EQ(g.cell(2, 5), "6.75");
+        EXPECT_EQ(g.cell(3, 2), "7.75");
+        d.findChild<QPushButton*>("btnCancel")->click();
+    });
+    w->mnuAdjustClick(akPeriodicRates, false);
+}
+
+// Interest-only months chosen over a schedule the user worked on go onto its lines: the rate change to
+// 7.75 % after payment 60 and payment 12 raised to 12,075.51 (the loan then ends at payment 325) stay.
+// Payments 1-12 pay 320,000 x 6.75 %/12 = 1,800.00; payment 12's 10,000 above the regular 2,075.51 stays
+// as an extra payment, leaving 310,000; the payments after are solved again to end at payment 325. A
+// python3 decimal bisection of that balance (6.75 % to payment 60, 7.75 % after) gives 2,233.88. Undo puts
+// back the schedule of before the dialog.
+TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
+{
+    auto w = open();
+    bigLoan(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    w->Grid().setCurrentCell(61, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        typeInto<TcoNumEdit>(d.Grid(), 2, 8, [](TcoNumEdit& e) { e.SetNumericValue(7.75); });
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, false);
+    w->Grid().setCurrentCell(13, 0);
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        for (auto& row : d.Core().Entries)
+            for (TAdjustmentEntry& e : row)
+                if (e.Period == 12)
+                    e.Value = 12075.51;
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akRegularPayments, true);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(label(*w, "StatusPanel2"), "Last: 325");
+    std::vector<std::array<double, 3>> before;
+    for (int line = 1; line <= loan.RowCount(); ++line)
+        before.push_back({loan.RowAt(line)->Date, static_cast<double>(loan.RowAt(line)->Payment),
+                          static_cast<double>(loan.RowAt(line)->Balance)});
+
+    onModal<TfrmIntOnlyPeriods>(w.get(), [](TfrmIntOnlyPeriods& d) {
+        auto* input = edit(&d, "oedIntOnlyPeriods");
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTest::keyClicks(input, "12");
+        QTest::keyClick(input, Qt::Key_Return);
+        if (d.isVisible())
+            d.reject();
+    });
+    w->findChild<QAction*>("mnuIntOnly")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(loan.IntOnlyPeriods, 12);
+    EXPECT_TRUE(w->Calculated());
+    for (int line = 2; line <= 13; ++line)
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->Payment), 1800, 0.005) << line;
+    ASSERT_TRUE(loan.RowAt(14)->IsExtraPmt);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Payment), 10000, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Balance), 310000, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(15)->Payment), 2233.88, 0.015);
+    int rateChanges = 0;
+    for (int line = 1; line <= loan.RowCount(); ++line)
+        if (loan.RowAt(line)->Kind == ckRateChange) {
+            ++rateChanges;
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->AnnualRate), 0.0775, 1e-9);
+            EXPECT_EQ(loan.RowAt(line)->Date, date_math::Encode(2032, 1, 1));
+        }
+    EXPECT_EQ(rateChanges, 1);
+    const TTransactionClass& last = *loan.RowAt(loan.RowCount());
+    EXPECT_EQ(last.Date, date_math::Encode(2054, 2, 1));  // payment 325
+    EXPECT_NEAR(static_cast<double>(last.Balance), 0, 0.005);
+    EXPECT_NEAR(static_cast<double>(last.Payment), 2233.88, 1.0);  // no balloon
+    EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 326");  // the extra payment is a payment too
+    w->show();
+    QApplication::processEvents();
+    shot(w.get(), "amort_interest_only_over_adjustments.png");
+
+    w->findChild<QPushButton*>("btnUndo")->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(loan.RowCount(), static_cast<int>(before.size()));
+    for (int line = 1; line <= loan.RowCount(); ++line) {
+        const auto& b = before[static_cast<std::size_t>(line - 1)];
+        EXPECT_EQ(loan.RowAt(line)->Date, b[0]) << line;
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->Payment), b[1], 0.001) << line;
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->Balance), b[2], 0.001) << line;
+    }
+    EXPECT_EQ(loan.IntOnlyPeriods, 0);
+}
+
 // Fees change no payment and no interest: whatever the user made of the schedule stays line by line, and
 // the amount financed, the finance charge and the APR are worked out again at once on those lines. The loan:
 // 100,000 at 6 % from 12/16/2026, first payment 02/01/2027 (PMT = 601.15), with one of three edits. For the
@@ -855,6 +1035,25 @@ TEST_F(AmortWindowTest, OneTimeFeesKeepTheEditedLinesAndWorkOutTheAprAgainAtOnce
             EXPECT_NEAR(v[V::DisclosedRate], 6.8642, 0.00005);
         }
     }
+}
+
+// Enter in the one field of the fees dialog confirms it as OK does, typed as a person types.
+TEST_F(AmortWindowTest, EnterConfirmsTheOneTimeFees)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    onModal<TfrmOneTimeFees>(w.get(), [](TfrmOneTimeFees& d) {
+        auto* input = edit(&d, "oedOneTimeFees");
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTest::keyClicks(input, "1500");
+        QTest::keyClick(input, Qt::Key_Return);
+        if (d.isVisible())  // keep the test from hanging on a dialog Enter left open
+            d.reject();
+    });
+    w->findChild<QAction*>("mnuOneTimeFees")->trigger();
+    EXPECT_NEAR(static_cast<double>(w->Buffer().OneTimeFees), 1500, 1e-9);
+    EXPECT_NEAR(static_cast<double>(w->Buffer().AmountFinanced()), 98500, 0.005);
 }
 
 TEST_F(AmortWindowTest, AdjustmentsCopyAValueOverARange)
