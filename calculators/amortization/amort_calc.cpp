@@ -1030,6 +1030,8 @@ void TcalcAmort::mnuIntOnlyClick()
     // interest-only months onto its lines, as the one-time fees do: a new Calc would make it again
     // from the inputs alone.
     const int periods = dialog.IntOnlyPeriods();
+    if (periods == b.IntOnlyPeriods)
+        return;  // the lines already have them: solving again would only undo the user's edits
     int regular = 0;
     for (int i = 1; i < b.RowCount(); ++i)
         if (b.RowAtIndex(i)->Kind == ckPayment && !b.RowAtIndex(i)->IsExtraPmt)

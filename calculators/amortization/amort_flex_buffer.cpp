@@ -872,9 +872,9 @@ void TbufFlexAmort::ApplyInterestOnly()
         const long double p = Transactions[regularRows[k]]->Payment;
         const long double previous = k > 0 ? Transactions[regularRows[k - 1]]->Payment : -1;
         const long double next = k + 1 < regularRows.size() ? Transactions[regularRows[k + 1]]->Payment : -1;
-        const long double regular = previous >= 0 ? previous : next;
-        if (regular >= 0 && p - regular >= kUnknownBelow && (next < 0 || p - next >= kUnknownBelow))
-            raised.emplace_back(regularRows[k], p - regular);
+        // The first payment has none before it and may carry the odd days' interest: never a raise.
+        if (previous >= 0 && p - previous >= kUnknownBelow && (next < 0 || p - next >= kUnknownBelow))
+            raised.emplace_back(regularRows[k], p - previous);
     }
     // From the last, so that the rows still to be handled keep their places.
     for (auto it = raised.rbegin(); it != raised.rend(); ++it) {

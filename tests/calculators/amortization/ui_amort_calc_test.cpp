@@ -927,6 +927,12 @@ TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
     w->show();
     QApplication::processEvents();
     shot(w.get(), "amort_interest_only_over_adjustments.png");
+    // The same number again leaves the lines alone.
+    const int rowsWithInterestOnly = loan.RowCount();
+    onModal<TfrmIntOnlyPeriods>(w.get(), [](TfrmIntOnlyPeriods& d) { d.findChild<QPushButton*>("btnOK")->click(); });
+    w->findChild<QAction*>("mnuIntOnly")->trigger();
+    EXPECT_EQ(loan.RowCount(), rowsWithInterestOnly);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Payment), 10000, 0.005);
 
     w->findChild<QPushButton*>("btnUndo")->click();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
