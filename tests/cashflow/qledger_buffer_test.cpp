@@ -437,6 +437,10 @@ TEST(QLedgerDisclosureFigures, PrepaidInterestInCents) {
     EXPECT_NEAR(doc.Disclosure.AmountFinanced, 98200.00, 1e-6);
     const TDisclosureAmounts& d = doc.Disclosure;
     EXPECT_NEAR(d.AmountFinanced + d.FinanceCharge, d.TotalOfPayments + d.OpenBalance, 1e-6);
+    // The prepaid interest lowers the amount financed the APR is found on: PMT(7.3 %/12, 360, -100000) =
+    // 685.57 and 12 x RATE(360, -685.57, 98200) = 7.4843 %.
+    EXPECT_NEAR(doc.GetLine(2)->Amount, 685.57, 0.005);
+    EXPECT_NEAR(doc.APR, 7.4843, 0.001);
 }
 
 // ---- line operations ----

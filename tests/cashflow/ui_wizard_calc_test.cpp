@@ -280,6 +280,34 @@ TEST_F(WizardTest, InvestmentStepsListTheirSideAndSolveTheWithdrawal)
     delete again;
 }
 
+// The investment side solving its rate, then its term: 120 monthly deposits of 300 from January 2026 and
+// withdrawals of 950.47 from January 2036. PMT(0.5 %, 60, -FV(0.5 %, 120, -300, 0, 1), 0, 1) = 950.4741, so
+// the 950.47 typed earn a little less than 6 %: the rate that makes the deposits' value at the first
+// withdrawal equal the withdrawals', found by bisection in python3 decimal, is 5.999945 %. At 6 % the
+// withdrawals number NPER(0.5 %, 950.47, -FV(0.5 %, 120, -300, 0, 1), 0, 1) = 60.0000.
+TEST_F(WizardTest, InvestmentStepsSolveTheRateAndTheNumberOfWithdrawals)
+{
+    TcalcWizard* w = openWizard();
+    w->findChild<QRadioButton*>("rbInvestmentCashFlow")->click();
+    fillSteps(w, "6", {"Deposit", QDate(2026, 1, 1), "300", "120"}, {"Withdrawal", QDate(2036, 1, 1), "950.47", "60"});
+    typeRate(w, "U");
+    w->CalculateCommand();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(edit(w, "edtNominalRate2")->GetFormattedText(), "5.9999");
+    EXPECT_NEAR(w->Document().AnnualRate, 5.999945, 0.000005);
+
+    w->RestoreUnknownsCommand();
+    TcoNumEdit* rate = edit(w, "edtNominalRate2");
+    rate->SetUnKnownValue(QString());
+    rate->SetNumericValue(6);
+    emit rate->EditChange();
+    w->EnterCell(2, colPeriods, "Unknown");
+    w->CalculateCommand();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(w->Document().GetLine(2)->Count, 60);
+    delete w;
+}
+
 TEST_F(WizardTest, CompoundingMustFitTheRepeatingLines)
 {
     TcalcWizard* w = openWizard();
