@@ -14,6 +14,7 @@
 #include "platform/intl.h"
 #include "platform/office/sheet_sink.h"
 #include "platform/office/xlsx_sheet.h"
+#include "platform/report/report_expression.h"
 #include "platform/text_format.h"
 
 namespace platform::report {
@@ -333,20 +334,11 @@ void exportRtf(const PreparedReport& report, const std::filesystem::path& file)
 
 namespace {
 
-std::string_view trimmedView(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
-        t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
-        t.remove_suffix(1);
-    return t;
-}
-
 bool cutPrefix(std::string_view& t, std::string_view prefix)
 {
     if (prefix.empty() || t.substr(0, prefix.size()) != prefix)
         return false;
-    t = trimmedView(t.substr(prefix.size()));
+    t = trimBlanks(t.substr(prefix.size()));
     return true;
 }
 
@@ -354,7 +346,7 @@ bool cutSuffix(std::string_view& t, std::string_view suffix)
 {
     if (suffix.empty() || t.size() < suffix.size() || t.substr(t.size() - suffix.size()) != suffix)
         return false;
-    t = trimmedView(t.substr(0, t.size() - suffix.size()));
+    t = trimBlanks(t.substr(0, t.size() - suffix.size()));
     return true;
 }
 
@@ -368,11 +360,11 @@ struct SheetNumber {
 // decimals; any other text (a label, a date, "Total 78,006.00") is none, and stays text.
 std::optional<SheetNumber> numberShownBy(std::string_view raw, const text::FormatSettings& s)
 {
-    std::string_view t = trimmedView(raw);
+    std::string_view t = trimBlanks(raw);
     bool negative = false;
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
         negative = true;
-        t = trimmedView(t.substr(1, t.size() - 2));
+        t = trimBlanks(t.substr(1, t.size() - 2));
     }
     if (!negative && (cutPrefix(t, "-") || cutSuffix(t, "-")))
         negative = true;
