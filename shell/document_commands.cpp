@@ -44,6 +44,9 @@ QString dataFolder()
     return q(DocumentsFolder.string());
 }
 
+// The previews' PDF and export dialogs start where the documents' dialogs do.
+const bool kDialogFolderNamed = (platform::ui::setDialogFolderSource(dataFolder), true);
+
 }  // namespace
 
 void TDocumentCommands::setDialogAnswer(std::function<QString(bool, const QString&)> answer)

@@ -668,8 +668,9 @@ void TcalcBudget::LoadPromptsPage()
 {
     TcalcBudgetPromptsTransferRec prompts;
     buffer_->GetPrompts(prompts);
+    // The prompts read as the labels will show them; their accelerator marks stay in the buffer.
     for (int k = 0; k < kBudgetLines; ++k) {
-        promptEdits_[k]->setText(q(prompts.ShortPrompts[k]));
+        promptEdits_[k]->setText(platform::ui::shownCaption(q(prompts.ShortPrompts[k])));
         promptEdits_[k]->setCursorPosition(0);
     }
     promptsChanged_ = false;
@@ -678,8 +679,14 @@ void TcalcBudget::LoadPromptsPage()
 void TcalcBudget::SavePromptsPage()
 {
     TcalcBudgetPromptsTransferRec prompts;
-    for (int k = 0; k < kBudgetLines; ++k)
-        prompts.ShortPrompts[k] = promptEdits_[k]->text().left(int(TbufBudget::kShortPrompt)).toStdString();
+    buffer_->GetPrompts(prompts);
+    for (int k = 0; k < kBudgetLines; ++k) {
+        // A prompt left as shown keeps its accelerator; a typed one shows every "&" the user typed.
+        const QString typed = promptEdits_[k]->text();
+        if (typed != platform::ui::shownCaption(q(prompts.ShortPrompts[k])))
+            prompts.ShortPrompts[k] =
+                platform::ui::captionShowing(typed.left(int(TbufBudget::kShortPrompt))).toStdString();
+    }
     buffer_->SetPrompts(prompts);
     buffer_->PromptsToCaptions();
 }

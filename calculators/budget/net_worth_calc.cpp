@@ -410,7 +410,8 @@ void TcalcNetWorth::LoadPromptsPage()
     Filling([this] {
         for (std::size_t k = 0; k < lines_.size(); ++k) {
             lines_[k].promptLabel->setText(q(prompts_.PromptLabels[k]));
-            lines_[k].prompt->setText(q(prompts_.Prompts[k]));
+            // The prompt reads as its line's label will show it; the accelerator stays in the buffer.
+            lines_[k].prompt->setText(platform::ui::shownCaption(q(prompts_.Prompts[k])));
             lines_[k].prompt->setCursorPosition(0);
         }
     });
@@ -419,9 +420,13 @@ void TcalcNetWorth::LoadPromptsPage()
 
 void TcalcNetWorth::SavePromptsPage()
 {
+    buffer_->GetPrompts(prompts_);
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         prompts_.PromptLabels[k] = lines_[k].promptLabel->text().toStdString();
-        prompts_.Prompts[k] = lines_[k].prompt->text().left(TbufNetWorth::kPromptWidth).toStdString();
+        // A prompt left as shown keeps its accelerator; a typed one shows every "&" the user typed.
+        const QString typed = lines_[k].prompt->text();
+        if (typed != platform::ui::shownCaption(q(prompts_.Prompts[k])))
+            prompts_.Prompts[k] = platform::ui::captionShowing(typed.left(TbufNetWorth::kPromptWidth)).toStdString();
     }
     buffer_->SetPrompts(prompts_);
     buffer_->PromptsToCaptions();

@@ -113,7 +113,8 @@ struct TMatrixKind {
     const char* TitleVariable;  // report variable of the title
     const char* AmountVariable, *AmountValueVariable;
     double MarginTopBottomMm;   // report page margins as the original asked; see ReportMarginMm
-    const char* Memo32Payment, *Memo32Amount;  // "memo32" on a report of that page
+    // "memo32" on a report of that page: what its table holds (payments, lump sums), beside the given amount.
+    const char* Memo32Payment, *Memo32Amount;
     bool HasSingleDeposit;
     // The compounding warning's sixth line per page; null: this calculator does not warn.
     const char* WarningPaymentLine, *WarningAmountLine;

@@ -306,7 +306,7 @@ print::PageDocument TbufAnnuity::SummaryPage(const TSeriesPrintSettings& ps) con
     w.newLine();
     line(S(acNetCashFlow), format("%m", {r.oedTotalPIValue}), S(acInterest), format("%m", {r.oedTotIntValue}));
     line(_("After Tax Withdrawal:"), format("%m", {r.oedTotalAfterTaxWithdrawalValue}), S(acNumCashFlows),
-         format("%n", {r.oedTotPmtsValue}));
+         format("%.0n", {r.oedTotPmtsValue}));  // a count, as the copy text writes it
     line(S(acYears), format("%n", {r.oedTermValue}), S(acEndingDate), DisplayDate(r.oedEndingDateValue));
     return w.document();
 }

@@ -180,7 +180,9 @@ void PrintSeries(QWidget* owner, TSeriesScheduleBuffer& buffer, bool showSchedul
     }
     platform::ui::guarded(owner, [&] {
         Dispatch(buffer, [&](auto& b) {
-            PrintPages(owner, b.SummaryPage(settings), platform::ui::q(b.Title));
+            // Shown before it is printed, as the schedule report is: the preview prints on the chosen
+            // printer, or writes a PDF where none is installed.
+            PreviewPages(owner, b.SummaryPage(settings));
             return true;
         });
     });

@@ -394,11 +394,13 @@ void TSeriesScheduleWindow::DocumentShown()
     gridEdited_ = false;
     // A document's results are its schedule's; the start values and Reset's wait for a Calc.
     SetCalculated(documentRead_);
+    inputsEdited_ = false;
     ShowPageState();
 }
 
 void TSeriesScheduleWindow::ShowStartPage()
 {
+    inputsEdited_ = false;
     pages_->selectQuietly(pgInputs);
     ShowPageState();
     if (QWidget* first = FirstInput())
@@ -452,6 +454,7 @@ void TSeriesScheduleWindow::InputChanged()
     if (IsFilling())
         return;
     SetCalculated(false);
+    inputsEdited_ = true;
     TDocumentCalculatorBase::InputChanged();
 }
 
@@ -472,9 +475,10 @@ void TSeriesScheduleWindow::ShowPageState()
 
 // ---- pages ----
 
-bool TSeriesScheduleWindow::LeavingPage(int from, int)
+bool TSeriesScheduleWindow::LeavingPage(int from, int to)
 {
-    if (from == pgInputs && !calculated_) {
+    // The schedule needs a calculation; the Options page only when there is a change to lose.
+    if (from == pgInputs && !calculated_ && (to != pgOptions || inputsEdited_)) {
         const auto answer = platform::ui::ask(this, Box::Warning, qtr(N_("You have modified the inputs. ReCalculate now?")),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
@@ -523,6 +527,7 @@ bool TSeriesScheduleWindow::Calc()
     Filling([this] { RecToForm(); });
     TDocumentCalculatorBase::Calculated();
     SetCalculated(true);
+    inputsEdited_ = false;
     ShowPageState();
     return true;
 }
@@ -565,6 +570,7 @@ void TSeriesScheduleWindow::btnUndoClick()
 {
     Filling([this] { RecToForm(); });
     SetCalculated(SeriesBuffer().HasLines());
+    inputsEdited_ = false;
 }
 
 void TSeriesScheduleWindow::btnResetClick()

@@ -221,6 +221,8 @@ private:
     QMenu* mnuNavigate_ = nullptr;
     QMenu* pmnuAdjust_ = nullptr;
     bool calculated_ = false;
+    // The user changed an input since the window showed its start, a document or a calculation.
+    bool inputsEdited_ = false;
     bool gridEdited_ = false;
     bool documentRead_ = false;     // the record shown is a document's, with its schedule
     bool savePending_ = false;      // a Save or Save As is under way

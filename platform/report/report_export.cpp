@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -11,7 +12,9 @@
 #include "platform/codec.h"
 #include "platform/files.h"
 #include "platform/intl.h"
+#include "platform/office/sheet_sink.h"
 #include "platform/office/xlsx_sheet.h"
+#include "platform/report/report_expression.h"
 #include "platform/text_format.h"
 
 namespace platform::report {
@@ -64,17 +67,31 @@ std::vector<Line> linesOf(const PreparedPage& page)
     return lines;
 }
 
-// The columns of the whole report: each distinct left edge one column, in order.
-std::vector<std::vector<Line>> gridOf(const PreparedReport& report, size_t& columns)
+enum class ColumnsFrom {
+    // Each distinct left edge of the whole report one column, in order.
+    EveryLeft,
+    // The left edges of the lines with the most items (a table's rows) only; the items of other lines (titles,
+    // inputs above the table) take the column at or before them. A spreadsheet then holds the table without
+    // empty columns between its figures.
+    WidestLines,
+};
+
+std::vector<std::vector<Line>> gridOf(const PreparedReport& report, size_t& columns,
+                                      ColumnsFrom from = ColumnsFrom::EveryLeft)
 {
-    std::vector<double> lefts;
     std::vector<std::vector<Line>> pages;
+    size_t widest = 0;
     for (const auto& page : report.pages) {
         pages.push_back(linesOf(page));
         for (const auto& line : pages.back())
-            for (const auto& cell : line)
-                lefts.push_back(cell.item->x);
+            widest = std::max(widest, line.size());
     }
+    std::vector<double> lefts;
+    for (const auto& page : pages)
+        for (const auto& line : page)
+            if (from == ColumnsFrom::EveryLeft || line.size() == widest)
+                for (const auto& cell : line)
+                    lefts.push_back(cell.item->x);
     std::sort(lefts.begin(), lefts.end());
     std::vector<double> starts;
     for (double x : lefts)
@@ -315,20 +332,121 @@ void exportRtf(const PreparedReport& report, const std::filesystem::path& file)
     writeFile(file, out);
 }
 
-void exportXlsx(const PreparedReport& report, const std::filesystem::path& file)
+namespace {
+
+bool cutPrefix(std::string_view& t, std::string_view prefix)
 {
-    office::XlsxSheet sheet("Report");
+    if (prefix.empty() || t.substr(0, prefix.size()) != prefix)
+        return false;
+    t = trimBlanks(t.substr(prefix.size()));
+    return true;
+}
+
+bool cutSuffix(std::string_view& t, std::string_view suffix)
+{
+    if (suffix.empty() || t.size() < suffix.size() || t.substr(t.size() - suffix.size()) != suffix)
+        return false;
+    t = trimBlanks(t.substr(0, t.size() - suffix.size()));
+    return true;
+}
+
+struct SheetNumber {
+    double value;
+    std::string format;
+};
+
+// A report text that is wholly an amount, a percentage or a count in the session's format settings
+// ("$1,523.77", "($12.50)", "6.25%", "360") as the number it shows, with a spreadsheet format of the same
+// decimals; any other text (a label, a date, "Total 78,006.00") is none, and stays text.
+std::optional<SheetNumber> numberShownBy(std::string_view raw, const text::FormatSettings& s)
+{
+    std::string_view t = trimBlanks(raw);
+    bool negative = false;
+    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+        negative = true;
+        t = trimBlanks(t.substr(1, t.size() - 2));
+    }
+    if (!negative && (cutPrefix(t, "-") || cutSuffix(t, "-")))
+        negative = true;
+    const bool percent = cutSuffix(t, "%");
+    const bool currency = !percent && (cutPrefix(t, s.currencyString) || cutSuffix(t, s.currencyString));
+    if (!negative && currency && cutPrefix(t, "-"))
+        negative = true;
+    // Digits in groups of three or ungrouped, then the decimals.
+    std::string plain;
+    bool grouped = false;
+    size_t run = 0, decimals = 0;
+    bool inFraction = false;
+    for (size_t i = 0; i < t.size();) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+            ++run;
+            decimals += inFraction;
+            ++i;
+        } else if (!inFraction && !s.decimalSeparator.empty() && t.substr(i, s.decimalSeparator.size()) == s.decimalSeparator) {
+            if (run == 0 || (grouped && run != 3))
+                return std::nullopt;
+            plain += '.';
+            inFraction = true;
+            run = 0;
+            i += s.decimalSeparator.size();
+        } else if (!inFraction && !s.thousandSeparator.empty() &&
+                   t.substr(i, s.thousandSeparator.size()) == s.thousandSeparator) {
+            if (run == 0 || run > 3 || (grouped && run != 3))
+                return std::nullopt;
+            grouped = true;
+            run = 0;
+            i += s.thousandSeparator.size();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (run == 0 || (grouped && !inFraction && run != 3) || plain.size() > 17)
+        return std::nullopt;
+    const auto value = text::strToFloat(plain, text::unitedStates());
+    if (!value)
+        return std::nullopt;
+    std::string format = grouped || currency ? "#,##0" : "0";
+    if (decimals > 0)
+        format += "." + std::string(decimals, '0');
+    double v = negative ? -*value : *value;
+    if (percent) {
+        v /= 100;
+        format += "%";
+    }
+    return SheetNumber{v, format};
+}
+
+}  // namespace
+
+void writeSheet(const PreparedReport& report, office::SheetSink& sheet)
+{
+    const text::FormatSettings& settings = text::current();
     size_t columns = 0;
     std::uint32_t row = 0;
-    for (const auto& page : gridOf(report, columns))
+    for (const auto& page : gridOf(report, columns, ColumnsFrom::WidestLines))
         for (const auto& line : page) {
-            // Every value goes in as text: a report cell that starts with "=" is never a formula.
-            for (const auto& cell : line)
-                sheet.text(office::cellName(row, static_cast<std::uint16_t>(std::min<size_t>(cell.column, 16383))),
-                           oneLine(cell.item->text));
+            for (const auto& cell : line) {
+                const std::string name =
+                    office::cellName(row, static_cast<std::uint16_t>(std::min<size_t>(cell.column, 16383)));
+                const std::string shown = oneLine(cell.item->text);
+                // Amounts go in as numbers a spreadsheet can sum; everything else as text, so a report cell
+                // that starts with "=" is never a formula.
+                if (const auto number = numberShownBy(shown, settings))
+                    sheet.number(name, number->value, number->format, shown);
+                else
+                    sheet.text(name, shown);
+            }
             if (row < 1048575)
                 ++row;
         }
+}
+
+void exportXlsx(const PreparedReport& report, const std::filesystem::path& file)
+{
+    office::XlsxSheet sheet("Report");
+    writeSheet(report, sheet);
     try {
         sheet.save(file);
     } catch (const ECodedException& e) {

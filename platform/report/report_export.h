@@ -10,6 +10,10 @@
 
 #include "platform/report/prepared_report.h"
 
+namespace platform::office {
+class SheetSink;
+}
+
 namespace platform::report {
 
 // The texts of a page in reading order: one row per line, each cell the text of one item.
@@ -27,7 +31,11 @@ void exportHtml(const PreparedReport& report, const std::filesystem::path& file)
 void exportXml(const PreparedReport& report, const std::filesystem::path& file);
 // Lines of positioned text, a page break between pages.
 void exportRtf(const PreparedReport& report, const std::filesystem::path& file);
-// One worksheet; each line a row, each cell a text cell (never a formula).
+// One worksheet; each line a row. The columns are the table's (the lines with the most items); the other
+// lines' items take the column at or before their left. A text that is wholly an amount, a percentage or a
+// count in the session's format settings is a number cell with a format of its decimals ("#,##0.00",
+// "0.00%", "0"); every other text a text cell (never a formula).
+void writeSheet(const PreparedReport& report, office::SheetSink& sheet);
 void exportXlsx(const PreparedReport& report, const std::filesystem::path& file);
 
 }  // namespace platform::report

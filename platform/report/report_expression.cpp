@@ -6,9 +6,7 @@
 
 namespace platform::report {
 
-namespace {
-
-std::string_view trim(std::string_view s)
+std::string_view trimBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -17,14 +15,16 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+namespace {
+
 // SUM(field) and RUNSUM(field), any case; everything else is a name.
 Segment classify(std::string_view body)
 {
-    std::string_view b = trim(body);
+    std::string_view b = trimBlanks(body);
     for (auto [word, kind] : {std::pair{std::string_view("SUM("), Segment::Kind::Sum},
                               std::pair{std::string_view("RUNSUM("), Segment::Kind::RunningSum}}) {
         if (b.size() > word.size() && sameName(b.substr(0, word.size()), word) && b.back() == ')')
-            return {kind, std::string(trim(b.substr(word.size(), b.size() - word.size() - 1)))};
+            return {kind, std::string(trimBlanks(b.substr(word.size(), b.size() - word.size() - 1)))};
     }
     return {Segment::Kind::Name, std::string(b)};
 }

@@ -20,5 +20,7 @@ std::vector<Segment> splitExpressions(std::string_view text);
 // Why the text's expressions are malformed (an unclosed or nested "[", unbalanced "(" inside one, an
 // empty name); empty when they are well formed.
 std::optional<std::string> expressionFault(std::string_view text);
+// The text without the blanks and tabs at its two ends.
+std::string_view trimBlanks(std::string_view text);
 
 }  // namespace platform::report

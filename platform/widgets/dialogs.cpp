@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "platform/files.h"
 #include "platform/intl.h"
@@ -48,6 +49,39 @@ QString ExecuteSaveDialog(QWidget* owner, const QString& defaultExt, const QStri
         return {};
     return QString::fromStdString(
         files::ForceExtension(dialog.selectedFiles().first().toStdString(), defaultExt.toStdString()));
+}
+
+namespace {
+std::function<QString()>& folderSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+}  // namespace
+
+void setDialogFolderSource(std::function<QString()> source) { folderSource() = std::move(source); }
+
+QString dialogFolder()
+{
+    const QString folder = folderSource() ? folderSource()() : QString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath();
+}
+
+QString ExecuteExportDialog(QWidget* owner, const QString& title, const QString& proposedName, const QString& filters,
+                            QString* chosenFilter)
+{
+    QFileDialog dialog(owner, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filters);
+    dialog.setDirectory(dialogFolder());
+    if (!proposedName.isEmpty())
+        dialog.selectFile(QFileInfo(proposedName).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace platform::ui

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/intl.h"
+#include "platform/widgets/dialogs.h"
 
 namespace platform::print {
 
@@ -115,8 +117,8 @@ bool writePdfOrSay(QWidget* parent, const QString& path, const std::function<boo
 
 bool savePdfInstead(QWidget* parent, const QString& proposal, const std::function<bool(const QString&)>& write)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
-                                                      proposal, QString::fromUtf8(_("PDF files (*.pdf)")));
+    const QString path = ui::ExecuteExportDialog(parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
+                                                 proposal, QString::fromUtf8(_("PDF files (*.pdf)")));
     return !path.isEmpty() && writePdfOrSay(parent, path, write);
 }
 
@@ -138,8 +140,11 @@ void previewDocument(QWidget* parent, const PageDocument& doc, const QString& wa
                                        QPrinterInfo::defaultPrinterName());
     auto printer = name.isEmpty() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                   : std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
+        // The preview asks where to write the PDF, starting where this names.
+        printer->setOutputFileName(QDir(ui::dialogFolder()).absolutePath() + QLatin1Char('/'));
+    }
     QPrintPreviewDialog preview(printer.get(), parent);
     preview.setObjectName("PagePreview");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -154,8 +159,8 @@ bool deliverDocument(QWidget* parent, const PageDocument& doc, Destination where
     case Destination::Printer: return printDocument(parent, doc, wantedPrinter);
     case Destination::Preview: previewDocument(parent, doc, wantedPrinter); return true;
     case Destination::File: {
-        const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("Save as PDF")), suggestedFile,
-                                                          QString::fromUtf8(_("PDF files (*.pdf)")));
+        const QString path = ui::ExecuteExportDialog(parent, QString::fromUtf8(_("Save as PDF")), suggestedFile,
+                                                     QString::fromUtf8(_("PDF files (*.pdf)")));
         return !path.isEmpty() && writePdfOrSay(parent, path, [&doc](const QString& p) { return renderToPdf(doc, p); });
     }
     }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -25,7 +25,6 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -33,6 +32,7 @@
 #include "platform/page_writer.h"
 #include "platform/report/report_export.h"
 #include "platform/text_format.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/page_printer.h"
 #include "platform/widgets/qstring_helpers.h"
 
@@ -430,8 +430,8 @@ bool printReport(QWidget* parent, const PreparedReport& report, const PrintOptio
     const QString wanted = options.printer == QLatin1String("DefaultPrinter") ? QString() : options.printer;
     const QString name = print::choosePrinter(wanted, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
     if (name.isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
-                                                          QString(), QString::fromUtf8(_("PDF files (*.pdf)")));
+        const QString path = ui::ExecuteExportDialog(parent, QString::fromUtf8(_("No printer is installed: save as PDF")),
+                                                     QString(), QString::fromUtf8(_("PDF files (*.pdf)")));
         if (path.isEmpty())
             return false;
         try {
@@ -722,11 +722,10 @@ void ReportPreview::btnExportClick()
     const QString filters = QString::fromUtf8(
         _("PDF file (*.pdf);;PNG pictures (*.png);;JPEG pictures (*.jpg);;BMP pictures (*.bmp);;TIFF pictures (*.tif);;"
           "Text file (*.txt);;CSV file (*.csv);;HTML file (*.html);;XML file (*.xml);;RTF file (*.rtf);;Excel workbook (*.xlsx)"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString chosenFilter;
-    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(_("Export")),
-                                                QDir(folder).filePath(suggestedName_.isEmpty() ? "Report.pdf" : suggestedName_ + ".pdf"),
-                                                filters, &chosenFilter);
+    QString path = ui::ExecuteExportDialog(this, QString::fromUtf8(_("Export")),
+                                           suggestedName_.isEmpty() ? QStringLiteral("Report.pdf") : suggestedName_ + ".pdf",
+                                           filters, &chosenFilter);
     if (path.isEmpty())
         return;
     // A name typed without an extension takes the chosen filter's.

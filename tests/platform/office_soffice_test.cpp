@@ -8,12 +8,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/office/docx_writer.h"
 #include "platform/office/xlsx_sheet.h"
+#include "platform/report/report_export.h"
+#include "tests/support/format_settings.h"
 #include "tests/platform/office_package.h"
 
 extern char** environ;
@@ -77,16 +80,24 @@ protected:
                             "libreoffice and poppler-utils packages to run it.";
     }
 
-    // The PDF's text, as pdftotext reads it; empty when the conversion failed.
-    std::string pdfText(const fs::path& file)
+    // The file converted by LibreOffice to the type given ("pdf", "fods"); empty when the conversion failed.
+    fs::path converted(const fs::path& file, const std::string& type)
     {
         const fs::path log = folder_.path / "soffice.log";
         const std::string profile = "-env:UserInstallation=file://" + (folder_.path / "profile").string();
-        if (!run({soffice_->string(), profile, "--headless", "--convert-to", "pdf", "--outdir", folder_.path.string(),
+        if (!run({soffice_->string(), profile, "--headless", "--convert-to", type, "--outdir", folder_.path.string(),
                   file.string()},
                  log, std::chrono::seconds(180)))
             return {};
-        const fs::path pdf = fs::path(file).replace_extension(".pdf");
+        return fs::path(file).replace_extension("." + type);
+    }
+
+    // The PDF's text, as pdftotext reads it; empty when the conversion failed.
+    std::string pdfText(const fs::path& file)
+    {
+        const fs::path pdf = converted(file, "pdf");
+        if (pdf.empty())
+            return {};
         if (const char* shots = std::getenv("TALLYRA_SHOTS")) {
             std::error_code ec;
             fs::copy_file(pdf, fs::path(shots) / pdf.filename(), fs::copy_options::overwrite_existing, ec);
@@ -131,6 +142,37 @@ TEST_F(LibreOffice, WorkbookConvertsWithItsCellsHeaderAndFooter)
                                  "599.55", "1,599.55", "01/01/2027", "Smith & Jones Mortgage", "12/15/2026",
                                  "Prepared for the bank"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// A band report's workbook as a spreadsheet reads it: its amounts and rates are numbers (a flat
+// OpenDocument sheet gives a number cell an office:value), its labels text.
+TEST_F(LibreOffice, ReportWorkbookAmountsReadBackAsNumbers)
+{
+    FormatSettingsGuard us(platform::text::unitedStates());
+    platform::report::PreparedPage page;
+    page.width = 1056;
+    page.height = 816;
+    const std::tuple<double, double, const char*> items[] = {
+        {0, 0, "Terms"}, {110, 0, "6.00%"}, {0, 16, "12"}, {110, 16, " $8,606.64"}, {0, 32, "Total paid"},
+        {110, 32, "($1,523.77)"}};
+    for (const auto& [x, y, text] : items) {
+        platform::report::PreparedItem item;
+        item.x = x;
+        item.y = y;
+        item.w = 90;
+        item.h = 16;
+        item.text = text;
+        page.items.push_back(item);
+    }
+    const fs::path file = folder_.path / "rate_sheet.xlsx";
+    platform::report::exportXlsx(platform::report::PreparedReport{{page}, {}}, file);
+    const fs::path flat = converted(file, "fods");
+    ASSERT_FALSE(flat.empty()) << "the workbook did not convert";
+    const std::string sheet = office_test::readAll(flat);
+    for (const char* number : {"office:value=\"8606.64\"", "office:value=\"0.06\"", "office:value=\"12\"",
+                               "office:value=\"-1523.77\""})
+        EXPECT_NE(sheet.find(number), std::string::npos) << number;
+    EXPECT_NE(sheet.find("<text:p>Total paid</text:p>"), std::string::npos);
 }
 
 TEST_F(LibreOffice, DocumentConvertsWithItsHeaderPageNumberAndTables)

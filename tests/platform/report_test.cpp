@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/office/sheet_sink.h"
 #include "platform/report/report_export.h"
 #include "platform/report/report_run.h"
 #include "platform/report/report_template.h"
+#include "tests/support/format_settings.h"
 
 namespace platform::report {
 namespace {
@@ -569,12 +571,93 @@ TEST(ReportExport, XlsxIsAZipWhoseSheetHoldsTheCells)
     const std::string sheet = entry("xl/worksheets/sheet1.xml");
     const std::string strings = entry("xl/sharedStrings.xml");
     zip_close(zip);
-    // Every cell is a text cell; "Row 1" and its amount share a row.
+    // "Row 1" is text beside its amount, a number cell; no cell is a formula.
     EXPECT_THAT(sheet, HasSubstr("t=\"s\""));
+    EXPECT_THAT(sheet, HasSubstr("<v>1000.5</v>"));
     EXPECT_THAT(sheet, ::testing::Not(HasSubstr("<f>")));
     EXPECT_THAT(strings, HasSubstr("<t>Row 1</t>"));
-    EXPECT_THAT(strings, HasSubstr("<t>1,000.50</t>"));
+    EXPECT_THAT(strings, ::testing::Not(HasSubstr("<t>1,000.50</t>")));
     EXPECT_THAT(strings, HasSubstr("<t>Page:1 of 2</t>"));
+}
+
+// A rate sheet as the matrices print it: inputs above the table at lefts of their own, rate headings and
+// amounts in the table's columns.
+PreparedReport rateSheet()
+{
+    PreparedPage page;
+    page.width = 1056;
+    page.height = 816;
+    auto put = [&](double x, double y, std::string text) {
+        PreparedItem item;
+        item.x = x;
+        item.y = y;
+        item.w = 90;
+        item.h = 16;
+        item.text = std::move(text);
+        page.items.push_back(item);
+    };
+    put(0, 0, "Amount of Loan");
+    put(200, 0, " $100,000.00");
+    put(370, 0, "=SUM(A1)");
+    put(0, 16, "Terms");
+    put(110, 16, "6.00%");
+    put(250, 16, "6.50 %");
+    put(390, 16, "7.00%");
+    const char* rows[][4] = {{"12", " $8,606.64", " $8,629.63", " $8,652.67"},
+                             {"24", " $4,432.06", "($12.50)", " -$1,523.77"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            put(c == 0 ? 0 : 110.0 + 140 * (c - 1), 32.0 + 16 * r, rows[r][c]);
+    put(0, 64, "Total 78,006.00");
+    put(0, 80, "01/15/2027");
+    put(110, 80, "1.234,5");
+    return PreparedReport{{page}, {}};
+}
+
+TEST(ReportExport, WorkbookCellsAreNumbersInTheTablesColumns)
+{
+    FormatSettingsGuard us(text::unitedStates());
+    office::RecordedSheet sheet;
+    writeSheet(rateSheet(), sheet);
+    // PMT(6 %/12, 12, -100000) = 8,606.64: the amount, not its text.
+    const struct {
+        const char* cell;
+        double value;
+        const char* format;
+    } numbers[] = {
+        {"B1", 100000, "#,##0.00"}, {"B2", 0.06, "0.00%"},  {"C2", 0.065, "0.00%"},  {"D2", 0.07, "0.00%"},
+        {"A3", 12, "0"},            {"B3", 8606.64, "#,##0.00"}, {"D3", 8652.67, "#,##0.00"},
+        {"C4", -12.5, "#,##0.00"},  {"D4", -1523.77, "#,##0.00"},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.cell);
+        const auto got = sheet.numberAt(n.cell);
+        ASSERT_TRUE(got.has_value()) << sheet.at(n.cell);
+        EXPECT_DOUBLE_EQ(got->value, n.value);
+        EXPECT_EQ(got->format, n.format);
+    }
+    // The inputs above the table sit in its columns: nothing beyond the four.
+    for (const auto& [key, text] : sheet.cells())
+        EXPECT_LT(key.second, 4) << text;
+    for (const char* text : {"A1", "C1", "A5", "A6", "B6"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(sheet.numberAt(text).has_value());
+    }
+    EXPECT_EQ(sheet.at("C1"), "=SUM(A1)");
+    EXPECT_EQ(sheet.at("A5"), "Total 78,006.00");
+    EXPECT_EQ(sheet.at("B6"), "1.234,5");  // not a number in these settings
+}
+
+TEST(ReportExport, WorkbookAmountsFollowTheSessionsSeparators)
+{
+    FormatSettingsGuard german(text::decimalComma());  // "1.234,50 €"
+    office::RecordedSheet sheet;
+    PreparedReport r = rateSheet();
+    r.pages[0].items.back().text = "1.234,50 €";
+    writeSheet(r, sheet);
+    ASSERT_TRUE(sheet.numberAt("B6").has_value());
+    EXPECT_DOUBLE_EQ(sheet.numberAt("B6")->value, 1234.5);
+    EXPECT_EQ(sheet.numberAt("B6")->format, "#,##0.00");
 }
 
 TEST(ReportExport, FailedExportSaysWhyAndLeavesNoFile)

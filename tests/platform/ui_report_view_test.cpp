@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report_run.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/report_view.h"
 
 namespace platform::report {
@@ -107,6 +110,31 @@ TEST(ReportPreview, PagesZoomAndScreenshots)
     preview.findChild<QPushButton*>("btnPrior")->click();
     EXPECT_EQ(preview.pane()->page(), 2);
     EXPECT_EQ(preview.findChild<QLabel*>("lblPage")->text(), "Page 2 of 3");
+}
+
+// The export dialog starts in the folder the program names (its data folder), never in the working folder
+// the program happened to be started from, and proposes the report's name.
+TEST(ReportPreview, TheExportDialogStartsInTheNamedFolder)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ui::setDialogFolderSource([&data] { return data.path(); });
+    ReportPreview preview(threePages(), "Schedule", "Loan schedule", {});
+    preview.show();
+    QString folder, name;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            folder = dialog->directory().absolutePath();
+            if (!dialog->selectedFiles().isEmpty())
+                name = QFileInfo(dialog->selectedFiles().first()).fileName();
+            dialog->reject();
+        }
+    });
+    preview.btnExportClick();
+    ui::setDialogFolderSource(nullptr);
+    EXPECT_EQ(folder, QDir(data.path()).absolutePath());
+    EXPECT_EQ(name, "Loan schedule.pdf");
+    EXPECT_NE(folder, QDir::currentPath());
 }
 
 TEST(ReportPdf, ThreePagesWithTheValuesAtTheirPlaces)

@@ -18,6 +18,7 @@
 #include "calculators/budget/budget_info_form.h"
 #include "calculators/budget/budget_init_cash_form.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
@@ -237,6 +238,37 @@ TEST_F(BudgetWindowTest, ASecondWindowTakesTheFirstsCaptionsAndItsOwnZeros)
     EXPECT_EQ(second->findChild<QLabel*>("lGroceries")->text(), "Food?:");
     EXPECT_EQ(value(second, "oedGroceries"), 0);
     EXPECT_EQ(second->windowTitle(), "Budget Calculator 2");
+}
+
+TEST_F(BudgetWindowTest, ThePromptPagesShowPlainTextAndEachLabelKeepsItsLine)
+{
+    TcalcBudget* w = open();
+    page(w, 2);  // Expense Prompts
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedMortRentPmtPrmpt")->text(), "Mortgage/Rent Payments?:");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedUtilitiesPrmpt")->text(), "Electric, Gas & Water?:");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedMiscPrmpt")->text(), "Miscellaneous?:");
+    // A person types a new prompt with an "&" of their own.
+    QLineEdit* groceries = w->findChild<QLineEdit*>("oedGroceriesPrmpt");
+    groceries->setFocus();
+    groceries->selectAll();
+    QTest::keyClicks(groceries, "Food & Drink?:");
+    platform::ui::setAskAnswer(QMessageBox::Yes);
+    page(w, 0);
+    const struct {
+        const char* label;
+        const char* shown;
+    } labels[] = {{"lGroceries", "Food & Drink?:"},
+                  {"lMisc", "Miscellaneous?:"},
+                  {"lUtilities", "Electric, Gas & Water?:"},
+                  {"lMortRentPmt", "Mortgage/Rent Payments?:"}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.label);
+        // The label as a person reads it: its accelerator mark is no letter of the text.
+        EXPECT_EQ(platform::ui::shownCaption(w->findChild<QLabel*>(l.label)->text()), l.shown);
+    }
+    EXPECT_EQ(w->Buffer().Transfer().Captions[blMortRentPmt], "&Mortgage/Rent Payments?:");  // accelerator kept
+    page(w, 2);
+    EXPECT_EQ(groceries->text(), "Food & Drink?:");
 }
 
 TEST_F(BudgetWindowTest, ARefillIsNoChangeOfTheUsers)
@@ -668,7 +700,7 @@ TEST_F(BudgetWindowTest, APromptFileReachesTheLinesAndADamagedOneIsRefused)
     page(w, 3);  // Income Prompts
     dialogAnswer = QString::fromStdString(prompts);
     click(w, "btnLoad");
-    EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "Wages?:");
     EXPECT_TRUE(w->PromptsChanged());
 
     std::ifstream in(prompts, std::ios::binary);
@@ -681,7 +713,7 @@ TEST_F(BudgetWindowTest, APromptFileReachesTheLinesAndADamagedOneIsRefused)
         click(w, "btnLoad");
         EXPECT_TRUE(messages.join("|").contains("Data file was created with an unsupported version."))
             << messages.join("|").toStdString();
-        EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "&Wages?:");
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedSaleriesPrmpt")->text(), "Wages?:");
     }
     messages.clear();
     platform::ui::setAskAnswer(QMessageBox::Yes);

@@ -18,6 +18,7 @@
 #include "platform/widgets/file_drop_clipboard.h"
 #include "shell/accnt_form.h"
 #include "platform/widgets/page_printer.h"
+#include "platform/widgets/qstring_helpers.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/support/number_keys.h"
 #include "tests/support/pdf_text.h"
@@ -120,7 +121,10 @@ TEST_F(NetWorthWindow, ChangedPromptsAreUsedOnlyWhenTheUserSaysYes)
 {
     TcalcNetWorth* w = open();
     pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
-    line(w, "oedIRAPrmpt")->setText("Roth &IRAs?:");
+    // The prompt reads as its label shows it, without the accelerator mark.
+    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "IRAs?:");
+    EXPECT_EQ(line(w, "oedCreditCardsPrmpt")->text(), "Credit Cards Due?:");
+    line(w, "oedIRAPrmpt")->setText("Roth IRAs?:");
     EXPECT_TRUE(w->PromptsChanged());
     EXPECT_TRUE(w->Documents().State().Modified());
     platform::ui::setAskAnswer(QMessageBox::No);
@@ -128,14 +132,15 @@ TEST_F(NetWorthWindow, ChangedPromptsAreUsedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(w->Buffer().Transfer.Captions[NetWorthLineOf("IRA")], "&IRAs?:");
     EXPECT_EQ(label(w, "lIRA"), "&IRAs?:");
     pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
-    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "&IRAs?:");
+    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "IRAs?:");
 
-    line(w, "oedIRAPrmpt")->setText("Roth &IRAs?:");
+    line(w, "oedIRAPrmpt")->setText("Roth IRAs & Keoghs?:");
     platform::ui::setAskAnswer(QMessageBox::Yes);
     pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
-    EXPECT_EQ(label(w, "lIRA"), "Roth &IRAs?:");
+    EXPECT_EQ(platform::ui::shownCaption(label(w, "lIRA")), "Roth IRAs & Keoghs?:");  // the "&" the user typed
+    EXPECT_EQ(label(w, "lCreditCards"), "C&redit Cards Due?:");                         // untouched: its accelerator
     click(w, "btnCopy");
-    EXPECT_NE(platform::ui::Clipboard::text().find("Roth IRAs?:"), std::string::npos);
+    EXPECT_NE(platform::ui::Clipboard::text().find("Roth IRAs & Keoghs?:"), std::string::npos);
 }
 
 TEST_F(NetWorthWindow, ResetOnLiabilitiesShowsAssetsWithZerosAndTheStoredOptions)
@@ -250,14 +255,14 @@ TEST_F(NetWorthWindow, AFileOfAnotherKindIsRefusedAndChangesNothing)
     click(w, "btnOpen");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_FALSE(w->PromptsChanged());
-    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "&IRAs?:");
+    EXPECT_EQ(line(w, "oedIRAPrmpt")->text(), "IRAs?:");
 }
 
 TEST_F(NetWorthWindow, PromptFileSaveWritesTheEditsAndOpenReachesTheStatement)
 {
     TcalcNetWorth* w = open();
     pages(w)->setCurrentIndex(TcalcNetWorth::pgLiabilityPrompts);
-    line(w, "oedCreditCardsPrmpt")->setText("Store &Cards?:");
+    line(w, "oedCreditCardsPrmpt")->setText("Store & Bank Cards?:");
     dialogAnswer = QString::fromStdString(path("mine.nwp"));
     click(w, "btnSave");
     ASSERT_TRUE(std::filesystem::exists(folder / "mine.nwp"));
@@ -266,8 +271,8 @@ TEST_F(NetWorthWindow, PromptFileSaveWritesTheEditsAndOpenReachesTheStatement)
     TcalcNetWorth* other = open(2);
     pages(other)->setCurrentIndex(TcalcNetWorth::pgLiabilityPrompts);
     click(other, "btnOpen");
-    EXPECT_EQ(line(other, "oedCreditCardsPrmpt")->text(), "Store &Cards?:");
-    EXPECT_EQ(other->Buffer().Transfer.Captions[0], "Store &Cards?:");
+    EXPECT_EQ(line(other, "oedCreditCardsPrmpt")->text(), "Store & Bank Cards?:");
+    EXPECT_EQ(other->Buffer().Transfer.Captions[0], "Store && Bank Cards?:");
     EXPECT_TRUE(other->PromptsChanged());
     EXPECT_EQ(other->windowTitle(), "Net Worth Calculator");
 }
@@ -463,9 +468,9 @@ TEST_F(NetWorthWindow, ASavedStatementReopensWithItsAmountsPromptsAndTotals)
     example(w);
     pages(w)->setCurrentIndex(TcalcNetWorth::pgAssetPrompts);
     platform::ui::setAskAnswer(QMessageBox::Yes);  // the renamed prompt reaches the statement
-    line(w, "oedIRAPrmpt")->setText("&Roth IRAs?:");
+    line(w, "oedIRAPrmpt")->setText("Roth IRAs?:");
     pages(w)->setCurrentIndex(TcalcNetWorth::pgAssets);
-    EXPECT_EQ(label(w, "lIRA"), "&Roth IRAs?:");
+    EXPECT_EQ(label(w, "lIRA"), "Roth IRAs?:");
     EXPECT_TRUE(messages.join("|").contains("used by the current assets and liability screens?"));
     messages.clear();
     dialogAnswer = QString::fromStdString(path("family.nwt"));
@@ -481,7 +486,7 @@ TEST_F(NetWorthWindow, ASavedStatementReopensWithItsAmountsPromptsAndTotals)
     EXPECT_EQ(again->windowTitle(), "Net Worth Calculator  - [family.nwt]");
     EXPECT_EQ(value(again, "oedIRA"), 45000);
     EXPECT_EQ(static_cast<double>(value(again, "oedCreditCards")), 2413.27);
-    EXPECT_EQ(label(again, "lIRA"), "&Roth IRAs?:");
+    EXPECT_EQ(label(again, "lIRA"), "Roth IRAs?:");
     EXPECT_EQ(label(again, "strTotalAssets"), "$524,834.18");
     EXPECT_EQ(label(again, "strNetWorth"), "$322,970.91");
     EXPECT_EQ(again->Documents().State().Recent()[0], path("family.nwt"));

@@ -509,7 +509,7 @@ TEST_F(MatrixBufferTest, ReportDatasetAndShadingFollowTheTemplateNames)
             if (item.name == "Term" && first.empty()) first = item.text;
             if (item.name == "Fields" && first.find(' ') == std::string::npos) first += " " + item.text;
             if (item.name == "memo32") {
-                EXPECT_EQ(item.text, "Amount of Loan");
+                EXPECT_EQ(item.text, "Periodic Payment");  // the table holds the payments for the loan given
             }
         }
         EXPECT_EQ(shadings > 0, shade);

@@ -132,6 +132,31 @@ TEST_F(MatrixWindowTest, CalcFillsThePageGridWithHeadingsAndCurrencyCells)
     EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
 }
 
+TEST_F(MatrixWindowTest, UndoShowsTheInputsPutBackAndTheTableTheyGive)
+{
+    auto* w = openWindow<TcalcLoanMatrix>(1, true);
+    loanPayments(w);
+    click(w, "btnCalc");
+    StringGrid* g = grid(w, "sgMatrix2");
+    type(w, "oedRate", 7);
+    type(w, "oedPV", 20000);
+    ASSERT_TRUE(blank(g));
+    click(w, "btnUndo");
+    EXPECT_EQ(value(w, "oedPV"), 10000);
+    EXPECT_EQ(value(w, "oedRate"), 6);
+    EXPECT_EQ(g->cell(0, 1), "6.0000%");
+    EXPECT_EQ(g->cell(1, 1), "860.66");  // PMT(6/1200, 12, -10000)
+    EXPECT_EQ(g->cell(30, 6), "95.23");  // PMT(11/1200, 360, -10000)
+
+    // A page never calculated has no table to bring back.
+    tabs(w)->setCurrentIndex(1);
+    type(w, "oedPmtAmt", 500);
+    click(w, "btnUndo");
+    EXPECT_TRUE(blank(grid(w, "sgMatrix")));
+    EXPECT_EQ(w->Buffer().RowCount(TMatrixPage::Amount), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
 TEST_F(MatrixWindowTest, RefusedInputsSayWhyAndCalculateNothing)
 {
     auto* w = openWindow<TcalcLoanMatrix>(1, false);
@@ -384,16 +409,17 @@ TEST_F(MatrixWindowTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
 
 // The table of the loan sheet holds payments for a given loan and loans for a given payment: the caption
 // that names the given amount stands beside it on both pages, never over the table.
-TEST_F(MatrixWindowTest, TheLoanSheetNamesTheGivenAmountBesideIt)
+TEST_F(MatrixWindowTest, TheLoanSheetHeadsItsTableWithWhatItHolds)
 {
     auto* w = openWindow<TcalcLoanMatrix>(1, false);
+    // The payment page tabulates payments for the loan given; the amount page loans for the payment given.
     const struct {
         int page;
         const char* given;
-        const char* caption;
-    } pagesOfTheSheet[] = {{0, "$10,000.00", "Amount of Loan"}, {1, "$500.00", "Periodic Payment"}};
+        const char* heading;
+    } pagesOfTheSheet[] = {{0, "$10,000.00", "Periodic Payment"}, {1, "$500.00", "Amount of Loan"}};
     for (const auto& c : pagesOfTheSheet) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.heading);
         tabs(w)->setCurrentIndex(c.page);
         if (c.page == 0)
             loanPayments(w);
@@ -412,16 +438,21 @@ TEST_F(MatrixWindowTest, TheLoanSheetNamesTheGivenAmountBesideIt)
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         const std::vector<pdf_text::Page> pages = pdf_text::Read(pdf.string());
         ASSERT_EQ(pages.size(), 1u);
-        bool beside = false;
-        for (const std::string& line : pages[0].lines) {
-            const std::size_t value = line.find(c.given);
-            if (value != std::string::npos && line.find(c.caption, value) != std::string::npos)
-                beside = true;
+        const std::vector<std::string>& lines = pages[0].lines;
+        std::string heading;  // the last line with text before the rate headings
+        bool given = false, headed = false;
+        for (const std::string& line : lines) {
+            given = given || line.find(c.given) != std::string::npos;
             if (line.find("# Periods") != std::string::npos) {
-                EXPECT_EQ(line.find(c.caption), std::string::npos) << line;
+                headed = true;
+                break;
             }
+            if (line.find_first_not_of(' ') != std::string::npos) heading = line;
         }
-        EXPECT_TRUE(beside) << pages[0].text();
+        EXPECT_TRUE(given) << pages[0].text();
+        ASSERT_TRUE(headed) << pages[0].text();
+        heading.erase(heading.find_last_not_of(' ') + 1);
+        EXPECT_EQ(heading.substr(heading.find_first_not_of(' ')), c.heading) << pages[0].text();
     }
 }
 

@@ -285,7 +285,7 @@ TEST_F(SeriesText, AnnuitySummaryPage)
         {"Days In Year?:", "360", "Payment Method?:", "Arrears"},
         {"Inflation Rate?:", "0.0000%", "Marginal Tax Rate?:", "0.0000%"},
         {"Net Cash Flow:", "($138,975.73)", "Interest Earned:", "$38,975.73"},
-        {"After Tax Withdrawal:", "($138,975.73)", "Number of Cash Flows:", "139.00"},
+        {"After Tax Withdrawal:", "($138,975.73)", "Number of Cash Flows:", "139"},
         {"Total Years:", "11.58", "Ending Date:", "08/01/2035"}};
     ASSERT_EQ(texts.size(), 1 + 4 * lines.size());
     EXPECT_EQ(texts[0]->text, "Annuity Schedule 1");

@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -215,6 +214,30 @@ TEST_F(SeriesWindowsTest, LeavingChangedInputsAsksToRecalculateInEachWindow)
         EXPECT_EQ(messages.size(), 3);
         platform::ui::setAskAnswer(QMessageBox::No);
         closeWindow(w);
+    }
+}
+
+TEST_F(SeriesWindowsTest, TheOptionsPageAsksOnlyAWindowWithChangedInputs)
+{
+    auto fv = open<TcalcFVSchd>();
+    auto annuity = open<TcalcAnnuity>();
+    auto pv = open<TcalcPVSeries>();
+    for (TSeriesScheduleWindow* w : std::initializer_list<TSeriesScheduleWindow*>{fv.get(), annuity.get(), pv.get()}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        messages.clear();
+        ASSERT_FALSE(w->Calculated());  // a new window waits for its first Calc
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgOptions);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgInputs);
+
+        edit(w, "oedRate")->SetNumericValue(7.5);
+        platform::ui::setAskAnswer(QMessageBox::Cancel);
+        w->Pages().setCurrentIndex(TSeriesScheduleWindow::pgOptions);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "You have modified the inputs. ReCalculate now?");
+        EXPECT_EQ(w->Pages().currentIndex(), TSeriesScheduleWindow::pgInputs);
+        platform::ui::setAskAnswer(QMessageBox::No);
     }
 }
 
@@ -543,24 +566,22 @@ TEST_F(SeriesWindowsTest, GarbageSettingsOpenTheWindowsOnSoundValues)
 
 }  // namespace
 
-// Print on the inputs page behaves alike in the three windows: the summary page goes to the printer, and
-// with no printer installed each asks where to save it as PDF instead.
-TEST_F(SeriesWindowsTest, PrintOnTheInputsPageAsksTheSameInEachWindow)
+// Print on the inputs page behaves alike in the three windows: the summary page is shown in the print
+// preview first, whose Print button prints it (or writes a PDF where no printer is installed).
+TEST_F(SeriesWindowsTest, PrintOnTheInputsPagePreviewsTheSummaryInEachWindow)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "a printer is installed: the page would be printed";
     auto fv = open<TcalcFVSchd>();
     auto annuity = open<TcalcAnnuity>();
     auto pv = open<TcalcPVSeries>();
     for (QWidget* w : std::initializer_list<QWidget*>{fv.get(), annuity.get(), pv.get()}) {
-        QString asked;
-        QTimer::singleShot(0, [&asked] {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                asked = dialog->windowTitle();
+                shown = dialog->objectName();
                 dialog->reject();
             }
         });
         click(w, "btnPrint");
-        EXPECT_EQ(asked, "No printer is installed: save as PDF") << w->objectName().toStdString();
+        EXPECT_EQ(shown, "PagePreview") << w->objectName().toStdString();
     }
 }
