@@ -844,8 +844,12 @@ void TadvDebtAdviser::BuildMenus()
 
     QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    platform::ui::addGuardedAction(reports, this, "mnuResult", qtr("Debt Reduction &Results"), QKeySequence(),
-                                   [this] { pages_->setCurrentIndex(pResults); });
+    // The plan's schedule report, from any page: the plan is worked out on its page first.
+    mnuResult_ = platform::ui::addGuardedAction(reports, this, "mnuResult", qtr("Debt Reduction &Results"), QKeySequence(), [this] {
+        if (buffer_->DebtCount() == 0) return;
+        if (pages_->currentIndex() != pResults) pages_->setCurrentIndex(pResults);
+        if (pages_->currentIndex() == pResults) PrintScheduleOnly();
+    });
     mnuPaymentSchedule_ = platform::ui::addGuardedAction(reports, this, "mnuPaymentSchedule", qtr("Payment Schedule"),
                                                          QKeySequence(), [this] { PrintPaymentSchedule(); });
     if (mnuPrint_) {
@@ -897,6 +901,7 @@ void TadvDebtAdviser::UpdateTabs()
 {
     const bool any = buffer_->DebtCount() > 0;
     for (int p : {pCurrPayBack, pResults, pAnalysis}) pages_->setTabVisible(p, any);
+    if (mnuResult_) mnuResult_->setEnabled(any);
 }
 
 void TadvDebtAdviser::LockButtons(bool locked)
@@ -1362,6 +1367,18 @@ void TadvDebtAdviser::SortGrid(int column)
         sgDebts_->setSortArrow(buffer_->SortColumn, buffer_->SortOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     FillDebtGrid();
+    RenameDebtPickers();
+}
+
+// The pickers letter the debts in the grid's order: after a new order (a priority chosen on any page) they
+// are lettered again, keeping the place chosen, and a schedule on show follows them.
+void TadvDebtAdviser::RenameDebtPickers()
+{
+    if (cbxDebtDes_->count() > 0) FillDebtLists(cbxDebtDes_, paybackDebtIndex_, buffer_->CurrentPaybackIdx);
+    if (cbxDebtDesResult_->count() > 0) FillDebtLists(cbxDebtDesResult_, resultDebtIndex_, buffer_->DebtReductionIdx);
+    if (!pages_ || buffer_->DebtCount() == 0) return;
+    if (pages_->currentIndex() == pCurrPayBack && cbxDebtDes_->count() > 0) ShowCurrentPayback();
+    if (pages_->currentIndex() == pResults && cbxDebtDesResult_->count() > 0) ShowReductionResults();
 }
 
 void TadvDebtAdviser::SelectRow(int row)
@@ -1626,7 +1643,7 @@ void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
             buffer_->FillDebtSchedule(index, kind, &rows, *report_, lines);
         else
             buffer_->FillAllDebtsSchedule(kind, lines, &rows, *report_);
-    } else if (resultDebtIndex_ <= 0 && buffer_->Method != dmConsolidation) {
+    } else if (resultDebtIndex_ <= 0) {
         buffer_->FillAllDebtsSchedule(kind, lines, &rows, *report_);
     } else {
         buffer_->FillDebtSchedule(std::max(0, index), kind, &rows, *report_, lines);

@@ -112,6 +112,7 @@ private:
     void CommitDebt();
     void ReapplyPriority();
     void SortGrid(int column);
+    void RenameDebtPickers();
     void EntryToRecord();
     void EntryExit(QWidget* field);
     void CheckDueDay();
@@ -195,7 +196,7 @@ private:
     // Bar and menus
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr, *btnPrint_ = nullptr, *btnCopy_ = nullptr,
                 *btnReset_ = nullptr, *btnUndo_ = nullptr;
-    QAction *mnuPrint_ = nullptr, *mnuPaymentSchedule_ = nullptr, *mnuMinPmt_ = nullptr;
+    QAction *mnuPrint_ = nullptr, *mnuPaymentSchedule_ = nullptr, *mnuMinPmt_ = nullptr, *mnuResult_ = nullptr;
     QMenu* popup_ = nullptr;
     QAction *mnuSummaryPage_ = nullptr, *mnuThisScheduleOnly_ = nullptr;
 };

@@ -137,7 +137,40 @@ const TLoansList* TbufDebtReduction::allDebtsList(TDebtScheduleKind kind) const
         return &GoalDebts;
     if (ExtraPayments)
         return &ExtraDebts;
+    // All of a consolidation's debts: the new loan beside the debts it left out.
+    if (Method == dmConsolidation)
+        return &ConsolidatedDebts;
     return nullptr;
+}
+
+std::vector<std::string> TbufDebtReduction::lettersOf(const TLoansList& list,
+                                                      const std::vector<std::string>& selectorLines) const
+{
+    // A plan's list may be ordered otherwise than the entered debts (and a consolidation drops some): each
+    // debt keeps the letter of its own line in the selector, the new loan a name of its own.
+    std::vector<std::string> letters;
+    std::vector<bool> taken(static_cast<std::size_t>(Debts.Count()), false);
+    for (int d = 0; d < list.Count(); ++d) {
+        const TLoanClass& debt = list[d];
+        if (&debt == consolidatedLoan_ || &debt == extraNewLoan_) {
+            letters.push_back(_("New"));
+            continue;
+        }
+        int entered = -1;
+        for (int pass = 0; pass < 2 && entered < 0; ++pass)
+            for (int j = 0; j < Debts.Count(); ++j)
+                if (!taken[static_cast<std::size_t>(j)] && Debts[j].Description == debt.Description &&
+                    (pass == 1 || Debts[j].Priority == debt.Priority)) {
+                    entered = j;
+                    break;
+                }
+        if (entered < 0)
+            entered = d;
+        else
+            taken[static_cast<std::size_t>(entered)] = true;
+        letters.push_back(LetterOfLine(selectorLines, entered + 1, entered));
+    }
+    return letters;
 }
 
 void TbufDebtReduction::writeResultTexts(TDebtScheduleKind kind, long double ratePercent, int periods,
@@ -208,10 +241,7 @@ void TbufDebtReduction::FillAllDebtsSchedule(TDebtScheduleKind kind, const std::
     // The report's rows: the debts' own rows, period by period.
     TTransactionsList& combined = reportRows(report);
     combined.Clear();
-    std::vector<std::string> letters;
-    if (list)
-        for (int d = 0; d < list->Count(); ++d)
-            letters.push_back(LetterOfLine(selectorLines, d + 1, d));
+    const std::vector<std::string> letters = list ? lettersOf(*list, selectorLines) : std::vector<std::string>{};
     for (int p = 1; p <= periods; ++p) {
         for (int d = 0; d < list->Count(); ++d) {
             TTransactionsList& rows = *(*list)[d].PayoffRows;
@@ -310,8 +340,5 @@ void TbufDebtReduction::PrepareReportSchedules(TReportDebtAdviser& report,
     TScheduleList rows;
     FillAllDebtsSchedule(debt_schedule::dskCurrentPayback, selectorLines, &rows, report);
     CurrentPaybackOnly = false;
-    if (Method != dmConsolidation)
-        FillAllDebtsSchedule(debt_schedule::dskPlanResult, selectorLines, &rows, report);
-    else
-        FillDebtSchedule(0, debt_schedule::dskPlanResult, &rows, report, selectorLines);
+    FillAllDebtsSchedule(debt_schedule::dskPlanResult, selectorLines, &rows, report);
 }
