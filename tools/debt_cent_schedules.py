@@ -31,9 +31,10 @@ def term(balance, rate, payment):
     return n
 
 
-def rollover(debts, extras):
+def rollover(debts, extras, outlays=None):
     """debts: (name, balance, rate %, payment); extras: {calendar month: amount}, the first payment in January.
-    Gives (months, interest, paid, {name: (last period, last payment)})."""
+    Gives (months, interest, paid, {name: (last period, last payment)}); each month's total paid is appended
+    to outlays when given."""
     order = sorted(debts, key=lambda d: term(d[1], d[2], d[3]))  # stable: equal terms keep their order
     bal = {d[0]: D(d[1]) for d in order}
     total_interest = paid = rolled = D(0)
@@ -54,6 +55,8 @@ def rollover(debts, extras):
             if bal[name] == 0:
                 rolled += D(payment)
                 ends[name] = (month + 1, pay)
+        if outlays is not None:
+            outlays.append(sum(D(d[3]) for d in open_debts) + pool - left)
         month += 1
     return month, total_interest, paid, ends
 
@@ -106,7 +109,11 @@ if __name__ == "__main__":
     # Level alone first moves what the MasterCard pays over its minimum (2.5 % of 8,500) to the store card.
     level = [("Store card", 2300, "26.99", "127.50"), ("MasterCard", 8500, "21.9", "212.50")] + six[2:]
     print("level alone:", rollover(level, {}))
-    print("level with 500 in March and 300 in December:", rollover(six, {3: 500, 12: 300}))
+    outlay = []
+    print("level with 500 in March and 300 in December:", rollover(six, {3: 500, 12: 300}, outlay))
+    now = [payments(b, r, lambda k, p=p: p) for _, b, r, p in six]
+    print("  what it leaves in the pocket, invested at 5 %:", invested(now, [outlay], "5"))
+    print("  at 0 %:", invested(now, [outlay], "0"), "=", sum(sum(r) for r in now) - sum(outlay))
     household = [("Store", 500, "22", 25), ("Visa", 2000, "18", 60), ("Car", 8000, "7", 250)]
     print("household, level with 1 a month:", rollover(household, {m: 1 for m in range(1, 13)}))
     store, visa, car = (payments(b, r, lambda k, p=p: p) for _, b, r, p in household)

@@ -1095,7 +1095,15 @@ void TadvDebtAdviser::PageEntered(int page)
                 cbxDebtDesResult_->setFocus();
             }
             break;
-        case pAnalysis: ShowAnalysis(); break;
+        case pAnalysis:
+            // Reached straight from the methods page the figures are those of the plan as it now stands:
+            // the current payback and the plan are worked out as their own pages work them out.
+            if (any) {
+                RunCurrentPayback();
+                RunPlan();
+            }
+            ShowAnalysis();
+            break;
         case pOptions: LockButtons(true); break;
         default: break;
     }
@@ -1611,25 +1619,35 @@ void TadvDebtAdviser::ShowCurrentPayback()
     sgCurrPayback_->setRowCount(1);
     for (QLabel* l : paybackLabels_) l->clear();
     paybackView_ = 1;
+    RunCurrentPayback();
+    FillScheduleGrid(paybackDebtIndex_ - 1, sgCurrPayback_);
+}
+
+void TadvDebtAdviser::RunCurrentPayback()
+{
     buffer_->CurrentPaybackOnly = true;
     buffer_->UseMinimumPayments = rbMinimumPayment_->isChecked();
     buffer_->Calculate();
-    FillScheduleGrid(paybackDebtIndex_ - 1, sgCurrPayback_);
 }
 
 void TadvDebtAdviser::ShowReductionResults()
 {
-    MethodControls& m = *m_;
     sgResults_->setRowCount(1);
     for (QLabel* l : resultLabels_) l->clear();
+    RunPlan();
+    paybackView_ = 0;
+    FillScheduleGrid(resultDebtIndex_ - 1, sgResults_);
+}
+
+void TadvDebtAdviser::RunPlan()
+{
+    MethodControls& m = *m_;
     if (!m.chkLevel->isChecked() && !m.chkConsolidation->isChecked() && !m.chkExtra->isChecked() && !m.chkGoal->isChecked())
         RaiseCashScheduleError(1056);
     if (m.chkConsolidation->isChecked() && m.edConsolidationRate->NumericValue() <= 0) RaiseCashScheduleError(1057);
-    paybackView_ = 0;
     buffer_->CurrentPaybackOnly = false;
     buffer_->ReinvestRate = static_cast<double>(m.edReinvest->NumericValue());
     buffer_->Calculate();
-    FillScheduleGrid(resultDebtIndex_ - 1, sgResults_);
 }
 
 void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)

@@ -130,6 +130,8 @@ private:
     void ShowMethodSummary();
     void ShowCurrentPayback();
     void ShowReductionResults();
+    void RunCurrentPayback();
+    void RunPlan();
     void FillScheduleGrid(int index, platform::ui::StringGrid* grid);
     void FillDebtLists(QComboBox* list, int& index, int fallback);
     void ShowAnalysis();

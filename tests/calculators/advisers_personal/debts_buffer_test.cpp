@@ -450,6 +450,23 @@ TEST_F(SixDebts, LevelPlanWithExtraPaymentsStaysLevel)
     }
 }
 
+// The reinvestment of that plan invests each month's current outlay less the plan's (which holds the
+// extras): at 0 % it is simply what the plan saves in all, the current payback's total paid less the plan's
+// (4,681.19); at 5 % tools/debt_cent_schedules.py gives 1,615.12.
+TEST_F(SixDebts, ReinvestingWhatALevelPlanWithExtrasLeavesInThePocket)
+{
+    buf.Data.Stored.MonthlyExtra[2] = 500;
+    buf.Data.Stored.MonthlyExtra[11] = 300;
+    buf.Reinvest = 1;
+    buf.ReinvestRate = 0;
+    Plan(dmLevelPayment, true);
+    EXPECT_NEAR(buf.NormalTotalPaid - buf.PlanTotalPaid, 4681.19, 1e-6);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 4681.19, 1e-6);
+    buf.ReinvestRate = 5;
+    Plan(dmLevelPayment, true);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 1615.12, 1e-6);
+}
+
 // Consolidating the debts above 8.5 % (store card, MasterCard, home equity: 22,800.00) into 60 payments of
 // PMT(8.5 %/12, 60, -22,800) = 467.78, the last 467.56 (interest 5,266.58); the other three paid as now
 // (tools/debt_cent_schedules.py: 3,012.09, 7,953.09 and 68.85 of interest): 90,300.61 paid, 16,300.61.

@@ -543,6 +543,28 @@ TEST_F(DebtAdviserWindow, APriorityChosenOnAResultsPageLettersThePickerAsTheGrid
     EXPECT_EQ(w->findChild<QComboBox*>("cbxDebtDes")->itemText(1), "B. Car");
 }
 
+// The reinvestment plan walked from the methods page straight to the Analysis tab: the level plan's 37
+// months and what it leaves in the pocket invested at 6 % (36.13, the model's figure checked there against an
+// independent cent schedule); a rate changed afterwards is what the page shows next time.
+TEST_F(DebtAdviserWindow, TheAnalysisShowsTheReinvestmentOfThePlanAsChosen)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkReinvestMthd")->click();
+    type(w, "edReinvest", 6);
+    go(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(lineText(w, "edAPMonthsRequired"), "37");
+    EXPECT_EQ(lineText(w, "edReinvestmentAmount"), "$36.13");
+    go(w, TadvDebtAdviser::pPlans);
+    type(w, "edReinvest", 0);
+    go(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_EQ(lineText(w, "edReinvestmentAmount"), "$0.00");
+    QApplication::processEvents();
+    shot(w, "debt_adviser_reinvest_analysis.png");
+}
+
 // Reports > Debt Reduction Results prints the plan's schedule (the level plan's 37 months) from any page.
 TEST_F(DebtAdviserWindow, TheReportsMenuPrintsTheDebtReductionResults)
 {
