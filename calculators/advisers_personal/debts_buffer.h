@@ -365,7 +365,11 @@ private:
     const TLoansList* planList() const;
     const TTransactionsList* scheduleRowsFor(debt_schedule::TDebtScheduleKind kind, int index) const;
     const TLoansList* allDebtsList(debt_schedule::TDebtScheduleKind kind) const;
+    std::vector<int> enteredPositions(const TLoansList& list) const;
+    std::string letterOf(const std::vector<std::string>& selectorLines, int entered) const;
     std::vector<std::string> lettersOf(const TLoansList& list, const std::vector<std::string>& selectorLines) const;
+    // Where the plan list holds the entered debt at index (the new loan for a debt consolidated), else -1.
+    int planPositionOf(const TLoansList& plan, int index) const;
     void writeResultTexts(debt_schedule::TDebtScheduleKind kind, long double ratePercent, int periods,
                           double payment, double principal, double interest);
     // The report list the fills write: the plan's in the comprehensive report's plan phase.

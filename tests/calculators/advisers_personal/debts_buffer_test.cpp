@@ -658,15 +658,48 @@ TEST_F(DebtAdviser, ConsolidatingHigherRatesKeepsTheOthersAndShowsTheNewLoan)
     EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->Payment0(), 250);
     EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->PeriodsToPayoff, 36);
 
-    // The plan's one-debt view shows the new loan, not the list's first debt.
+    // The plan's one-debt view of a debt taken in shows the new loan, not the list's first debt; of a debt
+    // left out, that debt under its own letter.
     TReportDebtAdviser report;
     TScheduleList shown;
     buf.FillDebtSchedule(0, dskPlanResult, &shown, report, Names());
     EXPECT_EQ(shown[0].BalanceText, "500.00");
+    EXPECT_EQ(shown[0].DebtText, "New");
+    buf.FillDebtSchedule(1, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(shown[0].BalanceText, "2,000.00");
+    EXPECT_EQ(shown[0].DebtText, "C");
     const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(false, Names(), report);
     ASSERT_FALSE(table.Items.empty());
     EXPECT_EQ(table.Items[0]->Description, "Consolidated Loan");
     EXPECT_EQ(table.Items[0]->Amounts[1], buf.ConsolidatedDebts[at].Payment0());  // February
+}
+
+// Debts shown in the grid's balance order (Car, Visa, Store: the picker's B, C and D) while the level plan
+// works in priority order (Store, Visa, Car): each view of the plan names the debt the picker names.
+TEST_F(DebtAdviser, PlanViewsFollowThePickersLettersInAnyGridOrder)
+{
+    Household();
+    buf.ApplyPriority();
+    buf.SortOrder = true;
+    buf.SortByColumn(1);
+    ASSERT_EQ(Names()[1], "B. Car");
+    Plan(dmLevelPayment);
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillDebtSchedule(0, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(shown[0].DebtText, "B");
+    EXPECT_EQ(shown[0].BalanceText, "8,000.00");
+    buf.FillAllDebtsSchedule(dskPlanResult, Names(), &shown, report);
+    for (int i = 0; i < 3; ++i) {
+        const std::string& balance = shown[i].BalanceText;
+        const std::string expected = balance == "7,796.67" ? "B" : balance == "1,970.00" ? "C" : "D";
+        EXPECT_EQ(shown[i].DebtText, expected) << balance;
+    }
+    const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(false, Names(), report);
+    const auto store = std::find_if(table.Items.begin(), table.Items.end(),
+                                    [](const auto& line) { return line->Description == " Store"; });
+    ASSERT_NE(store, table.Items.end());
+    EXPECT_EQ((*store)->Amounts[1], 25);  // February 2025: the store's payment, not the car's 250
 }
 
 TEST_F(DebtAdviser, RefusedInputsChangeNothing)
