@@ -137,7 +137,8 @@ void TCash_Schedule_Base::CompoundPass(const TPassRules& rules) {
                     next = r.Balance;
                     break;
                 }
-                r.Payment = (balance + interest) * MinPaymentRate;
+                // A card bills whole cents: the share of what is owed is rounded before the floor applies.
+                r.Payment = Round((balance + interest) * MinPaymentRate);
                 if (r.Payment < MinPaymentAmount) r.Payment = MinPaymentAmount;
                 r.Principal = r.Payment - interest;
                 next = balance + interest - r.Payment + r.Advance;

@@ -903,8 +903,9 @@ std::int32_t TCash_Schedule_Base::MinimumPaymentTerm() {
             t0 = t1;
             t1 = DateMath.NextDate(f, t1);
         }
-        balance += interest;
-        payment = balance * MinPaymentRate;
+        // The count follows the rows: interest and payment in whole cents, as the schedule charges them.
+        balance += Round(interest);
+        payment = Round(balance * MinPaymentRate);
         if (payment < MinPaymentAmount) payment = MinPaymentAmount;
         balance -= payment;
         ++n;

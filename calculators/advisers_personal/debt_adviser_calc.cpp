@@ -844,8 +844,12 @@ void TadvDebtAdviser::BuildMenus()
 
     QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    platform::ui::addGuardedAction(reports, this, "mnuResult", qtr("Debt Reduction &Results"), QKeySequence(),
-                                   [this] { pages_->setCurrentIndex(pResults); });
+    // The plan's schedule report, from any page: the plan is worked out on its page first.
+    mnuResult_ = platform::ui::addGuardedAction(reports, this, "mnuResult", qtr("Debt Reduction &Results"), QKeySequence(), [this] {
+        if (buffer_->DebtCount() == 0) return;
+        if (pages_->currentIndex() != pResults) pages_->setCurrentIndex(pResults);
+        if (pages_->currentIndex() == pResults) PrintScheduleOnly();
+    });
     mnuPaymentSchedule_ = platform::ui::addGuardedAction(reports, this, "mnuPaymentSchedule", qtr("Payment Schedule"),
                                                          QKeySequence(), [this] { PrintPaymentSchedule(); });
     if (mnuPrint_) {
@@ -897,6 +901,7 @@ void TadvDebtAdviser::UpdateTabs()
 {
     const bool any = buffer_->DebtCount() > 0;
     for (int p : {pCurrPayBack, pResults, pAnalysis}) pages_->setTabVisible(p, any);
+    if (mnuResult_) mnuResult_->setEnabled(any);
 }
 
 void TadvDebtAdviser::LockButtons(bool locked)
@@ -1090,7 +1095,15 @@ void TadvDebtAdviser::PageEntered(int page)
                 cbxDebtDesResult_->setFocus();
             }
             break;
-        case pAnalysis: ShowAnalysis(); break;
+        case pAnalysis:
+            // Reached straight from the methods page the figures are those of the plan as it now stands:
+            // the current payback and the plan are worked out as their own pages work them out.
+            if (any) {
+                RunCurrentPayback();
+                RunPlan();
+            }
+            ShowAnalysis();
+            break;
         case pOptions: LockButtons(true); break;
         default: break;
     }
@@ -1362,6 +1375,18 @@ void TadvDebtAdviser::SortGrid(int column)
         sgDebts_->setSortArrow(buffer_->SortColumn, buffer_->SortOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     FillDebtGrid();
+    RenameDebtPickers();
+}
+
+// The pickers letter the debts in the grid's order: after a new order (a priority chosen on any page) they
+// are lettered again, keeping the place chosen, and a schedule on show follows them.
+void TadvDebtAdviser::RenameDebtPickers()
+{
+    if (cbxDebtDes_->count() > 0) FillDebtLists(cbxDebtDes_, paybackDebtIndex_, buffer_->CurrentPaybackIdx);
+    if (cbxDebtDesResult_->count() > 0) FillDebtLists(cbxDebtDesResult_, resultDebtIndex_, buffer_->DebtReductionIdx);
+    if (!pages_ || buffer_->DebtCount() == 0) return;
+    if (pages_->currentIndex() == pCurrPayBack && cbxDebtDes_->count() > 0) ShowCurrentPayback();
+    if (pages_->currentIndex() == pResults && cbxDebtDesResult_->count() > 0) ShowReductionResults();
 }
 
 void TadvDebtAdviser::SelectRow(int row)
@@ -1594,25 +1619,35 @@ void TadvDebtAdviser::ShowCurrentPayback()
     sgCurrPayback_->setRowCount(1);
     for (QLabel* l : paybackLabels_) l->clear();
     paybackView_ = 1;
+    RunCurrentPayback();
+    FillScheduleGrid(paybackDebtIndex_ - 1, sgCurrPayback_);
+}
+
+void TadvDebtAdviser::RunCurrentPayback()
+{
     buffer_->CurrentPaybackOnly = true;
     buffer_->UseMinimumPayments = rbMinimumPayment_->isChecked();
     buffer_->Calculate();
-    FillScheduleGrid(paybackDebtIndex_ - 1, sgCurrPayback_);
 }
 
 void TadvDebtAdviser::ShowReductionResults()
 {
-    MethodControls& m = *m_;
     sgResults_->setRowCount(1);
     for (QLabel* l : resultLabels_) l->clear();
+    RunPlan();
+    paybackView_ = 0;
+    FillScheduleGrid(resultDebtIndex_ - 1, sgResults_);
+}
+
+void TadvDebtAdviser::RunPlan()
+{
+    MethodControls& m = *m_;
     if (!m.chkLevel->isChecked() && !m.chkConsolidation->isChecked() && !m.chkExtra->isChecked() && !m.chkGoal->isChecked())
         RaiseCashScheduleError(1056);
     if (m.chkConsolidation->isChecked() && m.edConsolidationRate->NumericValue() <= 0) RaiseCashScheduleError(1057);
-    paybackView_ = 0;
     buffer_->CurrentPaybackOnly = false;
     buffer_->ReinvestRate = static_cast<double>(m.edReinvest->NumericValue());
     buffer_->Calculate();
-    FillScheduleGrid(resultDebtIndex_ - 1, sgResults_);
 }
 
 void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
@@ -1626,7 +1661,7 @@ void TadvDebtAdviser::FillScheduleGrid(int index, StringGrid* grid)
             buffer_->FillDebtSchedule(index, kind, &rows, *report_, lines);
         else
             buffer_->FillAllDebtsSchedule(kind, lines, &rows, *report_);
-    } else if (resultDebtIndex_ <= 0 && buffer_->Method != dmConsolidation) {
+    } else if (resultDebtIndex_ <= 0) {
         buffer_->FillAllDebtsSchedule(kind, lines, &rows, *report_);
     } else {
         buffer_->FillDebtSchedule(std::max(0, index), kind, &rows, *report_, lines);

@@ -112,6 +112,7 @@ private:
     void CommitDebt();
     void ReapplyPriority();
     void SortGrid(int column);
+    void RenameDebtPickers();
     void EntryToRecord();
     void EntryExit(QWidget* field);
     void CheckDueDay();
@@ -129,6 +130,8 @@ private:
     void ShowMethodSummary();
     void ShowCurrentPayback();
     void ShowReductionResults();
+    void RunCurrentPayback();
+    void RunPlan();
     void FillScheduleGrid(int index, platform::ui::StringGrid* grid);
     void FillDebtLists(QComboBox* list, int& index, int fallback);
     void ShowAnalysis();
@@ -195,7 +198,7 @@ private:
     // Bar and menus
     QPushButton *btnPrior_ = nullptr, *btnNext_ = nullptr, *btnPrint_ = nullptr, *btnCopy_ = nullptr,
                 *btnReset_ = nullptr, *btnUndo_ = nullptr;
-    QAction *mnuPrint_ = nullptr, *mnuPaymentSchedule_ = nullptr, *mnuMinPmt_ = nullptr;
+    QAction *mnuPrint_ = nullptr, *mnuPaymentSchedule_ = nullptr, *mnuMinPmt_ = nullptr, *mnuResult_ = nullptr;
     QMenu* popup_ = nullptr;
     QAction *mnuSummaryPage_ = nullptr, *mnuThisScheduleOnly_ = nullptr;
 };

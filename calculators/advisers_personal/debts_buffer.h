@@ -284,6 +284,9 @@ public:
     void LevelPayment(TLoansList& list);  // 1003 for an empty list
     void Consolidate(TLoansList& list);
     void CalculateExtraPayments(TLoansList& list);
+    // The level plan with extra amounts: the outlay stays level plus the month's extra, which goes with every
+    // payment set free to the first debt of the payoff order still owing. 1003 for an empty list.
+    void LevelPaymentWithExtras(TLoansList& list);
     void FillExtraPayments(const TLoansList& list);
     void MeetGoal(TLoansList& list);
     void CalculateReinvestmentGain(const TLoansList& current, const TLoansList& plan);
@@ -362,6 +365,11 @@ private:
     const TLoansList* planList() const;
     const TTransactionsList* scheduleRowsFor(debt_schedule::TDebtScheduleKind kind, int index) const;
     const TLoansList* allDebtsList(debt_schedule::TDebtScheduleKind kind) const;
+    std::vector<int> enteredPositions(const TLoansList& list) const;
+    std::string letterOf(const std::vector<std::string>& selectorLines, int entered) const;
+    std::vector<std::string> lettersOf(const TLoansList& list, const std::vector<std::string>& selectorLines) const;
+    // Where the plan list holds the entered debt at index (the new loan for a debt consolidated), else -1.
+    int planPositionOf(const TLoansList& plan, int index) const;
     void writeResultTexts(debt_schedule::TDebtScheduleKind kind, long double ratePercent, int periods,
                           double payment, double principal, double interest);
     // The report list the fills write: the plan's in the comprehensive report's plan phase.

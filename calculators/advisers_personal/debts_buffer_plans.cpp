@@ -225,8 +225,9 @@ void TbufDebtReduction::CalculatePlan()
                 final = &LevelDebts;
             } else {
                 LevelPayment(LevelDebts);
-                LevelDebts.CopyTo(&ExtraDebts);
-                CalculateExtraPayments(ExtraDebts);
+                Debts.CopyTo(&ExtraDebts);
+                extraNewLoan_ = nullptr;
+                LevelPaymentWithExtras(ExtraDebts);
                 final = &ExtraDebts;
             }
             break;
@@ -420,6 +421,49 @@ void TbufDebtReduction::CalculateExtraPayments(TLoansList& list)
     }
 }
 
+void TbufDebtReduction::LevelPaymentWithExtras(TLoansList& list)
+{
+    if (list.Count() == 0)
+        RaiseCashScheduleError(1003);
+    // The payoff order and each debt's longest run are those of its own payment alone; a payback shown at
+    // the minimums has other terms.
+    if (UseMinimumPayments)
+        AmortizeDebts(list);
+    FillExtraPayments(list);
+    int reached = 0;    // the period in which every debt before this one is paid off
+    double carry = 0;   // what the payments of that period left over
+    double rolled = 0;  // the payments of the debts paid off
+    std::vector<double> amounts;
+    for (TLoanClass* debt : ByTerm(list)) {
+        const double own = debt->Payment0();
+        addBalanceEvent(*debt);
+        amounts.assign(static_cast<std::size_t>(std::max(debt->PeriodsToPayoff, 0)), own);
+        TDateTime date = debt->NextPaymentDate;
+        date_math::TCivilDate civil = date_math::Decode(date);
+        for (int k = 1; k <= debt->PeriodsToPayoff; ++k) {
+            double& amount = amounts[static_cast<std::size_t>(k - 1)];
+            if (k == reached)
+                amount += carry;
+            else if (k > reached)
+                amount += rolled + (static_cast<std::size_t>(k - 1) < ExtraPaymentAmounts.size()
+                                        ? ExtraPaymentAmounts[static_cast<std::size_t>(k - 1)]
+                                        : 0.0);
+            addPaymentEvent(amount, date, 1, false);
+            date = DateMath.NextMonthDate(fcMonthly, date, civil);
+        }
+        auto engine = runEngine(*debt, false);
+        readPayoff(*debt, *engine, true);
+        debt->PaymentCount = debt->PeriodsToPayoff;
+        const int end = debt->PeriodsToPayoff;
+        if (end >= reached && end >= 1 && end <= static_cast<int>(amounts.size())) {
+            const double paid = static_cast<double>(debt->PayoffRows->Last()->Payment);
+            carry = std::max(0.0, static_cast<double>(RoundToDecimals(-2, amounts[static_cast<std::size_t>(end - 1)] - paid)));
+            reached = end;
+        }
+        rolled += own;
+    }
+}
+
 void TbufDebtReduction::MeetGoal(TLoansList& list)
 {
     readGoalText();
@@ -442,21 +486,21 @@ void TbufDebtReduction::CalculateReinvestmentGain(const TLoansList& current, con
     InvestmentRows.Clear();
     if (n < 1)
         return;
+    // What each side really pays in a month, from its rows: a level plan's rolled-over payments, the
+    // extras, a shorter last payment and a payback at the minimums all count, so only money the plan
+    // leaves in the pocket is invested (and a month it pays more draws on what was invested).
     auto paying = [](const TLoansList& list, int i) {
-        double sum = 0;
+        long double sum = 0;
         for (const auto& debt : list.Items)
-            if (i < debt->PeriodsToPayoff)
-                sum += debt->Payment0();
+            if (debt->PayoffRows && i + 1 < debt->PayoffRows->Count())
+                sum += (*debt->PayoffRows)[i + 1]->Payment;
         return sum;
     };
     CashInputs.Clear();
     TDateTime date = FirstPaymentDate;
     date_math::TCivilDate civil = date_math::Decode(date);
     for (int i = 0; i < n; ++i) {
-        double p = paying(plan, i);
-        if (ExtraPayments && static_cast<std::size_t>(i) < ExtraPaymentAmounts.size())
-            p += ExtraPaymentAmounts[static_cast<std::size_t>(i)];
-        const double amount = paying(current, i) - p;
+        const double amount = static_cast<double>(RoundToDecimals(-2, paying(current, i) - paying(plan, i)));
         InvestmentAmounts[static_cast<std::size_t>(i)] = amount;
         addPaymentEvent(amount, date, 1, false);
         if (i + 1 < n)
@@ -472,15 +516,18 @@ void TbufDebtReduction::CalculateReinvestmentGain(const TLoansList& current, con
     engine.Setup(&CashInputs, false, static_cast<long double>(ReinvestRate) / 100, fcMonthly, kDayBasis, false);
     engine.RoundingOption = roOpenBalance;
     engine.Calculate();
-    ReinvestmentGainValue = std::fabs(static_cast<double>(engine.UnknownValue));
     engine.GetTransactions(&InvestmentRows);
+    // The engine runs the deposits as payments on a loan: what is invested is the negated balance. Its signs
+    // are kept, so that a month the plan pays more shows as money drawn and not as money put in.
     for (int r = 0; r < InvestmentRows.Count(); ++r) {
         TTransactionClass& row = *InvestmentRows[r];
-        row.Payment = std::fabs(row.Payment);
-        row.Principal = std::fabs(row.Principal);
-        row.InterestAccrued = std::fabs(row.InterestAccrued);
-        row.Balance = std::fabs(row.Balance);
+        row.InterestAccrued = -row.InterestAccrued;
+        row.Balance = -row.Balance;
     }
+    // The gain is what the schedule holds after the last month's deposit, with its sign (a plan that costs
+    // more than it frees loses): the solved closing amount can differ from it by the Open Balance cent.
+    ReinvestmentGainValue = InvestmentRows.Count() >= n ? static_cast<double>(InvestmentRows[n - 1]->Balance)
+                                                        : static_cast<double>(engine.UnknownValue);
 }
 
 // ---- orderings ----

@@ -68,7 +68,8 @@ TMonthlyTransactionslist TbufDebtReduction::BuildMonthlyPaymentTable(bool paybac
     const bool newLoanOnly = !paybackView && Method == dmConsolidation;
     TDateTime lastLineDate = platform::calendar::today();
     for (int i = 0; i + 2 <= static_cast<int>(selectorLines.size()); ++i) {
-        const TTransactionsList* rows = rowsOf(*source, newLoanOnly ? NewLoanIndex(*source) : i);
+        const int at = newLoanOnly ? NewLoanIndex(*source) : paybackView ? i : planPositionOf(*source, i);
+        const TTransactionsList* rows = rowsOf(*source, at);
         if (!rows)
             continue;
         rows->CopyTo(&report.Rows);

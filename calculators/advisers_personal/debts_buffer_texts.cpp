@@ -119,10 +119,7 @@ const TTransactionsList* TbufDebtReduction::scheduleRowsFor(TDebtScheduleKind ki
     const TLoansList* plan = planList();
     if (!plan)
         return nullptr;
-    // A consolidation's views show its new loan, wherever the list put it.
-    if (Method == dmConsolidation)
-        return rowsOf(*plan, NewLoanIndex(*plan));
-    return rowsOf(*plan, index);
+    return rowsOf(*plan, planPositionOf(*plan, index));
 }
 
 const TLoansList* TbufDebtReduction::allDebtsList(TDebtScheduleKind kind) const
@@ -137,7 +134,62 @@ const TLoansList* TbufDebtReduction::allDebtsList(TDebtScheduleKind kind) const
         return &GoalDebts;
     if (ExtraPayments)
         return &ExtraDebts;
+    // All of a consolidation's debts: the new loan beside the debts it left out.
+    if (Method == dmConsolidation)
+        return &ConsolidatedDebts;
     return nullptr;
+}
+
+std::vector<int> TbufDebtReduction::enteredPositions(const TLoansList& list) const
+{
+    // A plan's list may be ordered otherwise than the entered debts (and a consolidation drops some): each
+    // of its debts is found among the entered ones by its name (and its priority where names repeat); the
+    // new loan has no place there (-1).
+    std::vector<int> positions;
+    std::vector<bool> taken(static_cast<std::size_t>(Debts.Count()), false);
+    for (int d = 0; d < list.Count(); ++d) {
+        const TLoanClass& debt = list[d];
+        int entered = -1;
+        if (&debt != consolidatedLoan_ && &debt != extraNewLoan_) {
+            for (int pass = 0; pass < 2 && entered < 0; ++pass)
+                for (int j = 0; j < Debts.Count(); ++j)
+                    if (!taken[static_cast<std::size_t>(j)] && Debts[j].Description == debt.Description &&
+                        (pass == 1 || Debts[j].Priority == debt.Priority)) {
+                        entered = j;
+                        break;
+                    }
+            if (entered < 0)
+                entered = d < Debts.Count() ? d : -1;
+            if (entered >= 0)
+                taken[static_cast<std::size_t>(entered)] = true;
+        }
+        positions.push_back(entered);
+    }
+    return positions;
+}
+
+std::string TbufDebtReduction::letterOf(const std::vector<std::string>& selectorLines, int entered) const
+{
+    return entered < 0 ? std::string(_("New")) : LetterOfLine(selectorLines, entered + 1, entered);
+}
+
+std::vector<std::string> TbufDebtReduction::lettersOf(const TLoansList& list,
+                                                      const std::vector<std::string>& selectorLines) const
+{
+    std::vector<std::string> letters;
+    for (int entered : enteredPositions(list))
+        letters.push_back(letterOf(selectorLines, entered));
+    return letters;
+}
+
+int TbufDebtReduction::planPositionOf(const TLoansList& plan, int index) const
+{
+    const std::vector<int> positions = enteredPositions(plan);
+    for (std::size_t d = 0; d < positions.size(); ++d)
+        if (positions[d] == index)
+            return static_cast<int>(d);
+    // A debt a consolidation took in is paid by the new loan.
+    return Method == dmConsolidation ? NewLoanIndex(plan) : -1;
 }
 
 void TbufDebtReduction::writeResultTexts(TDebtScheduleKind kind, long double ratePercent, int periods,
@@ -175,7 +227,9 @@ void TbufDebtReduction::FillDebtSchedule(int index, TDebtScheduleKind kind, TSch
     TTransactionsList& rows = const_cast<TTransactionsList&>(*found);  // the buffer's own payoff rows
     ScheduleRows.Clear();
     ScheduleRows.Items.reserve(static_cast<std::size_t>(rows.Count()) * 13 / 12 + 2);
-    const std::string letter = LetterOfLine(selectorLines, index + 1, index);
+    const TLoansList* plan = kind == debt_schedule::dskPlanResult ? planList() : nullptr;
+    const bool newLoan = plan && planPositionOf(*plan, index) == NewLoanIndex(*plan) && NewLoanIndex(*plan) >= 0;
+    const std::string letter = newLoan ? letterOf(selectorLines, -1) : LetterOfLine(selectorLines, index + 1, index);
     Sums ytd, running;
     int year = 0;
     for (int i = 0; i < rows.Count(); ++i) {
@@ -208,10 +262,7 @@ void TbufDebtReduction::FillAllDebtsSchedule(TDebtScheduleKind kind, const std::
     // The report's rows: the debts' own rows, period by period.
     TTransactionsList& combined = reportRows(report);
     combined.Clear();
-    std::vector<std::string> letters;
-    if (list)
-        for (int d = 0; d < list->Count(); ++d)
-            letters.push_back(LetterOfLine(selectorLines, d + 1, d));
+    const std::vector<std::string> letters = list ? lettersOf(*list, selectorLines) : std::vector<std::string>{};
     for (int p = 1; p <= periods; ++p) {
         for (int d = 0; d < list->Count(); ++d) {
             TTransactionsList& rows = *(*list)[d].PayoffRows;
@@ -310,8 +361,5 @@ void TbufDebtReduction::PrepareReportSchedules(TReportDebtAdviser& report,
     TScheduleList rows;
     FillAllDebtsSchedule(debt_schedule::dskCurrentPayback, selectorLines, &rows, report);
     CurrentPaybackOnly = false;
-    if (Method != dmConsolidation)
-        FillAllDebtsSchedule(debt_schedule::dskPlanResult, selectorLines, &rows, report);
-    else
-        FillDebtSchedule(0, debt_schedule::dskPlanResult, &rows, report, selectorLines);
+    FillAllDebtsSchedule(debt_schedule::dskPlanResult, selectorLines, &rows, report);
 }

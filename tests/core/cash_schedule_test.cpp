@@ -892,8 +892,10 @@ TEST(CashScheduleNormal, MinimumPaymentDebtRunsToZero) {
     ASSERT_GT(rows.Count(), 3);
     EXPECT_EQ(rows.Count(), engine.TotalPeriods + 1);
     for (int i = 1; i + 1 < rows.Count(); ++i) {
-        const long double due = (rows[i - 1]->Balance + rows[i]->InterestAccrued) * 0.02L;
-        EXPECT_NEAR(static_cast<double>(rows[i]->Payment), static_cast<double>(std::max<long double>(due, 15)), 1e-9) << i;
+        // 2 % of what is owed, billed in whole cents.
+        const long long owed = std::llround(static_cast<double>((rows[i - 1]->Balance + rows[i]->InterestAccrued) * 100));
+        const double due = static_cast<double>((owed * 2 + 50) / 100) / 100;  // half a cent rounds up
+        EXPECT_NEAR(static_cast<double>(rows[i]->Payment), std::max(due, 15.0), 1e-9) << i;
     }
     EXPECT_NEAR(static_cast<double>(rows[rows.Count() - 1]->Balance), 0, 0.01);
 

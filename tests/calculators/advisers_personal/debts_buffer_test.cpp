@@ -125,6 +125,18 @@ const TLoanClass* Named(const TLoansList& list, const std::string& name)
     return nullptr;
 }
 
+void EnterDebt(TbufDebtReduction& buf, const char* name, double balance, float rate, double payment,
+               double minimum = 0, double minPct = 0)
+{
+    buf.Data.Description = name;
+    buf.Data.Balance = balance;
+    buf.Data.InterestRate = rate;
+    buf.Data.CurrentPmt = payment;
+    buf.Data.MinimumPmt = minimum;
+    buf.Data.MinimumPmtPrcnt = minPct;
+    buf.AddDebt();
+}
+
 // The acceptance household: three debts entered on 20 January 2025 (balances on the 15th, first payments
 // on 15 February), monthly, no minimums.
 class DebtAdviser : public UnitedStatesFormatsTest {
@@ -133,13 +145,7 @@ protected:
 
     void Enter(const char* name, double balance, float rate, double payment, double minimum = 0, double minPct = 0)
     {
-        buf.Data.Description = name;
-        buf.Data.Balance = balance;
-        buf.Data.InterestRate = rate;
-        buf.Data.CurrentPmt = payment;
-        buf.Data.MinimumPmt = minimum;
-        buf.Data.MinimumPmtPrcnt = minPct;
-        buf.AddDebt();
+        EnterDebt(buf, name, balance, rate, payment, minimum, minPct);
     }
     void Household()
     {
@@ -282,13 +288,27 @@ TEST_F(DebtAdviser, LevelPaymentRollsPaymentsOverAndReinvestsWhatItFrees)
     EXPECT_NEAR(visaExpected.totalInterest(), 742.59, 1e-9);
     EXPECT_NEAR(buf.PlanTotalInterest, 1744.81, 1e-6);
     EXPECT_EQ(buf.PlanLongestTerm, 37);
-    // Freed: 250 in period 36, 60 in periods 38-47, at 6 %: 250 x 1.005^11 + FV(0.5 %, 10, -60).
-    const double fv = 250 * std::pow(1.005, 11) + 60 * (std::pow(1.005, 10) - 1) / 0.005;
-    EXPECT_NEAR(fv, 877.78, 0.005);
-    EXPECT_NEAR(buf.ReinvestmentGainValue, 877.78, 0.011);
-    EXPECT_EQ(buf.InvestmentAmounts[35], 250);
-    EXPECT_EQ(buf.InvestmentAmounts[36], 0);
-    EXPECT_EQ(buf.InvestmentAmounts[37], 60);
+    // What the plan leaves in the pocket is the current outlay less the plan's, month by month: the car takes
+    // the store's unused 21.44 in period 26 and its 25 in 27-35, then 144.11 and 124.81 more go out in
+    // periods 36 and 37 (the Visa at 335 against the car's last 130.89 and the Visa's 60), and from 38 the
+    // Visa's 60 (33.41 in 47) stays in. Invested at 6 % (tools/debt_cent_schedules.py's household): 36.13,
+    // beside 58.05 less paid in all; the plan's own payments alone (250 and ten times 60) would claim 877.78.
+    EXPECT_NEAR(buf.InvestmentAmounts[25], -21.44, 1e-9);
+    EXPECT_NEAR(buf.InvestmentAmounts[26], -25, 1e-9);
+    EXPECT_NEAR(buf.InvestmentAmounts[35], -144.11, 1e-9);
+    EXPECT_NEAR(buf.InvestmentAmounts[36], -124.81, 1e-9);
+    EXPECT_NEAR(buf.InvestmentAmounts[37], 60, 1e-9);
+    EXPECT_NEAR(buf.InvestmentAmounts[46], 33.41, 1e-9);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 36.13, 1e-9);
+    // The schedule (row k for period k + 1) keeps the signs: 21.44 drawn in period 26, 524.15 drawn by
+    // period 37 (each month's half-percent to the cent on it), 36.13 invested after period 47.
+    const TTransactionsList& invested = buf.InvestmentRows;
+    ASSERT_GE(invested.Count(), 47);
+    EXPECT_NEAR(static_cast<double>(invested[25]->Payment), -21.44, 1e-9);
+    EXPECT_NEAR(static_cast<double>(invested[25]->Balance), -21.44, 1e-9);
+    EXPECT_NEAR(static_cast<double>(invested[26]->InterestAccrued), -0.11, 1e-9);
+    EXPECT_NEAR(static_cast<double>(invested[36]->Balance), -524.15, 1e-9);
+    EXPECT_NEAR(static_cast<double>(invested[46]->Balance), 36.13, 1e-9);
 }
 
 TEST_F(DebtAdviser, LevelPaymentWithDebtsOfEqualTerm)
@@ -337,6 +357,9 @@ TEST_F(DebtAdviser, ExtraPaymentsGoToOneDebtAtATimeAndEndAtThePayoff)
     EXPECT_EQ(Named(buf.Debts, "Visa")->PayoffRows->Count(), 48);
 }
 
+// Figures of tools/debt_cent_schedules.py's roll-over in cents (every debt pays its own payment, the first
+// still owing in term order takes the extra and every payment set free, what a last payment leaves goes on
+// to the next debt in the same month).
 TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
 {
     Household();
@@ -345,10 +368,173 @@ TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
     EXPECT_EQ(Named(buf.ExtraDebts, "Store")->PeriodsToPayoff, 24);
     EXPECT_EQ(Named(buf.ExtraDebts, "Car")->PeriodsToPayoff, 35);
     EXPECT_EQ(Named(buf.ExtraDebts, "Visa")->PeriodsToPayoff, 37);
-    EXPECT_NEAR(buf.PlanTotalInterest, 1738.12, 1e-6);
+    EXPECT_NEAR(static_cast<double>(Named(buf.ExtraDebts, "Store")->PayoffRows->Last()->Payment), 24.20, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Named(buf.ExtraDebts, "Car")->PayoffRows->Last()->Payment), 109.74, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Named(buf.ExtraDebts, "Visa")->PayoffRows->Last()->Payment), 139.00, 1e-9);
+    EXPECT_NEAR(buf.PlanTotalInterest, 1735.00, 1e-6);
     // The Car pays its rolled 275 (+1) to the end: no balloon of its own payment's making.
     const std::vector<double> car = PaymentsOf(*Named(buf.ExtraDebts, "Car"));
     EXPECT_NEAR(car[30], 276, 1e-9);
+}
+
+// Six debts with a balance in December 2026, first payments in January 2027; the two cards have minimums.
+class SixDebts : public UnitedStatesFormatsTest {
+protected:
+    TbufDebtReduction buf{Date(2026, 12, 17)};
+    void SetUp() override
+    {
+        UnitedStatesFormatsTest::SetUp();
+        EnterDebt(buf, "Store card", 2300, 26.99f, 90, 25, 3);
+        EnterDebt(buf, "MasterCard", 8500, 21.9f, 250, 35, 2.5);
+        EnterDebt(buf, "Home equity", 12000, 9.25f, 180);
+        EnterDebt(buf, "Auto", 18400, 7.2f, 420);
+        EnterDebt(buf, "Student", 31000, 4.8f, 330);
+        EnterDebt(buf, "Medical", 1800, 3.5f, 75);
+        buf.ApplyPriority();
+    }
+    void Plan(std::uint8_t method, bool extra = false)
+    {
+        buf.Method = method;
+        buf.ExtraPayments = extra;
+        buf.CurrentPaybackOnly = false;
+        buf.Calculate();
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        buf.GetDebtNames(&names);
+        return names;
+    }
+    // What the plan pays in period p over all its debts.
+    static double Outlay(const TLoansList& list, int p)
+    {
+        double sum = 0;
+        for (const auto& d : list.Items)
+            if (d->PayoffRows->Count() > p)
+                sum += static_cast<double>((*d->PayoffRows)[p]->Payment);
+        return sum;
+    }
+};
+
+// tools/debt_cent_schedules.py's roll-over for these six debts: level alone 70
+// months and 18,988.93 of interest in 265 payments; with 500 every March and 300 every December 65 months
+// and 17,315.97, the outlay 1,345 plus the month's extra until the last month.
+TEST_F(SixDebts, LevelPlanWithExtraPaymentsStaysLevel)
+{
+    Plan(dmLevelPayment);
+    EXPECT_EQ(buf.PlanLongestTerm, 70);
+    EXPECT_NEAR(buf.PlanTotalInterest, 18988.93, 1e-6);
+    EXPECT_EQ(buf.LevelDebts.TotalPeriods(), 265);
+
+    buf.Data.Stored.MonthlyExtra[2] = 500;
+    buf.Data.Stored.MonthlyExtra[11] = 300;
+    Plan(dmLevelPayment, true);
+    EXPECT_EQ(buf.PlanLongestTerm, 65);
+    EXPECT_NEAR(buf.PlanTotalInterest, 17315.97, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalPaid, 91315.97, 1e-6);
+    const struct {
+        const char* name;
+        int term;
+        double last;
+    } ends[] = {{"Medical", 14, 61.75},  {"Store card", 22, 141.48}, {"Auto", 40, 202.07},
+                {"MasterCard", 44, 196.35}, {"Home equity", 51, 610.70}, {"Student", 65, 735.97}};
+    for (const auto& e : ends) {
+        const TLoanClass& debt = *Named(buf.ExtraDebts, e.name);
+        EXPECT_EQ(debt.PeriodsToPayoff, e.term) << e.name;
+        EXPECT_NEAR(static_cast<double>(debt.PayoffRows->Last()->Payment), e.last, 1e-9) << e.name;
+    }
+    for (int p = 1; p < 65; ++p) {
+        const int month = (p - 1) % 12 + 1;
+        const double extra = month == 3 ? 500 : month == 12 ? 300 : 0;
+        ASSERT_NEAR(Outlay(buf.ExtraDebts, p), 1345 + extra, 1e-9) << "period " << p;
+    }
+}
+
+// The reinvestment of that plan invests each month's current outlay less the plan's (which holds the
+// extras): at 0 % it is simply what the plan saves in all, the current payback's total paid less the plan's
+// (4,681.19); at 5 % tools/debt_cent_schedules.py gives 1,615.12.
+TEST_F(SixDebts, ReinvestingWhatALevelPlanWithExtrasLeavesInThePocket)
+{
+    buf.Data.Stored.MonthlyExtra[2] = 500;
+    buf.Data.Stored.MonthlyExtra[11] = 300;
+    buf.Reinvest = 1;
+    buf.ReinvestRate = 0;
+    Plan(dmLevelPayment, true);
+    EXPECT_NEAR(buf.NormalTotalPaid - buf.PlanTotalPaid, 4681.19, 1e-6);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 4681.19, 1e-6);
+    buf.ReinvestRate = 5;
+    Plan(dmLevelPayment, true);
+    EXPECT_NEAR(buf.ReinvestmentGainValue, 1615.12, 1e-6);
+}
+
+// Consolidating the debts above 8.5 % (store card, MasterCard, home equity: 22,800.00) into 60 payments of
+// PMT(8.5 %/12, 60, -22,800) = 467.78, the last 467.56 (interest 5,266.58); the other three paid as now
+// (tools/debt_cent_schedules.py: 3,012.09, 7,953.09 and 68.85 of interest): 90,300.61 paid, 16,300.61.
+TEST_F(SixDebts, AllDebtsOfAConsolidationHoldTheNewLoanAndTheDebtsLeftOut)
+{
+    buf.Data.Stored.edConsolidationRateValue = 8.5;
+    buf.Data.Stored.edConsolidationPeriodsValue = 60;
+    buf.ConsolidationOption = coHigherRates;
+    buf.Title = "Debt Reduction Adviser 1";
+    Plan(dmConsolidation);
+    const TLoanClass& loan = buf.ConsolidatedDebts[buf.NewLoanIndex(buf.ConsolidatedDebts)];
+    EXPECT_NEAR(loan.Balance, 22800, 1e-9);
+    EXPECT_NEAR(loan.Payment0(), 467.78, 1e-9);
+    EXPECT_NEAR(loan.TotalInterest, 5266.58, 1e-6);
+
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillAllDebtsSchedule(dskPlanResult, Names(), &shown, report);
+    ASSERT_FALSE(shown.Items.empty());
+    const auto& running = shown.Items.back();
+    EXPECT_EQ(running.DebtText, "Running");
+    EXPECT_EQ(running.PaymentText, "90,300.61");
+    EXPECT_EQ(running.PrincipalText, "74,000.00");
+    EXPECT_EQ(running.InterestText, "16,300.61");
+    EXPECT_EQ(buf.Data.PlanResults.Periods, "119");
+    // Period 1 in list order: each debt left out under its own letter, then the new loan.
+    std::string first;
+    for (int i = 0; i < 4; ++i)
+        first += shown[i].DebtText + " ";
+    EXPECT_EQ(first, "E F G New ");
+    EXPECT_EQ(shown[3].PaymentText, "467.78");
+    const std::string text = buf.CopyToClipboard();
+    EXPECT_NE(text.find("90,300.61"), std::string::npos);
+    EXPECT_NE(text.find("E    \t    1\t01/2027\t         420.00"), std::string::npos) << text.substr(0, 400);
+}
+
+// A card's minimum is billed in whole cents: max(pct x (balance + interest), floor) rounded to the cent, so
+// every row's balance is the one before plus its interest less its payment and the principal sums to the
+// debt. tools/debt_cent_schedules.py's minimum rule: store card 186 payments, 7,051.54 paid with
+// 4,751.54 of interest; MasterCard 322, 27,611.99 and 19,111.99.
+TEST_F(SixDebts, MinimumPaymentsAreWholeCents)
+{
+    buf.UseMinimumPayments = true;
+    buf.CalculateCurrentPayback();
+    const struct {
+        const char* name;
+        int count;
+        double paid, interest, balance;
+    } cases[] = {{"Store card", 186, 7051.54, 4751.54, 2300}, {"MasterCard", 322, 27611.99, 19111.99, 8500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLoanClass& debt = *Named(buf.Debts, c.name);
+        const TTransactionsList& rows = *debt.PayoffRows;
+        EXPECT_EQ(debt.PeriodsToPayoff, c.count);
+        EXPECT_NEAR(debt.TotalPaid, c.paid, 1e-6);
+        EXPECT_NEAR(debt.TotalInterest, c.interest, 1e-6);
+        long long principal = 0;
+        for (int i = 1; i < rows.Count(); ++i) {
+            const long long payment = Cents(static_cast<double>(rows[i]->Payment));
+            ASSERT_NEAR(static_cast<double>(rows[i]->Payment), payment / 100.0, 1e-9) << "row " << i;
+            ASSERT_EQ(Cents(static_cast<double>(rows[i]->Balance)),
+                      Cents(static_cast<double>(rows[i - 1]->Balance)) +
+                          Cents(static_cast<double>(rows[i]->InterestAccrued)) - payment)
+                << "row " << i;
+            principal += Cents(static_cast<double>(rows[i]->Principal));
+        }
+        EXPECT_EQ(principal, Cents(c.balance));
+    }
 }
 
 // A plan starts from copies of the current debts and recomputes their payoffs: the current payback keeps
@@ -472,15 +658,48 @@ TEST_F(DebtAdviser, ConsolidatingHigherRatesKeepsTheOthersAndShowsTheNewLoan)
     EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->Payment0(), 250);
     EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->PeriodsToPayoff, 36);
 
-    // The plan's one-debt view shows the new loan, not the list's first debt.
+    // The plan's one-debt view of a debt taken in shows the new loan, not the list's first debt; of a debt
+    // left out, that debt under its own letter.
     TReportDebtAdviser report;
     TScheduleList shown;
     buf.FillDebtSchedule(0, dskPlanResult, &shown, report, Names());
     EXPECT_EQ(shown[0].BalanceText, "500.00");
+    EXPECT_EQ(shown[0].DebtText, "New");
+    buf.FillDebtSchedule(1, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(shown[0].BalanceText, "2,000.00");
+    EXPECT_EQ(shown[0].DebtText, "C");
     const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(false, Names(), report);
     ASSERT_FALSE(table.Items.empty());
     EXPECT_EQ(table.Items[0]->Description, "Consolidated Loan");
     EXPECT_EQ(table.Items[0]->Amounts[1], buf.ConsolidatedDebts[at].Payment0());  // February
+}
+
+// Debts shown in the grid's balance order (Car, Visa, Store: the picker's B, C and D) while the level plan
+// works in priority order (Store, Visa, Car): each view of the plan names the debt the picker names.
+TEST_F(DebtAdviser, PlanViewsFollowThePickersLettersInAnyGridOrder)
+{
+    Household();
+    buf.ApplyPriority();
+    buf.SortOrder = true;
+    buf.SortByColumn(1);
+    ASSERT_EQ(Names()[1], "B. Car");
+    Plan(dmLevelPayment);
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    buf.FillDebtSchedule(0, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(shown[0].DebtText, "B");
+    EXPECT_EQ(shown[0].BalanceText, "8,000.00");
+    buf.FillAllDebtsSchedule(dskPlanResult, Names(), &shown, report);
+    for (int i = 0; i < 3; ++i) {
+        const std::string& balance = shown[i].BalanceText;
+        const std::string expected = balance == "7,796.67" ? "B" : balance == "1,970.00" ? "C" : "D";
+        EXPECT_EQ(shown[i].DebtText, expected) << balance;
+    }
+    const TMonthlyTransactionslist table = buf.BuildMonthlyPaymentTable(false, Names(), report);
+    const auto store = std::find_if(table.Items.begin(), table.Items.end(),
+                                    [](const auto& line) { return line->Description == " Store"; });
+    ASSERT_NE(store, table.Items.end());
+    EXPECT_EQ((*store)->Amounts[1], 25);  // February 2025: the store's payment, not the car's 250
 }
 
 TEST_F(DebtAdviser, RefusedInputsChangeNothing)

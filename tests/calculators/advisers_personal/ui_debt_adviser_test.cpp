@@ -480,6 +480,106 @@ TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
     EXPECT_FALSE(action(w, "mnuThisScheduleOnly")->isVisible());
 }
 
+// Consolidating the store card (above 20 %) into a loan over the longest term, 47 x 15.43 (725.00 paid,
+// PMT(20 %/12, 47, -500)); Visa and the car paid as now (2,793.41 and 8,880.89 paid: the cent schedules of
+// tools/debt_cent_schedules.py): "A. All Debts" lists all three, 12,399.30 paid and 1,899.30 of interest.
+TEST_F(DebtAdviserWindow, AllDebtsOfAConsolidationOnTheScreenAndTheClipboard)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkLevelPmtMthd")->click();
+    check(w, "chkConsolidationMthd")->click();
+    w->findChild<QRadioButton*>("rbHigherIntRate")->click();
+    type(w, "edConsolidationRate", 20);
+    go(w, TadvDebtAdviser::pResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    choose(w->findChild<QComboBox*>("cbxDebtDesResult"), 0);
+    EXPECT_EQ(label(w, "lTotPmt"), "$12,399.30");
+    EXPECT_EQ(label(w, "lTotInt"), "$1,899.30");
+    StringGrid* g = grid(w, "sgResults");
+    EXPECT_EQ(g->cell(1, 0) + g->cell(2, 0) + g->cell(3, 0), "CDNew");
+    EXPECT_EQ(g->cell(3, 3), "15.43");
+    QApplication::processEvents();
+    shot(w, "debt_adviser_consolidation_all.png");
+    click(w, "btnCopy");
+    const std::string copied = platform::ui::Clipboard::text();
+    EXPECT_NE(copied.find("12,399.30"), std::string::npos) << copied.substr(0, 300);
+    EXPECT_NE(copied.find("New  \t    1\t02/2025\t          15.43"), std::string::npos) << copied.substr(0, 300);
+}
+
+// Lowest Rate chosen on the results page: the grid letters the car B and the store card D, and the picker's
+// lines and the schedule shown follow (the store card's 26 payments under D).
+TEST_F(DebtAdviserWindow, APriorityChosenOnAResultsPageLettersThePickerAsTheGrid)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pResults);
+    auto* list = w->findChild<QComboBox*>("cbxDebtDesResult");
+    choose(list, 3);
+    EXPECT_EQ(list->currentText(), "D. Car");
+    WhenModal<TfrmDebtsSettings>([](TfrmDebtsSettings& d) {
+        d.findChild<QComboBox*>("cbxPriorityPayOffMthd")->setCurrentIndex(7);  // "Lowest Rate"
+        d.findChild<QPushButton*>("btnClose")->click();
+    });
+    action(w, "mnuSettings")->trigger();
+    EXPECT_EQ(grid(w, "sgDebts")->cell(1, 0), "Car");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemText(1), "B. Car");
+    EXPECT_EQ(list->itemText(3), "D. Store");
+    EXPECT_EQ(list->currentIndex(), 3);
+    StringGrid* g = grid(w, "sgResults");
+    EXPECT_EQ(g->cell(1, 0), "D");
+    EXPECT_EQ(g->cell(1, 6), "500.00");
+    int payments = 0;
+    for (int r = 1; r < g->rowCount(); ++r) {
+        bool number = false;
+        if (g->cell(r, 1).toInt(&number) > 0 && number) ++payments;
+    }
+    EXPECT_EQ(payments, 26);
+    QApplication::processEvents();
+    shot(w, "debt_adviser_priority_picker.png");
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    EXPECT_EQ(w->findChild<QComboBox*>("cbxDebtDes")->itemText(1), "B. Car");
+}
+
+// The reinvestment plan walked from the methods page straight to the Analysis tab: the level plan's 37
+// months and what it leaves in the pocket invested at 6 % (36.13, the model's figure checked there against an
+// independent cent schedule); a rate changed afterwards is what the page shows next time.
+TEST_F(DebtAdviserWindow, TheAnalysisShowsTheReinvestmentOfThePlanAsChosen)
+{
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkReinvestMthd")->click();
+    type(w, "edReinvest", 6);
+    go(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(lineText(w, "edAPMonthsRequired"), "37");
+    EXPECT_EQ(lineText(w, "edReinvestmentAmount"), "$36.13");
+    go(w, TadvDebtAdviser::pPlans);
+    type(w, "edReinvest", 0);
+    go(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_EQ(lineText(w, "edReinvestmentAmount"), "$0.00");
+    QApplication::processEvents();
+    shot(w, "debt_adviser_reinvest_analysis.png");
+}
+
+// Reports > Debt Reduction Results prints the plan's schedule (the level plan's 37 months) from any page.
+TEST_F(DebtAdviserWindow, TheReportsMenuPrintsTheDebtReductionResults)
+{
+    linkShippedReports();
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pCurrPayBack);
+    const std::string printed = joined(report(w, "mnuResult", true));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pResults);
+    EXPECT_NE(printed.find("Debt Reduction Result"), std::string::npos) << printed;
+    // The Visa's 37th payment ends the plan (184.81: the cent schedule of the model's level test).
+    EXPECT_NE(printed.find("C 37 02/2028    $184.81"), std::string::npos) << printed;
+}
+
 // At the default size the analysis charts' axis labels are whole: labels closer than their text's height
 // are drawn cut to "...".
 TEST_F(DebtAdviserWindow, AnalysisChartLabelsAreWholeAtTheDefaultSize)
@@ -845,9 +945,10 @@ TEST_F(DebtAdviserWindow, PaymentScheduleAndComprehensiveReports)
     const std::vector<std::string> with = report(w, "mnuPrint", true);
     EXPECT_EQ(with.size(), without.size() + 1);
     EXPECT_NE(joined(with).find("Investment Schedule"), std::string::npos) << joined(with);
-    // The level plan's freed payments invested at 6 % until the current payback would have ended (the
-    // model's figure, checked there against the spreadsheet's FV).
-    EXPECT_NE(with.back().find("$877.78"), std::string::npos) << with.back();
+    // What the level plan leaves in the pocket invested at 6 % until the current payback would have ended
+    // (the model's figure, within a cent of an independent cent schedule there).
+    EXPECT_NE(with.front().find("$36.13"), std::string::npos) << with.front();
+    EXPECT_NE(with.back().find("($524.15)"), std::string::npos) << with.back();  // drawn by February 2028
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         fs::copy_file(folder / "mnuPrint.pdf", fs::path(dir) / "debt_comprehensive.pdf", fs::copy_options::overwrite_existing);
 }
