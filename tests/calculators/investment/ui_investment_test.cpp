@@ -1048,6 +1048,10 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     std::string nanDates = xml;
     for (auto at = nanDates.find("2020"); at != std::string::npos; at = nanDates.find("2020"))
         nanDates.replace(at, 4, "nan!");
+    // Read whole, but its yearly flows from 01/01/9999 on would pass the calendar's last day.
+    std::string lastYear = xml;
+    for (auto at = lastYear.find("2020"); at != std::string::npos; at = lastYear.find("2020"))
+        lastYear.replace(at, 4, "9999");
     const auto huge = folder / "Data" / "huge.csv";
     std::ofstream(huge) << "01/01/2020,-100\n";
     std::filesystem::resize_file(huge, 50u << 20);
@@ -1062,6 +1066,7 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
         {"record short of its rows", write("short.irr", irrRecord(-100, 30000, {-100, 50})), false},
         {"record with a negative count", write("negative.irr", irrRecord(-100, -7, {})), false},
         {"dates that are no dates", write("nandates.irr", nanDates), false},
+        {"flows past the calendar's last day", write("lastyear.irr", lastYear), false},
         {"50 MB import", QString::fromStdString(huge.string()), true},
         {"import of no amounts", write("words.csv", "01/01/2020,\xff\xfe,abc\n02/01/2020,x,def\n"), true},
     };
@@ -1081,6 +1086,10 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
         EXPECT_EQ(value(w, "pedIRR"), irr);
         EXPECT_TRUE(w->windowTitle().endsWith("[good.irr]")) << w->windowTitle().toStdString();
     }
+    // The next Save writes the document that stayed open, not one of the refused.
+    click(w, "btnSave");
+    std::ifstream saved((folder / "Data" / "good.irr").string());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), xml);
 
     // Bytes that are no UTF-8 are read as the older Windows code page.
     messages.clear();
