@@ -662,6 +662,7 @@ TEST_F(DebtAdviserWindow, APlanOpensOverTheShownOneWithADebtSelected)
         ASSERT_EQ(w->Buffer().DebtCount(), 1);
         EXPECT_EQ(lineText(w, "edNameOfDebt"), "Boat");
         EXPECT_EQ(w->EditMode(), TadvDebtAdviser::emBrowsing);
+        shot(w, ("debt_adviser_opened_over_row" + std::to_string(row) + ".png").c_str());
         action(w, "mnuSave")->trigger();
         std::ifstream again(saved, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);

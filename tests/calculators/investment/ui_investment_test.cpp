@@ -869,6 +869,7 @@ TEST_F(InvestmentWindowTest, OptionDocumentsThatCannotBePricedOpenWithTheirInput
         EXPECT_EQ(other->Buffer().Call.Price, 0);
         EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "0.000");
         EXPECT_TRUE(other->windowTitle().endsWith(QString("[%1]").arg(c.file))) << other->windowTitle().toStdString();
+        shot(other, (std::string("option_unpriced_") + c.file + ".png").c_str());
         other->Documents().SaveCommand();
         std::ifstream again(path, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), saved);
