@@ -599,9 +599,16 @@ std::unique_ptr<TBufferInputClass> TXMLReadWrite::ReadEvents(int index, std::uin
     line->RateCompounding = -1;
     line->SpecialKind = 0;
 
-    if (has(e, "EventRateCompounding")) {
-        const long long rc = integer(e, "EventRateCompounding", -0x7fffffffLL, 0x7fffffffLL);
-        line->RateCompounding = frequency("EventRateCompounding", static_cast<int>(rc));
+    // A rate change written without its compounding compounds as the schedule does: it is read so, and
+    // written back so, rather than as "none", which no reader takes.
+    const bool rateCompounding = has(e, "EventRateCompounding");
+    if (rateCompounding || line->KindCode == 4) {
+        if (rateCompounding) {
+            const long long rc = integer(e, "EventRateCompounding", -0x7fffffffLL, 0x7fffffffLL);
+            line->RateCompounding = frequency("EventRateCompounding", static_cast<int>(rc));
+        } else {
+            line->RateCompounding = b.Compounding;
+        }
         line->CmpFreq = static_cast<std::uint8_t>(line->RateCompounding);
         line->CompoundingInForce = line->CmpFreq == 12 ? 6 : line->CmpFreq;
         line->ExactDays = line->CmpFreq == 12;

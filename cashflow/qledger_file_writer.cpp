@@ -326,7 +326,10 @@ void TQLedgerFileReadWrite::WriteEvents(const TBufferInputClass& line)
     }
     if (lineIsRateChange_) {
         put(event, "EventAmount", "0");
-        add(event, "EventRateCompounding", intText(frequencyCode(line.RateCompounding)));
+        // A rate change without a compounding of its own compounds as the schedule does; "none" would be
+        // a file no reader takes.
+        const int compounding = line.RateCompounding >= 0 ? line.RateCompounding : Compounding;
+        add(event, "EventRateCompounding", intText(frequencyCode(compounding)));
         add(event, "EventRate",
             line.AmountText.find(kUnknownText) != std::string::npos ? std::string() : generalText(line.Amount / 100.0));
     }

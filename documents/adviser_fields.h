@@ -59,7 +59,7 @@ struct AdviserReader : docfields::Reader {
 
 struct AdviserWriter : docfields::Writer {
     using Writer::Writer;
-    void required(const char* name, const std::string& v, std::size_t width) { text(name, v, width); }
+    void required(const char* name, const std::string& v, std::size_t width) { requiredText(name, v, width); }
     void byte(const char* name, std::uint8_t v) { num(name, static_cast<std::int32_t>(v)); }
 };
 

@@ -54,6 +54,13 @@ public:
         put(name, width ? ShortString(value, width) : value);
     }
     void textOrKeep(const char* name, const std::string& value, std::size_t width = 0) { text(name, value, width); }
+    // A text the reader requires to be there: no text at all is written as one blank, which the document
+    // keeps as a character reference (blanks alone as plain text would read back as nothing).
+    void requiredText(const char* name, const std::string& value, std::size_t width = 0)
+    {
+        const std::string t = width ? ShortString(value, width) : value;
+        put(name, t.empty() ? std::string(" ") : t);
+    }
     void num(const char* name, double v) { put(name, realText(v)); }
     void num(const char* name, float v) { put(name, realText(static_cast<double>(v))); }
     void num(const char* name, long double v) { put(name, realText(static_cast<double>(v))); }

@@ -78,7 +78,15 @@ void writeElement(std::string& out, const pugi::xml_node& node, int depth)
         return;
     }
     out += '>';
-    escape(out, text, false);
+    // A text of blanks alone is written as character references: as plain blanks a reader drops it as
+    // the layout between elements, and the text would read back as none.
+    if (docfields::trim(text).empty()) {
+        for (const char* p = text; *p; ++p)
+            if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+                out += "&#" + std::to_string(static_cast<unsigned char>(*p)) + ";";
+    } else {
+        escape(out, text, false);
+    }
     out += "</";
     out += node.name();
     out += ">\r\n";

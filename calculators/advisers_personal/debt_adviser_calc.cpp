@@ -1761,6 +1761,9 @@ void TadvDebtAdviser::TakeTypedValues()
 
 void TadvDebtAdviser::DocumentRead()
 {
+    // The debt the entry fields showed went with the plan the read replaced.
+    currentDebt_ = nullptr;
+    editMode_ = emBrowsing;
     columnSorted_ = true;
     currentDebtRow_ = 1;
     cbxDebtDes_->clear();

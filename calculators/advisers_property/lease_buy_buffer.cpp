@@ -968,14 +968,42 @@ void TbufLeaseBuy::LoadLastInputs(TAppInfoXML& store, const std::string& section
     Inputs = r;
 }
 
+namespace {
+// The local defaults under their keys, each choice with the names its index must fall in.
+struct LocalDefaultChoice {
+    const char* key;
+    std::int32_t TadvLeaseBuyOptionsTransferRec::*member;
+    const TNameArray* names;
+};
+const LocalDefaultChoice kLocalDefaultChoices[] = {
+    {"DefaultDepreciationMthdText", &TadvLeaseBuyOptionsTransferRec::DepreciationMthd, &LeaseDepreciationMethodNames},
+    {"DefaultDeductDepositWhenText", &TadvLeaseBuyOptionsTransferRec::DeductDepositWhen, &FirstAmortizeLastNames},
+    {"DefaultDeductSalesTaxWhenText", &TadvLeaseBuyOptionsTransferRec::DeductSalesTaxWhen, &FirstAmortizeLastNames},
+    {"DefaultLeasePmtPYRText", &TadvLeaseBuyOptionsTransferRec::LeasePmtPYR, &PaymentFrequencyNames},
+};
+constexpr const char* kLocalDefaultLoanRate = "DefaultPurchaseRateText";
+}  // namespace
+
+// The local defaults are kept with the start switches, as every other adviser keeps its own: a user who
+// stores them under "Local" finds them at the next opening.
 void TbufLeaseBuy::SaveOptions(TAppInfoXML& store, const std::string& section) const
 {
     WriteStartSwitches(store, section, Options.Switches);
+    for (const LocalDefaultChoice& c : kLocalDefaultChoices) store.WriteInteger(section, c.key, Options.*c.member);
+    store.WriteFloat(section, kLocalDefaultLoanRate, Options.LoanRate);
 }
 
 void TbufLeaseBuy::LoadOptions(TAppInfoXML& store, const std::string& section)
 {
     ReadStartSwitches(store, section, Options.Switches);
+    // A stored value the field cannot take keeps the one the record has.
+    for (const LocalDefaultChoice& c : kLocalDefaultChoices) {
+        const int read = store.ReadInteger(section, c.key, Options.*c.member);
+        if (read >= 0 && static_cast<std::size_t>(read) < c.names->size()) Options.*c.member = read;
+    }
+    const double rate = store.ReadFloat(section, kLocalDefaultLoanRate, Options.LoanRate);
+    if (std::isfinite(rate) && std::fabs(rate) <= std::numeric_limits<float>::max())
+        Options.LoanRate = static_cast<float>(rate);
 }
 
 void TbufLeaseBuy::SaveLastCalc() const

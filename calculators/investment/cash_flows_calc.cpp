@@ -2,7 +2,9 @@
 
 #include "calculators/investment/cash_flows_calc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <QAction>
 #include <QComboBox>
@@ -429,6 +431,27 @@ void TcalcCashFlowsBase::ShowTransferRec()
         }
     }
     numPmtsOnEntry_ = TotalPeriods();
+}
+
+void TcalcCashFlowsBase::CheckLayout()
+{
+    int periods = TotalPeriods();
+    TDateTime start = InitialDate();
+    for (const TFixedIncomeField& f : fields_) {
+        if (!f.get)
+            continue;
+        const long double v = f.get();
+        if (f.name == std::string_view(texts_.numName)) {
+            periods = std::isfinite(v) ? static_cast<int>(std::clamp(std::trunc(v), 0.0L, 32767.0L)) : 0;
+        } else if (f.name == std::string_view(texts_.dateName) && std::isfinite(v) && std::fabs(v) < 3e6) {
+            QDate d = platform::ui::ToQDate(v);
+            if (auto* edit = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
+                d = std::clamp(d, edit->minimumDate(), edit->maximumDate());
+            start = platform::ui::ToDateTime(d);
+        }
+    }
+    CashFlowRows trial;
+    trial.Build(periods, start, CashBuffer().FreqIndex);
 }
 
 // The record with its flows: a document, the start values or Reset's; the rows are laid out afresh.

@@ -99,6 +99,9 @@ protected:
     void FormToTransferRec();
     void TransferRecToForm();
     QWidget* Control(const char* name) const;
+    // Raises for a buffer whose flows the grid could not lay out (a run of periods past the calendar's last
+    // day), with the periods and start date its form would show.
+    void CheckLayout();
 
 private:
     class GridHooks;
@@ -153,5 +156,34 @@ protected:
     }
     TbufCashFlowsBase& CashBuffer() override { return *this->buffer_; }
     void CalculateBuffer() override { this->buffer_->Calculate(); }
-    bool LoadImport(const std::string& path) override { return this->buffer_->LoadFromFile(path); }
+    bool LoadImport(const std::string& path) override { return LoadShowable(path); }
+
+private:
+    bool LoadBufferFile(const std::string& path) override { return LoadShowable(path); }
+    // A file the window could not show is refused before the shown document is replaced: the buffer, and
+    // so the next Save, keep the document that was open.
+    bool LoadShowable(const std::string& path)
+    {
+        TBuffer& b = *this->buffer_;
+        // What a read replaces: the inputs, the flows, the frequency (and the guess).
+        auto transfer = b.TransferRec;
+        TCashFlowList flows = b.CashFlows;
+        const std::uint8_t frequency = b.FreqIndex;
+        double guess = 0;
+        if constexpr (requires { b.Guess; })
+            guess = b.Guess;
+        if (!b.LoadFromFile(path))
+            return false;
+        try {
+            this->CheckLayout();
+        } catch (...) {
+            b.TransferRec = std::move(transfer);
+            b.CashFlows = std::move(flows);
+            b.FreqIndex = frequency;
+            if constexpr (requires { b.Guess; })
+                b.Guess = guess;
+            throw;
+        }
+        return true;
+    }
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QComboBox>
@@ -355,14 +356,32 @@ void TCalcOptionsBase::ShowStartPage()
     edits_["oedStockPrice"]->setFocus();
 }
 
+void TCalcOptionsBase::InitInstance(const TInstanceArgs& args)
+{
+    // The window's own autosave opens silently: inputs it kept that do not price are the user's to Calc.
+    sayUnpriced_ = !args.document.isEmpty();
+    TDocumentCalculatorBase::InitInstance(args);
+    sayUnpriced_ = true;
+}
+
 void TCalcOptionsBase::DocumentRead()
 {
+    unpriced_.clear();
+    const TcalcOptionsTransferClass read = OptionBuffer().TransferRec;
     try {
         OptionBuffer().Calculate();
-    } catch (...) {
-        OptionBuffer().TransferRec = shown_;
-        throw;
+    } catch (const std::exception& e) {
+        OptionBuffer().TransferRec = read;
+        OptionBuffer().ClearResults();
+        unpriced_ = e.what();
     }
+}
+
+void TCalcOptionsBase::DocumentShown()
+{
+    const std::string message = std::exchange(unpriced_, {});
+    if (!message.empty() && sayUnpriced_)
+        ui::showErrorText(this, q(message));
 }
 
 void TCalcOptionsBase::WindowToBuffer()
@@ -387,14 +406,12 @@ void TCalcOptionsBase::WindowToBuffer()
     t.MeasureBy = combos_["cbxMeasureMthd"]->currentIndex();
     if (!american_)
         t.PricingMthd = combos_["cbxPricingMthd"]->currentIndex();
-    shown_ = t;
 }
 
 void TCalcOptionsBase::BufferToWindow()
 {
     quiet_ = true;
     const TcalcOptionsTransferClass& t = OptionBuffer().TransferRec;
-    shown_ = t;
     auto show = [&](const char* n, TDateTime v) {
         if (std::isfinite(v) && std::fabs(v) < 3e6)
             dates_[n]->setDate(platform::ui::ToQDate(v));

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QString>
 
@@ -28,6 +29,7 @@ class TCalcOptionsBase : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TCalcOptionsBase() override;
+    void InitInstance(const TInstanceArgs& args) override;
     TbufPricing_European_options& Buffer() { return OptionBuffer(); }
     platform::ui::StringGrid& Grid() { return *grid_; }
     // Tests answer the volatility import instead of the dialog: the volatility in percent, or none.
@@ -51,8 +53,10 @@ protected:
     void RecordToForm() override { BufferToWindow(); }
     void OptionsToForm() override;
     void OptionsFromForm() override;
-    // A document opens calculated; one that cannot be calculated leaves the window as it was.
+    // A document opens calculated; one whose inputs do not price opens with them, no results, and the
+    // pricer's message once shown.
     void DocumentRead() override;
+    void DocumentShown() override;
     void ShowStartPage() override;
     void Print() override { btnPrintClick(); }
 
@@ -76,11 +80,11 @@ private:
     platform::ui::StringGrid* grid_ = nullptr;
     std::unique_ptr<class TOptionsGridHooks> hooks_;
     QTabWidget* pages_ = nullptr;
-    // The inputs the window last handed to its buffer or showed from it: what a document that cannot be
-    // calculated gives back.
-    TcalcOptionsTransferClass shown_;
     bool quiet_ = false;
     bool stale_ = false;
+    // Why the document just read has no results; said once it is shown, unless the start opened it.
+    std::string unpriced_;
+    bool sayUnpriced_ = true;
     double lastImportedVolatility_ = 0;
 };
 

@@ -379,6 +379,35 @@ TEST_F(ScheduleFileTest, ReaderConversions)
     EXPECT_EQ(d.GetLine(3)->SpecialKind, 1);  // interest only wins over a filled amount step
 }
 
+// A rate change whose compounding is missing, from the file (the golden schedule without its first
+// EventRateCompounding) or from a line that never had one: it compounds as the schedule (Semiannually, 10),
+// and what is saved reads back.
+TEST_F(ScheduleFileTest, ARateChangeWithoutItsCompoundingTakesTheSchedulesAndSavesReadably)
+{
+    std::string bytes = bytesOf(fs::path(TALLYRA_TEST_DATA) / "cashflow" / "rich.QJ1");
+    const std::string element = "\t\t<EventRateCompounding>8</EventRateCompounding>\r\n";
+    const auto at = bytes.find(element);
+    ASSERT_NE(at, std::string::npos);
+    bytes.erase(at, element.size());
+    TbufQLedger fromFile;
+    ASSERT_EQ(load(bytes, fromFile), 0);
+
+    TbufQLedger fromLine;
+    richSchedule(fromLine, 1);
+    fromLine.GetLine(3)->RateCompounding = -1;
+
+    for (TbufQLedger* d : {&fromFile, &fromLine}) {
+        SCOPED_TRACE(d == &fromFile ? "file" : "line");
+        TbufQLedger again;
+        ASSERT_EQ(RaisedCode([&] { reader.LoadDocument(save(*d, "saved.QJ1"), again); }), 0);
+        ASSERT_EQ(again.GetLine(3)->KindCode, 4);
+        EXPECT_EQ(again.GetLine(3)->RateCompounding, 10);
+        EXPECT_EQ(again.GetLine(3)->CmpFreq, 10);
+        EXPECT_DOUBLE_EQ(again.GetLine(3)->Amount, 7.25);
+    }
+    EXPECT_EQ(fromFile.GetLine(3)->RateCompounding, 10);
+}
+
 TEST_F(ScheduleFileTest, NulPaddedFileIsReadAndLeftAsItWas)
 {
     TbufQLedger d;

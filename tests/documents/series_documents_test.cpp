@@ -238,6 +238,27 @@ TYPED_TEST(SeriesDocument, NoRowsWritesNoScheduleAndLoadsAnEmptyList)
     EXPECT_EQ(rows.Count(), 0);
 }
 
+// An older record's rows may carry no period label, or blanks: the document written from them opens
+// again with each label as it was (none as one blank, since the reader requires a label).
+TYPED_TEST(SeriesDocument, BlankPeriodLabelsOfOlderRecordsSaveToADocumentThatOpens)
+{
+    using Kind = TypeParam;
+    for (const char* label : {"", " ", "   "}) {
+        SCOPED_TRACE(std::string("\"") + label + "\"");
+        typename Kind::Rows rows;
+        addSampleRows(rows);
+        rows[1]->PmtNoYr = label;
+        TTlyraFileReadWrite rw;
+        Kind::save(rw, this->path("blank"), rows, Kind::sample());
+        typename Kind::Rows read;
+        typename Kind::Rec rec;
+        ASSERT_TRUE(Kind::load(rw, this->path("blank"), read, rec));
+        ASSERT_EQ(read.Count(), 2);
+        EXPECT_EQ(read[0]->PmtNoYr, "1/2024");
+        EXPECT_EQ(read[1]->PmtNoYr, *label ? label : " ");
+    }
+}
+
 TYPED_TEST(SeriesDocument, LenientFormsThatLoad)
 {
     using Kind = TypeParam;

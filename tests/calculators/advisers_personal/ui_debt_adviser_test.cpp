@@ -727,6 +727,54 @@ TEST_F(DebtAdviserWindow, RefusedFilesLeaveTheWindowAsItWas)
     EXPECT_EQ(w->Buffer().DebtCount(), 3);
 }
 
+// A plan opened over the one shown replaces the debts the entry fields and the grid's selection pointed
+// into: the window shows the opened plan's debts, and a Save writes them, not what the old ones left behind.
+TEST_F(DebtAdviserWindow, APlanOpensOverTheShownOneWithADebtSelected)
+{
+    const fs::path saved = file("boat.dr");
+    {
+        TadvDebtAdviser* w = open();
+        enter(w, {"Boat", 12000, 9, 300});
+        dialogAnswer = QString::fromStdString(saved.string());
+        action(w, "mniSaveAs")->trigger();
+        ASSERT_TRUE(fs::exists(saved));
+        delete w;
+    }
+    std::ifstream in(saved, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    {
+        QPointer<TadvDebtAdviser> w = open();
+        household(w);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        w->close();  // the household goes to the autosave
+        QApplication::processEvents();
+    }
+    TadvDebtAdviser* w = open(2);
+    ASSERT_EQ(w->Buffer().DebtCount(), 3);  // started from the autosave
+    CancelModals skipAccount;                // Save asks for the account first
+    for (int row : {3, 1}) {
+        SCOPED_TRACE(row);
+        grid(w, "sgDebts")->setCurrentCell(row, 0);
+        ASSERT_EQ(lineText(w, "edNameOfDebt"), grid(w, "sgDebts")->cell(row, 0));
+        auto* commands = w->findChild<TDocumentCommands*>();
+        platform::ui::guarded(w, [&] { commands->OpenNamedFile(QString::fromStdString(saved.string())); });
+        EXPECT_TRUE(messages.filter("unsupported").isEmpty()) << messages.join('|').toStdString();
+        ASSERT_EQ(w->Buffer().DebtCount(), 1);
+        EXPECT_EQ(lineText(w, "edNameOfDebt"), "Boat");
+        EXPECT_EQ(w->EditMode(), TadvDebtAdviser::emBrowsing);
+        shot(w, ("debt_adviser_opened_over_row" + std::to_string(row) + ".png").c_str());
+        action(w, "mnuSave")->trigger();
+        std::ifstream again(saved, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+        // The household again, to open the boat over it once more from another selected debt.
+        if (row == 3) {
+            dialogAnswer = QString::fromStdString((folder / "Last.dr").string());
+            platform::ui::guarded(w, [&] { commands->OpenNamedFile(dialogAnswer); });
+            ASSERT_EQ(w->Buffer().DebtCount(), 3);
+        }
+    }
+}
+
 TEST_F(DebtAdviserWindow, AFailedSaveSaysWhyAndChangesNothing)
 {
     TadvDebtAdviser* w = open();

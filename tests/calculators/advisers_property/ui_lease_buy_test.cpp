@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -175,6 +176,29 @@ TEST_F(LeaseBuyWindow, FurtherWindowsStartFromTheLastCalculationThenFromTheirOpt
     QPointer<TadvLeaseBuy> third = open(1);
     EXPECT_EQ(value(third, "oedPrice"), 30000);
     EXPECT_FALSE(third->Documents().State().Modified());
+}
+
+// Local defaults stored on the Options page are there at the next opening, and a window started under
+// them takes them.
+TEST_F(LeaseBuyWindow, LocalDefaultsAreKeptForTheNextWindow)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    w->ShowPage(TadvLeaseBuy::pgOptions);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
+    w->findChild<QRadioButton*>("rbLocal")->click();
+    type(w, "oedDefaultPurchaseRate", 5.5);
+    w->findChild<QComboBox*>("oedDefaultDepreciationMthd")->setCurrentIndex(2);
+    w->findChild<QComboBox*>("cbxDefaultLeasePmtPYR")->setCurrentIndex(10);
+    w->ShowPage(TadvLeaseBuy::pgGeneral);
+    ASSERT_TRUE(w->close());
+    QApplication::processEvents();
+
+    QPointer<TadvLeaseBuy> next = open();
+    EXPECT_NEAR(value(next, "oedDefaultPurchaseRate"), 5.5, 1e-6);
+    EXPECT_EQ(next->findChild<QComboBox*>("oedDefaultDepreciationMthd")->currentIndex(), 2);
+    EXPECT_EQ(next->findChild<QComboBox*>("cbxDefaultLeasePmtPYR")->currentIndex(), 10);
+    EXPECT_NEAR(value(next, "oedPurchaseRate"), 5.5, 1e-6);
+    EXPECT_EQ(next->findChild<QComboBox*>("cbxLeasePmtPYR")->currentIndex(), 10);
 }
 
 // The clipboard names the adviser, not the window that copied; a new document is proposed under its asset.

@@ -80,17 +80,20 @@ protected:
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
     }
-    // The textbook option: S = K = 100, 20 %, 5 %, a year from 01/02/2025, calculated.
-    void textbookOption(QWidget* w)
+    // An option's stock and strike prices, volatility and interest in percent, trade and expiry dates, calculated.
+    static void priceOption(QWidget* w, long double stock, long double strike, long double volatility,
+                            long double interest, QDate trade, QDate expiry)
     {
-        type(w, "oedStockPrice", 100);
-        type(w, "oedStrikePrice", 100);
-        type(w, "oedVolatility", 20);
-        type(w, "oedInterest", 5);
-        date(w, "oedTradeDate", QDate(2025, 1, 2));
-        date(w, "oedExpDate", QDate(2026, 1, 2));
+        type(w, "oedStockPrice", stock);
+        type(w, "oedStrikePrice", strike);
+        type(w, "oedVolatility", volatility);
+        type(w, "oedInterest", interest);
+        date(w, "oedTradeDate", trade);
+        date(w, "oedExpDate", expiry);
         click(w, "btnCalc");
     }
+    // The textbook option: S = K = 100, 20 %, 5 %, a year from 01/02/2025, calculated.
+    void textbookOption(QWidget* w) { priceOption(w, 100, 100, 20, 5, QDate(2025, 1, 2), QDate(2026, 1, 2)); }
     // The IRR spreadsheet example: -70,000 then 12,000 .. 26,000 a year apart, periodic.
     TcalcIRR* irrExample()
     {
@@ -816,34 +819,111 @@ TEST_F(InvestmentWindowTest, EuropeanOptionPricesTheTextbookCallAndPut)
     EXPECT_NEAR(value(w, "oedVolatility"), 22.0656, 1e-9);
 }
 
-// A document that reads but cannot be priced (it expires before its trade date) is refused with the
-// pricer's message: the window, its Undo and its caption stay as they were.
-TEST_F(InvestmentWindowTest, OptionDocumentThatCannotBePricedLeavesTheWindowAsItWas)
+// A document that reads but cannot be priced opens all the same, with its inputs, no results and the
+// pricer's message: it expires before its trade date, or its stock price (0.125 against a strike of 50) is
+// one the tree refuses. Saved again, it opens again.
+TEST_F(InvestmentWindowTest, OptionDocumentsThatCannotBePricedOpenWithTheirInputs)
 {
-    auto* w = openWindow<TCalcOptionsEuropean>(1, true);
-    type(w, "oedStockPrice", 80);
-    type(w, "oedStrikePrice", 90);
-    date(w, "oedTradeDate", QDate(2025, 6, 2));
-    date(w, "oedExpDate", QDate(2025, 1, 2));
-    dialogAnswer = QString::fromStdString((folder / "Data" / "expired.eop").string());
-    w->Documents().SaveAs();
-    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    struct Case {
+        const char* file;
+        bool american;
+        long double stock, strike;
+        QDate expiry;
+    };
+    for (const Case& c : {Case{"expired.eop", false, 80, 90, QDate(2025, 1, 2)},
+                          Case{"expired.aop", true, 80, 90, QDate(2025, 1, 2)},
+                          Case{"penny.aop", true, 0.125, 50, QDate(2025, 12, 2)}}) {
+        SCOPED_TRACE(c.file);
+        auto open = [&](int instance) -> TCalcOptionsBase* {
+            if (c.american)
+                return openWindow<TCalcOptionsAmerican>(instance, true);
+            return openWindow<TCalcOptionsEuropean>(instance, true);
+        };
+        TCalcOptionsBase* w = open(1);
+        type(w, "oedStockPrice", c.stock);
+        type(w, "oedStrikePrice", c.strike);
+        type(w, "oedVolatility", 20);
+        date(w, "oedTradeDate", QDate(2025, 6, 2));
+        date(w, "oedExpDate", c.expiry);
+        const std::filesystem::path path = folder / "Data" / c.file;
+        dialogAnswer = QString::fromStdString(path.string());
+        w->Documents().SaveAs();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        std::ifstream in(path, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    auto* other = openWindow<TCalcOptionsEuropean>(2, true);
-    textbookOption(other);
-    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    const QString caption = other->windowTitle();
-    platform::ui::setAskAnswer(QMessageBox::No);
-    platform::ui::guarded(other, [&] { other->Documents().OpenNamedFile(dialogAnswer); });
-    platform::ui::setAskAnswer(QMessageBox::NoButton);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), "Expiry date can't be earlier than trade date.");  // after the save question
-    EXPECT_EQ(value(other, "oedStockPrice"), 100);
-    EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "10.451");
-    click(other, "btnUndo");
-    EXPECT_EQ(value(other, "oedStockPrice"), 100);
-    EXPECT_EQ(other->findChild<QDateEdit*>("oedTradeDate")->date(), QDate(2025, 1, 2));
-    EXPECT_EQ(other->windowTitle(), caption);
+        TCalcOptionsBase* other = open(2);
+        textbookOption(other);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        platform::ui::setAskAnswer(QMessageBox::No);
+        platform::ui::guarded(other, [&] { other->Documents().OpenNamedFile(dialogAnswer); });
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        ASSERT_EQ(messages.size(), 2) << messages.join("|").toStdString();  // the save question, then why
+        if (c.expiry < QDate(2025, 6, 2)) {
+            EXPECT_EQ(messages.last(), "Expiry date can't be earlier than trade date.");
+        }
+        messages.clear();
+        EXPECT_EQ(value(other, "oedStockPrice"), c.stock);
+        EXPECT_EQ(value(other, "oedStrikePrice"), c.strike);
+        EXPECT_EQ(other->findChild<QDateEdit*>("oedTradeDate")->date(), QDate(2025, 6, 2));
+        EXPECT_EQ(other->Buffer().Call.Price, 0);
+        EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "0.000");
+        EXPECT_TRUE(other->windowTitle().endsWith(QString("[%1]").arg(c.file))) << other->windowTitle().toStdString();
+        shot(other, (std::string("option_unpriced_") + c.file + ".png").c_str());
+        other->Documents().SaveCommand();
+        std::ifstream again(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), saved);
+        deleteCalculatorWindows();
+        messages.clear();
+    }
+}
+
+// The close keeps the inputs it closes with in the autosave, priced or not, and the next window opens
+// them: an untouched window closed at once, then S 100, K 95, 25 %, 4.5 % over the 120 days from
+// 01/02/2025. The prices are those of a Cox-Ross-Rubinstein tree of 150 steps (American: 9.307 and
+// 2.974) and of the Black-Scholes formula (European: 9.305 and 2.910), both worked out apart in Python.
+TEST_F(InvestmentWindowTest, OptionWindowsReopenWhatTheirCloseKept)
+{
+    struct Case {
+        bool american;
+        const char *autosave, *call, *put;
+    };
+    for (const Case& c : {Case{true, "Last.aop", "9.307", "2.974"}, Case{false, "Last.eop", "9.305", "2.910"}}) {
+        SCOPED_TRACE(c.autosave);
+        auto open = [&]() -> TCalcOptionsBase* {
+            if (c.american)
+                return openWindow<TCalcOptionsAmerican>(1, true);
+            return openWindow<TCalcOptionsEuropean>(1, true);
+        };
+        auto close = [](TCalcOptionsBase* w) {
+            w->close();
+            QApplication::processEvents();
+            deleteCalculatorWindows();
+        };
+        TCalcOptionsBase* w = open();
+        const long double stock = value(w, "oedStockPrice");
+        close(w);
+        ASSERT_TRUE(std::filesystem::exists(folder / c.autosave));
+
+        w = open();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();  // the start says nothing
+        EXPECT_EQ(value(w, "oedStockPrice"), stock);
+        priceOption(w, 100, 95, 25, 4.5, QDate(2025, 1, 2), QDate(2025, 5, 2));
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedCallPrice")->text(), c.call);
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), c.put);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        close(w);
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+
+        w = open();
+        EXPECT_EQ(value(w, "oedStockPrice"), 100);
+        EXPECT_EQ(value(w, "oedStrikePrice"), 95);
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedCallPrice")->text(), c.call);
+        EXPECT_EQ(w->findChild<QLineEdit*>("oedPutPrice")->text(), c.put);
+        deleteCalculatorWindows();
+        messages.clear();
+    }
 }
 
 TEST_F(InvestmentWindowTest, OptionWindowTakesADroppedPriceTableAsVolatilityAndReopensItsDocument)
@@ -1048,6 +1128,10 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     std::string nanDates = xml;
     for (auto at = nanDates.find("2020"); at != std::string::npos; at = nanDates.find("2020"))
         nanDates.replace(at, 4, "nan!");
+    // Read whole, but its yearly flows from 01/01/9999 on would pass the calendar's last day.
+    std::string lastYear = xml;
+    for (auto at = lastYear.find("2020"); at != std::string::npos; at = lastYear.find("2020"))
+        lastYear.replace(at, 4, "9999");
     const auto huge = folder / "Data" / "huge.csv";
     std::ofstream(huge) << "01/01/2020,-100\n";
     std::filesystem::resize_file(huge, 50u << 20);
@@ -1062,6 +1146,7 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
         {"record short of its rows", write("short.irr", irrRecord(-100, 30000, {-100, 50})), false},
         {"record with a negative count", write("negative.irr", irrRecord(-100, -7, {})), false},
         {"dates that are no dates", write("nandates.irr", nanDates), false},
+        {"flows past the calendar's last day", write("lastyear.irr", lastYear), false},
         {"50 MB import", QString::fromStdString(huge.string()), true},
         {"import of no amounts", write("words.csv", "01/01/2020,\xff\xfe,abc\n02/01/2020,x,def\n"), true},
     };
@@ -1081,6 +1166,10 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
         EXPECT_EQ(value(w, "pedIRR"), irr);
         EXPECT_TRUE(w->windowTitle().endsWith("[good.irr]")) << w->windowTitle().toStdString();
     }
+    // The next Save writes the document that stayed open, not one of the refused.
+    click(w, "btnSave");
+    std::ifstream saved((folder / "Data" / "good.irr").string());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), xml);
 
     // Bytes that are no UTF-8 are read as the older Windows code page.
     messages.clear();
