@@ -11,7 +11,7 @@ namespace {
 constexpr struct {
     int kind;
     const char* extension;
-} kKindWithoutCalculator{ckSimpleAmortization, "bam"};
+} kKindWithoutCalculator{27, "bam"};
 
 bool sameExtension(std::string_view ext, const char* extension)
 {
@@ -46,10 +46,10 @@ int CalculatorKindFromExtension(const std::string& fileName)
 {
     const std::string_view ext = extensionOf(fileName);
     if (ext.empty())
-        return ckNone;
+        return 0;
     // The prompt files of the budget and net worth calculators are no row's extension: they select nothing.
     for (const TCalculatorRow& row : CalculatorRows())
-        if (row.documentKind != ckNone && (sameExtension(ext, row.extension) || sameExtension(ext, row.otherExtension)))
+        if (row.documentKind != 0 && (sameExtension(ext, row.extension) || sameExtension(ext, row.otherExtension)))
             return row.documentKind;
-    return sameExtension(ext, kKindWithoutCalculator.extension) ? kKindWithoutCalculator.kind : ckNone;
+    return sameExtension(ext, kKindWithoutCalculator.extension) ? kKindWithoutCalculator.kind : 0;
 }

@@ -7,8 +7,6 @@
 #include <span>
 #include <string_view>
 
-#include "documents/calculator_kind.h"
-
 // The three argument forms of the openers: A without a document, B with one, C with the two extra hint
 // switches and a document.
 enum class TOpenerForm { A, B, C };
@@ -21,7 +19,7 @@ struct TCalculatorRow {
     const char* caption;
     const char* description;  // texts joined as they are shown
     TOpenerForm form;
-    int documentKind;  // ckNone when no document kind opens it
+    int documentKind;  // the kind number documents store, a literal of the row's own; 0 when none opens it
     // The document's extension as the calculator writes it, without the dot (null: no documents); a
     // kind that also opens files of a second extension names it after.
     const char* extension;

@@ -16,19 +16,22 @@
 // OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print.
 //
 // A new document calculator:
-//  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h)
-//     deriving from TBufferSettings;
+//  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h):
+//     on the record buffer (shell/record_buffer.h) it is its records' field lists, its Calculate, its
+//     defaults and its texts;
 //  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example);
 //  3. its document kind, one file in documents/ on the public frame of documents/document_read_write.h;
-//  4. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind,
-//     extension) and the line joining its class to its window in calculators/registry.cpp; its kind number is
-//     the next one in documents/calculator_kind.h (documents store it: a number is never reused), and the main
-//     window's test counts the items of each bar group (tests/shell/tlyra6_main_test.cpp);
+//  4. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
+//     number, extension: each written once there; the kind number is the next free literal, which documents
+//     store and which is never reused) and the line joining its class to its window in calculators/registry.cpp;
+//     its declaration's kind takes the extension from the row (RowDocumentKind, shell/document_state.h), and
+//     the main window's bar and its test read the rows;
 //  5. its help context in resources/help/contexts.txt;
 //  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h, which keeps the
-//     settings, data and documents folders in the test's own folder) and its row in the life-cycle table
-//     (tests/shell/document_calculator_test.cpp); a window a test closes goes through close(), so that the
-//     base's close runs.
+//     settings, data and documents folders in the test's own folder); the life-cycle table
+//     (tests/shell/document_calculator_test.cpp) checks every registered document window, and takes a row
+//     only for a window whose fields or rules its defaults do not fit; a window a test closes goes through
+//     close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
 // over them when there is one. Print() is the File menu's; a window with a Print button on its command row
 // hands that button the same call.

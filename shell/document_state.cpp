@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <utility>
 
+#include "documents/calculator_rows.h"
 #include "shell/app_info_xml.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +55,18 @@ std::string SafeFileNamePart(std::string_view text, std::size_t maxChars)
         i += len;
     }
     return out;
+}
+
+TDocumentKind RowDocumentKind(std::string_view className, const std::string& typeName, std::string section,
+                              std::string autosave, const std::string& saveTypeName)
+{
+    const TCalculatorRow* row = CalculatorRowOf(className);
+    if (!row || !row->extension)
+        throw std::logic_error("no calculator row with documents for " + std::string(className));
+    const std::string ext = row->extension;
+    const auto typeText = [&](const std::string& name) { return name + " (*." + ext + ")"; };
+    return {ext, typeText(typeName), std::move(section), std::move(autosave),
+            saveTypeName.empty() ? std::string() : typeText(saveTypeName)};
 }
 
 TDocumentState::TDocumentState(TDocumentKind kind, fs::path settingsFolder, TAppInfoXML* store)

@@ -19,6 +19,13 @@ struct TDocumentKind {
     std::string saveDescription = {};  // the save dialog's type name where it is not the open dialog's
 };
 
+// The document kind of the calculator whose row (documents/calculator_rows.cpp) names the window class: the
+// extension is the row's, and the open and save dialogs' type names are "<typeName> (*.<ext>)" (the save
+// dialog's only where saveTypeName is given). Raises std::logic_error for a class without a row or without
+// documents: the window's own test meets that at once.
+TDocumentKind RowDocumentKind(std::string_view className, const std::string& typeName, std::string section,
+                              std::string autosave = {}, const std::string& saveTypeName = {});
+
 class TDocumentState {
 public:
     static constexpr int kRecentCount = 4;

@@ -1,17 +1,8 @@
-// The kit of a document calculator window: start a new window here.
-//
-// A window derives from TCalculatorWindow and gives the kit only what is its own:
-//  - its pages: the Calculator page, and the Options page's local-defaults box (TOpeningChoices builds the
-//    rest of the Options page: the "When Calculator Opens use" and "Defaults are" groups);
-//  - its record mapping: screen values into its buffer and back (TDocumentCommands::Hooks getInputs, and
-//    what load shows), its buffer's save and load;
-//  - its Calc: a successful Calc marks the window the last calculation of its kind (TLastCalculation), which
-//    a second window of the kind starts from;
-//  - its texts: title, settings section, document kind (TDocumentKind), hints and messages.
-// The kit gives the rest: the File menu over TDocumentCommands (TDocumentCommands::InstallFileMenu: Open,
-// Save, Save As, Print, the four recent files, drop, the autosave document and the start document), the
-// five start switches (shell/start_switches.h), "Reset to default size" (TCalculatorWindow::AddResetSizeItem)
-// and the command buttons (AddCommandButton, AddCommandRow).
+// The parts a document calculator window is built from: its numeric edits and lists, the Options page's
+// opening choices (TOpeningChoices), the last-calculation reference a second window starts from
+// (TLastCalculation) and the command row. The window itself stands on the base in
+// shell/document_calculator.h, which says how a new calculator starts and runs the start, the Options page,
+// the File menu and the close over these parts.
 #pragma once
 
 #include <cmath>

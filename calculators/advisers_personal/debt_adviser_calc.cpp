@@ -249,7 +249,7 @@ TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
                           {.title = qtr("Debt Reduction Adviser"),
                            .section = QString::fromLatin1(kDebtAdviserSection),
                            .designSize = QSize(kDefaultWidth, kDefaultHeight),
-                           .kind = {"dr", _("Debt Reduction Adviser (*.dr)"), kDebtAdviserSection},
+                           .kind = RowDocumentKind("TadvDebtAdviser", _("Debt Reduction Adviser"), kDebtAdviserSection),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpWindow,  // one topic for every page
                            .fileMenu = {.printKey = QKeySequence(),

@@ -185,7 +185,7 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
           {.title = qtr("Goal Planning") + ' ' + qtr("Adviser"),
            .section = QString::fromLatin1(kGoalPlanningSection),
            .designSize = kDesignSize,
-           .kind = {"glp", _("Goal Planning Adviser (*.glp)"), kGoalPlanningSection},
+           .kind = RowDocumentKind("TadvGoalPlanning", _("Goal Planning Adviser"), kGoalPlanningSection),
            .help = kHelpContext,
            .optionsHelp = kOptionsHelpContext,
            .fileMenu = {.openCaption = qtr("Open..."),

@@ -93,35 +93,3 @@ bool ChoiceInList(const std::vector<std::string>& names, std::int32_t index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < names.size();
 }
-
-std::int16_t StoredCount(int value)
-{
-    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        RaiseAdvisorError(124);
-    return static_cast<std::int16_t>(value);
-}
-
-float StoredFloat(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) RaiseAdvisorError(124);
-    return static_cast<float>(value);
-}
-
-double StoredReal(double value)
-{
-    if (!std::isfinite(value)) RaiseAdvisorError(124);
-    return value;
-}
-
-void ReadOptionFloat(ISSSettings& s, const std::string& section, const char* key, float& field)
-{
-    const double v = s.ReadFloat(section, key, field);
-    if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) field = static_cast<float>(v);
-}
-
-void ReadOptionChoice(ISSSettings& s, const std::string& section, const char* key, std::int32_t& field,
-                      const std::vector<std::string>& names)
-{
-    const int v = s.ReadInteger(section, key, field);
-    if (ChoiceInList(names, v)) field = v;
-}

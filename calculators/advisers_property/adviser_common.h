@@ -10,6 +10,7 @@
 #include "equations/advisor_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
+#include "shell/record_buffer.h"
 #include "shell/start_switches.h"
 
 // The global defaults of the settings ("CommonProperties").
@@ -50,55 +51,30 @@ void BeginAdviserPage(platform::print::PageWriter& w, const std::string& title, 
                       int fontSize);
 
 
-// Reading the advisers' stored inputs: a count that does not fit the record's 16 bits, or a real that is
-// not finite or does not fit its 32-bit float, raises adviser error 124.
-std::int16_t StoredCount(int value);
-float StoredFloat(double value);
-double StoredReal(double value);  // raises 124 when not finite
-// An option's stored default, taken only when the settings hold one the calculator can use.
-void ReadOptionFloat(ISSSettings& s, const std::string& section, const char* key, float& field);
-void ReadOptionChoice(ISSSettings& s, const std::string& section, const char* key, std::int32_t& field,
-                      const std::vector<std::string>& names);
-
 // A choice's text in its list; empty for an index outside it.
 std::string ChoiceName(const std::vector<std::string>& names, std::int32_t index);
 bool ChoiceInList(const std::vector<std::string>& names, std::int32_t index);
 
-// What the loan comparison and refinance buffers share over their settings: the options with their start
-// switches, the title their texts carry, the suite's global defaults, and reading a document. Derived gives
-// ApplyGlobalDefaults(const TAdviserGlobals&), CheckValues(Values) (raises 124 for values it cannot take),
-// SetTransferRec(Values) and static ReadDocument(fileName, Values&) (false for a file of another kind).
-template <class Derived, class Values, class Options>
-class TAdviserBuffer : public TBufferSettings {
+// What the loan comparison and refinance buffers share on the record buffer (shell/record_buffer.h): the
+// suite's global defaults, and the adviser error 124 ("Version Mismatch") for a stored value or a file they
+// cannot take. Derived gives the record buffer's field lists and checks, and ApplyGlobalDefaults(const
+// TAdviserGlobals&).
+template <class Derived, class Values, class Options, class Rec>
+class TAdviserBuffer : public TRecordBuffer<Derived, Values, Options, Rec> {
 public:
-    void SetOptionsRec(const Options& options) { options_ = options; }
-    const Options& OptionsRec() const { return options_; }
-    TStartSwitches Switches() const { return options_.Switches; }
-    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
     // The settings' global defaults.
-    void ApplyGlobalDefaults() { self().ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
+    void ApplyGlobalDefaults() { static_cast<Derived&>(*this).ApplyGlobalDefaults(TAdviserGlobals::FromSettings()); }
 
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    const std::string& Title() const { return title_; }
-
-    // Reads the XML document, else the adviser's older record file; any other file raises adviser error 124
-    // ("Version Mismatch"), as does a document with values the calculator cannot take. The inputs change
-    // only when the whole file was taken.
+    // Reads the XML document, else the adviser's older record file; any other file raises adviser error 124,
+    // as does a document with values the calculator cannot take. The inputs change only when the whole file
+    // was taken.
     bool LoadFromFile(const std::string& fileName)
     {
-        Values v;
-        if (!Derived::ReadDocument(fileName, v)) RaiseAdvisorError(124);
-        self().CheckValues(v);
-        self().SetTransferRec(v);
+        if (!TRecordBuffer<Derived, Values, Options, Rec>::LoadFromFile(fileName)) RaiseAdvisorError(124);
         return true;
     }
+    [[noreturn]] static void RaiseUnreadable() { RaiseAdvisorError(124); }
 
 protected:
-    explicit TAdviserBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
-
-    Options options_;
-    std::string title_;
-
-private:
-    Derived& self() { return static_cast<Derived&>(*this); }
+    explicit TAdviserBuffer(ISSSettings* settings) : TRecordBuffer<Derived, Values, Options, Rec>(settings) {}
 };

@@ -202,7 +202,7 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
                           {.title = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
                            .section = TbufBreakEven::kSection,
                            .designSize = QSize(671, 511),
-                           .kind = {"brk", _("Break Even Adviser (*.brk)"), TbufBreakEven::kSection, "last.brk"},
+                           .kind = RowDocumentKind("TadvBreakEven", _("Break Even Adviser"), TbufBreakEven::kSection, "last.brk"),
                            .autosave = TAutosaveFolder::Settings,
                            .help = kHelpTopic,
                            .optionsHelp = kOptionsHelp,

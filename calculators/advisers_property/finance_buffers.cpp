@@ -609,22 +609,24 @@ void TbufRentalAnalysis::LoadLastCalc()
     rec_ = r;
 }
 
+template <class IO, class O>
+void TbufRentalAnalysis::OptionFields(IO& io, O& o) const
+{
+    io.choice("DefaultlDefaultPmtMthd1Text", o.DefaultPmtMthd, paymentNames_);
+    io.choice("DefaultlDefaultTaxEffectText", o.DefaultTaxEffect, taxNames_);
+    io.namedSwitches(o);
+}
+
 void TbufRentalAnalysis::SaveOptions() const
 {
-    ISSSettings& s = settings();
-    s.WriteInteger(kSection, "DefaultlDefaultPmtMthd1Text", options_.DefaultPmtMthd);
-    s.WriteInteger(kSection, "DefaultlDefaultTaxEffectText", options_.DefaultTaxEffect);
-    WriteStartSwitches(s, kSection, StartSwitchesOf(options_));
+    TSettingsWriter w(settings(), kSection);
+    OptionFields(w, options_);
 }
 
 void TbufRentalAnalysis::LoadOptions()
 {
-    ISSSettings& s = settings();
-    ReadOptionChoice(s, kSection, "DefaultlDefaultPmtMthd1Text", options_.DefaultPmtMthd, paymentNames_);
-    ReadOptionChoice(s, kSection, "DefaultlDefaultTaxEffectText", options_.DefaultTaxEffect, taxNames_);
-    TStartSwitches switches = StartSwitchesOf(options_);
-    ReadStartSwitches(s, kSection, switches);
-    SetStartSwitches(options_, switches);
+    TSettingsReader r(settings(), kSection, false);
+    OptionFields(r, options_);
 }
 
 // ---- documents ----

@@ -145,6 +145,9 @@ private:
     std::vector<std::string> paymentNames_, taxNames_;
     TcalcRentalAnalysisTransferClass rec_, calculatedInputs_;
     TcalcRentalAnalysisOptionsTransferClass options_;
+    // The options' keys (shell/record_buffer.h), each choice taken only when it is in its list.
+    template <class IO, class O>
+    void OptionFields(IO& io, O& o) const;
     std::vector<TRACFClass> rows_;
     bool calculated_ = false;
     std::string title_ = "Rental Income Analysis Calculator";

@@ -188,7 +188,7 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
                           {.title = qtr("Lease v. Buy") + ' ' + qtr("Adviser"),
                            .section = kSection,
                            .designSize = QSize(671, 511),
-                           .kind = {"lb", _("Lease Calculator (*.lb)"), kSection, "Last.lb"},
+                           .kind = RowDocumentKind("TadvLeaseBuy", _("Lease Calculator"), kSection, "Last.lb"),
                            .autosave = TAutosaveFolder::Settings,
                            .help = kHelpTopic,
                            .optionsHelp = kOptionsHelp,

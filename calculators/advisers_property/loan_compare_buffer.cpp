@@ -26,18 +26,6 @@ constexpr int kDaysInYear = 365;
 constexpr std::uint8_t kExactSimple = 12;
 constexpr std::uint8_t kLoanRow = 8, kPaymentRow = 9;
 
-// The settings keys of the section.
-struct TLoanCompareKeys {
-    const char *PV1 = "lPV1Text", *PV2 = "lPV2Text", *NumPmts1 = "lNumPmts1Text", *NumPmts2 = "lNumPmts2Text";
-    const char *Rate1 = "lRate1Text", *Rate2 = "lRate2Text", *Points1 = "lPoints1Text", *Points2 = "lPoints2Text";
-    const char *PointsPaid1 = "KlPointsPaidMthdSimple1Text", *PointsPaid2 = "KlPointsPaidMthdSimple2Text";
-    const char *PYR1 = "lPYR1Text", *PYR2 = "lPYR2Text", *CmpPYR1 = "lCmpPYR1Text", *CmpPYR2 = "lCmpPYR2Text";
-    const char* SoldAfter = "lSldAfterText";
-    const char *DefaultRate = "DefaultlDefaultRateText", *DefaultPYR = "DefaultlDefaultPYRText";
-    const char *DefaultCmpPYR = "DefaultlDefaultCmpPYRText", *DefaultPoints = "DefaultlDefaultPointsText";
-    const char* DefaultPointsPaid = "DefaultlDefaultPointsPdText";
-} constexpr kKeys;
-
 std::string Lower(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -45,8 +33,6 @@ std::string Lower(std::string s)
 }
 
 bool Finite(double v) { return std::isfinite(v); }
-
-
 
 }  // namespace
 
@@ -78,13 +64,6 @@ void TbufLoanCompare::InitTransferRec()
     rec_ = TLoanCompareRecord{};
     rec_.PYR1Xfer = rec_.PYR2Xfer = 5;
     rec_.CmpPYR1Xfer = rec_.CmpPYR2Xfer = 6;
-}
-
-void TbufLoanCompare::InitOptionsRec() { options_ = TLoanCompareOptions{}; }
-
-void TbufLoanCompare::SetTransferRec(const TadvPointsTransferClass& values)
-{
-    static_cast<TadvPointsTransferClass&>(rec_) = values;
 }
 
 void TbufLoanCompare::ApplyLocalDefaults()
@@ -287,82 +266,10 @@ void TbufLoanCompare::PrintPage(platform::print::PageWriter& w, const std::strin
     PrintNarrative(w, v.Narrative);
 }
 
-void TbufLoanCompare::SaveLastCalc() const
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    const TLoanCompareRecord& v = rec_;
-    s.WriteFloat(sec, kKeys.PV1, v.PV1Value);
-    s.WriteFloat(sec, kKeys.PV2, v.PV2Value);
-    s.WriteInteger(sec, kKeys.NumPmts1, v.NumPmts1Value);
-    s.WriteInteger(sec, kKeys.NumPmts2, v.NumPmts2Value);
-    s.WriteFloat(sec, kKeys.Rate1, v.Rate1Value);
-    s.WriteFloat(sec, kKeys.Rate2, v.Rate2Value);
-    s.WriteFloat(sec, kKeys.Points1, v.Points1Value);
-    s.WriteFloat(sec, kKeys.Points2, v.Points2Value);
-    s.WriteInteger(sec, kKeys.PointsPaid1, v.PointsPaidMthdSimple1Xfer);
-    s.WriteInteger(sec, kKeys.PointsPaid2, v.PointsPaidMthdSimple2Xfer);
-    s.WriteInteger(sec, kKeys.PYR1, v.PYR1Xfer);
-    s.WriteInteger(sec, kKeys.PYR2, v.PYR2Xfer);
-    s.WriteInteger(sec, kKeys.CmpPYR1, v.CmpPYR1Xfer);
-    s.WriteInteger(sec, kKeys.CmpPYR2, v.CmpPYR2Xfer);
-    s.WriteInteger(sec, kKeys.SoldAfter, v.SoldAfterValue);
-}
-
-void TbufLoanCompare::LoadLastCalc()
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    TadvPointsTransferClass v = rec_;
-    v.PV1Value = StoredReal(s.ReadFloat(sec, kKeys.PV1, v.PV1Value));
-    v.PV2Value = StoredReal(s.ReadFloat(sec, kKeys.PV2, v.PV2Value));
-    v.NumPmts1Value = StoredCount(s.ReadInteger(sec, kKeys.NumPmts1, v.NumPmts1Value));
-    v.NumPmts2Value = StoredCount(s.ReadInteger(sec, kKeys.NumPmts2, v.NumPmts2Value));
-    v.Rate1Value = StoredFloat(s.ReadFloat(sec, kKeys.Rate1, v.Rate1Value));
-    v.Rate2Value = StoredFloat(s.ReadFloat(sec, kKeys.Rate2, v.Rate2Value));
-    v.Points1Value = StoredFloat(s.ReadFloat(sec, kKeys.Points1, v.Points1Value));
-    v.Points2Value = StoredFloat(s.ReadFloat(sec, kKeys.Points2, v.Points2Value));
-    v.PointsPaidMthdSimple1Xfer = s.ReadInteger(sec, kKeys.PointsPaid1, v.PointsPaidMthdSimple1Xfer);
-    v.PointsPaidMthdSimple2Xfer = s.ReadInteger(sec, kKeys.PointsPaid2, v.PointsPaidMthdSimple2Xfer);
-    v.PYR1Xfer = s.ReadInteger(sec, kKeys.PYR1, v.PYR1Xfer);
-    v.PYR2Xfer = s.ReadInteger(sec, kKeys.PYR2, v.PYR2Xfer);
-    v.CmpPYR1Xfer = s.ReadInteger(sec, kKeys.CmpPYR1, v.CmpPYR1Xfer);
-    v.CmpPYR2Xfer = s.ReadInteger(sec, kKeys.CmpPYR2, v.CmpPYR2Xfer);
-    v.SoldAfterValue = StoredCount(s.ReadInteger(sec, kKeys.SoldAfter, v.SoldAfterValue));
-    CheckValues(v);
-    SetTransferRec(v);
-}
-
-void TbufLoanCompare::SaveOptions() const
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    WriteStartSwitches(s, sec, options_.Switches);
-    s.WriteFloat(sec, kKeys.DefaultRate, options_.DefaultRate);
-    s.WriteInteger(sec, kKeys.DefaultPYR, options_.DefaultPYR);
-    s.WriteInteger(sec, kKeys.DefaultCmpPYR, options_.DefaultCmpPYR);
-    s.WriteFloat(sec, kKeys.DefaultPoints, options_.DefaultPoints);
-    s.WriteInteger(sec, kKeys.DefaultPointsPaid, options_.DefaultPointsPaid);
-}
-
-void TbufLoanCompare::LoadOptions()
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    TLoanCompareOptions o = options_;
-    ReadStartSwitches(s, sec, o.Switches);
-    ReadOptionFloat(s, sec, kKeys.DefaultRate, o.DefaultRate);
-    ReadOptionChoice(s, sec, kKeys.DefaultPYR, o.DefaultPYR, paymentNames_);
-    ReadOptionChoice(s, sec, kKeys.DefaultCmpPYR, o.DefaultCmpPYR, compoundingNames_);
-    ReadOptionFloat(s, sec, kKeys.DefaultPoints, o.DefaultPoints);
-    ReadOptionChoice(s, sec, kKeys.DefaultPointsPaid, o.DefaultPointsPaid, pointsNames_);
-    options_ = o;
-}
-
-void TbufLoanCompare::SaveToFile(const std::string& fileName) const
+void TbufLoanCompare::WriteDocument(const std::string& fileName, const TadvPointsTransferClass& v) const
 {
     TTlyraFileReadWrite rw;
-    rw.SaveLoanComparison(fileName, rec_);
+    rw.SaveLoanComparison(fileName, v);
 }
 
 bool TbufLoanCompare::ReadDocument(const std::string& fileName, TadvPointsTransferClass& v)

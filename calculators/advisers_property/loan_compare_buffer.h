@@ -65,8 +65,9 @@ struct TLoanCompareResult {
     double Total = 0;                  // what the loans are ranked by
 };
 
-class TbufLoanCompare : public TCash_Buffer,
-                        public TAdviserBuffer<TbufLoanCompare, TadvPointsTransferClass, TLoanCompareOptions> {
+class TbufLoanCompare
+    : public TCash_Buffer,
+      public TAdviserBuffer<TbufLoanCompare, TadvPointsTransferClass, TLoanCompareOptions, TLoanCompareRecord> {
 public:
     static constexpr const char* kSection = "LoanComparison";
     enum TPointsMethod { pmWithFirst = 0, pmAmortized = 1 };
@@ -80,12 +81,9 @@ public:
     const std::vector<std::string>& CompoundingNames() const { return compoundingNames_; }
     const TLoanCompareLabels& Labels() const { return labels_; }
 
-    // The publisher's values; the narrative empties.
+    // The publisher's values; the narrative empties. SetTransferRec (the record buffer's) takes the inputs
+    // from the window, the narrative staying the buffer's.
     void InitTransferRec();
-    void InitOptionsRec();
-    // Inputs from the window; the narrative stays the buffer's.
-    void SetTransferRec(const TadvPointsTransferClass& values);
-    const TLoanCompareRecord& TransferRec() const { return rec_; }
 
     // Both loans take the local defaults, or the settings' global ones (the points choices keep theirs).
     void ApplyLocalDefaults();
@@ -106,29 +104,48 @@ public:
     // The printed page on a writer of AdviserPageSetup(), in the given font.
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
 
-    // Last inputs and options under the section; a key that is missing or unreadable keeps its field.
-    // LoadLastCalc raises adviser error 124 for a stored value the calculator cannot take (a choice
-    // outside its list, a count outside 16 bits) and then leaves the record as it was.
-    void SaveLastCalc() const;
-    void LoadLastCalc();
-    void SaveOptions() const;
-    void LoadOptions();
-
-    // Writes the document (the XML document frame); the writer's error passes through.
-    void SaveToFile(const std::string& fileName) const;
-    // LoadFromFile (TAdviserBuffer): the XML document, else a "pnt" 1.0 record file; values not finite or a
-    // choice outside its list are refused.
+    // The record buffer's parts: the last inputs under the section (a missing key keeps its field; a choice
+    // outside its list or a count outside 16 bits raises adviser error 124 and leaves the record as it was),
+    // the options, and the document: written on the XML frame, read from it or from a "pnt" 1.0 record file.
+    template <class IO, class R>
+    static void LastCalcFields(IO& io, R& v)
+    {
+        io.num("lPV1Text", v.PV1Value);
+        io.num("lPV2Text", v.PV2Value);
+        io.num("lNumPmts1Text", v.NumPmts1Value);
+        io.num("lNumPmts2Text", v.NumPmts2Value);
+        io.num("lRate1Text", v.Rate1Value);
+        io.num("lRate2Text", v.Rate2Value);
+        io.num("lPoints1Text", v.Points1Value);
+        io.num("lPoints2Text", v.Points2Value);
+        io.num("KlPointsPaidMthdSimple1Text", v.PointsPaidMthdSimple1Xfer);
+        io.num("KlPointsPaidMthdSimple2Text", v.PointsPaidMthdSimple2Xfer);
+        io.num("lPYR1Text", v.PYR1Xfer);
+        io.num("lPYR2Text", v.PYR2Xfer);
+        io.num("lCmpPYR1Text", v.CmpPYR1Xfer);
+        io.num("lCmpPYR2Text", v.CmpPYR2Xfer);
+        io.num("lSldAfterText", v.SoldAfterValue);
+    }
+    template <class IO, class O>
+    void OptionFields(IO& io, O& o) const
+    {
+        io.switches(o.Switches);
+        io.num("DefaultlDefaultRateText", o.DefaultRate);
+        io.choice("DefaultlDefaultPYRText", o.DefaultPYR, paymentNames_);
+        io.choice("DefaultlDefaultCmpPYRText", o.DefaultCmpPYR, compoundingNames_);
+        io.num("DefaultlDefaultPointsText", o.DefaultPoints);
+        io.choice("DefaultlDefaultPointsPdText", o.DefaultPointsPaid, pointsNames_);
+    }
+    void WriteDocument(const std::string& fileName, const TadvPointsTransferClass& v) const;
+    static bool ReadDocument(const std::string& fileName, TadvPointsTransferClass& v);
+    // Refuses values the calculator cannot take (not finite, a choice outside its list) with 124.
+    void CheckValues(const TadvPointsTransferClass& v) const;
 
 private:
-    friend class TAdviserBuffer;
-    static bool ReadDocument(const std::string& fileName, TadvPointsTransferClass& v);
     void ScheduleLoan(TLoanCompareResult& r, double amount, int payments, float rate, float points, int method,
                       int pyr, int cmpPyr, int soldAfter);
-    // Refuses values the calculator cannot take with 124.
-    void CheckValues(const TadvPointsTransferClass& v) const;
     std::vector<std::string> BuildNarrative() const;
     std::vector<std::string> pointsNames_, paymentNames_, compoundingNames_;
     TLoanCompareLabels labels_;
-    TLoanCompareRecord rec_;
     std::array<TLoanCompareResult, 2> results_{};
 };

@@ -35,8 +35,7 @@ QLabel* Label(const std::string& text, QWidget* buddy = nullptr)
 TadvLoanComp::TadvLoanComp(QWidget* owner)
     : TAdviserWindowOn(owner, {.title = qtr(N_("Loan Comparison")) + ' ' + qtr(N_("Adviser")),
                              .section = QString::fromLatin1(TbufLoanCompare::kSection),
-                             .kind = {"lca", std::string(_("Loan Comparison Adviser")) + " (*.lca)",
-                                      TbufLoanCompare::kSection},
+                             .kind = RowDocumentKind("TadvLoanComp", _("Loan Comparison Adviser"), TbufLoanCompare::kSection),
                              .help = kHelp,
                              .nextHelp = 21,
                              .resultsTab = qtr(N_("Results")),

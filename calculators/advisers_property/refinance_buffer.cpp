@@ -18,26 +18,8 @@ namespace {
 // Points method choices map onto the analysis's codes: 2 paid with the first payment, 3 amortized.
 constexpr std::uint8_t kPointsCodeOffset = 2;
 
-struct TRefinanceKeys {
-    const char *Asset = "lAssetText", *Deduct = "lDeductText", *PointsAre = "lPntsAreText";
-    const char *SoldAfter = "lSldAfterText", *TaxBracket = "lProTaxBracketText", *DiscRate = "lDiscRateText";
-    const char* InvestDifference = "lInvestDifferenceText";
-    const char *CurrentLender = "lCurrentLenderText", *Balance = "lCurrentLoanBalanceText";
-    const char *Remaining = "lPmtsRemText", *CurrentRate = "lCurrentRateText", *CurrentPYR = "lCurrentPYRText";
-    const char *PossibleLender = "lPossibleLenderText", *NewPV = "lNewPVText", *NumPmts = "lNumPmtsText";
-    const char *PossibleRate = "lPossibleRateText", *PossiblePYR = "lPossiblePYRText", *Points = "lPointsText";
-    const char *Misc = "lMiscText", *Penalty = "lPenaltyText";
-    const char *DefaultDeduct = "DefaultlDefaultDeductText", *DefaultDiscRate = "DefaultlDefaultDiscRateText";
-    const char *DefaultAnnualRate = "DefaultlDefaultAnnualRateText";
-    const char *DefaultCurrentPYR = "DefaultlDefaultCurrentPYRText", *DefaultPoints = "DefaultlDefaultPointsText";
-    const char *DefaultPointsAre = "DefaultlDefaultPntsAreText";
-    const char* DefaultInvestDifference = "DefaultlDefaultInvestDifferenceText";
-} constexpr kKeys;
-
 // A name field holds that many characters, never part of one.
 std::string Cut(std::string_view s) { return platform::text::utf8Left(s, TbufRefinance::kNameLength); }
-
-
 
 bool Finite(long double v) { return std::isfinite(v); }
 
@@ -75,8 +57,6 @@ void TbufRefinance::InitTransferRec()
     rec_ = TRefinanceRecord{};
     rec_.CurrentPYRXfer = rec_.PossiblePYRXfer = 5;
 }
-
-void TbufRefinance::InitOptionsRec() { options_ = TRefinanceOptions{}; }
 
 void TbufRefinance::SetTransferRec(const TAdvRefinTransferClass& values)
 {
@@ -231,99 +211,10 @@ void TbufRefinance::PrintPage(platform::print::PageWriter& w, const std::string&
     PrintNarrative(w, v.Narrative);
 }
 
-void TbufRefinance::SaveLastCalc() const
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    const TRefinanceRecord& v = rec_;
-    s.WriteString(sec, kKeys.Asset, v.AssetValue);
-    // Both choices are written whatever they hold, so that a return to the first one is kept.
-    s.WriteInteger(sec, kKeys.Deduct, v.DeductXfer);
-    s.WriteInteger(sec, kKeys.PointsAre, v.PointsAreXfer);
-    s.WriteInteger(sec, kKeys.SoldAfter, v.SoldAfterValue);
-    s.WriteFloat(sec, kKeys.TaxBracket, v.ProTaxBracketValue);
-    s.WriteFloat(sec, kKeys.DiscRate, v.DiscountRateValue);
-    s.WriteInteger(sec, kKeys.InvestDifference, v.InvestDifferenceXfer);
-    s.WriteString(sec, kKeys.CurrentLender, v.CurrentLenderValue);
-    s.WriteFloat(sec, kKeys.Balance, v.CurrentloanbalanceValue);
-    s.WriteInteger(sec, kKeys.Remaining, v.PmtsRemainingValue);
-    s.WriteFloat(sec, kKeys.CurrentRate, v.CurrentRateValue);
-    s.WriteInteger(sec, kKeys.CurrentPYR, v.CurrentPYRXfer);
-    s.WriteString(sec, kKeys.PossibleLender, v.PossibleLenderValue);
-    s.WriteFloat(sec, kKeys.NewPV, static_cast<double>(v.NewPVValue));
-    s.WriteInteger(sec, kKeys.NumPmts, v.NumPmtsValue);
-    s.WriteFloat(sec, kKeys.PossibleRate, v.PossibleRateValue);
-    s.WriteInteger(sec, kKeys.PossiblePYR, v.PossiblePYRXfer);
-    s.WriteFloat(sec, kKeys.Points, v.PointsValue);
-    s.WriteFloat(sec, kKeys.Misc, static_cast<double>(v.MiscValue));
-    s.WriteFloat(sec, kKeys.Penalty, static_cast<double>(v.PenaltyValue));
-}
-
-void TbufRefinance::LoadLastCalc()
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    TAdvRefinTransferClass v = rec_;
-    auto real = [&](const char* key, double current) { return StoredReal(s.ReadFloat(sec, key, current)); };
-    v.AssetValue = Cut(s.ReadString(sec, kKeys.Asset, v.AssetValue));
-    v.DeductXfer = s.ReadInteger(sec, kKeys.Deduct, v.DeductXfer);
-    v.PointsAreXfer = s.ReadInteger(sec, kKeys.PointsAre, v.PointsAreXfer);
-    v.SoldAfterValue = StoredCount(s.ReadInteger(sec, kKeys.SoldAfter, v.SoldAfterValue));
-    v.ProTaxBracketValue = StoredFloat(s.ReadFloat(sec, kKeys.TaxBracket, v.ProTaxBracketValue));
-    v.DiscountRateValue = StoredFloat(s.ReadFloat(sec, kKeys.DiscRate, v.DiscountRateValue));
-    v.InvestDifferenceXfer = s.ReadInteger(sec, kKeys.InvestDifference, v.InvestDifferenceXfer);
-    v.CurrentLenderValue = Cut(s.ReadString(sec, kKeys.CurrentLender, v.CurrentLenderValue));
-    v.CurrentloanbalanceValue = real(kKeys.Balance, v.CurrentloanbalanceValue);
-    v.PmtsRemainingValue = StoredCount(s.ReadInteger(sec, kKeys.Remaining, v.PmtsRemainingValue));
-    v.CurrentRateValue = StoredFloat(s.ReadFloat(sec, kKeys.CurrentRate, v.CurrentRateValue));
-    v.CurrentPYRXfer = s.ReadInteger(sec, kKeys.CurrentPYR, v.CurrentPYRXfer);
-    v.PossibleLenderValue = Cut(s.ReadString(sec, kKeys.PossibleLender, v.PossibleLenderValue));
-    v.NewPVValue = real(kKeys.NewPV, static_cast<double>(v.NewPVValue));
-    v.NumPmtsValue = StoredCount(s.ReadInteger(sec, kKeys.NumPmts, v.NumPmtsValue));
-    v.PossibleRateValue = StoredFloat(s.ReadFloat(sec, kKeys.PossibleRate, v.PossibleRateValue));
-    v.PossiblePYRXfer = s.ReadInteger(sec, kKeys.PossiblePYR, v.PossiblePYRXfer);
-    v.PointsValue = StoredFloat(s.ReadFloat(sec, kKeys.Points, v.PointsValue));
-    v.MiscValue = real(kKeys.Misc, static_cast<double>(v.MiscValue));
-    v.PenaltyValue = real(kKeys.Penalty, static_cast<double>(v.PenaltyValue));
-    CheckValues(v);
-    SetTransferRec(v);
-}
-
-void TbufRefinance::SaveOptions() const
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    const TRefinanceOptions& o = options_;
-    WriteStartSwitches(s, sec, o.Switches);
-    s.WriteInteger(sec, kKeys.DefaultDeduct, o.DefaultDeduct);
-    s.WriteFloat(sec, kKeys.DefaultDiscRate, o.DefaultDiscRate);
-    s.WriteFloat(sec, kKeys.DefaultAnnualRate, o.DefaultAnnualRate);
-    s.WriteInteger(sec, kKeys.DefaultCurrentPYR, o.DefaultCurrentPYR);
-    s.WriteFloat(sec, kKeys.DefaultPoints, o.DefaultPoints);
-    s.WriteInteger(sec, kKeys.DefaultPointsAre, o.DefaultPointsAre);
-    s.WriteInteger(sec, kKeys.DefaultInvestDifference, o.DefaultInvestDifference);
-}
-
-void TbufRefinance::LoadOptions()
-{
-    ISSSettings& s = settings();
-    const std::string sec = kSection;
-    TRefinanceOptions o = options_;
-    ReadStartSwitches(s, sec, o.Switches);
-    ReadOptionChoice(s, sec, kKeys.DefaultDeduct, o.DefaultDeduct, deductNames_);
-    ReadOptionFloat(s, sec, kKeys.DefaultDiscRate, o.DefaultDiscRate);
-    ReadOptionFloat(s, sec, kKeys.DefaultAnnualRate, o.DefaultAnnualRate);
-    ReadOptionChoice(s, sec, kKeys.DefaultCurrentPYR, o.DefaultCurrentPYR, paymentNames_);
-    ReadOptionFloat(s, sec, kKeys.DefaultPoints, o.DefaultPoints);
-    ReadOptionChoice(s, sec, kKeys.DefaultPointsAre, o.DefaultPointsAre, pointsNames_);
-    ReadOptionChoice(s, sec, kKeys.DefaultInvestDifference, o.DefaultInvestDifference, noYesNames_);
-    options_ = o;
-}
-
-void TbufRefinance::SaveToFile(const std::string& fileName) const
+void TbufRefinance::WriteDocument(const std::string& fileName, const TAdvRefinTransferClass& v) const
 {
     TTlyraFileReadWrite rw;
-    rw.SaveRefinance(fileName, rec_);
+    rw.SaveRefinance(fileName, v);
 }
 
 bool TbufRefinance::ReadDocument(const std::string& fileName, TAdvRefinTransferClass& v)

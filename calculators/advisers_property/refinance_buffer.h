@@ -67,7 +67,8 @@ struct TRefinanceOptions {
     bool operator==(const TRefinanceOptions&) const = default;
 };
 
-class TbufRefinance : public TAdviserBuffer<TbufRefinance, TAdvRefinTransferClass, TRefinanceOptions> {
+class TbufRefinance
+    : public TAdviserBuffer<TbufRefinance, TAdvRefinTransferClass, TRefinanceOptions, TRefinanceRecord> {
 public:
     static constexpr const char* kSection = "Refinance";
     static constexpr std::size_t kNameLength = 30;
@@ -81,10 +82,8 @@ public:
     const TRefinanceLabels& Labels() const { return labels_; }
 
     void InitTransferRec();
-    void InitOptionsRec();
     // Inputs from the window (the three names cut to 30 characters); the narrative stays the buffer's.
     void SetTransferRec(const TAdvRefinTransferClass& values);
-    const TRefinanceRecord& TransferRec() const { return rec_; }
 
     void ApplyLocalDefaults();
     // The investment choice keeps its value.
@@ -100,22 +99,51 @@ public:
     // The printed page on a writer of AdviserPageSetup(), in the given font.
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
 
-    // As the loan comparison's: a missing or unreadable key keeps its field; LoadLastCalc raises 124 for
-    // a stored value the calculator cannot take and leaves the record as it was.
-    void SaveLastCalc() const;
-    void LoadLastCalc();
-    void SaveOptions() const;
-    void LoadOptions();
-
-    void SaveToFile(const std::string& fileName) const;
-    // LoadFromFile (TAdviserBuffer): an XML document, else the empty-signature 1.0 record file.
-
-private:
-    friend class TAdviserBuffer;
+    // The record buffer's parts, as the loan comparison's: the last inputs under the section (both choices
+    // written whatever they hold, so that a return to the first one is kept), the options, and the document:
+    // written on the XML frame, read from it or from the empty-signature 1.0 record file.
+    template <class IO, class R>
+    static void LastCalcFields(IO& io, R& v)
+    {
+        io.text("lAssetText", v.AssetValue, kNameLength);
+        io.num("lDeductText", v.DeductXfer);
+        io.num("lPntsAreText", v.PointsAreXfer);
+        io.num("lSldAfterText", v.SoldAfterValue);
+        io.num("lProTaxBracketText", v.ProTaxBracketValue);
+        io.num("lDiscRateText", v.DiscountRateValue);
+        io.num("lInvestDifferenceText", v.InvestDifferenceXfer);
+        io.text("lCurrentLenderText", v.CurrentLenderValue, kNameLength);
+        io.num("lCurrentLoanBalanceText", v.CurrentloanbalanceValue);
+        io.num("lPmtsRemText", v.PmtsRemainingValue);
+        io.num("lCurrentRateText", v.CurrentRateValue);
+        io.num("lCurrentPYRText", v.CurrentPYRXfer);
+        io.text("lPossibleLenderText", v.PossibleLenderValue, kNameLength);
+        io.num("lNewPVText", v.NewPVValue);
+        io.num("lNumPmtsText", v.NumPmtsValue);
+        io.num("lPossibleRateText", v.PossibleRateValue);
+        io.num("lPossiblePYRText", v.PossiblePYRXfer);
+        io.num("lPointsText", v.PointsValue);
+        io.num("lMiscText", v.MiscValue);
+        io.num("lPenaltyText", v.PenaltyValue);
+    }
+    template <class IO, class O>
+    void OptionFields(IO& io, O& o) const
+    {
+        io.switches(o.Switches);
+        io.choice("DefaultlDefaultDeductText", o.DefaultDeduct, deductNames_);
+        io.num("DefaultlDefaultDiscRateText", o.DefaultDiscRate);
+        io.num("DefaultlDefaultAnnualRateText", o.DefaultAnnualRate);
+        io.choice("DefaultlDefaultCurrentPYRText", o.DefaultCurrentPYR, paymentNames_);
+        io.num("DefaultlDefaultPointsText", o.DefaultPoints);
+        io.choice("DefaultlDefaultPntsAreText", o.DefaultPointsAre, pointsNames_);
+        io.choice("DefaultlDefaultInvestDifferenceText", o.DefaultInvestDifference, noYesNames_);
+    }
+    void WriteDocument(const std::string& fileName, const TAdvRefinTransferClass& v) const;
     static bool ReadDocument(const std::string& fileName, TAdvRefinTransferClass& v);
     void CheckValues(const TAdvRefinTransferClass& v) const;
+
+private:
     std::vector<std::string> deductNames_, pointsNames_, noYesNames_, paymentNames_;
     TRefinanceLabels labels_;
-    TRefinanceRecord rec_;
     TadvRefinance analysis_;
 };

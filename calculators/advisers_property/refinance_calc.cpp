@@ -65,7 +65,7 @@ namespace refinance_calc {
 TadvRefinance::TadvRefinance(QWidget* owner)
     : TAdviserWindowOn(owner, {.title = qtr(N_("Refinance Adviser")),
                              .section = QString::fromLatin1(TbufRefinance::kSection),
-                             .kind = {"ref", _("Refinance Adviser (*.ref)"), TbufRefinance::kSection},
+                             .kind = RowDocumentKind("TadvRefinance", _("Refinance Adviser"), TbufRefinance::kSection),
                              .help = kHelp,
                              .nextHelp = 175,
                              .resultsTab = qtr(N_("Results")),

@@ -124,7 +124,7 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
           {.title = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
            .section = kSection,
            .designSize = QSize(648, 578),
-           .kind = {"rnt", _("Rental Analysis (*.rnt)"), kSection, "Last.rnt"},
+           .kind = RowDocumentKind("TcalcRentalAnalysis", _("Rental Analysis"), kSection, "Last.rnt"),
            .autosave = TAutosaveFolder::Data,
            .help = kHelpTopic,
            .optionsHelp = kOptionsHelp,

@@ -139,7 +139,7 @@ TcalcAmort::TcalcAmort(QWidget* owner)
           {.title = Title(),
            .section = QString::fromLatin1(kSection),
            .designSize = QSize(kDefaultWidth, kDefaultHeight),
-           .kind = {"amo", "AMORT (*.amo)", kSection, {}, S(qtr(N_("Amortization Schedule"))) + " (*.amo)"},
+           .kind = RowDocumentKind("TcalcAmort", "AMORT", kSection, {}, S(qtr(N_("Amortization Schedule")))),
            // Last.amo lives with the documents, in the data folder.
            .autosave = TAutosaveFolder::Data,
            .help = 110,

@@ -74,7 +74,7 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                           {.title = BaseCaption(),
                            .section = QStringLiteral("Budget"),
                            .designSize = kDefaultSize,
-                           .kind = {"bdg", _("Budget Calculator (*.bdg)"), "Budget"},
+                           .kind = RowDocumentKind("TcalcBudget", _("Budget Calculator"), "Budget"),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpOptions,
                            .preferencesCaption = qtr(N_("Preference&s")),

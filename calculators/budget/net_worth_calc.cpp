@@ -95,7 +95,7 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                           {.title = qtr(kBaseCaption),
                            .section = QString::fromLatin1(TbufNetWorth::kSection),
                            .designSize = kDefaultSize,
-                           .kind = {"nwt", _("Net Worth Calculator (*.nwt)"), TbufNetWorth::kSection},
+                           .kind = RowDocumentKind("TcalcNetWorth", _("Net Worth Calculator"), TbufNetWorth::kSection),
                            .help = kHelpStatement,
                            .optionsHelp = kHelpOptions,
                            .preferencesCaption = qtr(N_("Preference&s")),

@@ -129,14 +129,6 @@ int16_t WholePercent(long double value)
     return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0L, 32767.0L));
 }
 
-void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::function<void()> arriving,
-                   std::function<void()> leaving)
-{
-    QObject::connect(pages, &QTabWidget::currentChanged, window, [=](int index) {
-        platform::ui::guarded(window, pages->widget(index) == options ? arriving : leaving);
-    });
-}
-
 TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
                                              TDocumentKind kind, int help)
 {

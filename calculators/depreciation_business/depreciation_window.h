@@ -52,10 +52,6 @@ TDepPrintSettings DepPrintSettingsOfStore(const platform::print::TextMetrics& me
 void ShowDay(QDateEdit* field, TDateTime day);
 // The whole part of an edit's value as a 16-bit percentage.
 int16_t WholePercent(long double value);
-// Arriving at the options page runs arriving (the controls shown as stored); leaving it runs leaving (the
-// choices kept), each guarded against errors.
-void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::function<void()> arriving,
-                   std::function<void()> leaving);
 // The texts and choices every depreciation window declares: its documents under the File menu with the
 // asset's description as a new document's name, Preferences, and the start of its kind (stored inputs that
 // cannot be read start it from the local defaults without a word).

@@ -67,7 +67,8 @@ QCheckBox* NamedCheck(const char* name, const char* caption)
 
 TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr("MACRS Depreciation Calculator"), TbufMACRS::Section(),
-                                                           kDefaultSize, {"mac", _("MACRS (*.mac)"), TbufMACRS::Section()},
+                                                           kDefaultSize,
+                                                           RowDocumentKind("TcalcMACRS_v2", _("MACRS"), TbufMACRS::Section()),
                                                            kHelpCalculator))
 {
     setObjectName(QStringLiteral("TcalcMACRS_v2"));

@@ -149,7 +149,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     : TDocumentCalculator(owner, {.title = qtr(N_("Purchasing Power Calculator")),
                                   .section = QString::fromStdString(TbufPurchasingPower::Section()),
                                   .designSize = kDefaultSize,
-                                  .kind = {"pwr", _("Purchase Power (*.pwr)"), TbufPurchasingPower::Section()},
+                                  .kind = RowDocumentKind("TcalcPurPwr", _("Purchase Power"), TbufPurchasingPower::Section()),
                                   .help = kHelp,
                                   .fileMenu = {.printCaption = qtr(N_("Print")),
                                                .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},

@@ -40,21 +40,22 @@ namespace {
 
 struct TKindTexts {
     const char* title;
-    const char* description;
+    const char* description;  // the documents' type name before its "(*.<ext>)"
     int help;
+    const char* className;  // the registry row, which gives the documents' extension
 };
 
 TKindTexts TextsOf(TClassicMethod m)
 {
     switch (m) {
     case TClassicMethod::StraightLine:
-        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation (*.sld)"), 307};
+        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation"), 307, "TcalcSLDep"};
     case TClassicMethod::SumOfYears:
-        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years (*.sum)"), 308};
+        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years"), 308, "TcalcSumOfYears"};
     case TClassicMethod::DecliningBalance:
-        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance (*.dec)"), 306};
+        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance"), 306, "TcalcDecBal"};
     }
-    return {"", "", 0};
+    return {"", "", 0, ""};
 }
 
 }  // namespace
@@ -62,16 +63,14 @@ TKindTexts TextsOf(TClassicMethod m)
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr(TextsOf(method).title), TbufClassicDep(method).Section(),
                                                            QSize(520, 560),
-                                                           {TbufClassicDep(method).Extension(),
-                                                            _(TextsOf(method).description),
-                                                            TbufClassicDep(method).Section()},
+                                                           RowDocumentKind(TextsOf(method).className,
+                                                                           _(TextsOf(method).description),
+                                                                           TbufClassicDep(method).Section()),
                                                            TextsOf(method).help))
 {
     buffer_ = std::make_unique<TDepreciationDocument<TbufClassicDep>>(method);
     const bool declining = method == TClassicMethod::DecliningBalance;
-    setObjectName(method == TClassicMethod::StraightLine ? QStringLiteral("TcalcSLDep")
-                  : declining                            ? QStringLiteral("TcalcDecBal")
-                                                         : QStringLiteral("TcalcSumOfYears"));
+    setObjectName(QString::fromLatin1(TextsOf(method).className));
     buffer_->InitTransferRec();
 
     auto* pages = new QTabWidget;

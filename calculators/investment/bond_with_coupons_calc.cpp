@@ -93,7 +93,7 @@ TDocumentDeclaration BondDeclaration()
         .title = Title(),
         .section = QString::fromLatin1(kSection),
         .designSize = QSize(kWidth, kHeight),
-        .kind = {"bwc", _("Bond With Coupons Calculator (*.bwc)"), kSection},
+        .kind = RowDocumentKind("TcalcBondWithCoupons", _("Bond With Coupons Calculator"), kSection),
         .help = kHelpCalculator,
         .optionsHelp = kHelpOptions,
         .preferencesCaption = qtr("Preference&s"),

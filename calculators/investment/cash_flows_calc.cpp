@@ -152,8 +152,7 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
         .title = texts.title,
         .section = texts.section,
         .designSize = QSize(648, 578),
-        .kind = {texts.ext, (texts.description + QStringLiteral(" (*.") + q(texts.ext) + ')').toStdString(),
-                 texts.section.toStdString()},
+        .kind = RowDocumentKind(texts.className, texts.description.toStdString(), texts.section.toStdString()),
         .help = texts.help,
         .helpOnMenuBar = true,
     };

@@ -56,7 +56,7 @@ protected:
     struct Texts {
         QString title;        // the caption before the instance number
         QString section;      // "IRR" / "NetPV"
-        std::string ext;      // "irr" / "npv"
+        const char* className;  // the registry row, which gives the documents' extension
         QString description;  // the kind's name in the file dialogs ("IRR", "Net Present Value")
         QString exportName;   // "IRRExport.csv"
         QString settingsItem;  // the Preferences item of the frequency dialog

@@ -10,7 +10,7 @@ using K = TFixedIncomeField::Kind;
 TcalcIRR::TcalcIRR(QWidget* owner)
     : TcalcCashFlowsOf(owner,
                        {QString::fromUtf8(_("Internal Rate of Return")) + ' ' + QString::fromUtf8(_("Calculator")),
-                        QStringLiteral("IRR"), "irr", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
+                        QStringLiteral("IRR"), "TcalcIRR", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
                         QString::fromUtf8(_("Default Frequencies && Guess...")), "IRRTabKeyCell2Cell", 254, "pedPV",
                         "pedNumPmts", "dtStartDate", true, true, false, true})
 {

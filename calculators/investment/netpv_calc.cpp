@@ -10,7 +10,7 @@ using K = TFixedIncomeField::Kind;
 TcalcNetPV::TcalcNetPV(QWidget* owner)
     : TcalcCashFlowsOf(owner,
                        {QString::fromUtf8(_("Net Present Value")) + ' ' + QString::fromUtf8(_("Calculator")),
-                        QStringLiteral("NetPV"), "npv", QString::fromUtf8(_("Net Present Value")),
+                        QStringLiteral("NetPV"), "TcalcNetPV", QString::fromUtf8(_("Net Present Value")),
                         QStringLiteral("NetPVExport.csv"), QString::fromUtf8(_("Default Frequency...")),
                         "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true})
 {

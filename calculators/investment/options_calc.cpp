@@ -91,8 +91,8 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
                  qtr("Calculator"),
         .section = section,
         .designSize = QSize(800, 582),
-        .kind = {american ? "aop" : "eop", american ? _("American Options (*.aop)") : _("European Options (*.eop)"),
-                 section.toStdString()},
+        .kind = RowDocumentKind(american ? "TCalcOptionsAmerican" : "TCalcOptionsEuropean",
+                                 american ? _("American Options") : _("European Options"), section.toStdString()),
         .help = american ? 5090 : 5220,
         .helpOnMenuBar = true,
     };

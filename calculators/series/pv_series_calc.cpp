@@ -20,8 +20,8 @@ using platform::ui::qtr;
 using series_ui::Choose;
 
 TcalcPVSeries::TcalcPVSeries(QWidget* owner)
-    : TSeriesWindowOf<TbufPVSeries>(owner, {qtr(N_("Present Value (PV) of a Series Schedule")), "PVofASeries", "pvs",
-                                            "PV of a Series (*.pvs)", 438, 408, qtr(N_("Select year."))})
+    : TSeriesWindowOf<TbufPVSeries>(owner, {qtr(N_("Present Value (PV) of a Series Schedule")), "PVofASeries",
+                                            "TcalcPVSeries", "PV of a Series", 438, 408, qtr(N_("Select year."))})
 {
     setObjectName(QStringLiteral("calcPVSeries"));
     Build();

@@ -162,7 +162,7 @@ TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesS
     return {.title = texts.title,
             .section = QString::fromLatin1(texts.section),
             .designSize = QSize(kDefaultWidth, kDefaultHeight),
-            .kind = {texts.ext, texts.description, texts.section},
+            .kind = RowDocumentKind(texts.className, texts.description, texts.section),
             .autosave = TAutosaveFolder::Settings,
             .help = texts.inputsHelp,
             .optionsHelp = kOptionsHelp,

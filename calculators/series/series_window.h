@@ -73,8 +73,8 @@ protected:
     struct Texts {
         QString title;            // the caption before the instance number
         const char* section;      // the settings section
-        const char* ext;          // the document kind
-        const char* description;  // the open dialog's type name
+        const char* className;    // the registry row, which gives the document kind's extension
+        const char* description;  // the open dialog's type name before its "(*.<ext>)"
         int inputsHelp;           // help contexts of the Calculator and Schedule pages
         int scheduleHelp;
         QString yearsHint;        // the hint of the year tabs

@@ -18,17 +18,20 @@ TEST(CalculatorRegistry, EveryRowGetsItsWindow)
         EXPECT_NE(e.factory, nullptr) << e.className;
 }
 
-// A new row copied from a sibling keeps the sibling's kind or extension unless it is told.
+// A new row copied from a sibling keeps the sibling's kind number or extension unless it is told: each
+// number and extension is one row's.
 TEST(CalculatorRegistry, RowsNameTheirClassKindAndExtensionOnce)
 {
     std::set<std::string> classes, extensions;
     std::set<int> kinds;
     for (const TCalculatorRow& row : CalculatorRows()) {
         EXPECT_TRUE(classes.insert(row.className).second) << row.className;
-        EXPECT_EQ(row.documentKind != ckNone, row.extension != nullptr) << row.className;
-        if (row.documentKind == ckNone)
+        EXPECT_EQ(row.documentKind != 0, row.extension != nullptr) << row.className;
+        if (row.documentKind == 0)
             continue;
         EXPECT_TRUE(kinds.insert(row.documentKind).second) << row.className;
+        // Documents store the number: the one a calculator no longer opened keeps it too.
+        EXPECT_NE(row.documentKind, CalculatorKindFromExtension("a.bam")) << row.className;
         for (const char* ext : {row.extension, row.otherExtension})
             if (ext) {
                 EXPECT_TRUE(extensions.insert(ext).second) << row.className << " " << ext;

@@ -26,18 +26,18 @@ TEST(CalculatorKind, EveryDocumentExtensionOpensItsCalculator)
 TEST(CalculatorKind, CaseFoldersAndLastDotDecide)
 {
     const KindCase cases[] = {
-        {"Schedule.qj1", ckCashFlowLedger},
-        {"old.TV5", ckCashFlowLedger},
-        {"loan.LMX", ckLoanMatrix},
-        {"LOAN.lmx", ckLoanMatrix},
-        {"C:\\Data\\Loan.lmx", ckLoanMatrix},
-        {"/home/me/plans/retire.Glp", ckGoalPlanning},
-        {"a.b.fvm", ckFVMatrix},
-        {"file.bam", ckSimpleAmortization},
+        {"Schedule.qj1", 20},
+        {"old.TV5", 20},
+        {"loan.LMX", 13},
+        {"LOAN.lmx", 13},
+        {"C:\\Data\\Loan.lmx", 13},
+        {"/home/me/plans/retire.Glp", 22},
+        {"a.b.fvm", 12},
+        {"file.bam", 27},
         // A dot in a folder name is no extension.
-        {"C:\\my.lmx\\file", ckNone},
-        {"/tmp/my.lmx/file", ckNone},
-        {"D:.lmx\\x", ckNone},
+        {"C:\\my.lmx\\file", 0},
+        {"/tmp/my.lmx/file", 0},
+        {"D:.lmx\\x", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculatorKindFromExtension(c.name), c.kind) << c.name;
@@ -47,7 +47,7 @@ TEST(CalculatorKind, UnknownPartialAndPromptExtensionsSelectNothing)
 {
     for (const char* name : {"x.txt", "noextension", "", ".", "a.", "lmx", "loan.lmx2", "loan.lm", "notes.bdp",
                              "worth.nwp", "a.lmx ", "a.\xc3\xa9mx"})
-        EXPECT_EQ(CalculatorKindFromExtension(name), ckNone) << name;
+        EXPECT_EQ(CalculatorKindFromExtension(name), 0) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The written files as real applications see them: LibreOffice converts a sample workbook and document to
-// PDF, and the PDF's text must hold what was written. Skipped when LibreOffice (soffice) or pdftotext is
-// not installed; with TALLYRA_SHOTS set to a folder the PDFs are kept there to look at.
+// PDF, and the PDF's text must hold what was written. Skipped when LibreOffice (soffice), the component a
+// check converts with (Calc, Writer) or pdftotext is not installed; with TALLYRA_SHOTS set to a folder the
+// PDFs are kept there to look at.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -80,6 +81,15 @@ protected:
                             "libreoffice and poppler-utils packages to run it.";
     }
 
+    // Whether the LibreOffice installation holds the component whose library sits beside soffice (Calc's
+    // libsclo.so, Writer's libswlo.so): each comes in a package of its own, and one may be installed alone.
+    bool hasComponent(const char* library) const
+    {
+        std::error_code ec;
+        const fs::path program = fs::canonical(*soffice_, ec);
+        return !ec && fs::exists(program.parent_path() / library, ec);
+    }
+
     // The file converted by LibreOffice to the type given ("pdf", "fods"); empty when the conversion failed.
     fs::path converted(const fs::path& file, const std::string& type)
     {
@@ -114,6 +124,8 @@ protected:
 
 TEST_F(LibreOffice, WorkbookConvertsWithItsCellsHeaderAndFooter)
 {
+    if (!hasComponent("libsclo.so"))
+        GTEST_SKIP() << "LibreOffice Calc is needed for this check; install the libreoffice-calc package to run it.";
     XlsxSheet sheet;
     const double widths[] = {8, 20, 10, 15, 10, 10, 10, 10};
     for (int c = 0; c < 8; ++c)
@@ -148,6 +160,8 @@ TEST_F(LibreOffice, WorkbookConvertsWithItsCellsHeaderAndFooter)
 // OpenDocument sheet gives a number cell an office:value), its labels text.
 TEST_F(LibreOffice, ReportWorkbookAmountsReadBackAsNumbers)
 {
+    if (!hasComponent("libsclo.so"))
+        GTEST_SKIP() << "LibreOffice Calc is needed for this check; install the libreoffice-calc package to run it.";
     FormatSettingsGuard us(platform::text::unitedStates());
     platform::report::PreparedPage page;
     page.width = 1056;
@@ -177,6 +191,9 @@ TEST_F(LibreOffice, ReportWorkbookAmountsReadBackAsNumbers)
 
 TEST_F(LibreOffice, DocumentConvertsWithItsHeaderPageNumberAndTables)
 {
+    if (!hasComponent("libswlo.so"))
+        GTEST_SKIP() << "LibreOffice Writer is needed for this check; install the libreoffice-writer package to run "
+                        "it.";
     DocxWriter doc;
     doc.page(pageWidthForLayout(0), 25, 25);
     doc.header("12/15/2026  3:15:00 PM  \rSmith & Jones <Mortgage>", true);

@@ -96,8 +96,9 @@ TEST(DayConversion, StoredDaysAndTheirDates)
                  {-HUGE_VAL, QDate(1899, 12, 30)}, {2958466, QDate(1899, 12, 30)}};
     for (const auto& c : cases) {
         EXPECT_EQ(platform::ui::ToQDate(c.day), c.date) << c.day;
-        if (std::isfinite(c.day) && c.day <= 2958465)
+        if (std::isfinite(c.day) && c.day <= 2958465) {
             EXPECT_EQ(platform::ui::ToDateTime(c.date), std::floor(c.day)) << c.day;
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 // The life cycle every registered document window shares, over a table of the windows: the Options page
 // stored when left and shown by the next window, Reset to the chosen defaults, Esc where Close says so, F1,
 // an autosave the window cannot read kept byte for byte, the question at close, the caption and the
-// "RunTimes" count. A window's row names the fields the checks type into; a window that does not yet start
-// and close through the document calculator base says so in its row and is skipped.
+// "RunTimes" count. The windows are the registry's document windows: a new one is checked as it registers.
+// A window's row, where it has one, names the fields the checks type into and the rules it declares; a
+// window without a row is typed into at the first numeric edit of its first page and has the base's caption.
+// A window that does not yet start and close through the document calculator base says so in its row and
+// is skipped.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include "calculators/registry.h"
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
+#include "shell/document_calculator.h"
 #include "shell/document_commands.h"
 #include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
@@ -129,6 +133,20 @@ const Row kRows[] = {
                      "tests/cashflow checks its F1, caption, count, question at close and unreadable last schedule"},
 };
 
+// Every registered document window with its row, in the registry's order.
+std::vector<Row> DocumentWindowRows()
+{
+    std::vector<Row> rows;
+    for (const TCalculatorEntry& e : CalculatorEntries()) {
+        if (e.documentKind == 0)
+            continue;
+        const auto own = std::find_if(std::begin(kRows), std::end(kRows),
+                                      [&](const Row& r) { return std::string_view(r.className) == e.className; });
+        rows.push_back(own != std::end(kRows) ? *own : Row{e.className});
+    }
+    return rows;
+}
+
 class DocumentWindowLifeCycle : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {
 protected:
     DocumentWindowLifeCycle() : DocumentWindowTest("tallyra-life-cycle-") {}
@@ -222,8 +240,31 @@ protected:
         QApplication::processEvents();
     }
 
+    // The row's input, else the first numeric edit of the window's first page.
+    const char* input(QWidget* w)
+    {
+        if (GetParam().input)
+            return GetParam().input;
+        input_.clear();
+        if (auto* tabs = w->findChild<QTabWidget*>())
+            if (auto* first = tabs->widget(0)->findChild<TcoNumEdit*>())
+                input_ = first->objectName().toStdString();
+        EXPECT_FALSE(input_.empty()) << "no numeric edit on the first page: give the row an input";
+        return input_.c_str();
+    }
+    // The row's captions, else the base's: the title and the window's number, and the document's name after.
+    std::string caption(QWidget* w, bool named) const
+    {
+        if (const char* own = named ? GetParam().namedCaption : GetParam().caption)
+            return own;
+        const auto* window = dynamic_cast<TDocumentCalculatorBase*>(w);
+        const std::string numbered = window ? window->Declaration().title.toStdString() + " 2" : std::string();
+        return named ? numbered + "  - [named.doc]" : numbered;
+    }
+
     int entry_ = -1;
     std::string section_;
+    std::string input_;
 };
 
 TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWindow)
@@ -252,10 +293,10 @@ TEST_P(DocumentWindowLifeCycle, ResetPutsTheChosenDefaultsBack)
     TCalculatorWindow* w = open();
     const int chosen = chooseLocalDefaults(w);
     list(w, GetParam().defaulted)->setCurrentIndex(0);
-    type(w, GetParam().input, 1234);
+    type(w, input(w), 1234);
     click(w, "btnReset");
     EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
-    EXPECT_EQ(value(w, GetParam().input), 0);
+    EXPECT_EQ(value(w, input(w)), 0);
     EXPECT_FALSE(documents(w).State().Modified());
 }
 
@@ -307,7 +348,7 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
         EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
     }
     EXPECT_FALSE(documents(w).State().Modified());
-    type(w, GetParam().input, 4321);
+    type(w, input(w), 4321);
     ASSERT_TRUE(w->close());  // the question answered No
     EXPECT_EQ(bytesOf(autosave), junk);
 }
@@ -320,13 +361,13 @@ TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
     TCalculatorWindow* w = open(2);
     w->show();
-    type(w, GetParam().input, 4321);
+    type(w, input(w), 4321);
     EXPECT_TRUE(documents(w).State().Modified());
     platform::ui::setAskAnswer(QMessageBox::Cancel);
     messages.clear();
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(value(w, GetParam().input), 4321);
+    EXPECT_EQ(value(w, input(w)), 4321);
     EXPECT_FALSE(messages.isEmpty());  // the question was asked
     platform::ui::setAskAnswer(QMessageBox::No);
     EXPECT_TRUE(w->close());
@@ -336,12 +377,12 @@ TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumberAndTheDocum
 {
     open(1);
     TCalculatorWindow* second = open(2);
-    EXPECT_EQ(second->windowTitle(), GetParam().caption);
+    EXPECT_EQ(second->windowTitle().toStdString(), caption(second, false));
     if (GetParam().unsaved)
         GTEST_SKIP() << GetParam().unsaved;
     dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
     documents(second).SaveAs();
-    EXPECT_EQ(second->windowTitle(), GetParam().namedCaption);
+    EXPECT_EQ(second->windowTitle().toStdString(), caption(second, true));
 }
 
 TEST_P(DocumentWindowLifeCycle, EveryOpeningIsCounted)
@@ -352,19 +393,18 @@ TEST_P(DocumentWindowLifeCycle, EveryOpeningIsCounted)
     EXPECT_EQ(AppInfo->ReadInteger(section_, "RunTimes", 0), before + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DocumentWindowLifeCycle, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Windows, DocumentWindowLifeCycle, ::testing::ValuesIn(DocumentWindowRows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.className); });
 
-// A window that opens documents has a row: the table is the list of the document windows.
-TEST(DocumentWindowLifeCycleTable, EveryDocumentWindowHasARow)
+// A row names a registered document window: a mistyped or stale class would leave its window's checks to
+// the defaults.
+TEST(DocumentWindowLifeCycleTable, EveryRowIsARegisteredDocumentWindow)
 {
-    std::set<std::string> rows;
-    for (const Row& r : kRows)
-        rows.insert(r.className);
-    for (const TCalculatorEntry& e : CalculatorEntries())
-        if (e.documentKind != 0) {
-            EXPECT_TRUE(rows.count(e.className)) << e.className;
-        }
+    for (const Row& r : kRows) {
+        const int entry = CalculatorByClass(r.className);
+        ASSERT_GE(entry, 0) << r.className;
+        EXPECT_NE(CalculatorEntries()[static_cast<std::size_t>(entry)].documentKind, 0) << r.className;
+    }
 }
 
 }  // namespace

@@ -115,3 +115,24 @@ TEST_F(DocumentStateTest, WithoutAStoreNothingIsPersistedAndNothingFails)
 }
 
 }  // namespace
+
+namespace {
+
+// A window's document kind takes its extension from its calculator's row, once.
+TEST(RowDocumentKind, TheExtensionIsTheRowsAndNamesTheDialogsTypes)
+{
+    const TDocumentKind amort = RowDocumentKind("TcalcAmort", "AMORT", "Amortization", {}, "Amortization Schedule");
+    EXPECT_EQ(amort.ext, "amo");
+    EXPECT_EQ(amort.description, "AMORT (*.amo)");
+    EXPECT_EQ(amort.saveDescription, "Amortization Schedule (*.amo)");
+    EXPECT_EQ(amort.section, "Amortization");
+    const TDocumentKind rental = RowDocumentKind("TcalcRentalAnalysis", "Rental Analysis", "RentalIncAnalysis", "Last.rnt");
+    EXPECT_EQ(rental.ext, "rnt");
+    EXPECT_EQ(rental.autosave, "Last.rnt");
+    EXPECT_EQ(rental.saveDescription, "");
+    // A class without a row, or whose row opens no documents, is the window's own mistake.
+    EXPECT_THROW(RowDocumentKind("TcalcNoSuch", "X", "X"), std::logic_error);
+    EXPECT_THROW(RowDocumentKind("TcalcLoan", "Loan", "LoanCalc"), std::logic_error);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // The document calculator window base driven through the smallest calculator on it: two numbers, a Calc
 // that adds them, an Options page with one local default, and a document kind of its own (".kit", autosave
-// "LastKit.kit" in the data folder). This is the example a new calculator copies: its buffer says how its
-// values are kept, its window is its pages and texts.
+// "LastKit.kit" in the data folder). This is the example a new calculator copies: its buffer is its records'
+// field lists and its defaults on the record buffer (shell/record_buffer.h), its window is its pages and texts.
 #include "shell/document_calculator.h"
 
 #include <filesystem>
@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "shell/app_info_xml.h"
+#include "shell/record_buffer.h"
 #include "tests/calculators/window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -31,55 +32,59 @@ namespace {
 
 constexpr const char* kSection = "KitTest";
 
-// The buffer: the values, the one local default and the start switches, kept in the settings section.
-struct TKitBuffer : TBufferSettings {
-    double a = 0, b = 0, sum = 0, defaultA = 0;
-    TStartSwitches switches;
-
-    void LoadOptions()
-    {
-        ReadStartSwitches(settings(), kSection, switches);
-        defaultA = settings().ReadFloat(kSection, "DefaultA", defaultA);
-    }
-    void SaveOptions() const
-    {
-        WriteStartSwitches(settings(), kSection, switches);
-        settings().WriteFloat(kSection, "DefaultA", defaultA);
-    }
-    TStartSwitches Switches() const { return switches; }
-    void SetSwitches(const TStartSwitches& s) { switches = s; }
-    void LoadLastCalc()
-    {
-        a = settings().ReadFloat(kSection, "A", a);
-        b = settings().ReadFloat(kSection, "B", b);
-    }
-    void SaveLastCalc() const
-    {
-        settings().WriteFloat(kSection, "A", a);
-        settings().WriteFloat(kSection, "B", b);
-    }
-    void SaveToFile(const std::string& path) const { std::ofstream(path) << "KIT " << a << ' ' << b; }
-    bool LoadFromFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::string tag;
-        double readA = 0, readB = 0;
-        if (!(in >> tag >> readA >> readB) || tag != "KIT")
-            return false;
-        a = readA, b = readB, sum = 0;
-        return true;
-    }
-    void InitTransferRec() { a = b = sum = 0; }
-    void InitOptionsRec()
-    {
-        switches = {};
-        defaultA = 0;
-    }
-    void ApplyLocalDefaults() { a = defaultA; }
-    void ApplyGlobalDefaults() {}
-    void StartFrom(const TKitBuffer& other) { a = other.a, b = other.b; }
-    void SetTitle(const std::string&) {}
+// The buffer on the record buffer: its records, their one field list each, and its defaults.
+struct TKitInputs {
+    double a = 0, b = 0;
 };
+struct TKitRecord : TKitInputs {
+    double sum = 0;  // Calc's
+};
+struct TKitOptions {
+    TStartSwitches Switches;
+    double defaultA = 0;
+};
+
+struct TKitBuffer : TRecordBuffer<TKitBuffer, TKitInputs, TKitOptions, TKitRecord> {
+    static constexpr const char* kSection = ::kSection;
+    // The document: the record frame with the inputs' field list, which the last calculation shares.
+    struct Kind {
+        static constexpr const char* kRootTag = "KitTest";
+        static constexpr docframe::KindInfo kInfo{"kit", 1, 0};
+        template <class IO, class R>
+        static void Fields(IO& io, R& r)
+        {
+            io.num("A", r.a);
+            io.num("B", r.b);
+        }
+    };
+    template <class IO, class R>
+    static void LastCalcFields(IO& io, R& r)
+    {
+        Kind::Fields(io, r);
+    }
+    template <class IO, class O>
+    static void OptionFields(IO& io, O& o)
+    {
+        io.switches(o.Switches);
+        io.num("DefaultA", o.defaultA);
+    }
+
+    TKitRecord& Rec() { return rec_; }
+    TKitOptions& Options() { return options_; }
+    // A document read or a last calculation taken: its sum is worked out again by Calc.
+    void SetTransferRec(const TKitInputs& v) { rec_ = {v}; }
+    void ApplyLocalDefaults() { rec_.a = options_.defaultA; }
+    void ApplyGlobalDefaults() {}
+    void StartFrom(const TKitBuffer& other) { SetTransferRec(other.rec_); }
+};
+
+// A kit document of the two inputs, as the window writes it.
+void WriteKitDocument(const std::string& path, double a, double b)
+{
+    TKitBuffer buffer;
+    buffer.SetTransferRec({a, b});
+    buffer.SaveToFile(path);
+}
 
 // The window: its pages, its record mapping, its Calc.
 class TKitCalculator : public TDocumentCalculator<TKitBuffer> {
@@ -126,25 +131,25 @@ public:
 protected:
     void FormToRecord() override
     {
-        buffer_->a = a_->text().toDouble();
-        buffer_->b = b_->text().toDouble();
+        buffer_->Rec().a = a_->text().toDouble();
+        buffer_->Rec().b = b_->text().toDouble();
     }
     void RecordToForm() override
     {
         Filling([this] {
-            a_->setText(QString::number(buffer_->a));
-            b_->setText(QString::number(buffer_->b));
-            sum_->setText(QString::number(buffer_->sum));
+            a_->setText(QString::number(buffer_->TransferRec().a));
+            b_->setText(QString::number(buffer_->TransferRec().b));
+            sum_->setText(QString::number(buffer_->TransferRec().sum));
         });
     }
-    void OptionsToForm() override { defaultA_->setText(QString::number(buffer_->defaultA)); }
-    void OptionsFromForm() override { buffer_->defaultA = defaultA_->text().toDouble(); }
+    void OptionsToForm() override { defaultA_->setText(QString::number(buffer_->OptionsRec().defaultA)); }
+    void OptionsFromForm() override { buffer_->Options().defaultA = defaultA_->text().toDouble(); }
 
 private:
     void Calc()
     {
         FormToRecord();
-        buffer_->sum = buffer_->a + buffer_->b;
+        buffer_->Rec().sum = buffer_->Rec().a + buffer_->Rec().b;
         RecordToForm();
         Calculated();
     }
@@ -352,7 +357,7 @@ TEST_F(DocumentWindowKitTest, FileMenuOpensSavesAndListsDocumentsUnderTheWindows
 
 TEST_F(DocumentWindowKitTest, TheFirstDroppedFileOpensWhateverItsExtensionAndOthersAreRefused)
 {
-    write("numbers.txt", "KIT 8 9");
+    WriteKitDocument(path("numbers.txt"), 8, 9);
     write("other.kit", "not a kit document");
     TKitCalculator* w = open();
     drop(w, QString::fromStdString(path("numbers.txt")));

@@ -88,6 +88,14 @@ protected:
         return list(CalculatorGroups()[static_cast<size_t>(group)].listName);
     }
     int entry(const char* cls) { return CalculatorByClass(cls); }
+    // The registry's rows in the bar group.
+    static int registeredItems(int group)
+    {
+        int n = 0;
+        while (CalculatorAt(group, n) >= 0)
+            ++n;
+        return n;
+    }
     fs::path folder;
     TfrmTlyraMain* window = nullptr;
     QStringList messages;
@@ -100,14 +108,15 @@ TEST_F(MainWindowTest, BarHoldsEightGroupsWithTheirItems)
     ASSERT_EQ(bar->count(), 8);
     EXPECT_EQ(bar->itemText(0), " Depreciation Calculators");
     EXPECT_EQ(bar->itemText(7), " Your Personal Advisers");
-    const std::pair<const char*, int> counts[] = {{"oblvDepreciation", 4}, {"oblvFinance", 7}, {"oblvGeneral", 6},
-                                                  {"oblvInvestment", 6}, {"oblvLoan", 8},    {"oblvMatrix", 3},
-                                                  {"oblvSchedule", 6},   {"oblvAdvisor", 6}};
+    // Each group lists the registry's rows of the group, in their order.
     for (int g = 0; g < 8; ++g) {
-        auto [name, n] = counts[g];
+        const char* name = CalculatorGroups()[g].listName;
         ASSERT_NE(openedList(g), nullptr) << name;
         EXPECT_EQ(list(name), openedList(g)) << name;
-        EXPECT_EQ(list(name)->count(), n) << name;
+        ASSERT_EQ(list(name)->count(), registeredItems(g)) << name;
+        for (int item = 0; item < registeredItems(g); ++item)
+            EXPECT_EQ(list(name)->item(item)->text(), QString(CalculatorEntries()[CalculatorAt(g, item)].caption))
+                << name << " " << item;
     }
     EXPECT_EQ(list("oblvSchedule")->item(2)->text(), "Q-Ledger! Wizard");
     EXPECT_EQ(CalculatorEntries()[CalculatorAt(6, 2)].className, std::string("TcalcWizard"));
@@ -192,7 +201,7 @@ TEST_F(MainWindowTest, AListAskedForBeforeItsGroupIsOpenedStandsInTheBar)
     EXPECT_FALSE(loans->isVisible());
     EXPECT_EQ(openedList(4), loans);
     EXPECT_TRUE(loans->isVisible());
-    EXPECT_EQ(loans->count(), 8);
+    EXPECT_EQ(loans->count(), registeredItems(4));
 }
 
 // A start in the group stored from the last session makes that group's list and no other.
@@ -228,7 +237,7 @@ TEST_F(MainWindowTest, ListsMadeLaterTakeTheColoursAndAHiddenBarMakesItsListWhen
     QApplication::processEvents();
     ASSERT_NE(list("oblvGeneral"), nullptr);
     EXPECT_TRUE(list("oblvGeneral")->isVisible());
-    EXPECT_EQ(list("oblvGeneral")->count(), 6);
+    EXPECT_EQ(list("oblvGeneral")->count(), registeredItems(2));
 
     ASSERT_TRUE(AppSkin().LoadFromFile(QStringLiteral(TALLYRA_TEST_DATA "/../../resources/skins/Slate.skn")));
     AppSkin().Active(true);

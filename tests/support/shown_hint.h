@@ -41,8 +41,9 @@ void ExpectButtonHintsFollowTheirSwitch(const std::pair<const char*, Hint> (&hin
             auto* b = w->template findChild<QPushButton*>(name);
             ASSERT_NE(b, nullptr) << name;
             EXPECT_EQ(b->toolTip(), QString(hint)) << name;
-            if (b->isEnabled())
+            if (b->isEnabled()) {
                 EXPECT_EQ(ShownHint(b), on ? QString(hint) : QString()) << name;
+            }
         }
         delete w;
     }

@@ -1,0 +1,263 @@
+// A document calculator's buffer made from field lists: the record a window shows, its options, and where
+// each is kept. One field list per record serves every place the record goes:
+//  - the document: the kind's Fields(io, r) on the record frame (documents/document_read_write.h);
+//  - the last calculation: the same kind of list under the buffer's settings section, through the settings
+//    writer and reader below, which take the document writer's calls (num, text, date);
+//  - the options: a list of the option keys, the five start switches among them as one call (switches).
+// A buffer on it writes only its own: Calculate, its local and global defaults and its texts.
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "documents/document_frame.h"
+#include "documents/document_read_write.h"
+#include "platform/codec.h"
+#include "platform/coded_exception.h"
+#include "shell/app_info_xml.h"
+#include "shell/document_buffer.h"
+#include "shell/start_switches.h"
+
+// Writes each field under its key in one settings section: reals as reals, whole numbers and choices as
+// integers, texts and dates as texts.
+class TSettingsWriter {
+public:
+    TSettingsWriter(ISSSettings& store, std::string section) : store_(store), section_(std::move(section)) {}
+
+    void text(const char* key, const std::string& v, std::size_t = 0) { store_.WriteString(section_, key, v); }
+    void textOrKeep(const char* key, const std::string& v, std::size_t width = 0) { text(key, v, width); }
+    void num(const char* key, double v) { store_.WriteFloat(section_, key, v); }
+    void num(const char* key, float v) { store_.WriteFloat(section_, key, static_cast<double>(v)); }
+    void num(const char* key, long double v) { store_.WriteFloat(section_, key, static_cast<double>(v)); }
+    void num(const char* key, std::int32_t v) { store_.WriteInteger(section_, key, v); }
+    void num(const char* key, std::int16_t v) { store_.WriteInteger(section_, key, v); }
+    void num(const char* key, std::int8_t v) { store_.WriteInteger(section_, key, v); }
+    void num(const char* key, bool v) { store_.WriteBool(section_, key, v); }
+    void date(const char* key, double v) { store_.WriteString(section_, key, SettingsDateText(std::floor(v))); }
+    void choice(const char* key, std::int32_t v, const std::vector<std::string>&) { num(key, v); }
+    void switches(const TStartSwitches& s, const TStartSwitchKeys& keys = {}) { WriteStartSwitches(store_, section_, s, keys); }
+    // The switches of a record that names them after their keys (StartSwitchesOf).
+    template <class R>
+    void namedSwitches(const R& r)
+    {
+        switches(StartSwitchesOf(r));
+    }
+
+private:
+    ISSSettings& store_;
+    std::string section_;
+};
+
+// Thrown by a refusing settings reader for a stored value its field cannot take.
+struct TStoredValueRefused {
+    std::string key;
+};
+
+// Reads each field from its key in one settings section; a missing key keeps the field. A stored value
+// the field cannot take (not finite, beyond the field's type, a choice outside its list, a text that is no
+// date) ends the read where refusing (the last calculation, read into a copy), and keeps the field where
+// not (the options, each taken only when the calculator can use it).
+class TSettingsReader {
+public:
+    TSettingsReader(ISSSettings& store, std::string section, bool refusing)
+        : store_(store), section_(std::move(section)), refusing_(refusing)
+    {
+    }
+
+    // A text is cut to its field's width in characters (0: no width).
+    void text(const char* key, std::string& v, std::size_t width = 0)
+    {
+        const std::string read = store_.ReadString(section_, key, v);
+        v = width ? platform::text::utf8Left(read, width) : read;
+    }
+    void textOrKeep(const char* key, std::string& v, std::size_t width = 0)
+    {
+        std::string read = v;
+        text(key, read, width);
+        if (!read.empty())
+            v = std::move(read);
+    }
+    void num(const char* key, double& v) { real(key, v, std::numeric_limits<double>::max()); }
+    void num(const char* key, long double& v) { real(key, v, std::numeric_limits<double>::max()); }
+    void num(const char* key, float& v) { real(key, v, std::numeric_limits<float>::max()); }
+    void num(const char* key, std::int32_t& v) { v = store_.ReadInteger(section_, key, v); }
+    void num(const char* key, std::int16_t& v) { whole(key, v); }
+    void num(const char* key, std::int8_t& v) { whole(key, v); }
+    void num(const char* key, bool& v) { v = store_.ReadBool(section_, key, v); }
+    void date(const char* key, double& v)
+    {
+        if (const auto day = SettingsDateValue(store_.ReadString(section_, key, SettingsDateText(std::floor(v)))))
+            v = *day;
+        else
+            refuse(key);
+    }
+    void choice(const char* key, std::int32_t& v, const std::vector<std::string>& names)
+    {
+        const int read = store_.ReadInteger(section_, key, v);
+        if (read >= 0 && static_cast<std::size_t>(read) < names.size())
+            v = read;
+        else
+            refuse(key);
+    }
+    void switches(TStartSwitches& s, const TStartSwitchKeys& keys = {}) { ReadStartSwitches(store_, section_, s, keys); }
+    template <class R>
+    void namedSwitches(R& r)
+    {
+        TStartSwitches s = StartSwitchesOf(r);
+        switches(s);
+        SetStartSwitches(r, s);
+    }
+
+private:
+    template <class T>
+    void real(const char* key, T& v, double bound)
+    {
+        const double read = store_.ReadFloat(section_, key, static_cast<double>(v));
+        if (std::isfinite(read) && std::fabs(read) <= bound)
+            v = static_cast<T>(read);
+        else
+            refuse(key);
+    }
+    template <class T>
+    void whole(const char* key, T& v)
+    {
+        const int read = store_.ReadInteger(section_, key, v);
+        if (read >= std::numeric_limits<T>::min() && read <= std::numeric_limits<T>::max())
+            v = static_cast<T>(read);
+        else
+            refuse(key);
+    }
+    void refuse(const char* key) const
+    {
+        if (refusing_)
+            throw TStoredValueRefused{key};
+    }
+
+    ISSSettings& store_;
+    std::string section_;
+    bool refusing_;
+};
+
+// The record buffer. Derived (the calculator's buffer) gives:
+//   static constexpr const char* kSection;                       the settings section
+//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys
+//   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
+//                                                                       among them (either may be static)
+//   either  using Kind = <document kind>;   (kRootTag, kInfo and Fields(io, r), documents/document_read_write.h)
+//   or      void WriteDocument(const std::string&, const Values&) const and
+//           static bool ReadDocument(const std::string&, Values&)   for documents of another frame or an
+//                                                                    older form;
+// and where it has them:
+//   void CheckValues(const Values&) const;   raises for inputs the calculator cannot take (a stored or read
+//                                            document's; the inputs stay as they were)
+//   [[noreturn]] static void RaiseUnreadable();   what a stored value it cannot take raises (a range error
+//                                                 when not given)
+//   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone.
+// Values are the inputs stored and read; Rec is the record the buffer holds (Values, or Values and what the
+// calculation adds). The records start value-initialised; a buffer whose publisher's values are others
+// gives its own InitTransferRec / InitOptionsRec.
+template <class Derived, class Values, class Options, class Rec = Values>
+class TRecordBuffer : public TBufferSettings {
+public:
+    const Rec& TransferRec() const { return rec_; }
+    void SetTransferRec(const Values& v) { static_cast<Values&>(rec_) = v; }
+    const Options& OptionsRec() const { return options_; }
+    void SetOptionsRec(const Options& o) { options_ = o; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
+    void InitTransferRec() { rec_ = Rec{}; }
+    void InitOptionsRec() { options_ = Options{}; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
+    void SaveOptions() const
+    {
+        TSettingsWriter w(settings(), Derived::kSection);
+        self().OptionFields(w, options_);
+    }
+    void LoadOptions()
+    {
+        Options o = options_;
+        TSettingsReader r(settings(), Derived::kSection, false);
+        self().OptionFields(r, o);
+        options_ = o;
+    }
+    void SaveLastCalc() const
+    {
+        TSettingsWriter w(settings(), Derived::kSection);
+        self().LastCalcFields(w, static_cast<const Values&>(rec_));
+    }
+    // Raises (RaiseUnreadable) for a stored value the calculator cannot take; the inputs then stay as they were.
+    void LoadLastCalc()
+    {
+        Values v = rec_;
+        try {
+            TSettingsReader r(settings(), Derived::kSection, true);
+            self().LastCalcFields(r, v);
+        } catch (const TStoredValueRefused&) {
+            raiseUnreadable();
+        }
+        take(v);
+    }
+    // The writer's error passes through.
+    void SaveToFile(const std::string& fileName) const
+    {
+        if constexpr (requires { typename Derived::Kind; }) {
+            TDocumentReadWrite rw;
+            docframe::SaveRecordKind<typename Derived::Kind>(rw, fileName, static_cast<const Values&>(rec_));
+        } else {
+            self().WriteDocument(fileName, static_cast<const Values&>(rec_));
+        }
+    }
+    // False for a file of another kind, or one whose inputs the calculator cannot take (where CheckValues
+    // raises, its raise); the inputs change only when the whole file was taken.
+    bool LoadFromFile(const std::string& fileName)
+    {
+        Values v = rec_;
+        bool read = false;
+        if constexpr (requires { typename Derived::Kind; }) {
+            TDocumentReadWrite rw;
+            read = docframe::LoadRecordKind<typename Derived::Kind>(rw, fileName, v);
+        } else {
+            read = Derived::ReadDocument(fileName, v);
+        }
+        if (!read)
+            return false;
+        take(v);
+        return true;
+    }
+
+    // settings: where the last calculation and the options are kept (null: the program's store).
+    TRecordBuffer() = default;
+    explicit TRecordBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
+
+protected:
+    Rec rec_{};
+    Options options_{};
+    std::string title_;
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+    Derived& self() { return static_cast<Derived&>(*this); }
+    // Checked first, then taken through the buffer's own SetTransferRec where it has one.
+    void take(const Values& v)
+    {
+        if constexpr (requires(const Derived& d) { d.CheckValues(v); })
+            self().CheckValues(v);
+        self().SetTransferRec(v);
+    }
+    [[noreturn]] static void raiseUnreadable()
+    {
+        if constexpr (requires { Derived::RaiseUnreadable(); }) {
+            Derived::RaiseUnreadable();
+            throw TStoredValueRefused{};  // not reached: RaiseUnreadable raises
+        } else {
+            RaiseRangeError();
+        }
+    }
+};
