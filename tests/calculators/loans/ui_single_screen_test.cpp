@@ -265,6 +265,23 @@ TEST_F(SingleScreenWindow, AWindowOpenedAfterTheCalculatingOneClosedStartsFromIt
     again->close();
 }
 
+// The close stores the Options page also when it was never shown, and under "Last entered calculation" the
+// inputs of the last Calc, not what was typed after it.
+TEST_F(SingleScreenWindow, ClosingStoresTheOptionsAndTheCalculatedInputs)
+{
+    auto* w = open<TcalcLoan>(1);
+    edit(w, "oedPV")->SetNumericValue(42000);
+    edit(w, "oedNumPmts")->SetNumericValue(60);
+    edit(w, "oedRate")->SetNumericValue(4);
+    click(w, "btnCalc");
+    edit(w, "oedPV")->SetNumericValue(99000);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppInfo->ReadBool("LoanCalc", "DefaultLastenteredcalculation", false));
+    EXPECT_TRUE(AppInfo->ReadBool("LoanCalc", "DefaultPublishers", false));
+    EXPECT_EQ(AppInfo->ReadFloat("LoanCalc", "lPVText", 0), 42000);
+}
+
 TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)
 {
     auto* w = open<TcalcLoan>(1);
