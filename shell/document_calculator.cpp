@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -36,6 +37,9 @@ bool HasEscShortcut(const QWidget* window)
     // A second Esc shortcut would make both ambiguous, and neither would fire.
     for (const QShortcut* s : window->findChildren<QShortcut*>())
         if (s->key() == esc)
+            return true;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->shortcut() == esc)
             return true;
     return false;
 }
@@ -84,6 +88,14 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
       declaration_(std::move(declaration)),
       last_(declaration_.section.toStdString())
 {
+    if (declaration_.documents)
+        MakeDocuments();
+    BuildMenus();
+    platform::ui::setHelpContext(this, declaration_.help);
+}
+
+void TDocumentCalculatorBase::MakeDocuments()
+{
     TDocumentCommands::Hooks hooks;
     hooks.getInputs = [this] { FormToRecord(); };
     // A document that could not be written is said by the commands and stays modified.
@@ -123,35 +135,40 @@ TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclar
         if (documents_->State().IsAutosave(documents_->State().CurrentFile()))
             keepAutosave_ = false;
     });
-    BuildMenus();
-    platform::ui::setHelpContext(this, declaration_.help);
 }
 
 TDocumentCalculatorBase::~TDocumentCalculatorBase() = default;
 
 void TDocumentCalculatorBase::BuildMenus()
 {
+    if (!declaration_.menuBar) {
+        resetSizeItem_ = declaration_.resetSizeName.isEmpty() ? AddResetSizeItem(this)
+                                                              : AddResetSizeItem(this, declaration_.resetSizeName);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+        return;
+    }
     TFileMenu file = declaration_.fileMenu;
     if (!file.print)
         file.print = [this] { Print(); };
-    documents_->InstallFileMenu(menuBar(), file);
+    if (documents_)
+        fileMenu_ = documents_->InstallFileMenu(menuBar(), file);
     const QString prefsCaption =
         declaration_.preferencesCaption.isEmpty() ? platform::ui::qtr("Preferences") : declaration_.preferencesCaption;
-    QMenu* prefs = menuBar()->addMenu(prefsCaption);
-    prefs->setObjectName(QStringLiteral("mnuPreferences"));
-    if (declaration_.resetSizeName.isEmpty())
-        AddResetSizeItem(prefs);
-    else
-        AddResetSizeItem(prefs, declaration_.resetSizeName);
+    preferencesMenu_ = menuBar()->addMenu(prefsCaption);
+    preferencesMenu_->setObjectName(QStringLiteral("mnuPreferences"));
+    resetSizeItem_ = declaration_.resetSizeName.isEmpty()
+                         ? AddResetSizeItem(preferencesMenu_)
+                         : AddResetSizeItem(preferencesMenu_, declaration_.resetSizeName);
 }
 
-QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* objectName)
+QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* objectName, TMenuPlace place)
 {
     auto* menu = new QMenu(caption, menuBar());
     menu->setObjectName(QString::fromLatin1(objectName));
-    const auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
-    if (prefs)
-        menuBar()->insertMenu(prefs->menuAction(), menu);
+    QAction* before = place == TMenuPlace::BeforePreferences && preferencesMenu_ ? preferencesMenu_->menuAction()
+                                                                                : helpItem_;
+    if (before)
+        menuBar()->insertMenu(before, menu);
     else
         menuBar()->addMenu(menu);
     return menu;
@@ -159,14 +176,20 @@ QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* o
 
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
-    const QString caption =
-        declaration_.helpCaption.isEmpty() ? q(CommonText(TCommonText::Help)) : declaration_.helpCaption;
-    QWidget* bar = menuBar();
-    if (!declaration_.helpOnMenuBar) {
-        bar = menuBar()->addMenu(caption);
-        bar->setObjectName(QStringLiteral("mnuHelpMenu"));
+    if (declaration_.menuBar) {
+        const QString caption =
+            declaration_.helpCaption.isEmpty() ? q(CommonText(TCommonText::Help)) : declaration_.helpCaption;
+        QWidget* bar = menuBar();
+        if (!declaration_.helpOnMenuBar) {
+            QMenu* help = menuBar()->addMenu(caption);
+            help->setObjectName(QStringLiteral("mnuHelpMenu"));
+            helpItem_ = help->menuAction();
+            bar = help;
+        }
+        QAction* item = platform::ui::addGuardedAction(bar, this, "mnuHelp", caption, {}, [this] { ShowHelp(); });
+        if (!helpItem_)
+            helpItem_ = item;
     }
-    platform::ui::addGuardedAction(bar, this, "mnuHelp", caption, {}, [this] { ShowHelp(); });
     pages_ = pages;
     optionsPage_ = optionsPage;
     shownPage_ = pages->currentIndex();
@@ -223,7 +246,7 @@ void TDocumentCalculatorBase::ShowHelp()
 
 void TDocumentCalculatorBase::InputChanged()
 {
-    if (!filling_)
+    if (!filling_ && documents_)
         documents_->MarkModified();
 }
 
@@ -276,6 +299,8 @@ void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
 
 bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const TStartSwitches& start)
 {
+    if (!documents_)
+        return false;
     TStartSwitches open = start;
     if (declaration_.startDocumentUnderEveryChoice && !handedOver.isEmpty())
         open.LastCalc = true;
@@ -301,6 +326,8 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     ShowOptions();
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, as the start choices say
+    if (declaration_.alwaysRestoresBounds)
+        mine.restorePositions = true;
     TCalculatorWindow::InitInstance(mine);
     if (declaration_.buttonHintsForAll)
         platform::ui::HintSwitches{args.showButtonHints, args.showButtonHints, args.showButtonHints}.apply(this);
@@ -338,11 +365,14 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
         DocumentShown();
         ShowStartPage();
     });
-    documents_->State().SetModified(false);
+    if (documents_)
+        documents_->State().SetModified(false);
 }
 
 void TDocumentCalculatorBase::OpenDocument(const QString& path)
 {
+    if (!documents_)
+        return;
     platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
 }
 
@@ -356,7 +386,8 @@ void TDocumentCalculatorBase::Reset()
         RecordToForm();
         DocumentShown();
     });
-    documents_->State().Reset();
+    if (documents_)
+        documents_->State().Reset();
     setWindowTitle(Caption());
     ShowStartPage();
 }
@@ -372,26 +403,33 @@ void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
             return event->ignore();
         }
     }
-    const bool named = !documents_->State().SaveNeedsName();
-    // The choice as the Options page shows it, also when it was changed there just now; an autosave that could
-    // not be read is not written, so it keeps nothing.
-    const bool autosaved = (OnOptionsPage() ? choices_.Read() : BufferSwitches()).LastCalc && !keepAutosave_;
-    if (declaration_.askOnlyForNamedDocument && !named && autosaved)
-        documents_->State().SetModified(false);
-    const bool close = CloseDocumentWindow(this, *documents_, last_, [this] {
+    const auto store = [this] {
         platform::ui::BusyCursor busy;
-        if (OnOptionsPage())
+        if (OnOptionsPage() || declaration_.optionsAtEveryClose)
             StoreOptions();
         if (BufferSwitches().LastCalc) {
             // What the window shows is kept, also when it was typed after the last Calc.
-            FormToRecord();
+            if (declaration_.closeTakesShownInputs)
+                FormToRecord();
             SaveBufferLastCalc();
-            if (!keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
+            if (documents_ && !keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
                 documents_->SaveAutosave();
         }
-    });
-    if (!close)
-        return event->ignore();
+    };
+    if (documents_) {
+        const bool named = !documents_->State().SaveNeedsName();
+        // The choice as the Options page shows it, also when it was changed there just now; an autosave that
+        // could not be read is not written, so it keeps nothing.
+        const bool autosaved = (OnOptionsPage() ? choices_.Read() : BufferSwitches()).LastCalc && !keepAutosave_;
+        if (declaration_.askOnlyForNamedDocument && !named && autosaved)
+            documents_->State().SetModified(false);
+        if (!CloseDocumentWindow(this, *documents_, last_, store))
+            return event->ignore();
+    } else {
+        // Nothing to ask: what the window stores goes with it, an error said on the way.
+        platform::ui::guarded(this, store);
+        last_.Withdraw();
+    }
     closed_ = true;
     TCalculatorWindow::closeEvent(event);
 }

@@ -11,6 +11,11 @@
 // buffer cannot read is never written over at close: the window starts from the local defaults and the file
 // stays as it is until the user saves over it.
 //
+// A window without documents (the single-screen and fixed-income windows) declares them and the menu bar off:
+// the same start, Options page, Reset and close over its buffer's settings, with no File menu, autosave or save
+// question, and "Reset to default size" in its context menu. A window's own menus and items go where the base
+// places them (AddOwnMenu, FileMenu, PreferencesMenu, ResetSizeItem), never found on the bar by name.
+//
 // A window gives only its own: the declaration (texts, kind, help, the choices its rules make), its pages
 // and their fields (FormToRecord, RecordToForm, the local defaults' fields in OptionsToForm /
 // OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print.
@@ -50,6 +55,7 @@
 #include "shell/document_buffer.h"
 #include "shell/document_window.h"
 
+class QAction;
 class QMenu;
 class QTabWidget;
 
@@ -68,6 +74,10 @@ enum class TStartCaption {
     TitleAfterStartDocument,  // once a start document opened, handed over or the autosave
     TitleAfterAutosave,       // once the autosave opened
 };
+
+// Where a window's own menu stands among the base's: between File and Preferences, or after Preferences (the
+// Help menu stays last).
+enum class TMenuPlace { BeforePreferences, AfterPreferences };
 
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
@@ -117,6 +127,19 @@ struct TDocumentDeclaration {
     // Whether the close writes the autosave document now (a window whose documents hold a calculated
     // result writes none without one); always when empty.
     std::function<bool()> autosaveNow = {};
+    // The window keeps documents (the File menu, the autosave, the save question, drops). A window without
+    // them has the same start, Options page round trip, Reset and close, over its buffer's settings alone.
+    bool documents = true;
+    // The window's commands sit on a menu bar; without one it has no menus, and "Reset to default size" is an
+    // item of its context menu.
+    bool menuBar = true;
+    // The Options page is stored at every close, not only when the window closes on it.
+    bool optionsAtEveryClose = false;
+    // The last calculation the close stores is what the window shows; otherwise the buffer as the last Calc
+    // (or the start) left it.
+    bool closeTakesShownInputs = true;
+    // The window opens at its stored bounds whatever the main window's choice.
+    bool alwaysRestoresBounds = false;
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {
@@ -126,6 +149,7 @@ public:
     void InitInstance(const TInstanceArgs& args) override;
     void OpenDocument(const QString& path) override;
 
+    // A window that keeps documents (the declaration's documents) has their commands.
     TDocumentCommands& Documents() { return *documents_; }
     const TDocumentDeclaration& Declaration() const { return declaration_; }
     // The publisher's inputs with the defaults the Options page chose, an untitled document, the first page.
@@ -154,10 +178,18 @@ protected:
     virtual void Print() {}
 
     // Once the window built its pages and its own menus: the pages the base watches (the Options page is
-    // one of them), and the Help menu last on the bar.
+    // one of them), and the Help menu last on the bar (a window with a menu bar).
     void FinishWindow(QTabWidget* pages, QWidget* optionsPage);
-    // A menu of the window's own on the bar between File and Preferences (a Reports or Edit menu).
-    QMenu* AddOwnMenu(const QString& caption, const char* objectName);
+    // A menu of the window's own on the bar, in its place among the base's (an Edit or Reports menu before
+    // Preferences, a Navigate menu after it).
+    QMenu* AddOwnMenu(const QString& caption, const char* objectName,
+                      TMenuPlace place = TMenuPlace::BeforePreferences);
+    // The base's menus, for the items a window adds to them: File (a window with documents), Preferences, and
+    // the Preferences menu's "Reset to default size", before which a window's own first items stand. Null
+    // where the window has none.
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* PreferencesMenu() const { return preferencesMenu_; }
+    QAction* ResetSizeItem() const { return resetSizeItem_; }
     QTabWidget* Pages() const { return pages_; }
     bool OnOptionsPage() const;
     // The Options page's opening choices, built with the window's names for its groups.
@@ -168,7 +200,7 @@ protected:
     template <class F>
     void Filling(F&& fn)
     {
-        const bool modified = documents_->State().Modified();
+        const bool modified = documents_ && documents_->State().Modified();
         const bool was = filling_;
         filling_ = true;
         struct Restore {
@@ -177,7 +209,8 @@ protected:
             ~Restore()
             {
                 w->filling_ = was;
-                w->documents_->State().SetModified(modified);
+                if (w->documents_)
+                    w->documents_->State().SetModified(modified);
             }
         } restore{this, modified, was};
         fn();
@@ -213,6 +246,7 @@ private:
     virtual void StartFromOther(const void* other) = 0;
     virtual void SetBufferTitle(const std::string& title) = 0;
 
+    void MakeDocuments();
     void BuildMenus();
     void PageChanged(int index);
     // Under "Defaults" the local or the suite's defaults the Options page chose.
@@ -226,6 +260,11 @@ private:
     TLastCalculation last_;
     QPointer<QTabWidget> pages_;
     QPointer<QWidget> optionsPage_;
+    // The base's menus and items, children of the window's bar.
+    QMenu *fileMenu_ = nullptr, *preferencesMenu_ = nullptr;
+    QAction* resetSizeItem_ = nullptr;
+    // The Help menu's place on the bar (its menu's action, or the item itself).
+    QAction* helpItem_ = nullptr;
     int shownPage_ = -1;
     bool filling_ = false;
     // The autosave could not be read at start: it is not written over until the user saves over it.

@@ -91,31 +91,34 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
         return platform::ui::addGuardedAction(file, window_, name, caption, key, std::move(fn));
     };
     auto text = [](const QString& given, TCommonText fallback) { return given.isEmpty() ? q(CommonText(fallback)) : given; };
-    action(m.openName, text(m.openCaption, TCommonText::OpenDialog), m.openKey, [this, before = m.beforeOpen] {
-        if (before)
-            before();
-        OpenWithDialog();
-    });
+    action(m.openName, text(m.openCaption, TCommonText::OpenDialog), m.openKey,
+           m.open ? m.open : std::function<void()>([this, before = m.beforeOpen] {
+               if (before)
+                   before();
+               OpenWithDialog();
+           }));
     if (m.afterOpen)
         m.afterOpen(file);
     action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey,
-           [this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
-        if (before)
-            before();
-        else if (hooks_.getInputs)
-            hooks_.getInputs();
-        if (beforeCommand)
-            beforeCommand();
-        SaveCommand();
-    });
-    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this, before = m.beforeSave] {
-        if (before)
-            before();
-        SaveAs();
-    });
+           m.save ? m.save : std::function<void()>([this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
+               if (before)
+                   before();
+               else if (hooks_.getInputs)
+                   hooks_.getInputs();
+               if (beforeCommand)
+                   beforeCommand();
+               SaveCommand();
+           }));
+    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(),
+           m.saveAs ? m.saveAs : std::function<void()>([this, before = m.beforeSave] {
+               if (before)
+                   before();
+               SaveAs();
+           }));
     if (m.afterSaveAs)
         m.afterSaveAs(file);
-    action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);
+    if (m.printItem)
+        action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);
     InstallRecentItems(file, m.separatorName);
     file->addSeparator();
     action("mnuExit", text(m.exitCaption, TCommonText::Exit), m.exitKey, [this] {

@@ -48,6 +48,11 @@ struct TFileMenu {
     // Runs after beforeSave before Save alone (a question that Save As does not ask).
     std::function<void()> beforeSaveCommand = {};
     std::function<void()> print = {};
+    // Print stands on the File menu; a window that gives it a menu of its own (a Reports menu) leaves it off.
+    bool printItem = true;
+    // The window's own Open, Save and Save As in place of these commands (a window whose pages keep two kinds
+    // of file); beforeOpen and beforeSave are then the window's to run.
+    std::function<void()> open = {}, save = {}, saveAs = {};
     // The window's own items after Open, and after Save As.
     std::function<void(QMenu*)> afterOpen = {};
     std::function<void(QMenu*)> afterSaveAs = {};

@@ -255,13 +255,16 @@ TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
                            .fileMenu = {.printKey = QKeySequence(),
                                         .beforeSave = [this] { TakeTypedValues(); },
                                         // The adviser's Save asks for the account details first.
-                                        .beforeSaveCommand = [this] { ShowAccountInfoDialog(this); }},
+                                        .beforeSaveCommand = [this] { ShowAccountInfoDialog(this); },
+                                        // The comprehensive report lives in the Reports menu, not in File.
+                                        .printItem = false},
                            .documentTitle = qtr("Debt Reduction Adviser"),
                            .sayUnreadableLastCalc = false,
                            // Under "Last entered calculation" the caption is the title alone, with or without
                            // an autosave.
                            .startCaption = TStartCaption::Title,
-                           .helpOnMenuBar = true}),
+                           .helpOnMenuBar = true,
+                           .resetSizeName = QStringLiteral("mnuResettodefaultsize")}),
       report_(std::make_unique<TReportDebtAdviser>()), debtLook_(std::make_unique<DebtGridLook>(*this)),
       scheduleLook_(std::make_unique<ScheduleGridLook>()), m_(std::make_unique<MethodControls>())
 {
@@ -825,25 +828,16 @@ void TadvDebtAdviser::BuildButtons(QWidget* central)
 void TadvDebtAdviser::BuildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("DebtAnalyserMenu"));
-    QMenu* fileMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
-    // The comprehensive report lives in the Reports menu, not in File.
-    for (QAction* a : fileMenu->actions())
-        if (a->objectName() == QLatin1String("mnuPrint")) mnuPrint_ = a;
-    if (mnuPrint_) fileMenu->removeAction(mnuPrint_);
-
-    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"));
-    QAction* resetSize = prefs->findChild<QAction*>(QStringLiteral("mnuResetToDefaultSize"));
-    resetSize->setObjectName(QStringLiteral("mnuResettodefaultsize"));  // the name the description gives it
+    QMenu* prefs = PreferencesMenu();
     mnuMinPmt_ = new QAction(qtr("Minimum payment defaults to current payment"), prefs);
-    prefs->insertAction(resetSize, mnuMinPmt_);
+    prefs->insertAction(ResetSizeItem(), mnuMinPmt_);
     mnuMinPmt_->setObjectName(QStringLiteral("mnuMinPmtdefaultstoCurrtPmt"));
     mnuMinPmt_->setCheckable(true);
     mnuMinPmt_->setChecked(AppInfo && AppInfo->Bool("MinPmtToCurPmt"));
     connect(mnuMinPmt_, &QAction::triggered, this, [this](bool on) { guarded(this, [&] { mnuMinPmtdefaultstoCurrtPmtClick(on); }); });
     platform::ui::addGuardedAction(prefs, this, "mnuSettings", qtr("&Settings"), QKeySequence(), [this] { mnuSettingsClick(); });
 
-    QMenu* reports = menuBar()->addMenu(qtr("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr("&Reports"), "mnuReports", TMenuPlace::AfterPreferences);
     // The plan's schedule report, from any page: the plan is worked out on its page first.
     mnuResult_ = platform::ui::addGuardedAction(reports, this, "mnuResult", qtr("Debt Reduction &Results"), QKeySequence(), [this] {
         if (buffer_->DebtCount() == 0) return;
@@ -852,14 +846,10 @@ void TadvDebtAdviser::BuildMenus()
     });
     mnuPaymentSchedule_ = platform::ui::addGuardedAction(reports, this, "mnuPaymentSchedule", qtr("Payment Schedule"),
                                                          QKeySequence(), [this] { PrintPaymentSchedule(); });
-    if (mnuPrint_) {
-        mnuPrint_->setText(qtr("&Comprehensive Report..."));
-        mnuPrint_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-        reports->addAction(mnuPrint_);
-    }
+    mnuPrint_ = platform::ui::addGuardedAction(reports, this, "mnuPrint", qtr("&Comprehensive Report..."),
+                                               QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });
 
-    QMenu* nav = menuBar()->addMenu(qtr("&Navigate"));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr("&Navigate"), "mnuNavigate", TMenuPlace::AfterPreferences);
     auto go = [&](const char* name, const char* caption, int page) {
         platform::ui::addGuardedAction(nav, this, name, qtr(caption), QKeySequence(), [this, page] { pages_->setCurrentIndex(page); });
     };

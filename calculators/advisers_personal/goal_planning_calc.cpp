@@ -201,7 +201,8 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
            .sayUnreadableLastCalc = false,
            // The autosave document, and a window under this choice, carry the title alone.
            .startCaption = TStartCaption::Title,
-           .helpOnMenuBar = true})
+           .helpOnMenuBar = true,
+           .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {
     setObjectName(QStringLiteral("TadvGoalPlanning"));
     buffer_->SetTitle(Declaration().title.toStdString());
@@ -507,14 +508,11 @@ void TadvGoalPlanning::BuildButtons(QBoxLayout* box)
 
 void TadvGoalPlanning::BuildMenus()
 {
-    // The item keeps the name the window's description gives it.
-    findChild<QAction*>(QStringLiteral("mnuResetToDefaultSize"))->setObjectName(QStringLiteral("mnuResettodefaultsize"));
     QMenu* reports = AddOwnMenu(qtr("R&eports"), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuNarrativeRpt", QStringLiteral("&") + qtr("Cash Flow Schedule"),
                                    QKeySequence(), [this] { GoTo(pgCashFlowSchedule); });
 
-    QMenu* nav = menuBar()->addMenu(qtr("&Navigate"));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr("&Navigate"), "mnuNavigate", TMenuPlace::AfterPreferences);
     const std::pair<const char*, Page> items[] = {{"mnuInitialAssumptions", pgInitialAssumptions},
                                                   {"mnuSetUpTheGoal", pgSetUpTheGoal},
                                                   {"mnuCreateSavingsPlan", pgCreateSavingsPlan},

@@ -407,8 +407,7 @@ void TadvBreakEven::BuildMenus()
 {
     QMenu* reports = AddOwnMenu(qtr(N_("R&eports")), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuResults", qtr(N_("&Results")), {}, [this] { mnuResultsClick(); });
-    QMenu* nav = menuBar()->addMenu(qtr(N_("&Navigate")));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr(N_("&Navigate")), "mnuNavigate", TMenuPlace::AfterPreferences);
     for (int p = 0; p < kPageCount; ++p) {
         if (p == pgResults || p == pgOptions) nav->addSeparator();
         platform::ui::addGuardedAction(nav, this, kNavigateNames[p], '&' + qtr(kTabs[p]), {},

@@ -373,8 +373,7 @@ void TadvLeaseBuy::BuildMenus()
     QMenu* reports = AddOwnMenu(qtr("&Reports"), "mnuReports");
     platform::ui::addGuardedAction(reports, this, "mnuNarrativeRpt", qtr("&Narrative"), {},
                                    [this] { ShowPage(pgNarrative); });
-    QMenu* nav = menuBar()->addMenu(qtr("Navigate"));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr("Navigate"), "mnuNavigate", TMenuPlace::AfterPreferences);
     const std::pair<const char*, const char*> items[] = {
         {"mnuGenInfo", N_("&General Info")}, {"mnuPurchase", N_("Pur&chase Info")}, {"mnuLease", N_("&Lease Info")},
         {"mnuBusiness", N_("&Business Rules")}, {"mnuNarrative", N_("&Narrative")}, {"mnuCashFlow", N_("&Cash Flows")},

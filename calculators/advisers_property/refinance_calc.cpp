@@ -199,11 +199,9 @@ void TadvRefinance::AddMenus()
     auto go = [this](QMenu* menu, const char* name, const QString& caption, int page) {
         platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), [this, page] { ShowPage(page); });
     };
-    QMenu* reports = menuBar()->addMenu(qtr(N_("&Reports")));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr(N_("&Reports")), "mnuReports", TMenuPlace::AfterPreferences);
     go(reports, "mnuNarrative", qtr(N_("&Narrative")), pgResults);
-    QMenu* nav = menuBar()->addMenu(qtr(N_("&Navigate")));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr(N_("&Navigate")), "mnuNavigate", TMenuPlace::AfterPreferences);
     go(nav, "mnuGeneralInfo", qtr(N_("General Info")), pgGeneral);
     go(nav, "mnuCurrentFinancing", qtr(N_("Current Financing")), pgCurrent);
     go(nav, "mnuPossibleFinancing", qtr(N_("Possible Financing")), pgPossible);

@@ -547,8 +547,8 @@ void TcalcAmort::BuildMenus()
     ShowValueHints();
 
     // The base's Preferences menu, with the loan's items before its "Reset to default size".
-    QMenu* prefs = bar->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
-    QAction* resetSize = prefs->actions().value(0);
+    QMenu* prefs = PreferencesMenu();
+    QAction* resetSize = ResetSizeItem();
     auto pref = [&](const char* name, const QString& caption, int context, auto fn) {
         QAction* a = action(prefs, name, caption, {}, context, fn);
         prefs->removeAction(a);
@@ -567,8 +567,7 @@ void TcalcAmort::BuildMenus()
     mnuRecalcAfterZero_->setCheckable(true);
     prefs->menuAction()->setProperty("helpContext", 330);
 
-    QMenu* years = bar->addMenu(qtr(N_("Year Ending")));
-    years->setObjectName(QStringLiteral("mnuYearEnding"));
+    QMenu* years = AddOwnMenu(qtr(N_("Year Ending")), "mnuYearEnding", TMenuPlace::AfterPreferences);
     years->menuAction()->setProperty("helpContext", 322);
     yearEnding_ = new QActionGroup(this);
     static const char* const monthNames[12] = {N_("&January"), N_("&February"), N_("&March"),     N_("&April"),
@@ -584,8 +583,7 @@ void TcalcAmort::BuildMenus()
         connect(a, &QAction::triggered, this, [this, m] { platform::ui::guarded(this, [&] { YearEndingChosen(m + 1); }); });
     }
 
-    QMenu* reports = bar->addMenu(qtr(N_("R&eports")));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr(N_("R&eports")), "mnuReports", TMenuPlace::AfterPreferences);
     action(reports, "mnuAPRDisclosure", qtr(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
     action(reports, "mnuSchedule", qtr(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
 

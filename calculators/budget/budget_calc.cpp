@@ -77,6 +77,11 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .kind = RowDocumentKind("TcalcBudget", _("Budget Calculator"), "Budget"),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpOptions,
+                           // Open, Save and Save As act on the page shown: prompt files on the prompt pages,
+                           // the budget elsewhere.
+                           .fileMenu = {.open = [this] { if (btnLoad_->isEnabled()) OpenClick(); },
+                                        .save = [this] { if (btnSave_->isEnabled()) SaveClick(); },
+                                        .saveAs = [this] { SaveAsClick(); }},
                            .preferencesCaption = qtr(N_("Preference&s")),
                            .helpCaption = qtr(N_("Help")),
                            // A named document's caption is the title and the file's name, without the number.
@@ -349,24 +354,6 @@ void TcalcBudget::BuildMenus()
                                          std::move(promptHooks), TAutosaveFolder::Settings, AppInfo.get(),
                                          TDocumentCommands::Mode::Prompts);
 
-    auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
-    // Open, Save and Save As act on the page shown: prompt files on the prompt pages, the budget elsewhere.
-    auto route = [this, file](const char* name, std::function<void()> fn) {
-        if (auto* a = file ? file->findChild<QAction*>(QString::fromLatin1(name)) : nullptr) {
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, [this, fn] { platform::ui::guarded(this, fn); });
-        }
-    };
-    route("mnuLoad", [this] {
-        if (btnLoad_->isEnabled())
-            OpenClick();
-    });
-    route("mnuSave", [this] {
-        if (btnSave_->isEnabled())
-            SaveClick();
-    });
-    route("mniSaveAs", [this] { SaveAsClick(); });
-
     auto action = [this](QWidget* menu, const char* name, const QString& caption, QKeySequence key,
                          std::function<void()> fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, key, std::move(fn));
@@ -377,14 +364,12 @@ void TcalcBudget::BuildMenus()
     action(edit, "mnuExpensePrompts", qtr(N_("&Expense Prompts")), {}, [this] { ShowPromptsPage(false); });
     action(edit, "mnuIncomePrompts", qtr(N_("&Income Prompts")), {}, [this] { ShowPromptsPage(true); });
 
-    QMenu* type = menuBar()->addMenu(qtr(N_("&Type")));
-    type->setObjectName(QStringLiteral("mnuType"));
+    QMenu* type = AddOwnMenu(qtr(N_("&Type")), "mnuType", TMenuPlace::AfterPreferences);
     mnuActual_ = action(type, "mnuActual", qtr(N_("&Actual")), {}, [this] { btnActualProjectedToggleClick(); });
     mnuProjected_ =
         action(type, "mnuProjected", qtr(N_("&Projected")), {}, [this] { btnActualProjectedToggleClick(); });
 
-    QMenu* nav = menuBar()->addMenu(qtr(N_("&Navigate")));
-    nav->setObjectName(QStringLiteral("mnuNavigate"));
+    QMenu* nav = AddOwnMenu(qtr(N_("&Navigate")), "mnuNavigate", TMenuPlace::AfterPreferences);
     action(nav, "mnuPriorJump", qtr(N_("Prior 6")), {}, [this] { btnPrior6Click(); });
     action(nav, "mnuPrior", qtr(N_("&Prior")), {}, [this] { btnPriorClick(); });
     action(nav, "mnuNext", qtr(N_("&Next")), {}, [this] { btnNextClick(); });
@@ -398,8 +383,7 @@ void TcalcBudget::BuildMenus()
     for (int m = 0; m < 12; ++m)
         action(nav, kMonthItems[m][0], qtr(kMonthItems[m][1]), {}, [this, m] { JumpToMonth(m); })->setData(70 + m);
 
-    QMenu* reports = menuBar()->addMenu(qtr(N_("&Reports")));
-    reports->setObjectName(QStringLiteral("mnuReports"));
+    QMenu* reports = AddOwnMenu(qtr(N_("&Reports")), "mnuReports", TMenuPlace::AfterPreferences);
     QMenu* flows = reports->addMenu(qtr(N_("&Cash Flows")));
     flows->menuAction()->setObjectName(QStringLiteral("mnuRptCashFlows"));
     action(flows, "mnuRptProjected", qtr(N_("&0 Projected")), {}, [this] { PrintCashFlows(false); });

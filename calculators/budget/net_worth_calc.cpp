@@ -98,6 +98,12 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .kind = RowDocumentKind("TcalcNetWorth", _("Net Worth Calculator"), TbufNetWorth::kSection),
                            .help = kHelpStatement,
                            .optionsHelp = kHelpOptions,
+                           // Open, Save and Save As act on the page shown: prompt files on a prompts page,
+                           // documents elsewhere. Open and Save act only where their buttons do; Save As saves
+                           // the statement from the Options page too.
+                           .fileMenu = {.open = [this] { if (btnSave_->isEnabled()) btnOpenClick(); },
+                                        .save = [this] { if (btnSave_->isEnabled()) btnSaveClick(); },
+                                        .saveAs = [this] { btnSaveAsClick(); }},
                            .preferencesCaption = qtr(N_("Preference&s")),
                            .helpCaption = T(TCommonText::HelpPlain),
                            .documentTitle = qtr(kBaseCaption),
@@ -336,22 +342,6 @@ void TcalcNetWorth::BuildMenus()
                                          {"nwp", _("Net Worth Prompts (*.nwp)"), TbufNetWorth::kSection, "Last.nwp"},
                                          std::move(promptHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
                                          AppInfo.get(), TDocumentCommands::Mode::Prompts);
-
-    auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
-    // Open, Save and Save As act on the page shown: prompt files on a prompts page, documents elsewhere. Open
-    // and Save act only where their buttons do; Save As saves the statement from the Options page too.
-    auto reroute = [&](const char* name, void (TcalcNetWorth::*command)(), bool always) {
-        if (auto* action = file ? file->findChild<QAction*>(QString::fromLatin1(name)) : nullptr) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this, command, always] {
-                if (always || btnSave_->isEnabled())
-                    platform::ui::guarded(this, [&] { (this->*command)(); });
-            });
-        }
-    };
-    reroute("mnuLoad", &TcalcNetWorth::btnOpenClick, false);
-    reroute("mnuSave", &TcalcNetWorth::btnSaveClick, false);
-    reroute("mniSaveAs", &TcalcNetWorth::btnSaveAsClick, true);
 
     auto action = [this](QWidget* menu, const char* name, const QString& caption, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);

@@ -263,12 +263,12 @@ TcalcPurPwr::~TcalcPurPwr() = default;
 
 void TcalcPurPwr::AddPreferences()
 {
-    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    QMenu* prefs = PreferencesMenu();
     auto action = [this](QMenu* menu, const char* name, const QString& caption, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
     };
     // The grid's Tab key stands first, before the base's "Reset to default size".
-    QAction* resetSize = prefs->actions().value(0);
+    QAction* resetSize = ResetSizeItem();
     mnuTabSetting_ = action(prefs, "mnuTabSetting", qtr(N_("Tab key moves cell to cell in grid...")), [this] {
         platform::ui::GridOptions o = grid_->options();
         o.tabCellToCell = mnuTabSetting_->isChecked();

@@ -407,7 +407,7 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
 
 void TcalcBondWithCoupons::BuildMenus()
 {
-    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
+    QMenu* prefs = PreferencesMenu();
     auto action = [this](QWidget* menu, const char* name, const QString& caption, auto fn) {
         return ui::addGuardedAction(menu, this, name, caption, QKeySequence(), fn);
     };

@@ -330,8 +330,8 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
 // The grid's and the calculation's switches around the base's "Reset to default size".
 void TcalcCashFlowsBase::BuildPreferences(const ui::GridOptions& grid)
 {
-    auto* prefs = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPreferences"), Qt::FindDirectChildrenOnly);
-    QAction* resetSize = prefs->actions().value(0);
+    QMenu* prefs = PreferencesMenu();
+    QAction* resetSize = ResetSizeItem();
     auto action = [&](const char* name, const QString& caption, auto fn) {
         return ui::addGuardedAction(prefs, this, name, caption, QKeySequence(), fn);
     };

@@ -85,6 +85,18 @@ QDateEdit* DateEdit(const QString& name)
     return d;
 }
 
+// What a fixed-income window declares to the base: no documents and no menu bar.
+TDocumentDeclaration Declare(const QString& title, const QString& section, QSize size, int help)
+{
+    TDocumentDeclaration d{.title = title, .section = section, .designSize = size, .kind = {}, .help = help};
+    d.documents = false;
+    d.menuBar = false;
+    d.sayUnreadableLastCalc = false;
+    d.closeTakesShownInputs = false;
+    d.resetSizeName = QStringLiteral("mnuResetSize");
+    return d;
+}
+
 QComboBox* DayCountBox(const QString& name)
 {
     auto* c = new QComboBox;
@@ -138,10 +150,9 @@ QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
 }
 
 TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
-    : TCalculatorWindow(owner, texts.title, texts.section, texts.section, texts.size), texts_(std::move(texts)),
-      base_(base)
+    : TDocumentCalculatorBase(owner, Declare(texts.title, texts.section, texts.size, texts.help)),
+      texts_(std::move(texts)), base_(base)
 {
-    CountRunTimes(texts_.section);
 }
 
 TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
@@ -301,10 +312,8 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* opt = new QVBoxLayout(options);
-    choices_ = TOpeningChoices::Build(this, [this] { OptionPageClick(); });
-    choices_.AddTo(opt);
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* local = new QFormLayout(gbxLocalDefaults_);
+    BuildChoices().AddTo(opt);
+    auto* local = new QFormLayout(choices_.LocalDefaults);
     if (texts_.localRedemption) {
         oedDefaultRedemption_ = NumEdit(QStringLiteral("oedDefaultRedemption"), 9, 2, true, {}, false);
         platform::ui::setHelpContext(oedDefaultRedemption_, 296);
@@ -328,49 +337,26 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     oedDefaultSettmentDays_->installEventFilter(this);
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
-    connect(pages_, &QTabWidget::currentChanged, this, &TcalcFixedIncomeBase::PageControl1Change);
     setCentralWidget(pages_);
-
-    AddResetSizeItem(this, QStringLiteral("mnuResetSize"));
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    platform::ui::setHelpContext(this, texts_.help);
+    FinishWindow(pages_, options);
+    // Beside the base's Options round trip: the Calculator page takes the focus back and shows its markers.
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        platform::ui::guarded(this, [&] {
+            if (index != 1)
+                if (QWidget* first = Control(fields_.front().name))
+                    first->setFocus();
+            platform::ui::setHelpContext(this, index == 1 ? Declaration().optionsHelp : texts_.help);
+            ShowSolvedMarker();
+        });
+    });
     platform::ui::KeyPreview::enterMovesToNextField(this);
 }
 
-void TcalcFixedIncomeBase::InitInstance(const TInstanceArgs& args)
+void TcalcFixedIncomeBase::ShowStartPage()
 {
-    TCalculatorWindow::InitInstance(args);
-    platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
-    base_.SetTitle(windowTitle().toStdString());
     pages_->setCurrentIndex(0);
-    LoadOptionsPage();
-    StartValues();
-    BufferToForm();
-    ShowSolvedMarker();
-    discountLabel_->clear();
     if (QWidget* first = Control(fields_.front().name))
         first->setFocus();
-}
-
-void TcalcFixedIncomeBase::StartValues()
-{
-    if (const auto* other = last_.Other<TcalcFixedIncomeBase>()) {
-        CopyRecordFrom(*other);
-        return;
-    }
-    TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    if (o.LastCalc) {
-        try {
-            LoadLastCalc();
-        } catch (const std::exception&) {
-            o.LastCalc = false;
-            o.Defaults = o.Local = true;
-            o.Global = o.Publishers = false;
-            LoadOptionsPage();
-        }
-    }
-    if (o.Defaults && o.Local)
-        LocalDefaults();
 }
 
 TDateTime TcalcFixedIncomeBase::DateOf(const char* name) const
@@ -474,11 +460,9 @@ void TcalcFixedIncomeBase::ShowSolvedMarker()
     }
 }
 
-void TcalcFixedIncomeBase::LoadOptionsPage()
+void TcalcFixedIncomeBase::OptionsToForm()
 {
-    base_.LoadOptions(texts_.section.toStdString());
     const TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    choices_.Show(o);
     if (oedDefaultRedemption_)
         oedDefaultRedemption_->SetNumericValue(o.DefaultRedemption);
     if (oedDefaultRate_)
@@ -488,13 +472,11 @@ void TcalcFixedIncomeBase::LoadOptionsPage()
                                                  ? o.DefaultDayCount
                                                  : 0);
     oedDefaultSettmentDays_->SetNumericValue(o.DaysToSettlement);
-    EnableOptionControls();
 }
 
-void TcalcFixedIncomeBase::SaveOptionsPage()
+void TcalcFixedIncomeBase::OptionsFromForm()
 {
     TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    static_cast<TStartSwitches&>(o) = choices_.Read();
     if (oedDefaultRedemption_)
         o.DefaultRedemption = static_cast<double>(oedDefaultRedemption_->NumericValue());
     if (oedDefaultRate_)
@@ -503,29 +485,6 @@ void TcalcFixedIncomeBase::SaveOptionsPage()
         o.DefaultDayCount = cbxDefaultDayCount_->currentIndex();
     const long double days = std::trunc(oedDefaultSettmentDays_->NumericValue());
     o.DaysToSettlement = static_cast<std::int8_t>(std::clamp(days, -128.0L, 127.0L));
-    base_.SaveOptions(texts_.section.toStdString());
-}
-
-void TcalcFixedIncomeBase::EnableOptionControls()
-{
-    choices_.Enable();
-}
-
-void TcalcFixedIncomeBase::OptionPageClick() { EnableOptionControls(); }
-
-void TcalcFixedIncomeBase::PageControl1Change(int index)
-{
-    platform::ui::guarded(this, [&] {
-        if (index == 1) {
-            LoadOptionsPage();
-        } else {
-            SaveOptionsPage();
-            if (QWidget* first = Control(fields_.front().name))
-                first->setFocus();
-        }
-        platform::ui::setHelpContext(this, index == 1 ? 301 : texts_.help);
-        ShowSolvedMarker();
-    });
 }
 
 void TcalcFixedIncomeBase::UnitsLeft(bool quantity)
@@ -574,12 +533,12 @@ bool TcalcFixedIncomeBase::eventFilter(QObject* watched, QEvent* event)
 
 void TcalcFixedIncomeBase::btnCalcClick()
 {
-    SaveOptionsPage();
+    StoreOptions();
     FormToBuffer();
     CalculateBuffer();
     BufferToForm();
     AfterCalc();
-    last_.Set(this);
+    Calculated();
     markerColour_ = 1;
     ShowSolvedMarker();
 }
@@ -601,34 +560,8 @@ void TcalcFixedIncomeBase::btnCopyClick()
     platform::ui::Clipboard::setText(ReportText());
 }
 
-void TcalcFixedIncomeBase::btnResetClick()
-{
-    PublisherValues();
-    LoadOptionsPage();
-    const TFixedIncomeOptionsRec& o = base_.OptionsRec;
-    if (!o.LastCalc && o.Defaults && o.Local)
-        LocalDefaults();
-    BufferToForm();
-    pages_->setCurrentIndex(0);
-    if (QWidget* first = Control(fields_.front().name))
-        first->setFocus();
-}
+void TcalcFixedIncomeBase::btnResetClick() { Reset(); }
 
 void TcalcFixedIncomeBase::btnUndoClick() { BufferToForm(); }
 
-void TcalcFixedIncomeBase::btnHelpClick()
-{
-    platform::ui::HelpService::instance().showContext(pages_->currentIndex() == 1 ? 301 : texts_.help);
-}
-
-void TcalcFixedIncomeBase::closeEvent(QCloseEvent* e)
-{
-    platform::ui::guarded(this, [&] {
-        if (pages_->currentIndex() == 1)
-            SaveOptionsPage();
-        if (base_.OptionsRec.LastCalc)
-            SaveLastCalc();
-    });
-    last_.Withdraw();
-    TCalculatorWindow::closeEvent(e);
-}
+void TcalcFixedIncomeBase::btnHelpClick() { ShowHelp(); }

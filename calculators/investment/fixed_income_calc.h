@@ -1,7 +1,8 @@
 // The window the discounted (zero-coupon), interest-at-maturity and T-bill calculators share: a Calculator
 // page built from each calculator's field list, the solved-value markers, the quantity line, an Options page
 // with the opening mode, the local defaults and the days to settlement, and the Calc, Print, Copy, Reset and
-// Undo commands. Each calculator is this window over its own buffer.
+// Undo commands. Each calculator is this window over its own buffer, on the document calculator base with
+// the documents and the menu bar off: the base starts it, keeps its Options page and closes it.
 #pragma once
 
 #include <functional>
@@ -15,8 +16,7 @@
 
 #include "calculators/investment/general_buffers.h"
 #include "shell/app_info_xml.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/document_calculator.h"
 
 class QComboBox;
 class QDateEdit;
@@ -86,11 +86,10 @@ struct TFixedIncomeUnits {
     std::function<double()> dirtyPrice;  // the price the accrual total is counted at
 };
 
-class TcalcFixedIncomeBase : public TCalculatorWindow {
+class TcalcFixedIncomeBase : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TcalcFixedIncomeBase() override;
-    void InitInstance(const TInstanceArgs& args) override;
     // The marker colour: 0 red (inputs changed since the Calc), 1 green.
     int MarkerColour() const { return markerColour_; }
 
@@ -101,8 +100,6 @@ public slots:
     void btnResetClick();
     void btnUndoClick();
     void btnHelpClick();
-    void OptionPageClick();
-    void PageControl1Change(int index);
 
 protected:
     struct Texts {
@@ -136,24 +133,32 @@ protected:
     // What the buffer does, through its own type.
     virtual void CalculateBuffer() = 0;
     virtual std::string ReportText() const = 0;
-    virtual void SaveLastCalc() = 0;
-    virtual void LoadLastCalc() = 0;
-    virtual void LocalDefaults() = 0;
-    virtual void PublisherValues() = 0;
-    virtual void CopyRecordFrom(const TcalcFixedIncomeBase& other) = 0;
     QWidget* Control(const char* name) const;
     // Applies the rules that involve the date picker just left.
     void OrderDates(const char* left, std::initializer_list<TDateOrderRule> rules);
 
 private:
+    // The window's part of the base.
+    void FormToRecord() override { FormToBuffer(); }
+    void RecordToForm() override { BufferToForm(); }
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override { ShowSolvedMarker(); }
+    void ShowStartPage() override;
+    // The buffer's options and switches under the window's section; no documents.
+    void LoadBufferOptions() override { base_.LoadOptions(texts_.section.toStdString()); }
+    void SaveBufferOptions() override { base_.SaveOptions(texts_.section.toStdString()); }
+    TStartSwitches BufferSwitches() const override { return base_.OptionsRec; }
+    void SetBufferSwitches(const TStartSwitches& s) override { static_cast<TStartSwitches&>(base_.OptionsRec) = s; }
+    bool SaveBufferFile(const std::string&) override { return false; }
+    bool LoadBufferFile(const std::string&) override { return false; }
+    // The window is the last calculation's source: a new one copies its buffer's record.
+    const void* CalculationSource() const override { return static_cast<const TcalcFixedIncomeBase*>(this); }
+    void SetBufferTitle(const std::string& title) override { base_.SetTitle(title); }
+
     void ShowSolvedMarker();
     void MarkStale();
-    void LoadOptionsPage();
-    void SaveOptionsPage();
-    void EnableOptionControls();
-    void StartValues();
     void UnitsLeft(bool quantity);
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Texts texts_;
@@ -164,8 +169,6 @@ private:
     std::vector<std::pair<std::uint8_t, QLabel*>> markers_;
     QTabWidget* pages_ = nullptr;
     QLabel* discountLabel_ = nullptr;
-    TOpeningChoices choices_;
-    QWidget* gbxLocalDefaults_ = nullptr;
     TcoNumEdit* oedDefaultRedemption_ = nullptr;
     TcoNumEdit* oedDefaultRate_ = nullptr;
     QComboBox* cbxDefaultDayCount_ = nullptr;
@@ -176,8 +179,6 @@ private:
 
 protected:
     QLabel* DiscountLabel() const { return discountLabel_; }
-    // The window of each class that calculated last, by section.
-    TLastCalculation last_{SettingsSection().toStdString()};
 };
 
 // The part of the window that knows its buffer's type.
@@ -194,21 +195,25 @@ protected:
     }
     void CalculateBuffer() override { buffer_->Calculate(); }
     std::string ReportText() const override { return buffer_->GetReportText(platform::text::current()); }
-    void SaveLastCalc() override { buffer_->SaveLastCalc(SettingsSection().toStdString()); }
-    void LoadLastCalc() override { buffer_->LoadLastCalc(SettingsSection().toStdString()); }
-    void LocalDefaults() override { buffer_->ApplyLocalDefaults(::TodayDate()); }
-    void PublisherValues() override
+
+private:
+    // The buffer's part of the base, through its own type.
+    void SaveBufferLastCalc() override { buffer_->SaveLastCalc(SettingsSection().toStdString()); }
+    void LoadBufferLastCalc() override { buffer_->LoadLastCalc(SettingsSection().toStdString()); }
+    // The publisher's values are those of a buffer made today.
+    void InitBufferInputs() override { buffer_->TransferRec = Buf(::TodayDate()).TransferRec; }
+    void InitBufferOptions() override { buffer_->OptionsRec = Buf(::TodayDate()).OptionsRec; }
+    // The suite's defaults leave the publisher's values as they are.
+    void ApplyBufferDefaults(bool local) override
     {
-        const Buf fresh(::TodayDate());
-        buffer_->TransferRec = fresh.TransferRec;
-        buffer_->OptionsRec = fresh.OptionsRec;
+        if (local)
+            buffer_->ApplyLocalDefaults(::TodayDate());
     }
-    void CopyRecordFrom(const TcalcFixedIncomeBase& other) override
+    void StartFromOther(const void* other) override
     {
-        if (auto* o = dynamic_cast<const TcalcFixedIncomeOf<Buf>*>(&other))
+        if (auto* o = dynamic_cast<const TcalcFixedIncomeOf<Buf>*>(static_cast<const TcalcFixedIncomeBase*>(other)))
             buffer_->TransferRec = o->buffer_->TransferRec;
     }
 
-private:
     std::unique_ptr<Buf> buffer_;
 };

@@ -333,8 +333,7 @@ void TCalcOptionsBase::Build()
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
-    QMenu* volatility = menuBar()->addMenu(qtr("Volatility"));
-    volatility->setObjectName(QStringLiteral("mnuVolatility"));
+    QMenu* volatility = AddOwnMenu(qtr("Volatility"), "mnuVolatility", TMenuPlace::AfterPreferences);
     ui::addGuardedAction(volatility, this, "mnuCalcHistoricalVolatility", qtr("Calc Historical Volatility..."),
                          QKeySequence(), [this] { mnuCalcHistoricalVolatilityClick(); });
     ui::FileDrop::install(this, [this](const QString& path) { ui::guarded(this, [&] { DroppedFile(path); }); });

@@ -6,13 +6,7 @@
 TcalcSecMortgage::TcalcSecMortgage(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufSecondMortgage>(),
                         {.HelpContext = 251, .EditPrefix = "oed", .PrintHint = N_("Print schedule [Ctrl][P]"),
-                         .ShowLoanDate = false, .CountryFormats = {.Counts = true}})
+                         .ShowLoanDate = false, .CountryFormats = {.Counts = true},
+                         .AlwaysRestoresBounds = true})
 {
-}
-
-void TcalcSecMortgage::InitInstance(const TInstanceArgs& args)
-{
-    TInstanceArgs always = args;
-    always.restorePositions = true;
-    TSingleScreenCalc::InitInstance(always);
 }

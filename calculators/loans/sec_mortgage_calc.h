@@ -4,7 +4,6 @@
 
 class TcalcSecMortgage : public TSingleScreenCalc {
 public:
-    explicit TcalcSecMortgage(QWidget* owner = nullptr);
     // Takes the bounds stored for its instance even when the main window does not restore positions.
-    void InitInstance(const TInstanceArgs& args) override;
+    explicit TcalcSecMortgage(QWidget* owner = nullptr);
 };

@@ -330,8 +330,7 @@ void TSeriesScheduleWindow::BuildMenus()
         exit->setShortcutVisibleInContextMenu(true);
 
     // The schedule's own menus follow Preferences; Help comes last.
-    mnuAdjust_ = menuBar()->addMenu(qtr(N_("&Adjust")));
-    mnuAdjust_->setObjectName(QStringLiteral("mnuAdjust"));
+    mnuAdjust_ = AddOwnMenu(qtr(N_("&Adjust")), "mnuAdjust", TMenuPlace::AfterPreferences);
     pmnuAdjust_ = new QMenu(this);
     pmnuAdjust_->setObjectName(QStringLiteral("pmnuAdjust"));
     std::vector<AdjustItem> items = AdjustItems();
@@ -349,8 +348,7 @@ void TSeriesScheduleWindow::BuildMenus()
             ->setEnabled(bool(item.run));
     }
 
-    mnuNavigate_ = menuBar()->addMenu(qtr(N_("&Navigate")));
-    mnuNavigate_->setObjectName(QStringLiteral("mnuNavigate"));
+    mnuNavigate_ = AddOwnMenu(qtr(N_("&Navigate")), "mnuNavigate", TMenuPlace::AfterPreferences);
     auto select = [this](int index) {
         if (YearCount() > 0)
             SelectYear(std::clamp(index, 0, YearCount() - 1));

@@ -81,6 +81,24 @@ QString QtDateFormat(const std::string& pattern)
 // The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
+// What a single-screen window declares to the base: no documents and no menu bar; its stored options and
+// last calculation are the buffer's, written at every close as they stand.
+TDocumentDeclaration Declare(const TSingleScreenBufferBase& buffer, const TSSWindowSpec& spec)
+{
+    TDocumentDeclaration d{.title = QString::fromStdString(buffer.CalculatorTitle()),
+                           .section = QString::fromStdString(buffer.Section()),
+                           .designSize = QSize(spec.DefaultWidth, spec.DefaultHeight),
+                           .kind = {},
+                           .help = spec.HelpContext};
+    d.documents = false;
+    d.menuBar = false;
+    d.sayUnreadableLastCalc = false;
+    d.optionsAtEveryClose = true;
+    d.closeTakesShownInputs = false;
+    d.alwaysRestoresBounds = spec.AlwaysRestoresBounds;
+    return d;
+}
+
 }  // namespace
 
 TSSGlobals ReadSSGlobals()
@@ -110,10 +128,7 @@ TSSGlobals ReadSSGlobals()
 
 TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer,
                                      TSSWindowSpec spec)
-    : TCalculatorWindow(owner, QString::fromStdString(buffer->CalculatorTitle()),
-                        QString::fromStdString(buffer->Section()), QString::fromStdString(buffer->Section()),
-                        QSize(spec.DefaultWidth, spec.DefaultHeight)),
-      buffer_(std::move(buffer)), spec_(std::move(spec)), last_(buffer_->Section())
+    : TDocumentCalculatorBase(owner, Declare(*buffer, spec)), buffer_(std::move(buffer)), spec_(std::move(spec))
 {
     buffer_->SetGlobals(ReadSSGlobals());
 
@@ -131,15 +146,14 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     BuildOptionsPage(optPage);
     if (Masks().CountryCode() != TMasks::UnitedStates)
         ApplyNumberFormats();
-    connect(pages_, &QTabWidget::currentChanged, this, &TSingleScreenCalc::PageControl1Change);
+    SetupPrompts();
+    FinishWindow(pages_, optPage);
 
     status_ = new QLabel;
     statusBar()->setObjectName("StatusBar");
     statusBar()->addWidget(status_, 3);
 
-    const std::string section = buffer_->Section();
     buffer_->SetTitle(windowTitle().toStdString());
-    settings_.WriteInteger(section, "RunTimes", settings_.ReadInteger(section, "RunTimes", 0) + 1);
 
     resize(spec_.DefaultWidth, spec_.DefaultHeight);
     setMinimumHeight(std::min(spec_.MinHeight, spec_.DefaultHeight));
@@ -147,10 +161,6 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     // itself (InitInstance), and its layout, not the scaler, sets its least size.
     auto* scaler = new TzqScalerBasic(this);
     scaler->OpenLast = false;
-
-    // The reset-size command lives in the window's context menu: these windows have no menu bar.
-    AddResetSizeItem(this);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 TSingleScreenCalc::~TSingleScreenCalc() = default;
@@ -320,10 +330,18 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     auto* help = button("btnHelp", "&Help");
     auto* close = button("btnClose", "Close");
     platform::ui::closeOnEscape(this, close);
+    static const std::map<std::string, const char*> hints = {
+        {"btnCalc", "Calculate [Alt][C]"}, {"btnClose", "Close [Esc]"}, {"btnHelp", "Help [F1]"},
+        {"btnPrint", "Print"}, {"btnCopy", "Copy to clipboard."}, {"btnReset", "Reset - Clear all values."},
+        {"btnUndo", "Undo changes since last calculation."}};
     for (auto* b : buttons_) {
-        const auto id = spec_.ButtonHelp.find(b->objectName().toStdString());
+        const std::string name = b->objectName().toStdString();
+        const auto id = spec_.ButtonHelp.find(name);
         if (id != spec_.ButtonHelp.end())
             platform::ui::setHelpContext(b, id->second);
+        // Shown or not as the main window's button-hint switch says.
+        b->setToolTip(name == "btnPrint" && !spec_.PrintHint.empty() ? qtr(spec_.PrintHint.c_str())
+                                                                    : qtr(hints.at(name)));
     }
     connect(calc, &QPushButton::clicked, this, &TSingleScreenCalc::btnCalcClick);
     connect(print, &QPushButton::clicked, this, &TSingleScreenCalc::btnPrintClick);
@@ -350,17 +368,8 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
 void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
 {
     auto* outer = new QVBoxLayout(page);
-    // Clicks, not toggles, refresh the page: showing stored choices must not run the refresh half-way.
-    choices_ = TOpeningChoices::Build(this, {});
-    rbLastCalc_ = choices_.LastCalc;
-    rbDefaults_ = choices_.Defaults;
-    rbLocal_ = choices_.Local;
-    rbGlobal_ = choices_.Global;
-    rbPublisher_ = choices_.Publisher;
-    gbxOpenUses_ = choices_.Opens;
-    gbxDefaults_ = choices_.DefaultsGroup;
-    gbxLocalDefaults_ = choices_.LocalDefaults;
-    auto* grid = new QGridLayout(gbxLocalDefaults_);
+    const TOpeningChoices& choices = BuildChoices();
+    auto* grid = new QGridLayout(choices.LocalDefaults);
     int row = 0;
     // One labelled row of the local defaults.
     auto addRow = [&](const std::string& labelName, QWidget* control, const std::string& controlName, int help) {
@@ -387,13 +396,11 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
 
     // The two groups side by side stay groups of their own, so a radio button in one does not clear the other.
     auto* top = new QHBoxLayout;
-    top->addWidget(gbxOpenUses_);
-    top->addWidget(gbxDefaults_);
+    top->addWidget(choices.Opens);
+    top->addWidget(choices.DefaultsGroup);
     outer->addLayout(top);
-    outer->addWidget(gbxLocalDefaults_);
+    outer->addWidget(choices.LocalDefaults);
     outer->addStretch();
-    for (auto* rb : {rbLastCalc_, rbDefaults_, rbLocal_, rbGlobal_, rbPublisher_})
-        connect(rb, &QRadioButton::clicked, this, &TSingleScreenCalc::OptionPageClick);
 }
 
 void TSingleScreenCalc::ApplyNumberFormats()
@@ -420,45 +427,6 @@ void TSingleScreenCalc::ApplyNumberFormats()
             CopyNumberFormat(*edit, percent);
 }
 
-void TSingleScreenCalc::InitInstance(const TInstanceArgs& args)
-{
-    TCalculatorWindow::InitInstance(args);
-    buffer_->SetTitle(windowTitle().toStdString());
-}
-
-
-void TSingleScreenCalc::showEvent(QShowEvent* e)
-{
-    QMainWindow::showEvent(e);
-    if (shownOnce_)
-        return;
-    shownOnce_ = true;
-    platform::ui::guarded(this, [&] {
-        pages_->setCurrentIndex(0);
-        SetupPrompts();
-        LoadOptionsPage();
-        StartValues();
-        BufferToForm();
-        ShowSolvedMarker();
-        const bool showButtonHints = Args().showButtonHints;
-        static const std::map<std::string, const char*> hints = {
-            {"btnCalc", "Calculate [Alt][C]"}, {"btnClose", "Close [Esc]"}, {"btnHelp", "Help [F1]"},
-            {"btnPrint", "Print"}, {"btnCopy", "Copy to clipboard."}, {"btnReset", "Reset - Clear all values."},
-            {"btnUndo", "Undo changes since last calculation."}};
-        for (auto* b : buttons_) {
-            const std::string name = b->objectName().toStdString();
-            QString hint = qtr(hints.at(name));
-            if (name == "btnPrint" && !spec_.PrintHint.empty())
-                hint = qtr(spec_.PrintHint.c_str());
-            b->setToolTip(showButtonHints ? hint : QString());
-        }
-        for (auto& c : fields_)
-            if (c.combo)
-                c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
-        FocusFirstInput();
-    });
-}
-
 void TSingleScreenCalc::FocusFirstInput()
 {
     const auto order = buffer_->ScreenOrder();
@@ -466,36 +434,29 @@ void TSingleScreenCalc::FocusFirstInput()
         fields_.at(order.front()).edit->setFocus();
 }
 
-void TSingleScreenCalc::StartValues()
+void TSingleScreenCalc::ApplyBufferDefaults(bool local)
 {
-    if (const auto* other = last_.Other<TSingleScreenBufferBase>()) {
-        buffer_->CopyLastCalc(*other);
-        return;
-    }
-    if (rbLastCalc_->isChecked()) {
-        try {
-            buffer_->LoadLastCalc(settings_);
-        } catch (const std::exception&) {
-            // A stored calculation that cannot be read falls back to the local defaults.
-            rbDefaults_->setChecked(true);
-            rbLocal_->setChecked(true);
-        }
-    }
-    if (rbDefaults_->isChecked() && rbLocal_->isChecked())
+    if (local)
         buffer_->LocalDefaults();
-    else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
+    else
         buffer_->GlobalDefaults();
 }
 
-void TSingleScreenCalc::closeEvent(QCloseEvent* e)
+void TSingleScreenCalc::StartFromOther(const void* other)
 {
-    platform::ui::guarded(this, [&] {
-        SaveOptionsPage();
-        if (rbLastCalc_->isChecked())
-            buffer_->SaveLastCalc(settings_);
-    });
-    last_.Withdraw();
-    TCalculatorWindow::closeEvent(e);
+    buffer_->CopyLastCalc(*static_cast<const TSingleScreenBufferBase*>(other));
+}
+
+void TSingleScreenCalc::DocumentShown()
+{
+    calculated_ = 0;
+    ShowSolvedMarker();
+}
+
+void TSingleScreenCalc::ShowStartPage()
+{
+    pages_->setCurrentIndex(0);
+    FocusFirstInput();
 }
 
 void TSingleScreenCalc::SetInputsQuietly(const std::function<void()>& fn)
@@ -589,6 +550,9 @@ void TSingleScreenCalc::SetupPrompts()
             }
         }
     });
+    for (auto& c : fields_)
+        if (c.combo)
+            c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
     helpText_->setText(q(buffer_->HelpTextPrompt()));
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
         defaultRates_[k].first->setText(q(buffer_->DefaultRates[k].Prompt));
@@ -601,9 +565,8 @@ void TSingleScreenCalc::SetupPrompts()
     }
 }
 
-void TSingleScreenCalc::SaveOptionsPage()
+void TSingleScreenCalc::OptionsFromForm()
 {
-    buffer_->Flags = choices_.Read();
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
         if (defaultCombos_[k].second->currentIndex() >= 0)
             buffer_->DefaultChoices[k].Index = defaultCombos_[k].second->currentIndex();
@@ -611,23 +574,14 @@ void TSingleScreenCalc::SaveOptionsPage()
         buffer_->DefaultRates[k].Value = buffer_->DefaultRates[k].Kind == TSSFieldKind::Rate
                                              ? static_cast<float>(defaultRates_[k].second->NumericValue())
                                              : static_cast<double>(defaultRates_[k].second->NumericValue());
-    buffer_->SaveOptions(settings_);
 }
 
-void TSingleScreenCalc::LoadOptionsPage()
+void TSingleScreenCalc::OptionsToForm()
 {
-    buffer_->LoadOptions(settings_);
-    choices_.Show(buffer_->Flags);
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
         defaultRates_[k].second->SetNumericValue(buffer_->DefaultRates[k].Value);
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k)
         defaultCombos_[k].second->setCurrentIndex(buffer_->DefaultChoices[k].Index);
-    EnableOptionControls();
-}
-
-void TSingleScreenCalc::EnableOptionControls()
-{
-    choices_.Enable();
 }
 
 void TSingleScreenCalc::ShowSolvedMarker()
@@ -659,7 +613,7 @@ void TSingleScreenCalc::btnCalcClick()
         buffer_->Calculate();
         BufferToForm();
         ResultsShown();
-        last_.Set(buffer_.get());
+        TDocumentCalculatorBase::Calculated();
         calculated_ = 1;
         ShowSolvedMarker();
     });
@@ -710,20 +664,7 @@ void TSingleScreenCalc::btnResetClick()
             FocusFirstInput();
             return;
         }
-        buffer_->InitTransferRec();
-        buffer_->InitOptionsRec();
-        LoadOptionsPage();
-        if (!rbLastCalc_->isChecked()) {
-            if (rbDefaults_->isChecked() && rbLocal_->isChecked())
-                buffer_->LocalDefaults();
-            else if (rbDefaults_->isChecked() && rbGlobal_->isChecked())
-                buffer_->GlobalDefaults();
-        }
-        BufferToForm();
-        calculated_ = 0;
-        ShowSolvedMarker();
-        pages_->setCurrentIndex(0);
-        FocusFirstInput();
+        Reset();
     });
 }
 
@@ -734,21 +675,7 @@ void TSingleScreenCalc::btnUndoClick()
 
 void TSingleScreenCalc::btnHelpClick()
 {
-    platform::ui::guarded(this, [&] { platform::ui::HelpService::instance().showContext(spec_.HelpContext); });
+    platform::ui::guarded(this, [&] { ShowHelp(); });
 }
 
 void TSingleScreenCalc::btnCloseClick() { close(); }
-
-void TSingleScreenCalc::OptionPageClick() { EnableOptionControls(); }
-
-void TSingleScreenCalc::PageControl1Change(int index)
-{
-    platform::ui::guarded(this, [&] {
-        if (index == 1) {
-            LoadOptionsPage();
-            EnableOptionControls();
-        } else {
-            SaveOptionsPage();
-        }
-    });
-}

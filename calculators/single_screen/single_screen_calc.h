@@ -1,6 +1,8 @@
 // The window shared by the single-screen calculators: a Calculator page built from the buffer's field
 // table, an Options page choosing the start values, and the Calc, Print, Copy, Reset and Undo commands.
-// A calculator's window is this class with its own buffer, size and help ids.
+// A calculator's window is this class with its own buffer, size and help ids. It stands on the document
+// calculator base with the documents and the menu bar off: the base starts it, keeps its Options page and
+// closes it, over the buffer's settings.
 #pragma once
 
 #include <functional>
@@ -9,8 +11,8 @@
 #include <vector>
 
 #include "calculators/single_screen/single_screen_buffer.h"
-#include "shell/calculator_window.h"
-#include "shell/document_window.h"
+#include "shell/app_info_settings.h"
+#include "shell/document_calculator.h"
 
 class QAction;
 class QComboBox;
@@ -56,15 +58,15 @@ struct TSSWindowSpec {
     // Print and Copy give the values of the last calculation, not what was typed since, and Reset only
     // clears the edits, so that Undo brings the last calculation back.
     bool KeepsLastCalculation = false;
+    // The window opens at its stored bounds whatever the main window's choice.
+    bool AlwaysRestoresBounds = false;
 };
 
-class TSingleScreenCalc : public TCalculatorWindow {
+class TSingleScreenCalc : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScreenBufferBase> buffer, TSSWindowSpec spec);
     ~TSingleScreenCalc() override;
-
-    void InitInstance(const TInstanceArgs& args) override;
 
     TSingleScreenBufferBase& Buffer() { return *buffer_; }
     int Calculated() const { return calculated_; }
@@ -77,13 +79,9 @@ public slots:
     void btnUndoClick();
     void btnHelpClick();
     void btnCloseClick();
-    void OptionPageClick();
-    void PageControl1Change(int index);
     void InputChange();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A typed change of field i (never one the window made itself); calculators that keep fields in
     // step answer it.
@@ -99,15 +97,34 @@ protected:
     void SetInputsQuietly(const std::function<void()>& fn);
 
 private:
+    // The window's part of the base.
+    void FormToRecord() override { FormToBuffer(); }
+    void RecordToForm() override { BufferToForm(); }
+    void OptionsToForm() override;
+    void OptionsFromForm() override;
+    void DocumentShown() override;
+    void ShowStartPage() override;
+    // The buffer's part: its options, switches and last calculation in the settings; no documents.
+    void LoadBufferOptions() override { buffer_->LoadOptions(settings_); }
+    void SaveBufferOptions() override { buffer_->SaveOptions(settings_); }
+    TStartSwitches BufferSwitches() const override { return buffer_->Flags; }
+    void SetBufferSwitches(const TStartSwitches& s) override { buffer_->Flags = s; }
+    void LoadBufferLastCalc() override { buffer_->LoadLastCalc(settings_); }
+    void SaveBufferLastCalc() override { buffer_->SaveLastCalc(settings_); }
+    bool SaveBufferFile(const std::string&) override { return false; }
+    bool LoadBufferFile(const std::string&) override { return false; }
+    void InitBufferInputs() override { buffer_->InitTransferRec(); }
+    void InitBufferOptions() override { buffer_->InitOptionsRec(); }
+    void ApplyBufferDefaults(bool local) override;
+    const void* CalculationSource() const override { return buffer_.get(); }
+    void StartFromOther(const void* other) override;
+    void SetBufferTitle(const std::string& title) override { buffer_->SetTitle(title); }
+
     void BuildCalculatorPage(QWidget* page);
     void BuildOptionsPage(QWidget* page);
     void SetupPrompts();
-    void SaveOptionsPage();
-    void LoadOptionsPage();
-    void EnableOptionControls();
     void ShowSolvedMarker();
     void ApplyNumberFormats();
-    void StartValues();
     void UpdateStatus();
     void ShowWeekday(std::size_t i);
     void FocusFirstInput();
@@ -116,7 +133,6 @@ private:
     TSSWindowSpec spec_;
     TAppInfoSettings settings_;
     int calculated_ = 0;
-    bool shownOnce_ = false;
     bool quiet_ = false;
 
     struct FieldControls {
@@ -132,14 +148,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QLabel* helpText_ = nullptr;
     QLabel* status_ = nullptr;
-    QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
-                 *rbPublisher_ = nullptr;
-    QGroupBox *gbxOpenUses_ = nullptr, *gbxDefaults_ = nullptr, *gbxLocalDefaults_ = nullptr;
-    TOpeningChoices choices_;
     std::vector<std::pair<QLabel*, TcoNumEdit*>> defaultRates_;
     std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;
     std::vector<QPushButton*> buttons_;
-
-    // The window of the kind (its settings section) whose Calc succeeded last; its buffer is the source.
-    TLastCalculation last_;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
@@ -327,6 +328,26 @@ TEST_F(InvestmentWindowTest, FixedIncomeOptionsSurviveClosingOnTheOptionsPage)
 
     auto* next = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
     EXPECT_NEAR(value(next, "oedRedemptionDisc"), 1000, 1e-9);  // opened with the local defaults
+}
+
+// The windows without documents close on Esc as their Close buttons' hint says, and keep "Reset to default
+// size" in their context menu.
+TEST_F(InvestmentWindowTest, WindowsWithoutDocumentsCloseOnEscAndHaveNoMenuBar)
+{
+    const std::vector<QPointer<TCalculatorWindow>> windows = {
+        openWindow<TcalcFixedIncomeUSTBill>(1, true), openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true),
+        openWindow<TcalcFixedIncomeInterestAtMaturity>(1, true)};
+    for (QPointer<TCalculatorWindow> window : windows) {
+        const std::string name = window->metaObject()->className();
+        EXPECT_EQ(window->findChild<QMenuBar*>(), nullptr) << name;
+        EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu) << name;
+        EXPECT_EQ(window->actions().size(), 1) << name;
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Escape);
+        // The Close button's own shortcut clicks it as a click is shown, a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 1000)) << name;
+    }
 }
 
 TEST_F(InvestmentWindowTest, IrrOfTheSpreadsheetExample)

@@ -16,6 +16,7 @@
 #include "calculators/loans/automobileloan_calc.h"
 #include "calculators/loans/int_rate_calc.h"
 #include "calculators/loans/balloon_pmt_calc2.h"
+#include "calculators/loans/equrate_calc.h"
 #include "calculators/loans/loan_calc.h"
 #include "calculators/loans/mortgage_calc.h"
 #include "calculators/loans/remain_bal_calc.h"
@@ -263,6 +264,46 @@ TEST_F(SingleScreenWindow, AWindowOpenedAfterTheCalculatingOneClosedStartsFromIt
     auto* again = open<TcalcLoan>(1);
     EXPECT_EQ(edit(again, "oedPV")->NumericValue(), 42000);
     again->close();
+}
+
+// Windows whose prompts need more than the design width: each opens wide enough for every prompt, its type as
+// designed. (Filled only once shown, such a window grew after the fact, and the scaler took the growth for the
+// user's and scaled the type up, clipping prompts.)
+TEST_F(SingleScreenWindow, AWindowWiderThanItsDesignOpensFittedWithItsTypeUnscaled)
+{
+    for (TCalculatorWindow* w : std::initializer_list<TCalculatorWindow*>{open<TcalcSavings>(1),
+                                                                         open<TcalcEquivalentRate>(1)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        QApplication::processEvents();
+        const qreal designed = QApplication::font("QLabel").pointSizeF();
+        int prompts = 0;
+        for (const QLabel* label : w->findChild<QWidget*>("pgCalculator")->findChildren<QLabel*>()) {
+            if (!label->text().endsWith(':'))
+                continue;
+            ++prompts;
+            EXPECT_EQ(label->font().pointSizeF(), designed) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
+        EXPECT_GT(prompts, 3);
+        w->close();
+    }
+}
+
+// The close stores the Options page also when it was never shown, and under "Last entered calculation" the
+// inputs of the last Calc, not what was typed after it.
+TEST_F(SingleScreenWindow, ClosingStoresTheOptionsAndTheCalculatedInputs)
+{
+    auto* w = open<TcalcLoan>(1);
+    edit(w, "oedPV")->SetNumericValue(42000);
+    edit(w, "oedNumPmts")->SetNumericValue(60);
+    edit(w, "oedRate")->SetNumericValue(4);
+    click(w, "btnCalc");
+    edit(w, "oedPV")->SetNumericValue(99000);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppInfo->ReadBool("LoanCalc", "DefaultLastenteredcalculation", false));
+    EXPECT_TRUE(AppInfo->ReadBool("LoanCalc", "DefaultPublishers", false));
+    EXPECT_EQ(AppInfo->ReadFloat("LoanCalc", "lPVText", 0), 42000);
 }
 
 TEST_F(SingleScreenWindow, CopyPutsTheAlignedTextOnTheClipboard)
