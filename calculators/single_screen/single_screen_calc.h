@@ -38,6 +38,14 @@ struct TSSCountryFormats {
     int RateDecimals = -1;
 };
 
+// A hint line of the window's own below a field (by its name), with a raised bevel after it where one is
+// named.
+struct TSSHintLine {
+    std::string After;
+    std::string Label;
+    std::string Bevel = {};
+};
+
 struct TSSWindowSpec {
     int DefaultWidth = 406;   // the size "Reset to default size" gives
     int DefaultHeight = 467;
@@ -56,6 +64,10 @@ struct TSSWindowSpec {
     // Print and Copy give the values of the last calculation, not what was typed since, and Reset only
     // clears the edits, so that Undo brings the last calculation back.
     bool KeepsLastCalculation = false;
+    // Where the window places its hint lines; none: one hint line and the bevel "Bevel2" before the first
+    // result. With lines of its own, the bevel before the results is ResultsBevel.
+    std::vector<TSSHintLine> HintLines{};
+    std::string ResultsBevel = "Bevel2";
 };
 
 class TSingleScreenCalc : public TCalculatorWindow {
@@ -130,7 +142,7 @@ private:
     };
     std::vector<FieldControls> fields_;
     QTabWidget* pages_ = nullptr;
-    QLabel* helpText_ = nullptr;
+    std::vector<QLabel*> helpTexts_;  // the hint lines, each showing the buffer's hint
     QLabel* status_ = nullptr;
     QRadioButton *rbLastCalc_ = nullptr, *rbDefaults_ = nullptr, *rbLocal_ = nullptr, *rbGlobal_ = nullptr,
                  *rbPublisher_ = nullptr;
