@@ -95,7 +95,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
     });
     if (m.afterOpen)
         m.afterOpen(file);
-    action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey,
+    action("mnuSave", text(m.saveCaption, TCommonText::Save), m.saveKey,
            [this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
         if (before)
             before();
@@ -105,11 +105,14 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
             beforeCommand();
         SaveCommand();
     });
-    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this, before = m.beforeSave] {
+    QAction* saveAs = action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(), [this, before = m.beforeSave] {
         if (before)
             before();
         SaveAs();
     });
+    saveAs->setToolTip(m.saveAsHint);
+    saveAs->setStatusTip(m.saveAsHint);
+    file->setToolTipsVisible(!m.saveAsHint.isEmpty());
     if (m.afterSaveAs)
         m.afterSaveAs(file);
     action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);

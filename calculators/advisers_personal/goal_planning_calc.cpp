@@ -201,7 +201,9 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
            .sayUnreadableLastCalc = false,
            // The autosave document, and a window under this choice, carry the title alone.
            .startCaption = TStartCaption::Title,
-           .helpOnMenuBar = true})
+           .helpOnMenuBar = true,
+           // The Help item opens the adviser's topic also from the Options page, where the button opens its own.
+           .helpMenuOnWindowTopic = true})
 {
     setObjectName(QStringLiteral("TadvGoalPlanning"));
     buffer_->SetTitle(Declaration().title.toStdString());

@@ -60,7 +60,7 @@ void OnOptionsPage(QWidget* window, QTabWidget* pages, QWidget* options, std::fu
 // asset's description as a new document's name, Preferences, and the start of its kind (stored inputs that
 // cannot be read start it from the local defaults without a word).
 TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
-                                             TDocumentKind kind, int help);
+                                             TDocumentKind kind, int help, QString saveAsHint = {});
 
 class TDepreciationWindow : public TDocumentCalculatorBase {
     Q_OBJECT

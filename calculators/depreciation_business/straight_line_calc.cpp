@@ -65,7 +65,8 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
                                                            {TbufClassicDep(method).Extension(),
                                                             _(TextsOf(method).description),
                                                             TbufClassicDep(method).Section()},
-                                                           TextsOf(method).help))
+                                                           TextsOf(method).help,
+                                                           qtr("Save the active data with a new name")))
 {
     buffer_ = std::make_unique<TDepreciationDocument<TbufClassicDep>>(method);
     const bool declining = method == TClassicMethod::DecliningBalance;

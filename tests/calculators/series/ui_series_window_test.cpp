@@ -128,7 +128,9 @@ TEST_F(SeriesWindowsTest, TheMainWindowRefusesAThirdWindowOfEachKind)
         EXPECT_NE(main->OpenCalculator(entry), nullptr) << name;
         TCalculatorWindow* second = main->OpenCalculator(entry);
         ASSERT_NE(second, nullptr) << name;
-        EXPECT_TRUE(second->windowTitle().endsWith(" 2")) << name;
+        // Started from the last calculation: the title alone.
+        EXPECT_FALSE(second->windowTitle().endsWith(" 2")) << name;
+        EXPECT_EQ(second->BoundsSection().right(1), "2") << name;
         messages.clear();
         EXPECT_EQ(main->OpenCalculator(entry), nullptr) << name;
         ASSERT_EQ(messages.size(), 1) << name;
