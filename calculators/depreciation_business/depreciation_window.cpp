@@ -155,7 +155,7 @@ TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::st
             // A document's caption is the title and its name, without the window's number.
             .documentTitle = title,
             .sayUnreadableLastCalc = false,
-            .startCaption = TStartCaption::Title};
+            .startCaption = TStartCaption::TitleUnlessHandedOver};
 }
 
 void ApplyDepreciationGlobals(TbufMACRS& buffer)

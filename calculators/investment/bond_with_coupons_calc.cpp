@@ -100,7 +100,7 @@ TDocumentDeclaration BondDeclaration()
         // A document's caption is the title and its name, without the window's number.
         .documentTitle = Title(),
         .startDocumentUnderEveryChoice = true,
-        .startCaption = TStartCaption::Title,
+        .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
         .buttonHintsForAll = true,
     };

@@ -94,7 +94,7 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
                  section.toStdString(), {},
                  american ? _("American Option Pricing (*.aop)") : _("European Option Pricing (*.eop)")},
         .help = american ? 5090 : 5220,
-        .startCaption = TStartCaption::Title,
+        .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
     };
     // A document's caption is the title and its name, without the window's number.

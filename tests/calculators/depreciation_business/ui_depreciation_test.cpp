@@ -368,8 +368,9 @@ TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
         TCalculatorWindow* first = main->OpenCalculator(entry);
         TCalculatorWindow* second = main->OpenCalculator(entry);
         ASSERT_TRUE(first && second) << cls;
-        EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
-        EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
+        // Each has its own bounds (the caption's rule is the window rules table's).
+        EXPECT_TRUE(first->BoundsSection().endsWith("1"));
+        EXPECT_TRUE(second->BoundsSection().endsWith("2"));
         EXPECT_EQ(main->OpenCalculator(entry), nullptr);
         // Calc with 40 label triples laid out (its cost is in bench/depreciation_calc_bench.cpp).
         if (auto* sl = dynamic_cast<TcalcClassicDep*>(first)) {
