@@ -212,6 +212,9 @@ void TQLedgerFront::buildInputControls(QWidget* page)
         f->SetRightInfo(QStringLiteral("%"));
     }
     lblNominalRate->setBuddy(edtNominalRate_);
+    // The rate is the unknown only while no line's amount or count is.
+    edtNominalRate_->installEventFilter(
+        new TRateKeys(*this, [this] { return qledger_rules::RateUnknownConflict(*document_); }, edtNominalRate_));
     btnRate_ = new QPushButton(QStringLiteral(">>"));
     btnRate_->setObjectName(QStringLiteral("btnRate"));
     btnRate_->setToolTip(qtr(N_("Click to see rate details.")));
@@ -255,6 +258,8 @@ void TQLedgerFront::buildInputControls(QWidget* page)
         if (o == sgInputs_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
             ShowColumnHelp(colEvent);
+        else if (o == edtNominalRate_)
+            memHelp_->setPlainText(qtr(N_("Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the rate, type \"U\" for Unknown.  Rates can be entered with up to 5 decimal places. To view the coresponding effective, periodic and daily rates, click the >> next to the field.")));
         else if (o == edtLabel_)
             memHelp_->setPlainText(qtr(N_("Enter an optional description of the schedule you are working on.  To view a larger textbox, click the >> next to the Label field.")));
         else if (o == cbCompounding_) {
@@ -406,7 +411,8 @@ void TQLedgerFront::buildMenus()
 
     // Keys without a menu item of their own.
     command(nullptr, "mniCalc", qtr(N_("Calc")), QKeySequence(Qt::Key_F9), [this] { CalculateCommand(); });
-    command(nullptr, "mniRowDialogKey", QString(), QKeySequence(Qt::Key_F2), [this] { RowDialogKey(); });
+    // The hidden "Temp" item: F2 opens the dialog of the current line's kind.
+    command(nullptr, "mniTemp", qtr(N_("Temp")), QKeySequence(Qt::Key_F2), [this] { RowDialogKey(); });
 
     // The grid's popup menu.
     pmInput_ = new QMenu(this);

@@ -44,37 +44,32 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 bool IsSeries(const TBufferInputClass& l) { return l.Count >= 2 || l.Count == -1; }
 QString WithoutGrouping(QString text) { return text.remove(NumEdThousandSeparator()); }
 
-// The amount editor, calculator-style: "U" asks the rules before it shows "Unknown", "-" is refused while the
-// schedule compounds continuously.
-class AmountKeys : public QObject {
-public:
-    AmountKeys(TQLedgerFront& window, int line) : QObject(nullptr), w_(window), line_(line) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        bool swallow = false;
-        platform::ui::guarded(qobject_cast<QWidget*>(o), [&] {
-            if (t == QStringLiteral("u") || t == QStringLiteral("U")) {
-                swallow = true;
-                qledger_rules::UnknownConflict(w_.Document(), 3, line_).RaiseIfRefused();
-                swallow = false;
-            } else if (t == QStringLiteral("-")) {
-                swallow = true;
-                qledger_rules::CheckNegativeRateKey(w_.Document()).RaiseIfRefused();
-                swallow = false;
-            }
-        });
-        return swallow;
-    }
-
-private:
-    TQLedgerFront& w_;
-    int line_;
-};
-
 }  // namespace
+
+TRateKeys::TRateKeys(TQLedgerFront& window, std::function<TRuleVerdict()> unknown, QObject* parent)
+    : QObject(parent), w_(window), unknown_(std::move(unknown))
+{
+}
+
+bool TRateKeys::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    bool swallow = false;
+    platform::ui::guarded(qobject_cast<QWidget*>(o), [&] {
+        if (t == QStringLiteral("u") || t == QStringLiteral("U")) {
+            swallow = true;
+            unknown_().RaiseIfRefused();
+            swallow = false;
+        } else if (t == QStringLiteral("-")) {
+            swallow = true;
+            qledger_rules::CheckNegativeRateKey(w_.Document()).RaiseIfRefused();
+            swallow = false;
+        }
+    });
+    return swallow;
+}
 
 TQLedgerGridHooks::TQLedgerGridHooks(TQLedgerFront& window) : w_(window) {}
 TQLedgerGridHooks::~TQLedgerGridHooks() = default;
@@ -205,9 +200,9 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
             }
             if (amount) {
                 w_.FormatGridAmountEditor(*edit, rate);
-                auto* keys = new AmountKeys(w_, r);
-                keys->setParent(edit);
-                edit->installEventFilter(keys);
+                TQLedgerFront& w = w_;
+                edit->installEventFilter(new TRateKeys(
+                    w, [&w, r] { return qledger_rules::UnknownConflict(w.Document(), 3, r); }, edit));
             }
             return edit;
         };

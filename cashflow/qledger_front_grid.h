@@ -3,12 +3,28 @@
 // document and its rules.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QObject>
+
+#include "cashflow/qledger_rules.h"
 #include "platform/widgets/string_grid.h"
 
 class TQLedgerFront;
 class TBufferInputClass;
+
+// A rate or amount editor's keys, calculator-style: "U" asks `unknown` before the editor shows "Unknown", "-"
+// is refused while the schedule compounds continuously. A refused key is said and not taken.
+class TRateKeys : public QObject {
+public:
+    TRateKeys(TQLedgerFront& window, std::function<TRuleVerdict()> unknown, QObject* parent);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TQLedgerFront& w_;
+    std::function<TRuleVerdict()> unknown_;
+};
 
 class TQLedgerGridHooks : public platform::ui::GridHooks {
 public:

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,7 +42,13 @@ using namespace qledger_ui;
 
 void TQLedgerFront::buildSchedulePage(QWidget* page)
 {
-    auto* layout = new QVBoxLayout(page);
+    // The schedule's commands and preview stand in one frame without a caption.
+    auto* frame = new QGroupBox;
+    frame->setObjectName(QStringLiteral("gbAmortSchedule"));
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption, std::function<void()> fn) {
         auto* b = new QPushButton(caption);

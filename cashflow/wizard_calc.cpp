@@ -159,6 +159,9 @@ const FixedText kFixedTexts[] = {
     {"tbsStepFour", N_("Step 4 - Second Cash Flow"), N_("Second Cash Flow..")},
     {"tbsStepFive", N_("Step 5 - Additional Cash Flows"), N_("Additional Cash Flow...")},
     {"gbxCashFlowType", N_(" Introduction "), nullptr},
+    {"gbxInitialValue", N_(" Initial Values "), nullptr},
+    {"gbxFirstCashFlow", N_(" First Cash Flow "), nullptr},
+    {"gbxSecondCashFlow", N_(" Second Cash Flow "), nullptr},
     {"btnSetup", N_("&Setup..."), N_("Report layout options.")},
     {"btnHeader", N_("&Header/Footer..."), N_("Enter custom headers or footers.")},
     {"btnFonts", N_("&Fonts..."), N_("Change fonts...")},
@@ -283,6 +286,16 @@ void SetCaption(QWidget* window, const FixedText& t)
         w->setToolTip(hint);
 }
 
+// A step's frame, filling its page: the step's controls go into it.
+QGroupBox* StepGroup(QWidget* page, const char* name)
+{
+    auto* group = new QGroupBox;
+    group->setObjectName(QString::fromLatin1(name));
+    auto* outer = new QVBoxLayout(page);
+    outer->addWidget(group);
+    return group;
+}
+
 void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 {
     const bool unknown = from->GetFormattedText().contains(QLatin1String("Unknown"));
@@ -400,7 +413,7 @@ QWidget* TcalcWizard::buildTypeStep()
 QWidget* TcalcWizard::buildInitialStep()
 {
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(StepGroup(page, "gbxInitialValue"));
     layout->setSpacing(2);
     auto lines = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
@@ -516,7 +529,7 @@ QWidget* TcalcWizard::buildEventStep(int line)
     const bool first = line == 1;
     const int i = line - 1;
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(StepGroup(page, first ? "gbxFirstCashFlow" : "gbxSecondCashFlow"));
     layout->setSpacing(2);
     auto lines = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)

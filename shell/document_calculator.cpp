@@ -186,7 +186,12 @@ void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPa
             helpItem_ = help->menuAction();
             bar = help;
         }
-        QAction* item = platform::ui::addGuardedAction(bar, this, "mnuHelp", caption, {}, [this] { ShowHelp(); });
+        QAction* item = platform::ui::addGuardedAction(bar, this, "mnuHelp", caption, {}, [this] {
+            if (declaration_.helpMenuOnWindowTopic)
+                platform::ui::HelpService::instance().showContext(declaration_.help);
+            else
+                ShowHelp();
+        });
         if (!helpItem_)
             helpItem_ = item;
     }
@@ -222,6 +227,7 @@ void TDocumentCalculatorBase::PageChanged(int index)
 TOpeningChoices& TDocumentCalculatorBase::BuildChoices(const TOpeningChoices::Names& names)
 {
     choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); }, names);
+    choices_.Offer(declaration_.localDefaultsOffered, declaration_.globalDefaultsOffered);
     return choices_;
 }
 
@@ -354,9 +360,9 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 opened = OpenStartDocument(args.document, start);
             }
             if (StartCaptionIsTitle(declaration_.startCaption, opened, !args.document.isEmpty()))
-                setWindowTitle(declaration_.title);
+                SetStartCaption(declaration_.title);
             else if (args.document.isEmpty())
-                setWindowTitle(Caption());
+                SetStartCaption(Caption());
         } else {
             ApplyChosenDefaults();
             OpenStartDocument(args.document, start);
@@ -388,8 +394,16 @@ void TDocumentCalculatorBase::Reset()
     });
     if (documents_)
         documents_->State().Reset();
-    setWindowTitle(Caption());
+    SetStartCaption(Caption());
     ShowStartPage();
+}
+
+void TDocumentCalculatorBase::SetStartCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    // The report and clipboard titles are the caption's, unless the window gives its own.
+    if (declaration_.bufferTitle.isEmpty())
+        SetBufferTitle(caption.toStdString());
 }
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)

@@ -115,8 +115,13 @@ struct TDocumentDeclaration {
     bool sayUnreadableLastCalc = true;
     // The caption a start under "Last entered calculation" leaves.
     TStartCaption startCaption = TStartCaption::Numbered;
+    // The Options page offers "Local" and "Global" only where the calculator has such defaults of its own.
+    bool localDefaultsOffered = true;
+    bool globalDefaultsOffered = true;
     // Help is an item of the menu bar itself, not a menu.
     bool helpOnMenuBar = false;
+    // The Help menu opens the window's topic on every page; the Help button still follows the page.
+    bool helpMenuOnWindowTopic = false;
     // The name of the "Reset to default size" item where the window's own differs from the suite's.
     QString resetSizeName = {};
     // The main window's button-hint switch shows or hides every hint of the window, not only its buttons'.
@@ -248,6 +253,8 @@ private:
 
     void MakeDocuments();
     void BuildMenus();
+    // The caption of an untitled document (the start's, Reset's), which the buffer's texts carry too.
+    void SetStartCaption(const QString& caption);
     void PageChanged(int index);
     // Under "Defaults" the local or the suite's defaults the Options page chose.
     void ApplyChosenDefaults();

@@ -99,7 +99,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
            }));
     if (m.afterOpen)
         m.afterOpen(file);
-    action("mnuSave", q(CommonText(TCommonText::Save)), m.saveKey,
+    action("mnuSave", text(m.saveCaption, TCommonText::Save), m.saveKey,
            m.save ? m.save : std::function<void()>([this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
                if (before)
                    before();
@@ -109,12 +109,15 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
                    beforeCommand();
                SaveCommand();
            }));
-    action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(),
+    QAction* saveAs = action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(),
            m.saveAs ? m.saveAs : std::function<void()>([this, before = m.beforeSave] {
                if (before)
                    before();
                SaveAs();
            }));
+    saveAs->setToolTip(m.saveAsHint);
+    saveAs->setStatusTip(m.saveAsHint);
+    file->setToolTipsVisible(!m.saveAsHint.isEmpty());
     if (m.afterSaveAs)
         m.afterSaveAs(file);
     if (m.printItem)

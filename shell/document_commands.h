@@ -33,6 +33,8 @@ struct TFileMenu {
     QString openCaption = {};  // "&Open..." when empty
     QKeySequence openKey = QKeySequence::Open;
     QKeySequence saveKey = QKeySequence::Save;
+    QString saveCaption = {};   // "&Save" when empty
+    QString saveAsHint = {};    // what Save As does, where the window says it
     QString printCaption = {};  // "&Print..." when empty
     QKeySequence printKey = QKeySequence::Print;
     QString exitCaption = {};   // "E&xit" when empty

@@ -157,12 +157,21 @@ TOpeningChoices::Flags TOpeningChoices::Read() const
             Publisher->isChecked()};
 }
 
+void TOpeningChoices::Offer(bool local, bool global)
+{
+    LocalOffered = local;
+    GlobalOffered = global;
+    // A child disabled on its own stays so when its group is enabled again.
+    Local->setEnabled(local);
+    Global->setEnabled(global);
+}
+
 void TOpeningChoices::Enable(QWidget* localDefaults) const
 {
     const bool defaults = Defaults->isChecked();
     DefaultsGroup->setEnabled(defaults);
     if (QWidget* box = localDefaults ? localDefaults : LocalDefaults)
-        box->setEnabled(defaults && Local->isChecked());
+        box->setEnabled(defaults && LocalOffered && Local->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -57,6 +57,8 @@ struct TOpeningChoices {
     using Flags = TStartSwitches;
     QRadioButton *LastCalc = nullptr, *Defaults = nullptr, *Local = nullptr, *Global = nullptr, *Publisher = nullptr;
     QGroupBox *Opens = nullptr, *DefaultsGroup = nullptr, *LocalDefaults = nullptr;
+    // A calculator without local (or global) defaults of its own shows the choice, never selectable.
+    bool LocalOffered = true, GlobalOffered = true;
 
     // The names and captions a calculator's page gives the groups where they are not the common ones; a
     // caption given is used as it stands (the common ones are framed by blanks).
@@ -75,8 +77,10 @@ struct TOpeningChoices {
     void AddTo(QBoxLayout* page, bool withLocal = true) const;
     void Show(const Flags& flags) const;
     Flags Read() const;
+    // Local and Global stay disabled where the calculator has none of its own.
+    void Offer(bool local, bool global);
     // The defaults group is enabled with "Defaults", the local defaults (the box when none is given) with
-    // "Defaults" and "Local".
+    // "Defaults" and an offered "Local".
     void Enable(QWidget* localDefaults = nullptr) const;
 };
 

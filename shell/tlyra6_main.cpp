@@ -65,6 +65,8 @@ constexpr int kScheduleGroup = 6;
 constexpr int kAdviserGroup = 7;
 
 constexpr QSize kDesignSize(583 + 217, 501 + 59);  // design client area plus room for the bar's captions
+// The bar's groups and the description below them stay readable down to this height.
+constexpr int kMinimumHeight = 556;
 
 const char* kGradient = "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10131c, stop:1 #1c3f8c)";
 
@@ -200,7 +202,7 @@ void TfrmTlyraMain::FormCreate()
     TBoundsRect bounds = design;
     if (AppInfo && AppInfo->Bool("RestoreCalcPos"))
         bounds = AppInfo->ReadBounds(design, "MainForm", screen.width(), screen.height());
-    setMinimumSize(560, 420);
+    setMinimumSize(560, kMinimumHeight);
     move(bounds.Left, bounds.Top);
     resize(bounds.Width, bounds.Height);
 
@@ -652,8 +654,12 @@ void TfrmTlyraMain::OpenDataFile()
     bool opened = false;
     platform::ui::guarded(this, [&] {
         int entry = CalculatorForKind(kindFromExtension(document));
-        if (entry >= 0 && CalculatorFactory(entry))
-            opened = OpenCalculator(entry, document) != nullptr;
+        if (entry >= 0 && CalculatorFactory(entry)) {
+            // Both windows of the calculator shown: the refusal has said so, the file itself is not at fault.
+            const auto& pair = slots_[static_cast<size_t>(entry)];
+            const bool full = pair[0] && pair[1];
+            opened = OpenCalculator(entry, document) != nullptr || full;
+        }
     });
     if (!opened)
         platform::ui::showErrorText(

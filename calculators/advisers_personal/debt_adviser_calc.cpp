@@ -263,6 +263,9 @@ TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
                            // Under "Last entered calculation" the caption is the title alone, with or without
                            // an autosave.
                            .startCaption = TStartCaption::Title,
+                           // The plan has no local or global defaults of its own.
+                           .localDefaultsOffered = false,
+                           .globalDefaultsOffered = false,
                            .helpOnMenuBar = true,
                            .resetSizeName = QStringLiteral("mnuResettodefaultsize")}),
       report_(std::make_unique<TReportDebtAdviser>()), debtLook_(std::make_unique<DebtGridLook>(*this)),

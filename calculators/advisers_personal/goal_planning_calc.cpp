@@ -202,6 +202,8 @@ TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
            // The autosave document, and a window under this choice, carry the title alone.
            .startCaption = TStartCaption::Title,
            .helpOnMenuBar = true,
+           // The Help item opens the adviser's topic also from the Options page, where the button opens its own.
+           .helpMenuOnWindowTopic = true,
            .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {
     setObjectName(QStringLiteral("TadvGoalPlanning"));

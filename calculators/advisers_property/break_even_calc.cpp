@@ -211,9 +211,14 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
                            .preferencesCaption = qtr(N_("Preference&s")),
                            // A named document's caption is the title without the window's number.
                            .documentTitle = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
+                           // The clipboard text and the printout keep the caption the window was created with.
+                           .bufferTitle = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")) + QStringLiteral(" 1"),
                            // A start document it cannot read: the defaults, without a message.
                            .sayUnreadableLastCalc = false,
-                           .startCaption = TStartCaption::TitleAfterStartDocument,
+                           .startCaption = TStartCaption::Title,
+                           // Only the publisher's defaults exist for this adviser.
+                           .localDefaultsOffered = false,
+                           .globalDefaultsOffered = false,
                            .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvBreakEven"));
@@ -391,15 +396,8 @@ QWidget* TadvBreakEven::BuildOptionsPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    choices_ = TOpeningChoices::Build(this, [this] { choices_.Enable(); });
-    choices_.AddTo(box);
+    BuildChoices().AddTo(box);
     box->addStretch(1);
-    // Only the publisher's defaults exist for this adviser: its local and global choices and its (empty)
-    // local defaults stay off whatever is chosen.
-    choices_.Local->setEnabled(false);
-    choices_.Global->setEnabled(false);
-    choices_.LocalDefaults->setEnabled(false);
-    choices_.LocalDefaults = nullptr;
     return page;
 }
 

@@ -197,7 +197,7 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
                            // The reports and the clipboard carry the adviser's name, not the window's.
                            .bufferTitle = qtr("Lease v. Buy Adviser"),
                            .assetText = [this] { return buffer_->Inputs.KAssetText; },
-                           .startCaption = TStartCaption::TitleAfterStartDocument,
+                           .startCaption = TStartCaption::Title,
                            .helpOnMenuBar = true})
 {
     setObjectName(QStringLiteral("TadvLeaseBuy"));

@@ -138,7 +138,10 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
                             [this] {
                                 FormToRecord();
                                 ShowAccountInfoDialog(this);
-                            }}})
+                            }},
+           // A document's caption is the title and its name, without the window's number.
+           .documentTitle = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
+           .startCaption = TStartCaption::TitleUnlessHandedOver})
 {
     setObjectName(QStringLiteral("TcalcRentalAnalysis"));
     pages_ = new platform::ui::PageControl;

@@ -49,9 +49,15 @@ TfrmAmortDetail::TfrmAmortDetail(QWidget* owner) : QDialog(owner)
     auto* menuBar = new QMenuBar(this);
     QMenu* payments = menuBar->addMenu(qtr(N_("Payments...")));
     payments->setObjectName(QStringLiteral("mnuPayments"));
-    auto flags = [this, payments](const char* name, const char* caption, const char* question, bool on) {
+    // The menu shows its items' hints where the pointer rests.
+    payments->setToolTipsVisible(true);
+    auto flags = [this, payments](const char* name, const char* caption, const char* hint, const char* question,
+                                  bool on) {
         QAction* a = payments->addAction(qtr(caption));
         a->setObjectName(QString::fromLatin1(name));
+        const QString first = qtr(N_("This will set all 'Calculate Payment this Period'"));
+        a->setToolTip(first + QStringLiteral("\r\n") + qtr(hint));
+        a->setStatusTip(a->toolTip());
         connect(a, &QAction::triggered, this, [this, question, on] {
             platform::ui::guarded(this, [&] {
                 if (platform::ui::ask(this, Box::Information, qtr(question), QMessageBox::Yes | QMessageBox::No) !=
@@ -63,9 +69,9 @@ TfrmAmortDetail::TfrmAmortDetail(QWidget* owner) : QDialog(owner)
             });
         });
     };
-    flags("mnuAllRecalc", N_("Allow all payments to be recalculated..."),
+    flags("mnuAllRecalc", N_("Allow all payments to be recalculated..."), N_("to true (checked)."),
           N_("Set all \"Calculate Payment this Period\" to true (checked)."), true);
-    flags("mnuNoRecalc", N_("Allow NO payments to be recalculated..."),
+    flags("mnuNoRecalc", N_("Allow NO payments to be recalculated..."), N_("to false (not checked)."),
           N_("Set all \"Calculate Payment this Period\" to false (not checked)."), false);
 
     oedPmtNo_ = new QLineEdit(this);

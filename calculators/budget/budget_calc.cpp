@@ -86,11 +86,16 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .helpCaption = qtr(N_("Help")),
                            // A named document's caption is the title and the file's name, without the number.
                            .documentTitle = BaseCaption(),
+                           // The reports print the caption of the first window's creation, for either window.
+                           .bufferTitle = BaseCaption() + QStringLiteral(" 1"),
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .startCaption = TStartCaption::TitleUnlessHandedOver,
+                           // The budget has no local defaults of its own to choose.
+                           .localDefaultsOffered = false,
+                           .helpMenuOnWindowTopic = true,
                            .resetSizeName = QStringLiteral("mnuResettoDefaultSize")})
 {
     setObjectName(QStringLiteral("TcalcBudget"));
@@ -238,8 +243,6 @@ void TcalcBudget::BuildPages()
     options->setObjectName(QStringLiteral("pgOptions"));
     auto* op = new QVBoxLayout(options);
     BuildChoices();
-    // The budget has no local defaults of its own to choose.
-    choices_.Local->setEnabled(false);
     choices_.AddTo(op);
     op->addStretch(1);
     pages_->addTab(options, qtr(N_("Options")));
@@ -302,7 +305,7 @@ void TcalcBudget::BuildPages()
     row->addStretch(1);
     AddCommands(row, {.copy = [this, popup] { popup(pumnuBudget_, "btnCopy"); },
                       .print = [this] { btnPrintClick(); },
-                      .reset = [this, popup] { popup(pmnuReset_, "btnReset"); },
+                      .reset = [this, popup] { ResetPopup(popup); },
                       .undo = [this] { btnUndoClick(); }});
     layout->addLayout(row);
     auto item = [this](QMenu* menu, const char* name, const char* caption, int tag, std::function<void()> fn) {
@@ -320,7 +323,7 @@ void TcalcBudget::BuildPages()
             inputCommands_.push_back(b);
     if (auto* reset = findChild<QPushButton*>(QStringLiteral("btnReset"))) {
         reset->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(reset, &QWidget::customContextMenuRequested, this, [this, popup] { popup(pmnuReset_, "btnReset"); });
+        connect(reset, &QWidget::customContextMenuRequested, this, [this, popup] { ResetPopup(popup); });
     }
 
     platform::ui::KeyPreview::install(this, [this](QKeyEvent& key) { return KeyInAmount(key); });
@@ -535,6 +538,14 @@ void TcalcBudget::btnUndoClick()
         beforeReset_.reset();
     }
     BufferToForm();
+}
+
+void TcalcBudget::ResetPopup(const std::function<void(QMenu*, const char*)>& popup)
+{
+    popup(pmnuReset_, "btnReset");
+    // Chosen or not, the menu leaves the user on the expenses at their first field.
+    SetPage(pgExpenses);
+    amounts_[blMortRentPmt]->setFocus();
 }
 
 void TcalcBudget::ResetMonths(bool all)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,8 @@ public:
     void btnUndoClick();
     // The two Reset items: the shown month of both kinds, or all 24 months and the document's name.
     void ResetMonths(bool all);
+    // The Reset menu at its button; closed with or without a choice.
+    void ResetPopup(const std::function<void(QMenu*, const char*)>& popup);
     void CopyMonths(bool all);
     void btnPrintClick();
     void PrintCashFlows(bool actual);

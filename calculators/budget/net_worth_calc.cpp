@@ -114,6 +114,9 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .startCaption = TStartCaption::TitleUnlessHandedOver,
+                           // Local and global defaults have nothing of their own in this calculator.
+                           .localDefaultsOffered = false,
+                           .globalDefaultsOffered = false,
                            .resetSizeName = QStringLiteral("mnuResettodefaultsize")})
 {
     setObjectName(QStringLiteral("TcalcNetWorth"));
@@ -273,9 +276,6 @@ void TcalcNetWorth::BuildPages()
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
     BuildChoices();
-    // Local and global defaults have nothing of their own in this calculator.
-    choices_.Local->setEnabled(false);
-    choices_.Global->setEnabled(false);
     auto* optionsLayout = new QVBoxLayout(options);
     choices_.AddTo(optionsLayout);
     optionsLayout->addStretch(1);

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,16 +131,23 @@ int16_t WholePercent(long double value)
 }
 
 TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
-                                             TDocumentKind kind, int help)
+                                             TDocumentKind kind, int help, QString saveAsHint)
 {
     return {.title = title,
             .section = q(section),
             .designSize = designSize,
             .kind = std::move(kind),
             .help = help,
-            .fileMenu = {.caption = qtr("&File"), .openName = "mnuOpen", .separatorName = QStringLiteral("mniLine9")},
+            .fileMenu = {.caption = qtr("File"),
+                         .openName = "mnuOpen",
+                         .saveAsHint = std::move(saveAsHint),
+                         .separatorName = QStringLiteral("mniLine9"),
+                         .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},
             .preferencesCaption = qtr("Preference&s"),
-            .sayUnreadableLastCalc = false};
+            // A document's caption is the title and its name, without the window's number.
+            .documentTitle = title,
+            .sayUnreadableLastCalc = false,
+            .startCaption = TStartCaption::TitleUnlessHandedOver};
 }
 
 void ApplyDepreciationGlobals(TbufMACRS& buffer)

@@ -56,7 +56,7 @@ int16_t WholePercent(long double value);
 // asset's description as a new document's name, Preferences, and the start of its kind (stored inputs that
 // cannot be read start it from the local defaults without a word).
 TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
-                                             TDocumentKind kind, int help);
+                                             TDocumentKind kind, int help, QString saveAsHint = {});
 
 class TDepreciationWindow : public TDocumentCalculatorBase {
     Q_OBJECT

@@ -153,6 +153,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
                                   .help = kHelp,
                                   .fileMenu = {.printCaption = qtr(N_("Print")),
                                                .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},
+                                  // A document's caption is the title and its name, without the window's number.
+                                  .documentTitle = qtr(N_("Purchasing Power Calculator")),
                                   .sayUnreadableLastCalc = false,
                                   .startCaption = TStartCaption::Title,
                                   .closeCheck = [this] { CheckSpanAtClose(); }}),

@@ -66,7 +66,8 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
                                                            RowDocumentKind(TextsOf(method).className,
                                                                            _(TextsOf(method).description),
                                                                            TbufClassicDep(method).Section()),
-                                                           TextsOf(method).help))
+                                                           TextsOf(method).help,
+                                                           qtr("Save the active data with a new name")))
 {
     buffer_ = std::make_unique<TDepreciationDocument<TbufClassicDep>>(method);
     const bool declining = method == TClassicMethod::DecliningBalance;

@@ -97,7 +97,10 @@ TDocumentDeclaration BondDeclaration()
         .help = kHelpCalculator,
         .optionsHelp = kHelpOptions,
         .preferencesCaption = qtr("Preference&s"),
+        // A document's caption is the title and its name, without the window's number.
+        .documentTitle = Title(),
         .startDocumentUnderEveryChoice = true,
+        .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
         .buttonHintsForAll = true,
     };

@@ -41,6 +41,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/number_edits.h"
 #include "shell/page_printing.h"
 
 namespace {
@@ -101,7 +102,9 @@ public:
             e.dateFormat = QtDateFormat();
             return e;
         }
-        return ui::CellEditor(ui::CellEditor::Text, c == 2 ? 255 : 20);
+        if (c == 3)
+            return AmountEditor();
+        return ui::CellEditor(ui::CellEditor::Text, 255);
     }
     ui::Verdict validate(int r, int c, QString& textIn) override
     {
@@ -137,6 +140,39 @@ public:
     }
 
 private:
+    // The amount's numeric edit: nine whole digits and cents without a currency text; a double click turns an
+    // outflow into an inflow and back.
+    static ui::CellEditor AmountEditor()
+    {
+        ui::CellEditor e(ui::CellEditor::Hosted);
+        e.make = [](QWidget* parent) -> QWidget* {
+            auto* edit = new TcoNumEdit(parent);
+            edit->setObjectName(QStringLiteral("coAmount1"));
+            edit->TabOnEnterKey = false;
+            ApplyNumKind(*edit, NumKind::Amount);
+            for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&edit->EditFormat()),
+                                     static_cast<TEzEditFormat*>(&edit->DisplayFormat())}) {
+                f->SetDigits(9);
+                f->SetLeftInfo(QString());
+                f->SetRightInfo(QString());
+            }
+            ui::WindowFilter::of(edit, "negateOnDoubleClick", QEvent::MouseButtonDblClick)->fn = [edit](QObject*, QEvent*) {
+                edit->SetNumericValue(-edit->NumericValue());
+                return true;
+            };
+            return edit;
+        };
+        e.load = [](QWidget* editor, const QString& text) {
+            QString plain = text.trimmed();
+            plain.remove(q(text::current().thousandSeparator));
+            const auto v = text::strToFloat(plain.isEmpty() ? std::string("0") : plain.toStdString(), text::current());
+            static_cast<TcoNumEdit*>(editor)->SetNumericValue(v ? *v : 0);
+        };
+        e.store = [](QWidget* editor) { return static_cast<TcoNumEdit*>(editor)->GetFormattedText(); };
+        e.editorKeys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete};
+        return e;
+    }
+
     TcalcCashFlowsBase& w_;
 };
 
@@ -154,6 +190,9 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
         .designSize = QSize(648, 578),
         .kind = RowDocumentKind(texts.className, texts.description.toStdString(), texts.section.toStdString()),
         .help = texts.help,
+        // A document's caption is the title and its name, without the window's number.
+        .documentTitle = texts.title,
+        .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
     };
     auto item = [window](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {

@@ -92,11 +92,19 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
         .section = section,
         .designSize = QSize(800, 582),
         .kind = RowDocumentKind(american ? "TCalcOptionsAmerican" : "TCalcOptionsEuropean",
-                                 american ? _("American Options") : _("European Options"), section.toStdString()),
+                                american ? _("American Options") : _("European Options"), section.toStdString(), {},
+                                american ? _("American Option Pricing") : _("European Option Pricing")),
         .help = american ? 5090 : 5220,
+        .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
     };
+    // A document's caption is the title and its name, without the window's number.
+    d.documentTitle = d.title;
     d.fileMenu.drop = false;  // a dropped file of another kind is a table of prices
+    d.fileMenu.openCaption = qtr("Load...");
+    d.fileMenu.saveCaption = qtr("Save...");
+    d.fileMenu.printCaption = qtr("Print");
+    d.fileMenu.afterSaveAs = [](QMenu* file) { file->addSeparator(); };
     return d;
 }
 

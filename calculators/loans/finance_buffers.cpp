@@ -57,7 +57,8 @@ const TSSSpec<TcalcInterestTransferClass>& TbufInterest::Spec() const
     static const TSSSpec<R> spec = [] {
         TSSSpecBuilder<R> b("Interest_calc", N_("Compound & Simple Interest Calculator"));
         b.Add({K::Amount, "PV", N_("&Amount?:"), &R::PV}, "lPVText", 1, 6);
-        b.Add({K::Count, "NumDays", N_("&Number of Days? (#):"), &R::NumDays}, "lNumdaysText", 2, 39);
+        // A term of up to 999,999 days.
+        b.Add({K::Count, "NumDays", N_("&Number of Days? (#):"), &R::NumDays}, "lNumdaysText", 2, 39).Digits = 6;
         b.Add({K::Rate, "Rate", N_("Annual &Rate?:"), &R::Rate}, "lRateText", 3, 81);
         b.Add({K::Date, "StartDate", N_("&Start Date?:"), &R::StartDate}, "lStartDateText", 5, 41).WeekdayBox =
             "StartDay";

@@ -137,11 +137,13 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
                                   .designSize = QSize(800, 582),
                                   .kind = {names.Kind->Extension, _(names.Kind->Name), names.Kind->Section},
                                   .help = names.Kind->HelpContext,
+                                  // One topic for every page, the Options page's too.
+                                  .optionsHelp = names.Kind->HelpContext,
                                   .fileMenu = {.openName = names.OpenItem,
                                                .afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
                                   .documentTitle = MatrixTitle(*names.Kind),
                                   .sayUnreadableLastCalc = false,
-                                  .startCaption = TStartCaption::TitleAfterAutosave,
+                                  .startCaption = TStartCaption::TitleUnlessHandedOver,
                                   .helpOnMenuBar = true,
                                   // Periods out of range stop the close that would keep them.
                                   .closeCheck =

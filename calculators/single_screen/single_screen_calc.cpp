@@ -131,6 +131,8 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     : TDocumentCalculatorBase(owner, Declare(*buffer, spec)), buffer_(std::move(buffer)), spec_(std::move(spec))
 {
     buffer_->SetGlobals(ReadSSGlobals());
+    // F1 on a field whose id has no page of its own opens the window's, as its Help button does.
+    platform::ui::setHelpContext(this, spec_.HelpContext);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
@@ -183,31 +185,36 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
     markerFont.setBold(true);
 
     int row = 0;
-    // The help line stands between the inputs and the results.
-    auto addHelpText = [&] {
-        helpText_ = new QLabel;
-        helpText_->setObjectName("lHelpText");
-        helpText_->setAlignment(Qt::AlignCenter);
-        grid->addWidget(helpText_, row++, 0, 1, 3);
+    auto addHelpText = [&](const std::string& name, bool emphasised) {
+        auto* line = new QLabel;
+        line->setObjectName(q(name));
+        line->setAlignment(Qt::AlignCenter);
+        if (emphasised) {
+            QFont f("Times New Roman");
+            f.setBold(true);
+            f.setItalic(true);
+            line->setFont(f);
+        }
+        grid->addWidget(line, row++, 0, 1, 3);
+        helpTexts_.push_back(line);
+    };
+    auto addBevel = [&](const std::string& name) {
+        auto* bevel = new QFrame;
+        bevel->setObjectName(q(name));
+        bevel->setFrameShape(QFrame::HLine);
+        bevel->setFrameShadow(QFrame::Raised);
+        grid->addWidget(bevel, row++, 0, 1, 3);
     };
     bool separated = false;
     fields_.resize(buffer_->FieldCount());
     for (std::size_t i : buffer_->ScreenOrder()) {
         const TSSFieldInfo info = buffer_->Field(i);
         FieldControls& c = fields_.at(i);
+        // The hint line stands between the inputs and the results, where the window places none of its own.
         if (info.Result && !separated) {
-            auto* bevel = new QFrame;
-            bevel->setObjectName("Bevel2");
-            bevel->setFrameShape(QFrame::HLine);
-            bevel->setFrameShadow(QFrame::Raised);
-            if (!helpText_) {
-                addHelpText();
-                QFont f("Times New Roman");
-                f.setBold(true);
-                f.setItalic(true);
-                helpText_->setFont(f);
-            }
-            grid->addWidget(bevel, row++, 0, 1, 3);
+            if (helpTexts_.empty())
+                addHelpText("lHelpText", true);
+            addBevel(spec_.ResultsBevel);
             separated = true;
         }
         if (info.Kind == TSSFieldKind::Text) {
@@ -310,9 +317,15 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
         else
             grid->addItem(new QSpacerItem(14, 1), row, 2);
         ++row;
+        for (const TSSHintLine& line : spec_.HintLines)
+            if (line.After == info.Name) {
+                addHelpText(line.Label, true);
+                if (!line.Bevel.empty())
+                    addBevel(line.Bevel);
+            }
     }
-    if (!helpText_)
-        addHelpText();
+    if (helpTexts_.empty())
+        addHelpText("lHelpText", false);
 
     auto* side = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption) {
@@ -553,7 +566,8 @@ void TSingleScreenCalc::SetupPrompts()
     for (auto& c : fields_)
         if (c.combo)
             c.combo->setMaxVisibleItems(std::max(1, c.combo->count()));
-    helpText_->setText(q(buffer_->HelpTextPrompt()));
+    for (QLabel* line : helpTexts_)
+        line->setText(q(buffer_->HelpTextPrompt()));
     for (std::size_t k = 0; k < defaultRates_.size(); ++k)
         defaultRates_[k].first->setText(q(buffer_->DefaultRates[k].Prompt));
     for (std::size_t k = 0; k < defaultCombos_.size(); ++k) {

@@ -40,6 +40,14 @@ struct TSSCountryFormats {
     int RateDecimals = -1;
 };
 
+// A hint line of the window's own below a field (by its name), with a raised bevel after it where one is
+// named.
+struct TSSHintLine {
+    std::string After;
+    std::string Label;
+    std::string Bevel = {};
+};
+
 struct TSSWindowSpec {
     int DefaultWidth = 406;   // the size "Reset to default size" gives
     int DefaultHeight = 467;
@@ -60,6 +68,10 @@ struct TSSWindowSpec {
     bool KeepsLastCalculation = false;
     // The window opens at its stored bounds whatever the main window's choice.
     bool AlwaysRestoresBounds = false;
+    // Where the window places its hint lines; none: one hint line and the bevel "Bevel2" before the first
+    // result. With lines of its own, the bevel before the results is ResultsBevel.
+    std::vector<TSSHintLine> HintLines{};
+    std::string ResultsBevel = "Bevel2";
 };
 
 class TSingleScreenCalc : public TDocumentCalculatorBase {
@@ -146,7 +158,7 @@ private:
     };
     std::vector<FieldControls> fields_;
     QTabWidget* pages_ = nullptr;
-    QLabel* helpText_ = nullptr;
+    std::vector<QLabel*> helpTexts_;  // the hint lines, each showing the buffer's hint
     QLabel* status_ = nullptr;
     std::vector<std::pair<QLabel*, TcoNumEdit*>> defaultRates_;
     std::vector<std::pair<QLabel*, QComboBox*>> defaultCombos_;

@@ -694,7 +694,9 @@ public:
         }
         if (editor) {
             editor->setFont(grid_.cellFont_);
-            editor->setObjectName(QStringLiteral("gridEditor"));
+            // A hosted editor may carry the name its window gives it.
+            if (editor->objectName().isEmpty())
+                editor->setObjectName(QStringLiteral("gridEditor"));
         }
         return editor;
     }

@@ -1,5 +1,5 @@
-// The caption of every document calculator window after Save As: the calculator's title and instance number
-// stay before the document's name, whenever the window created its File commands.
+// The caption of every document calculator window after Save As: the calculator's title before the document's
+// name, without the window's number, whenever the window created its File commands.
 #include <functional>
 #include <memory>
 
@@ -48,7 +48,7 @@ std::function<std::unique_ptr<TCalculatorWindow>()> make()
     return [] { return std::make_unique<W>(); };
 }
 
-TEST_F(DocumentCaptionTest, AfterSaveAsTheCaptionIsTitleInstanceAndFileName)
+TEST_F(DocumentCaptionTest, AfterSaveAsTheCaptionIsTitleAndFileName)
 {
     struct Case {
         const char* name;
@@ -86,7 +86,7 @@ TEST_F(DocumentCaptionTest, AfterSaveAsTheCaptionIsTitleInstanceAndFileName)
         dialogAnswer = QString::fromStdString((folder / "Data" / c.file).string());
         w->findChild<QAction*>("mniSaveAs")->trigger();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-        EXPECT_EQ(w->windowTitle(), caption + "  - [" + c.file + "]");
+        EXPECT_EQ(w->windowTitle(), caption.chopped(2) + "  - [" + c.file + "]");
         w.release()->close();  // closes as the user does; the window deletes itself
     }
 }

@@ -1133,6 +1133,52 @@ TEST_F(QLedgerWindowTest, RateDetailWindowConvertsTheRateAndTheRateBoxTakesIt)
     delete w;
 }
 
+// The schedule's commands and preview stand in a frame without a caption; F2 is the hidden "Temp" item.
+TEST_F(QLedgerWindowTest, ScheduleFrameAndTheHiddenTempItem)
+{
+    TcalcQLedger* w = open();
+    auto* frame = w->findChild<QGroupBox*>("gbAmortSchedule");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->title().isEmpty());
+    EXPECT_TRUE(frame->isAncestorOf(w->findChild<QWidget*>("frxPreview")));
+    auto* temp = w->findChild<QAction*>("mniTemp");
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(temp->text(), "Temp");
+    EXPECT_EQ(temp->shortcut(), QKeySequence(Qt::Key_F2));
+    delete w;
+}
+
+// The rate box says what it takes when entered, and refuses at the key a second kind of unknown and a negative
+// rate under Continuous compounding, each with its reason.
+TEST_F(QLedgerWindowTest, RateBoxSaysItsHelpAndRefusesASecondUnknownAndANegativeContinuousRate)
+{
+    TcalcQLedger* w = open();
+    typeEightPercentLoan(w, "Unknown", "");
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* rate = rateBox(w);
+    w->Grid()->setFocus();
+    rate->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->findChild<QPlainTextEdit*>("memHelp")->toPlainText().startsWith(
+        "Enter the interest rate for the note as a percentage (e.g. 8.5).  To calculate the rate, type \"U\""));
+
+    messages.clear();
+    QTest::keyClicks(rate, "U");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Unknown values can only be calculated for one variable type at a time");
+    EXPECT_FALSE(rate->GetFormattedText().contains("Unknown"));
+
+    w->Document().DefaultCompounding = 0;  // Continuous
+    messages.clear();
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rate, "-5");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Negative interest rates are not allowed with Continuous compounding.");
+    EXPECT_EQ(rate->NumericValue(), 5);
+    delete w;
+}
+
 // Ctrl+A in the rate box selects the box's text, as in any text box; the lines stay as they were.
 TEST_F(QLedgerWindowTest, SelectAllInTheRateBoxSelectsItsText)
 {

@@ -220,7 +220,7 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesFromTheWindowEnterTheApr)
         EXPECT_EQ(d.findChild<QLineEdit*>("edtFinancedAmount")->text(), "$98,500.00");
         click(&d, "btnOk");
     });
-    trigger(w, "mniRowDialogKey");  // F2 on the loan line
+    trigger(w, "mniTemp");  // F2 on the loan line
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     TbufQLedger& doc = w->Document();
     EXPECT_EQ(doc.GetLine(1)->NoteText, "Points and Fees");
@@ -274,7 +274,7 @@ TEST_F(QLedgerDialogsTest, TheWizardsPointsAndFeesGiveTheSameApr)
         EXPECT_EQ(d.findChild<QLineEdit*>("edtFinancedAmount")->text(), "$98,500.00");
         click(&d, "btnOk");
     });
-    trigger(w, "mniRowDialogKey");
+    trigger(w, "mniTemp");
     trigger(w, "mniCalc");
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     TbufQLedger& doc = w->Document();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -716,6 +717,23 @@ TEST_F(WizardTest, StepsOnScreen)
         w->GoToStep(step);
         QApplication::processEvents();
         shot(w, files[step]);
+    }
+    // Steps 2 to 4 frame their controls under the step's name, whole at the design size.
+    const struct {
+        int step;
+        const char *group, *title, *field;
+    } frames[] = {{TcalcWizard::stInitial, "gbxInitialValue", " Initial Values ", "edtNominalRate1"},
+                  {TcalcWizard::stFirst, "gbxFirstCashFlow", " First Cash Flow ", "edtFirstAmount"},
+                  {TcalcWizard::stSecond, "gbxSecondCashFlow", " Second Cash Flow ", "edt2ndAmount"}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.group);
+        w->GoToStep(f.step);
+        QApplication::processEvents();
+        auto* group = w->findChild<QGroupBox*>(f.group);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), f.title);
+        EXPECT_TRUE(group->isAncestorOf(w->findChild<QWidget*>(f.field)));
+        EXPECT_LE(group->minimumSizeHint().height(), group->height());
     }
     // At the design size every step's tab is in view, none behind scroll arrows.
     QTabBar* stepTabs = w->findChild<QTabWidget*>("pgcSteps")->tabBar();

@@ -358,6 +358,21 @@ TEST_F(MainWindowTest, DocumentsOpenByKind)
     EXPECT_EQ(messages[0], "Data file was created with an unsupported version.\nOr unrecognized file type.");
 }
 
+TEST_F(MainWindowTest, ADocumentDroppedOnTwoShownWindowsIsRefusedOnce)
+{
+    window->kindFromExtension = [](const QString&) { return 5; };
+    const int irr = entry("TcalcIRR");
+    ASSERT_NE(window->OpenCalculator(irr), nullptr);
+    ASSERT_NE(window->OpenCalculator(irr), nullptr);
+    messages.clear();
+    window->PendingDocument = "/tmp/Fund.irr";
+    window->OpenDataFile();
+    ASSERT_EQ(messages.size(), 1);  // the good file is not called unreadable after the refusal
+    EXPECT_EQ(messages[0], "Maximum number of this calculator displayed.");
+}
+
+TEST_F(MainWindowTest, MinimumHeightKeepsTheBarReadable) { EXPECT_EQ(window->minimumHeight(), 556); }
+
 TEST_F(MainWindowTest, WindowsMenuFollowsTheOpenCalculators)
 {
     auto* windows = window->findChild<QMenu*>("mnuWindows");

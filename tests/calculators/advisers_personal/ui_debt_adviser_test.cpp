@@ -1108,6 +1108,10 @@ TEST_F(DebtAdviserWindow, OptionsAreKeptWhenLeftOrClosedFrom)
     go(w, TadvDebtAdviser::pOptions);
     EXPECT_FALSE(w->findChild<QPushButton*>("btnPrint")->isEnabled());
     w->findChild<QRadioButton*>("rbDefaults")->click();
+    // The plan has only the publisher's defaults: Local and Global never become choices.
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbPublisher")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbLocal")->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbGlobal")->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton*>("btnNext")->isEnabled());  // the bar is locked here
     action(w, "mnuNext")->trigger();
     EXPECT_EQ(pages(w)->currentIndex(), TadvDebtAdviser::pDebts);  // wrapped round

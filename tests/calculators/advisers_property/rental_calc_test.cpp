@@ -98,7 +98,7 @@ TEST_F(RentalWindow, CalcFillsTheScheduleGrid)
 {
     QPointer<TcalcRentalAnalysis> w = open();
     EXPECT_EQ(w->size(), QSize(648, 578));
-    EXPECT_EQ(w->windowTitle(), "Rental Income Analysis Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Rental Income Analysis Calculator");  // started from the last calculation
     enterHandExample(w);
     shot(w, "rental_inputs.png");
     ASSERT_TRUE(w->btnCalcClick());
@@ -285,7 +285,7 @@ TEST_F(RentalWindow, ASavedDocumentReopensAsItWasSaved)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(again->Buffer().TransferRec(), w->Buffer().TransferRec());
     EXPECT_FALSE(again->Documents().State().Modified());
-    EXPECT_EQ(again->windowTitle(), "Rental Income Analysis Calculator 2  - [again.rnt]");
+    EXPECT_EQ(again->windowTitle(), "Rental Income Analysis Calculator  - [again.rnt]");  // no number
     ASSERT_TRUE(again->btnCalcClick());
     QStringList reopened;
     for (int r = 1; r < grid(again)->rowCount(); ++r) reopened << grid(again)->cell(r, 0) + ' ' + grid(again)->cell(r, 6);

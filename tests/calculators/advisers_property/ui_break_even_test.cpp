@@ -88,7 +88,7 @@ protected:
 TEST_F(BreakEvenWindow, ANewWindowShowsFiftyDefaultLinesPerGridAndTheCaption)
 {
     auto* w = openWindow<BeWindow>(1, true);
-    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator");  // started from the last calculation
     const std::pair<TBreakEvenList, const char*> grids[] = {
         {blFixed, "Fixed Costs?:"}, {blVariable, "Variable Costs?:"}, {blComponent, "Component Costs?:"}};
     for (const auto& [list, description] : grids) {
@@ -331,7 +331,7 @@ TEST_F(BreakEvenWindow, AFailedSaveSaysSoAndStaysModified)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("The document could not be saved.")) << messages[0].toStdString();
     EXPECT_TRUE(w->Documents().State().Modified());
-    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator");
 }
 
 // Closing keeps the inputs as shown in "last.brk"; the next window starts from it with the plain title.
@@ -363,7 +363,7 @@ TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsFromTheDefaults)
 }
 
 // The main window opens a .brk file handed to it in this adviser, which then shows the plain title.
-TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowEndsInTwo)
+TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowIsTheSecond)
 {
     {
         TbufBreakEven b;
@@ -386,7 +386,9 @@ TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowEndsInTwo)
     EXPECT_EQ(value(w, "oedUnitBrkEven"), 75);  // 3,000 / 40
     TCalculatorWindow* second = main->OpenCalculator(entry);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator 2");
+    // The second window is the second (its bounds), and under "Last entered calculation" shows the title alone.
+    EXPECT_EQ(second->BoundsSection().right(1), "2");
+    EXPECT_EQ(second->windowTitle(), "Break Even Point Calculator");
     delete main;
 }
 

@@ -206,7 +206,7 @@ TEST_F(LeaseBuyWindow, ASecondWindowCopiesUnderTheAdvisersNameAndProposesTheAsse
 {
     open(1);
     QPointer<TadvLeaseBuy> w = open(2);
-    EXPECT_EQ(w->windowTitle(), "Lease v. Buy Adviser 2");
+    EXPECT_EQ(w->windowTitle(), "Lease v. Buy Adviser");  // started from the last calculation
     enterVan(w);
     calc(w);
     click(w, "btnCopy");

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -621,6 +622,15 @@ void onModal(QWidget* w, F fn)
 }
 template <class F>
 void onDetails(QWidget* w, F fn) { onModal<TfrmAmortDetail>(w, fn); }
+
+// The Payments menu's two items say what they set before they are chosen.
+TEST_F(AmortWindowTest, PeriodDetailsPaymentItemsCarryTheirHints)
+{
+    TfrmAmortDetail d;
+    const QString first = "This will set all 'Calculate Payment this Period'\r\n";
+    EXPECT_EQ(d.findChild<QAction*>("mnuAllRecalc")->toolTip(), first + "to true (checked).");
+    EXPECT_EQ(d.findChild<QAction*>("mnuNoRecalc")->toolTip(), first + "to false (not checked).");
+}
 
 TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChange)
 {

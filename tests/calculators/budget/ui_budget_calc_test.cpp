@@ -158,8 +158,9 @@ TEST_F(BudgetWindowTest, ResetCurrentMonthZeroesBothKindsOfItAndUndoBringsThemBa
     EXPECT_EQ(value(w, "oedTele"), 0);
 }
 
-// The Reset menu closed without a choice changes nothing: the page and the field the user was on stay.
-TEST_F(BudgetWindowTest, TheResetMenuClosedWithoutAChoiceLeavesPageAndFocus)
+// The Reset menu closed without a choice changes no amount, and leaves the user on the expenses at their
+// first field as a choice does.
+TEST_F(BudgetWindowTest, TheResetMenuClosedWithoutAChoiceShowsTheExpensesAtTheirFirstField)
 {
     TcalcBudget* w = open();
     w->activateWindow();
@@ -176,10 +177,14 @@ TEST_F(BudgetWindowTest, TheResetMenuClosedWithoutAChoiceLeavesPageAndFocus)
             menu->close();
         }
     });
+    type(w, "oedPensions", 250);
     click(w, "btnReset");
     EXPECT_TRUE(closed);
-    EXPECT_EQ(pages->currentIndex(), income);
-    EXPECT_EQ(QApplication::focusWidget(), pensions);
+    EXPECT_NE(pages->currentIndex(), income);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "pgExpenses");
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "oedMortRentPmt"));
+    click(w, "btnToggleInputPg");
+    EXPECT_EQ(value(w, "oedPensions"), 250);
 }
 
 // Close answers Esc.

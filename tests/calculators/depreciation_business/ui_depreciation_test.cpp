@@ -14,12 +14,14 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
 #include "calculators/depreciation_business/declining_balance_calc.h"
 #include "calculators/depreciation_business/macrs_calc_v2.h"
 #include "calculators/depreciation_business/straight_line_calc.h"
+#include "calculators/depreciation_business/sum_years_calc.h"
 #include "calculators/registry.h"
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
@@ -105,6 +107,21 @@ TEST_F(DepreciationWindowTest, CalcShowsTheScheduleInTwoColumnsWhenItDoesNotFitO
 
 // Leaving a business use above 100: the warning, 100, and the focus back on the field (it was clamped
 // silently as it was typed).
+// The File menu is captioned "File"; the classic windows' Save As says what it does.
+TEST_F(DepreciationWindowTest, FileMenuCaptionAndTheSaveAsHint)
+{
+    auto* classic = openWindow<TcalcSumOfYears>(1, false);
+    auto* macrs = openWindow<TcalcMACRS_v2>(1, false);
+    for (QWidget* w : {static_cast<QWidget*>(classic), static_cast<QWidget*>(macrs)}) {
+        auto* file = w->findChild<QMenu*>("mnuFile");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->title(), "File");
+    }
+    EXPECT_EQ(classic->findChild<QAction*>("mniSaveAs")->statusTip(), "Save the active data with a new name");
+    delete classic;
+    delete macrs;
+}
+
 TEST_F(DepreciationWindowTest, BusinessUseAbove100IsRefusedOnLeavingTheField)
 {
     auto* w = openWindow<TcalcSLDep>(1, true);
@@ -351,8 +368,9 @@ TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
         TCalculatorWindow* first = main->OpenCalculator(entry);
         TCalculatorWindow* second = main->OpenCalculator(entry);
         ASSERT_TRUE(first && second) << cls;
-        EXPECT_TRUE(first->windowTitle().endsWith(" 1")) << first->windowTitle().toStdString();
-        EXPECT_TRUE(second->windowTitle().endsWith(" 2"));
+        // Each has its own bounds (the caption's rule is the window rules table's).
+        EXPECT_TRUE(first->BoundsSection().endsWith("1"));
+        EXPECT_TRUE(second->BoundsSection().endsWith("2"));
         EXPECT_EQ(main->OpenCalculator(entry), nullptr);
         // Calc with 40 label triples laid out (its cost is in bench/depreciation_calc_bench.cpp).
         if (auto* sl = dynamic_cast<TcalcClassicDep*>(first)) {

@@ -238,7 +238,8 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     // Copy: the title first, the details and the notes in pieces of 75.
     click(w, "btnCopy");
     const std::string copied = platform::ui::Clipboard::text();
-    EXPECT_EQ(copied.rfind("\t\t\t\t\t\t\t\tBond with Coupons Calculator 1\r\n\r\n", 0), 0u);
+    // Headed by the caption the start from the last calculation left.
+    EXPECT_EQ(copied.rfind("\t\t\t\t\t\t\t\tBond with Coupons Calculator\r\n\r\n", 0), 0u);
     EXPECT_NE(copied.find("123456AB7"), std::string::npos);
     EXPECT_NE(copied.find("\t" + std::string(75, 'n') + "\r\n"), std::string::npos);
 
@@ -250,7 +251,7 @@ TEST_F(BondWindowTest, TaxRatesDetailsAndTheDocumentGoRoundTrip)
     ASSERT_TRUE(messages.isEmpty()) << errors();
     const auto texts = page.textsOn(1);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts[0]->text, "Bond with Coupons Calculator 1");
+    EXPECT_EQ(texts[0]->text, "Bond with Coupons Calculator");
     EXPECT_TRUE(texts[0]->font.bold);
     bool priceShown = false;
     for (const auto* t : texts)
@@ -428,8 +429,10 @@ TEST_F(BondWindowTest, TheMainWindowOpensTwoAndRefusesAThird)
     TCalculatorWindow* first = main->OpenCalculator(entry);
     TCalculatorWindow* second = main->OpenCalculator(entry);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->windowTitle(), "Bond with Coupons Calculator 1");
-    EXPECT_EQ(second->windowTitle(), "Bond with Coupons Calculator 2");
+    // Both start from the last calculation: the title alone; each has its own bounds.
+    EXPECT_EQ(first->windowTitle(), "Bond with Coupons Calculator");
+    EXPECT_EQ(second->windowTitle(), "Bond with Coupons Calculator");
+    EXPECT_EQ(second->BoundsSection(), "FixedIncomeBond2");
     EXPECT_EQ(main->OpenCalculator(entry), nullptr);
     first->close();
     second->close();

@@ -72,6 +72,14 @@ protected:
         grid.setFocus();
         grid.setCurrentCell(r, c);
         static_cast<QAbstractItemView&>(grid).edit(grid.currentIndex());
+        // The amount's numeric edit takes the keys as typed.
+        for (TcoNumEdit* amount : grid.findChildren<TcoNumEdit*>("coAmount1"))
+            if (amount->isVisible()) {
+                QTest::keyClicks(amount, text);
+                QTest::keyClick(amount, Qt::Key_Return);
+                QApplication::processEvents();
+                return;
+            }
         QLineEdit* line = nullptr;
         for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
             if (e->isVisible())
@@ -347,6 +355,48 @@ TEST_F(InvestmentWindowTest, WindowsWithoutDocumentsCloseOnEscAndHaveNoMenuBar)
         QTest::keyClick(window, Qt::Key_Escape);
         // The Close button's own shortcut clicks it as a click is shown, a moment later.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 1000)) << name;
+    }
+}
+
+// The amount column edits in the numeric edit coAmount1 (cents, no currency sign); a double click in it turns
+// the amount's sign, in both cash-flow windows. The copied text is headed by the caption the start left.
+TEST_F(InvestmentWindowTest, CashFlowAmountEditorNegatesOnDoubleClickAndTheCopyCarriesTheCaption)
+{
+    auto* irr = openWindow<TcalcIRR>(1, true);
+    auto* npv = openWindow<TcalcNetPV>(1, true);
+    const struct {
+        TcalcCashFlowsBase* w;
+        const char *count, *pv;
+    } windows[] = {{irr, "pedNumPmts", "pedPV"}, {npv, "oedNumPmts", "oedPV"}};
+    for (const auto& [w, count, pv] : windows) {
+        SCOPED_TRACE(count);
+        // Two flows: the rows are laid out as the count is left.
+        QApplication::setActiveWindow(w);
+        w->findChild<QWidget*>(count)->setFocus();
+        type(w, count, 2);
+        w->findChild<QWidget*>(pv)->setFocus();
+        QApplication::processEvents();
+        platform::ui::StringGrid& grid = w->Grid();
+        grid.setFocus();
+        grid.setCurrentCell(1, 3);
+        static_cast<QAbstractItemView&>(grid).edit(grid.currentIndex());
+        auto* amount = w->findChild<TcoNumEdit*>("coAmount1");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->EditFormat().LeftInfo(), "");
+        EXPECT_EQ(amount->EditFormat().Decimals(), 2);
+        EXPECT_EQ(amount->EditFormat().Digits(), 9);
+        QTest::keyClicks(amount, "2500");
+        QTest::mouseDClick(amount, Qt::LeftButton);
+        EXPECT_EQ(amount->NumericValue(), -2500);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Rows().Rows[0].Amount, -2500);
+        EXPECT_EQ(grid.cell(1, 3), "-2,500.00");
+
+        EXPECT_FALSE(w->windowTitle().endsWith(" 1"));
+        click(w, "btnCopy");
+        EXPECT_TRUE(QApplication::clipboard()->text().startsWith(w->windowTitle() + "\r\n"))
+            << QApplication::clipboard()->text().left(60).toStdString();
     }
 }
 
@@ -1025,6 +1075,34 @@ TEST_F(InvestmentWindowTest, OptionWindowRecentFilesUndoResetAndASecondWindow)
     EXPECT_EQ(value(w, "oedStockPrice"), initialStock);
     EXPECT_EQ(w->Buffer().Call.Price, 0);
     EXPECT_FALSE(w->windowTitle().contains("call3.eop"));
+}
+
+// The File menu in the option windows' own words, and Save As offering their documents by the calculator's name.
+TEST_F(InvestmentWindowTest, OptionWindowsFileMenuAndSaveFilter)
+{
+    struct Case {
+        TCalculatorWindow* window;
+        const char* filter;
+    } cases[] = {
+        {openWindow<TCalcOptionsEuropean>(1, false), "Tallyra! European Option Pricing (*.eop);;All Files (*.*)"},
+        {openWindow<TCalcOptionsAmerican>(1, false), "Tallyra! American Option Pricing (*.aop);;All Files (*.*)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        auto* file = c.window->findChild<QMenu*>("mnuFile");
+        ASSERT_NE(file, nullptr);
+        QStringList items;
+        for (QAction* a : file->actions())
+            if (!a->isSeparator() && !a->objectName().startsWith("mniFile"))
+                items << a->text();
+        EXPECT_EQ(items.join('|'), "Load...|Save...|Save &As...|Print|E&xit");
+        // Save As and Print stand apart.
+        const QList<QAction*> actions = file->actions();
+        const auto saveAs = actions.indexOf(c.window->findChild<QAction*>("mniSaveAs"));
+        EXPECT_TRUE(actions.at(saveAs + 1)->isSeparator());
+        EXPECT_EQ(c.window->findChild<TDocumentCommands*>()->State().SaveFilter(), c.filter);
+        delete c.window;
+    }
 }
 
 // The option windows' Options page: with local defaults the next window opens with the default volatility,

@@ -79,6 +79,21 @@ TEST_F(InterestWindows, InterestControlsCarryTheirHelpIds)
     w->close();
 }
 
+// The day count takes six digits: 100,000 days typed from 1 January 2024 end on 16 October 2297 and calculate.
+TEST_F(InterestWindows, InterestTakesASixDigitDayCount)
+{
+    auto* w = open<TcalcInterest>();
+    edit(w, "oedPV")->SetNumericValue(1000);
+    edit(w, "oedRate")->SetNumericValue(5);
+    date(w, "oedStartDate")->setDate(QDate(2024, 1, 1));
+    typeKeys(w, "oedNumDays", "100000");
+    EXPECT_EQ(edit(w, "oedNumDays")->NumericValue(), 100000);
+    EXPECT_EQ(date(w, "oedEndDate")->date(), QDate(2297, 10, 16));
+    click(w, "btnCalc");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    w->close();
+}
+
 // 1,000 at 12 % monthly over 1 January to 15 February 2024: one month (10.00) and 14 simple days (4.65).
 TEST_F(InterestWindows, InterestFromATypedDayCount)
 {

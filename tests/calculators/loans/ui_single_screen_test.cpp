@@ -435,6 +435,42 @@ TEST_F(SingleScreenWindow, AutomobileLoanFillsTheLoanAndKeepsABadDownPayment)
     w->close();
 }
 
+// Both down-payment windows: a hint line with a bevel below the price rows, a second hint below the loan terms,
+// and the bevel between the four choices and the results; at the default size and the smallest, nothing cut.
+TEST_F(SingleScreenWindow, DownPaymentWindowsShowTwoHintLinesWithTheirBevels)
+{
+    auto* car = openWindow<TcalcAutomobileLoan>(1, true);
+    auto* house = openWindow<TcalcMortgageLoan>(1, true);
+    for (TSingleScreenCalc* w : {static_cast<TSingleScreenCalc*>(car), static_cast<TSingleScreenCalc*>(house)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->findChild<QLabel*>("lHelpText"), nullptr);
+        EXPECT_EQ(w->findChild<QWidget*>("Bevel2"), nullptr);
+        for (int height : {578, w->minimumHeight()}) {
+            w->resize(406, height);
+            QApplication::processEvents();
+            shot(w, height == 578 ? "down_payment_hints.png" : "down_payment_hints_smallest.png");
+            auto top = [&](const char* name) {
+                QWidget* c = w->findChild<QWidget*>(name);
+                EXPECT_NE(c, nullptr) << name;
+                return c ? c->mapTo(w, QPoint(0, 0)).y() : -1;
+            };
+            const char* order[] = {"oedLoanAmount", "lHelpText0", "bvlSectionOne", "oedNumPeriods", "oedPmt",
+                                   "lHelpText1", "cbxPYR", "cbxAmortMthd", "bvlSectionTwo", "oedInterest"};
+            for (std::size_t k = 1; k < std::size(order); ++k)
+                EXPECT_LT(top(order[k - 1]), top(order[k])) << order[k - 1] << " above " << order[k];
+            for (const char* hint : {"lHelpText0", "lHelpText1"}) {
+                auto* line = w->findChild<QLabel*>(hint);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text(), "Enter a '0' (zero) for one unknown value above.");
+                EXPECT_TRUE(line->font().bold() && line->font().italic());
+                EXPECT_GE(line->height(), line->fontMetrics().height()) << hint << " cut at " << height;
+            }
+        }
+    }
+    delete car;
+    delete house;
+}
+
 TEST_F(SingleScreenWindow, MortgageLoanShowsTheDownPaymentAmount)
 {
     auto* w = open<TcalcMortgageLoan>(1);

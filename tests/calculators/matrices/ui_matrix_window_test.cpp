@@ -86,7 +86,7 @@ protected:
 TEST_F(MatrixWindowTest, CalcFillsThePageGridWithHeadingsAndCurrencyCells)
 {
     auto* w = openWindow<TcalcLoanMatrix>(1, true);
-    EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator");  // started from the last calculation
     EXPECT_EQ(tabs(w)->tabText(0), "Periodic Payment");
     EXPECT_EQ(tabs(w)->tabText(1), "Amount of Loan");
     loanPayments(w, 6.1f);
@@ -195,7 +195,7 @@ TEST_F(MatrixWindowTest, HostileInputsGiveAMessageAndKeepTheWindow)
     w->Documents().OpenNamedFile(QString::fromStdString(folder.string()));
     w->Documents().OpenNamedFile(QString::fromStdString((folder / "missing.lmx").string()));
     EXPECT_EQ(messages, QStringList({"Invalid file or file not found.", "Invalid file or file not found."}));
-    EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
+    EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator");
     // The fewest and the most periods the record holds.
     for (long double periods : {-32768.0L, 32767.0L}) {
         messages.clear();
@@ -463,7 +463,8 @@ TEST_F(MatrixWindowTest, CopyAndPrintTheShownPage)
     click(w, "btnCalc");
     click(w, "btnCopy");
     const std::string copied = platform::ui::Clipboard::text();
-    EXPECT_EQ(copied.rfind("Loan Matrix Calculator 1\r\n\r\nAmount of Loan?:", 0), 0u);
+    // Headed by the caption the start left.
+    EXPECT_EQ(copied.rfind("Loan Matrix Calculator\r\n\r\nAmount of Loan?:", 0), 0u);
     EXPECT_NE(copied.find(" 12       $860.66"), std::string::npos);
 
     const fs::path pdf = folder / "sheet.pdf";
@@ -484,7 +485,7 @@ TEST_F(MatrixWindowTest, CopyAndPrintTheShownPage)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GT(pages[0].width, pages[0].height);  // landscape
     const std::string text = pages[0].text();
-    for (const char* s : {"Loan Matrix Calculator 1", "6.0000%", "11.0000%", "$860.66", "$59.96", "# Periods", "360"})
+    for (const char* s : {"Loan Matrix Calculator", "6.0000%", "11.0000%", "$860.66", "$59.96", "# Periods", "360"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
     // Inside the printable area: 10 mm is 28.35 points.
     for (const pdf_text::Glyph& g : pages[0].glyphs) {

@@ -64,7 +64,7 @@ protected:
 TEST_F(AnnuityPVWindowTest, AnnuityWithdrawalsLastAsLongAsNPERSays)
 {
     auto w = open<TcalcAnnuity>();
-    EXPECT_EQ(w->windowTitle(), "Annuity Schedule 1");
+    EXPECT_EQ(w->windowTitle(), "Annuity Schedule");  // started from the last calculation
     annuityExample(*w);
     click(w.get(), "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -129,7 +129,7 @@ TEST_F(AnnuityPVWindowTest, AnnuityRefusesCompoundingOfAnotherFrequency)
 TEST_F(AnnuityPVWindowTest, PresentValueOfTwelveMonthlyCashFlows)
 {
     auto w = open<TcalcPVSeries>();
-    EXPECT_EQ(w->windowTitle(), "Present Value (PV) of a Series Schedule 1");
+    EXPECT_EQ(w->windowTitle(), "Present Value (PV) of a Series Schedule");
     pvExample(*w);
     click(w.get(), "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();

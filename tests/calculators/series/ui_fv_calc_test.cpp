@@ -313,7 +313,7 @@ TEST_F(FVWindowTest, TheRegistryOpensTheWindow)
     std::unique_ptr<TCalculatorWindow> w(factory(nullptr));
     TInstanceArgs args;
     w->InitInstance(args);
-    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule 1");
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule");  // started from the last calculation
     EXPECT_EQ(AppInfo->ReadInteger("FutureValue", "RunTimes", 0), 1);
 }
 
@@ -333,7 +333,7 @@ TEST_F(FVWindowTest, TheStartModesTheOptionsPageAndTheAutosaveDocument)
     EXPECT_EQ(result(*w, "oedFV"), "$2,295.23");
     EXPECT_EQ(w->Buffer().LineCount(), 13);
     EXPECT_TRUE(w->Calculated());
-    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule 1");
+    EXPECT_EQ(w->windowTitle(), "Future Value (FV) Schedule");
     EXPECT_FALSE(item(w, "mniFile1")->isVisible());
 
     // The Options page: "Last entered calculation" disables both defaults groups; "Defaults" with
@@ -607,7 +607,7 @@ TEST_F(FVWindowTest, TheMainWindowOpensTwoAtMost)
     ASSERT_NE(first, nullptr);
     auto* second = dynamic_cast<TcalcFVSchd*>(main->OpenCalculator(entry));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->windowTitle(), "Future Value (FV) Schedule 2");
+    EXPECT_EQ(second->windowTitle(), "Future Value (FV) Schedule");
     EXPECT_EQ(main->OpenCalculator(entry), nullptr);
     EXPECT_EQ(messages.back(), "Maximum number of this calculator displayed.");
     delete main;

@@ -127,7 +127,8 @@ TEST_F(SeriesWindowsTest, TheMainWindowRefusesAThirdWindowOfEachKind)
         EXPECT_NE(main->OpenCalculator(entry), nullptr) << name;
         TCalculatorWindow* second = main->OpenCalculator(entry);
         ASSERT_NE(second, nullptr) << name;
-        EXPECT_TRUE(second->windowTitle().endsWith(" 2")) << name;
+        // The second window (its caption's rule is the window rules table's).
+        EXPECT_EQ(second->BoundsSection().right(1), "2") << name;
         messages.clear();
         EXPECT_EQ(main->OpenCalculator(entry), nullptr) << name;
         ASSERT_EQ(messages.size(), 1) << name;
