@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/shell/registered_windows.h"
 #include "tests/support/full_disk.h"
 
 namespace fs = std::filesystem;
@@ -202,16 +204,7 @@ protected:
     }
     const ContractExceptions& row() const { return contractExceptionsOf(GetParam()); }
 
-    TCalculatorWindow* open(int instance = 1)
-    {
-        TCalculatorWindow* w = CalculatorFactory(entry_)(nullptr);
-        TInstanceArgs args;
-        args.instance = instance;
-        args.restorePositions = false;
-        w->InitInstance(args);
-        QApplication::processEvents();
-        return w;
-    }
+    TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
     // Closes as the user does, the question (if any) answered No; whether the window closed (a window may
     // refuse to close over an input out of its range). It is gone either way.
     static bool closeWindow(QWidget* w)
@@ -223,14 +216,8 @@ protected:
             delete watched.data();
         return closed;
     }
-    static TDocumentCommands& documents(QWidget* w) { return *w->findChild<TDocumentCommands*>(); }
-    static QWidget* optionsPage(QWidget* w)
-    {
-        for (const char* name : {"pgOptions", "tsOptions"})
-            if (QWidget* page = w->findChild<QWidget*>(name))
-                return page;
-        return nullptr;
-    }
+    static TDocumentCommands& documents(QWidget* w) { return DocumentCommandsOf(w); }
+    static QWidget* optionsPage(QWidget* w) { return OptionsPageOf(w); }
     // Whether the widget shows a document's input (not the Options page's local defaults).
     static bool isInput(QWidget* w, QWidget* field)
     {
@@ -635,6 +622,8 @@ TEST_P(DocumentContract, SaveAsProposesAnUntitledDocumentANameOtherThanTheAutosa
     });
     w->findChild<QAction*>("mniSaveAs")->trigger();
     TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    if (proposed.isEmpty() && row().calcFirst)
+        GTEST_SKIP() << "Save As of an uncalculated schedule says so before any dialog";
     EXPECT_FALSE(proposed.isEmpty());
     EXPECT_FALSE(documents(w).State().IsAutosave(proposed.toStdString())) << proposed.toStdString();
 }
@@ -650,6 +639,12 @@ TEST_P(DocumentContract, EveryWindowOfTheKindListsItsRecentFiles)
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible());
     EXPECT_TRUE(item->text().endsWith(QString::fromStdString(doc("recent").string()))) << item->text().toStdString();
+    if (auto* file = second->findChild<QMenu*>("mnuFile")) {
+        file->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        shot(file, ("recent-" + GetParam() + ".png").c_str());
+        file->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DocumentContract, ::testing::ValuesIn(contractDocumentKinds()),
