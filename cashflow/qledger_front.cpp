@@ -564,8 +564,10 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
 {
     bool goOn = true;
     // Unsaved work of two lines or more is asked about, named or not; the autosave document is its own copy.
+    // A change the autosave will not keep (it is off, or the file in its place could not be read) is asked
+    // about whatever its length: nothing else would keep it.
     const bool autosave = !fileName_.empty() && std::filesystem::path(fileName_).filename() == std::filesystem::path(autosavePath_).filename();
-    if (modified_ && document_->LineCount() >= 2 && !autosave) {
+    if (modified_ && (!autosaveKeeps() || (document_->LineCount() >= 2 && !autosave))) {
         auto answer = platform::ui::ask(this, platform::ui::Box::Confirmation, qtr(N_("Do you want to save the changes?")),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
@@ -576,7 +578,12 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
             goOn = saved && !modified_;
         }
     }
-    platform::ui::guarded(this, [&] { saveOnClose(); });
+    {
+        // The view switches, the bounds and the last schedule's settings reach the file in one save.
+        TSettingsBatch batch(AppInfo.get());
+        platform::ui::guarded(this, [&] { saveOnClose(); });
+    }
+    SayFailedSettingsWrite(this);
     if (!goOn) {
         event->ignore();
         return;
@@ -584,10 +591,15 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+bool TQLedgerFront::autosaveKeeps() const
+{
+    return mniSaveLast_->isChecked() && !autosaveUnreadable_ && !autosavePath_.empty() &&
+           std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path());
+}
+
 void TQLedgerFront::saveOnClose()
 {
-    if (mniSaveLast_->isChecked() && !autosaveUnreadable_ && !autosavePath_.empty() &&
-        std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path())) {
+    if (autosaveKeeps()) {
         platform::ui::BusyCursor busy;
         // The autosave goes to its own path: the window's file name and caption stay as they are.
         platform::ui::guarded(this, [&] { WriteScheduleFile(autosavePath_, 1); });

@@ -251,6 +251,8 @@ protected:
                      std::function<void()> fn);
     void applyViewSettings();
     void layoutStatusPanels();
+    // Whether the close's autosave will keep the schedule shown.
+    bool autosaveKeeps() const;
     void saveOnClose();
     bool askToSave(bool warning);
     void setCaptionForFile();

@@ -61,24 +61,26 @@ bool isSaveTemporary(const std::string& name)
     return tail[0] == '.' && std::all_of(tail.begin() + 1, tail.end(), [](unsigned char c) { return std::isalnum(c); });
 }
 
-// What a killed writer left, older than a minute so that a write running now in another instance keeps
-// its own: files (or folders, with what they hold) whose names `ours` recognises.
-void removeStale(const fs::path& folder, bool folders, const std::function<bool(const std::string&)>& ours)
+// When this program started. A save's temporary lives only while its save runs, so one last written before
+// that was left by a save that was killed; a save running now in another instance writes its own after.
+const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
+
+// What a killed writer left, last written before `before`: files (or folders, with what they hold) whose
+// names `ours` recognises.
+void removeStale(const fs::path& folder, bool folders, const std::function<bool(const std::string&)>& ours,
+                 fs::file_time_type before)
 {
     std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!ours(name) || (folders ? !it->is_directory(ec) : !it->is_regular_file(ec)) || it->is_symlink(ec))
             continue;
         const auto stamp = it->last_write_time(ec);
-        if (!ec && now - stamp > std::chrono::minutes(1))
+        if (!ec && stamp < before)
             fs::remove_all(it->path(), ec);
         ec.clear();
     }
 }
-
-void removeStaleTemporaries(const fs::path& folder) { removeStale(folder, false, isSaveTemporary); }
 
 // The rename is only lasting once the folder's own entry is on the disk. A file system that cannot sync
 // a folder still holds the whole new file, so a failure here is not a failed save.
@@ -95,17 +97,23 @@ void syncFolder(const fs::path& folder)
 
 void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
 {
-    removeStale(parent, true, [prefix](const std::string& name) {
-        return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                           [](unsigned char c) { return std::isalnum(c); });
-    });
+    // A scratch folder of another instance lives for a whole export: only an old one is a killed writer's.
+    removeStale(
+        parent, true,
+        [prefix](const std::string& name) {
+            return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                   std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                               [](unsigned char c) { return std::isalnum(c); });
+        },
+        fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }
+
+void removeStaleSaveTemporaries(const fs::path& folder) { removeStale(folder, false, isSaveTemporary, kProgramStart); }
 
 void replaceFile(const fs::path& target, std::string_view bytes)
 {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    removeStaleTemporaries(folder);
+    removeStaleSaveTemporaries(folder);
     std::string temp = (folder / (std::string(kTempPrefix) + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)

@@ -25,10 +25,14 @@ inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the target,
 // so a crash mid-write leaves the old file whole, then syncs the folder so the new name survives a power
-// cut. Temporaries are named ".tallyra-save.<name>.XXXXXX"; those older than a minute, left by a save
-// that was killed, are removed when the folder is next written.
+// cut. Temporaries are named ".tallyra-save.<name>.XXXXXX"; those a killed save left are removed when the
+// folder is next written (removeStaleSaveTemporaries).
 // Raises EFileError (kWrite) and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+// Removes the save temporaries in the folder last written before this program started: a save killed
+// mid-write left them (a save of a running program, this one or another, writes its own later). The start
+// sweeps the folders it writes to, as every replaceFile does its own.
+void removeStaleSaveTemporaries(const std::filesystem::path& folder);
 // Removes the folders below parent named prefix + six letters or digits (a mkdtemp pattern) that are older
 // than a minute, with what they hold: the scratch folders of writers that were killed mid-write.
 void removeStaleScratchFolders(const std::filesystem::path& parent, std::string_view prefix);

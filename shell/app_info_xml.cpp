@@ -13,6 +13,7 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
+#include <utility>
 
 #include "cashflow/qledger_file_writer.h"
 #include "core/restoring_guard.h"
@@ -379,7 +380,7 @@ void TAppInfoXML::WriteString(std::string_view section, std::string_view ident, 
     key.text().set(std::string(value).c_str());
     modified_ = (holdSaves_ && modified_) || !value.empty();
     if (!holdSaves_)
-        Flush();
+        flushWrite();
 }
 
 void TAppInfoXML::WriteInteger(std::string_view section, std::string_view ident, int value, bool fromRoot)
@@ -429,7 +430,7 @@ void TAppInfoXML::WriteBounds(const TBoundsRect& rect, std::string_view section,
         WriteInteger(section, "Height", rect.Height, fromRoot);
     }
     if (!holdSaves_)
-        Flush();
+        flushWrite();
 }
 
 void TAppInfoXML::Flush()
@@ -438,7 +439,41 @@ void TAppInfoXML::Flush()
         return;
     save();
     modified_ = false;
+    writeFailing_ = false;
 }
+
+void TAppInfoXML::flushWrite()
+{
+    // A full disk must not end what a window does with a setting (open, close, count its runs): the value
+    // stays in memory and goes with the next write that succeeds; the failure is said once.
+    try {
+        Flush();
+    } catch (const platform::files::EFileError& e) {
+        if (!writeFailing_) {
+            writeFailing_ = true;
+            writeFailure_ = e.what();
+        }
+    }
+}
+
+void TAppInfoXML::BeginBatch()
+{
+    if (batches_++ == 0) {
+        heldBeforeBatch_ = holdSaves_;
+        holdSaves_ = true;
+    }
+}
+
+void TAppInfoXML::EndBatch()
+{
+    if (batches_ == 0 || --batches_ > 0)
+        return;
+    holdSaves_ = heldBeforeBatch_;
+    if (!holdSaves_)
+        flushWrite();
+}
+
+std::string TAppInfoXML::TakeWriteFailure() { return std::exchange(writeFailure_, {}); }
 
 void TAppInfoXML::save()
 {
@@ -532,6 +567,9 @@ void InitializeSettings()
         DocumentsFolder = AppDataPath;
     }
     SettingsFileName = AppDataPath / "Tallyra.xml";
+    // What saves killed in an earlier run left beside the settings and the documents.
+    platform::files::removeStaleSaveTemporaries(AppDataPath);
+    platform::files::removeStaleSaveTemporaries(DocumentsFolder);
     AppInfo = std::make_unique<TAppInfoXML>(SettingsFileName, AppDataPath, TAppInfoXML::StartSave::Held);
     ScheduleFileWriter = std::make_unique<TQLedgerFileReadWrite>();
     LoadAccountFromSettings();

@@ -50,7 +50,8 @@ public:
     double ReadFloat(std::string_view section, std::string_view ident, double def, bool fromRoot = false);
 
     // Typed writes: a changed non-empty value is on disk when the call returns; an unchanged value costs a
-    // lookup only; an empty value waits for the next save.
+    // lookup only; an empty value waits for the next save. A save the disk refuses raises nothing: the
+    // value is kept in memory and saved with the next write that succeeds, and TakeWriteFailure says why.
     void WriteString(std::string_view section, std::string_view ident, std::string_view value,
                      bool fromRoot = false);
     void WriteInteger(std::string_view section, std::string_view ident, int value, bool fromRoot = false);
@@ -64,7 +65,16 @@ public:
     // A negative Left or Top is stored as 1.
     void WriteBounds(const TBoundsRect& rect, std::string_view section, bool fromRoot = false);
 
+    // Saves what changed; raises platform::files::EFileError when the file cannot be written.
     void Flush();
+    // Writes between the two wait and reach the file in one save at the end (a failure then as a write's):
+    // a window's close stores a dozen keys, and each saved on its own rewrote the whole file as often.
+    // Nested pairs save at the outer end. TSettingsBatch pairs them.
+    void BeginBatch();
+    void EndBatch();
+    // Why the writes stopped reaching the disk, once: empty when they reach it, or when said already since
+    // they stopped (a later success and a new failure make it said again).
+    std::string TakeWriteFailure();
     void InitFirstRun();
 
     // The catalogued settings by key (see the catalogue in app_info_xml.cpp). Reading an unknown key raises
@@ -95,6 +105,7 @@ private:
     pugi::xml_node findSection(std::string_view section, bool fromRoot) const;
     void loadCatalogue();
     void save();
+    void flushWrite();
     void startFromDocument(StartSave startSave);
     void setUnsaved(const std::exception& e);
     void startValues();
@@ -108,8 +119,33 @@ private:
     // While the store starts (until FinishStart for a held start), writes wait and reach the file in one save.
     bool holdSaves_ = false;
     std::string damagedNotice_;
+    int batches_ = 0;
+    bool heldBeforeBatch_ = false;
+    // The writes fail since writeFailure_ was set (emptied once said).
+    bool writeFailing_ = false;
+    std::string writeFailure_;
     std::unique_ptr<Catalogue> values_;
     TDateTime assumedStartDate_ = 0;
+};
+
+// The settings writes made while it lives reach the file in one save (none without a store).
+class TSettingsBatch {
+public:
+    explicit TSettingsBatch(TAppInfoXML* store) : store_(store)
+    {
+        if (store_)
+            store_->BeginBatch();
+    }
+    ~TSettingsBatch()
+    {
+        if (store_)
+            store_->EndBatch();
+    }
+    TSettingsBatch(const TSettingsBatch&) = delete;
+    TSettingsBatch& operator=(const TSettingsBatch&) = delete;
+
+private:
+    TAppInfoXML* store_;
 };
 
 // The data folder, the settings file and the one store of the program.

@@ -8,11 +8,25 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/widgets/error_guard.h"
+#include "platform/intl.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+
+void SayFailedSettingsWrite(QWidget* window)
+{
+    if (!AppInfo)
+        return;
+    const std::string reason = AppInfo->TakeWriteFailure();
+    if (reason.empty())
+        return;
+    platform::ui::showErrorText(window, QString::fromUtf8(_("The settings cannot be saved (")) +
+                                            QString::fromStdString(reason) +
+                                            QString::fromUtf8(_("). They are kept until they can be written.")));
+}
 
 TCalculatorWindow::TCalculatorWindow(QWidget* owner, QString title, QString key, QString boundsKey, QSize designSize)
     : QMainWindow(owner, Qt::Window), title_(std::move(title)), key_(std::move(key)),
@@ -55,6 +69,8 @@ void TCalculatorWindow::InitInstance(const TInstanceArgs& args)
     show();
     if (!args_.document.isEmpty())
         platform::ui::guarded(this, [&] { OpenDocument(args_.document); });
+    // Once the window's own start has run too, and over the window rather than before it.
+    QTimer::singleShot(0, this, [this] { SayFailedSettingsWrite(this); });
 }
 
 void TCalculatorWindow::AddWindowMenuItem(QMenu* windowsMenu)
@@ -81,5 +97,6 @@ void TCalculatorWindow::closeEvent(QCloseEvent* event)
         if (args_.savePositions && AppInfo)
             AppInfo->WriteBounds({x(), y(), width(), height()}, BoundsSection().toStdString());
     });
+    SayFailedSettingsWrite(this);
     QMainWindow::closeEvent(event);
 }

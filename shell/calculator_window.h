@@ -9,6 +9,10 @@
 class QAction;
 class QMenu;
 
+// Says, once, that the settings stopped reaching the disk (a full disk): the window goes on with them in
+// memory.
+void SayFailedSettingsWrite(QWidget* window);
+
 // The main window's choices at the moment a calculator opens.
 struct TInstanceArgs {
     int instance = 1;  // 1 or 2

@@ -294,10 +294,15 @@ void TDocumentCalculatorBase::ApplyChosenDefaults()
 
 void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
 {
+    // The local defaults a user never stored are the publisher's, as in a fresh settings folder: the options
+    // start from those before the store's own are read over them.
+    InitBufferOptions();
+    LoadBufferOptions();
     SetBufferSwitches(kLocalDefaults);
     if (store)
         SaveBufferOptions();
     choices_.Show(kLocalDefaults);
+    OptionsToForm();
     choices_.Enable();
     InitBufferInputs();
     ApplyChosenDefaults();
@@ -313,7 +318,8 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
     if (!open.LastCalc)
         return false;
     const QString path = handedOver.isEmpty() ? q(documents_->State().AutosaveName()) : handedOver;
-    const bool exists = QFileInfo(path).isFile();
+    // Anything in the autosave's place (a folder too) is the user's: it is not read, and not written over.
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     if (documents_->OpenStartFile(handedOver, open))
         return true;
     if (exists && handedOver.isEmpty()) {
@@ -407,6 +413,16 @@ void TDocumentCalculatorBase::SetStartCaption(const QString& caption)
 }
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
+{
+    // The Options page, the last inputs, the recent files and the bounds reach the settings file in one save.
+    {
+        TSettingsBatch batch(AppInfo.get());
+        closeWindow(event);
+    }
+    SayFailedSettingsWrite(this);
+}
+
+void TDocumentCalculatorBase::closeWindow(QCloseEvent* event)
 {
     platform::ui::guarded(this, [this] { Closing(); });
     if (declaration_.closeCheck) {

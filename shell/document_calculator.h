@@ -7,9 +7,27 @@
 // publisher's inputs with the chosen defaults again), the close (the save question, the Options page, the
 // last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the File,
 // Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
-// focused field's help, the Show Button Hints switch, the "RunTimes" count and the caption. An autosave the
-// buffer cannot read is never written over at close: the window starts from the local defaults and the file
-// stays as it is until the user saves over it.
+// focused field's help, the Show Button Hints switch, the "RunTimes" count and the caption.
+//
+// The document contract, which every window on this base keeps and tests/shell/document_contract_test.cpp
+// checks over every registered kind:
+//  1. What a window writes, its own reader takes with the same inputs: Save, Save As and the close's
+//     autosave, for its sample, a fresh start and any inputs its fields accept. Opening never depends on a
+//     calculation succeeding: a document whose inputs do not calculate opens with them and says why.
+//  2. A refused file changes nothing: not the buffer, the form, the caption or the file name; a Save right
+//     after it writes the document that was open before. A file the window could not show is refused
+//     before it replaces anything (the buffer reads into a fresh record, then swaps).
+//  3. A document opens over a shown one, with a row, a debt or an entry selected, and over one the window
+//     started from its autosave: whatever the window keeps that points into its buffer is let go before the
+//     buffer is replaced (DocumentRead).
+//  4. An autosave it cannot read (empty, cut, random bytes, another kind, a folder in its place) starts the
+//     window as a fresh start in a fresh settings folder does, the user's stored local defaults applied; the
+//     file stays byte for byte until the user saves over it, and a change made meanwhile is asked about at
+//     close, since the autosave will not keep it.
+//  5. What a killed save left (the writer's one ".tallyra-save." temporary, platform/files.h) goes when its
+//     folder is next written or at the program's start; the target file stays whole.
+//  6. A settings write that fails (a full disk) never keeps a window from opening or closing: the values
+//     stay in memory and the failure is said once.
 //
 // A window without documents (the single-screen and fixed-income windows) declares them and the menu bar off:
 // the same start, Options page, Reset and close over its buffer's settings, with no File menu, autosave or save
@@ -256,6 +274,8 @@ private:
     // The caption of an untitled document (the start's, Reset's), which the buffer's texts carry too.
     void SetStartCaption(const QString& caption);
     void PageChanged(int index);
+    // The close's steps, the question first.
+    void closeWindow(QCloseEvent* event);
     // Under "Defaults" the local or the suite's defaults the Options page chose.
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.

@@ -149,7 +149,14 @@ void TDocumentCommands::InstallRecentItems(QMenu* fileMenu, const QString& separ
         });
         items_[i] = item;
     }
+    // The recent files are the kind's: every window of it lists them, however it started, and as another
+    // window of the kind left them when the menu opens.
+    state_.LoadRecent();
     RefreshRecentItems();
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        state_.LoadRecent();
+        RefreshRecentItems();
+    });
 }
 
 void TDocumentCommands::RefreshRecentItems()

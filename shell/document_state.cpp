@@ -88,9 +88,17 @@ std::string TDocumentState::ProposedName(std::string_view assetText) const
         return fileNameOf(currentFile_);
     // Only the emptiness test trims: a leading blank of the asset text stays in the name.
     const std::string part = SafeFileNamePart(assetText, 10);
-    if (isBlank(part))
-        return AutosaveFileName();
-    return part + "." + kind_.ext;
+    if (!isBlank(part))
+        return part + "." + kind_.ext;
+    // Never the autosave's own name: a document saved under it in the autosave's folder would be written
+    // over at the next close. The kind's name from its dialog text ("SL Depreciation (*.sld)") instead.
+    const std::string_view description = kind_.description;
+    std::string name = SafeFileNamePart(description.substr(0, description.find('(')), 40);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (isBlank(name) || sameWithoutCase(name + "." + kind_.ext, AutosaveFileName()))
+        name = "Untitled";
+    return name + "." + kind_.ext;
 }
 
 std::string TDocumentState::SaveFilter() const
@@ -147,6 +155,8 @@ void TDocumentState::UpdateRecentFiles(const std::string& path)
 {
     if (path.empty() || IsAutosave(path))
         return;
+    // The list is the kind's: another window of the kind may have changed it since this one read it.
+    LoadRecent();
     for (const std::string& r : recent_)
         if (r == path)
             return;

@@ -49,7 +49,8 @@ public:
     // Save goes through the save dialog: no named document, or the autosave document is open.
     bool SaveNeedsName() const { return !fileKnown_ || IsAutosave(currentFile_); }
     // The name the save dialog proposes: the current file's name when named (not the autosave), else the first ten
-    // characters of the asset text that are safe in a file name, else the autosave name.
+    // characters of the asset text that are safe in a file name, else the kind's name from its description
+    // ("SL Depreciation.sld"), never the autosave's name.
     std::string ProposedName(std::string_view assetText) const;
     // The save dialog's filter: "Tallyra! <description>" and all files, in the dialog's ";;" form.
     std::string SaveFilter() const;

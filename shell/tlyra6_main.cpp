@@ -633,7 +633,14 @@ TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& docum
     window->setWindowIcon(ProgramIconNamed(QString::fromLatin1(CalculatorEntries()[static_cast<size_t>(entry)].className)));
     pair[static_cast<size_t>(free)] = window;
     bool formA = CalculatorEntries()[static_cast<size_t>(entry)].form == TOpenerForm::A;
-    window->InitInstance(currentArgs(free + 1, formA ? QString() : document));
+    try {
+        window->InitInstance(currentArgs(free + 1, formA ? QString() : document));
+    } catch (...) {
+        // A window that did not start is not kept half-started in its slot: the next opening is a new one.
+        pair[static_cast<size_t>(free)] = nullptr;
+        delete window;
+        throw;
+    }
     window->AddWindowMenuItem(mnuWindows_);
     return window;
 }

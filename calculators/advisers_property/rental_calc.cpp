@@ -125,7 +125,7 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
            .section = kSection,
            .designSize = QSize(648, 578),
            .kind = RowDocumentKind("TcalcRentalAnalysis", _("Rental Analysis"), kSection, "Last.rnt"),
-           .autosave = TAutosaveFolder::Data,
+           .autosave = TAutosaveFolder::Settings,
            .help = kHelpTopic,
            .optionsHelp = kOptionsHelp,
            .saveQuestion = qtr("The schedule has been modified") + '\n' + qtr("Do you want to save it?") + '\n',

@@ -1,9 +1,20 @@
 // libFuzzer target: each document calculator's own load of any bytes; a document it takes goes through
 // its checks, copy text and Calc, and is saved and read back.
 #include <algorithm>
+#include <concepts>
 
 #include "buffer_round.h"
+#include "calculators/advisers_personal/debts_buffer.h"
+#include "calculators/advisers_personal/goal_planning_buffer.h"
+#include "calculators/advisers_property/break_even_buffer.h"
+#include "calculators/advisers_property/finance_buffers.h"
+#include "calculators/advisers_property/lease_buy_buffer.h"
+#include "calculators/advisers_property/loan_compare_buffer.h"
+#include "calculators/advisers_property/refinance_buffer.h"
+#include "calculators/budget/budget_buffer.h"
+#include "calculators/budget/networth_buffer.h"
 #include "calculators/depreciation_business/depreciation_buffers.h"
+#include "calculators/matrices/matrix_buffers.h"
 #include "calculators/depreciation_business/general_buffers.h"
 #include "calculators/investment/finance_buffers.h"
 #include "calculators/investment/general_buffers.h"
@@ -46,6 +57,50 @@ void depreciationRound(const char* kind, const std::string& file, Buffer& buffer
                           if (!buffer.SaveFile(f))
                               throw std::runtime_error("not saved");
                       });
+}
+
+// A kind whose document is its inputs alone: read, written, read again.
+template <class Buffer>
+void fileRound(const char* kind, const std::string& file, Buffer& buffer)
+{
+    fuzz::bufferRound(kind, file, [&](const std::string& f) { return static_cast<bool>(buffer.LoadFromFile(f)); },
+                      [] {},
+                      [&](const std::string& f) {
+                          if constexpr (std::same_as<decltype(buffer.SaveToFile(f)), bool>) {
+                              if (!buffer.SaveToFile(f))
+                                  throw std::runtime_error("not saved");
+                          } else {
+                              buffer.SaveToFile(f);
+                          }
+                      });
+}
+
+void inputDocumentRounds(const std::string& file)
+{
+    TbufDebtReduction debts(kToday);
+    fileRound("dr", file, debts);
+    TbufGoalPlanning goal(kToday);
+    fileRound("glp", file, goal);
+    TbufBreakEven breakEven;
+    fileRound("brk", file, breakEven);
+    TbufRentalAnalysis rental;
+    fileRound("rnt", file, rental);
+    TbufLeaseBuy lease;
+    fileRound("lb", file, lease);
+    TbufLoanCompare compare;
+    fileRound("lca", file, compare);
+    TbufRefinance refinance;
+    fileRound("ref", file, refinance);
+    TbufBudgetDocument budget;
+    fileRound("bdg", file, budget);
+    TbufNetWorth worth;
+    fileRound("nwt", file, worth);
+    TbufLoanMatrix loanMatrix;
+    fileRound("lmx", file, loanMatrix);
+    TbufFVMatrix fvMatrix;
+    fileRound("fvm", file, fvMatrix);
+    TbufAnnuityMatrix annuityMatrix;
+    fileRound("amx", file, annuityMatrix);
 }
 
 }  // namespace
@@ -108,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       [&](const std::string& f) { power.SaveFile(f); });
 
     fuzz::seriesAndAmortizationRounds(file);
+    inputDocumentRounds(file);
     return 0;
 }

@@ -77,6 +77,23 @@ TEST_F(Files, StaleSaveTemporariesGoWhenTheFolderIsNextWrittenOthersStay)
                                                "tallyra-save.notes.Ab12Cd"}));
 }
 
+// A save killed in the run before this one may have left its temporary only seconds before this program
+// started: it is no save of a running program, so it goes at once, at the start's sweep as at a write.
+// Set as the program is loaded, with the files unit's own start.
+const auto thisRunStarted = fs::file_time_type::clock::now();
+
+TEST_F(Files, ATemporaryOlderThanTheRunningProgramGoesHoweverYoung)
+{
+    const fs::path left = dir / ".tallyra-save.Tallyra.xml.Qw12Er";
+    const fs::path running = dir / ".tallyra-save.Last.irr.Ty34Ui";
+    { std::ofstream(left) << "partial"; }
+    { std::ofstream(running) << "partial"; }
+    fs::last_write_time(left, thisRunStarted - std::chrono::seconds(5));
+    pf::removeStaleSaveTemporaries(dir);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));  // written since the program started: a save that is still running
+}
+
 TEST_F(Files, DataFolderFollowsXdgDataHome)
 {
     const char* before = std::getenv("XDG_DATA_HOME");

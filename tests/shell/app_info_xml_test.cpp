@@ -190,13 +190,56 @@ TEST_F(AppInfoTest, ExternalEntitiesAreNotResolved)
     EXPECT_EQ(store.Text("UserName").find("TOPSECRET"), std::string::npos);
 }
 
-TEST_F(AppInfoTest, FailedSaveRaisesAndTheStoreGoesOn)
+// A write the disk refuses ends nothing the caller does (a window opening counts its runs): the value is kept
+// in memory, the failure is there to be said once, and the next write that can be made saves it too.
+TEST_F(AppInfoTest, AFailedWriteRaisesNothingIsToldOnceAndGoesWithTheNextSave)
 {
     TAppInfoXML store(file, folder);
     store.WriteString("Calc", "Key", "a");
     fs::remove_all(folder);  // the folder is gone: the save cannot be made
-    EXPECT_THROW(store.WriteString("Calc", "Key", "b"), std::exception);
+    EXPECT_NO_THROW(store.WriteString("Calc", "Key", "b"));
+    EXPECT_NO_THROW(store.WriteString("Calc", "Other", "c"));
     EXPECT_EQ(store.ReadString("Calc", "Key", ""), "b");
+    EXPECT_NE(store.TakeWriteFailure(), "");
+    EXPECT_EQ(store.TakeWriteFailure(), "");  // said once, however many writes fail
+    EXPECT_THROW(store.Flush(), std::exception);  // asked for, a save still says it failed
+
+    fs::create_directories(folder);
+    store.WriteString("Calc", "Third", "d");
+    EXPECT_NE(fileText().find("<Key>b</Key>"), std::string::npos);
+    EXPECT_NE(fileText().find("<Other>c</Other>"), std::string::npos);
+    EXPECT_EQ(store.TakeWriteFailure(), "");
+    fs::remove_all(folder);
+    store.WriteString("Calc", "Key", "e");
+    EXPECT_NE(store.TakeWriteFailure(), "") << "a new failure after a save is said again";
+}
+
+// A window's close stores a dozen keys: they reach the file in one save at the end of the batch, the same
+// file as one save per key would leave.
+TEST_F(AppInfoTest, ABatchOfWritesIsOneSaveOfTheSameFile)
+{
+    TAppInfoXML store(file, folder);
+    std::string oneByOne;
+    {
+        store.WriteString("Calc", "A", "1");
+        store.WriteInteger("Calc", "B", 2);
+        store.WriteBounds({1, 2, 300, 400}, "Calc");
+        oneByOne = fileText();
+    }
+    store.WriteString("Calc", "A", "0");
+    store.WriteInteger("Calc", "B", 0);
+    store.WriteBounds({0, 0, 0, 0}, "Calc");
+    {
+        TSettingsBatch batch(&store);
+        store.WriteString("Calc", "A", "1");
+        {
+            TSettingsBatch inner(&store);
+            store.WriteInteger("Calc", "B", 2);
+        }
+        store.WriteBounds({1, 2, 300, 400}, "Calc");
+        EXPECT_NE(fileText().find("<A>0</A>"), std::string::npos) << "saved before the batch ended";
+    }
+    EXPECT_EQ(fileText(), oneByOne);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shell/document_commands.h"
 #include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/shell/registered_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -171,24 +172,9 @@ protected:
         DocumentWindowTest::TearDown();
     }
 
-    TCalculatorWindow* open(int instance = 1)
-    {
-        TCalculatorWindow* w = CalculatorFactory(entry_)(nullptr);
-        TInstanceArgs args;
-        args.instance = instance;
-        args.restorePositions = false;
-        w->InitInstance(args);
-        QApplication::processEvents();
-        return w;
-    }
-    static TDocumentCommands& documents(QWidget* w) { return *w->findChild<TDocumentCommands*>(); }
-    static QWidget* optionsPage(QWidget* w)
-    {
-        for (const char* name : {"pgOptions", "tsOptions"})
-            if (QWidget* page = w->findChild<QWidget*>(name))
-                return page;
-        return nullptr;
-    }
+    TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
+    static TDocumentCommands& documents(QWidget* w) { return DocumentCommandsOf(w); }
+    static QWidget* optionsPage(QWidget* w) { return OptionsPageOf(w); }
     static QTabWidget* tabsOf(QWidget* w, QWidget* page)
     {
         for (QTabWidget* tabs : w->findChildren<QTabWidget*>())

@@ -42,11 +42,11 @@ TEST_F(DocumentStateTest, ProposedNameIsAPlainFileNameFromTheAssetText)
     } cases[] = {
         {"Delivery van", "Delivery v.sld"},       // first ten characters
         {" Lathe", " Lathe.sld"},                 // a leading blank stays; only the emptiness test trims
-        {"   ", "Last.sld"},                      // blank text: the autosave name
-        {"", "Last.sld"},
+        {"   ", "SL Depreciation.sld"},           // blank text: the kind's name, never the autosave's
+        {"", "SL Depreciation.sld"},
         {"../../etc/passwd", "etcpasswd.sld"},    // no folder separators, no dots
         {"a:b\\c*d?e|f<g>h\"i", "abcdefghi.sld"}, // characters no file system should get
-        {"//", "Last.sld"},                       // nothing safe left
+        {"//", "SL Depreciation.sld"},            // nothing safe left
         {"Grüße-Büro_1", "Grüße-Büro.sld"},      // letters beyond ASCII count as one character each
     };
     for (const Case& c : cases)
@@ -56,6 +56,9 @@ TEST_F(DocumentStateTest, ProposedNameIsAPlainFileNameFromTheAssetText)
     EXPECT_EQ(s.ProposedName("Delivery van"), "Old van.sld");  // a named document keeps its name
     s.Committed((folder / "Last.sld").string());
     EXPECT_EQ(s.ProposedName("Delivery van"), "Delivery v.sld");  // the autosave is proposed as untitled
+    EXPECT_EQ(s.ProposedName(""), "SL Depreciation.sld");
+    // A kind whose description names nothing still keeps clear of the autosave.
+    EXPECT_EQ(TDocumentState({"dr", "(*.dr)", "Debt"}, folder, nullptr).ProposedName(""), "Untitled.dr");
 }
 
 TEST_F(DocumentStateTest, AutosaveDocumentIsTheExactNameInTheSettingsFolder)

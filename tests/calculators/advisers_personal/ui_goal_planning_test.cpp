@@ -458,8 +458,9 @@ TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftA
     expectUnreadableAutosaveLeftAlone(folder / "Last.glp", "not a plan", [&] { return Open(); }, false);
 }
 
-// An autosave that cannot be written is reported, and the window still closes.
-TEST_F(GoalPlanningWindow, AnUnwritableAutosaveIsToldAndTheWindowCloses)
+// A folder where the autosave would go is the user's, as an unreadable autosave is: the window starts from the
+// defaults, closes without writing over it and without a word.
+TEST_F(GoalPlanningWindow, AFolderInTheAutosavesPlaceIsLeftAloneAndTheWindowCloses)
 {
     fs::create_directories(folder / "Last.glp");  // a folder where the autosave document would go
     QPointer<TadvGoalPlanning> w = Open();
@@ -472,8 +473,8 @@ TEST_F(GoalPlanningWindow, AnUnwritableAutosaveIsToldAndTheWindowCloses)
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("Last.glp")) << messages[0].toStdString();  // names what was not written
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(fs::is_directory(folder / "Last.glp"));
 }
 
 }  // namespace

@@ -371,7 +371,9 @@ TEST_F(RentalWindow, SaveAsksForTheAccountAndCloseKeepsTheLastFile)
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
-    EXPECT_TRUE(std::filesystem::exists(dataFile("Last.rnt")));
+    // Beside the settings, as every window's autosave: never among the user's documents.
+    EXPECT_TRUE(std::filesystem::exists(folder / "Last.rnt"));
+    EXPECT_FALSE(std::filesystem::exists(dataFile("Last.rnt")));
     deleteCalculatorWindows();
     QPointer<TcalcRentalAnalysis> next = open();
     EXPECT_EQ(value(next, "oedPrice"), 90000);

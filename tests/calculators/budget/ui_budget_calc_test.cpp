@@ -358,7 +358,7 @@ TEST_F(BudgetWindowTest, ADroppedNetWorthFileIsRefusedWithNothingChanged)
     EXPECT_EQ(w->windowTitle(), "Budget Calculator");
 }
 
-TEST_F(BudgetWindowTest, PromptSaveAsProposesLastBdpAndSaveThenWritesThatFile)
+TEST_F(BudgetWindowTest, PromptSaveAsProposesTheKindsNameAndSaveThenWritesThatFile)
 {
     TcalcBudget* w = open();
     page(w, 3);  // Income Prompts
@@ -371,7 +371,7 @@ TEST_F(BudgetWindowTest, PromptSaveAsProposesLastBdpAndSaveThenWritesThatFile)
         return QString::fromStdString(file.string());
     });
     w->SaveAsClick();
-    EXPECT_EQ(proposed, "Last.bdp");
+    EXPECT_EQ(proposed.toStdString(), "Budget Calculator Prompts.bdp");  // the kind's name, never "Last.bdp"
     ASSERT_TRUE(fs::exists(file));
     TbufBudget check;
     check.LoadPromptFile(file.string());

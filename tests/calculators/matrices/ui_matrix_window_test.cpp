@@ -388,7 +388,8 @@ TEST_F(MatrixWindowTest, RecentFilesKeepFourAndTheAutosaveOpensTheNextWindow)
         return QString();
     });
     click(next, "btnSave");
-    EXPECT_TRUE(offered.endsWith("Last.lmx")) << offered.toStdString();
+    // Untitled, it is offered under the kind's name: under the autosave's, the next close would write over it.
+    EXPECT_EQ(offered, "Loan Matrix.lmx");
 }
 
 TEST_F(MatrixWindowTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
