@@ -50,18 +50,13 @@ struct ContractExceptions {
     const char* ownFront = nullptr;
     // Only a calculated document is written: Calc runs before each save.
     bool calcFirst = false;
-    // A fault of the window mended on its own branch, by column; the cell is skipped with this reason.
+    // A fault of the window found and not mended yet, by column; the cell is skipped with this reason.
     const char* roundTripFault = nullptr;
     const char* refusedFault = nullptr;
     const char* overShownFault = nullptr;
     const char* unreadableFault = nullptr;
 };
 
-constexpr const char* kOptionsOpenCalculates =
-    "mended on its own branch: opening an option document calculates, so its own fresh document is refused";
-constexpr const char* kCashFlowRowsPast9999 =
-    "mended on its own branch: a document the cash-flow rows cannot show (a flow past 12/31/9999) is refused "
-    "only after the swap";
 constexpr const char* kFreshLocalDefaults =
     "found, not mended: after an unreadable autosave the Options page's publisher local defaults (zeros) are "
     "applied over the publisher's inputs";
@@ -85,14 +80,8 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TcalcSLDep", {.calcFirst = true}},
         {"TcalcSumOfYears", {.calcFirst = true}},
         {"TcalcAmort", {.calcFirst = true}},
-        {"TCalcOptionsAmerican",
-         {.roundTripFault = kOptionsOpenCalculates, .refusedFault = kOptionsOpenCalculates,
-          .overShownFault = kOptionsOpenCalculates, .unreadableFault = kFreshLocalDefaults}},
-        {"TCalcOptionsEuropean",
-         {.roundTripFault = kOptionsOpenCalculates, .refusedFault = kOptionsOpenCalculates,
-          .overShownFault = kOptionsOpenCalculates, .unreadableFault = kFreshLocalDefaults}},
-        {"TcalcIRR", {.roundTripFault = kCashFlowRowsPast9999}},
-        {"TcalcNetPV", {.roundTripFault = kCashFlowRowsPast9999}},
+        {"TCalcOptionsAmerican", {.unreadableFault = kFreshLocalDefaults}},
+        {"TCalcOptionsEuropean", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcAnnuity", {.roundTripFault = kEarlyStartDate}},
         {"TcalcFVSchd", {.roundTripFault = kEarlyStartDate, .unreadableFault = kFreshLocalDefaults}},
         {"TcalcPVSeries", {.roundTripFault = kEarlyStartDate}},
@@ -110,9 +99,6 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TcalcFVMatrix", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcLoanMatrix", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcBondWithCoupons", {.unreadableFault = kFreshLocalDefaults}},
-        {"TadvDebtAdviser",
-         {.refusedFault = "mended on its own branch: the debt entry kept pointing into the debts a load replaced",
-          .overShownFault = "mended on its own branch: the debt entry kept pointing into the debts a load replaced"}},
     };
     return rows;
 }
