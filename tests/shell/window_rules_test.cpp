@@ -34,9 +34,9 @@ struct Row {
     // page, or no Help menu.
     int optionsButtonHelp = 0;
     int optionsMenuHelp = 0;
+    // The test's name already says the window; its parameter is printed as the class, not as bytes.
+    friend void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 };
-
-void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 using C = Caption;
 
