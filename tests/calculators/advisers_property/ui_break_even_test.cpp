@@ -435,6 +435,24 @@ TEST_F(BreakEvenWindow, AFullListWithACreditAndAccentsPrintsWhole)
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
 }
 
+// The percentage captions grow with their amounts after a Calc ("$10,000.00 in fixed costs as % of
+// sales:"): at the default size each is laid out at least as wide as it needs, so none is cut.
+TEST_F(BreakEvenWindow, ResultCaptionsReadWholeAtTheDefaultSize)
+{
+    auto* w = openWindow<BeWindow>(1, true);
+    enterTextbook(w);
+    click(w, "btnNext");
+    ASSERT_EQ(w->CurrentPage(), BeWindow::pgResults);
+    QApplication::processEvents();
+    for (const char* name : {"lFixCostSal", "lVarCostSal", "lMatCostSal", "lUnitBrkEven", "lSaleBrkEven"}) {
+        auto* caption = w->findChild<QLabel*>(name);
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << name << ": " << caption->text().toStdString();
+        EXPECT_TRUE(caption->visibleRegion().boundingRect().width() >= caption->sizeHint().width()) << name;
+    }
+    shot(w, "break_even_results_default.png");
+}
+
 TEST_F(BreakEvenWindow, LooksRightAtDefaultSizeAndResized)
 {
     auto* w = openWindow<BeWindow>(1, true);

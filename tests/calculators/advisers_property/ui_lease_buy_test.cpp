@@ -120,6 +120,59 @@ TEST_F(LeaseBuyWindow, YesNoFieldsTakeOnlyYAndN)
     EXPECT_TRUE(w->Buffer().Inputs.TaxFinancedText);
 }
 
+// The van used for business, typed as a person does, against a cent-by-cent loan schedule (python3
+// decimal: 579.98 a month, interest by year 1,655.72 / 1,328.57 / 981.25 / 612.51 / 221.04, payoff 0.29)
+// and, with depreciation, IRS Publication 946 Table A-1 (5-year, 200 % DB, half year: 20, 32, 19.2,
+// 11.52, 11.52 %) on the business share. Tax savings are business use x tax rate x the deductions.
+// The third case ends inside year 4: a 40-month loan (829.37, interest 1,572.03 / 1,055.13 / 506.37 /
+// 41.06) against a 48-month lease, so year 4 holds 4 payments and half of that year's depreciation.
+TEST_F(LeaseBuyWindow, BusinessUseSharesTheTaxSavingsOfBothSides)
+{
+    struct Case {
+        const char *use, *depreciate, *loanPayments, *leasePayments;
+        double financeSavings, financeCost, leaseSavings, leaseCost, lastFinanceYear;
+    };
+    for (const Case& c : {Case{"50", "N", "60", "60", 719.86, -24079.23, 4500.00, -25500.00, 3073.11},
+                          Case{"80", "Y", "60", "60", 6580.01, -18219.08, 7200.00, -22800.00, 3756.55},
+                          Case{"80", "Y", "40", "48", 5194.80, -17979.79, 4800.00, -15200.00, 7024.36}}) {
+        SCOPED_TRACE(std::string(c.use) + "% over " + c.loanPayments);
+        QPointer<TadvLeaseBuy> w = open();
+        enterVan(w);
+        w->ShowPage(TadvLeaseBuy::pgPurchase);
+        typeKeys(w, "oedPurchaseNumPmts", c.loanPayments);
+        w->ShowPage(TadvLeaseBuy::pgLease);
+        typeKeys(w, "oedLeaseNumPmts", c.leasePayments);
+        w->ShowPage(TadvLeaseBuy::pgGeneral);
+        typeKeys(w, "oedBusinessUsePercent", c.use);
+        typeKeys(w, "oedTaxRate", "30");
+        w->ShowPage(TadvLeaseBuy::pgBusiness);
+        typeKeys(w, "oedDepreciate", c.depreciate);
+        typeKeys(w, "oedLife", "5");
+        click(w, "btnNext");
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const auto& a = w->Buffer().Analysis();
+        double financeSavings = 0, leaseSavings = 0;
+        for (double v : a.FinanceTaxSavings) financeSavings += v;
+        for (double v : a.LeaseTaxSavings) leaseSavings += v;
+        EXPECT_NEAR(financeSavings, c.financeSavings, 0.005);
+        EXPECT_NEAR(leaseSavings, c.leaseSavings, 0.005);
+        EXPECT_NEAR(static_cast<double>(w->Buffer().PurchaseCost()), c.financeCost, 0.005);
+        EXPECT_NEAR(static_cast<double>(w->Buffer().LeaseCost()), c.leaseCost, 0.005);
+        EXPECT_NEAR(a.FinanceCashFlow[w->Buffer().EndColumn()], c.lastFinanceYear, 0.005);
+        std::string narrative;
+        for (const std::string& l : w->Buffer().Narrative()) narrative += l;
+        EXPECT_NE(narrative.find(std::string("The asset will be used for business ") + c.use + "% of the time."),
+                  std::string::npos);
+        EXPECT_NE(narrative.find(c.depreciate[0] == 'Y' ? "Depreciation will be taken on the buy side."
+                                                        : "No depreciation will be taken."),
+                  std::string::npos);
+        shot(w, (std::string("lease_buy_business_use_") + c.use + "_" + c.loanPayments + ".png").c_str());
+        w->close();
+        deleteCalculatorWindows();
+        messages.clear();  // the question the close asked
+    }
+}
+
 // A click into a field showing N puts the next letter over it; keys that would empty it change nothing.
 TEST_F(LeaseBuyWindow, YesNoFieldIsOvertypedAfterAClick)
 {
