@@ -11,6 +11,7 @@
 #include <fstream>
 #include <pwd.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,8 +63,19 @@ bool isSaveTemporary(const std::string& name)
 }
 
 // When this program started. A save's temporary lives only while its save runs, so one last written before
-// that was left by a save that was killed; a save running now in another instance writes its own after.
+// that was left by a save that was killed, unless another instance, started earlier, is writing it right now:
+// that save holds a lock on its temporary until it is renamed, which a killed save's lock does not outlive.
 const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
+
+bool saveRunsOn(const fs::path& temporary)
+{
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
 
 // What a killed writer left, last written before `before`: files (or folders, with what they hold) whose
 // names `ours` recognises.
@@ -76,7 +88,7 @@ void removeStale(const fs::path& folder, bool folders, const std::function<bool(
         if (!ours(name) || (folders ? !it->is_directory(ec) : !it->is_regular_file(ec)) || it->is_symlink(ec))
             continue;
         const auto stamp = it->last_write_time(ec);
-        if (!ec && stamp < before)
+        if (!ec && stamp < before && (folders || !saveRunsOn(it->path())))
             fs::remove_all(it->path(), ec);
         ec.clear();
     }
@@ -118,6 +130,8 @@ void replaceFile(const fs::path& target, std::string_view bytes)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         throw EFileError(EFileError::kWrite, "Cannot create file \"" + target.string() + "\". " + std::strerror(errno));
+    // Held until the rename, so that another instance's sweep of the folder leaves this temporary alone.
+    (void)::flock(fd, LOCK_EX);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)

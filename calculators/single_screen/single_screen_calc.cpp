@@ -89,7 +89,9 @@ TDocumentDeclaration Declare(const TSingleScreenBufferBase& buffer, const TSSWin
                            .section = QString::fromStdString(buffer.Section()),
                            .designSize = QSize(spec.DefaultWidth, spec.DefaultHeight),
                            .kind = {},
-                           .help = spec.HelpContext};
+                           .help = spec.HelpContext,
+                           // The Options page is the calculator's own page: its Help opens the calculator's topic.
+                           .optionsHelp = spec.HelpContext};
     d.documents = false;
     d.menuBar = false;
     d.sayUnreadableLastCalc = false;

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -92,6 +94,23 @@ TEST_F(Files, ATemporaryOlderThanTheRunningProgramGoesHoweverYoung)
     pf::removeStaleSaveTemporaries(dir);
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(running));  // written since the program started: a save that is still running
+}
+
+// Another instance, started before this one, may be writing its temporary at the moment this one sweeps: the
+// lock its save holds keeps the temporary, whatever its age.
+TEST_F(Files, ATemporaryAnotherInstanceIsWritingStays)
+{
+    const fs::path writing = dir / ".tallyra-save.Last.irr.Wr56Op";
+    { std::ofstream(writing) << "partial"; }
+    fs::last_write_time(writing, thisRunStarted - std::chrono::hours(1));
+    const int fd = ::open(writing.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    pf::removeStaleSaveTemporaries(dir);
+    EXPECT_TRUE(fs::exists(writing));
+    ::close(fd);
+    pf::removeStaleSaveTemporaries(dir);
+    EXPECT_FALSE(fs::exists(writing));  // the writer was killed: its lock went with it
 }
 
 TEST_F(Files, DataFolderFollowsXdgDataHome)
