@@ -91,6 +91,8 @@ TEST_F(Files, ATemporaryOlderThanTheRunningProgramGoesHoweverYoung)
     { std::ofstream(left) << "partial"; }
     { std::ofstream(running) << "partial"; }
     fs::last_write_time(left, thisRunStarted - std::chrono::seconds(5));
+    // The file system's clock may lag the program's by a tick: a save running now is stamped as now.
+    fs::last_write_time(running, fs::file_time_type::clock::now() + std::chrono::seconds(1));
     pf::removeStaleSaveTemporaries(dir);
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(running));  // written since the program started: a save that is still running
