@@ -133,8 +133,6 @@ TSingleScreenCalc::TSingleScreenCalc(QWidget* owner, std::unique_ptr<TSingleScre
     : TDocumentCalculatorBase(owner, Declare(*buffer, spec)), buffer_(std::move(buffer)), spec_(std::move(spec))
 {
     buffer_->SetGlobals(ReadSSGlobals());
-    // F1 on a field whose id has no page of its own opens the window's, as its Help button does.
-    platform::ui::setHelpContext(this, spec_.HelpContext);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("PageControl1");
