@@ -1,5 +1,6 @@
 // The settings store and its catalogue of typed settings.
 #include "shell/app_info_xml.h"
+#include "shell/stored_values_probe.h"
 
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,41 @@
 #include "shell/account_info.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A write is reading the value it would replace.
+bool& WritesLookingUp()
+{
+    static bool lookingUp = false;
+    return lookingUp;
+}
+
+// The probes living now, the newest first.
+TStoredValuesProbe*& NewestProbe()
+{
+    static TStoredValuesProbe* newest = nullptr;
+    return newest;
+}
+
+}  // namespace
+
+TStoredValuesProbe::TStoredValuesProbe(const TAppInfoXML* store, std::string section)
+    : store_(store), outer_(NewestProbe()), section_(std::move(section))
+{
+    NewestProbe() = this;
+}
+
+TStoredValuesProbe::~TStoredValuesProbe() { NewestProbe() = outer_; }
+
+void TStoredValuesProbe::Seen(const TAppInfoXML* store, std::string_view section, bool fromRoot)
+{
+    if (fromRoot || WritesLookingUp() || !store)
+        return;
+    for (TStoredValuesProbe* p = NewestProbe(); p; p = p->outer_)
+        if (p->store_ == store && p->section_ == section)
+            p->found_ = true;
+}
 
 std::filesystem::path AppDataPath;
 std::filesystem::path DocumentsFolder;
@@ -344,7 +380,10 @@ std::string TAppInfoXML::ReadString(std::string_view section, std::string_view i
     if (!key)
         key = node.append_child(name.c_str());
     std::string text = key.text().get();
-    return text.empty() ? std::string(def) : text;
+    if (text.empty())
+        return std::string(def);
+    TStoredValuesProbe::Seen(this, section, fromRoot);
+    return text;
 }
 
 int TAppInfoXML::ReadInteger(std::string_view section, std::string_view ident, int def, bool fromRoot)
@@ -368,7 +407,13 @@ double TAppInfoXML::ReadFloat(std::string_view section, std::string_view ident, 
 void TAppInfoXML::WriteString(std::string_view section, std::string_view ident, std::string_view value,
                               bool fromRoot)
 {
-    if (ReadString(section, ident, "", fromRoot) == value)
+    bool same = false;
+    {
+        // The write's own look-up is no read of a value the user stored.
+        TRestoringGuard<bool> lookUp(WritesLookingUp(), true);
+        same = ReadString(section, ident, "", fromRoot) == value;
+    }
+    if (same)
         return;
     pugi::xml_node node = findSection(section, fromRoot);
     if (!node)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "cashflow/qledger_file_writer.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_values_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +129,52 @@ TEST_F(AppInfoTest, TypedReadsFallBackToDefaults)
     EXPECT_EQ(store.ReadString("NoSection", "Key", "dflt"), "dflt");
     EXPECT_DOUBLE_EQ(store.ReadFloat("Calc", "Rate", 0), 0.1);
     EXPECT_NE(fileText().find("<Rate>0.1</Rate>"), std::string::npos);
+}
+
+// A window tells a user's stored options from none by the reads of its section that found a value: the
+// empty element a read of a missing key leaves, another section, the root and a write's own look-up are none.
+TEST_F(AppInfoTest, AProbeLearnsWhetherTheReadsOfItsSectionFoundAStoredValue)
+{
+    TAppInfoXML store(file, folder);
+    store.WriteString("Calc", "Rate", "5.5");
+    store.WriteString("Other", "Rate", "7");
+    store.WriteString("Calc", "Blank", "");
+    struct Case {
+        const char* what;
+        std::function<void()> reads;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a stored value", [&] { store.ReadFloat("Calc", "Rate", 0); }, true},
+        {"a missing key, twice",
+         [&] {
+             store.ReadInteger("Calc", "Missing", 3);
+             store.ReadInteger("Calc", "Missing", 3);
+         },
+         false},
+        {"an empty value", [&] { store.ReadString("Calc", "Blank", "x"); }, false},
+        {"another section", [&] { store.ReadFloat("Other", "Rate", 0); }, false},
+        {"the root", [&] { store.ReadString("Calc", "Rate", "", true); }, false},
+        {"a write's look-up", [&] { store.WriteString("Calc", "Rate", "6"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStoredValuesProbe probe(&store, "Calc");
+        c.reads();
+        EXPECT_EQ(probe.Found(), c.found);
+    }
+    // Another store's reads are not this store's, and an outer probe learns what an inner one does.
+    TAppInfoXML other(folder / "Other.xml", folder);
+    other.WriteString("Calc", "Rate", "1");
+    TStoredValuesProbe outer(&store, "Calc");
+    {
+        TStoredValuesProbe inner(&store, "Calc");
+        other.ReadFloat("Calc", "Rate", 0);
+        EXPECT_FALSE(inner.Found());
+        store.ReadFloat("Calc", "Rate", 0);
+        EXPECT_TRUE(inner.Found());
+    }
+    EXPECT_TRUE(outer.Found());
 }
 
 TEST_F(AppInfoTest, CatalogueValueThatDoesNotParseTakesItsDefault)
