@@ -285,8 +285,13 @@ void TDocumentCommands::OpenWithDialog()
     else
         name = platform::ui::ExecuteOpenDialog(window_, q(state_.Kind().ext), q(state_.Kind().description),
                                                dataFolder());
-    state_.ForgetName();
-    if (!name.isEmpty() && QFileInfo::exists(name))
+    if (name.isEmpty()) {
+        // Nothing chosen: the next Save asks for a name.
+        state_.ForgetName();
+        return;
+    }
+    // A chosen file that is refused changes nothing, the open document's name neither.
+    if (QFileInfo::exists(name))
         OpenFile(name);
 }
 

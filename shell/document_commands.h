@@ -122,7 +122,8 @@ public:
     bool AskToSave();
     // The question before the window closes; true when it may close.
     bool QueryClose();
-    // Open with the dialog; the document loses its name once the dialog was shown.
+    // Open with the dialog; the document loses its name when the dialog is closed without a file, and keeps it
+    // when the file chosen is refused.
     void OpenWithDialog();
     // Open a named file after the save question; a missing file is reported.
     void OpenNamedFile(const QString& path);

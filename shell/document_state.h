@@ -61,7 +61,7 @@ public:
     void Committed(const std::string& path);
     // The same for a file kind that keeps no recent list (prompt files): named path, unchanged.
     void Named(const std::string& path);
-    // The open dialog was shown: the next Save asks for a name.
+    // The open dialog was closed without a file: the next Save asks for a name.
     void ForgetName() { fileKnown_ = false; }
     // A new, untitled document.
     void Reset();

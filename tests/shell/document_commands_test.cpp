@@ -245,6 +245,27 @@ TEST_F(DocumentCommandsTest, TheOpenDialogForgetsTheNameEvenWhenCancelled)
     EXPECT_FALSE(commands->State().SaveNeedsName());
 }
 
+// A file chosen in the open dialog and refused leaves the open document named: the next Save writes it where
+// it came from, without asking for a name.
+TEST_F(DocumentCommandsTest, AFileTheOpenDialogChoseAndTheReaderRefusedKeepsTheDocumentsName)
+{
+    const std::string a = write("a.sld", "DOC a");
+    ASSERT_TRUE(commands->OpenFile(QString::fromStdString(a)));
+    const QString caption = window->windowTitle();
+    dialogAnswer = QString::fromStdString(write("notes.txt", "hello there"));
+    commands->OpenWithDialog();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(commands->State().CurrentFile(), a);
+    EXPECT_FALSE(commands->State().SaveNeedsName());
+    EXPECT_EQ(window->windowTitle(), caption);
+
+    buffer = "changed";
+    proposedNames.clear();
+    ASSERT_TRUE(commands->SaveCommand());
+    EXPECT_TRUE(proposedNames.isEmpty()) << "the Save asked for a name";
+    EXPECT_EQ(read(a), "DOC changed");
+}
+
 TEST_F(DocumentCommandsTest, RecentItemsOpenTheirFileAndAReopenKeepsTheOrder)
 {
     std::vector<std::string> paths;
