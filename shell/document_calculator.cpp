@@ -14,11 +14,13 @@
 #include <QTabWidget>
 
 #include "core/common_types_texts.h"
+#include "core/restoring_guard.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_values_probe.h"
 
 using platform::ui::q;
 
@@ -114,11 +116,13 @@ void TDocumentCalculatorBase::MakeDocuments()
     hooks.load = [this](const std::string& path) {
         if (!LoadBufferFile(path))
             return false;
+        pendingWord_.clear();
         DocumentRead();
         Filling([this] {
             RecordToForm();
             DocumentShown();
         });
+        SayPending();
         return true;
     };
     hooks.assetText = declaration_.assetText;
@@ -150,7 +154,7 @@ void TDocumentCalculatorBase::BuildMenus()
     TFileMenu file = declaration_.fileMenu;
     if (!file.print)
         file.print = [this] { Print(); };
-    if (documents_)
+    if (declaration_.documents)
         fileMenu_ = documents_->InstallFileMenu(menuBar(), file);
     const QString prefsCaption =
         declaration_.preferencesCaption.isEmpty() ? platform::ui::qtr("Preferences") : declaration_.preferencesCaption;
@@ -252,7 +256,7 @@ void TDocumentCalculatorBase::ShowHelp()
 
 void TDocumentCalculatorBase::InputChanged()
 {
-    if (!filling_ && documents_)
+    if (!filling_ && declaration_.documents)
         documents_->MarkModified();
 }
 
@@ -310,7 +314,7 @@ void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
 
 bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const TStartSwitches& start)
 {
-    if (!documents_)
+    if (!declaration_.documents)
         return false;
     TStartSwitches open = start;
     if (declaration_.startDocumentUnderEveryChoice && !handedOver.isEmpty())
@@ -320,15 +324,50 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
     const QString path = handedOver.isEmpty() ? q(documents_->State().AutosaveName()) : handedOver;
     // Anything in the autosave's place (a folder too) is the user's: it is not read, and not written over.
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    if (documents_->OpenStartFile(handedOver, open))
-        return true;
+    {
+        TRestoringGuard<bool> quiet(quietOpening_, declaration_.autosaveOpensQuietly && handedOver.isEmpty());
+        if (documents_->OpenStartFile(handedOver, open))
+            return true;
+    }
     if (exists && handedOver.isEmpty()) {
         // The autosave is not one this window reads (damaged, another program's): the user's file stays as
-        // it is, and the window starts from the local defaults.
+        // it is, and the window starts as a new one does, from the local defaults where he stored options.
         keepAutosave_ = true;
-        StartFromLocalDefaults(false);
+        if (OptionsStored())
+            StartFromLocalDefaults(false);
+        else
+            StartAsNew();
     }
     return false;
+}
+
+bool TDocumentCalculatorBase::OptionsStored()
+{
+    // Options reach the store only when the user leaves the Options page (or closes on it), so any of the
+    // buffer's option keys found in its section is his. Read over the publisher's options, which is what a
+    // new window starts from when none is found.
+    InitBufferOptions();
+    TStoredValuesProbe probe(AppInfo.get(), declaration_.section.toStdString());
+    LoadBufferOptions();
+    return probe.Found();
+}
+
+void TDocumentCalculatorBase::StartAsNew()
+{
+    // The options are already the publisher's (OptionsStored found none); the placeholder local defaults of the
+    // Options page are not applied, as they never are for a new window.
+    choices_.Show(BufferSwitches());
+    OptionsToForm();
+    choices_.Enable();
+    InitBufferInputs();
+    ApplyChosenDefaults();
+}
+
+void TDocumentCalculatorBase::SayPending()
+{
+    const std::string word = std::exchange(pendingWord_, {});
+    if (!word.empty() && !quietOpening_)
+        platform::ui::showErrorText(this, q(word));
 }
 
 void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
@@ -377,13 +416,13 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
         DocumentShown();
         ShowStartPage();
     });
-    if (documents_)
+    if (declaration_.documents)
         documents_->State().SetModified(false);
 }
 
 void TDocumentCalculatorBase::OpenDocument(const QString& path)
 {
-    if (!documents_)
+    if (!declaration_.documents)
         return;
     platform::ui::guarded(this, [&] { documents_->OpenNamedFile(path); });
 }
@@ -398,7 +437,7 @@ void TDocumentCalculatorBase::Reset()
         RecordToForm();
         DocumentShown();
     });
-    if (documents_)
+    if (declaration_.documents)
         documents_->State().Reset();
     SetStartCaption(Caption());
     ShowStartPage();
@@ -442,11 +481,11 @@ void TDocumentCalculatorBase::closeWindow(QCloseEvent* event)
             if (declaration_.closeTakesShownInputs)
                 FormToRecord();
             SaveBufferLastCalc();
-            if (documents_ && !keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
+            if (declaration_.documents && !keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
                 documents_->SaveAutosave();
         }
     };
-    if (documents_) {
+    if (declaration_.documents) {
         const bool named = !documents_->State().SaveNeedsName();
         // The choice as the Options page shows it, also when it was changed there just now; an autosave that
         // could not be read is not written, so it keeps nothing.

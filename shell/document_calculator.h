@@ -21,9 +21,10 @@
 //     started from its autosave: whatever the window keeps that points into its buffer is let go before the
 //     buffer is replaced (DocumentRead).
 //  4. An autosave it cannot read (empty, cut, random bytes, another kind, a folder in its place) starts the
-//     window as a fresh start in a fresh settings folder does, the user's stored local defaults applied; the
-//     file stays byte for byte until the user saves over it, and a change made meanwhile is asked about at
-//     close, since the autosave will not keep it.
+//     window as a fresh start in a fresh settings folder does (the publisher's options and inputs), or, where
+//     the user stored the window's options, from his local defaults; nothing is written, the file stays byte
+//     for byte until the user saves over it, and a change made meanwhile is asked about at close, since the
+//     autosave will not keep it.
 //  5. What a killed save left (the writer's one ".tallyra-save." temporary, platform/files.h) goes when its
 //     folder is next written or at the program's start; the target file stays whole.
 //  6. A settings write that fails (a full disk) never keeps a window from opening or closing: the values
@@ -128,6 +129,9 @@ struct TDocumentDeclaration {
     bool askOnlyForNamedDocument = false;
     // A handed-over document opens under "Defaults" too, not only under "Last entered calculation".
     bool startDocumentUnderEveryChoice = false;
+    // The start opens the autosave without a word about what its opening found (inputs that do not
+    // calculate are the user's to Calc); a handed-over document, and every later opening, still says it.
+    bool autosaveOpensQuietly = false;
     // Stored inputs that cannot be read are said (and the local defaults stored as the choice); otherwise the
     // window starts from the local defaults without a word.
     bool sayUnreadableLastCalc = true;
@@ -191,6 +195,9 @@ protected:
     virtual void OptionsFromForm() {}
     // A document was read into the buffer, before it is shown.
     virtual void DocumentRead() {}
+    // What the document just read leaves to say (its inputs do not calculate): said once it is shown, except
+    // for the autosave a quiet start opens (autosaveOpensQuietly).
+    void SayWhenShown(std::string word) { pendingWord_ = std::move(word); }
     // The record shown (a document opened, the start, Reset): what the window shows or keeps besides.
     virtual void DocumentShown() {}
     // The page a started or reset window shows, with its focus.
@@ -223,7 +230,7 @@ protected:
     template <class F>
     void Filling(F&& fn)
     {
-        const bool modified = documents_ && documents_->State().Modified();
+        const bool modified = declaration_.documents && documents_->State().Modified();
         const bool was = filling_;
         filling_ = true;
         struct Restore {
@@ -232,7 +239,7 @@ protected:
             ~Restore()
             {
                 w->filling_ = was;
-                if (w->documents_)
+                if (w->declaration_.documents)
                     w->documents_->State().SetModified(modified);
             }
         } restore{this, modified, was};
@@ -280,9 +287,18 @@ private:
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
     void StartFromLocalDefaults(bool store);
+    // Whether the user stored any of the buffer's options; the buffer's options are read either way, over the
+    // publisher's.
+    bool OptionsStored();
+    // The start of a window whose autosave cannot be read and whose options were never stored: a new window's.
+    void StartAsNew();
     bool OpenStartDocument(const QString& handedOver, const TStartSwitches& start);
+    // What SayWhenShown left, said (unless the opening is quiet) and let go.
+    void SayPending();
 
     TDocumentDeclaration declaration_;
+    // Made only for a window whose declaration keeps documents; whether it has them is asked of the
+    // declaration alone.
     TDocumentCommands* documents_ = nullptr;
     TLastCalculation last_;
     QPointer<QTabWidget> pages_;
@@ -294,6 +310,9 @@ private:
     QAction* helpItem_ = nullptr;
     int shownPage_ = -1;
     bool filling_ = false;
+    std::string pendingWord_;
+    // The start is opening its autosave quietly.
+    bool quietOpening_ = false;
     // The autosave could not be read at start: it is not written over until the user saves over it.
     bool keepAutosave_ = false;
     // The window has closed: a field it leaves as it hides calculates no last calculation any more.

@@ -233,7 +233,7 @@ namespace {
 bool Plausible(const TcalcOptionsTransferClass& r) {
     auto in = [](std::int32_t v, std::int32_t hi) { return v >= 0 && v < hi; };
     return in(r.OptionType, 2) && in(r.AnalyseBy, 5) && in(r.MeasureBy, 6) && in(r.PricingMthd, 2) &&
-           r.TreeSteps >= 0 && r.TreeSteps <= kMaxTreeSteps && std::isfinite(r.TradeDate) &&
+           r.TreeSteps >= 0 && r.TreeSteps <= kTreeStepsHeld && std::isfinite(r.TradeDate) &&
            std::isfinite(r.ExpiryDate) && std::isfinite(r.ExDividendDate) &&
            std::isfinite(static_cast<double>(r.StockPrice)) && std::isfinite(static_cast<double>(r.StrikePrice)) &&
            std::isfinite(r.Velocity) && std::isfinite(r.Interest) && std::isfinite(r.ExAmt);

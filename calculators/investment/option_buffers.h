@@ -19,6 +19,10 @@
 
 class TAppInfoXML;
 
+// The most tree steps the windows' steps field takes (five digits) and so the most a document holds. The
+// pricer works with fewer (kMaxTreeSteps): a document with more opens with them and its Calc says why.
+inline constexpr std::int32_t kTreeStepsHeld = 99999;
+
 // One side's results; theta per calendar day, vega and rho per percentage point.
 struct TOptionSideResults {
     double Price = 0, Delta = 0, Gamma = 0, Theta = 0, Vega = 0, Rho = 0, Elasticity = 0, Probability = 0;

@@ -98,6 +98,8 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
         .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
     };
+    // Inputs its own autosave kept that do not price are the user's to Calc: that start says nothing of them.
+    d.autosaveOpensQuietly = true;
     // A document's caption is the title and its name, without the window's number.
     d.documentTitle = d.title;
     d.fileMenu.drop = false;  // a dropped file of another kind is a table of prices
@@ -184,6 +186,7 @@ void TCalcOptionsBase::Build()
     label("lMeasureMthd", q(P[7]), combo("cbxMeasureMthd", TbufPricing_European_options::MeasureNames()));
     if (!american)
         label("lPricingMthd", q(P[13]), combo("cbxPricingMthd", TbufPricing_European_options::PricingMethodNames()));
+    static_assert(kTreeStepsHeld == 99999, "the steps field's five digits are the steps a document holds");
     auto* steps = numEdit("oedSteps", K::Count, 5, 0);
     steps->AcceptNegatives = false;
     label("lSteps", q(P[14]), steps);
@@ -363,32 +366,16 @@ void TCalcOptionsBase::ShowStartPage()
     edits_["oedStockPrice"]->setFocus();
 }
 
-void TCalcOptionsBase::InitInstance(const TInstanceArgs& args)
-{
-    // The window's own autosave opens silently: inputs it kept that do not price are the user's to Calc.
-    sayUnpriced_ = !args.document.isEmpty();
-    TDocumentCalculatorBase::InitInstance(args);
-    sayUnpriced_ = true;
-}
-
 void TCalcOptionsBase::DocumentRead()
 {
-    unpriced_.clear();
     const TcalcOptionsTransferClass read = OptionBuffer().TransferRec;
     try {
         OptionBuffer().Calculate();
     } catch (const std::exception& e) {
         OptionBuffer().TransferRec = read;
         OptionBuffer().ClearResults();
-        unpriced_ = e.what();
+        SayWhenShown(e.what());
     }
-}
-
-void TCalcOptionsBase::DocumentShown()
-{
-    const std::string message = std::exchange(unpriced_, {});
-    if (!message.empty() && sayUnpriced_)
-        ui::showErrorText(this, q(message));
 }
 
 void TCalcOptionsBase::WindowToBuffer()
@@ -407,7 +394,8 @@ void TCalcOptionsBase::WindowToBuffer()
                                : static_cast<std::int32_t>(std::clamp(std::trunc(edits_["oedDayToExpire"]->NumericValue()),
                                                                       -1e7L, 1e7L));
     t.ExNoDays = static_cast<std::int32_t>(std::fabs(std::trunc(t.ExDividendDate - t.TradeDate)));
-    t.TreeSteps = static_cast<std::int32_t>(std::clamp(std::trunc(edits_["oedSteps"]->NumericValue()), 0.0L, 99999.0L));
+    t.TreeSteps = static_cast<std::int32_t>(
+        std::clamp(std::trunc(edits_["oedSteps"]->NumericValue()), 0.0L, static_cast<long double>(kTreeStepsHeld)));
     t.OptionType = combos_["cbxOptionMthd"]->currentIndex();
     t.AnalyseBy = combos_["cbxAnalysisMthd"]->currentIndex();
     t.MeasureBy = combos_["cbxMeasureMthd"]->currentIndex();

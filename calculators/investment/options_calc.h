@@ -29,7 +29,6 @@ class TCalcOptionsBase : public TDocumentCalculatorBase {
     Q_OBJECT
 public:
     ~TCalcOptionsBase() override;
-    void InitInstance(const TInstanceArgs& args) override;
     TbufPricing_European_options& Buffer() { return OptionBuffer(); }
     platform::ui::StringGrid& Grid() { return *grid_; }
     // Tests answer the volatility import instead of the dialog: the volatility in percent, or none.
@@ -56,7 +55,6 @@ protected:
     // A document opens calculated; one whose inputs do not price opens with them, no results, and the
     // pricer's message once shown.
     void DocumentRead() override;
-    void DocumentShown() override;
     void ShowStartPage() override;
     void Print() override { btnPrintClick(); }
 
@@ -82,9 +80,6 @@ private:
     QTabWidget* pages_ = nullptr;
     bool quiet_ = false;
     bool stale_ = false;
-    // Why the document just read has no results; said once it is shown, unless the start opened it.
-    std::string unpriced_;
-    bool sayUnpriced_ = true;
     double lastImportedVolatility_ = 0;
 };
 

@@ -900,10 +900,13 @@ TEST_F(InvestmentWindowTest, OptionDocumentsThatCannotBePricedOpenWithTheirInput
         bool american;
         long double stock, strike;
         QDate expiry;
+        // More steps than the tree prices, as many as the field takes.
+        long double steps = 150;
     };
     for (const Case& c : {Case{"expired.eop", false, 80, 90, QDate(2025, 1, 2)},
                           Case{"expired.aop", true, 80, 90, QDate(2025, 1, 2)},
-                          Case{"penny.aop", true, 0.125, 50, QDate(2025, 12, 2)}}) {
+                          Case{"penny.aop", true, 0.125, 50, QDate(2025, 12, 2)},
+                          Case{"steps.aop", true, 100, 95, QDate(2025, 12, 2), 99999}}) {
         SCOPED_TRACE(c.file);
         auto open = [&](int instance) -> TCalcOptionsBase* {
             if (c.american)
@@ -916,6 +919,7 @@ TEST_F(InvestmentWindowTest, OptionDocumentsThatCannotBePricedOpenWithTheirInput
         type(w, "oedVolatility", 20);
         date(w, "oedTradeDate", QDate(2025, 6, 2));
         date(w, "oedExpDate", c.expiry);
+        type(w, "oedSteps", c.steps);
         const std::filesystem::path path = folder / "Data" / c.file;
         dialogAnswer = QString::fromStdString(path.string());
         w->Documents().SaveAs();
@@ -936,6 +940,7 @@ TEST_F(InvestmentWindowTest, OptionDocumentsThatCannotBePricedOpenWithTheirInput
         messages.clear();
         EXPECT_EQ(value(other, "oedStockPrice"), c.stock);
         EXPECT_EQ(value(other, "oedStrikePrice"), c.strike);
+        EXPECT_EQ(value(other, "oedSteps"), c.steps);
         EXPECT_EQ(other->findChild<QDateEdit*>("oedTradeDate")->date(), QDate(2025, 6, 2));
         EXPECT_EQ(other->Buffer().Call.Price, 0);
         EXPECT_EQ(other->findChild<QLineEdit*>("oedCallPrice")->text(), "0.000");
