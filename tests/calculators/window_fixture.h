@@ -202,19 +202,31 @@ protected:
             delete w.data();
     }
     // A damaged autosave, or another calculator's document under its name, is the user's to recover: the
-    // window opened by open() starts from Defaults (and Local, when asked) without a word, and its close leaves
-    // the file byte for byte.
+    // window opened by open() starts as a new window does (the opening choice a window shows without any
+    // autosave, Local too when asked) without a word, and its close leaves the file as it was.
     template <class Open>
     void expectUnreadableAutosaveLeftAlone(const std::filesystem::path& autosave, const char* ownJunk, Open open,
                                            bool local = true)
     {
+        const auto checked = [](QWidget* w, const char* name) {
+            return w->findChild<QRadioButton*>(name)->isChecked();
+        };
+        std::error_code ec;
+        std::filesystem::remove(autosave, ec);
+        bool newDefaults = false, newLocal = false;
+        {
+            QPointer<QWidget> w = open();
+            newDefaults = checked(w, "rbDefaults");
+            newLocal = checked(w, "rbLocal");
+            deleteCalculatorWindows();
+        }
         for (const char* junk : {ownJunk, "<?xml version=\"1.0\"?><Budget/>"}) {
             SCOPED_TRACE(junk);
             std::ofstream(autosave) << junk;
             QPointer<QWidget> w = open();
-            EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+            EXPECT_EQ(checked(w, "rbDefaults"), newDefaults);
             if (local) {
-                EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+                EXPECT_EQ(checked(w, "rbLocal"), newLocal);
             }
             EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
             w->close();

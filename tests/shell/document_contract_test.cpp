@@ -532,6 +532,8 @@ TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
         TCalculatorWindow* w = open();
         EXPECT_EQ(inputsShown(w), freshInputs);
         EXPECT_FALSE(documents(w).State().Modified());
+        if (what == std::string("0 bytes"))
+            shot(w, ("unreadable-" + GetParam() + ".png").c_str());
         // A change the autosave will not keep is asked about.
         if (TcoNumEdit* e = firstInput(w))
             e->SetNumericValue(4321);

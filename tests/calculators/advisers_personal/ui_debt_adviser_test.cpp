@@ -837,7 +837,7 @@ TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
     shot(next, "debt_adviser_reopened.png");
 }
 
-TEST_F(DebtAdviserWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+TEST_F(DebtAdviserWindow, AnAutosaveThatCannotBeReadStartsAsANewWindowAndIsLeftAlone)
 {
     expectUnreadableAutosaveLeftAlone(folder / "Last.dr", "not a plan", [&] { return open(); });
 }

@@ -453,7 +453,7 @@ TEST_F(GoalPlanningWindow, ButtonHintsFollowTheirSwitch)
     ExpectButtonHintsFollowTheirSwitch<TadvGoalPlanning>(hints);
 }
 
-TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+TEST_F(GoalPlanningWindow, AnAutosaveThatCannotBeReadStartsAsANewWindowAndIsLeftAlone)
 {
     expectUnreadableAutosaveLeftAlone(folder / "Last.glp", "not a plan", [&] { return Open(); }, false);
 }

@@ -353,13 +353,14 @@ TEST_F(BreakEvenWindow, ClosingAutosavesTheInputsAsShownAndTheNextWindowReadsThe
     EXPECT_TRUE(next->Documents().State().Recent()[0].empty());
 }
 
-TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsFromTheDefaults)
+// Options never stored: the window starts as a new one, under "Last entered calculation".
+TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsAsANewWindow)
 {
     std::ofstream((folder / "last.brk").string()) << "short";
     auto* w = openWindow<BeWindow>(1, false);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
-    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLocal")->isChecked());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
 }
 
 // The main window opens a .brk file handed to it in this adviser, which then shows the plain title.

@@ -307,12 +307,14 @@ TEST_F(BudgetWindowTest, TheAutosaveIsWrittenBesideTheSettingsAndReopensUntitled
     EXPECT_EQ(AppInfo->ReadString("Budget", "RecentFileName1", ""), "");
 }
 
-TEST_F(BudgetWindowTest, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+// Options never stored: the window starts as a new one, under "Last entered calculation".
+TEST_F(BudgetWindowTest, AnAutosaveThatCannotBeReadStartsAsANewWindowAndIsLeftAlone)
 {
     const fs::path autosave = folder / "Last.bdg";
     std::ofstream(autosave) << "not a budget";
     QPointer<TcalcBudget> w = open();
-    EXPECT_TRUE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
+    EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
+    EXPECT_FALSE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
     EXPECT_TRUE(messages.isEmpty());
     w->close();
     QApplication::processEvents();

@@ -229,7 +229,7 @@ TEST_F(NetWorthWindow, AutosaveAtCloseReopensUntitledAndSaveGoesToSaveAs)
     EXPECT_TRUE(messages.join("\n").contains("Do you want to save changes?"));
 }
 
-TEST_F(NetWorthWindow, AnAutosaveThatCannotBeReadStartsTheDefaultsAndIsLeftAlone)
+TEST_F(NetWorthWindow, AnAutosaveThatCannotBeReadStartsAsANewWindowAndIsLeftAlone)
 {
     expectUnreadableAutosaveLeftAlone(folder / "Last.nwt", "not a statement", [&] { return open(); });
 }

@@ -373,7 +373,8 @@ TEST_F(FVWindowTest, TheStartModesTheOptionsPageAndTheAutosaveDocument)
     closeWindow(next);
 }
 
-TEST_F(FVWindowTest, AnAutosaveDocumentThatCannotBeReadFallsBackToTheLocalDefaults)
+// Options never stored: the window starts as a new one, under "Last entered calculation".
+TEST_F(FVWindowTest, AnAutosaveDocumentThatCannotBeReadStartsAsANewWindow)
 {
     {
         std::ofstream garbled(folder / "Last.fv");
@@ -381,8 +382,8 @@ TEST_F(FVWindowTest, AnAutosaveDocumentThatCannotBeReadFallsBackToTheLocalDefaul
     }
     auto w = open();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_TRUE(radio(w.get(), "rbDefaults")->isChecked());
-    EXPECT_TRUE(radio(w.get(), "rbLocal")->isChecked());
+    EXPECT_TRUE(radio(w.get(), "rbLastCalc")->isChecked());
+    EXPECT_FALSE(radio(w.get(), "rbDefaults")->isChecked());
     EXPECT_EQ(w->Buffer().LineCount(), 0);
     // The stored choice stays "Last entered calculation".
     EXPECT_TRUE(AppInfo->ReadBool("FutureValue", "DefaultLastenteredcalculation", true));
