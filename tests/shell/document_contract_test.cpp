@@ -60,8 +60,6 @@ struct ContractExceptions {
 constexpr const char* kFreshLocalDefaults =
     "found, not mended: after an unreadable autosave the Options page's publisher local defaults (zeros) are "
     "applied over the publisher's inputs";
-constexpr const char* kEarlyStartDate =
-    "found, not mended: the start date field takes 09/14/1752, which the document reads back as another date";
 constexpr const char* kEdgesRefused = "found, not mended: inputs at the fields' edges are written, then refused";
 constexpr const char* kEdgeAmounts =
     "found, not mended: an amount at the edge of its field (999,999,999.99) reads back as 0";
@@ -73,29 +71,22 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TcalcWizard", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
         // Only a calculated schedule is written; without one the start's inputs (zeros) write nothing.
         {"TcalcDecBal", {.calcFirst = true, .unreadableFault = kFreshLocalDefaults}},
-        {"TcalcMACRS_v2",
-         {.calcFirst = true,
-          .roundTripFault = "found, not mended: its sample opens, then Calc and Save As write nothing and say nothing",
-          .unreadableFault = kFreshLocalDefaults}},
+        {"TcalcMACRS_v2", {.calcFirst = true, .unreadableFault = kFreshLocalDefaults}},
         {"TcalcSLDep", {.calcFirst = true}},
         {"TcalcSumOfYears", {.calcFirst = true}},
         {"TcalcAmort", {.calcFirst = true}},
         {"TCalcOptionsAmerican", {.roundTripFault = kEdgesRefused, .unreadableFault = kFreshLocalDefaults}},
         {"TCalcOptionsEuropean", {.unreadableFault = kFreshLocalDefaults}},
-        {"TcalcIRR", {.roundTripFault = kEdgesRefused}},
-        {"TcalcNetPV", {.roundTripFault = kEdgesRefused}},
         {"TadvDebtAdviser",
          {.overShownFault = "found, not mended: a plan opened over a shown one keeps the shown plan's method choices "
                             "(Level), which the next save writes"}},
-        {"TcalcAnnuity", {.roundTripFault = kEarlyStartDate}},
-        {"TcalcFVSchd", {.roundTripFault = kEarlyStartDate, .unreadableFault = kFreshLocalDefaults}},
-        {"TcalcPVSeries", {.roundTripFault = kEarlyStartDate}},
+        {"TcalcFVSchd", {.unreadableFault = kFreshLocalDefaults}},
         {"TadvGoalPlanning",
          {.roundTripFault = kEdgesRefused,
           .overShownFault = "found, not mended: a plan with neither deposit adjustment chosen, opened over one with "
                             "\"annually\", keeps \"annually\" checked and the next save writes it",
           .unreadableFault = kFreshLocalDefaults}},
-        {"TcalcPurPwr", {.roundTripFault = kEdgesRefused, .unreadableFault = kFreshLocalDefaults}},
+        {"TcalcPurPwr", {.unreadableFault = kFreshLocalDefaults}},
         {"TadvBreakEven", {.roundTripFault = kEdgeAmounts}},
         {"TadvLeaseBuy", {.roundTripFault = kEdgeAmounts}},
         {"TcalcBudget", {.refusedFault = "found, not mended: a budget of 1E308 amounts opens, then its own save of it "
