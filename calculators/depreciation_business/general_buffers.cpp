@@ -382,7 +382,9 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
     TbufPurchasingPower builtIn;
     std::vector<TPurchasePowerRecord> rates = builtIn.rates_;
     std::vector<bool> given(rates.size(), false);
-    bool sound = read.size() == rates.size() && std::isfinite(x.InitialAmount);
+    const auto heldYear = [](int32_t year) { return year >= 0 && year <= kLastYearHeld; };
+    bool sound = read.size() == rates.size() && std::isfinite(x.InitialAmount) && heldYear(x.FirstYear) &&
+                 heldYear(x.LastYear);
     for (std::size_t i = 0; sound && i < read.size(); ++i) {
         if (read[i].Year == kUnread)
             continue;
@@ -397,26 +399,17 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
     if (!sound)
         RaiseGeneralBusinessError(601);
     TPurPwrValues v{x.InitialAmount, x.FirstYear, x.LastYear, x.EqualValue, x.ActualValue};
-    const TPurPwrValues before = values_;
-    const std::vector<TPurchasePowerRecord> beforeRates = rates_;
     values_ = v;
     rates_ = std::move(rates);
-    const std::vector<bool> beforeEntered = entered_;
     for (std::size_t i = 0; i < rates_.size(); ++i)
         entered_[i] = rates_[i].Year <= LastBuiltInYear() || rates_[i].Rate != 0;
-    // The results are those of the span and rates read, not what the file claims.
+    // The results are those of the span and rates read, not what the file claims. A span the calculation
+    // refuses (years left without a rate, a first year before the table) is the user's to mend: it opens
+    // unsolved, and the window says why.
     try {
         Calculate();
-    } catch (const ECodedException& e) {
-        // Years the document left without a rate are for the user to fill in: the span opens, unsolved.
-        if (e.Code() == kNoRateEntered) {
-            values_.EqualValue = values_.ActualValue = 0;
-            return;
-        }
-        values_ = before;
-        rates_ = beforeRates;
-        entered_ = beforeEntered;
-        RaiseGeneralBusinessError(601);
+    } catch (const ECodedException&) {
+        values_.EqualValue = values_.ActualValue = 0;
     }
 }
 

@@ -68,6 +68,9 @@ struct TPurPwrOptions : TStartSwitches {
 class TbufPurchasingPower : public TBusinessModel<TPurPwrValues> {
 public:
     static constexpr int32_t kFirstTableYear = 1960, kLastTableYear = 2059;
+    // The years a document holds: what the window's four-digit year fields take, in or out of the table.
+    static constexpr int kYearDigits = 4;
+    static constexpr int32_t kLastYearHeld = 9999;
     static std::string Section() { return "PurchasingPower"; }
 
     // The last year with a built-in rate.
@@ -104,13 +107,17 @@ public:
     // Raises 603 for a first year before 1960, 602 for a span that is reversed or runs past 2059, and 692
     // (naming them) for years of the span with no rate.
     void Calculate();
+    // Raises as Calculate does for the span alone.
+    void CheckSpan() const { checkSpan(); }
     std::string ClipboardText() const;
     platform::print::PageDocument PrintPages(const TDepPrintSettings& print) const;
     void WriteReport(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
 
     // Errors of the writer reach the caller.
     void SaveFile(const std::string& fileName) const;
-    // The document or an older record; 601 for anything else (nothing changed).
+    // The document or an older record, its inputs as they are: a span that does not calculate opens without
+    // results, as the user left it. 601 for anything else, a year no year field takes included (nothing
+    // changed).
     void LoadFile(const std::string& fileName);
 
 private:

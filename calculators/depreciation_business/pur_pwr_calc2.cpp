@@ -175,8 +175,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
         platform::ui::setHelpContext(edit, help);
     };
     oedPV_ = DocumentNumEdit("oedPV", 9, 2, true);
-    oedFirstYear_ = DocumentNumEdit("oedFirstYear", 4, 0, false);
-    oedLastYear_ = DocumentNumEdit("oedLastYear", 4, 0, false);
+    oedFirstYear_ = DocumentNumEdit("oedFirstYear", TbufPurchasingPower::kYearDigits, 0, false);
+    oedLastYear_ = DocumentNumEdit("oedLastYear", TbufPurchasingPower::kYearDigits, 0, false);
     oedEqualValue_ = DocumentNumEdit("oedEqualValue", 9, 2, true);
     oedActualValue_ = DocumentNumEdit("oedActualValue", 9, 2, true);
     for (TcoNumEdit* result : {oedEqualValue_, oedActualValue_}) {
@@ -231,8 +231,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     options->setObjectName(QStringLiteral("pgOptions"));
     BuildChoices();
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
-    oedDefaultFirstYear_ = DocumentNumEdit("oedDefaultFirstYear", 4, 0, false);
-    oedDefaultLastYear_ = DocumentNumEdit("oedDefaultLastYear", 4, 0, false);
+    oedDefaultFirstYear_ = DocumentNumEdit("oedDefaultFirstYear", TbufPurchasingPower::kYearDigits, 0, false);
+    oedDefaultLastYear_ = DocumentNumEdit("oedDefaultLastYear", TbufPurchasingPower::kYearDigits, 0, false);
     localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
     localLayout->addRow(qtr(N_("Default Last Year:")), oedDefaultLastYear_);
     auto* optLayout = new QVBoxLayout(options);
@@ -261,7 +261,12 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     Filling([this] { RecordToForm(); });
 }
 
-TcalcPurPwr::~TcalcPurPwr() = default;
+TcalcPurPwr::~TcalcPurPwr()
+{
+    // The grid is destroyed after the hooks, and a hidden grid still asks them for its cells.
+    if (grid_)
+        grid_->setHooks(nullptr);
+}
 
 void TcalcPurPwr::AddPreferences()
 {
@@ -317,7 +322,11 @@ void TcalcPurPwr::RecordToForm()
         oedEqualValue_->SetNumericValue(v.EqualValue);
         oedActualValue_->SetNumericValue(v.ActualValue);
     });
-    platform::ui::guarded(this, [this] { UpdateTable(); });
+    // A span that does not calculate (a document's, the local defaults') is shown as it is, and said.
+    platform::ui::guarded(this, [this] {
+        UpdateTable();
+        buffer_->CheckSpan();
+    });
 }
 
 void TcalcPurPwr::DocumentShown() { grid_->setCurrentCell(1, 1); }
@@ -338,8 +347,9 @@ void TcalcPurPwr::OptionsToForm()
 void TcalcPurPwr::OptionsFromForm()
 {
     TPurPwrOptions o = buffer_->Options();
-    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, 9999));
-    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, 9999));
+    constexpr int32_t kLast = TbufPurchasingPower::kLastYearHeld;
+    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, kLast));
+    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, kLast));
     buffer_->SetOptions(o);
 }
 

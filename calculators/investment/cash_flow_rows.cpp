@@ -53,6 +53,28 @@ void CashFlowRows::Build(int totalPeriods, TDateTime start, std::uint8_t freq) {
     StartDateChanged = false;
 }
 
+void CashFlowRows::Take(int totalPeriods, TDateTime start, std::uint8_t freq, const TbufCashFlowsBase& buffer) {
+    const int n = std::max(totalPeriods, 0);
+    const int held = std::clamp(buffer.GetCashFlowCount() - 1, 0, n);
+    Rows.assign(static_cast<size_t>(std::max(n, 1)), TCashFlowRow{});
+    Rows[0].Number = 1;
+    // A document's own dates are never stepped over: its last flow may stand on the calendar's last day.
+    TDateTime d = std::floor(start);
+    for (int k = 0; k < n; ++k) {
+        if (k < held) {
+            const TCashFlowClass& flow = buffer.CashFlows[static_cast<size_t>(k + 1)];
+            Rows[static_cast<size_t>(k)] = TCashFlowRow{k + 1, flow.Date, flow.Description, flow.Amount};
+            d = std::floor(flow.Date);
+        } else {
+            d = Step(dateMath_, freq, d);
+            Rows[static_cast<size_t>(k)] = TCashFlowRow{k + 1, std::floor(d), "", 0};
+        }
+    }
+    LabelLastRow();
+    PreviousRowCount = n;
+    StartDateChanged = false;
+}
+
 void CashFlowRows::Resize(int totalPeriods, TDateTime start, std::uint8_t freq) {
     const int n = std::max(totalPeriods, 0);
     const int added = n - PreviousRowCount;

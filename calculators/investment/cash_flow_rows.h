@@ -33,6 +33,9 @@ public:
     // A new row count keeping the rows there are; added rows continue from the last row's date (every
     // row is re-dated from the initial date after a change of it).
     void Resize(int totalPeriods, TDateTime start, std::uint8_t freq);
+    // A document's layout: n rows, those the buffer holds (flows 1..n) as they are, whatever their dates; rows
+    // it holds no flow for are laid out as Resize adds them. Raises only for such a row past the calendar.
+    void Take(int totalPeriods, TDateTime start, std::uint8_t freq, const TbufCashFlowsBase& buffer);
     // Entry 0 (the initial amount) then one flow per row.
     void SendTo(TbufCashFlowsBase& buffer, long double initialAmount, TDateTime start) const;
     // Rows 1..n from the buffer's flows 1..n, as far as the buffer holds them.

@@ -55,6 +55,16 @@ namespace ui = platform::ui;
 std::string AmountText(long double a) { return text::format("%.2n", {a}, text::current()); }
 QString QtDateFormat() { return q(Masks().DateFormat(true)).replace('m', 'M'); }
 
+// The rows a period count lays out: its whole part, none for a negative or no number, at most what a document
+// holds.
+int PeriodsOf(long double count)
+{
+    if (!std::isfinite(count))
+        return 0;
+    return static_cast<int>(
+        std::clamp(std::trunc(count), 0.0L, static_cast<long double>(TbufCashFlowsBase::kMostPeriods)));
+}
+
 std::function<QString(bool, const QString&)>& FileAnswer()
 {
     static std::function<QString(bool, const QString&)> answer;
@@ -254,6 +264,9 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
         top->addWidget(w, row, col + 1);
         ++row;
         if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
+            // A number of periods is never negative.
+            if (f.name == std::string_view(texts_.numName))
+                e->AcceptNegatives = false;
             e->installEventFilter(this);
             connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
         } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
@@ -417,7 +430,7 @@ TDateTime TcalcCashFlowsBase::InitialDate() const
 int TcalcCashFlowsBase::TotalPeriods() const
 {
     auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName));
-    return e ? static_cast<int>(std::clamp(std::trunc(e->NumericValue()), 0.0L, 32767.0L)) : 0;
+    return e ? PeriodsOf(e->NumericValue()) : 0;
 }
 
 void TcalcCashFlowsBase::SetTotalPeriods(int n)
@@ -434,7 +447,8 @@ void TcalcCashFlowsBase::FormToTransferRec()
         if (!f.set)
             continue;
         if (auto* e = qobject_cast<TcoNumEdit*>(w))
-            f.set(f.kind == TFixedIncomeField::Kind::Count ? std::trunc(e->NumericValue()) : e->NumericValue());
+            // The count is the rows laid out, never more than a document holds.
+            f.set(f.name == std::string_view(texts_.numName) ? TotalPeriods() : e->NumericValue());
         else if (qobject_cast<QDateEdit*>(w))
             f.set(InitialDate());
     }
@@ -443,9 +457,11 @@ void TcalcCashFlowsBase::FormToTransferRec()
 
 void TcalcCashFlowsBase::FormToRecord()
 {
-    // A Total Periods typed and not yet left lays out its rows first, as leaving the edit does.
+    // A Total Periods typed and not yet left lays out its rows first, as leaving the edit does; an initial
+    // amount typed and not yet left is the outflow leaving it makes it.
     if (TotalPeriods() != rows_.PreviousRowCount)
         NumPmtsLeft();
+    InitialAmountLeft();
     FormToTransferRec();
 }
 
@@ -480,7 +496,7 @@ void TcalcCashFlowsBase::CheckLayout()
             continue;
         const long double v = f.get();
         if (f.name == std::string_view(texts_.numName)) {
-            periods = std::isfinite(v) ? static_cast<int>(std::clamp(std::trunc(v), 0.0L, 32767.0L)) : 0;
+            periods = PeriodsOf(v);
         } else if (f.name == std::string_view(texts_.dateName) && std::isfinite(v) && std::fabs(v) < 3e6) {
             QDate d = platform::ui::ToQDate(v);
             if (auto* edit = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
@@ -489,7 +505,7 @@ void TcalcCashFlowsBase::CheckLayout()
         }
     }
     CashFlowRows trial;
-    trial.Build(periods, start, CashBuffer().FreqIndex);
+    trial.Take(periods, start, CashBuffer().FreqIndex, CashBuffer());
 }
 
 // The record with its flows: a document, the start values or Reset's; the rows are laid out afresh.
@@ -498,9 +514,8 @@ void TcalcCashFlowsBase::RecordToForm()
     TransferRecToForm();
     rows_.Rows.clear();
     rows_.PreviousRowCount = 0;
-    // The rows are laid out and read before the grid is written, once.
-    rows_.Build(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex);
-    rows_.ReadFrom(CashBuffer());
+    // The rows are the record's flows, laid out before the grid is written, once.
+    rows_.Take(TotalPeriods(), InitialDate(), CashBuffer().FreqIndex, CashBuffer());
     ShowRows();
     TakeStartDate();
 }
@@ -585,18 +600,27 @@ bool TcalcCashFlowsBase::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == Control(texts_.numName))
             ui::guarded(this, [this] { NumPmtsLeft(); });
-        else if (watched == Control(texts_.pvName) && texts_.forceOutflow)
-            if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.pvName)))
-                if (e->NumericValue() > 0)
-                    e->SetNumericValue(-e->NumericValue());
+        else if (watched == Control(texts_.pvName))
+            InitialAmountLeft();
     }
     return TDocumentCalculatorBase::eventFilter(watched, event);
+}
+
+void TcalcCashFlowsBase::InitialAmountLeft()
+{
+    if (!texts_.forceOutflow)
+        return;
+    if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.pvName)); e && e->NumericValue() > 0)
+        e->SetNumericValue(-e->NumericValue());
 }
 
 void TcalcCashFlowsBase::NumPmtsLeft()
 {
     if (texts_.zeroPeriodsIsOne && TotalPeriods() == 0)
         SetTotalPeriods(1);
+    // A count past what a document holds shows the rows laid out.
+    if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName)); e && e->NumericValue() != TotalPeriods())
+        SetTotalPeriods(TotalPeriods());
     if (TotalPeriods() != rows_.PreviousRowCount)
         LayOutRows();
     numPmtsOnEntry_ = TotalPeriods();

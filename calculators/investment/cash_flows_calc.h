@@ -119,6 +119,8 @@ private:
     void NumPmtsLeft();
     void StartDateLeft();
     void TakeStartDate();
+    // Leaving the initial amount: a window whose initial amount is an outflow makes a positive one negative.
+    void InitialAmountLeft();
     void ConfirmStartDateChange();
     bool CheckDateOrder();
     void ApplyExactDayMode();

@@ -108,7 +108,7 @@ void TbufCashFlowsBase::InitFlows() {
 
 bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count) {
     // The count a document states must be what it holds; the grid's row count is 16-bit.
-    if (count < 0 || count > std::numeric_limits<std::int16_t>::max() ||
+    if (count < 0 || count > kMostPeriods ||
         read.size() != static_cast<size_t>(count) + 1) {
         LastError = _("The file's cash flows do not match its number of periods.");
         return false;

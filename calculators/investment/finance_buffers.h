@@ -91,6 +91,8 @@ public:
     std::string GetCashFlowDescription(int Index) const;
     TDateTime GetCashFlowDate(int Index) const;
     int GetCashFlowCount() const { return static_cast<int>(CashFlows.size()); }
+    // The most periods a document holds (its count is 16-bit), and so the most rows the window lays out.
+    static constexpr int kMostPeriods = 32767;
     // Flows 1..n by date, then description byte by byte; entry 0 (the initial amount) stays first.
     void SortCashFlows();
 

@@ -124,8 +124,8 @@ void TcalcAnnuity::RecToForm()
         b6(oedTaxRate_);
     oedPV_->SetNumericValue(r.oedPVValue);
     oedWithdrawal_->SetNumericValue(r.oedWithdrawalValue);
-    if (r.oedStartingDateValue > 0)
-        oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
+    // Any day of the calendar the picker takes, the years before 1900 too (negative day numbers).
+    oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);
     Choose(cbxCmpPYR_, r.cbxCmpPYRXfer);

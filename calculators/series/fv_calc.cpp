@@ -161,8 +161,8 @@ void TcalcFVSchd::RecToForm()
         b6(oedNumPmts_), b7(oedMarginalTaxRate_);
     oedPV_->SetNumericValue(r.oedPVValue);
     oedDeposit_->SetNumericValue(r.oedDepositValue);
-    if (r.oedStartingDateValue > 0)
-        oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
+    // Any day of the calendar the picker takes, the years before 1900 too (negative day numbers).
+    oedStartingDate_->setDate(dialog_ui::ToQDate(r.oedStartingDateValue));
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);
     Choose(cbxCmpPYR_, r.cbxCmpPYRXfer);

@@ -94,8 +94,8 @@ void TcalcPVSeries::RecToForm()
     const TcalcPVSeriesTransferRec& r = buffer_->Rec;
     const QSignalBlocker b1(oedCashFlowAmount_), b2(oedStartDate_), b3(oedNumPmts_), b4(oedRate_);
     oedCashFlowAmount_->SetNumericValue(r.oedCashFlowAmountValue);
-    if (r.oedStartDateValue > 0)
-        oedStartDate_->setDate(dialog_ui::ToQDate(r.oedStartDateValue));
+    // Any day of the calendar the picker takes, the years before 1900 too (negative day numbers).
+    oedStartDate_->setDate(dialog_ui::ToQDate(r.oedStartDateValue));
     oedNumPmts_->SetNumericValue(r.oedNumPmtsValue);
     oedRate_->SetNumericValue(r.oedRateValue);
     Choose(cbxPYR_, r.cbxPYRXfer);

@@ -354,8 +354,8 @@ void TbufFV::SetTransferRec(const TcalcFVTransferRec& in)
     Rec = in;
     TakeSharedChoiceTexts(*this);
     Rec.cbxPmtMthdText = ItemAt(PaymentTimings, Rec.cbxPmtMthdXfer);
-    if (std::isfinite(Rec.oedStartingDateValue) && Rec.oedStartingDateValue > -693593 &&
-        Rec.oedStartingDateValue < 2958466)
+    if (std::isfinite(Rec.oedStartingDateValue) && Rec.oedStartingDateValue >= platform::calendar::kFirstDay &&
+        Rec.oedStartingDateValue < platform::calendar::kLastDay + 1)
         Rec.oedStartingDayValue = TcalcDateMathEx::DayName(Rec.oedStartingDateValue).substr(0, 15);
 }
 

@@ -57,8 +57,6 @@ struct ContractExceptions {
     const char* unreadableFault = nullptr;
 };
 
-constexpr const char* kEarlyStartDate =
-    "found, not mended: the start date field takes 09/14/1752, which the document reads back as another date";
 constexpr const char* kEdgesRefused = "found, not mended: inputs at the fields' edges are written, then refused";
 constexpr const char* kEdgeAmounts =
     "found, not mended: an amount at the edge of its field (999,999,999.99) reads back as 0";
@@ -70,25 +68,17 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TcalcWizard", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
         // Only a calculated schedule is written; without one the start's inputs (zeros) write nothing.
         {"TcalcDecBal", {.calcFirst = true}},
-        {"TcalcMACRS_v2",
-         {.calcFirst = true,
-          .roundTripFault = "found, not mended: its sample opens, then Calc and Save As write nothing and say nothing"}},
+        {"TcalcMACRS_v2", {.calcFirst = true}},
         {"TcalcSLDep", {.calcFirst = true}},
         {"TcalcSumOfYears", {.calcFirst = true}},
         {"TcalcAmort", {.calcFirst = true}},
-        {"TcalcIRR", {.roundTripFault = kEdgesRefused}},
-        {"TcalcNetPV", {.roundTripFault = kEdgesRefused}},
         {"TadvDebtAdviser",
          {.overShownFault = "found, not mended: a plan opened over a shown one keeps the shown plan's method choices "
                             "(Level), which the next save writes"}},
-        {"TcalcAnnuity", {.roundTripFault = kEarlyStartDate}},
-        {"TcalcFVSchd", {.roundTripFault = kEarlyStartDate}},
-        {"TcalcPVSeries", {.roundTripFault = kEarlyStartDate}},
         {"TadvGoalPlanning",
          {.roundTripFault = kEdgesRefused,
           .overShownFault = "found, not mended: a plan with neither deposit adjustment chosen, opened over one with "
                             "\"annually\", keeps \"annually\" checked and the next save writes it"}},
-        {"TcalcPurPwr", {.roundTripFault = kEdgesRefused}},
         {"TadvBreakEven", {.roundTripFault = kEdgeAmounts}},
         {"TadvLeaseBuy", {.roundTripFault = kEdgeAmounts}},
         {"TcalcBudget", {.refusedFault = "found, not mended: a budget of 1E308 amounts opens, then its own save of it "

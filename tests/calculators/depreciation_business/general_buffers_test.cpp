@@ -234,6 +234,34 @@ TEST_F(BusinessBufferTest, PurchasingPowerDocumentWithFewerRowsOpens)
     fs::remove_all(folder);
 }
 
+// A span the calculation refuses is the user's to mend: its document opens with the span and no results. A
+// year none of the window's four-digit year fields takes is no document of ours.
+TEST_F(BusinessBufferTest, PurchasingPowerDocumentOpensWithASpanThatDoesNotCalculate)
+{
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-purpwr-span-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    struct Case {
+        int32_t first, last;
+        bool opens;
+    } cases[] = {{9999, 1, true}, {1, 9999, true}, {0, 0, true}, {1990, 2100, true},
+                 {-1, 2000, false}, {1990, 10000, false}};
+    for (const Case& c : cases) {
+        TbufPurchasingPower written(2024);
+        written.SetData({2500, c.first, c.last, 123, 456});
+        written.SaveFile((folder / "span.pwr").string());
+        TbufPurchasingPower back(2024);
+        const int code = CodeOf([&] { back.LoadFile((folder / "span.pwr").string()); });
+        if (c.opens) {
+            EXPECT_EQ(code, -1) << c.first << "-" << c.last;
+            EXPECT_EQ(back.Data(), (TPurPwrValues{2500, c.first, c.last, 0, 0})) << c.first << "-" << c.last;
+        } else {
+            EXPECT_EQ(code, 601) << c.first << "-" << c.last;
+            EXPECT_EQ(back.Data(), TbufPurchasingPower(2024).Data()) << c.first << "-" << c.last;
+        }
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(BusinessBufferTest, MarkupAndDiscount)
 {
     struct Case {

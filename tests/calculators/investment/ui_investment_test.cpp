@@ -1232,7 +1232,7 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     std::string nanDates = xml;
     for (auto at = nanDates.find("2020"); at != std::string::npos; at = nanDates.find("2020"))
         nanDates.replace(at, 4, "nan!");
-    // Read whole, but its yearly flows from 01/01/9999 on would pass the calendar's last day.
+    // Its own flows dated in the calendar's last year: the window shows them as they are.
     std::string lastYear = xml;
     for (auto at = lastYear.find("2020"); at != std::string::npos; at = lastYear.find("2020"))
         lastYear.replace(at, 4, "9999");
@@ -1250,7 +1250,6 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
         {"record short of its rows", write("short.irr", irrRecord(-100, 30000, {-100, 50})), false},
         {"record with a negative count", write("negative.irr", irrRecord(-100, -7, {})), false},
         {"dates that are no dates", write("nandates.irr", nanDates), false},
-        {"flows past the calendar's last day", write("lastyear.irr", lastYear), false},
         {"50 MB import", QString::fromStdString(huge.string()), true},
         {"import of no amounts", write("words.csv", "01/01/2020,\xff\xfe,abc\n02/01/2020,x,def\n"), true},
     };
@@ -1274,6 +1273,19 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     click(w, "btnSave");
     std::ifstream saved((folder / "Data" / "good.irr").string());
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), xml);
+
+    // An initial date in the calendar's last year with flows of the document's own: they open as they are,
+    // none laid out past the calendar, and the window's save of them is the document it read.
+    messages.clear();
+    const QString lastYearPath = write("lastyear.irr", lastYear);
+    platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(lastYearPath); });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_EQ(w->Rows().Rows.size(), 5u);
+    EXPECT_EQ(w->Rows().Rows[4].Amount, 26000);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "again.irr").string());
+    w->findChild<QAction*>("mniSaveAs")->trigger();
+    std::ifstream again((folder / "Data" / "again.irr").string());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), lastYear);
 
     // Bytes that are no UTF-8 are read as the older Windows code page.
     messages.clear();
