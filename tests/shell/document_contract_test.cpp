@@ -63,8 +63,6 @@ constexpr const char* kFreshLocalDefaults =
 constexpr const char* kEarlyStartDate =
     "found, not mended: the start date field takes 09/14/1752, which the document reads back as another date";
 constexpr const char* kEdgesRefused = "found, not mended: inputs at the fields' edges are written, then refused";
-constexpr const char* kEdgeAmounts =
-    "found, not mended: an amount at the edge of its field (999,999,999.99) reads back as 0";
 
 const std::map<std::string, ContractExceptions>& contractExceptions()
 {
@@ -84,22 +82,11 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TCalcOptionsEuropean", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcIRR", {.roundTripFault = kEdgesRefused}},
         {"TcalcNetPV", {.roundTripFault = kEdgesRefused}},
-        {"TadvDebtAdviser",
-         {.overShownFault = "found, not mended: a plan opened over a shown one keeps the shown plan's method choices "
-                            "(Level), which the next save writes"}},
         {"TcalcAnnuity", {.roundTripFault = kEarlyStartDate}},
         {"TcalcFVSchd", {.roundTripFault = kEarlyStartDate, .unreadableFault = kFreshLocalDefaults}},
         {"TcalcPVSeries", {.roundTripFault = kEarlyStartDate}},
-        {"TadvGoalPlanning",
-         {.roundTripFault = kEdgesRefused,
-          .overShownFault = "found, not mended: a plan with neither deposit adjustment chosen, opened over one with "
-                            "\"annually\", keeps \"annually\" checked and the next save writes it",
-          .unreadableFault = kFreshLocalDefaults}},
+        {"TadvGoalPlanning", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcPurPwr", {.roundTripFault = kEdgesRefused, .unreadableFault = kFreshLocalDefaults}},
-        {"TadvBreakEven", {.roundTripFault = kEdgeAmounts}},
-        {"TadvLeaseBuy", {.roundTripFault = kEdgeAmounts}},
-        {"TcalcBudget", {.refusedFault = "found, not mended: a budget of 1E308 amounts opens, then its own save of it "
-                                         "is refused"}},
         {"TcalcAnnuityMatrix", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcFVMatrix", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcLoanMatrix", {.unreadableFault = kFreshLocalDefaults}},
