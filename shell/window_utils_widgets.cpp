@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -119,4 +120,17 @@ QHBoxLayout* ChartDialogButtons(QDialog* dialog, const TChartDialogButtons& capt
     if (help) QObject::connect(helpButton, &QPushButton::clicked, dialog, help);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     return buttons;
+}
+
+void ShowExclusiveChoice(std::initializer_list<std::pair<QAbstractButton*, bool>> choices)
+{
+    for (const auto& [button, on] : choices)
+        button->setAutoExclusive(false);
+    bool chosen = false;
+    for (const auto& [button, on] : choices) {
+        button->setChecked(on && !chosen);
+        chosen = chosen || on;
+    }
+    for (const auto& [button, on] : choices)
+        button->setAutoExclusive(true);
 }

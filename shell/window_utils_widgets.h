@@ -1,13 +1,17 @@
-// Window helpers the calculator windows share: grid banding and a grid of result labels.
+// Window helpers the calculator windows share: grid banding, a grid of result labels and the choice of an
+// exclusive group shown as a record holds it.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <QColor>
 
 #include "core/common_types.h"
 
+class QAbstractButton;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -49,3 +53,8 @@ struct TChartDialogButtons {
 };
 QHBoxLayout* ChartDialogButtons(QDialog* dialog, const TChartDialogButtons& captions,
                                 std::function<platform::chart::Chart&()> shown, std::function<void()> help);
+
+// Checks the buttons of one exclusive group (radio buttons) as a record holds them, none checked included:
+// Qt unchecks a group's checked button only when another is checked, so a record choosing none would keep
+// the choice shown before. Of several held on, the first is checked. The buttons' toggled signals run.
+void ShowExclusiveChoice(std::initializer_list<std::pair<QAbstractButton*, bool>> choices);

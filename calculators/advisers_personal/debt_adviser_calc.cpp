@@ -661,9 +661,12 @@ QWidget* TadvDebtAdviser::BuildPlansPage()
 
     for (QCheckBox* c : {m.chkLevel, m.chkConsolidation, m.chkExtra, m.chkGoal, m.chkReinvest})
         connect(c, &QCheckBox::toggled, this, [this, c] { guarded(this, [&] { MethodClicked(c); }); });
+    // The two ways to pay extra exclude each other when the user clicks one; a plan shown from its record
+    // keeps its own, neither included.
     connect(m.chkPayEachMonth, &QCheckBox::toggled, this, [this] {
         guarded(this, [this] {
-            m_->chkPayExtrathisMonth->setChecked(!m_->chkPayEachMonth->isChecked());
+            if (!showing_)
+                m_->chkPayExtrathisMonth->setChecked(!m_->chkPayEachMonth->isChecked());
             m_->edPayExtraEachMonth->setEnabled(m_->chkPayEachMonth->isChecked() && m_->chkPayEachMonth->isEnabled());
         });
     });
@@ -972,9 +975,9 @@ void TadvDebtAdviser::RecordToForm()
     m.chkExtra->setChecked(s.chkExtraPmtValue);
     m.chkGoal->setChecked(s.chkGoalperiodValue);
     m.chkReinvest->setChecked(s.chkReinvestValue);
-    m.rbFullBalance->setChecked(s.rbFullBalanceValue);
-    m.rbHigherIntRate->setChecked(s.rbHigherIntRateValue);
-    m.rbThisAmt->setChecked(s.rbThisAmtValue);
+    ShowExclusiveChoice({{m.rbFullBalance, s.rbFullBalanceValue},
+                         {m.rbHigherIntRate, s.rbHigherIntRateValue},
+                         {m.rbThisAmt, s.rbThisAmtValue}});
     m.edGoalDate->setText(q(s.edGoalDateValue));
     m.edReinvest->SetNumericValue(s.Reinvest);
     m.chkPayEachMonth->setChecked(s.chkPayEachMonthValue);
@@ -1523,7 +1526,8 @@ void TadvDebtAdviser::UpdateMethodRules(QCheckBox* sender)
     } else if (sender == m.chkGoal) {
         SetChildrenEnabled(m.gbxLevel, !G);
         SetChildrenEnabled(m.gbxConsolidation, !G);
-        m.chkExtra->setChecked(false);
+        // A click on the goal drops the extra payments; a plan shown keeps its own.
+        if (!showing_) m.chkExtra->setChecked(false);
         SetChildrenEnabled(m.gbxExtra, !G);
         m.lUncheckOtherMthd->setVisible(L || C || E);
         m.Label3->setVisible(!L && !G);
@@ -1554,7 +1558,7 @@ void TadvDebtAdviser::UpdateMethodRules(QCheckBox* sender)
 void TadvDebtAdviser::UpdateExtraSwitches(QObject* sender)
 {
     MethodControls& m = *m_;
-    if (sender == m.chkPayExtrathisMonth) m.chkPayEachMonth->setChecked(!m.chkPayExtrathisMonth->isChecked());
+    if (sender == m.chkPayExtrathisMonth && !showing_) m.chkPayEachMonth->setChecked(!m.chkPayExtrathisMonth->isChecked());
     const bool extraOn = m.chkExtra->isChecked() && m.chkExtra->isEnabled();
     const bool months = m.chkPayExtrathisMonth->isChecked() && extraOn;
     for (std::size_t i = 0; i < 12; ++i) {

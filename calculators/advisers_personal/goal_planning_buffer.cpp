@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kCRCR = "\r\r";
 constexpr int kMaxRowCount = 32767;  // rows count in 16 bits
+
+bool GoalPlanCalculable(const TAdvGoalPlanningTransferClass& p);
 constexpr std::int16_t kUnknownCount = -1;  // 65535 as a 16-bit count
 
 // The row kinds of the user rows.
@@ -216,7 +218,7 @@ TbufGoalPlanning::TTiming TbufGoalPlanning::Timing() const
 
 void TbufGoalPlanning::Calculate()
 {
-    if (!GoalPlanValuesInRange(Plan))
+    if (!GoalPlanCalculable(Plan))
         RaiseRangeError();
     const TAdvGoalPlanningTransferClass& p = Plan;
     Message = std::string(_("There are too many unknown values...")) + kCRCR;
@@ -604,20 +606,51 @@ TGoalPlanRows TbufGoalPlanning::DocumentRows() const
     return rows;
 }
 
+long double TGoalInputShape::Largest() const { return std::pow(10.0L, digits) - std::pow(10.0L, -decimals); }
+
+namespace {
+
+// Within the shape, a float's nearest value to the edge included.
+bool WithinShape(long double v, const TGoalInputShape& shape)
+{
+    const long double edge = shape.Largest() + std::pow(10.0L, -shape.decimals) / 2;
+    return std::isfinite(v) && v < edge && (shape.negatives ? v > -edge : v >= 0);
+}
+
+// What the calculation takes beyond what a plan holds: a rate or an increase of -100 % or less compounds
+// nothing, and every count becomes a number of schedule rows.
+bool GoalPlanCalculable(const TAdvGoalPlanningTransferClass& p)
+{
+    auto percent = [](float v) { return v > -100; };
+    auto count = [](std::int32_t v) { return v <= kMaxRowCount; };
+    return GoalPlanValuesInRange(p) && percent(p.oedAvgDepositIncreaseValue) &&
+           percent(p.oedEstimatedAnnualInflationRateValue) && percent(p.oedSavingRateOfReturnValue) &&
+           percent(p.oedWithdrawalRateofReturnValue) && count(p.oedWithdrawInterestOnlyValue) &&
+           count(p.oedYearsUntilWithdrawalStartsValue) && count(p.oedNumberofWithdrawalsValue) &&
+           count(p.oedNumberofDepositsValue);
+}
+
+}  // namespace
+
 bool GoalPlanValuesInRange(const TAdvGoalPlanningTransferClass& p)
 {
+    // A solved amount may go past its field's digits: the document keeps it as the record does.
     auto finite = [](long double v) { return std::isfinite(v) && std::fabs(v) < 1e15L; };
-    auto percent = [](float v) { return std::isfinite(v) && v > -100 && v <= 1000; };
+    auto percent = [](float v, const TGoalInputShape& shape) { return WithinShape(v, shape); };
     auto index = [](std::int32_t v, int size) { return v >= 0 && v < size; };
     auto date = [](TDateTime d) { return std::isfinite(d) && d >= DayOf(1900, 1, 1) && d < DayOf(10000, 1, 1); };
-    auto count = [](std::int32_t v) { return v >= 0 && v <= kMaxRowCount; };
+    // A solved count may be larger than its field: up to the rows a schedule holds.
+    auto count = [](std::int32_t v, const TGoalInputShape& shape) { return WithinShape(v, shape) || (v >= 0 && v <= 2 * kMaxRowCount); };
     return finite(p.oedPVValue) && finite(p.oedPeriodicDepositAmtValue) && finite(p.oedPeriodicWithdrawalAmtValue) &&
-           percent(p.oedAvgDepositIncreaseValue) && percent(p.oedEstimatedAnnualInflationRateValue) &&
-           percent(p.oedSavingRateOfReturnValue) && percent(p.oedWithdrawalRateofReturnValue) &&
+           percent(p.oedAvgDepositIncreaseValue, kGoalPercentShape) &&
+           percent(p.oedEstimatedAnnualInflationRateValue, kGoalPercentShape) &&
+           percent(p.oedSavingRateOfReturnValue, kGoalRateShape) &&
+           percent(p.oedWithdrawalRateofReturnValue, kGoalRateShape) &&
            index(p.cbxAfterInterestOnlyWithdrawalsXferIndex, 2) && index(p.cbxInvestUntilWithdrawalXferIndex, 2) &&
            index(p.cbxWithDrawalXferIndex, 11) && index(p.cbxDepositXferIndex, 11) &&
            index(p.cbxCmpWithdrawalXferIndex, 13) && index(p.cbxSavingsCmpPYRXferIndex, 13) &&
            date(p.oedWithdrawalStartDateValue) && date(p.oedDepositsStartOnDateValue) &&
-           count(p.oedWithdrawInterestOnlyValue) && count(p.oedYearsUntilWithdrawalStartsValue) &&
-           count(p.oedNumberofWithdrawalsValue) && count(p.oedNumberofDepositsValue);
+           count(p.oedWithdrawInterestOnlyValue, kGoalYearsShape) &&
+           count(p.oedYearsUntilWithdrawalStartsValue, kGoalYearsShape) &&
+           count(p.oedNumberofWithdrawalsValue, kGoalCountShape) && count(p.oedNumberofDepositsValue, kGoalCountShape);
 }

@@ -235,6 +235,23 @@ private:
     int firstRowOnOrAfter(TDateTime day) const;
 };
 
-// The plan's values checked for what the calculation and the files can hold: indexes inside their lists,
-// finite amounts, dates in 1900-9999, counts that fit.
+// What a numeric input of a plan takes: its digits before and after the point, and whether it takes a value
+// below zero. The window makes its fields to these and a document's values are taken within them, so that
+// whatever a field accepts a document keeps.
+struct TGoalInputShape {
+    int digits;
+    int decimals;
+    bool negatives;
+    // The largest value of the shape (its smallest is the negative of it, or 0).
+    long double Largest() const;
+};
+inline constexpr TGoalInputShape kGoalAmountShape{9, 2, true};    // the three amounts
+inline constexpr TGoalInputShape kGoalPercentShape{3, 2, true};   // the deposit increase and the inflation
+inline constexpr TGoalInputShape kGoalRateShape{3, 4, true};      // the two rates of return
+inline constexpr TGoalInputShape kGoalYearsShape{5, 0, false};    // interest-only years, years until withdrawals
+inline constexpr TGoalInputShape kGoalCountShape{4, 0, false};    // the numbers of deposits and withdrawals
+
+// The plan's values checked for what its fields and a document hold: indexes inside their lists, amounts,
+// percents and counts within their fields (or what a calculation writes back into them), dates in 1900-9999.
+// A plan within them opens; one the calculation cannot take says so when it is calculated.
 bool GoalPlanValuesInRange(const TAdvGoalPlanningTransferClass& plan);

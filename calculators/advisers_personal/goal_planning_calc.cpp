@@ -52,16 +52,17 @@ constexpr QSize kDesignSize(671, 511);
 
 QString DisplayDateFormat() { return q(Masks().DateFormat(true)).replace('m', 'M'); }
 
-// A numeric edit in one of the country's formats, with the digits and decimals of its field.
-TcoNumEdit* NumEdit(const char* name, const TNumberFormatRec& format, int digits, int decimals)
+// A numeric edit in one of the country's formats, taking what the plan's input of that shape holds.
+TcoNumEdit* NumEdit(const char* name, const TNumberFormatRec& format, const TGoalInputShape& shape)
 {
     auto* e = new TcoNumEdit;
     e->setObjectName(QString::fromLatin1(name));
     CopyNumberFormat(*e, format);
     for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-        f->SetDigits(digits);
-        f->SetDecimals(decimals);
+        f->SetDigits(shape.digits);
+        f->SetDecimals(shape.decimals);
     }
+    e->AcceptNegatives = shape.negatives;
     return e;
 }
 
@@ -81,6 +82,7 @@ QRadioButton* Radio(const char* name, const char* caption)
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
+
 
 const char* const kChoiceNames[kGoalChoiceCount] = {"cbxAfterInterestOnlyWithdrawals", "cbxWithdrawal", "cbxCmpWithdrawal",
                                                     "cbxDeposit", "cbxSavingsCmpPYR", "cbxInvestUntilWithdrawal"};
@@ -269,19 +271,19 @@ QWidget* TadvGoalPlanning::BuildAssumptionsPage()
         h->addWidget(b);
         g.wide(holder);
     };
-    oedAvgDepositIncrease_ = NumEdit("oedAvgDepositIncrease", Masks().PercentFormat, 3, 2);
+    oedAvgDepositIncrease_ = NumEdit("oedAvgDepositIncrease", Masks().PercentFormat, kGoalPercentShape);
     g.field(CaptionLabel(gcAvgDepositIncrease), oedAvgDepositIncrease_);
     g.wide(CaptionLabel(gcAdjustInitInvest));
     rbAdjustDepositAnnually_ = Radio("rbAdjustDepositAnnually", N_("Make adjustments once a  year?"));
     rbAdjustDepositPeriodically_ = Radio("rbAdjustDepositPeriodically", N_("Prorate adjustments over the year?"));
     pair(rbAdjustDepositAnnually_, rbAdjustDepositPeriodically_);
-    oedEstimatedAnnualInflationRate_ = NumEdit("oedEstimatedAnnualInflationRate", Masks().PercentFormat, 3, 2);
+    oedEstimatedAnnualInflationRate_ = NumEdit("oedEstimatedAnnualInflationRate", Masks().PercentFormat, kGoalPercentShape);
     g.field(CaptionLabel(gcEstimatedAnnualInflationRate), oedEstimatedAnnualInflationRate_);
     g.wide(CaptionLabel(gcAdjustAllwithdrawals));
     rbAdjustWithdrawalAnnually_ = Radio("rbAdjustWithdrawalAnnually", N_("Make adjustments once a  year?"));
     rbAdjustWithdrawalPeriodically_ = Radio("rbAdjustWithdrawalPeriodically", N_("Prorate adjustments over the year?"));
     pair(rbAdjustWithdrawalAnnually_, rbAdjustWithdrawalPeriodically_);
-    oedWithdrawInterestOnly_ = NumEdit("oedWithdrawInterestOnly", Masks().CountFormat, 5, 0);
+    oedWithdrawInterestOnly_ = NumEdit("oedWithdrawInterestOnly", Masks().CountFormat, kGoalYearsShape);
     g.field(CaptionLabel(gcWithdrawInterestOnly), oedWithdrawInterestOnly_);
     lists_[gchAfterInterestOnly] = new QComboBox;
     g.field(CaptionLabel(gcAfterInterestOnlyWithdrawals), lists_[gchAfterInterestOnly]);
@@ -300,7 +302,7 @@ QWidget* TadvGoalPlanning::BuildGoalPage()
     g.line(CaptionLabel(gcSetupGoalInfo1));
     g.line(CaptionLabel(gcSetupGoalInfo2));
     g.startFields(true);
-    oedPeriodicWithdrawalAmt_ = NumEdit("oedPeriodicWithdrawalAmt", Masks().CurrencyFormat, 9, 2);
+    oedPeriodicWithdrawalAmt_ = NumEdit("oedPeriodicWithdrawalAmt", Masks().CurrencyFormat, kGoalAmountShape);
     g.field(CaptionLabel(gcPeriodicWithdrawalAmt), oedPeriodicWithdrawalAmt_);
     lists_[gchWithdrawal] = new QComboBox;
     g.field(CaptionLabel(gcWithdrawal), lists_[gchWithdrawal]);
@@ -313,11 +315,11 @@ QWidget* TadvGoalPlanning::BuildGoalPage()
     g.field(lOr_, nullptr);
     chkYearsUntilWithdrawal_ = new QCheckBox;
     chkYearsUntilWithdrawal_->setObjectName(QStringLiteral("chkYearsUntilWithdrawal"));
-    oedYearsUntilWithdrawalStarts_ = NumEdit("oedYearsUntilWithdrawalStarts", Masks().CountFormat, 5, 0);
+    oedYearsUntilWithdrawalStarts_ = NumEdit("oedYearsUntilWithdrawalStarts", Masks().CountFormat, kGoalYearsShape);
     g.field(CaptionLabel(gcYearsUntilWithdrawalStarts), oedYearsUntilWithdrawalStarts_, chkYearsUntilWithdrawal_);
-    oedNumberofWithdrawals_ = NumEdit("oedNumberofWithdrawals", Masks().CountFormat, 4, 0);
+    oedNumberofWithdrawals_ = NumEdit("oedNumberofWithdrawals", Masks().CountFormat, kGoalCountShape);
     g.field(CaptionLabel(gcNumberofWithdrawals), oedNumberofWithdrawals_);
-    oedWithdrawalRateofReturn_ = NumEdit("oedWithdrawalRateofReturn", Masks().PercentFormat, 3, 4);
+    oedWithdrawalRateofReturn_ = NumEdit("oedWithdrawalRateofReturn", Masks().PercentFormat, kGoalRateShape);
     g.field(CaptionLabel(gcWithdrawalRateofReturn), oedWithdrawalRateofReturn_);
     lists_[gchCmpWithdrawal] = new QComboBox;
     g.field(CaptionLabel(gcCmpWithdrawal), lists_[gchCmpWithdrawal]);
@@ -341,9 +343,9 @@ QWidget* TadvGoalPlanning::BuildSavingsPage()
     g.line(CaptionLabel(gcCreateSavingPlanInfo1));
     g.line(CaptionLabel(gcCreateSavingPlanInfo2));
     g.startFields();
-    oedPV_ = NumEdit("oedPV", Masks().CurrencyFormat, 9, 2);
+    oedPV_ = NumEdit("oedPV", Masks().CurrencyFormat, kGoalAmountShape);
     g.field(CaptionLabel(gcPV), oedPV_);
-    oedPeriodicDepositAmt_ = NumEdit("oedPeriodicDepositAmt", Masks().CurrencyFormat, 9, 2);
+    oedPeriodicDepositAmt_ = NumEdit("oedPeriodicDepositAmt", Masks().CurrencyFormat, kGoalAmountShape);
     g.field(CaptionLabel(gcPeriodicDepositAmt), oedPeriodicDepositAmt_);
     lists_[gchDeposit] = new QComboBox;
     g.field(CaptionLabel(gcDeposit), lists_[gchDeposit]);
@@ -351,9 +353,9 @@ QWidget* TadvGoalPlanning::BuildSavingsPage()
     g.field(CaptionLabel(gcDepositsStartOnDate), oedDepositsStartOnDate_);
     lists_[gchInvestUntil] = new QComboBox;
     g.field(CaptionLabel(gcInvestUntilWithdrawal), lists_[gchInvestUntil]);
-    oedNumberofDeposits_ = NumEdit("oedNumberofDeposits", Masks().CountFormat, 4, 0);
+    oedNumberofDeposits_ = NumEdit("oedNumberofDeposits", Masks().CountFormat, kGoalCountShape);
     g.field(CaptionLabel(gcNumberofDeposits), oedNumberofDeposits_);
-    oedSavingRateOfReturn_ = NumEdit("oedSavingRateOfReturn", Masks().PercentFormat, 3, 4);
+    oedSavingRateOfReturn_ = NumEdit("oedSavingRateOfReturn", Masks().PercentFormat, kGoalRateShape);
     g.field(CaptionLabel(gcSavingRateOfReturn), oedSavingRateOfReturn_);
     lists_[gchSavingsCmp] = new QComboBox;
     g.field(CaptionLabel(gcSavingsCmpPYR), lists_[gchSavingsCmp]);
@@ -622,11 +624,11 @@ void TadvGoalPlanning::ShowPlan()
 {
     const TAdvGoalPlanningTransferClass& p = buffer_->Plan;
     oedAvgDepositIncrease_->SetNumericValue(p.oedAvgDepositIncreaseValue);
-    rbAdjustDepositAnnually_->setChecked(p.rbAdjustDepositAnnuallyValue);
-    rbAdjustDepositPeriodically_->setChecked(p.rbAdjustDepositPeriodicallyValue);
+    ShowExclusiveChoice({{rbAdjustDepositAnnually_, p.rbAdjustDepositAnnuallyValue},
+                         {rbAdjustDepositPeriodically_, p.rbAdjustDepositPeriodicallyValue}});
     oedEstimatedAnnualInflationRate_->SetNumericValue(p.oedEstimatedAnnualInflationRateValue);
-    rbAdjustWithdrawalAnnually_->setChecked(p.rbAdjustWithdrawalAnnuallyValue);
-    rbAdjustWithdrawalPeriodically_->setChecked(p.rbAdjustwithdrawalPeriodicallyValue);
+    ShowExclusiveChoice({{rbAdjustWithdrawalAnnually_, p.rbAdjustWithdrawalAnnuallyValue},
+                         {rbAdjustWithdrawalPeriodically_, p.rbAdjustwithdrawalPeriodicallyValue}});
     oedWithdrawInterestOnly_->SetNumericValue(p.oedWithdrawInterestOnlyValue);
     oedPeriodicWithdrawalAmt_->SetNumericValue(p.oedPeriodicWithdrawalAmtValue);
     oedWithdrawalRateofReturn_->SetNumericValue(p.oedWithdrawalRateofReturnValue);

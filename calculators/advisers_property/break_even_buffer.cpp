@@ -155,18 +155,28 @@ TadvBreakEven TbufBreakEven::Analyse() const
     return a;
 }
 
+namespace {
+
+// The five results and the totals texts of an analysis into the record.
+void TakeResults(TadvBrkEvnTransferClass& r, const TadvBreakEven& a)
+{
+    r.UnitBrkEvenValue = a.UnitsToBreakEven;
+    r.SaleBrkEvenValue = static_cast<double>(a.BreakEvenSales);
+    r.FixCostSalValue = a.FixedCostsPercentOfSales;
+    r.VarCostSalValue = a.VariableCostsPercentOfSales;
+    r.MatCostSalValue = a.UnitCostsPercentOfSales;
+    r.TotalFixedCostsText = format("%m", {a.TotalFixedCosts});
+    r.TotalVariableCostsText = format("%m", {a.TotalVariableCosts});
+    // The components of every unit sold at break-even, not of one unit.
+    r.TotalUnitCostText = format("%m", {a.TotalUnitCosts * a.UnitsToBreakEven});
+}
+
+}  // namespace
+
 void TbufBreakEven::Calculate()
 {
     const TadvBreakEven a = Analyse();
-    rec_.UnitBrkEvenValue = a.UnitsToBreakEven;
-    rec_.SaleBrkEvenValue = static_cast<double>(a.BreakEvenSales);
-    rec_.FixCostSalValue = a.FixedCostsPercentOfSales;
-    rec_.VarCostSalValue = a.VariableCostsPercentOfSales;
-    rec_.MatCostSalValue = a.UnitCostsPercentOfSales;
-    rec_.TotalFixedCostsText = format("%m", {a.TotalFixedCosts});
-    rec_.TotalVariableCostsText = format("%m", {a.TotalVariableCosts});
-    // The components of every unit sold at break-even, not of one unit.
-    rec_.TotalUnitCostText = format("%m", {a.TotalUnitCosts * a.UnitsToBreakEven});
+    TakeResults(rec_, a);
     componentPerUnit_ = a.TotalUnitCosts;
     hasResults_ = true;
 }
@@ -280,9 +290,16 @@ void TbufBreakEven::PrintPage(platform::print::PageWriter& w, const std::string&
 
 bool TbufBreakEven::SaveToFile(const std::string& fileName) const
 {
+    // A document holds the totals and results of its own price and lists, as it shows them once opened
+    // (an opened document is analysed); a price the analysis refuses keeps the results the record holds.
+    TadvBrkEvnTransferClass r = rec_;
+    try {
+        TakeResults(r, Analyse());
+    } catch (const EAdvisorException&) {
+    }
     try {
         TTlyraFileReadWrite rw;
-        rw.SaveBreakEven(fileName, rec_, lists_[blVariable], lists_[blFixed], lists_[blComponent]);
+        rw.SaveBreakEven(fileName, r, lists_[blVariable], lists_[blFixed], lists_[blComponent]);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -125,7 +125,8 @@ public:
     // The printout on a writer of AdviserPageSetup(), in the given font (no calculation).
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const;
 
-    // Writes the ".brk" document; false when it could not be written.
+    // Writes the ".brk" document with the totals and results of its price and lists (those the record holds
+    // when the analysis refuses them); false when it could not be written.
     bool SaveToFile(const std::string& fileName) const;
     // A ".brk" document, else the "brk" 1.1 record file; anything else raises 124 and changes nothing.
     bool LoadFromFile(const std::string& fileName);

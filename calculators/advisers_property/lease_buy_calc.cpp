@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* kSection = "LeaseVsBuy";
 constexpr int kHelpTopic = 133, kOptionsHelp = 301;
+constexpr long double kLargestBusinessShare = 100;  // percent
 
 // Each input's control: its name, help context and, for numbers, digits and decimals.
 struct Control {
@@ -313,6 +314,16 @@ QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
                         e->EditFormat().SetSpaces(spaces);
                         e->DisplayFormat().SetSpaces(spaces);
                     }
+                }
+                if (kind == TLeaseBuyValueKind::Whole) {
+                    // A share of business use is 0 to 100 %: its field takes no more, so that what it
+                    // shows is what a document keeps.
+                    connect(e, &TEzNumEd::OnChange, this, [this, e] {
+                        if (e->NumericValue() > kLargestBusinessShare) {
+                            e->SetNumericValue(kLargestBusinessShare);
+                            platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+                        }
+                    });
                 }
                 connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
                 field = e;

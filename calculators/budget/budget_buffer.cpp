@@ -454,12 +454,19 @@ void TbufBudget::LoadFile(const std::string& fileName)
         unsupportedFile();
     if (pro.size() != kMonths || act.size() != kMonths)
         unsupportedFile();
+    // The older files hold no totals that belong to their amounts: every month is totalled before anything
+    // is shown, printed or saved. Amounts each within a number's range can total beyond it, and a document
+    // cannot hold such a total: the file is refused before it replaces the budget shown.
+    for (auto* list : {&pro, &act})
+        for (TBudgetData& rec : *list) {
+            calculateRecord(rec);
+            for (long double v : rec.Amounts)
+                if (!std::isfinite(static_cast<double>(v)))
+                    unsupportedFile();
+        }
     projected_ = std::move(pro);
     actual_ = std::move(act);
     takeHeaderAsCaptions(h);
-    // The older files hold no totals that belong to their amounts: every month is totalled before anything
-    // is shown, printed or saved.
-    CalculateAll();
 }
 
 void TbufBudget::SavePromptFile(const std::string& fileName) { document_.SaveBudgetPrompts(fileName, header()); }

@@ -57,9 +57,6 @@ struct ContractExceptions {
     const char* unreadableFault = nullptr;
 };
 
-constexpr const char* kEdgesRefused = "found, not mended: inputs at the fields' edges are written, then refused";
-constexpr const char* kEdgeAmounts =
-    "found, not mended: an amount at the edge of its field (999,999,999.99) reads back as 0";
 
 const std::map<std::string, ContractExceptions>& contractExceptions()
 {
@@ -72,17 +69,6 @@ const std::map<std::string, ContractExceptions>& contractExceptions()
         {"TcalcSLDep", {.calcFirst = true}},
         {"TcalcSumOfYears", {.calcFirst = true}},
         {"TcalcAmort", {.calcFirst = true}},
-        {"TadvDebtAdviser",
-         {.overShownFault = "found, not mended: a plan opened over a shown one keeps the shown plan's method choices "
-                            "(Level), which the next save writes"}},
-        {"TadvGoalPlanning",
-         {.roundTripFault = kEdgesRefused,
-          .overShownFault = "found, not mended: a plan with neither deposit adjustment chosen, opened over one with "
-                            "\"annually\", keeps \"annually\" checked and the next save writes it"}},
-        {"TadvBreakEven", {.roundTripFault = kEdgeAmounts}},
-        {"TadvLeaseBuy", {.roundTripFault = kEdgeAmounts}},
-        {"TcalcBudget", {.refusedFault = "found, not mended: a budget of 1E308 amounts opens, then its own save of it "
-                                         "is refused"}},
     };
     return rows;
 }

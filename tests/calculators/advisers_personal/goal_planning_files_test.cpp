@@ -136,6 +136,45 @@ TEST_F(GoalPlanningFiles, RefusedDocumentsChangeNothing)
     EXPECT_EQ(shown.ScheduleRowCount(), buffer_.ScheduleRowCount());
 }
 
+// What the fields take, a document keeps: the largest years (99,999), a deposit increase of -999.99 %, and
+// opens with them; one step past a field is no plan. A plan the calculation cannot take opens all the same
+// and says so when it is calculated.
+TEST_F(GoalPlanningFiles, ValuesAtTheEdgesOfTheFieldsOpenAndThoseBeyondAreRefused)
+{
+    struct Edge {
+        const char* what;
+        void (*set)(TAdvGoalPlanningTransferClass&, bool beyond);
+        bool calculable = false;  // at the edge
+    };
+    const Edge edges[] = {
+        {"interest-only years", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedWithdrawInterestOnlyValue = b ? 100000 : 99999; }},
+        {"years until withdrawals", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedYearsUntilWithdrawalStartsValue = b ? 100000 : 99999; }},
+        {"deposit increase", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedAvgDepositIncreaseValue = b ? -1000.0f : -999.99f; }},
+        {"inflation", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedEstimatedAnnualInflationRateValue = b ? 1000.0f : 999.99f; }, true},
+        {"savings rate", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedSavingRateOfReturnValue = b ? -1000.0f : -999.9999f; }},
+        {"deposits, none below 0", [](TAdvGoalPlanningTransferClass& p, bool b) { p.oedNumberofDepositsValue = b ? -1 : 9999; }, true},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.what);
+        for (const bool beyond : {false, true}) {
+            TbufGoalPlanning written(Date(2026, 1, 2));
+            TAdvGoalPlanningTransferClass p = SmallPlan();
+            e.set(p, beyond);
+            written.SetTransfer(p);
+            const std::string path = Path("edge.glp");
+            ASSERT_TRUE(written.SaveToFile(path, files_));
+            TbufGoalPlanning read(Date(2026, 1, 2));
+            EXPECT_EQ(read.LoadFromFile(path, files_), !beyond);
+            if (beyond)
+                continue;
+            EXPECT_EQ(read.Plan, written.Plan);
+            if (!e.calculable) {
+                EXPECT_THROW(read.Calculate(), ERangeError);
+            }
+        }
+    }
+}
+
 TEST_F(GoalPlanningFiles, SettingsRoundTripEveryKey)
 {
     const fs::path settings = dir_ / "Tallyra.xml";

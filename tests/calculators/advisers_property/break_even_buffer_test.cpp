@@ -269,6 +269,26 @@ TEST_F(BreakEven, DocumentRoundTripKeepsPriceResultsAndAllThreeLists)
         EXPECT_EQ(read.Costs(TBreakEvenList(l)), buffer.Costs(TBreakEvenList(l))) << l;
 }
 
+// A document holds the results of its own price and lists, calculated or not, as it shows them once opened;
+// a price its components reach keeps what the record held.
+TEST_F(BreakEven, ADocumentWrittenBeforeACalculationHoldsTheResultsOfItsLists)
+{
+    textbook();
+    ASSERT_TRUE(buffer.SaveToFile(folder.path("a.brk")));
+    EXPECT_EQ(rec().UnitBrkEvenValue, 0);  // the window's record is not calculated by a save
+    TbufBreakEven read{&store};
+    read.LoadFromFile(folder.path("a.brk"));
+    EXPECT_DOUBLE_EQ(read.TransferRec().UnitBrkEvenValue, 400);  // 12,000 / (50 - 20), as calculated above
+    EXPECT_EQ(read.TransferRec().TotalFixedCostsText, "$10,000.00");
+    EXPECT_EQ(read.TransferRec().TotalUnitCostText, "$8,000.00");
+
+    price(20);  // no margin over the components
+    ASSERT_TRUE(buffer.SaveToFile(folder.path("b.brk")));
+    read.LoadFromFile(folder.path("b.brk"));
+    EXPECT_EQ(read.TransferRec().UnitBrkEvenValue, 0);
+    EXPECT_EQ(read.TransferRec().TotalFixedCostsText, rec().TotalFixedCostsText);
+}
+
 // The older file: a 19-byte header, the 9,252-byte record and fifty groups of variable, fixed and
 // component lines of 40 bytes.
 RecordImage OlderFile(int minor)

@@ -1,7 +1,11 @@
 // The lease versus buy window driven as a user would: steps, the Y/N fields, Calc on the way to the
 // narrative, the cash-flow grid, and how further windows start.
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -296,6 +300,31 @@ TEST_F(LeaseBuyWindow, DocumentsSaveOpenAndRefuseOtherFiles)
     w->OpenDocument(dialogAnswer);
     EXPECT_EQ(value(w, "oedPrice"), 30000);
     EXPECT_TRUE(w->Buffer().Calculated());
+}
+
+// Every input at the largest value its field takes (999,999,999.99 in an amount field) is what the document
+// written from it opens with.
+TEST_F(LeaseBuyWindow, InputsAtTheEdgesOfTheirFieldsReadBackAsTyped)
+{
+    QPointer<TadvLeaseBuy> w = open();
+    std::vector<std::pair<std::string, long double>> typed;
+    for (TcoNumEdit* e : w->findChildren<TcoNumEdit*>()) {
+        if (e->ReadOnly || !e->isEnabled() || e->objectName().isEmpty())
+            continue;
+        const long double step = std::pow(10.0L, -e->EditFormat().Decimals());
+        const long double largest = std::pow(10.0L, e->EditFormat().Digits()) - step;
+        e->SetNumericValue(largest);
+        typed.emplace_back(e->objectName().toStdString(), e->NumericValue());
+    }
+    ASSERT_FALSE(typed.empty());
+    dialogAnswer = QString::fromStdString((folder / "Data" / "edges.lb").string());
+    w->findChild<QAction*>("mniSaveAs")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Data" / "edges.lb"));
+    QPointer<TadvLeaseBuy> again = open(2);
+    again->OpenDocument(dialogAnswer);
+    for (const auto& [name, v] : typed)
+        EXPECT_NEAR(static_cast<double>(value(again, name.c_str())), static_cast<double>(v), 1e-6 * std::fabs(static_cast<double>(v)))
+            << name;
 }
 
 // The start document "Last.lb" is the autosave: Save on it asks for a name (a cancelled dialog writes

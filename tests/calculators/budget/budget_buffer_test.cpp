@@ -3,6 +3,9 @@
 // Python's Decimal and round()), in United States money.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -336,6 +339,16 @@ TEST_F(BudgetBuffer, FilesThatAreNoBudgetRaise601AndChangeNothing)
         EXPECT_EQ(b.Months(false), before);
         EXPECT_EQ(b.Transfer().Captions, captions);
     }
+    // Each amount a number, their totals beyond any: a budget that could not be saved again is none either.
+    {
+        b.SaveFile(path("mine.bdg"));
+        std::ifstream in(path("mine.bdg"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::ofstream(path("huge.bdg"), std::ios::binary)
+            << std::regex_replace(bytes, std::regex(R"(>-?\d+(\.\d+)?<)"), ">1E308<");
+    }
+    EXPECT_EQ(RaisedCode([&] { b.LoadFile(path("huge.bdg")); }), 601);
+    EXPECT_EQ(b.Months(false), before);
     try {
         b.LoadFile(path("junk.bdg"));
     } catch (const ECodedException& e) {
