@@ -45,11 +45,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a kind's row says where the contract's columns do not simply hold.
+// A window with a life cycle of its own says so in its registry row, and a window whose document holds what Calc
+// made in its declaration (Calc then runs before each save).
 struct ContractExceptions {
-    // The kind's window has a life cycle of its own (its own front): checked in its own tests.
-    const char* ownFront = nullptr;
-    // Only a calculated document is written: Calc runs before each save.
-    bool calcFirst = false;
     // A fault of the window found and not mended yet, by column; the cell is skipped with this reason.
     const char* roundTripFault = nullptr;
     const char* refusedFault = nullptr;
@@ -69,17 +67,10 @@ constexpr const char* kEdgeAmounts =
 const std::map<std::string, ContractExceptions>& contractExceptions()
 {
     static const std::map<std::string, ContractExceptions> rows = {
-        {"TcalcQLedger", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
-        {"TcalcWizard", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
-        // Only a calculated schedule is written; without one the start's inputs (zeros) write nothing.
-        {"TcalcDecBal", {.calcFirst = true, .unreadableFault = kFreshLocalDefaults}},
+        {"TcalcDecBal", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcMACRS_v2",
-         {.calcFirst = true,
-          .roundTripFault = "found, not mended: its sample opens, then Calc and Save As write nothing and say nothing",
+         {.roundTripFault = "found, not mended: its sample opens, then Calc and Save As write nothing and say nothing",
           .unreadableFault = kFreshLocalDefaults}},
-        {"TcalcSLDep", {.calcFirst = true}},
-        {"TcalcSumOfYears", {.calcFirst = true}},
-        {"TcalcAmort", {.calcFirst = true}},
         {"TCalcOptionsAmerican", {.roundTripFault = kEdgesRefused, .unreadableFault = kFreshLocalDefaults}},
         {"TCalcOptionsEuropean", {.unreadableFault = kFreshLocalDefaults}},
         {"TcalcIRR", {.roundTripFault = kEdgesRefused}},
@@ -179,11 +170,11 @@ protected:
     void SetUp() override
     {
         DocumentWindowTest::SetUp();
-        if (const char* own = row().ownFront)
-            GTEST_SKIP() << own;
         RegisterCalculators();
         entry_ = CalculatorByClass(QString::fromStdString(GetParam()));
         ASSERT_GE(entry_, 0);
+        if (const char* own = CalculatorEntries()[static_cast<std::size_t>(entry_)].ownLifeCycle)
+            GTEST_SKIP() << "its own life cycle, whose columns tests/cashflow checks: " << own;
         ext_ = CalculatorEntries()[static_cast<std::size_t>(entry_)].extension;
         platform::ui::setAskAnswer(QMessageBox::No);
     }
@@ -217,9 +208,14 @@ protected:
     }
     fs::path doc(const std::string& stem) const { return folder / "Data" / (stem + "." + ext_); }
     fs::path autosaveOf(QWidget* w) const { return documents(w).State().AutosaveName(); }
+    static bool calcFirst(QWidget* w)
+    {
+        const TDocumentDeclaration* declared = DeclarationOf(w);
+        return declared && declared->documentIsCalculated;
+    }
     void calcIfAsked(QWidget* w) const
     {
-        if (!row().calcFirst)
+        if (!calcFirst(w))
             return;
         if (auto* calc = w->findChild<QPushButton*>("btnCalc"); calc && calc->isEnabled())
             calc->click();
@@ -376,7 +372,7 @@ TEST_P(DocumentContract, WhatItWritesItsOwnReaderTakesWithTheSameInputs)
         delete again;
     };
     TCalculatorWindow* fresh = open();
-    roundTrip(fresh, "a fresh start", !row().calcFirst);
+    roundTrip(fresh, "a fresh start", !calcFirst(fresh));
     delete fresh;
 
     if (const std::string bytes = sample(); !bytes.empty()) {
@@ -613,7 +609,7 @@ TEST_P(DocumentContract, SaveAsProposesAnUntitledDocumentANameOtherThanTheAutosa
     });
     w->findChild<QAction*>("mniSaveAs")->trigger();
     TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-    if (proposed.isEmpty() && row().calcFirst)
+    if (proposed.isEmpty() && calcFirst(w))
         GTEST_SKIP() << "Save As of an uncalculated schedule says so before any dialog";
     EXPECT_FALSE(proposed.isEmpty());
     EXPECT_FALSE(documents(w).State().IsAutosave(proposed.toStdString())) << proposed.toStdString();
