@@ -6,6 +6,11 @@ namespace {
 
 using F = TOpenerForm;
 
+constexpr const char* kCashFlowFront =
+    "the cash-flow front: two layouts over one schedule, chosen by filter and extension, with no Options page, "
+    "Reset or Close button (the Setup window holds its defaults); its open, save, modified state and start are its "
+    "own (the TValue checks, calculate before saving, each window's last schedule)";
+
 // A new calculator is one row here (and its window's line in calculators/registry.cpp). The kind numbers are
 // stored in documents and settings: a number keeps its calculator for good and is never given to another
 // (27 is the simple amortization's, which no calculator opens, see calculator_kind.cpp); a new calculator takes
@@ -89,7 +94,7 @@ constexpr TCalculatorRow kRows[] = {
     {"TcalcAnnuity", "Annuity", "Annuity", 6, N_("Annuity"),
      N_("Calculate the income cash flow from an annuity. Show interest and principal returned. You can adjust the amounts as needed."), F::C, 16, "aty"},
     {"TcalcWizard", "QLedgerNWMain", "QLedgerWMain", 6, N_("Q-Ledger! Wizard"),
-     N_("Create a very flexible cash schedule for either a loan (debt) cash flow or a investment (savings) cash flow.The quill-ledger wizard will allow you to make single payments, deposits or withdrawals at a time on any date and to maintain an open balance. Know the cash flow balance as of any date. Change interest rates on any date"), F::A, 0, nullptr},
+     N_("Create a very flexible cash schedule for either a loan (debt) cash flow or a investment (savings) cash flow.The quill-ledger wizard will allow you to make single payments, deposits or withdrawals at a time on any date and to maintain an open balance. Know the cash flow balance as of any date. Change interest rates on any date"), F::A, 0, nullptr, nullptr, kCashFlowFront},
     {"TcalcFVSchd", "FutureValue", "FutureValue", 6, N_("Future Value"),
      N_("Calculate the future value of a series of deposits. You can adjust the deposit amount and the interest rate. "), F::C, 17, "fv"},
     {"TcalcPVSeries", "PVofASeries", "PVofASeries", 6, N_("Present Value (PV) of a Series Schedule"),
@@ -111,7 +116,7 @@ constexpr TCalculatorRow kRows[] = {
      N_("Calculates if it is advantageous to refinance a loan."), F::B, 26, "ref"},
 
     // No bar item: opened from the Schedules menu and for cash-flow documents.
-    {"TcalcQLedger", "QLedgerNWMain", "QLedgerNWMain", -1, N_("Q-Ledger! Classic"), "", F::B, 20, "qj1", "tv5"},
+    {"TcalcQLedger", "QLedgerNWMain", "QLedgerNWMain", -1, N_("Q-Ledger! Classic"), "", F::B, 20, "qj1", "tv5", kCashFlowFront},
 };
 
 }  // namespace

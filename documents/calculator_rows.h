@@ -24,6 +24,10 @@ struct TCalculatorRow {
     // kind that also opens files of a second extension names it after.
     const char* extension;
     const char* otherExtension = nullptr;
+    // Why the window keeps a life cycle of its own (start, documents, close) instead of the document window
+    // base's; null for a window on the base. The tables over the base's windows leave such a window to its
+    // own tests.
+    const char* ownLifeCycle = nullptr;
 };
 
 // In bar order: the rows of one group follow each other in item order.

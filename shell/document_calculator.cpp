@@ -181,6 +181,10 @@ QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* o
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
     if (declaration_.menuBar) {
+        for (const TMenuBarItem& own : declaration_.barItems) {
+            QAction* a = platform::ui::addGuardedAction(menuBar(), this, own.objectName, own.caption, {}, own.run);
+            a->setProperty("helpContext", own.help);
+        }
         const QString caption =
             declaration_.helpCaption.isEmpty() ? q(CommonText(TCommonText::Help)) : declaration_.helpCaption;
         QWidget* bar = menuBar();

@@ -33,29 +33,35 @@
 // A window without documents (the single-screen and fixed-income windows) declares them and the menu bar off:
 // the same start, Options page, Reset and close over its buffer's settings, with no File menu, autosave or save
 // question, and "Reset to default size" in its context menu. A window's own menus and items go where the base
-// places them (AddOwnMenu, FileMenu, PreferencesMenu, ResetSizeItem), never found on the bar by name.
+// places them (AddOwnMenu, FileMenu, PreferencesMenu, ResetSizeItem, the declaration's barItems), never found on the
+// bar by name.
 //
 // A window gives only its own: the declaration (texts, kind, help, the choices its rules make), its pages
 // and their fields (FormToRecord, RecordToForm, the local defaults' fields in OptionsToForm /
 // OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print.
 //
-// A new document calculator:
+// A new document calculator (seven files, none of them shared: five of its own and two lines of glue):
 //  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h):
 //     on the record buffer (shell/record_buffer.h) it is its records' field lists, its Calculate, its
-//     defaults and its texts;
-//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example);
-//  3. its document kind, one file in documents/ on the public frame of documents/document_read_write.h;
-//  4. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
+//     defaults and its texts; its document kind on the public frame of documents/document_read_write.h (the
+//     buffer's Kind, or a file in documents/ where other units read the kind too);
+//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example). The
+//     folder's CMakeLists finds it: every source the folder's logic list does not name is a window file (a
+//     buffer with a .cpp of its own adds that one to the logic list);
+//  3. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
 //     number, extension: each written once there; the kind number is the next free literal, which documents
-//     store and which is never reused) and the line joining its class to its window in calculators/registry.cpp;
-//     its declaration's kind takes the extension from the row (RowDocumentKind, shell/document_state.h), and
-//     the main window's bar and its test read the rows;
-//  5. its help context in resources/help/contexts.txt;
-//  6. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h, which keeps the
-//     settings, data and documents folders in the test's own folder); the life-cycle table
-//     (tests/shell/document_calculator_test.cpp) checks every registered document window, and takes a row
-//     only for a window whose fields or rules its defaults do not fit; a window a test closes goes through
-//     close(), so that the base's close runs.
+//     store and which is never reused) and the line joining its class to its window in calculators/registry.cpp
+//     (with its header); its declaration's kind takes the extension from the row (RowDocumentKind,
+//     shell/document_state.h), and the main window's bar and its test read the rows;
+//  4. its help page in resources/help/, which names its contexts in its head
+//     (<meta name="help-context" content="7101">), with no line in contexts.txt;
+//  5. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h, which keeps the
+//     settings, data and documents folders in the test's own folder), named ui_<unit>_test.cpp in the folder's
+//     tests, where the tests' CMakeLists finds it. The life-cycle, window-rules and contract tables
+//     (tests/shell/) check every registered window as it registers: what a window cannot take it declares
+//     (TDocumentDeclaration: askOnlyForNamedDocument, autosaveNow, documentIsCalculated, localDefaultsOffered,
+//     its start caption and topics), and a table takes a row only for the fields it types into or a caption
+//     the base does not make; a window a test closes goes through close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
 // over them when there is one. Print() is the File menu's; a window with a Print button on its command row
 // hands that button the same call.
@@ -66,6 +72,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QPointer>
 #include <QSize>
@@ -97,6 +104,14 @@ enum class TStartCaption {
 // Where a window's own menu stands among the base's: between File and Preferences, or after Preferences (the
 // Help menu stays last).
 enum class TMenuPlace { BeforePreferences, AfterPreferences };
+
+// A command of the window's own that stands bare on the menu bar, with no menu under it.
+struct TMenuBarItem {
+    QString caption;
+    const char* objectName;
+    int help;  // its topic
+    std::function<void()> run;
+};
 
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
@@ -167,6 +182,12 @@ struct TDocumentDeclaration {
     bool closeTakesShownInputs = true;
     // The window opens at its stored bounds whatever the main window's choice.
     bool alwaysRestoresBounds = false;
+    // A document holds what Calc made (a schedule), not the inputs alone: written before a Calc, it holds a
+    // schedule its inputs do not make again. (A window that writes none without one says so in autosaveNow and
+    // its save check.)
+    bool documentIsCalculated = false;
+    // The window's bare items on the menu bar, after its own menus and before Help.
+    std::vector<TMenuBarItem> barItems = {};
 };
 
 class TDocumentCalculatorBase : public TCalculatorWindow {

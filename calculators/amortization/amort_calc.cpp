@@ -157,7 +157,9 @@ TcalcAmort::TcalcAmort(QWidget* owner)
            .startDocumentUnderEveryChoice = true,
            .sayUnreadableLastCalc = false,
            .startCaption = TStartCaption::TitleAfterAutosave,
-           .helpOnMenuBar = true})
+           .helpOnMenuBar = true,
+           .documentIsCalculated = true,
+           .barItems = {{qtr(N_("Charts")), "mnuCharts", 207, [this] { mnuChartsClick(); }}}})
 {
     setObjectName(QStringLiteral("calcAmort"));
     pages_ = new platform::ui::PageControl(this);
@@ -506,7 +508,6 @@ void TcalcAmort::BuildMenus()
     for (auto [name, context] : {std::pair{"mnuOpen", 117}, {"mnuSave", 117}, {"mniSaveAs", 117}, {"mnuPrint", 26}})
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setProperty("helpContext", context);
-    QMenuBar* bar = menuBar();
     QMenu* edit = AddOwnMenu(qtr(N_("Edit")), "mnuEdit");
     action(edit, "mnuCopy", qtr(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
     action(edit, "mnuReset", qtr(N_("Reset")), {}, 19, [this] { btnResetClick(); });
@@ -586,11 +587,6 @@ void TcalcAmort::BuildMenus()
     QMenu* reports = AddOwnMenu(qtr(N_("R&eports")), "mnuReports", TMenuPlace::AfterPreferences);
     action(reports, "mnuAPRDisclosure", qtr(N_("&APR Disclosure...")), {}, 318, [this] { mnuAPRDisclosureClick(); });
     action(reports, "mnuSchedule", qtr(N_("&Schedule...")), {}, 26, [this] { btnPrintClick(); });
-
-    QAction* charts = bar->addAction(qtr(N_("Charts")));
-    charts->setObjectName(QStringLiteral("mnuCharts"));
-    charts->setProperty("helpContext", 207);
-    connect(charts, &QAction::triggered, this, [this] { platform::ui::guarded(this, [&] { mnuChartsClick(); }); });
 
 }
 

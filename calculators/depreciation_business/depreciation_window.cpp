@@ -198,6 +198,7 @@ TDepreciationWindow::TDepreciationWindow(QWidget* owner, TDocumentDeclaration de
                   RaiseDepreciationError(303);
           };
           declaration.autosaveNow = [this] { return ScheduleCalculated(); };
+          declaration.documentIsCalculated = true;
           return std::move(declaration);
       }())
 {

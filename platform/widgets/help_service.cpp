@@ -2,6 +2,7 @@
 #include "platform/widgets/help_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QDialog>
@@ -57,6 +58,60 @@ private:
 }  // namespace
 
 
+HelpContexts ReadHelpContexts(const QString& folder)
+{
+    HelpContexts read;
+    QFile map(folder + QStringLiteral("/contexts.txt"));
+    if (!map.open(QIODevice::ReadOnly | QIODevice::Text))
+        return read;
+    read.found = true;
+    // Topic names stay inside the help folder.
+    const auto inFolder = [](const QString& file) {
+        return !file.isEmpty() && !file.contains(QStringLiteral("..")) && !file.contains('/');
+    };
+    QTextStream in(&map);
+    while (!in.atEnd()) {
+        QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        int eq = line.indexOf('=');
+        bool ok = false;
+        int id = line.left(eq).trimmed().toInt(&ok);
+        QString file = line.mid(eq + 1).trimmed();
+        // "page.html#section" opens the page at that section.
+        const qsizetype hash = file.indexOf('#');
+        const QString anchor = hash < 0 ? QString() : file.mid(hash + 1);
+        if (hash >= 0)
+            file.truncate(hash);
+        if (ok && eq > 0 && inFolder(file)) {
+            read.pages[id] = file;
+            if (!anchor.isEmpty())
+                read.anchors[id] = anchor;
+        }
+    }
+    // A page may name its own contexts in its head, so that a new window's topic is its page alone; a context the
+    // map gives keeps the map's page.
+    static const QRegularExpression declared(
+        QStringLiteral("<meta\\s+name=\"help-context\"\\s+content=\"([0-9 ]+)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        QFile page(dir.filePath(name));
+        if (!inFolder(name) || !page.open(QIODevice::ReadOnly))
+            continue;
+        const auto m = declared.match(QString::fromUtf8(page.read(4096)));
+        if (!m.hasMatch())
+            continue;
+        for (const QString& number : m.captured(1).split(' ', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int id = number.toInt(&ok);
+            if (ok)
+                read.pages.emplace(id, name);
+        }
+    }
+    return read;
+}
+
 HelpService& HelpService::instance()
 {
     static HelpService service;
@@ -71,31 +126,12 @@ HelpService::HelpService()
         bases << qEnvironmentVariable("TALLYRA_RESOURCE_DIR") + QStringLiteral("/help");
     for (const QString& base : bases + QStringList{QApplication::applicationDirPath() + QStringLiteral("/help"),
                                 QStringLiteral(TALLYRA_SHAREDIR) + QStringLiteral("/help")}) {
-        QFile map(base + QStringLiteral("/contexts.txt"));
-        if (!map.open(QIODevice::ReadOnly | QIODevice::Text))
+        HelpContexts read = ReadHelpContexts(base);
+        if (!read.found)
             continue;
         folder_ = base;
-        QTextStream in(&map);
-        while (!in.atEnd()) {
-            QString line = in.readLine().trimmed();
-            if (line.isEmpty() || line.startsWith('#'))
-                continue;
-            int eq = line.indexOf('=');
-            bool ok = false;
-            int id = line.left(eq).trimmed().toInt(&ok);
-            QString file = line.mid(eq + 1).trimmed();
-            // "page.html#section" opens the page at that section.
-            const qsizetype hash = file.indexOf('#');
-            const QString anchor = hash < 0 ? QString() : file.mid(hash + 1);
-            if (hash >= 0)
-                file.truncate(hash);
-            // Topic names stay inside the help folder.
-            if (ok && eq > 0 && !file.isEmpty() && !file.contains(QStringLiteral("..")) && !file.contains('/')) {
-                contexts_[id] = file;
-                if (!anchor.isEmpty())
-                    anchors_[id] = anchor;
-            }
-        }
+        contexts_ = std::move(read.pages);
+        anchors_ = std::move(read.anchors);
         break;
     }
 }

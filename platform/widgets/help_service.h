@@ -12,6 +12,16 @@ class QWidget;
 
 namespace platform::ui {
 
+// The topics of a help folder: the lines of its contexts.txt ("id=page.html", "id=page.html#section") and the
+// contexts a page names in its head (<meta name="help-context" content="id id ...">); for a context both give,
+// the map's line. found is false when the folder has no contexts.txt.
+struct HelpContexts {
+    bool found = false;
+    std::map<int, QString> pages;
+    std::map<int, QString> anchors;
+};
+HelpContexts ReadHelpContexts(const QString& folder);
+
 class HelpService {
 public:
     static HelpService& instance();

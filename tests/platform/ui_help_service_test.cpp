@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +56,33 @@ TEST_F(HelpServiceTest, EveryMappedTopicAndEveryLinkExists)
             }
         }
     }
+}
+
+// A page that names its contexts in its head needs no line in the map; where the map names a context too, its
+// page and section stand.
+TEST_F(HelpServiceTest, APageNamesItsOwnContextsAndTheMapKeepsItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("contexts.txt", "# map\n5=mapped.html#part\n");
+    write("mapped.html", "<html><head><title>Mapped</title></head></html>");
+    write("declared.html",
+          "<html><head><meta name=\"help-context\" content=\"5 7101 7102\"><title>New</title></head></html>");
+    write("plain.html", "<html><body>help-context 9</body></html>");
+    const platform::ui::HelpContexts read = platform::ui::ReadHelpContexts(dir.path());
+    ASSERT_TRUE(read.found);
+    const std::map<int, QString> expected{{5, "mapped.html"}, {7101, "declared.html"}, {7102, "declared.html"}};
+    EXPECT_EQ(read.pages, expected);
+    EXPECT_EQ(read.anchors.at(5), "part");
+
+    // Without a map the folder is not a help folder, whatever its pages say.
+    QFile::remove(dir.filePath("contexts.txt"));
+    EXPECT_FALSE(platform::ui::ReadHelpContexts(dir.path()).found);
 }
 
 TEST_F(HelpServiceTest, F1OnAFieldWithoutAPageOfItsOwnOpensItsWindowsPage)

@@ -2,10 +2,10 @@
 // stored when left and shown by the next window, Reset to the chosen defaults, Esc where Close says so, F1,
 // an autosave the window cannot read kept byte for byte, the question at close, the caption and the
 // "RunTimes" count. The windows are the registry's document windows: a new one is checked as it registers.
-// A window's row, where it has one, names the fields the checks type into and the rules it declares; a
+// A window's row, where it has one, names the fields the checks type into and the captions it shows; a
 // window without a row is typed into at the first numeric edit of its first page and has the base's caption.
-// A window that does not yet start and close through the document calculator base says so in its row and
-// is skipped.
+// What a window cannot take it declares: the save question only for a named document, a document only once
+// calculated, no local defaults of its own (its declaration); a life cycle of its own (its registry row).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,8 +37,6 @@ namespace {
 
 struct Row {
     const char* className;
-    // Why the window is not checked: it does not start and close through the base yet.
-    const char* notYet = nullptr;
     // An input the checks change (a numeric edit on the first page).
     const char* input = nullptr;
     // A list of the Options page's local defaults, and the input list Reset (and a start under "Defaults"
@@ -48,90 +46,76 @@ struct Row {
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
-    // Why a change closes without the question (the window's own tests say what it does instead).
+    // Why a change of the input closes without the question (the window's own tests say what it does instead).
     const char* closesWithoutQuestion = nullptr;
     // The five start switches' keys in the window's settings section.
     TStartSwitchKeys switchKeys = {};
-    // Why the window's start cannot be saved as a document: the caption is checked without the save.
-    const char* unsaved = nullptr;
 };
 
 // The test's name already says the window; its parameter is printed as the class, not as bytes.
 void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
-constexpr const char* kNotOnBase = "not on the document calculator base yet";
-constexpr const char* kAsksOnlyForNamed = "the save question only for a document that has a name";
-// The caption after a save is checked by the window's own tests, which calculate first.
-constexpr const char* kOnlyCalculated = "only a calculated schedule is saved";
-
 const Row kRows[] = {
-    {"TcalcRentalAnalysis", nullptr, "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
+    {"TcalcRentalAnalysis", "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
      "Rental Income Analysis Calculator", "Rental Income Analysis Calculator  - [named.doc]"},
-    {"TadvLoanComp", nullptr, "oedPV1", "cbxDefaultPYR", "cbxPYR1", "Loan Comparison Adviser 2",
+    {"TadvLoanComp", "oedPV1", "cbxDefaultPYR", "cbxPYR1", "Loan Comparison Adviser 2",
      "Loan Comparison Adviser  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TadvRefinance", nullptr, "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
+    {"TadvRefinance", "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
      "Refinance Adviser  - [named.doc]"},
-    // No local defaults (only the publisher's); under "Last entered calculation" the caption is the title alone.
-    {"TadvBreakEven", nullptr, "oedPrice", nullptr, nullptr, "Break Even Point Calculator",
+    // Under "Last entered calculation" the caption is the title alone.
+    {"TadvBreakEven", "oedPrice", nullptr, nullptr, "Break Even Point Calculator",
      "Break Even Point Calculator  - [named.doc]"},
     // Its local defaults are not stored and Reset puts the publisher's back: the row names none.
-    {"TadvLeaseBuy", nullptr, "oedPrice", nullptr, nullptr, "Lease v. Buy Adviser",
+    {"TadvLeaseBuy", "oedPrice", nullptr, nullptr, "Lease v. Buy Adviser",
      "Lease v. Buy Adviser  - [named.doc]"},
-    // Under "Last entered calculation" the caption is the title alone; it has no local defaults.
-    {"TadvDebtAdviser", nullptr, "edDebtBalance", nullptr, nullptr, "Debt Reduction Adviser",
+    // Under "Last entered calculation" the caption is the title alone.
+    {"TadvDebtAdviser", "edDebtBalance", nullptr, nullptr, "Debt Reduction Adviser",
      "Debt Reduction Adviser  - [named.doc]", "a debt's fields change the plan when the debt is saved"},
     // Under "Last entered calculation" the caption is the title alone; a document's caption has no number.
-    {"TadvGoalPlanning", nullptr, "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
+    {"TadvGoalPlanning", "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
      "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
-    // No local defaults; under "Last entered calculation" the caption is the title alone.
-    {"TcalcBudget", nullptr, "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
-     "Budget Calculator  - [named.doc]", "the autosave keeps an untitled budget"},
-    // No local defaults; under "Last entered calculation" the caption is the title alone.
-    {"TcalcNetWorth", nullptr, "oedIRA", nullptr, nullptr, "Net Worth Calculator",
-     "Net Worth Calculator  - [named.doc]", "the autosave keeps an untitled statement"},
-    {"TcalcAnnuityMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Matrix Calculator",
+    // Under "Last entered calculation" the caption is the title alone.
+    {"TcalcBudget", "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
+     "Budget Calculator  - [named.doc]"},
+    // Under "Last entered calculation" the caption is the title alone.
+    {"TcalcNetWorth", "oedIRA", nullptr, nullptr, "Net Worth Calculator",
+     "Net Worth Calculator  - [named.doc]"},
+    {"TcalcAnnuityMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Matrix Calculator",
      "Annuity Matrix Calculator  - [named.doc]"},
-    {"TcalcFVMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value Matrix Calculator",
+    {"TcalcFVMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value Matrix Calculator",
      "Future Value Matrix Calculator  - [named.doc]"},
-    {"TcalcLoanMatrix", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Loan Matrix Calculator",
+    {"TcalcLoanMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Loan Matrix Calculator",
      "Loan Matrix Calculator  - [named.doc]"},
-    {"TcalcDecBal", nullptr, "oedBookValue", nullptr, nullptr, "Declining Balance Depreciation Calculator", nullptr, nullptr, {}, kOnlyCalculated},
-    {"TcalcMACRS_v2", nullptr, "oedBookValue", "cbxDefaultDepreciationMthd", "cbxDepreciationMethod",
-     "MACRS Depreciation Calculator", nullptr, nullptr, kUnprefixedStartSwitchKeys, kOnlyCalculated},
-    {"TcalcSLDep", nullptr, "oedBookValue", nullptr, nullptr, "Straight Line Depreciation Calculator", nullptr, nullptr, {}, kOnlyCalculated},
-    {"TcalcSumOfYears", nullptr, "oedBookValue", nullptr, nullptr, "Sum-of-Years Depreciation Calculator", nullptr, nullptr, {}, kOnlyCalculated},
+    {"TcalcDecBal", "oedBookValue", nullptr, nullptr, "Declining Balance Depreciation Calculator"},
+    {"TcalcMACRS_v2", "oedBookValue", "cbxDefaultDepreciationMthd", "cbxDepreciationMethod",
+     "MACRS Depreciation Calculator", nullptr, nullptr, kUnprefixedStartSwitchKeys},
+    {"TcalcSLDep", "oedBookValue", nullptr, nullptr, "Straight Line Depreciation Calculator"},
+    {"TcalcSumOfYears", "oedBookValue", nullptr, nullptr, "Sum-of-Years Depreciation Calculator"},
     // Its local defaults are two years, no list; under "Last entered calculation" the caption is the title alone.
-    {"TcalcPurPwr", nullptr, "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
+    {"TcalcPurPwr", "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
      "Purchasing Power Calculator  - [named.doc]"},
     // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
     // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
-    {"TcalcIRR", nullptr, "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator",
+    {"TcalcIRR", "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator",
      "Internal Rate of Return Calculator  - [named.doc]", nullptr, kUnprefixedStartSwitchKeys},
-    {"TcalcNetPV", nullptr, "oedPV", nullptr, nullptr, "Net Present Value Calculator",
+    {"TcalcNetPV", "oedPV", nullptr, nullptr, "Net Present Value Calculator",
      "Net Present Value Calculator  - [named.doc]"},
-    {"TCalcOptionsAmerican", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+    {"TCalcOptionsAmerican", "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
      "American Option Pricing Calculator", "American Option Pricing Calculator  - [named.doc]"},
-    {"TCalcOptionsEuropean", nullptr, "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+    {"TCalcOptionsEuropean", "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
      "European Option Pricing Calculator", "European Option Pricing Calculator  - [named.doc]"},
     // The fixed-income keys of its switches ("DefaultLastCalcText").
-    {"TcalcBondWithCoupons", nullptr, "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator",
+    {"TcalcBondWithCoupons", "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator",
      "Bond with Coupons Calculator  - [named.doc]", nullptr, kFixedIncomeSwitchKeys},
-    // The series windows ask only about a named document: the autosave keeps an untitled schedule.
-    {"TcalcFVSchd", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value (FV) Schedule",
-     "Future Value (FV) Schedule  - [named.doc]", kAsksOnlyForNamed},
-    {"TcalcAnnuity", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Schedule",
-     "Annuity Schedule  - [named.doc]", kAsksOnlyForNamed},
-    {"TcalcPVSeries", nullptr, "oedCashFlowAmount", "cbxDefaultPYR", "cbxPYR",
-     "Present Value (PV) of a Series Schedule", "Present Value (PV) of a Series Schedule  - [named.doc]",
-     kAsksOnlyForNamed},
-    {"TcalcAmort", nullptr, "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
-     "Amortization Schedule  - [named.doc]",
-     "an untitled loan the autosave keeps closes without the question", kUnprefixedStartSwitchKeys},
-    {"TcalcQLedger", "no Options page, Reset or Close button (its defaults are the Setup window's); its open, save, "
-                     "modified state and start are the cash-flow front's own (layout by filter and extension, the "
-                     "TValue checks, calculate before saving, each window's last schedule): "
-                     "tests/cashflow checks its F1, caption, count, question at close and unreadable last schedule"},
+    {"TcalcFVSchd", "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value (FV) Schedule",
+     "Future Value (FV) Schedule  - [named.doc]"},
+    {"TcalcAnnuity", "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Schedule",
+     "Annuity Schedule  - [named.doc]"},
+    {"TcalcPVSeries", "oedCashFlowAmount", "cbxDefaultPYR", "cbxPYR",
+     "Present Value (PV) of a Series Schedule", "Present Value (PV) of a Series Schedule  - [named.doc]"},
+    {"TcalcAmort", "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
+     "Amortization Schedule  - [named.doc]", nullptr, kUnprefixedStartSwitchKeys},
 };
 
 // Every registered document window with its row, in the registry's order.
@@ -148,31 +132,18 @@ std::vector<Row> DocumentWindowRows()
     return rows;
 }
 
-class DocumentWindowLifeCycle : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {
+class DocumentWindowLifeCycle : public RegisteredWindowTest, public ::testing::WithParamInterface<Row> {
 protected:
-    DocumentWindowLifeCycle() : DocumentWindowTest("tallyra-life-cycle-") {}
+    DocumentWindowLifeCycle() : RegisteredWindowTest("tallyra-life-cycle-") {}
     void SetUp() override
     {
-        DocumentWindowTest::SetUp();
-        if (GetParam().notYet)
-            GTEST_SKIP() << GetParam().className << ": " << GetParam().notYet;
-        // The help topics of the source tree, where F1 finds them.
-        qputenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources");
-        RegisterCalculators();
-        entry_ = CalculatorByClass(GetParam().className);
-        ASSERT_GE(entry_, 0);
-        section_ = CalculatorEntries()[static_cast<std::size_t>(entry_)].settingsKey;
-        platform::ui::setAskAnswer(QMessageBox::No);
+        SetUpWindows(GetParam().className);
+        if (HasFatalFailure())
+            return;
+        if (const char* own = CalculatorEntries()[static_cast<std::size_t>(entry_)].ownLifeCycle)
+            GTEST_SKIP() << GetParam().className << " keeps its own life cycle: " << own;
     }
-    void TearDown() override
-    {
-        deleteCalculatorWindows();
-        platform::ui::HelpService::instance().closeAll();
-        platform::ui::setAskAnswer(QMessageBox::NoButton);
-        DocumentWindowTest::TearDown();
-    }
-
-    TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
+    static const TDocumentDeclaration& declaration(QWidget* w) { return *DeclarationOf(w); }
     static TDocumentCommands& documents(QWidget* w) { return DocumentCommandsOf(w); }
     static QWidget* optionsPage(QWidget* w) { return OptionsPageOf(w); }
     static QTabWidget* tabsOf(QWidget* w, QWidget* page)
@@ -248,8 +219,6 @@ protected:
         return named ? numbered + "  - [named.doc]" : numbered;
     }
 
-    int entry_ = -1;
-    std::string section_;
     std::string input_;
 };
 
@@ -274,9 +243,11 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
 
 TEST_P(DocumentWindowLifeCycle, ResetPutsTheChosenDefaultsBack)
 {
-    if (!GetParam().defaulted)
-        GTEST_SKIP() << "no local default in the row";
     TCalculatorWindow* w = open();
+    if (!declaration(w).localDefaultsOffered)
+        GTEST_SKIP() << "the calculator has no local defaults of its own";
+    if (!GetParam().defaulted)
+        GTEST_SKIP() << "no local-default list in the row";
     const int chosen = chooseLocalDefaults(w);
     list(w, GetParam().defaulted)->setCurrentIndex(0);
     type(w, input(w), 1234);
@@ -341,10 +312,12 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)
 {
-    if (GetParam().closesWithoutQuestion)
-        GTEST_SKIP() << GetParam().closesWithoutQuestion;
     TCalculatorWindow* untouched = open();
     EXPECT_FALSE(documents(untouched).State().Modified());  // its own filling of its form is no change
+    if (declaration(untouched).askOnlyForNamedDocument)
+        GTEST_SKIP() << "the save question only for a document that has a name: the autosave keeps an untitled one";
+    if (GetParam().closesWithoutQuestion)
+        GTEST_SKIP() << GetParam().closesWithoutQuestion;
     TCalculatorWindow* w = open(2);
     w->show();
     type(w, input(w), 4321);
@@ -364,8 +337,9 @@ TEST_P(DocumentWindowLifeCycle, CaptionIsTheTitleWithTheWindowsNumberAndTheDocum
     open(1);
     TCalculatorWindow* second = open(2);
     EXPECT_EQ(second->windowTitle().toStdString(), caption(second, false));
-    if (GetParam().unsaved)
-        GTEST_SKIP() << GetParam().unsaved;
+    // The caption after a save is then checked by the window's own tests, which calculate first.
+    if (declaration(second).autosaveNow)
+        GTEST_SKIP() << "only a calculated document is written";
     dialogAnswer = QString::fromStdString((folder / "Data" / "named.doc").string());
     documents(second).SaveAs();
     EXPECT_EQ(second->windowTitle().toStdString(), caption(second, true));

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -44,41 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a kind's row says where the contract's columns do not simply hold.
-struct ContractExceptions {
-    // The kind's window has a life cycle of its own (its own front): checked in its own tests.
-    const char* ownFront = nullptr;
-    // Only a calculated document is written: Calc runs before each save.
-    bool calcFirst = false;
-    // A fault of the window found and not mended yet, by column; the cell is skipped with this reason.
-    const char* roundTripFault = nullptr;
-    const char* refusedFault = nullptr;
-    const char* overShownFault = nullptr;
-    const char* unreadableFault = nullptr;
-};
-
-
-const std::map<std::string, ContractExceptions>& contractExceptions()
-{
-    static const std::map<std::string, ContractExceptions> rows = {
-        {"TcalcQLedger", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
-        {"TcalcWizard", {.ownFront = "the cash-flow front passes the columns in tests/cashflow"}},
-        // Only a calculated schedule is written; without one the start's inputs (zeros) write nothing.
-        {"TcalcDecBal", {.calcFirst = true}},
-        {"TcalcMACRS_v2", {.calcFirst = true}},
-        {"TcalcSLDep", {.calcFirst = true}},
-        {"TcalcSumOfYears", {.calcFirst = true}},
-        {"TcalcAmort", {.calcFirst = true}},
-    };
-    return rows;
-}
-
-const ContractExceptions& contractExceptionsOf(const std::string& className)
-{
-    static const ContractExceptions none;
-    const auto it = contractExceptions().find(className);
-    return it == contractExceptions().end() ? none : it->second;
-}
+// A window with a life cycle of its own says so in its registry row, and a window whose document holds what Calc
+// made in its declaration (Calc then runs before each save).
 
 // Every registered calculator with documents.
 std::vector<std::string> contractDocumentKinds()
@@ -144,11 +110,11 @@ protected:
     void SetUp() override
     {
         DocumentWindowTest::SetUp();
-        if (const char* own = row().ownFront)
-            GTEST_SKIP() << own;
         RegisterCalculators();
         entry_ = CalculatorByClass(QString::fromStdString(GetParam()));
         ASSERT_GE(entry_, 0);
+        if (const char* own = CalculatorEntries()[static_cast<std::size_t>(entry_)].ownLifeCycle)
+            GTEST_SKIP() << "its own life cycle, whose columns tests/cashflow checks: " << own;
         ext_ = CalculatorEntries()[static_cast<std::size_t>(entry_)].extension;
         platform::ui::setAskAnswer(QMessageBox::No);
     }
@@ -158,7 +124,6 @@ protected:
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         DocumentWindowTest::TearDown();
     }
-    const ContractExceptions& row() const { return contractExceptionsOf(GetParam()); }
 
     TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
     // Closes as the user does, the question (if any) answered No; whether the window closed (a window may
@@ -182,9 +147,14 @@ protected:
     }
     fs::path doc(const std::string& stem) const { return folder / "Data" / (stem + "." + ext_); }
     fs::path autosaveOf(QWidget* w) const { return documents(w).State().AutosaveName(); }
+    static bool calcFirst(QWidget* w)
+    {
+        const TDocumentDeclaration* declared = DeclarationOf(w);
+        return declared && declared->documentIsCalculated;
+    }
     void calcIfAsked(QWidget* w) const
     {
-        if (!row().calcFirst)
+        if (!calcFirst(w))
             return;
         if (auto* calc = w->findChild<QPushButton*>("btnCalc"); calc && calc->isEnabled())
             calc->click();
@@ -321,8 +291,6 @@ protected:
 
 TEST_P(DocumentContract, WhatItWritesItsOwnReaderTakesWithTheSameInputs)
 {
-    if (row().roundTripFault)
-        GTEST_SKIP() << row().roundTripFault;
     // Written, read back, written again: the second document is the first, byte for byte.
     const auto roundTrip = [&](TCalculatorWindow* w, const std::string& what, bool mustWrite) {
         SCOPED_TRACE(what);
@@ -341,7 +309,7 @@ TEST_P(DocumentContract, WhatItWritesItsOwnReaderTakesWithTheSameInputs)
         delete again;
     };
     TCalculatorWindow* fresh = open();
-    roundTrip(fresh, "a fresh start", !row().calcFirst);
+    roundTrip(fresh, "a fresh start", !calcFirst(fresh));
     delete fresh;
 
     if (const std::string bytes = sample(); !bytes.empty()) {
@@ -375,8 +343,6 @@ TEST_P(DocumentContract, WhatItWritesItsOwnReaderTakesWithTheSameInputs)
 
 TEST_P(DocumentContract, ARefusedFileChangesNothingAndTheNextSaveWritesTheDocumentOpenBefore)
 {
-    if (row().refusedFault)
-        GTEST_SKIP() << row().refusedFault;
     const fs::path good = someDocument("good", 1234);
     if (good.empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
@@ -439,8 +405,6 @@ TEST_P(DocumentContract, ARefusedFileChangesNothingAndTheNextSaveWritesTheDocume
 
 TEST_P(DocumentContract, ADocumentOpensOverAShownOneWithARowSelected)
 {
-    if (row().overShownFault)
-        GTEST_SKIP() << row().overShownFault;
     // The first document: the sample (a plan with debts, a budget with rows), else one of its own.
     fs::path first = doc("first");
     if (const std::string bytes = sample(); !bytes.empty())
@@ -476,8 +440,6 @@ TEST_P(DocumentContract, ADocumentOpensOverAShownOneWithARowSelected)
 
 TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
 {
-    if (row().unreadableFault)
-        GTEST_SKIP() << row().unreadableFault;
     TCalculatorWindow* fresh = open();
     const std::vector<std::string> freshInputs = inputsShown(fresh);
     const fs::path autosave = autosaveOf(fresh);
@@ -580,7 +542,7 @@ TEST_P(DocumentContract, SaveAsProposesAnUntitledDocumentANameOtherThanTheAutosa
     });
     w->findChild<QAction*>("mniSaveAs")->trigger();
     TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-    if (proposed.isEmpty() && row().calcFirst)
+    if (proposed.isEmpty() && calcFirst(w))
         GTEST_SKIP() << "Save As of an uncalculated schedule says so before any dialog";
     EXPECT_FALSE(proposed.isEmpty());
     EXPECT_FALSE(documents(w).State().IsAutosave(proposed.toStdString())) << proposed.toStdString();

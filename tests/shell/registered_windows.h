@@ -2,12 +2,19 @@
 // (without stored bounds), its document commands and its Options page.
 #pragma once
 
+#include <string>
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
+#include "calculators/registry.h"
+#include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
 #include "shell/calculator_window.h"
+#include "shell/document_calculator.h"
 #include "shell/document_commands.h"
+#include "tests/calculators/window_fixture.h"
 
 inline TCalculatorWindow* OpenRegisteredWindow(int entry, int instance)
 {
@@ -25,8 +32,45 @@ inline TDocumentCommands& DocumentCommandsOf(QWidget* w) { return *w->findChild<
 // The page of the window's local defaults and start choices, or null.
 inline QWidget* OptionsPageOf(QWidget* w)
 {
-    for (const char* name : {"pgOptions", "tsOptions"})
+    for (const char* name : {"pgOptions", "tsOptions", "tabOptions"})
         if (QWidget* page = w->findChild<QWidget*>(name))
             return page;
     return nullptr;
 }
+
+// What the window declares to the document base; null for a window not on it (the cash-flow front).
+inline const TDocumentDeclaration* DeclarationOf(QWidget* w)
+{
+    const auto* base = dynamic_cast<const TDocumentCalculatorBase*>(w);
+    return base ? &base->Declaration() : nullptr;
+}
+
+// The tables over every registered window: each test opens the windows of one registered class with the help
+// topics of the source tree, the registry filled, every question answered No, and no window left after it.
+class RegisteredWindowTest : public DocumentWindowTest {
+protected:
+    using DocumentWindowTest::DocumentWindowTest;
+    void SetUpWindows(const std::string& className)
+    {
+        DocumentWindowTest::SetUp();
+        // The help topics of the source tree, where Help and F1 find them.
+        qputenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources");
+        RegisterCalculators();
+        entry_ = CalculatorByClass(QString::fromStdString(className));
+        ASSERT_GE(entry_, 0) << className;
+        section_ = CalculatorEntries()[static_cast<std::size_t>(entry_)].settingsKey;
+        // "ReCalculate now?" on leaving an uncalculated schedule, and the question at close: no.
+        platform::ui::setAskAnswer(QMessageBox::No);
+    }
+    void TearDown() override
+    {
+        deleteCalculatorWindows();
+        platform::ui::HelpService::instance().closeAll();
+        platform::ui::setAskAnswer(QMessageBox::NoButton);
+        DocumentWindowTest::TearDown();
+    }
+    TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
+
+    int entry_ = -1;
+    std::string section_;
+};

@@ -1,8 +1,11 @@
 // The rules every registered window states for itself, over the registry: the caption a start leaves
-// (and Reset's), the topics Help opens on the Options page, and F1 from the field a start focuses. A window
-// added later has no row and fails here until it says its rules.
-#include <set>
+// (and Reset's), the topics Help opens on the Options page, and F1 from the field a start focuses. A row
+// gives a window's rules as its own description states them; a window without one is held to what it declares
+// to the document base (its start caption, Options topic and Help menu), and one not on the base needs a row.
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -12,11 +15,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "calculators/registry.h"
 #include "platform/widgets/help_service.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_calculator.h"
-#include "tests/calculators/window_fixture.h"
+#include "tests/shell/registered_windows.h"
 
 // Named: the life-cycle table beside it may share this file's build batch.
 namespace window_rules {
@@ -34,6 +36,8 @@ struct Row {
     // page, or no Help menu.
     int optionsButtonHelp = 0;
     int optionsMenuHelp = 0;
+    // No row: the rules are the window's declaration.
+    bool declared = false;
     // The test's name already says the window; its parameter is printed as the class, not as bytes.
     friend void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 };
@@ -97,44 +101,48 @@ const Row kRows[] = {
     {"TcalcWizard", C::Numbered},
 };
 
-class WindowRules : public DocumentWindowTest, public ::testing::WithParamInterface<Row> {
+// Every registered window, with its row where it has one.
+std::vector<Row> WindowRuleRows()
+{
+    std::vector<Row> rows;
+    for (const TCalculatorEntry& e : CalculatorEntries()) {
+        const auto own = std::find_if(std::begin(kRows), std::end(kRows),
+                                      [&](const Row& r) { return std::string_view(r.className) == e.className; });
+        rows.push_back(own != std::end(kRows) ? *own : Row{e.className, C::Numbered, 0, 0, true});
+    }
+    return rows;
+}
+
+class WindowRules : public RegisteredWindowTest, public ::testing::WithParamInterface<Row> {
 protected:
-    WindowRules() : DocumentWindowTest("tallyra-window-rules-") {}
-    void SetUp() override
-    {
-        DocumentWindowTest::SetUp();
-        // The help topics of the source tree, where Help finds them.
-        qputenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources");
-        RegisterCalculators();
-        entry_ = CalculatorByClass(GetParam().className);
-        ASSERT_GE(entry_, 0);
-        // "ReCalculate now?" on leaving an uncalculated schedule: no.
-        platform::ui::setAskAnswer(QMessageBox::No);
-    }
-    void TearDown() override
-    {
-        deleteCalculatorWindows();
-        platform::ui::HelpService::instance().closeAll();
-        platform::ui::setAskAnswer(QMessageBox::NoButton);
-        DocumentWindowTest::TearDown();
-    }
+    WindowRules() : RegisteredWindowTest("tallyra-window-rules-") {}
+    void SetUp() override { SetUpWindows(GetParam().className); }
     TCalculatorWindow* open(int instance)
     {
-        TCalculatorWindow* w = CalculatorFactory(entry_)(nullptr);
-        TInstanceArgs args;
-        args.instance = instance;
-        args.restorePositions = false;
-        w->InitInstance(args);
+        TCalculatorWindow* w = RegisteredWindowTest::open(instance);
         w->show();
         QApplication::processEvents();
         return w;
     }
-    static QWidget* optionsPage(QWidget* w)
+    // The row's rules, or for a window without one those its declaration gives.
+    static Row rulesOf(QWidget* w)
     {
-        for (const char* name : {"pgOptions", "tsOptions", "tabOptions"})
-            if (QWidget* page = w->findChild<QWidget*>(name))
-                return page;
-        return nullptr;
+        Row rules = GetParam();
+        if (!rules.declared)
+            return rules;
+        const TDocumentDeclaration* declared = DeclarationOf(w);
+        EXPECT_NE(declared, nullptr) << "not on the document base: give the window a row";
+        if (!declared)
+            return rules;
+        rules.caption = declared->startCaption == TStartCaption::Title ||
+                                declared->startCaption == TStartCaption::TitleUnlessHandedOver
+                            ? C::Title
+                            : C::Numbered;
+        const bool options = OptionsPageOf(w) != nullptr;
+        rules.optionsButtonHelp = options ? declared->optionsHelp : 0;
+        rules.optionsMenuHelp =
+            options && declared->menuBar ? (declared->helpMenuOnWindowTopic ? declared->help : declared->optionsHelp) : 0;
+        return rules;
     }
     // The file the help window shows, and the one a topic opens.
     static QString shownTopic()
@@ -147,8 +155,6 @@ protected:
         return platform::ui::HelpService::instance().topicFile(context).section('/', -1);
     }
     static void closeHelp() { platform::ui::HelpService::instance().closeAll(); }
-
-    int entry_ = -1;
 };
 
 TEST_P(WindowRules, StartCaptionAsTheWindowSays)
@@ -156,7 +162,7 @@ TEST_P(WindowRules, StartCaptionAsTheWindowSays)
     open(1);
     TCalculatorWindow* w = open(2);
     const QString caption = w->windowTitle();
-    if (GetParam().caption == Caption::Numbered) {
+    if (rulesOf(w).caption == Caption::Numbered) {
         EXPECT_TRUE(caption.endsWith(" 2")) << caption.toStdString();
         return;
     }
@@ -169,10 +175,11 @@ TEST_P(WindowRules, StartCaptionAsTheWindowSays)
 
 TEST_P(WindowRules, HelpOnTheOptionsPageOpensTheWindowsTopics)
 {
-    if (!GetParam().optionsButtonHelp && !GetParam().optionsMenuHelp)
-        GTEST_SKIP() << "no Options page";
     TCalculatorWindow* w = open(1);
-    QWidget* page = optionsPage(w);
+    const Row rules = rulesOf(w);
+    if (!rules.optionsButtonHelp && !rules.optionsMenuHelp)
+        GTEST_SKIP() << "no Options page";
+    QWidget* page = OptionsPageOf(w);
     ASSERT_NE(page, nullptr);
     QTabWidget* tabs = nullptr;
     for (QTabWidget* t : w->findChildren<QTabWidget*>())
@@ -187,10 +194,10 @@ TEST_P(WindowRules, HelpOnTheOptionsPageOpensTheWindowsTopics)
     auto* button = w->findChild<QPushButton*>("btnHelp");
     if (button && button->isEnabled()) {
         button->click();
-        EXPECT_EQ(shownTopic().toStdString(), topic(GetParam().optionsButtonHelp).toStdString()) << "the Help button";
+        EXPECT_EQ(shownTopic().toStdString(), topic(rules.optionsButtonHelp).toStdString()) << "the Help button";
         closeHelp();
     }
-    if (!GetParam().optionsMenuHelp)
+    if (!rules.optionsMenuHelp)
         return;
     QAction* menu = nullptr;
     for (QAction* a : w->findChildren<QAction*>())
@@ -198,7 +205,7 @@ TEST_P(WindowRules, HelpOnTheOptionsPageOpensTheWindowsTopics)
             menu = a;
     ASSERT_NE(menu, nullptr);
     menu->trigger();
-    EXPECT_EQ(shownTopic().toStdString(), topic(GetParam().optionsMenuHelp).toStdString()) << "the Help menu";
+    EXPECT_EQ(shownTopic().toStdString(), topic(rules.optionsMenuHelp).toStdString()) << "the Help menu";
 }
 
 TEST_P(WindowRules, F1FromTheFirstInputOpensATopicOfTheWindow)
@@ -215,17 +222,14 @@ TEST_P(WindowRules, F1FromTheFirstInputOpensATopicOfTheWindow)
     EXPECT_NE(shown.toStdString(), topic(0).toStdString()) << "the contents, from " << target->objectName().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, ::testing::ValuesIn(WindowRuleRows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.className); });
 
-TEST(WindowRulesTable, EveryRegisteredWindowHasARow)
+// A mistyped or stale class would leave its window to its declaration.
+TEST(WindowRulesTable, EveryRowIsARegisteredWindow)
 {
-    RegisterCalculators();
-    std::set<std::string> rows;
     for (const Row& r : kRows)
-        rows.insert(r.className);
-    for (const TCalculatorEntry& e : CalculatorEntries())
-        EXPECT_TRUE(rows.count(e.className)) << e.className;
+        EXPECT_GE(CalculatorByClass(r.className), 0) << r.className;
 }
 
 }  // namespace window_rules
