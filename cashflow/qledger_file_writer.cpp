@@ -266,12 +266,14 @@ void TQLedgerFileReadWrite::WriteEvents(const TBufferInputClass& line)
     pugi::xml_node event = add(root(), "Event");
     const bool amountUnknown = line.AmountText == kUnknownText;
     const bool numberUnknown = line.CountText == kUnknownText;
-    const auto number = static_cast<std::int16_t>(line.Count);
+    // A rate change happens once, whatever count a file gave it; its period goes with that count, or the
+    // saved file would read back with another line than the one written.
+    const auto number = static_cast<std::int16_t>(line.KindCode == 4 ? 1 : line.Count);
     add(event, "EventType", intText(line.KindCode));
     add(event, "EventIndex", intText(line.EventNameIndex));
     add(event, "EventDate", docfields::dateText(line.Date));
     add(event, "EventAmount", amountUnknown ? std::string() : moneyText(line.Amount));
-    add(event, "EventNumber", numberUnknown ? std::string() : line.KindCode == 4 ? "1" : intText(number));
+    add(event, "EventNumber", numberUnknown ? std::string() : intText(number));
     if (!numberUnknown && number > 1)
         add(event, "EventPeriod", intText(frequencyCode(line.PmtFreq)));
     add(event, "EventCmpFreq", intText(frequencyCode(line.CmpFreq)));

@@ -408,6 +408,27 @@ TEST_F(ScheduleFileTest, ARateChangeWithoutItsCompoundingTakesTheSchedulesAndSav
     EXPECT_EQ(fromFile.GetLine(3)->RateCompounding, 10);
 }
 
+// A rate change that a file gives a count and a period (the golden schedule's first one, edited): saved, it
+// happens once, and the file read back saves the same bytes again.
+TEST_F(ScheduleFileTest, ARateChangeWithACountSavesWhatItReadsBack)
+{
+    std::string bytes = bytesOf(fs::path(TALLYRA_TEST_DATA) / "cashflow" / "rich.QJ1");
+    const std::string once = "<EventDate>06/01/2026</EventDate>\r\n\t\t<EventAmount>0</EventAmount>\r\n"
+                             "\t\t<EventNumber>1</EventNumber>";
+    const auto at = bytes.find(once);
+    ASSERT_NE(at, std::string::npos);
+    const std::string number = "1</EventNumber>";
+    bytes.replace(at + once.size() - number.size(), number.size(),
+                  "6</EventNumber>\r\n\t\t<EventPeriod>1</EventPeriod>");
+    TbufQLedger fromFile;
+    ASSERT_EQ(load(bytes, fromFile), 0);
+    ASSERT_EQ(fromFile.GetLine(3)->KindCode, 4);
+    const std::string first = bytesOf(save(fromFile, "first.QJ1"));
+    TbufQLedger again;
+    ASSERT_EQ(RaisedCode([&] { reader.LoadDocument(dir / "first.QJ1", again); }), 0);
+    EXPECT_EQ(bytesOf(save(again, "second.QJ1")), first);
+}
+
 TEST_F(ScheduleFileTest, NulPaddedFileIsReadAndLeftAsItWas)
 {
     TbufQLedger d;

@@ -124,7 +124,7 @@ TEST_F(WriterTest, EventsUnknownsRateChangesAndPoints)
     writer.OtherCharges = 250;
     addLine(lines, 8, 123.45675, 1, day(2026, 1, 1));                                  // a loan: points follow
     addLine(lines, 9, 0, 12, day(2026, 2, 1), 6, 5, "Unknown");                       // unknown amount
-    addLine(lines, 4, 6.25, 0, day(2026, 6, 1));                                       // rate change
+    addLine(lines, 4, 6.25, 6, day(2026, 6, 1), 12);                                   // rate change read with a count
     addLine(lines, 9, 100, 0, day(2026, 7, 1), 6, 6, nullptr, "Unknown");             // unknown count
     addLine(lines, 4, 0, 0, day(2026, 8, 1), 6, 6, "Unknown");                        // unknown rate
     lines.At(2)->RateCompounding = 10;
@@ -143,6 +143,7 @@ TEST_F(WriterTest, EventsUnknownsRateChangesAndPoints)
     EXPECT_EQ(text(1, "EventCmpFreq"), "5");
     EXPECT_EQ(text(2, "EventAmount"), "0");
     EXPECT_EQ(text(2, "EventNumber"), "1");
+    EXPECT_TRUE(events[2].child("EventPeriod").empty());  // read back as one occurrence, with no period
     EXPECT_EQ(text(2, "EventRate"), "0.0625");
     EXPECT_EQ(text(2, "EventRateCompounding"), "10");
     EXPECT_EQ(std::string(events[2].last_child().name()), "EventRate");

@@ -1,7 +1,6 @@
 // libFuzzer target: each document calculator's own load of any bytes; a document it takes goes through
 // its checks, copy text and Calc, and is saved and read back.
 #include <algorithm>
-#include <concepts>
 
 #include "buffer_round.h"
 #include "calculators/advisers_personal/debts_buffer.h"
@@ -14,14 +13,17 @@
 #include "calculators/budget/budget_buffer.h"
 #include "calculators/budget/networth_buffer.h"
 #include "calculators/depreciation_business/depreciation_buffers.h"
-#include "calculators/matrices/matrix_buffers.h"
 #include "calculators/depreciation_business/general_buffers.h"
 #include "calculators/investment/finance_buffers.h"
 #include "calculators/investment/general_buffers.h"
 #include "calculators/investment/option_buffers.h"
+#include "calculators/matrices/matrix_buffers.h"
 #include "platform/text_format.h"
 
 namespace {
+
+using fuzz::kind;
+using fuzz::Via;
 
 constexpr TDateTime kToday = 46006;  // 15 December 2025
 
@@ -29,78 +31,62 @@ constexpr TDateTime kToday = 46006;  // 15 December 2025
 // document may ask for the engine's 5,000): the fuzzing prices smaller trees, which take the same paths.
 constexpr std::int32_t kFuzzTreeSteps = 20;
 
-template <class Buffer>
-void documentRound(const char* kind, const std::string& file, Buffer& buffer)
-{
+// The cash-flow and option windows copy what they opened, calculate and copy the results.
+const auto copyCalculateCopy = [](auto& buffer) {
     const auto us = platform::text::unitedStates();
-    fuzz::bufferRound(kind, file, [&](const std::string& f) { return buffer.LoadFromFile(f); },
-                      [&] {
-                          fuzz::quietly([&] { (void)buffer.ClipboardText(us); });
-                          if constexpr (requires { buffer.TransferRec.TreeSteps; })
-                              buffer.TransferRec.TreeSteps = std::min(buffer.TransferRec.TreeSteps, kFuzzTreeSteps);
-                          buffer.Calculate();
-                          (void)buffer.ClipboardText(us);
-                      },
-                      // A save that fails raises.
-                      [&](const std::string& f) { buffer.SaveToFile(f); });
-}
+    fuzz::quietly([&] { (void)buffer.ClipboardText(us); });
+    if constexpr (requires { buffer.TransferRec.TreeSteps; })
+        buffer.TransferRec.TreeSteps = std::min(buffer.TransferRec.TreeSteps, kFuzzTreeSteps);
+    buffer.Calculate();
+    (void)buffer.ClipboardText(us);
+};
 
-template <class Buffer>
-void depreciationRound(const char* kind, const std::string& file, Buffer& buffer)
-{
-    fuzz::bufferRound(kind, file, [&](const std::string& f) { return buffer.LoadFile(f); },
-                      [&] {
-                          buffer.Calculate();
-                          (void)buffer.ClipboardText();
-                      },
-                      [&](const std::string& f) {
-                          if (!buffer.SaveFile(f))
-                              throw std::runtime_error("not saved");
-                      });
-}
+const auto calculateThenCopy = [](auto& buffer) {
+    buffer.Calculate();
+    (void)buffer.ClipboardText();
+};
 
 // A kind whose document is its inputs alone: read, written, read again.
-template <class Buffer>
-void fileRound(const char* kind, const std::string& file, Buffer& buffer)
-{
-    fuzz::bufferRound(kind, file, [&](const std::string& f) { return static_cast<bool>(buffer.LoadFromFile(f)); },
-                      [] {},
-                      [&](const std::string& f) {
-                          if constexpr (std::same_as<decltype(buffer.SaveToFile(f)), bool>) {
-                              if (!buffer.SaveToFile(f))
-                                  throw std::runtime_error("not saved");
-                          } else {
-                              buffer.SaveToFile(f);
-                          }
-                      });
-}
+const auto inputsOnly = [](auto&) {};
 
-void inputDocumentRounds(const std::string& file)
+const std::vector<fuzz::Kind>& documentKinds()
 {
-    TbufDebtReduction debts(kToday);
-    fileRound("dr", file, debts);
-    TbufGoalPlanning goal(kToday);
-    fileRound("glp", file, goal);
-    TbufBreakEven breakEven;
-    fileRound("brk", file, breakEven);
-    TbufRentalAnalysis rental;
-    fileRound("rnt", file, rental);
-    TbufLeaseBuy lease;
-    fileRound("lb", file, lease);
-    TbufLoanCompare compare;
-    fileRound("lca", file, compare);
-    TbufRefinance refinance;
-    fileRound("ref", file, refinance);
-    TbufBudgetDocument budget;
-    fileRound("bdg", file, budget);
-    TbufNetWorth worth;
-    fileRound("nwt", file, worth);
-    TbufLoanMatrix loanMatrix;
-    fileRound("lmx", file, loanMatrix);
-    TbufFVMatrix fvMatrix;
-    fileRound("fvm", file, fvMatrix);
-    TbufAnnuityMatrix annuityMatrix;
-    fileRound("amx", file, annuityMatrix);
+    static const std::vector<fuzz::Kind> kinds{
+        kind<Via::document>("irr", [] { return TbufIRR{}; }, copyCalculateCopy),
+        kind<Via::document>("npv", [] { return TbufNPV{}; }, copyCalculateCopy),
+        kind<Via::document>("aop", [] { return TbufPricing_European_options{kToday}; }, copyCalculateCopy),
+        kind<Via::document>("amer", [] { return TbufPricing_American_options{kToday}; }, copyCalculateCopy),
+        kind<Via::file>("bwc", [] { return TbufBondWithCoupons{kToday}; },
+                        [](TbufBondWithCoupons& bond) {
+                            bond.Calculate();
+                            (void)bond.GetReportText(platform::text::unitedStates());
+                        }),
+        kind<Via::file>("mac", [] { return TbufMACRS{}; },
+                        [](TbufMACRS& macrs) {
+                            fuzz::quietly([&] {
+                                macrs.Calculate179();
+                                (void)macrs.ClipboardText179();
+                            });
+                            calculateThenCopy(macrs);
+                        }),
+        kind<Via::file>("sld", [] { return TbufSLDep{}; }, calculateThenCopy),
+        kind<Via::file>("syd", [] { return TbufSumofYears{}; }, calculateThenCopy),
+        kind<Via::file>("ddb", [] { return TbufDecBal{}; }, calculateThenCopy),
+        kind<Via::file>("pwr", [] { return TbufPurchasingPower{2025}; }, calculateThenCopy),
+        kind<Via::document>("dr", [] { return TbufDebtReduction{kToday}; }, inputsOnly),
+        kind<Via::document>("glp", [] { return TbufGoalPlanning{kToday}; }, inputsOnly),
+        kind<Via::document>("brk", [] { return TbufBreakEven{}; }, inputsOnly),
+        kind<Via::document>("rnt", [] { return TbufRentalAnalysis{}; }, inputsOnly),
+        kind<Via::document>("lb", [] { return TbufLeaseBuy{}; }, inputsOnly),
+        kind<Via::document>("lca", [] { return TbufLoanCompare{}; }, inputsOnly),
+        kind<Via::document>("ref", [] { return TbufRefinance{}; }, inputsOnly),
+        kind<Via::document>("bdg", [] { return TbufBudgetDocument{}; }, inputsOnly),
+        kind<Via::document>("nwt", [] { return TbufNetWorth{}; }, inputsOnly),
+        kind<Via::document>("lmx", [] { return TbufLoanMatrix{}; }, inputsOnly),
+        kind<Via::document>("fvm", [] { return TbufFVMatrix{}; }, inputsOnly),
+        kind<Via::document>("amx", [] { return TbufAnnuityMatrix{}; }, inputsOnly),
+    };
+    return kinds;
 }
 
 }  // namespace
@@ -108,61 +94,7 @@ void inputDocumentRounds(const std::string& file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string file = fuzz::write("document", fuzz::bytes(data, size)).string();
-    TbufIRR irr;
-    documentRound("irr", file, irr);
-    TbufNPV npv;
-    documentRound("npv", file, npv);
-    TbufPricing_European_options european(kToday);
-    documentRound("aop", file, european);
-    TbufPricing_American_options american(kToday);
-    documentRound("amer", file, american);
-
-    TbufBondWithCoupons bond(kToday);
-    const auto us = platform::text::unitedStates();
-    fuzz::bufferRound("bwc", file, [&](const std::string& f) { return bond.LoadFile(f); },
-                      [&] {
-                          bond.Calculate();
-                          (void)bond.GetReportText(us);
-                      },
-                      [&](const std::string& f) {
-                          if (!bond.SaveFile(f))
-                              throw std::runtime_error(bond.LastError);
-                      });
-
-    TbufMACRS macrs;
-    fuzz::bufferRound("mac", file, [&](const std::string& f) { return macrs.LoadFile(f); },
-                      [&] {
-                          fuzz::quietly([&] {
-                              macrs.Calculate179();
-                              (void)macrs.ClipboardText179();
-                          });
-                          macrs.Calculate();
-                          (void)macrs.ClipboardText();
-                      },
-                      [&](const std::string& f) {
-                          if (!macrs.SaveFile(f))
-                              throw std::runtime_error("not saved");
-                      });
-    TbufSLDep straightLine;
-    depreciationRound("sld", file, straightLine);
-    TbufSumofYears sumOfYears;
-    depreciationRound("syd", file, sumOfYears);
-    TbufDecBal decliningBalance;
-    depreciationRound("ddb", file, decliningBalance);
-
-    TbufPurchasingPower power(2025);
-    fuzz::bufferRound("pwr", file,
-                      [&](const std::string& f) {
-                          power.LoadFile(f);
-                          return true;
-                      },
-                      [&] {
-                          power.Calculate();
-                          (void)power.ClipboardText();
-                      },
-                      [&](const std::string& f) { power.SaveFile(f); });
-
-    fuzz::seriesAndAmortizationRounds(file);
-    inputDocumentRounds(file);
+    fuzz::roundsOver(documentKinds(), file);
+    fuzz::roundsOver(fuzz::seriesAndAmortizationKinds(), file);
     return 0;
 }

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)LoadAnnuityRecordFile(file, annuity, taxRows);
         (void)LoadPVSeriesRecordFile(file, pvs, rows);
     }
-    fuzz::seriesAndAmortizationRounds(file);
+    fuzz::roundsOver(fuzz::seriesAndAmortizationKinds(), file);
     return 0;
 }
