@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -271,14 +272,30 @@ protected:
         const fs::path path = fs::path(TALLYRA_TEST_DATA) / "documents" / ("sample." + ext_);
         return fs::exists(path) ? contractFileBytes(path) : std::string();
     }
-    // A document the window wrote itself with one input changed, or the sample document where there is one.
+    // File > Save As of what the window shows; a window that writes only a calculated schedule, and whose start
+    // does not calculate, shows its sample first. The bytes written, empty when it wrote nothing.
+    std::string saveSomething(TCalculatorWindow* w, const fs::path& path, std::optional<long double> input = {})
+    {
+        if (TcoNumEdit* e = input ? firstInput(w) : nullptr)
+            e->SetNumericValue(*input);
+        if (std::string written = saveAs(w, path); !written.empty())
+            return written;
+        const std::string bytes = sample();
+        const fs::path from = doc(path.stem().string() + "-sample");
+        if (bytes.empty())
+            return {};
+        writeContractFile(from, bytes);
+        if (!openDocument(w, from))
+            return {};
+        if (TcoNumEdit* e = input ? firstInput(w) : nullptr)
+            e->SetNumericValue(*input);
+        return saveAs(w, path);
+    }
+    // A document the window wrote itself with one input changed.
     fs::path someDocument(const std::string& stem, long double input)
     {
         const fs::path path = doc(stem);
-        TCalculatorWindow* w = open();
-        if (TcoNumEdit* e = firstInput(w))
-            e->SetNumericValue(input);
-        const bool written = !saveAs(w, path).empty();
+        const bool written = !saveSomething(open(), path, input).empty();
         deleteCalculatorWindows();
         return written ? path : fs::path();
     }
@@ -499,11 +516,11 @@ TEST_P(DocumentContract, AKilledSavesTemporaryIsGoneOnceItsFolderIsWritten)
         writeContractFile(p, "partial");
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    if (saveAs(w, doc("doc")).empty())
+    if (saveSomething(w, doc("doc")).empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
     EXPECT_TRUE(closeWindow(w));
     w = open();
-    saveAs(w, doc("doc"));
+    saveSomething(w, doc("doc"));
     for (const fs::path& p : left)
         EXPECT_FALSE(fs::exists(p)) << p;
 }
@@ -552,7 +569,7 @@ TEST_P(DocumentContract, SaveAsProposesAnUntitledDocumentANameOtherThanTheAutosa
 TEST_P(DocumentContract, EveryWindowOfTheKindListsItsRecentFiles)
 {
     TCalculatorWindow* first = open();
-    if (saveAs(first, doc("recent")).empty())
+    if (saveSomething(first, doc("recent")).empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
     TCalculatorWindow* second = open(2);
     const QAction* item = second->findChild<QAction*>("mniFile1");
