@@ -287,8 +287,9 @@ protected:
         writeContractFile(from, bytes);
         if (!openDocument(w, from))
             return {};
+        // Added to the sample's value, which keeps the sample's schedule one that calculates.
         if (TcoNumEdit* e = input ? firstInput(w) : nullptr)
-            e->SetNumericValue(*input);
+            e->SetNumericValue(e->NumericValue() + *input);
         return saveAs(w, path);
     }
     // A document the window wrote itself with one input changed.

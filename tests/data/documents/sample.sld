@@ -1,0 +1,41 @@
+<?xml version="1.0" encoding="windows-1252"?>
+<StraintLine Calculator="sld" MajorVersion="2" MinorVersion="0">
+	<BookValueValue>28000</BookValueValue>
+	<oedSalvageValueValue>4000</oedSalvageValueValue>
+	<RecoveryPeriodValue>5</RecoveryPeriodValue>
+	<BusinessUseValue>100</BusinessUseValue>
+	<oedDateInServiceValue>03/01/2024</oedDateInServiceValue>
+	<AssetValue>Delivery van</AssetValue>
+	<Lists>
+		<List>
+			<Year>2024</Year>
+			<Amount>4000</Amount>
+			<Basis>24000</Basis>
+		</List>
+		<List>
+			<Year>2025</Year>
+			<Amount>4800</Amount>
+			<Basis>19200</Basis>
+		</List>
+		<List>
+			<Year>2026</Year>
+			<Amount>4800</Amount>
+			<Basis>14400</Basis>
+		</List>
+		<List>
+			<Year>2027</Year>
+			<Amount>4800</Amount>
+			<Basis>9600</Basis>
+		</List>
+		<List>
+			<Year>2028</Year>
+			<Amount>4800</Amount>
+			<Basis>4800</Basis>
+		</List>
+		<List>
+			<Year>2029</Year>
+			<Amount>800</Amount>
+			<Basis>4000</Basis>
+		</List>
+	</Lists>
+</StraintLine>
