@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A write is reading the value it would replace.
-bool& WritesLookingUp()
-{
-    static bool lookingUp = false;
-    return lookingUp;
-}
-
 // The probes living now, the newest first.
 TStoredValuesProbe*& NewestProbe()
 {
@@ -54,7 +47,7 @@ TStoredValuesProbe::~TStoredValuesProbe() { NewestProbe() = outer_; }
 
 void TStoredValuesProbe::Seen(const TAppInfoXML* store, std::string_view section, bool fromRoot)
 {
-    if (fromRoot || WritesLookingUp() || !store)
+    if (fromRoot || !store)
         return;
     for (TStoredValuesProbe* p = NewestProbe(); p; p = p->outer_)
         if (p->store_ == store && p->section_ == section)
@@ -407,21 +400,19 @@ double TAppInfoXML::ReadFloat(std::string_view section, std::string_view ident, 
 void TAppInfoXML::WriteString(std::string_view section, std::string_view ident, std::string_view value,
                               bool fromRoot)
 {
-    bool same = false;
-    {
-        // The write's own look-up is no read of a value the user stored.
-        TRestoringGuard<bool> lookUp(WritesLookingUp(), true);
-        same = ReadString(section, ident, "", fromRoot) == value;
-    }
-    if (same)
-        return;
+    // The look-up is the write's own, not a read of what the user stored: a probe does not learn of it. As a
+    // read does, it leaves an empty key behind in an existing section.
     pugi::xml_node node = findSection(section, fromRoot);
-    if (!node)
-        node = root_.append_child(std::string(section).c_str());
     std::string name(ident);
-    pugi::xml_node key = node.child(name.c_str());
-    if (!key)
+    pugi::xml_node key = node ? node.child(name.c_str()) : pugi::xml_node();
+    if (node && !key)
         key = node.append_child(name.c_str());
+    if (value == key.text().get())
+        return;
+    if (!node) {
+        node = root_.append_child(std::string(section).c_str());
+        key = node.append_child(name.c_str());
+    }
     key.text().set(std::string(value).c_str());
     modified_ = (holdSaves_ && modified_) || !value.empty();
     if (!holdSaves_)

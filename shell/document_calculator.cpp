@@ -306,6 +306,11 @@ void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
     // start from those before the store's own are read over them.
     InitBufferOptions();
     LoadBufferOptions();
+    ShowLocalDefaults(store);
+}
+
+void TDocumentCalculatorBase::ShowLocalDefaults(bool store)
+{
     SetBufferSwitches(kLocalDefaults);
     if (store)
         SaveBufferOptions();
@@ -338,7 +343,7 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
         // it is, and the window starts as a new one does, from the local defaults where he stored options.
         keepAutosave_ = true;
         if (OptionsStored())
-            StartFromLocalDefaults(false);
+            ShowLocalDefaults(false);
         else
             StartAsNew();
     }

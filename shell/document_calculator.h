@@ -308,6 +308,8 @@ private:
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
     void StartFromLocalDefaults(bool store);
+    // Over the options as read: the local defaults chosen, shown and applied to the publisher's inputs.
+    void ShowLocalDefaults(bool store);
     // Whether the user stored any of the buffer's options; the buffer's options are read either way, over the
     // publisher's.
     bool OptionsStored();
