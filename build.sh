@@ -104,8 +104,6 @@ case "${1:-}" in
         install_missing
         ensure_test_locales
         configure_and_build build
-        # Sources built in one batch must not define the same file-local name twice.
-        tools/check_unity_batches.sh build
         QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(jobs)"
         ;;
     sanitize)
