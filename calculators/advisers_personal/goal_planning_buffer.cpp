@@ -12,9 +12,10 @@ namespace {
 
 constexpr const char* kCRCR = "\r\r";
 constexpr int kMaxRowCount = 32767;  // rows count in 16 bits
-
-bool GoalPlanCalculable(const TAdvGoalPlanningTransferClass& p);
 constexpr std::int16_t kUnknownCount = -1;  // 65535 as a 16-bit count
+
+// Whether the calculation takes the plan (defined with the range check below).
+bool GoalPlanCalculable(const TAdvGoalPlanningTransferClass& p);
 
 // The row kinds of the user rows.
 enum : std::uint8_t { rkRateChange = 4, rkFirstRow = 8, rkDeposit = 10, rkWithdrawal = 11 };

@@ -83,7 +83,6 @@ QRadioButton* Radio(const char* name, const char* caption)
     return r;
 }
 
-
 const char* const kChoiceNames[kGoalChoiceCount] = {"cbxAfterInterestOnlyWithdrawals", "cbxWithdrawal", "cbxCmpWithdrawal",
                                                     "cbxDeposit", "cbxSavingsCmpPYR", "cbxInvestUntilWithdrawal"};
 
