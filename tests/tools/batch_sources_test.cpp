@@ -145,6 +145,15 @@ TEST_F(BatchPlanTest, TwoFilesMeetByWhatOneKeepsToItselfAndTheOtherSpells) {
       {"one using-directive goes after the other file", "using namespace one;", "int f() { return 1; }", {}},
       {"comments and strings are no names", "namespace { int Hidden; }", "// Hidden\nconst char* s = \"Hidden\";",
        {}},
+      {"a file-local operator is met by an expression that may call it",
+       "namespace { QString operator+(const QString& s, char c) { return s; } }",
+       "QString f(QString x) { return x + 'A'; }", {"operator+"}},
+      {"a compound operator by its compound use", "static V& operator+=(V& a, int) { return a; }",
+       "void f(V v) { v += 1; }", {"operator+="}},
+      {"a call operator by any call", "namespace { struct TLess; } namespace { bool operator()(int); }",
+       "int f() { return g(); }", {"operator()"}},
+      {"not by an expression with other operators", "namespace { V operator*(V a, V b) { return a; } }",
+       "int f(int a) { return a - 1; }", {}},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(Clashes(c.a, c.b), c.clashes) << c.why;
@@ -169,17 +178,20 @@ TEST_F(BatchPlanTest, PlanKeepsClashingFilesApartAndTheOrderElsewhere) {
     sources.push_back(path);
   }
   files_["/src/f5.cpp"] = "using namespace other;";
-  const std::vector<std::vector<std::string>> batches = Plan(sources).Plan(4, 6);
-  ASSERT_EQ(batches.size(), 6u);  // one file for each source, the unused ones empty
+  const TBatchPlan::TBatches batches = Plan(sources).Plan(4);
+  ASSERT_EQ(batches.size(), 3u);  // no batch file is left empty
   std::vector<std::string> all;
   for (const auto& batch : batches) {
+    EXPECT_FALSE(batch.empty());
     EXPECT_LE(std::count_if(batch.begin(), batch.end(),
                             [](const std::string& f) { return f == "/src/f0.cpp" || f == "/src/f2.cpp" || f == "/src/f4.cpp"; }),
               1);
     all.insert(all.end(), batch.begin(), batch.end());
     // A file with a using-directive comes after those without.
     auto directive = std::find(batch.begin(), batch.end(), "/src/f5.cpp");
-    if (directive != batch.end()) EXPECT_EQ(directive + 1, batch.end());
+    if (directive != batch.end()) {
+      EXPECT_EQ(directive + 1, batch.end());
+    }
   }
   std::sort(all.begin(), all.end());
   EXPECT_EQ(all, (std::vector<std::string>{"/src/f0.cpp", "/src/f1.cpp", "/src/f2.cpp", "/src/f3.cpp", "/src/f4.cpp",
@@ -187,15 +199,51 @@ TEST_F(BatchPlanTest, PlanKeepsClashingFilesApartAndTheOrderElsewhere) {
   EXPECT_EQ(batches[0], (std::vector<std::string>{"/src/f0.cpp", "/src/f1.cpp"}));
 }
 
-TEST_F(BatchPlanTest, NoPlanWithTooFewBatchesSaysWhichFile) {
-  files_["/src/a.cpp"] = "namespace { int kOne; }";
-  files_["/src/b.cpp"] = "namespace { int kOne; }";
-  try {
-    Plan({"/src/a.cpp", "/src/b.cpp"}).Plan(8, 1);
-    FAIL() << "planned";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("/src/b.cpp"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("kOne"), std::string::npos) << error.what();
+// Files that meet each other, however many, each find a batch: at worst one of their own.
+TEST_F(BatchPlanTest, EveryFileIsPlacedWhateverItsNames) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < 5; ++i) {
+    sources.push_back("/src/f" + std::to_string(i) + ".cpp");
+    files_[sources.back()] = "namespace { int kOne; }";
+  }
+  const TBatchPlan::TBatches batches = Plan(sources).Plan(8);
+  ASSERT_EQ(batches.size(), 5u);
+  for (std::size_t i = 0; i < batches.size(); ++i) EXPECT_EQ(batches[i], std::vector<std::string>{sources[i]});
+}
+
+// Planned again after an edit, every batch keeps the files it still may: what moves is the new file, the
+// file that now meets a neighbour, and the last batch into a batch left empty.
+TEST_F(BatchPlanTest, APlanAgainMovesOnlyWhatMust) {
+  const std::vector<std::string> sources = {"/src/a/f0.cpp", "/src/a/f1.cpp", "/src/b/g0.cpp", "/src/b/g1.cpp",
+                                            "/src/c/h0.cpp"};
+  for (const std::string& source : sources) files_[source] = "int " + source.substr(7, 2) + "();";
+  const TBatchPlan::TBatches before = {{"/src/a/f0.cpp", "/src/a/f1.cpp"}, {"/src/b/g0.cpp", "/src/b/g1.cpp"},
+                                       {"/src/c/h0.cpp"}};
+  struct TCase {
+    const char* why;
+    std::vector<std::string> sources;
+    std::map<std::string, std::string> edits;
+    TBatchPlan::TBatches after;
+  };
+  const TCase cases[] = {
+      {"nothing changed", sources, {}, before},
+      {"a new file joins a batch of its folder with room",
+       {"/src/a/f0.cpp", "/src/a/f1.cpp", "/src/b/g0.cpp", "/src/b/g1.cpp", "/src/b/g2.cpp", "/src/c/h0.cpp"},
+       {{"/src/b/g2.cpp", "int g2();"}},
+       {{"/src/a/f0.cpp", "/src/a/f1.cpp"}, {"/src/b/g0.cpp", "/src/b/g1.cpp", "/src/b/g2.cpp"}, {"/src/c/h0.cpp"}}},
+      {"a file that now meets its neighbour moves to a batch it meets nowhere",
+       sources,
+       {{"/src/a/f0.cpp", "namespace { int kOne; }"}, {"/src/a/f1.cpp", "namespace { int kOne; }"}},
+       {{"/src/a/f0.cpp"}, {"/src/b/g0.cpp", "/src/b/g1.cpp"}, {"/src/c/h0.cpp", "/src/a/f1.cpp"}}},
+      {"a batch left empty takes the last batch's files",
+       {"/src/b/g0.cpp", "/src/b/g1.cpp", "/src/c/h0.cpp"},
+       {},
+       {{"/src/c/h0.cpp"}, {"/src/b/g0.cpp", "/src/b/g1.cpp"}}},
+  };
+  for (const TCase& c : cases) {
+    for (const std::string& source : sources) files_[source] = "int " + source.substr(7, 2) + "();";
+    for (const auto& [path, text] : c.edits) files_[path] = text;
+    EXPECT_EQ(Plan(c.sources).Plan(3, before), c.after) << c.why;
   }
 }
 

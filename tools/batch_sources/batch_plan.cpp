@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace batch_sources {
@@ -135,41 +136,62 @@ std::vector<std::string> TBatchPlan::Clashes(std::size_t a, std::size_t b) const
   return {names.begin(), names.end()};
 }
 
-std::vector<std::vector<std::string>> TBatchPlan::Plan(std::size_t size, std::size_t count) const {
-  std::vector<std::vector<std::size_t>> batches;
+TBatchPlan::TBatches TBatchPlan::Plan(std::size_t size, const TBatches& previous) const {
+  std::map<std::string, std::size_t> index;
+  for (std::size_t unit = 0; unit < units_.size(); ++unit) index.emplace(units_[unit].Path, unit);
   auto fits = [&](std::size_t unit, const std::vector<std::size_t>& batch) {
-    return std::all_of(batch.begin(), batch.end(), [&](std::size_t other) { return Clashes(unit, other).empty(); });
+    return batch.size() < size &&
+           std::all_of(batch.begin(), batch.end(), [&](std::size_t other) { return Clashes(unit, other).empty(); });
   };
+
+  std::vector<std::vector<std::size_t>> batches;
+  std::vector<bool> placed(units_.size(), false);
+  for (const std::vector<std::string>& before : previous) {
+    std::vector<std::size_t>& batch = batches.emplace_back();
+    for (const std::string& path : before) {
+      const auto found = index.find(Normal(path));
+      if (found == index.end() || placed[found->second] || !fits(found->second, batch)) continue;
+      batch.push_back(found->second);
+      placed[found->second] = true;
+    }
+  }
+  for (std::size_t b = 0; b < batches.size();) {
+    if (!batches[b].empty()) {
+      ++b;
+      continue;
+    }
+    batches[b] = std::move(batches.back());
+    batches.pop_back();
+  }
+
+  const bool fresh = batches.empty();
+  auto folder = [&](std::size_t unit) { return std::filesystem::path(units_[unit].Path).parent_path(); };
   for (std::size_t unit = 0; unit < units_.size(); ++unit) {
+    if (placed[unit]) continue;
     std::vector<std::size_t>* chosen = nullptr;
+    if (!fresh) {
+      for (std::vector<std::size_t>& batch : batches) {
+        const bool neighbours = std::any_of(batch.begin(), batch.end(), [&](std::size_t other) { return folder(other) == folder(unit); });
+        if (neighbours && fits(unit, batch)) {
+          chosen = &batch;
+          break;
+        }
+      }
+    }
     // The newest batch first: the sources come folder by folder.
     for (std::size_t b = batches.size(); b-- > 0 && chosen == nullptr;) {
-      if (batches[b].size() < size && fits(unit, batches[b])) chosen = &batches[b];
+      if (fits(unit, batches[b])) chosen = &batches[b];
     }
-    if (chosen == nullptr && batches.size() < count) chosen = &batches.emplace_back();
-    if (chosen == nullptr) {
-      for (std::vector<std::size_t>& batch : batches) {
-        if (fits(unit, batch) && (chosen == nullptr || batch.size() < chosen->size())) chosen = &batch;
-      }
-    }
-    if (chosen == nullptr) {
-      std::string example;
-      for (std::size_t other : batches.front()) {
-        const std::vector<std::string> names = Clashes(unit, other);
-        if (!names.empty()) example = names.front() + " with " + units_[other].Path;
-      }
-      throw std::runtime_error(units_[unit].Path + ": its file-local names meet a file of each of the " +
-                               std::to_string(count) + " batches (" + example + ")");
-    }
+    if (chosen == nullptr) chosen = &batches.emplace_back();
     chosen->push_back(unit);
   }
-  std::vector<std::vector<std::string>> plan;
+
+  TBatches plan;
   for (std::vector<std::size_t>& batch : batches) {
     std::stable_partition(batch.begin(), batch.end(), [&](std::size_t unit) { return units_[unit].Directives.empty(); });
     std::vector<std::string>& paths = plan.emplace_back();
     for (std::size_t unit : batch) paths.push_back(units_[unit].Path);
   }
-  plan.resize(std::max(plan.size(), count));
   return plan;
 }
 

@@ -29,10 +29,14 @@ class TBatchPlan {
   // The names by which two added sources would meet in one batch; empty when they may share one.
   std::vector<std::string> Clashes(std::size_t a, std::size_t b) const;
 
-  // The sources in at most count batches of at most size, in the order they were added where the clashes
-  // allow (neighbours in a folder share most headers). A source that meets every full batch joins the
-  // smallest one it does not meet; throws std::runtime_error, naming the source, when there is none.
-  std::vector<std::vector<std::string>> Plan(std::size_t size, std::size_t count) const;
+  // The sources in batches of at most size in which no two files meet, as few as the order allows: a
+  // fresh plan takes the sources in the order they were added (neighbours in a folder share most headers).
+  // Given the previous plan, every batch keeps the files it still may; a file that is new or now meets a
+  // neighbour joins a batch with room that it meets nowhere (one of its folder's first), else a new batch
+  // at the end, and a batch left empty takes the last batch's files, so that an edit moves as few batches
+  // as it can. Every source is placed: at worst a batch of its own.
+  using TBatches = std::vector<std::vector<std::string>>;
+  TBatches Plan(std::size_t size, const TBatches& previous = {}) const;
 
   // Every file read, for the build's record of what the plan depends on.
   std::vector<std::string> FilesRead() const;

@@ -1,11 +1,18 @@
-// Writes the batches a target's sources are compiled in: batch_sources --out DIR --size N --count K
-// [--root DIR]... --sources LIST --depfile FILE. LIST holds a source path a line. A batch file whose text
-// would not change is left alone, so the batches a source edit does not move are not compiled again.
+// Chooses and writes the batches a target's sources are compiled in, in two steps, so that the build knows
+// how many batch files there are before it compiles any:
+//   batch_sources plan --out DIR --size N [--root DIR]... --sources LIST --depfile FILE
+//     chooses the batches (keeping those of the plan DIR holds where they still hold) and writes DIR/plan.txt
+//     and DIR/count.txt, the number of batches, which the build's configuration reads;
+//   batch_sources write --out DIR --count K
+//     writes DIR/batch_0.cxx .. batch_K-1.cxx from the plan, and removes those beyond.
+// LIST holds a source path a line. A file whose text would not change is left alone, so the batches a source
+// edit does not move are not compiled again, and an unchanged count does not configure the build again.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -45,15 +52,92 @@ std::string DepfilePath(const std::string& path) {
   return escaped;
 }
 
+const char* const kUsage =
+    "usage: batch_sources plan --out DIR --size N [--root DIR]... --sources LIST --depfile FILE\n"
+    "       batch_sources write --out DIR --count K";
+
+// plan.txt: a batch a line, its sources separated by tabs.
+std::string PlanText(const batch_sources::TBatchPlan::TBatches& batches) {
+  std::string text;
+  for (const std::vector<std::string>& batch : batches) {
+    for (std::size_t i = 0; i < batch.size(); ++i) text += (i == 0 ? "" : "\t") + batch[i];
+    text += "\n";
+  }
+  return text;
+}
+
+batch_sources::TBatchPlan::TBatches ReadPlan(const std::string& text) {
+  batch_sources::TBatchPlan::TBatches batches;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string>& batch = batches.emplace_back();
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) {
+      if (!field.empty()) batch.push_back(field);
+    }
+  }
+  return batches;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  const std::optional<std::string> text = ReadFile(path);
+  if (!text) throw std::runtime_error("cannot read " + path);
+  std::vector<std::string> lines;
+  std::istringstream in(*text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+void Plan(const std::filesystem::path& out, std::size_t size, const std::vector<std::string>& roots,
+          const std::string& sourcesList, const std::string& depfile) {
+  batch_sources::TBatchPlan plan(ReadFile, roots);
+  plan.AddSources(ReadLines(sourcesList));
+  const std::filesystem::path planFile = out / "plan.txt";
+  const std::optional<std::string> before = ReadFile(planFile.string());
+  const batch_sources::TBatchPlan::TBatches batches = plan.Plan(size, before ? ReadPlan(*before) : batch_sources::TBatchPlan::TBatches{});
+  std::filesystem::create_directories(out);
+  WriteIfChanged(planFile, PlanText(batches));
+  WriteIfChanged(out / "count.txt", std::to_string(batches.size()) + "\n");
+  std::string deps = DepfilePath(planFile.string()) + ":";
+  for (const std::string& file : plan.FilesRead()) deps += " \\\n  " + DepfilePath(std::filesystem::absolute(file).string());
+  WriteIfChanged(depfile, deps + "\n");
+}
+
+void Write(const std::filesystem::path& out, std::size_t count) {
+  const std::optional<std::string> text = ReadFile((out / "plan.txt").string());
+  if (!text) throw std::runtime_error("no plan in " + out.string());
+  const batch_sources::TBatchPlan::TBatches batches = ReadPlan(*text);
+  // The count is read when the build is configured, and the plan's count file is one of the configuration's
+  // inputs, so the two differ only when the plan was changed by hand.
+  if (batches.size() != count) {
+    throw std::runtime_error(out.string() + "/plan.txt holds " + std::to_string(batches.size()) +
+                             " batches where the build expects " + std::to_string(count) + ": configure the build again");
+  }
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    std::string text = "// One translation unit of the build: no file-local name of one of these files meets another.\n";
+    for (const std::string& source : batches[b]) {
+      text += "#include \"" + std::filesystem::relative(source, out).string() + "\"\n";
+    }
+    WriteIfChanged(out / ("batch_" + std::to_string(b) + ".cxx"), text);
+  }
+  for (std::size_t b = batches.size();; ++b) {
+    if (!std::filesystem::remove(out / ("batch_" + std::to_string(b) + ".cxx"))) break;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc < 2) throw std::runtime_error(kUsage);
+    const std::string step = argv[1];
     std::filesystem::path out;
     std::string sourcesList, depfile;
-    std::size_t size = 8, count = 1;
+    std::size_t size = 0, count = 0;
     std::vector<std::string> roots;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 2; i + 1 < argc; i += 2) {
       const std::string option = argv[i], value = argv[i + 1];
       if (option == "--out") out = value;
       else if (option == "--size") size = std::stoul(value);
@@ -63,32 +147,13 @@ int main(int argc, char** argv) {
       else if (option == "--depfile") depfile = value;
       else throw std::runtime_error("unknown option " + option);
     }
-    if (out.empty() || sourcesList.empty() || depfile.empty() || size == 0 || count == 0) {
-      throw std::runtime_error("usage: batch_sources --out DIR --size N --count K [--root DIR]... --sources LIST --depfile FILE");
+    if (step == "plan" && !out.empty() && size > 0 && !sourcesList.empty() && !depfile.empty()) {
+      Plan(out, size, roots, sourcesList, depfile);
+    } else if (step == "write" && !out.empty() && count > 0) {
+      Write(out, count);
+    } else {
+      throw std::runtime_error(kUsage);
     }
-    const std::optional<std::string> list = ReadFile(sourcesList);
-    if (!list) throw std::runtime_error("cannot read " + sourcesList);
-    std::vector<std::string> sources;
-    std::istringstream lines(*list);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty()) sources.push_back(line);
-    }
-
-    batch_sources::TBatchPlan plan(ReadFile, roots);
-    plan.AddSources(sources);
-    const std::vector<std::vector<std::string>> batches = plan.Plan(size, count);
-
-    std::filesystem::create_directories(out);
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-      std::string text = "// One translation unit of the build: no file-local name of one of these files meets another.\n";
-      for (const std::string& source : batches[b]) {
-        text += "#include \"" + std::filesystem::relative(source, out).string() + "\"\n";
-      }
-      WriteIfChanged(out / ("batch_" + std::to_string(b) + ".cxx"), text);
-    }
-    std::string deps = DepfilePath((out / "batch_0.cxx").string()) + ":";
-    for (const std::string& file : plan.FilesRead()) deps += " \\\n  " + DepfilePath(std::filesystem::absolute(file).string());
-    WriteIfChanged(depfile, deps + "\n");
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
     std::cerr << "batch_sources: " << error.what() << "\n";

@@ -631,12 +631,42 @@ class TDeclarations {
   std::vector<std::size_t> match_;
 };
 
+// The operator functions an expression beginning at token i may call: "a += b" may call a file-local
+// operator+= (or operator+ and operator= where the tokens stood apart), "f(x)" an operator(), "v[i]" an
+// operator[], "new T" an operator new. Spacing is not kept in the tokens, so every run of up to three
+// punctuation tokens is taken as one operator where it spells one.
+void AddOperatorUses(const std::vector<TToken>& tokens, std::size_t i, TSourceNames& names) {
+  static const std::unordered_set<std::string> kOperators = {
+      "+", "-", "*", "/", "%", "^", "&", "|", "~", "!", "=", "<", ">", ",", "+=", "-=", "*=", "/=", "%=", "^=",
+      "&=", "|=", "<<", ">>", ">>=", "<<=", "==", "!=", "<=", ">=", "<=>", "&&", "||", "++", "--", "->*", "->"};
+  auto use = [&](const std::string& op) {
+    names.Mentioned.insert("operator" + op);
+    names.Called.insert("operator" + op);
+  };
+  const TToken& first = tokens[i];
+  if (first.Kind == TokenKind::Identifier) {
+    if (first.Text == "new" || first.Text == "delete") {
+      use(first.Text);
+      use(first.Text + "[]");
+    }
+    return;
+  }
+  if (first.Text == "(") use("()");
+  if (first.Text == "[") use("[]");
+  std::string op;
+  for (std::size_t k = i; k < tokens.size() && k < i + 3 && tokens[k].Kind == TokenKind::Punct; ++k) {
+    op += tokens[k].Text;
+    if (kOperators.count(op) != 0) use(op);
+  }
+}
+
 }  // namespace
 
 TSourceNames ScanSource(std::string_view text, bool isHeader) {
   TSourceNames names;
   const std::vector<TToken> tokens = TLexer(text, names).Run();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    AddOperatorUses(tokens, i, names);
     if (!tokens[i].Free) continue;
     const bool called = i + 1 < tokens.size() && (tokens[i + 1].Text == "(" || tokens[i + 1].Text == "::");
     const bool addressed = i > 0 && tokens[i - 1].Text == "&";
