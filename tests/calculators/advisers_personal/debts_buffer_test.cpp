@@ -537,6 +537,162 @@ TEST_F(SixDebts, MinimumPaymentsAreWholeCents)
     }
 }
 
+// Eight debts with a balance in December 2026 and first payments in January 2027 (four cards with a
+// minimum share and floor). Every figure below is a cent schedule worked out apart from the adviser
+// (interest = balance x rate / 12 to the cent each month).
+class EightDebts : public UnitedStatesFormatsTest {
+protected:
+    TbufDebtReduction buf{Date(2026, 12, 17)};
+    void SetUp() override
+    {
+        UnitedStatesFormatsTest::SetUp();
+        EnterDebt(buf, "Visa Rewards", 6750, 24.49f, 210, 30, 2.5);
+        EnterDebt(buf, "Dept store", 1480, 29.99f, 60, 25, 4);
+        EnterDebt(buf, "Car loan", 21600, 6.4f, 455);
+        EnterDebt(buf, "Student loan", 27300, 5.05f, 290);
+        EnterDebt(buf, "Promo card", 3200, 0, 100, 25, 1);
+        EnterDebt(buf, "Barely card", 5000, 22.8f, 105, 20, 2);
+        EnterDebt(buf, "Personal loan", 9400, 11.75f, 310);
+        EnterDebt(buf, "Furniture", 2150, 17.5f, 80, 20, 3);
+        buf.ApplyPriority();
+    }
+    void Plan(std::uint8_t method, bool extra = false)
+    {
+        buf.Method = method;
+        buf.ExtraPayments = extra;
+        buf.CurrentPaybackOnly = false;
+        buf.Calculate();
+    }
+    struct DebtEnd {
+        const char* name;
+        int payments;
+        double paid, interest, last;
+    };
+    static void ExpectEnds(const TLoansList& list, std::initializer_list<DebtEnd> ends)
+    {
+        ASSERT_EQ(list.Count(), static_cast<int>(ends.size()));
+        for (const DebtEnd& e : ends) {
+            SCOPED_TRACE(e.name);
+            const TLoanClass* debt = Named(list, e.name);
+            ASSERT_NE(debt, nullptr);
+            EXPECT_EQ(debt->PayoffRows->Count() - 1, e.payments);
+            EXPECT_NEAR(debt->TotalPaid, e.paid, 1e-6);
+            EXPECT_NEAR(debt->TotalInterest, e.interest, 1e-6);
+            EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
+        }
+    }
+    // What the plan pays in period p over all its debts, in cents.
+    static long long Outlay(const TLoansList& list, int p)
+    {
+        long long sum = 0;
+        for (const auto& d : list.Items)
+            if (d->PayoffRows->Count() > p)
+                sum += Cents(static_cast<double>((*d->PayoffRows)[p]->Payment));
+        return sum;
+    }
+};
+
+TEST_F(EightDebts, CurrentAndMinimumPaybacks)
+{
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    EXPECT_EQ(buf.NormalLongestTerm, 125);
+    EXPECT_NEAR(buf.CurrentTotalPaid, 103503.52, 1e-6);
+    EXPECT_NEAR(buf.CurrentTotalInterest, 26623.52, 1e-6);
+    ExpectEnds(buf.Debts, {{"Visa Rewards", 53, 11092.01, 4342.01, 172.01},
+                           {"Dept store", 39, 2329.41, 849.41, 49.41},
+                           {"Car loan", 55, 24972.61, 3372.61, 402.61},
+                           {"Student loan", 121, 34835.45, 7535.45, 35.45},
+                           {"Promo card", 32, 3200, 0, 100},
+                           {"Barely card", 125, 13117.77, 8117.77, 97.77},
+                           {"Personal loan", 37, 11207.38, 1807.38, 47.38},
+                           {"Furniture", 35, 2748.89, 598.89, 28.89}});
+
+    // A card on its minimum pays max(share x (balance + interest) to the cent, floor); a loan without one
+    // pays its current payment.
+    buf.UseMinimumPayments = true;
+    buf.Calculate();
+    EXPECT_EQ(buf.NormalLongestTerm, 1323);
+    EXPECT_NEAR(buf.CurrentTotalPaid, 173633.13, 1e-6);
+    EXPECT_NEAR(buf.CurrentTotalInterest, 96753.13, 1e-6);
+    ExpectEnds(buf.Debts, {{"Visa Rewards", 422, 30260.32, 23510.32, 8.43},
+                           {"Dept store", 94, 3181.37, 1701.37, 1.20},
+                           {"Car loan", 55, 24972.61, 3372.61, 402.61},
+                           {"Student loan", 121, 34835.45, 7535.45, 35.45},
+                           {"Promo card", 125, 3200, 0, 14.04},
+                           {"Barely card", 1323, 62208.84, 57208.84, 3.17},
+                           {"Personal loan", 37, 11207.38, 1807.38, 47.38},
+                           {"Furniture", 120, 3767.16, 1617.16, 4.48}});
+}
+
+// 100 a month, 350 in March and 600 in December, the whole of it on one debt at a time, shortest first.
+TEST_F(EightDebts, ExtraPaymentsAlone)
+{
+    buf.Data.Stored.MonthlyExtra = {100, 100, 350, 100, 100, 100, 100, 100, 100, 100, 100, 600};
+    Plan(dmNone, true);
+    EXPECT_EQ(buf.PlanLongestTerm, 104);
+    EXPECT_NEAR(buf.PlanTotalPaid, 101160.12, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 24280.12, 1e-6);
+    ExpectEnds(buf.ExtraDebts, {{"Promo card", 13, 3200, 0, 50},
+                                {"Furniture", 21, 2580, 430, 30},
+                                {"Personal loan", 31, 11069.71, 1669.71, 119.71},
+                                {"Dept store", 34, 2301.84, 821.84, 121.84},
+                                {"Visa Rewards", 44, 10707.76, 3957.76, 27.76},
+                                {"Car loan", 52, 24931.82, 3331.82, 276.82},
+                                {"Student loan", 95, 33827, 6527, 117},
+                                {"Barely card", 104, 12541.99, 7541.99, 176.99}});
+}
+
+// 47 payments of PMT(rate / 12, 47, -balance) to the cent; a remainder of a cent or more is paid a month
+// later.
+TEST_F(EightDebts, MeetAGoal)
+{
+    buf.Data.Stored.edGoalDateValue = "12/2030";
+    Plan(dmMeetGoal);
+    EXPECT_NEAR(buf.PlanTotalPaid, 93279.87, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 16399.87, 1e-6);
+    ExpectEnds(buf.GoalDebts, {{"Visa Rewards", 47, 10560.54, 3810.54, 224.34},
+                               {"Dept store", 48, 2532.21, 1052.21, 0.32},
+                               {"Car loan", 47, 24477.43, 2877.43, 520.63},
+                               {"Student loan", 48, 30146.05, 2846.05, 0.25},
+                               {"Promo card", 47, 3200, 0, 67.86},
+                               {"Barely card", 48, 7604.89, 2604.89, 0.29},
+                               {"Personal loan", 47, 11773.38, 2373.38, 250.38},
+                               {"Furniture", 47, 2985.37, 835.37, 63.45}});
+    EXPECT_NEAR(Named(buf.GoalDebts, "Car loan")->Payment0(), 520.80, 1e-9);
+}
+
+// A new loan at 9.9 % with a payment given: B takes the five debts above 9.9 % (24,780.00), C 15,000 from
+// the highest rates down (the furniture keeps 380.00); the debts left out pay as now.
+TEST_F(EightDebts, ConsolidationsWithAGivenPayment)
+{
+    buf.Data.Stored.edConsolidationRateValue = 9.9;
+    buf.Data.Stored.ConsolidationPmt = 700;
+    buf.ConsolidationOption = coHigherRates;
+    Plan(dmConsolidation);
+    EXPECT_NEAR(buf.PlanTotalPaid, 92434.00, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 15554.00, 1e-6);
+    EXPECT_EQ(buf.PlanLongestTerm, 121);
+    ExpectEnds(buf.ConsolidatedDebts, {{"Car loan", 55, 24972.61, 3372.61, 402.61},
+                                       {"Student loan", 121, 34835.45, 7535.45, 35.45},
+                                       {"Promo card", 32, 3200, 0, 100},
+                                       {"", 43, 29425.94, 4645.94, 25.94}});
+
+    buf.Data.Stored.ConsolidationPmt = 400;
+    buf.Data.Stored.ConsolidationAmt = 15000;
+    buf.ConsolidationOption = coThisAmount;
+    Plan(dmConsolidation);
+    EXPECT_NEAR(buf.PlanTotalPaid, 92633.23, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 15753.23, 1e-6);
+    ExpectEnds(buf.ConsolidatedDebts, {{"Promo card", 32, 3200, 0, 100},
+                                       {"Student loan", 121, 34835.45, 7535.45, 35.45},
+                                       {"Car loan", 55, 24972.61, 3372.61, 402.61},
+                                       {"Personal loan", 37, 11207.38, 1807.38, 47.38},
+                                       {"Furniture", 5, 396.69, 16.69, 76.69},
+                                       {"", 46, 18021.10, 3021.10, 21.10}});
+    EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Balance, 380, 1e-9);
+}
+
 // A plan starts from copies of the current debts and recomputes their payoffs: the current payback keeps
 // its own rows (the cent schedule of each debt at its own payment), plan after plan, and a second run of
 // the same plan gives the same rows.
