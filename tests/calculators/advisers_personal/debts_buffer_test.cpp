@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -537,6 +538,16 @@ TEST_F(SixDebts, MinimumPaymentsAreWholeCents)
     }
 }
 
+// What a plan pays in period p over all its debts, in cents.
+long long OutlayCents(const TLoansList& list, int p)
+{
+    long long sum = 0;
+    for (const auto& d : list.Items)
+        if (d->PayoffRows->Count() > p)
+            sum += Cents(static_cast<double>((*d->PayoffRows)[p]->Payment));
+    return sum;
+}
+
 // Eight debts with a balance in December 2026 and first payments in January 2027 (four cards with a
 // minimum share and floor). Every figure below is a cent schedule worked out apart from the adviser
 // (interest = balance x rate / 12 to the cent each month).
@@ -580,15 +591,6 @@ protected:
             EXPECT_NEAR(debt->TotalInterest, e.interest, 1e-6);
             EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
         }
-    }
-    // What the plan pays in period p over all its debts, in cents.
-    static long long Outlay(const TLoansList& list, int p)
-    {
-        long long sum = 0;
-        for (const auto& d : list.Items)
-            if (d->PayoffRows->Count() > p)
-                sum += Cents(static_cast<double>((*d->PayoffRows)[p]->Payment));
-        return sum;
     }
 };
 
@@ -691,6 +693,90 @@ TEST_F(EightDebts, ConsolidationsWithAGivenPayment)
                                        {"Furniture", 5, 396.69, 16.69, 76.69},
                                        {"", 46, 18021.10, 3021.10, 21.10}});
     EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Balance, 380, 1e-9);
+}
+
+// Highest Rate first: what the cards pay over their minimums goes to the dept store (189.75 a month), and
+// the plan's 1,610.00 is paid every month until the last, each payment set free going on to the next debt
+// of the payoff order, in the same month for what a final payment leaves over. The promo card is paid off
+// the month after the Visa: what its last payment leaves goes on too.
+TEST_F(EightDebts, LevelPlanPaysTheSameEveryMonthUntilTheLast)
+{
+    buf.PriorityPayOffMthd = 0;
+    buf.ApplyPriority();
+    Plan(dmLevelPayment);
+    EXPECT_EQ(buf.PlanLongestTerm, 61);
+    EXPECT_NEAR(buf.PlanTotalPaid, 97298.48, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 20418.48, 1e-6);
+    for (int p = 1; p < 61; ++p)
+        ASSERT_EQ(OutlayCents(buf.LevelDebts, p), 161000) << "period " << p;
+    EXPECT_EQ(OutlayCents(buf.LevelDebts, 61), 69848);
+    const struct {
+        const char* name;
+        int term;
+        double last;
+    } ends[] = {{"Dept store", 9, 149.13},  {"Personal loan", 25, 442.83}, {"Furniture", 27, 561.70},
+                {"Car loan", 39, 955.53},   {"Visa Rewards", 44, 383.42},  {"Promo card", 45, 987.42},
+                {"Student loan", 58, 821.50}, {"Barely card", 61, 698.48}};
+    for (const auto& e : ends) {
+        const TLoanClass& debt = *Named(buf.LevelDebts, e.name);
+        EXPECT_EQ(debt.PeriodsToPayoff, e.term) << e.name;
+        EXPECT_NEAR(static_cast<double>(debt.PayoffRows->Last()->Payment), e.last, 1e-9) << e.name;
+    }
+}
+
+// Generated debt lists (some of equal terms, some paid off in a month or two) under every priority, the
+// level plan alone and with extra amounts: every month but the last pays the sum of the current payments,
+// plus that month's extra amount.
+class DebtLists : public UnitedStatesFormatsTest {};
+
+TEST_F(DebtLists, EveryMonthButTheLastOfALevelPlanPaysTheLevelAmount)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int list = 0; list < 40; ++list) {
+        TbufDebtReduction buf{Date(2026, 12, 17)};
+        const int count = pick(2, 7);
+        long long level = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool copy = i > 0 && pick(0, 4) == 0;  // a second debt like the one before: equal terms
+            const double balance = copy ? buf.Data.Balance : pick(0, 3) == 0 ? pick(20, 400) : pick(500, 30000);
+            const float rate = copy ? buf.Data.InterestRate : static_cast<float>(pick(0, 2999)) / 100;
+            const double interest = balance * rate / 1200;
+            const double payment =
+                copy ? buf.Data.CurrentPmt : std::min(balance, std::round(interest + 10 + pick(0, 400) + balance * pick(0, 5) / 100));
+            // A card's minimum (a share above its monthly rate, a floor) pays it off and stays below its payment.
+            const double share = std::ceil(rate / 12 + 1);
+            const bool card = !copy && pick(0, 1) == 1 && balance * share / 100 <= payment;
+            const double floor = std::min(payment, static_cast<double>(pick(10, 30)));
+            EnterDebt(buf, ("Debt " + std::to_string(i)).c_str(), balance, rate, payment,
+                      copy ? buf.Data.MinimumPmt : card ? floor : 0, copy ? buf.Data.MinimumPmtPrcnt : card ? share : 0);
+            level += Cents(payment);
+        }
+        for (int priority = 0; priority <= kUserOverridePriority; ++priority) {
+            buf.PriorityPayOffMthd = static_cast<std::uint8_t>(priority);
+            buf.ApplyPriority();
+            for (const bool extra : {false, true}) {
+                SCOPED_TRACE("list " + std::to_string(list) + ", priority " + std::to_string(priority) +
+                             (extra ? ", extras" : ""));
+                buf.Data.Stored.MonthlyExtra.fill(0);
+                if (extra)
+                    for (double& amount : buf.Data.Stored.MonthlyExtra) amount = pick(0, 2) * 50;
+                buf.Method = dmLevelPayment;
+                buf.ExtraPayments = extra;
+                buf.CurrentPaybackOnly = false;
+                buf.Calculate();
+                const TLoansList& plan = extra ? buf.ExtraDebts : buf.LevelDebts;
+                const int last = buf.PlanLongestTerm;
+                ASSERT_GT(last, 0);
+                for (int p = 1; p < last; ++p) {
+                    const long long wanted = level + (extra ? Cents(buf.Data.Stored.MonthlyExtra[(p - 1) % 12]) : 0);
+                    ASSERT_EQ(OutlayCents(plan, p), wanted) << "period " << p;
+                }
+                EXPECT_GT(OutlayCents(plan, last), 0);
+                EXPECT_EQ(OutlayCents(plan, last + 1), 0);
+            }
+        }
+    }
 }
 
 // A plan starts from copies of the current debts and recomputes their payoffs: the current payback keeps
