@@ -66,13 +66,14 @@ TCashInputClass* TbufDebtReduction::addPaymentEvent(double amount, TDateTime dat
     return e;
 }
 
-std::unique_ptr<TCash_Schedule_Normal> TbufDebtReduction::runEngine(const TLoanClass& debt, bool keepOverpaidRows)
+std::unique_ptr<TCash_Schedule_Normal> TbufDebtReduction::runEngine(const TLoanClass& debt, bool keepOverpaidRows,
+                                                                    std::uint8_t rounding)
 {
     // A fresh engine each time: no option of one run (the extra payments' row trimming) leaks into the next.
     auto engine = std::make_unique<TCash_Schedule_Normal>();
     engine->Setup(&CashInputs, false, static_cast<long double>(debt.Rate0()) / 100, debt.CompoundingFrequency,
                   kDayBasis, false);
-    engine->RoundingOption = roBalloon;
+    engine->RoundingOption = rounding;
     engine->KeepOverpaidRows = keepOverpaidRows;
     engine->Calculate();
     return engine;
@@ -126,7 +127,8 @@ void TbufDebtReduction::AmortizeDebtsFixedTerm(TLoansList& list)
         debt->ClearPayoffRows();
         addBalanceEvent(*debt);
         addPaymentEvent(0, debt->NextPaymentDate, debt->PeriodsToPayoff, true);
-        auto engine = runEngine(*debt, true);
+        // The term is the one asked for: the cents the solved payment leaves are paid with its last one.
+        auto engine = runEngine(*debt, true, roLastPayment);
         debt->Payments[0] = static_cast<double>(engine->UnknownValue);
         readPayoff(*debt, *engine, false);
     }

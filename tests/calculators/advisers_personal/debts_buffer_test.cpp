@@ -695,6 +695,79 @@ TEST_F(EightDebts, ConsolidationsWithAGivenPayment)
     EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Balance, 380, 1e-9);
 }
 
+// A new loan of 76,880.00 at 9.9 % over 60 months, its payment solved: PMT(9.9 % / 12, 60, -76,880) =
+// 1,629.69, the last payment 1,629.87 takes the 0.18 the rounded payment leaves, so the loan ends at 0 in
+// month 60; the grid, the payment schedule report and the Analysis figures all hold 97,781.58 and
+// 20,901.58.
+TEST_F(EightDebts, ConsolidationWithASolvedPaymentPaysTheNewLoanOffInItsTerm)
+{
+    buf.Data.Stored.edConsolidationRateValue = 9.9;
+    buf.Data.Stored.edConsolidationPeriodsValue = 60;
+    Plan(dmConsolidation);
+    ASSERT_EQ(buf.ConsolidatedDebts.Count(), 1);
+    const TLoanClass& loan = buf.ConsolidatedDebts[0];
+    EXPECT_NEAR(loan.Payment0(), 1629.69, 1e-9);
+    ExpectEnds(buf.ConsolidatedDebts, {{"", 60, 97781.58, 20901.58, 1629.87}});
+    EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Balance), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>((*loan.PayoffRows)[59]->Payment), 1629.69, 1e-9);
+    EXPECT_EQ(buf.PlanLongestTerm, 60);
+    EXPECT_NEAR(buf.PlanTotalPaid, 97781.58, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 20901.58, 1e-6);
+    EXPECT_EQ(buf.PeriodDateText(buf.PlanLongestTerm), "12/2031");
+
+    std::vector<std::string> names;
+    buf.GetDebtNames(&names);
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all debts" : "the new loan");
+        if (all)
+            buf.FillAllDebtsSchedule(dskPlanResult, names, &shown, report);
+        else
+            buf.FillDebtSchedule(0, dskPlanResult, &shown, report, names);
+        ASSERT_FALSE(shown.Items.empty());
+        const auto& running = shown.Items.back();
+        EXPECT_EQ(running.DebtText, "Running");
+        EXPECT_EQ(running.PaymentText, "97,781.58");
+        EXPECT_EQ(running.PrincipalText, "76,880.00");
+        EXPECT_EQ(running.InterestText, "20,901.58");
+        EXPECT_EQ(buf.Data.PlanResults.Periods, "60");
+    }
+    long long scheduled = 0;
+    for (const auto& line : buf.BuildMonthlyPaymentTable(false, names, report).Items)
+        for (double amount : line->Amounts) scheduled += Cents(amount);
+    EXPECT_EQ(scheduled, 9778158);
+}
+
+// B (the five debts above 9.9 %, 24,780.00) and C (15,000.00) over 60 months: 60 payments of 525.28, the
+// last 525.55, and of 317.97, the last 317.83; the debts left out pay as now.
+TEST_F(EightDebts, ConsolidationsOfPartOfTheDebtsWithASolvedPayment)
+{
+    const struct {
+        std::uint8_t option;
+        double amount, payment, last, loanPaid, loanInterest, planPaid, planInterest;
+    } cases[] = {{coHigherRates, 0, 525.28, 525.55, 31517.07, 6737.07, 94525.13, 17645.13},
+                 {coThisAmount, 15000, 317.97, 317.83, 19078.06, 4078.06, 93690.19, 16810.19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.option));
+        buf.Data.Stored.edConsolidationRateValue = 9.9;
+        buf.Data.Stored.edConsolidationPeriodsValue = 60;
+        buf.Data.Stored.ConsolidationAmt = c.amount;
+        buf.ConsolidationOption = c.option;
+        Plan(dmConsolidation);
+        const TLoanClass& loan = buf.ConsolidatedDebts[buf.NewLoanIndex(buf.ConsolidatedDebts)];
+        EXPECT_NEAR(loan.Payment0(), c.payment, 1e-9);
+        EXPECT_EQ(loan.PayoffRows->Count() - 1, 60);
+        EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Payment), c.last, 1e-9);
+        EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Balance), 0, 1e-9);
+        EXPECT_NEAR(loan.TotalPaid, c.loanPaid, 1e-6);
+        EXPECT_NEAR(loan.TotalInterest, c.loanInterest, 1e-6);
+        EXPECT_NEAR(buf.PlanTotalPaid, c.planPaid, 1e-6);
+        EXPECT_NEAR(buf.PlanTotalInterest, c.planInterest, 1e-6);
+        EXPECT_EQ(buf.PlanLongestTerm, 121);
+    }
+}
+
 // Highest Rate first: what the cards pay over their minimums goes to the dept store (189.75 a month), and
 // the plan's 1,610.00 is paid every month until the last, each payment set free going on to the next debt
 // of the payoff order, in the same month for what a final payment leaves over. The promo card is paid off
