@@ -378,21 +378,10 @@ TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
     EXPECT_NEAR(car[30], 276, 1e-9);
 }
 
-// Six debts with a balance in December 2026, first payments in January 2027; the two cards have minimums.
-class SixDebts : public UnitedStatesFormatsTest {
+// Debts with a balance in December 2026, first payments in January 2027.
+class December2026Debts : public UnitedStatesFormatsTest {
 protected:
     TbufDebtReduction buf{Date(2026, 12, 17)};
-    void SetUp() override
-    {
-        UnitedStatesFormatsTest::SetUp();
-        EnterDebt(buf, "Store card", 2300, 26.99f, 90, 25, 3);
-        EnterDebt(buf, "MasterCard", 8500, 21.9f, 250, 35, 2.5);
-        EnterDebt(buf, "Home equity", 12000, 9.25f, 180);
-        EnterDebt(buf, "Auto", 18400, 7.2f, 420);
-        EnterDebt(buf, "Student", 31000, 4.8f, 330);
-        EnterDebt(buf, "Medical", 1800, 3.5f, 75);
-        buf.ApplyPriority();
-    }
     void Plan(std::uint8_t method, bool extra = false)
     {
         buf.Method = method;
@@ -405,6 +394,22 @@ protected:
         std::vector<std::string> names;
         buf.GetDebtNames(&names);
         return names;
+    }
+};
+
+// Six debts; the two cards have minimums.
+class SixDebts : public December2026Debts {
+protected:
+    void SetUp() override
+    {
+        December2026Debts::SetUp();
+        EnterDebt(buf, "Store card", 2300, 26.99f, 90, 25, 3);
+        EnterDebt(buf, "MasterCard", 8500, 21.9f, 250, 35, 2.5);
+        EnterDebt(buf, "Home equity", 12000, 9.25f, 180);
+        EnterDebt(buf, "Auto", 18400, 7.2f, 420);
+        EnterDebt(buf, "Student", 31000, 4.8f, 330);
+        EnterDebt(buf, "Medical", 1800, 3.5f, 75);
+        buf.ApplyPriority();
     }
     // What the plan pays in period p over all its debts.
     static double Outlay(const TLoansList& list, int p)
@@ -548,15 +553,13 @@ long long OutlayCents(const TLoansList& list, int p)
     return sum;
 }
 
-// Eight debts with a balance in December 2026 and first payments in January 2027 (four cards with a
-// minimum share and floor). Every figure below is a cent schedule worked out apart from the adviser
-// (interest = balance x rate / 12 to the cent each month).
-class EightDebts : public UnitedStatesFormatsTest {
+// Eight debts, four cards with a minimum share and floor. Every figure below is a cent schedule worked out
+// apart from the adviser (interest = balance x rate / 12 to the cent each month).
+class EightDebts : public December2026Debts {
 protected:
-    TbufDebtReduction buf{Date(2026, 12, 17)};
     void SetUp() override
     {
-        UnitedStatesFormatsTest::SetUp();
+        December2026Debts::SetUp();
         EnterDebt(buf, "Visa Rewards", 6750, 24.49f, 210, 30, 2.5);
         EnterDebt(buf, "Dept store", 1480, 29.99f, 60, 25, 4);
         EnterDebt(buf, "Car loan", 21600, 6.4f, 455);
@@ -566,13 +569,6 @@ protected:
         EnterDebt(buf, "Personal loan", 9400, 11.75f, 310);
         EnterDebt(buf, "Furniture", 2150, 17.5f, 80, 20, 3);
         buf.ApplyPriority();
-    }
-    void Plan(std::uint8_t method, bool extra = false)
-    {
-        buf.Method = method;
-        buf.ExtraPayments = extra;
-        buf.CurrentPaybackOnly = false;
-        buf.Calculate();
     }
     struct DebtEnd {
         const char* name;
@@ -592,39 +588,51 @@ protected:
             EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
         }
     }
+    // Debts paid at their own payments, as now, in several plans.
+    static constexpr DebtEnd kCarAsNow{"Car loan", 55, 24972.61, 3372.61, 402.61};
+    static constexpr DebtEnd kStudentAsNow{"Student loan", 121, 34835.45, 7535.45, 35.45};
+    static constexpr DebtEnd kPersonalAsNow{"Personal loan", 37, 11207.38, 1807.38, 47.38};
+    static constexpr DebtEnd kPromoAsNow{"Promo card", 32, 3200, 0, 100};
+    // The list's longest term and totals, then each debt's end.
+    static void ExpectPlan(const TLoansList& list, int longest, double paid, double interest,
+                           std::initializer_list<DebtEnd> ends)
+    {
+        EXPECT_EQ(list.LongestTerm(), longest);
+        EXPECT_NEAR(list.TotalPaid(), paid, 1e-6);
+        EXPECT_NEAR(list.TotalInterest(), interest, 1e-6);
+        ExpectEnds(list, ends);
+    }
 };
 
 TEST_F(EightDebts, CurrentAndMinimumPaybacks)
 {
     buf.CurrentPaybackOnly = true;
     buf.Calculate();
-    EXPECT_EQ(buf.NormalLongestTerm, 125);
     EXPECT_NEAR(buf.CurrentTotalPaid, 103503.52, 1e-6);
-    EXPECT_NEAR(buf.CurrentTotalInterest, 26623.52, 1e-6);
-    ExpectEnds(buf.Debts, {{"Visa Rewards", 53, 11092.01, 4342.01, 172.01},
-                           {"Dept store", 39, 2329.41, 849.41, 49.41},
-                           {"Car loan", 55, 24972.61, 3372.61, 402.61},
-                           {"Student loan", 121, 34835.45, 7535.45, 35.45},
-                           {"Promo card", 32, 3200, 0, 100},
-                           {"Barely card", 125, 13117.77, 8117.77, 97.77},
-                           {"Personal loan", 37, 11207.38, 1807.38, 47.38},
-                           {"Furniture", 35, 2748.89, 598.89, 28.89}});
+    ExpectPlan(buf.Debts, 125, 103503.52, 26623.52,
+               {{"Visa Rewards", 53, 11092.01, 4342.01, 172.01},
+                {"Dept store", 39, 2329.41, 849.41, 49.41},
+                kCarAsNow,
+                kStudentAsNow,
+                kPromoAsNow,
+                {"Barely card", 125, 13117.77, 8117.77, 97.77},
+                kPersonalAsNow,
+                {"Furniture", 35, 2748.89, 598.89, 28.89}});
 
     // A card on its minimum pays max(share x (balance + interest) to the cent, floor); a loan without one
     // pays its current payment.
     buf.UseMinimumPayments = true;
     buf.Calculate();
     EXPECT_EQ(buf.NormalLongestTerm, 1323);
-    EXPECT_NEAR(buf.CurrentTotalPaid, 173633.13, 1e-6);
-    EXPECT_NEAR(buf.CurrentTotalInterest, 96753.13, 1e-6);
-    ExpectEnds(buf.Debts, {{"Visa Rewards", 422, 30260.32, 23510.32, 8.43},
-                           {"Dept store", 94, 3181.37, 1701.37, 1.20},
-                           {"Car loan", 55, 24972.61, 3372.61, 402.61},
-                           {"Student loan", 121, 34835.45, 7535.45, 35.45},
-                           {"Promo card", 125, 3200, 0, 14.04},
-                           {"Barely card", 1323, 62208.84, 57208.84, 3.17},
-                           {"Personal loan", 37, 11207.38, 1807.38, 47.38},
-                           {"Furniture", 120, 3767.16, 1617.16, 4.48}});
+    ExpectPlan(buf.Debts, 1323, 173633.13, 96753.13,
+               {{"Visa Rewards", 422, 30260.32, 23510.32, 8.43},
+                {"Dept store", 94, 3181.37, 1701.37, 1.20},
+                kCarAsNow,
+                kStudentAsNow,
+                {"Promo card", 125, 3200, 0, 14.04},
+                {"Barely card", 1323, 62208.84, 57208.84, 3.17},
+                kPersonalAsNow,
+                {"Furniture", 120, 3767.16, 1617.16, 4.48}});
 }
 
 // 100 a month, 350 in March and 600 in December, the whole of it on one debt at a time, shortest first.
@@ -632,17 +640,16 @@ TEST_F(EightDebts, ExtraPaymentsAlone)
 {
     buf.Data.Stored.MonthlyExtra = {100, 100, 350, 100, 100, 100, 100, 100, 100, 100, 100, 600};
     Plan(dmNone, true);
-    EXPECT_EQ(buf.PlanLongestTerm, 104);
     EXPECT_NEAR(buf.PlanTotalPaid, 101160.12, 1e-6);
-    EXPECT_NEAR(buf.PlanTotalInterest, 24280.12, 1e-6);
-    ExpectEnds(buf.ExtraDebts, {{"Promo card", 13, 3200, 0, 50},
-                                {"Furniture", 21, 2580, 430, 30},
-                                {"Personal loan", 31, 11069.71, 1669.71, 119.71},
-                                {"Dept store", 34, 2301.84, 821.84, 121.84},
-                                {"Visa Rewards", 44, 10707.76, 3957.76, 27.76},
-                                {"Car loan", 52, 24931.82, 3331.82, 276.82},
-                                {"Student loan", 95, 33827, 6527, 117},
-                                {"Barely card", 104, 12541.99, 7541.99, 176.99}});
+    ExpectPlan(buf.ExtraDebts, 104, 101160.12, 24280.12,
+               {{"Promo card", 13, 3200, 0, 50},
+                {"Furniture", 21, 2580, 430, 30},
+                {"Personal loan", 31, 11069.71, 1669.71, 119.71},
+                {"Dept store", 34, 2301.84, 821.84, 121.84},
+                {"Visa Rewards", 44, 10707.76, 3957.76, 27.76},
+                {"Car loan", 52, 24931.82, 3331.82, 276.82},
+                {"Student loan", 95, 33827, 6527, 117},
+                {"Barely card", 104, 12541.99, 7541.99, 176.99}});
 }
 
 // 47 payments of PMT(rate / 12, 47, -balance) to the cent; a remainder of a cent or more is paid a month
@@ -652,15 +659,15 @@ TEST_F(EightDebts, MeetAGoal)
     buf.Data.Stored.edGoalDateValue = "12/2030";
     Plan(dmMeetGoal);
     EXPECT_NEAR(buf.PlanTotalPaid, 93279.87, 1e-6);
-    EXPECT_NEAR(buf.PlanTotalInterest, 16399.87, 1e-6);
-    ExpectEnds(buf.GoalDebts, {{"Visa Rewards", 47, 10560.54, 3810.54, 224.34},
-                               {"Dept store", 48, 2532.21, 1052.21, 0.32},
-                               {"Car loan", 47, 24477.43, 2877.43, 520.63},
-                               {"Student loan", 48, 30146.05, 2846.05, 0.25},
-                               {"Promo card", 47, 3200, 0, 67.86},
-                               {"Barely card", 48, 7604.89, 2604.89, 0.29},
-                               {"Personal loan", 47, 11773.38, 2373.38, 250.38},
-                               {"Furniture", 47, 2985.37, 835.37, 63.45}});
+    ExpectPlan(buf.GoalDebts, 48, 93279.87, 16399.87,
+               {{"Visa Rewards", 47, 10560.54, 3810.54, 224.34},
+                {"Dept store", 48, 2532.21, 1052.21, 0.32},
+                {"Car loan", 47, 24477.43, 2877.43, 520.63},
+                {"Student loan", 48, 30146.05, 2846.05, 0.25},
+                {"Promo card", 47, 3200, 0, 67.86},
+                {"Barely card", 48, 7604.89, 2604.89, 0.29},
+                {"Personal loan", 47, 11773.38, 2373.38, 250.38},
+                {"Furniture", 47, 2985.37, 835.37, 63.45}});
     EXPECT_NEAR(Named(buf.GoalDebts, "Car loan")->Payment0(), 520.80, 1e-9);
 }
 
@@ -673,25 +680,21 @@ TEST_F(EightDebts, ConsolidationsWithAGivenPayment)
     buf.ConsolidationOption = coHigherRates;
     Plan(dmConsolidation);
     EXPECT_NEAR(buf.PlanTotalPaid, 92434.00, 1e-6);
-    EXPECT_NEAR(buf.PlanTotalInterest, 15554.00, 1e-6);
-    EXPECT_EQ(buf.PlanLongestTerm, 121);
-    ExpectEnds(buf.ConsolidatedDebts, {{"Car loan", 55, 24972.61, 3372.61, 402.61},
-                                       {"Student loan", 121, 34835.45, 7535.45, 35.45},
-                                       {"Promo card", 32, 3200, 0, 100},
-                                       {"", 43, 29425.94, 4645.94, 25.94}});
+    ExpectPlan(buf.ConsolidatedDebts, 121, 92434.00, 15554.00,
+               {kCarAsNow, kStudentAsNow, kPromoAsNow, {"", 43, 29425.94, 4645.94, 25.94}});
 
     buf.Data.Stored.ConsolidationPmt = 400;
     buf.Data.Stored.ConsolidationAmt = 15000;
     buf.ConsolidationOption = coThisAmount;
     Plan(dmConsolidation);
     EXPECT_NEAR(buf.PlanTotalPaid, 92633.23, 1e-6);
-    EXPECT_NEAR(buf.PlanTotalInterest, 15753.23, 1e-6);
-    ExpectEnds(buf.ConsolidatedDebts, {{"Promo card", 32, 3200, 0, 100},
-                                       {"Student loan", 121, 34835.45, 7535.45, 35.45},
-                                       {"Car loan", 55, 24972.61, 3372.61, 402.61},
-                                       {"Personal loan", 37, 11207.38, 1807.38, 47.38},
-                                       {"Furniture", 5, 396.69, 16.69, 76.69},
-                                       {"", 46, 18021.10, 3021.10, 21.10}});
+    ExpectPlan(buf.ConsolidatedDebts, 121, 92633.23, 15753.23,
+               {kPromoAsNow,
+                kStudentAsNow,
+                kCarAsNow,
+                kPersonalAsNow,
+                {"Furniture", 5, 396.69, 16.69, 76.69},
+                {"", 46, 18021.10, 3021.10, 21.10}});
     EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Balance, 380, 1e-9);
 }
 
@@ -715,8 +718,7 @@ TEST_F(EightDebts, ConsolidationWithASolvedPaymentPaysTheNewLoanOffInItsTerm)
     EXPECT_NEAR(buf.PlanTotalInterest, 20901.58, 1e-6);
     EXPECT_EQ(buf.PeriodDateText(buf.PlanLongestTerm), "12/2031");
 
-    std::vector<std::string> names;
-    buf.GetDebtNames(&names);
+    const std::vector<std::string> names = Names();
     TReportDebtAdviser report;
     TScheduleList shown;
     for (const bool all : {true, false}) {
@@ -735,7 +737,8 @@ TEST_F(EightDebts, ConsolidationWithASolvedPaymentPaysTheNewLoanOffInItsTerm)
     }
     long long scheduled = 0;
     for (const auto& line : buf.BuildMonthlyPaymentTable(false, names, report).Items)
-        for (double amount : line->Amounts) scheduled += Cents(amount);
+        for (double amount : line->Amounts)
+            scheduled += Cents(amount);
     EXPECT_EQ(scheduled, 9778158);
 }
 
@@ -787,8 +790,8 @@ TEST_F(EightDebts, LevelPlanPaysTheSameEveryMonthUntilTheLast)
         const char* name;
         int term;
         double last;
-    } ends[] = {{"Dept store", 9, 149.13},  {"Personal loan", 25, 442.83}, {"Furniture", 27, 561.70},
-                {"Car loan", 39, 955.53},   {"Visa Rewards", 44, 383.42},  {"Promo card", 45, 987.42},
+    } ends[] = {{"Dept store", 9, 149.13},    {"Personal loan", 25, 442.83}, {"Furniture", 27, 561.70},
+                {"Car loan", 39, 955.53},     {"Visa Rewards", 44, 383.42},  {"Promo card", 45, 987.42},
                 {"Student loan", 58, 821.50}, {"Barely card", 61, 698.48}};
     for (const auto& e : ends) {
         const TLoanClass& debt = *Named(buf.LevelDebts, e.name);
@@ -816,13 +819,19 @@ TEST_F(DebtLists, EveryMonthButTheLastOfALevelPlanPaysTheLevelAmount)
             const float rate = copy ? buf.Data.InterestRate : static_cast<float>(pick(0, 2999)) / 100;
             const double interest = balance * rate / 1200;
             const double payment =
-                copy ? buf.Data.CurrentPmt : std::min(balance, std::round(interest + 10 + pick(0, 400) + balance * pick(0, 5) / 100));
+                copy ? buf.Data.CurrentPmt
+                     : std::min(balance, std::round(interest + 10 + pick(0, 400) + balance * pick(0, 5) / 100));
             // A card's minimum (a share above its monthly rate, a floor) pays it off and stays below its payment.
             const double share = std::ceil(rate / 12 + 1);
             const bool card = !copy && pick(0, 1) == 1 && balance * share / 100 <= payment;
             const double floor = std::min(payment, static_cast<double>(pick(10, 30)));
             EnterDebt(buf, ("Debt " + std::to_string(i)).c_str(), balance, rate, payment,
-                      copy ? buf.Data.MinimumPmt : card ? floor : 0, copy ? buf.Data.MinimumPmtPrcnt : card ? share : 0);
+                      copy   ? buf.Data.MinimumPmt
+                      : card ? floor
+                             : 0,
+                      copy   ? buf.Data.MinimumPmtPrcnt
+                      : card ? share
+                             : 0);
             level += Cents(payment);
         }
         for (int priority = 0; priority <= kUserOverridePriority; ++priority) {
@@ -833,7 +842,8 @@ TEST_F(DebtLists, EveryMonthButTheLastOfALevelPlanPaysTheLevelAmount)
                              (extra ? ", extras" : ""));
                 buf.Data.Stored.MonthlyExtra.fill(0);
                 if (extra)
-                    for (double& amount : buf.Data.Stored.MonthlyExtra) amount = pick(0, 2) * 50;
+                    for (double& amount : buf.Data.Stored.MonthlyExtra)
+                        amount = pick(0, 2) * 50;
                 buf.Method = dmLevelPayment;
                 buf.ExtraPayments = extra;
                 buf.CurrentPaybackOnly = false;
