@@ -94,6 +94,24 @@ protected:
         enter(w, {"Visa", 2000, 18, 60});
         enter(w, {"Car", 8000, 7, 250});
     }
+    // Eight debts for a window pinned to December 2026 (the model's tests work out their plans).
+    static void eightDebts(TadvDebtAdviser* w)
+    {
+        enter(w, {"Visa Rewards", 6750, 24.49, 210, 30, 2.5, true});
+        enter(w, {"Dept store", 1480, 29.99, 60, 25, 4, true});
+        enter(w, {"Car loan", 21600, 6.4, 455});
+        enter(w, {"Student loan", 27300, 5.05, 290});
+        enter(w, {"Promo card", 3200, 0, 100, 25, 1, true});
+        enter(w, {"Barely card", 5000, 22.8, 105, 20, 2, true});
+        enter(w, {"Personal loan", 9400, 11.75, 310});
+        enter(w, {"Furniture", 2150, 17.5, 80, 20, 3, true});
+    }
+    static void clickTab(QWidget* w, int page)
+    {
+        QTabBar* bar = pages(w)->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        ASSERT_EQ(pages(w)->currentIndex(), page);
+    }
     static platform::ui::PageControl* pages(QWidget* w) { return w->findChild<platform::ui::PageControl*>("pgcDebts"); }
     static void go(QWidget* w, int page) { pages(w)->setCurrentIndex(page); }
     static StringGrid* grid(QWidget* w, const char* name) { return w->findChild<StringGrid*>(name); }
@@ -387,11 +405,6 @@ TEST_F(DebtAdviserWindow, TheMethodsPageNamesTheCurrentPaybacksLastMonth)
 TEST_F(DebtAdviserWindow, TheMethodsTabSpeaksOfTheDebtsShownHoweverItIsReached)
 {
     TadvDebtAdviser::PinDay(Date(2026, 12, 17));
-    auto clickTab = [](QWidget* w, int page) {
-        QTabBar* bar = pages(w)->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-        ASSERT_EQ(pages(w)->currentIndex(), page);
-    };
     auto expectSentences = [](QWidget* w) {
         EXPECT_EQ(label(w, "lDrmLoanPaidOff").simplified(),
                   "The total of all Payment is $103,503.52. At the current payment rate, the loans will be paid "
@@ -400,14 +413,7 @@ TEST_F(DebtAdviserWindow, TheMethodsTabSpeaksOfTheDebtsShownHoweverItIsReached)
                   "monthly payments or by 05/2037 and the total interest paid will be $26,623.52.");
     };
     TadvDebtAdviser* w = open();
-    enter(w, {"Visa Rewards", 6750, 24.49, 210, 30, 2.5, true});
-    enter(w, {"Dept store", 1480, 29.99, 60, 25, 4, true});
-    enter(w, {"Car loan", 21600, 6.4, 455});
-    enter(w, {"Student loan", 27300, 5.05, 290});
-    enter(w, {"Promo card", 3200, 0, 100, 25, 1, true});
-    enter(w, {"Barely card", 5000, 22.8, 105, 20, 2, true});
-    enter(w, {"Personal loan", 9400, 11.75, 310});
-    enter(w, {"Furniture", 2150, 17.5, 80, 20, 3, true});
+    eightDebts(w);
     clickTab(w, TadvDebtAdviser::pPlans);
     expectSentences(w);
     EXPECT_NEAR(w->Buffer().TotalPayment, 1610, 1e-9);
@@ -421,6 +427,41 @@ TEST_F(DebtAdviserWindow, TheMethodsTabSpeaksOfTheDebtsShownHoweverItIsReached)
     ASSERT_EQ(next->Buffer().DebtCount(), 8);
     clickTab(next, TadvDebtAdviser::pPlans);
     expectSentences(next);
+}
+
+// The plans of those debts on their pages: the level plan pays 97,298.48 (20,418.48 of interest) in 61
+// months; one new loan of all of them at 9.9 % over 60 months, its payment solved (1,629.69, the last
+// 1,629.87), pays 97,781.58 (20,901.58) by 12/2031 on the results page and the Analysis page alike.
+TEST_F(DebtAdviserWindow, ALevelPlanAndAConsolidationOfEightDebtsOnTheirPages)
+{
+    TadvDebtAdviser::PinDay(Date(2026, 12, 17));
+    TadvDebtAdviser* w = open();
+    eightDebts(w);
+    clickTab(w, TadvDebtAdviser::pResults);
+    EXPECT_EQ(label(w, "lTotPmt"), "$97,298.48");
+    EXPECT_EQ(label(w, "lTotInt"), "$20,418.48");
+    shot(w, "debt_adviser_eight_level.png");
+    clickTab(w, TadvDebtAdviser::pPlans);
+    check(w, "chkLevelPmtMthd")->click();
+    check(w, "chkConsolidationMthd")->click();
+    type(w, "edConsolidationRate", 9.9);
+    type(w, "edConsolidationPeriods", 60);
+    clickTab(w, TadvDebtAdviser::pResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(label(w, "lTotPmt"), "$97,781.58");
+    EXPECT_EQ(label(w, "lTotInt"), "$20,901.58");
+    StringGrid* g = grid(w, "sgResults");
+    int last = 0;
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->cell(r, 1) != "Totals:") last = r;
+    EXPECT_EQ(g->cell(last, 1), "60");
+    EXPECT_EQ(g->cell(last, 3), "1,629.87");
+    EXPECT_EQ(g->cell(last, 6), "0.00");
+    shot(w, "debt_adviser_eight_consolidation.png");
+    clickTab(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_EQ(lineText(w, "edAPMonthsRequired"), "60");
+    EXPECT_EQ(lineText(w, "edtAPDate"), "12/2031");
+    shot(w, "debt_adviser_eight_analysis.png");
 }
 
 // The twelve month amounts are the user's: a save made with the extra payment method off keeps them, and
