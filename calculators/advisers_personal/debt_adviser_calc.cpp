@@ -932,14 +932,16 @@ void TadvDebtAdviser::FormToRecord()
     s.rbFullBalanceValue = m.rbFullBalance->isChecked();
     s.rbHigherIntRateValue = m.rbHigherIntRate->isChecked();
     s.rbThisAmtValue = m.rbThisAmt->isChecked();
-    s.MonthlyExtra.fill(0);
-    if (s.chkExtraPmtValue) {
-        for (std::size_t i = 0; i < 12; ++i) {
-            if (s.chkPayEachMonthValue)
-                s.MonthlyExtra[i] = s.edPayEachMonthValue;
-            else if (s.chkPayExtrathisMonthValue)
-                s.MonthlyExtra[i] = static_cast<double>(m.months[i]->NumericValue());
-        }
+    // The month amounts are the user's whether the method is ticked or not (a plan without it keeps them
+    // for later); while it is ticked they are what it pays: one amount each month, or the months as typed.
+    for (std::size_t i = 0; i < 12; ++i) {
+        const double typed = static_cast<double>(m.months[i]->NumericValue());
+        if (!s.chkExtraPmtValue)
+            s.MonthlyExtra[i] = typed;
+        else if (s.chkPayEachMonthValue)
+            s.MonthlyExtra[i] = s.edPayEachMonthValue;
+        else
+            s.MonthlyExtra[i] = s.chkPayExtrathisMonthValue ? typed : 0.0;
     }
     buffer_->SelectedDebt = sgDebts_->currentRowIndex() - 1;
     buffer_->SetTransfer(rec_);
@@ -1081,7 +1083,12 @@ void TadvDebtAdviser::PageEntered(int page)
                 cbxDebtDes_->setFocus();
             }
             break;
-        case pPlans: ShowMethodSummary(); break;
+        case pPlans:
+            // The sentences speak of the debts shown however the page is reached: the current payback is
+            // worked out first, as its own page works it out.
+            if (any) RunCurrentPayback();
+            ShowMethodSummary();
+            break;
         case pResults:
             if (cbxDebtDesResult_->count() == 0 && any) FillDebtLists(cbxDebtDesResult_, resultDebtIndex_, buffer_->DebtReductionIdx);
             if (any) {

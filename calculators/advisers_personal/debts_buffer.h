@@ -354,8 +354,10 @@ public:
 
 private:
     static const TTransactionsList* rowsOf(const TLoansList& list, int index);
-    // The per-debt engine run on the buffer's event list; returns the engine for its results.
-    std::unique_ptr<TCash_Schedule_Normal> runEngine(const TLoanClass& debt, bool keepOverpaidRows);
+    // The per-debt engine run on the buffer's event list; returns the engine for its results. A remainder of
+    // a cent or more is paid a month later (Balloon) unless the caller keeps the term (Last Payment).
+    std::unique_ptr<TCash_Schedule_Normal> runEngine(const TLoanClass& debt, bool keepOverpaidRows,
+                                                     std::uint8_t rounding = roBalloon);
     void addBalanceEvent(const TLoanClass& debt);
     TCashInputClass* addPaymentEvent(double amount, TDateTime date, int count, bool unknown);
     void readPayoff(TLoanClass& debt, TCash_Schedule_Normal& engine, bool readCount);

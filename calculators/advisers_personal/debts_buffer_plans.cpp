@@ -15,12 +15,12 @@ constexpr int kMaxEventCount = 32767;  // an event's count is 16 bits
 
 bool FiniteIn(double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; }
 
-// The unused part of a payoff's last payment: second-to-last payment minus the last one.
-double LastPaymentShortfall(const TTransactionsList& rows)
+// The unused part of a payoff's last payment: what was offered in its last month less what it paid.
+double Leftover(double offered, const TTransactionsList& rows)
 {
-    if (rows.Count() < 3)
+    if (rows.Count() < 2)
         return 0;
-    const long double d = rows[rows.Count() - 2]->Payment - rows.Last()->Payment;
+    const long double d = offered - rows.Last()->Payment;
     return d > 0 ? static_cast<double>(RoundToDecimals(-2, d)) : 0.0;
 }
 
@@ -66,13 +66,14 @@ TCashInputClass* TbufDebtReduction::addPaymentEvent(double amount, TDateTime dat
     return e;
 }
 
-std::unique_ptr<TCash_Schedule_Normal> TbufDebtReduction::runEngine(const TLoanClass& debt, bool keepOverpaidRows)
+std::unique_ptr<TCash_Schedule_Normal> TbufDebtReduction::runEngine(const TLoanClass& debt, bool keepOverpaidRows,
+                                                                    std::uint8_t rounding)
 {
     // A fresh engine each time: no option of one run (the extra payments' row trimming) leaks into the next.
     auto engine = std::make_unique<TCash_Schedule_Normal>();
     engine->Setup(&CashInputs, false, static_cast<long double>(debt.Rate0()) / 100, debt.CompoundingFrequency,
                   kDayBasis, false);
-    engine->RoundingOption = roBalloon;
+    engine->RoundingOption = rounding;
     engine->KeepOverpaidRows = keepOverpaidRows;
     engine->Calculate();
     return engine;
@@ -126,7 +127,8 @@ void TbufDebtReduction::AmortizeDebtsFixedTerm(TLoansList& list)
         debt->ClearPayoffRows();
         addBalanceEvent(*debt);
         addPaymentEvent(0, debt->NextPaymentDate, debt->PeriodsToPayoff, true);
-        auto engine = runEngine(*debt, true);
+        // The term is the one asked for: the cents the solved payment leaves are paid with its last one.
+        auto engine = runEngine(*debt, true, roLastPayment);
         debt->Payments[0] = static_cast<double>(engine->UnknownValue);
         readPayoff(*debt, *engine, false);
     }
@@ -283,10 +285,14 @@ void TbufDebtReduction::LevelPayment(TLoansList& list)
 {
     if (list.Count() == 0)
         RaiseCashScheduleError(1003);
+    // Each debt pays its own payment until the debts before it in payoff order are paid off (month
+    // `previous`); in that month it takes what their final payments left over (`carry`), and from the next
+    // month on their payments as well (`rolled`). What a debt's own final payment leaves over is what it
+    // was offered that month less what it owed, and goes on to the next debt in the same month.
     const std::vector<TLoanClass*> order = ByTerm(list);
     const TLoanClass& first = *order.front();
-    double carry = LastPaymentShortfall(*first.PayoffRows);
     double rolled = first.Payment0();
+    double carry = Leftover(rolled, *first.PayoffRows);
     int previous = first.PeriodsToPayoff;
     for (std::size_t i = 1; i < order.size(); ++i) {
         TLoanClass& debt = *order[i];
@@ -296,7 +302,7 @@ void TbufDebtReduction::LevelPayment(TLoansList& list)
             // Paid off before the debts ahead of it (only a debt of equal term can be): nothing rolls into it,
             // and what its last payment leaves goes on with the rest.
             rolled += own;
-            carry += LastPaymentShortfall(before);
+            carry += Leftover(own, before);
             continue;
         }
         // What it owes in the month the roll-over reaches it: when its own payment and the carry cover that,
@@ -312,9 +318,8 @@ void TbufDebtReduction::LevelPayment(TLoansList& list)
             addPaymentEvent(rolled, AdvanceDate(DateMath, fcMonthly, debt.NextPaymentDate, previous), -1, true);
         auto engine = runEngine(debt, !endsAtRollIn);
         readPayoff(debt, *engine, true);
+        carry = Leftover(endsAtRollIn ? own + carry : rolled, *debt.PayoffRows);
         previous = debt.PeriodsToPayoff;
-        carry = endsAtRollIn ? std::max(0.0, own + carry - static_cast<double>(debt.PayoffRows->Last()->Payment))
-                             : LastPaymentShortfall(*debt.PayoffRows);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -377,21 +378,10 @@ TEST_F(DebtAdviser, LevelPaymentWithExtraPaysTheRolledScheduleTheExtraOnTop)
     EXPECT_NEAR(car[30], 276, 1e-9);
 }
 
-// Six debts with a balance in December 2026, first payments in January 2027; the two cards have minimums.
-class SixDebts : public UnitedStatesFormatsTest {
+// Debts with a balance in December 2026, first payments in January 2027.
+class December2026Debts : public UnitedStatesFormatsTest {
 protected:
     TbufDebtReduction buf{Date(2026, 12, 17)};
-    void SetUp() override
-    {
-        UnitedStatesFormatsTest::SetUp();
-        EnterDebt(buf, "Store card", 2300, 26.99f, 90, 25, 3);
-        EnterDebt(buf, "MasterCard", 8500, 21.9f, 250, 35, 2.5);
-        EnterDebt(buf, "Home equity", 12000, 9.25f, 180);
-        EnterDebt(buf, "Auto", 18400, 7.2f, 420);
-        EnterDebt(buf, "Student", 31000, 4.8f, 330);
-        EnterDebt(buf, "Medical", 1800, 3.5f, 75);
-        buf.ApplyPriority();
-    }
     void Plan(std::uint8_t method, bool extra = false)
     {
         buf.Method = method;
@@ -404,6 +394,22 @@ protected:
         std::vector<std::string> names;
         buf.GetDebtNames(&names);
         return names;
+    }
+};
+
+// Six debts; the two cards have minimums.
+class SixDebts : public December2026Debts {
+protected:
+    void SetUp() override
+    {
+        December2026Debts::SetUp();
+        EnterDebt(buf, "Store card", 2300, 26.99f, 90, 25, 3);
+        EnterDebt(buf, "MasterCard", 8500, 21.9f, 250, 35, 2.5);
+        EnterDebt(buf, "Home equity", 12000, 9.25f, 180);
+        EnterDebt(buf, "Auto", 18400, 7.2f, 420);
+        EnterDebt(buf, "Student", 31000, 4.8f, 330);
+        EnterDebt(buf, "Medical", 1800, 3.5f, 75);
+        buf.ApplyPriority();
     }
     // What the plan pays in period p over all its debts.
     static double Outlay(const TLoansList& list, int p)
@@ -534,6 +540,325 @@ TEST_F(SixDebts, MinimumPaymentsAreWholeCents)
             principal += Cents(static_cast<double>(rows[i]->Principal));
         }
         EXPECT_EQ(principal, Cents(c.balance));
+    }
+}
+
+// What a plan pays in period p over all its debts, in cents.
+long long OutlayCents(const TLoansList& list, int p)
+{
+    long long sum = 0;
+    for (const auto& d : list.Items)
+        if (d->PayoffRows->Count() > p)
+            sum += Cents(static_cast<double>((*d->PayoffRows)[p]->Payment));
+    return sum;
+}
+
+// Eight debts, four cards with a minimum share and floor. Every figure below is a cent schedule worked out
+// apart from the adviser (interest = balance x rate / 12 to the cent each month).
+class EightDebts : public December2026Debts {
+protected:
+    void SetUp() override
+    {
+        December2026Debts::SetUp();
+        EnterDebt(buf, "Visa Rewards", 6750, 24.49f, 210, 30, 2.5);
+        EnterDebt(buf, "Dept store", 1480, 29.99f, 60, 25, 4);
+        EnterDebt(buf, "Car loan", 21600, 6.4f, 455);
+        EnterDebt(buf, "Student loan", 27300, 5.05f, 290);
+        EnterDebt(buf, "Promo card", 3200, 0, 100, 25, 1);
+        EnterDebt(buf, "Barely card", 5000, 22.8f, 105, 20, 2);
+        EnterDebt(buf, "Personal loan", 9400, 11.75f, 310);
+        EnterDebt(buf, "Furniture", 2150, 17.5f, 80, 20, 3);
+        buf.ApplyPriority();
+    }
+    struct DebtEnd {
+        const char* name;
+        int payments;
+        double paid, interest, last;
+    };
+    static void ExpectEnds(const TLoansList& list, std::initializer_list<DebtEnd> ends)
+    {
+        ASSERT_EQ(list.Count(), static_cast<int>(ends.size()));
+        for (const DebtEnd& e : ends) {
+            SCOPED_TRACE(e.name);
+            const TLoanClass* debt = Named(list, e.name);
+            ASSERT_NE(debt, nullptr);
+            EXPECT_EQ(debt->PayoffRows->Count() - 1, e.payments);
+            EXPECT_NEAR(debt->TotalPaid, e.paid, 1e-6);
+            EXPECT_NEAR(debt->TotalInterest, e.interest, 1e-6);
+            EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
+        }
+    }
+    // Debts paid at their own payments, as now, in several plans.
+    static constexpr DebtEnd kCarAsNow{"Car loan", 55, 24972.61, 3372.61, 402.61};
+    static constexpr DebtEnd kStudentAsNow{"Student loan", 121, 34835.45, 7535.45, 35.45};
+    static constexpr DebtEnd kPersonalAsNow{"Personal loan", 37, 11207.38, 1807.38, 47.38};
+    static constexpr DebtEnd kPromoAsNow{"Promo card", 32, 3200, 0, 100};
+    // The list's longest term and totals, then each debt's end.
+    static void ExpectPlan(const TLoansList& list, int longest, double paid, double interest,
+                           std::initializer_list<DebtEnd> ends)
+    {
+        EXPECT_EQ(list.LongestTerm(), longest);
+        EXPECT_NEAR(list.TotalPaid(), paid, 1e-6);
+        EXPECT_NEAR(list.TotalInterest(), interest, 1e-6);
+        ExpectEnds(list, ends);
+    }
+};
+
+TEST_F(EightDebts, CurrentAndMinimumPaybacks)
+{
+    buf.CurrentPaybackOnly = true;
+    buf.Calculate();
+    EXPECT_NEAR(buf.CurrentTotalPaid, 103503.52, 1e-6);
+    ExpectPlan(buf.Debts, 125, 103503.52, 26623.52,
+               {{"Visa Rewards", 53, 11092.01, 4342.01, 172.01},
+                {"Dept store", 39, 2329.41, 849.41, 49.41},
+                kCarAsNow,
+                kStudentAsNow,
+                kPromoAsNow,
+                {"Barely card", 125, 13117.77, 8117.77, 97.77},
+                kPersonalAsNow,
+                {"Furniture", 35, 2748.89, 598.89, 28.89}});
+
+    // A card on its minimum pays max(share x (balance + interest) to the cent, floor); a loan without one
+    // pays its current payment.
+    buf.UseMinimumPayments = true;
+    buf.Calculate();
+    EXPECT_EQ(buf.NormalLongestTerm, 1323);
+    ExpectPlan(buf.Debts, 1323, 173633.13, 96753.13,
+               {{"Visa Rewards", 422, 30260.32, 23510.32, 8.43},
+                {"Dept store", 94, 3181.37, 1701.37, 1.20},
+                kCarAsNow,
+                kStudentAsNow,
+                {"Promo card", 125, 3200, 0, 14.04},
+                {"Barely card", 1323, 62208.84, 57208.84, 3.17},
+                kPersonalAsNow,
+                {"Furniture", 120, 3767.16, 1617.16, 4.48}});
+}
+
+// 100 a month, 350 in March and 600 in December, the whole of it on one debt at a time, shortest first.
+TEST_F(EightDebts, ExtraPaymentsAlone)
+{
+    buf.Data.Stored.MonthlyExtra = {100, 100, 350, 100, 100, 100, 100, 100, 100, 100, 100, 600};
+    Plan(dmNone, true);
+    EXPECT_NEAR(buf.PlanTotalPaid, 101160.12, 1e-6);
+    ExpectPlan(buf.ExtraDebts, 104, 101160.12, 24280.12,
+               {{"Promo card", 13, 3200, 0, 50},
+                {"Furniture", 21, 2580, 430, 30},
+                {"Personal loan", 31, 11069.71, 1669.71, 119.71},
+                {"Dept store", 34, 2301.84, 821.84, 121.84},
+                {"Visa Rewards", 44, 10707.76, 3957.76, 27.76},
+                {"Car loan", 52, 24931.82, 3331.82, 276.82},
+                {"Student loan", 95, 33827, 6527, 117},
+                {"Barely card", 104, 12541.99, 7541.99, 176.99}});
+}
+
+// 47 payments of PMT(rate / 12, 47, -balance) to the cent; a remainder of a cent or more is paid a month
+// later.
+TEST_F(EightDebts, MeetAGoal)
+{
+    buf.Data.Stored.edGoalDateValue = "12/2030";
+    Plan(dmMeetGoal);
+    EXPECT_NEAR(buf.PlanTotalPaid, 93279.87, 1e-6);
+    ExpectPlan(buf.GoalDebts, 48, 93279.87, 16399.87,
+               {{"Visa Rewards", 47, 10560.54, 3810.54, 224.34},
+                {"Dept store", 48, 2532.21, 1052.21, 0.32},
+                {"Car loan", 47, 24477.43, 2877.43, 520.63},
+                {"Student loan", 48, 30146.05, 2846.05, 0.25},
+                {"Promo card", 47, 3200, 0, 67.86},
+                {"Barely card", 48, 7604.89, 2604.89, 0.29},
+                {"Personal loan", 47, 11773.38, 2373.38, 250.38},
+                {"Furniture", 47, 2985.37, 835.37, 63.45}});
+    EXPECT_NEAR(Named(buf.GoalDebts, "Car loan")->Payment0(), 520.80, 1e-9);
+}
+
+// A new loan at 9.9 % with a payment given: B takes the five debts above 9.9 % (24,780.00), C 15,000 from
+// the highest rates down (the furniture keeps 380.00); the debts left out pay as now.
+TEST_F(EightDebts, ConsolidationsWithAGivenPayment)
+{
+    buf.Data.Stored.edConsolidationRateValue = 9.9;
+    buf.Data.Stored.ConsolidationPmt = 700;
+    buf.ConsolidationOption = coHigherRates;
+    Plan(dmConsolidation);
+    EXPECT_NEAR(buf.PlanTotalPaid, 92434.00, 1e-6);
+    ExpectPlan(buf.ConsolidatedDebts, 121, 92434.00, 15554.00,
+               {kCarAsNow, kStudentAsNow, kPromoAsNow, {"", 43, 29425.94, 4645.94, 25.94}});
+
+    buf.Data.Stored.ConsolidationPmt = 400;
+    buf.Data.Stored.ConsolidationAmt = 15000;
+    buf.ConsolidationOption = coThisAmount;
+    Plan(dmConsolidation);
+    EXPECT_NEAR(buf.PlanTotalPaid, 92633.23, 1e-6);
+    ExpectPlan(buf.ConsolidatedDebts, 121, 92633.23, 15753.23,
+               {kPromoAsNow,
+                kStudentAsNow,
+                kCarAsNow,
+                kPersonalAsNow,
+                {"Furniture", 5, 396.69, 16.69, 76.69},
+                {"", 46, 18021.10, 3021.10, 21.10}});
+    EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Balance, 380, 1e-9);
+}
+
+// A new loan of 76,880.00 at 9.9 % over 60 months, its payment solved: PMT(9.9 % / 12, 60, -76,880) =
+// 1,629.69, the last payment 1,629.87 takes the 0.18 the rounded payment leaves, so the loan ends at 0 in
+// month 60; the grid, the payment schedule report and the Analysis figures all hold 97,781.58 and
+// 20,901.58.
+TEST_F(EightDebts, ConsolidationWithASolvedPaymentPaysTheNewLoanOffInItsTerm)
+{
+    buf.Data.Stored.edConsolidationRateValue = 9.9;
+    buf.Data.Stored.edConsolidationPeriodsValue = 60;
+    Plan(dmConsolidation);
+    ASSERT_EQ(buf.ConsolidatedDebts.Count(), 1);
+    const TLoanClass& loan = buf.ConsolidatedDebts[0];
+    EXPECT_NEAR(loan.Payment0(), 1629.69, 1e-9);
+    ExpectEnds(buf.ConsolidatedDebts, {{"", 60, 97781.58, 20901.58, 1629.87}});
+    EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Balance), 0, 1e-9);
+    EXPECT_NEAR(static_cast<double>((*loan.PayoffRows)[59]->Payment), 1629.69, 1e-9);
+    EXPECT_EQ(buf.PlanLongestTerm, 60);
+    EXPECT_NEAR(buf.PlanTotalPaid, 97781.58, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 20901.58, 1e-6);
+    EXPECT_EQ(buf.PeriodDateText(buf.PlanLongestTerm), "12/2031");
+
+    const std::vector<std::string> names = Names();
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all debts" : "the new loan");
+        if (all)
+            buf.FillAllDebtsSchedule(dskPlanResult, names, &shown, report);
+        else
+            buf.FillDebtSchedule(0, dskPlanResult, &shown, report, names);
+        ASSERT_FALSE(shown.Items.empty());
+        const auto& running = shown.Items.back();
+        EXPECT_EQ(running.DebtText, "Running");
+        EXPECT_EQ(running.PaymentText, "97,781.58");
+        EXPECT_EQ(running.PrincipalText, "76,880.00");
+        EXPECT_EQ(running.InterestText, "20,901.58");
+        EXPECT_EQ(buf.Data.PlanResults.Periods, "60");
+    }
+    long long scheduled = 0;
+    for (const auto& line : buf.BuildMonthlyPaymentTable(false, names, report).Items)
+        for (double amount : line->Amounts)
+            scheduled += Cents(amount);
+    EXPECT_EQ(scheduled, 9778158);
+}
+
+// B (the five debts above 9.9 %, 24,780.00) and C (15,000.00) over 60 months: 60 payments of 525.28, the
+// last 525.55, and of 317.97, the last 317.83; the debts left out pay as now.
+TEST_F(EightDebts, ConsolidationsOfPartOfTheDebtsWithASolvedPayment)
+{
+    const struct {
+        std::uint8_t option;
+        double amount, payment, last, loanPaid, loanInterest, planPaid, planInterest;
+    } cases[] = {{coHigherRates, 0, 525.28, 525.55, 31517.07, 6737.07, 94525.13, 17645.13},
+                 {coThisAmount, 15000, 317.97, 317.83, 19078.06, 4078.06, 93690.19, 16810.19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.option));
+        buf.Data.Stored.edConsolidationRateValue = 9.9;
+        buf.Data.Stored.edConsolidationPeriodsValue = 60;
+        buf.Data.Stored.ConsolidationAmt = c.amount;
+        buf.ConsolidationOption = c.option;
+        Plan(dmConsolidation);
+        const TLoanClass& loan = buf.ConsolidatedDebts[buf.NewLoanIndex(buf.ConsolidatedDebts)];
+        EXPECT_NEAR(loan.Payment0(), c.payment, 1e-9);
+        EXPECT_EQ(loan.PayoffRows->Count() - 1, 60);
+        EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Payment), c.last, 1e-9);
+        EXPECT_NEAR(static_cast<double>(loan.PayoffRows->Last()->Balance), 0, 1e-9);
+        EXPECT_NEAR(loan.TotalPaid, c.loanPaid, 1e-6);
+        EXPECT_NEAR(loan.TotalInterest, c.loanInterest, 1e-6);
+        EXPECT_NEAR(buf.PlanTotalPaid, c.planPaid, 1e-6);
+        EXPECT_NEAR(buf.PlanTotalInterest, c.planInterest, 1e-6);
+        EXPECT_EQ(buf.PlanLongestTerm, 121);
+    }
+}
+
+// Highest Rate first: what the cards pay over their minimums goes to the dept store (189.75 a month), and
+// the plan's 1,610.00 is paid every month until the last, each payment set free going on to the next debt
+// of the payoff order, in the same month for what a final payment leaves over. The promo card is paid off
+// the month after the Visa: what its last payment leaves goes on too.
+TEST_F(EightDebts, LevelPlanPaysTheSameEveryMonthUntilTheLast)
+{
+    buf.PriorityPayOffMthd = 0;
+    buf.ApplyPriority();
+    Plan(dmLevelPayment);
+    EXPECT_EQ(buf.PlanLongestTerm, 61);
+    EXPECT_NEAR(buf.PlanTotalPaid, 97298.48, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 20418.48, 1e-6);
+    for (int p = 1; p < 61; ++p)
+        ASSERT_EQ(OutlayCents(buf.LevelDebts, p), 161000) << "period " << p;
+    EXPECT_EQ(OutlayCents(buf.LevelDebts, 61), 69848);
+    const struct {
+        const char* name;
+        int term;
+        double last;
+    } ends[] = {{"Dept store", 9, 149.13},    {"Personal loan", 25, 442.83}, {"Furniture", 27, 561.70},
+                {"Car loan", 39, 955.53},     {"Visa Rewards", 44, 383.42},  {"Promo card", 45, 987.42},
+                {"Student loan", 58, 821.50}, {"Barely card", 61, 698.48}};
+    for (const auto& e : ends) {
+        const TLoanClass& debt = *Named(buf.LevelDebts, e.name);
+        EXPECT_EQ(debt.PeriodsToPayoff, e.term) << e.name;
+        EXPECT_NEAR(static_cast<double>(debt.PayoffRows->Last()->Payment), e.last, 1e-9) << e.name;
+    }
+}
+
+// Generated debt lists (some of equal terms, some paid off in a month or two) under every priority, the
+// level plan alone and with extra amounts: every month but the last pays the sum of the current payments,
+// plus that month's extra amount.
+class DebtLists : public UnitedStatesFormatsTest {};
+
+TEST_F(DebtLists, EveryMonthButTheLastOfALevelPlanPaysTheLevelAmount)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int list = 0; list < 40; ++list) {
+        TbufDebtReduction buf{Date(2026, 12, 17)};
+        const int count = pick(2, 7);
+        long long level = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool copy = i > 0 && pick(0, 4) == 0;  // a second debt like the one before: equal terms
+            const double balance = copy ? buf.Data.Balance : pick(0, 3) == 0 ? pick(20, 400) : pick(500, 30000);
+            const float rate = copy ? buf.Data.InterestRate : static_cast<float>(pick(0, 2999)) / 100;
+            const double interest = balance * rate / 1200;
+            const double payment =
+                copy ? buf.Data.CurrentPmt
+                     : std::min(balance, std::round(interest + 10 + pick(0, 400) + balance * pick(0, 5) / 100));
+            // A card's minimum (a share above its monthly rate, a floor) pays it off and stays below its payment.
+            const double share = std::ceil(rate / 12 + 1);
+            const bool card = !copy && pick(0, 1) == 1 && balance * share / 100 <= payment;
+            const double floor = std::min(payment, static_cast<double>(pick(10, 30)));
+            EnterDebt(buf, ("Debt " + std::to_string(i)).c_str(), balance, rate, payment,
+                      copy   ? buf.Data.MinimumPmt
+                      : card ? floor
+                             : 0,
+                      copy   ? buf.Data.MinimumPmtPrcnt
+                      : card ? share
+                             : 0);
+            level += Cents(payment);
+        }
+        for (int priority = 0; priority <= kUserOverridePriority; ++priority) {
+            buf.PriorityPayOffMthd = static_cast<std::uint8_t>(priority);
+            buf.ApplyPriority();
+            for (const bool extra : {false, true}) {
+                SCOPED_TRACE("list " + std::to_string(list) + ", priority " + std::to_string(priority) +
+                             (extra ? ", extras" : ""));
+                buf.Data.Stored.MonthlyExtra.fill(0);
+                if (extra)
+                    for (double& amount : buf.Data.Stored.MonthlyExtra)
+                        amount = pick(0, 2) * 50;
+                buf.Method = dmLevelPayment;
+                buf.ExtraPayments = extra;
+                buf.CurrentPaybackOnly = false;
+                buf.Calculate();
+                const TLoansList& plan = extra ? buf.ExtraDebts : buf.LevelDebts;
+                const int last = buf.PlanLongestTerm;
+                ASSERT_GT(last, 0);
+                for (int p = 1; p < last; ++p) {
+                    const long long wanted = level + (extra ? Cents(buf.Data.Stored.MonthlyExtra[(p - 1) % 12]) : 0);
+                    ASSERT_EQ(OutlayCents(plan, p), wanted) << "period " << p;
+                }
+                EXPECT_GT(OutlayCents(plan, last), 0);
+                EXPECT_EQ(OutlayCents(plan, last + 1), 0);
+            }
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QChartView>
@@ -92,6 +93,24 @@ protected:
         enter(w, {"Store", 500, 22, 25});
         enter(w, {"Visa", 2000, 18, 60});
         enter(w, {"Car", 8000, 7, 250});
+    }
+    // Eight debts for a window pinned to December 2026 (the model's tests work out their plans).
+    static void eightDebts(TadvDebtAdviser* w)
+    {
+        enter(w, {"Visa Rewards", 6750, 24.49, 210, 30, 2.5, true});
+        enter(w, {"Dept store", 1480, 29.99, 60, 25, 4, true});
+        enter(w, {"Car loan", 21600, 6.4, 455});
+        enter(w, {"Student loan", 27300, 5.05, 290});
+        enter(w, {"Promo card", 3200, 0, 100, 25, 1, true});
+        enter(w, {"Barely card", 5000, 22.8, 105, 20, 2, true});
+        enter(w, {"Personal loan", 9400, 11.75, 310});
+        enter(w, {"Furniture", 2150, 17.5, 80, 20, 3, true});
+    }
+    static void clickTab(QWidget* w, int page)
+    {
+        QTabBar* bar = pages(w)->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        ASSERT_EQ(pages(w)->currentIndex(), page);
     }
     static platform::ui::PageControl* pages(QWidget* w) { return w->findChild<platform::ui::PageControl*>("pgcDebts"); }
     static void go(QWidget* w, int page) { pages(w)->setCurrentIndex(page); }
@@ -377,6 +396,104 @@ TEST_F(DebtAdviserWindow, TheMethodsPageNamesTheCurrentPaybacksLastMonth)
     go(w, TadvDebtAdviser::pResults);  // the level payment plan, 37 months
     go(w, TadvDebtAdviser::pPlans);
     EXPECT_EQ(label(w, "ltotInterest").simplified(), wanted);
+}
+
+// Eight debts with a balance in December 2026: their current payback is 125 months, 103,503.52 paid and
+// 26,623.52 of interest (the model's cent schedules), so the last payment falls in May 2037. The methods
+// page says so when its tab is clicked straight from the Debts page, in a plan typed into a fresh window
+// and in one the next window starts from its autosave.
+TEST_F(DebtAdviserWindow, TheMethodsTabSpeaksOfTheDebtsShownHoweverItIsReached)
+{
+    TadvDebtAdviser::PinDay(Date(2026, 12, 17));
+    auto expectSentences = [](QWidget* w) {
+        EXPECT_EQ(label(w, "lDrmLoanPaidOff").simplified(),
+                  "The total of all Payment is $103,503.52. At the current payment rate, the loans will be paid "
+                  "off in 125");
+        EXPECT_EQ(label(w, "ltotInterest").simplified(),
+                  "monthly payments or by 05/2037 and the total interest paid will be $26,623.52.");
+    };
+    TadvDebtAdviser* w = open();
+    eightDebts(w);
+    clickTab(w, TadvDebtAdviser::pPlans);
+    expectSentences(w);
+    EXPECT_NEAR(w->Buffer().TotalPayment, 1610, 1e-9);
+    shot(w, "debt_adviser_methods_by_tab.png");
+    platform::ui::setAskAnswer(QMessageBox::No);  // not saved as a file: the autosave keeps it
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(fs::exists(folder / "Last.dr"));
+
+    TadvDebtAdviser* next = open();
+    ASSERT_EQ(next->Buffer().DebtCount(), 8);
+    clickTab(next, TadvDebtAdviser::pPlans);
+    expectSentences(next);
+}
+
+// The plans of those debts on their pages: the level plan pays 97,298.48 (20,418.48 of interest) in 61
+// months; one new loan of all of them at 9.9 % over 60 months, its payment solved (1,629.69, the last
+// 1,629.87), pays 97,781.58 (20,901.58) by 12/2031 on the results page and the Analysis page alike.
+TEST_F(DebtAdviserWindow, ALevelPlanAndAConsolidationOfEightDebtsOnTheirPages)
+{
+    TadvDebtAdviser::PinDay(Date(2026, 12, 17));
+    TadvDebtAdviser* w = open();
+    eightDebts(w);
+    clickTab(w, TadvDebtAdviser::pResults);
+    EXPECT_EQ(label(w, "lTotPmt"), "$97,298.48");
+    EXPECT_EQ(label(w, "lTotInt"), "$20,418.48");
+    shot(w, "debt_adviser_eight_level.png");
+    clickTab(w, TadvDebtAdviser::pPlans);
+    check(w, "chkLevelPmtMthd")->click();
+    check(w, "chkConsolidationMthd")->click();
+    type(w, "edConsolidationRate", 9.9);
+    type(w, "edConsolidationPeriods", 60);
+    clickTab(w, TadvDebtAdviser::pResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(label(w, "lTotPmt"), "$97,781.58");
+    EXPECT_EQ(label(w, "lTotInt"), "$20,901.58");
+    StringGrid* g = grid(w, "sgResults");
+    int last = 0;
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->cell(r, 1) != "Totals:") last = r;
+    EXPECT_EQ(g->cell(last, 1), "60");
+    EXPECT_EQ(g->cell(last, 3), "1,629.87");
+    EXPECT_EQ(g->cell(last, 6), "0.00");
+    shot(w, "debt_adviser_eight_consolidation.png");
+    clickTab(w, TadvDebtAdviser::pAnalysis);
+    EXPECT_EQ(lineText(w, "edAPMonthsRequired"), "60");
+    EXPECT_EQ(lineText(w, "edtAPDate"), "12/2031");
+    shot(w, "debt_adviser_eight_analysis.png");
+}
+
+// The twelve month amounts are the user's: a save made with the extra payment method off keeps them, and
+// ticking the method again in the window that opens the file brings them back into the plan.
+TEST_F(DebtAdviserWindow, MonthAmountsOutliveASaveWithTheExtraMethodOff)
+{
+    static const char* const months[] = {"edJan", "edFeb", "edMar", "edApr", "edMay", "edJun",
+                                         "edJul", "edAug", "edSep", "edOct", "edNov", "edDec"};
+    TadvDebtAdviser* w = open();
+    household(w);
+    go(w, TadvDebtAdviser::pPlans);
+    check(w, "chkExtraPmtMthd")->click();
+    check(w, "chkPayExtrathisMonth")->click();
+    for (int i = 0; i < 12; ++i) type(w, months[i], 10 * (i + 1));
+    check(w, "chkExtraPmtMthd")->click();
+    const QString path = QString::fromStdString(file("extras.dr").string());
+    dialogAnswer = path;
+    action(w, "mniSaveAs")->trigger();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(value(w, months[i]), 10 * (i + 1)) << months[i];
+
+    TadvDebtAdviser* second = open(2);
+    dialogAnswer = path;
+    action(second, "mnuLoad")->trigger();
+    ASSERT_EQ(second->Buffer().DebtCount(), 3);
+    go(second, TadvDebtAdviser::pPlans);
+    EXPECT_FALSE(check(second, "chkExtraPmtMthd")->isChecked());
+    check(second, "chkExtraPmtMthd")->click();
+    EXPECT_TRUE(check(second, "chkPayExtrathisMonth")->isChecked());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(value(second, months[i]), 10 * (i + 1)) << months[i];
+    go(second, TadvDebtAdviser::pResults);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(second->Buffer().Data.Stored.MonthlyExtra[static_cast<std::size_t>(i)], 10 * (i + 1));
+    EXPECT_TRUE(second->Buffer().ExtraPayments);
 }
 
 TEST_F(DebtAdviserWindow, MethodsExcludeEachOther)
