@@ -25,6 +25,7 @@
 #include <pugixml.hpp>
 
 #include "shell/ez_num_ed.h"
+#include "shell/start_switches.h"
 #include "tests/shell/registered_windows.h"
 #include "tests/support/strict_xml.h"
 
@@ -228,6 +229,52 @@ TEST_P(HostileSettings, OpensWithTypedValuesAndKeepsTheStartChoice)
             }
         removeAutosaves();
     }
+}
+
+// A damaged last calculation (a payment frequency of 70 in a list of eleven) starts the window from its local
+// defaults; that fallback is shown, not stored, and the user's "Last entered calculation" is his again at the next
+// start. Only a change on the Options page stores what the page shows.
+class DamagedLastCalculation : public RegisteredWindowTest {
+protected:
+    DamagedLastCalculation() : RegisteredWindowTest("tallyra-damaged-last-calc-") {}
+    void SetUp() override { SetUpWindows("TcalcBallPmt"); }
+    bool checked(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name)->isChecked(); }
+    std::string stored(const char* key) { return AppInfo->ReadString(section_, key, ""); }
+};
+
+TEST_F(DamagedLastCalculation, ShowsTheLocalDefaultsAndKeepsTheStoredChoiceUntilThePageChanges)
+{
+    // The user's choice, as a close on the Options page stores it.
+    WriteStartSwitches(*AppInfo, section_, TStartSwitches{});
+    AppInfo->WriteString(section_, "lPYRText", "70");
+    for (int run = 0; run < 2; ++run) {
+        QPointer<TCalculatorWindow> w = open();
+        EXPECT_TRUE(checked(w, "rbDefaults") && checked(w, "rbLocal")) << "run " << run;
+        // Looking at the Options page and leaving it changes nothing.
+        QWidget* page = OptionsPageOf(w);
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            if (t->indexOf(page) >= 0) {
+                t->setCurrentWidget(page);
+                t->setCurrentIndex(0);
+            }
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(stored("DefaultLastenteredcalculation"), "1") << "run " << run;
+        EXPECT_EQ(stored("DefaultDefaults"), "0");
+        EXPECT_EQ(stored("lPYRText"), "70") << "the stored inputs are the user's to mend";
+        delete w.data();
+    }
+    QPointer<TCalculatorWindow> w = open();
+    QWidget* page = OptionsPageOf(w);
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        if (t->indexOf(page) >= 0)
+            t->setCurrentWidget(page);
+    w->findChild<QRadioButton*>("rbPublisher")->click();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(stored("DefaultDefaults"), "1") << "the page the user changed is his choice";
+    EXPECT_EQ(stored("DefaultPublishers"), "1");
+    delete w.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HostileSettings, ::testing::ValuesIn(HostileRows()),
