@@ -38,6 +38,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/stored_number.h"
 
 using namespace qledger_ui;
 
@@ -158,7 +159,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     // Each window counts its own openings; the document's settings are one section both windows share.
     if (AppInfo) {
         const std::string section = SettingsSection().toStdString();
-        AppInfo->WriteInteger(section, "RunTimes", AppInfo->ReadInteger(section, "RunTimes", 0) + 1);
+        AppInfo->WriteInteger(section, "RunTimes", CountedOnceMore(AppInfo->ReadInteger(section, "RunTimes", 0)));
     }
     modified_ = false;
     resultsCurrent_ = true;

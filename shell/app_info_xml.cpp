@@ -23,6 +23,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/account_info.h"
+#include "shell/stored_number.h"
 
 namespace fs = std::filesystem;
 
@@ -657,6 +658,6 @@ void FinalizeSettings()
     if (!AppInfo)
         return;
     AppInfo->FinishStart();
-    AppInfo->SetInt("RunTimes", AppInfo->Int("RunTimes") + 1);
+    AppInfo->SetInt("RunTimes", CountedOnceMore(AppInfo->Int("RunTimes")));
     AppInfo.reset();
 }

@@ -15,12 +15,15 @@
 
 #include "core/common_types_texts.h"
 #include "core/restoring_guard.h"
+#include "platform/coded_exception.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_number.h"
 #include "shell/stored_values_probe.h"
+#include "shell/typed_fields.h"
 
 using platform::ui::q;
 
@@ -82,7 +85,7 @@ void CountRunTimes(const QString& section)
     if (!AppInfo)
         return;
     const std::string key = section.toStdString();
-    AppInfo->WriteInteger(key, "RunTimes", AppInfo->ReadInteger(key, "RunTimes", 0) + 1);
+    AppInfo->WriteInteger(key, "RunTimes", CountedOnceMore(AppInfo->ReadInteger(key, "RunTimes", 0)));
 }
 
 TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration)
@@ -273,15 +276,61 @@ void TDocumentCalculatorBase::Calculated()
 void TDocumentCalculatorBase::ShowOptions()
 {
     LoadBufferOptions();
+    if (fallback_ && fallback_->switches)
+        SetBufferSwitches(*fallback_->switches);
+    ShowReadOptions();
+}
+
+void TDocumentCalculatorBase::ShowReadOptions()
+{
     Filling([this] {
         choices_.Show(BufferSwitches());
         OptionsToForm();
         choices_.Enable();
     });
+    KeepTypedOptions();
+}
+
+void TDocumentCalculatorBase::KeepTypedOptions()
+{
+    if (!optionsPage_)
+        return;
+    const std::vector<QWidget*> untyped = UntypedFields(optionsPage_);
+    if (untyped.empty())
+        return;
+    // Each such field takes the publisher's value, as a key never stored would give it; the others keep what
+    // was read.
+    const TStartSwitches switches = BufferSwitches();
+    Filling([&] {
+        InitBufferOptions();
+        SetBufferSwitches(switches);
+        OptionsToForm();
+        const TFieldValues publishers = TakeFieldValues(untyped);
+        LoadBufferOptions();
+        SetBufferSwitches(switches);
+        OptionsToForm();
+        PutFieldValues(publishers);
+        OptionsFromForm();
+        choices_.Enable();
+    });
+    MarkFallbackShown();
+}
+
+void TDocumentCalculatorBase::MarkFallbackShown(std::optional<TStartSwitches> switches)
+{
+    if (!fallback_)
+        fallback_.emplace();
+    if (switches)
+        fallback_->switches = switches;
+    fallback_->page = optionsPage_ ? ShownFieldStates(optionsPage_) : QStringList();
 }
 
 void TDocumentCalculatorBase::StoreOptions()
 {
+    // A fallback on the page becomes the user's choice only once he changes the page.
+    if (fallback_ && fallback_->page == (optionsPage_ ? ShownFieldStates(optionsPage_) : QStringList()))
+        return;
+    fallback_.reset();
     SetBufferSwitches(choices_.Read());
     OptionsFromForm();
     SaveBufferOptions();
@@ -300,23 +349,21 @@ void TDocumentCalculatorBase::ApplyChosenDefaults()
         ApplyBufferDefaults(s.Local);
 }
 
-void TDocumentCalculatorBase::StartFromLocalDefaults(bool store)
+void TDocumentCalculatorBase::StartFromLocalDefaults()
 {
     // The local defaults a user never stored are the publisher's, as in a fresh settings folder: the options
     // start from those before the store's own are read over them.
     InitBufferOptions();
     LoadBufferOptions();
-    ShowLocalDefaults(store);
+    ShowLocalDefaults();
 }
 
-void TDocumentCalculatorBase::ShowLocalDefaults(bool store)
+void TDocumentCalculatorBase::ShowLocalDefaults()
 {
+    // Shown, not stored: the user's own start choice stays in the settings for the next start.
     SetBufferSwitches(kLocalDefaults);
-    if (store)
-        SaveBufferOptions();
-    choices_.Show(kLocalDefaults);
-    OptionsToForm();
-    choices_.Enable();
+    ShowReadOptions();
+    MarkFallbackShown(kLocalDefaults);
     InitBufferInputs();
     ApplyChosenDefaults();
 }
@@ -343,7 +390,7 @@ bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const
         // it is, and the window starts as a new one does, from the local defaults where he stored options.
         keepAutosave_ = true;
         if (OptionsStored())
-            ShowLocalDefaults(false);
+            ShowLocalDefaults();
         else
             StartAsNew();
     }
@@ -365,9 +412,7 @@ void TDocumentCalculatorBase::StartAsNew()
 {
     // The options are already the publisher's (OptionsStored found none); the placeholder local defaults of the
     // Options page are not applied, as they never are for a new window.
-    choices_.Show(BufferSwitches());
-    OptionsToForm();
-    choices_.Enable();
+    ShowReadOptions();
     InitBufferInputs();
     ApplyChosenDefaults();
 }
@@ -402,17 +447,19 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
             bool read = true;
             try {
                 LoadBufferLastCalc();
+                RecordToForm();
+                // A stored input that no key could have typed is as unreadable as one the buffer refuses.
+                if (!UntypedFields(this, optionsPage_).empty())
+                    RaiseRangeError();
             } catch (const std::exception& e) {
                 read = false;
                 if (declaration_.sayUnreadableLastCalc)
                     platform::ui::showError(this, e);
-                StartFromLocalDefaults(declaration_.sayUnreadableLastCalc);
+                StartFromLocalDefaults();
             }
             bool opened = false;
-            if (read) {
-                RecordToForm();
+            if (read)
                 opened = OpenStartDocument(args.document, start);
-            }
             if (StartCaptionIsTitle(declaration_.startCaption, opened, !args.document.isEmpty()))
                 SetStartCaption(declaration_.title);
             else if (args.document.isEmpty())

@@ -70,6 +70,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "shell/document_buffer.h"
 #include "shell/document_window.h"
@@ -147,8 +149,8 @@ struct TDocumentDeclaration {
     // The start opens the autosave without a word about what its opening found (inputs that do not
     // calculate are the user's to Calc); a handed-over document, and every later opening, still says it.
     bool autosaveOpensQuietly = false;
-    // Stored inputs that cannot be read are said (and the local defaults stored as the choice); otherwise the
-    // window starts from the local defaults without a word.
+    // Stored inputs that cannot be read are said; otherwise the window starts from the local defaults without a
+    // word. Either way the local defaults are the choice shown, not stored (see StoreOptions).
     bool sayUnreadableLastCalc = true;
     // The caption a start under "Last entered calculation" leaves.
     TStartCaption startCaption = TStartCaption::Numbered;
@@ -271,7 +273,9 @@ protected:
     void InputChanged();
     // A Calc that succeeded: this window is the last calculation of its kind.
     void Calculated();
-    // The Options page's choices and own fields into the buffer and stored; shown again from the store.
+    // The Options page's choices and own fields into the buffer and stored; shown again from the store. A
+    // fallback the page shows (the local defaults for stored inputs that could not be read, a field's publisher's
+    // value for a stored one it could not hold) is stored only once the user changed the page.
     void StoreOptions();
     void ShowOptions();
 
@@ -307,9 +311,14 @@ private:
     // Under "Defaults" the local or the suite's defaults the Options page chose.
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
-    void StartFromLocalDefaults(bool store);
+    void StartFromLocalDefaults();
     // Over the options as read: the local defaults chosen, shown and applied to the publisher's inputs.
-    void ShowLocalDefaults(bool store);
+    void ShowLocalDefaults();
+    // The buffer's options onto the page, where KeepTypedOptions holds them to what the fields could be typed with.
+    void ShowReadOptions();
+    void KeepTypedOptions();
+    // The page shows a fallback (with the start switches it chose): as it stands now.
+    void MarkFallbackShown(std::optional<TStartSwitches> switches = {});
     // Whether the user stored any of the buffer's options; the buffer's options are read either way, over the
     // publisher's.
     bool OptionsStored();
@@ -340,6 +349,12 @@ private:
     bool keepAutosave_ = false;
     // The window has closed: a field it leaves as it hides calculates no last calculation any more.
     bool closed_ = false;
+    // A fallback the Options page shows: the page as it showed it, and the start switches it chose, if any.
+    struct TShownFallback {
+        std::optional<TStartSwitches> switches;
+        QStringList page;
+    };
+    std::optional<TShownFallback> fallback_;
 };
 
 // The base over a window's buffer: the buffer's calls, and the buffer itself. Base: the document calculator

@@ -480,7 +480,7 @@ bool TEzNumEd::pasteValue()
         v = std::fabs(v);
     // A pasted number is held to the digits a typed one may have, so "1e300" cannot reach a calculation the
     // keyboard could never have given it.
-    if (std::fabs(v) >= std::pow(10.0L, edit_->Digits())) {
+    if (!CouldBeTyped(v)) {
         platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
         return false;
     }
@@ -488,6 +488,11 @@ bool TEzNumEd::pasteValue()
     Change(true);
     update();
     return true;
+}
+
+bool TEzNumEd::CouldBeTyped(long double v) const
+{
+    return std::isfinite(v) && std::fabs(v) < std::pow(10.0L, edit_->Digits()) && (AcceptNegatives || v >= 0);
 }
 
 void TEzNumEd::keyPressEvent(QKeyEvent* event)

@@ -95,6 +95,9 @@ public:
     void SetHeightPad(int value);
     void SetWidthPad(int value);
     TEzEditFormat& EditFormat() { return *edit_; }
+    // Whether the keys could type the value: finite, at most the edit format's digits before the point, and a
+    // minus only where negatives are accepted.
+    bool CouldBeTyped(long double v) const;
     TEzDisplayFormat& DisplayFormat() { return *display_; }
     QString Version() const { return QStringLiteral("1.0.0.10"); }
 

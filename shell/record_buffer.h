@@ -22,6 +22,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/document_buffer.h"
 #include "shell/start_switches.h"
+#include "shell/stored_number.h"
 
 // Writes each field under its key in one settings section: reals as reals, whole numbers and choices as
 // integers, texts and dates as texts.
@@ -82,9 +83,9 @@ public:
         if (!read.empty())
             v = std::move(read);
     }
-    void num(const char* key, double& v) { real(key, v, std::numeric_limits<double>::max()); }
-    void num(const char* key, long double& v) { real(key, v, std::numeric_limits<double>::max()); }
-    void num(const char* key, float& v) { real(key, v, std::numeric_limits<float>::max()); }
+    void num(const char* key, double& v) { real(key, v); }
+    void num(const char* key, long double& v) { real(key, v); }
+    void num(const char* key, float& v) { real(key, v); }
     void num(const char* key, std::int32_t& v) { v = store_.ReadInteger(section_, key, v); }
     void num(const char* key, std::int16_t& v) { whole(key, v); }
     void num(const char* key, std::int8_t& v) { whole(key, v); }
@@ -98,11 +99,7 @@ public:
     }
     void choice(const char* key, std::int32_t& v, const std::vector<std::string>& names)
     {
-        const int read = store_.ReadInteger(section_, key, v);
-        if (read >= 0 && static_cast<std::size_t>(read) < names.size())
-            v = read;
-        else
-            refuse(key);
+        take(key, v, store_.ReadInteger(section_, key, v), {0, static_cast<double>(names.size()) - 1});
     }
     void switches(TStartSwitches& s, const TStartSwitchKeys& keys = {}) { ReadStartSwitches(store_, section_, s, keys); }
     template <class R>
@@ -115,19 +112,19 @@ public:
 
 private:
     template <class T>
-    void real(const char* key, T& v, double bound)
+    void real(const char* key, T& v)
     {
-        const double read = store_.ReadFloat(section_, key, static_cast<double>(v));
-        if (std::isfinite(read) && std::fabs(read) <= bound)
-            v = static_cast<T>(read);
-        else
-            refuse(key);
+        take(key, v, store_.ReadFloat(section_, key, static_cast<double>(v)));
     }
     template <class T>
     void whole(const char* key, T& v)
     {
-        const int read = store_.ReadInteger(section_, key, v);
-        if (read >= std::numeric_limits<T>::min() && read <= std::numeric_limits<T>::max())
+        take(key, v, store_.ReadInteger(section_, key, v));
+    }
+    template <class T>
+    void take(const char* key, T& v, double read, TStoredBounds<T> bounds = {})
+    {
+        if (StoredNumberFits<T>(read, bounds))
             v = static_cast<T>(read);
         else
             refuse(key);

@@ -10,6 +10,7 @@
 #include "platform/calendar.h"
 #include "shell/app_info_xml.h"
 #include "shell/start_switches.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -81,21 +82,19 @@ struct SettingsReader {
     {
         // An extended amount keeps its digits unless the store holds another value.
         const double read = store.ReadFloat(section, key, static_cast<double>(v));
-        if (std::isfinite(read) && std::fabs(read) < 1e15 && read != static_cast<double>(v))
-            v = static_cast<T>(read);
+        if (read != static_cast<double>(v))
+            v = StoredNumber<T>(read, v, {-1e15, 1e15});
     }
     void whole(const char* key, std::int32_t& v)
     {
         const double read = store.ReadFloat(section, key, v);
-        if (std::isfinite(read) && read >= 0 && read <= 32767)
+        if (StoredNumberFits<std::int32_t>(read, {0, 32767}))
             v = static_cast<std::int32_t>(std::llround(read));
     }
     void flag(const char* key, bool& v) { v = store.ReadBool(section, key, v); }
     void index(const char* key, std::int32_t& v, int size)
     {
-        const int read = store.ReadInteger(section, key, v);
-        if (read >= 0 && read < size)
-            v = read;
+        v = StoredIndex<std::int32_t>(store.ReadInteger(section, key, v), v, size);
     }
     void text(const char* key, std::string& v) { v = ShortString(store.ReadString(section, key, v), kChoiceWidth); }
     void date(const char* key, TDateTime& v)

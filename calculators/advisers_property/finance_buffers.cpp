@@ -18,6 +18,7 @@
 #include "shell/app_info_settings.h"
 #include "shell/app_info_xml.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 namespace rpt = platform::report;
 using platform::text::format;
@@ -597,13 +598,12 @@ void TbufRentalAnalysis::LoadLastCalc()
             const int v = s.ReadInteger(kSection, key, static_cast<int>(held));
             const bool listed = kind != TRentalValueKind::Choice ||
                                 ChoiceInList(input == riTaxEffect ? taxNames_ : paymentNames_, v);
-            const bool fits = v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
-            if (listed && (fits || kind == TRentalValueKind::Choice)) SetRentalValue(r, input, v);
+            if (listed && (StoredNumberFits<std::int16_t>(v) || kind == TRentalValueKind::Choice))
+                SetRentalValue(r, input, v);
         } else {
             const double v = s.ReadFloat(kSection, key, static_cast<double>(held));
             const bool single = kind != TRentalValueKind::Money;
-            if (std::isfinite(v) && (!single || std::fabs(v) <= std::numeric_limits<float>::max()))
-                SetRentalValue(r, input, v);
+            if (single ? StoredNumberFits<float>(v) : StoredNumberFits<double>(v)) SetRentalValue(r, input, v);
         }
     }
     rec_ = r;

@@ -21,6 +21,7 @@
 #include "shell/report_classes.h"
 #include "core/masks_unit.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -351,11 +352,9 @@ void TbufLeaseBuy::ApplyLocalDefaults()
 void TbufLeaseBuy::ApplyGlobalDefaults(TAppInfoXML& store)
 {
     const int method = store.ReadInteger("CommonProperties", "MACRSDeprecionMthdText", 1);
-    if (method >= 0 && static_cast<std::size_t>(method) < LeaseDepreciationMethodNames.size())
-        Inputs.DepreciationMthdText = method;
-    const double rate = store.ReadFloat("CommonProperties", "DiscRateText", 0);
-    if (std::isfinite(rate) && std::fabs(rate) <= std::numeric_limits<float>::max())
-        Inputs.DiscountRateText = static_cast<float>(rate);
+    Inputs.DepreciationMthdText =
+        StoredIndex(method, Inputs.DepreciationMthdText, static_cast<int>(LeaseDepreciationMethodNames.size()));
+    Inputs.DiscountRateText = StoredNumber(store.ReadFloat("CommonProperties", "DiscRateText", 0), Inputs.DiscountRateText);
 }
 
 void TbufLeaseBuy::ApplyGlobalDefaults()
@@ -952,15 +951,11 @@ void TbufLeaseBuy::LoadLastInputs(TAppInfoXML& store, const std::string& section
                 } else if constexpr (std::is_same_v<T, bool>) {
                     v = store.ReadBool(section, info.key, v);
                 } else if constexpr (std::is_floating_point_v<T>) {
-                    const double read = store.ReadFloat(section, info.key, v);
-                    if (std::isfinite(read) && std::fabs(read) <= std::numeric_limits<T>::max())
-                        v = static_cast<T>(read);
+                    ReadStoredNumber(store, section, info.key, v);
                 } else {
-                    const int read = store.ReadInteger(section, info.key, v);
-                    const bool fits = read >= std::numeric_limits<T>::min() && read <= std::numeric_limits<T>::max();
-                    const bool listed =
-                        !info.choices || (read >= 0 && static_cast<std::size_t>(read) < info.choices->size());
-                    if (fits && listed) v = static_cast<T>(read);
+                    TStoredBounds<T> bounds;
+                    if (info.choices) bounds = {0, static_cast<double>(info.choices->size()) - 1};
+                    ReadStoredNumber(store, section, info.key, v, bounds);
                 }
             },
             info.member);
@@ -997,13 +992,9 @@ void TbufLeaseBuy::LoadOptions(TAppInfoXML& store, const std::string& section)
 {
     ReadStartSwitches(store, section, Options.Switches);
     // A stored value the field cannot take keeps the one the record has.
-    for (const LocalDefaultChoice& c : kLocalDefaultChoices) {
-        const int read = store.ReadInteger(section, c.key, Options.*c.member);
-        if (read >= 0 && static_cast<std::size_t>(read) < c.names->size()) Options.*c.member = read;
-    }
-    const double rate = store.ReadFloat(section, kLocalDefaultLoanRate, Options.LoanRate);
-    if (std::isfinite(rate) && std::fabs(rate) <= std::numeric_limits<float>::max())
-        Options.LoanRate = static_cast<float>(rate);
+    for (const LocalDefaultChoice& c : kLocalDefaultChoices)
+        ReadStoredNumber(store, section, c.key, Options.*c.member, {0, static_cast<double>(c.names->size()) - 1});
+    ReadStoredNumber(store, section, kLocalDefaultLoanRate, Options.LoanRate);
 }
 
 void TbufLeaseBuy::SaveLastCalc() const

@@ -12,6 +12,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -320,8 +321,7 @@ void TbufFlexAmort::ApplyGlobalDefaults(Store& store)
 {
     // The suite's defaults where the store holds none: no rate, monthly payments and compounding.
     const std::string common = "CommonProperties";
-    const double rate = store.ReadFloat(common, "RateText", 0);
-    if (std::isfinite(rate)) Inputs.oedRateValue = static_cast<float>(rate);
+    Inputs.oedRateValue = StoredNumber(store.ReadFloat(common, "RateText", 0), Inputs.oedRateValue);
     const int pyr = store.ReadInteger(common, "PYRText", 5);
     if (pyr >= 0 && pyr < static_cast<int>(PaymentFrequencyNames.size())) {
         Inputs.cbxPYRXfer = pyr;
@@ -361,8 +361,7 @@ void TbufFlexAmort::LoadDefaults(Store& store, const std::string& section)
         // An index outside its list is no choice of the page: the built-in one stays.
         if (v >= 0 && (c.Items.empty() || v < static_cast<int>(c.Items.size()))) Choice(c, v, c.Items);
     };
-    const double rate = store.ReadFloat(section, "lDefaultRateText", o.DefaultRate);
-    if (std::isfinite(rate)) o.DefaultRate = static_cast<float>(rate);
+    o.DefaultRate = StoredNumber(store.ReadFloat(section, "lDefaultRateText", o.DefaultRate), o.DefaultRate);
     readInt("lDefaultPYRText", o.Payment);
     readInt("lDefaultCmpPYRText", o.Compounding);
     ReadStartSwitches(store, section, o, kUnprefixedStartSwitchKeys);
@@ -374,8 +373,7 @@ void TbufFlexAmort::LoadDefaults(Store& store, const std::string& section)
     readInt("DefaultShortInterestPmtMthdText", o.ShortPaid);
     readInt("DefaultShortInterestCalcMthdText", o.ShortCalc);
     readInt("lDefaultAmortMthdText", o.Method);
-    const double points = store.ReadFloat(section, "lDefaultPointsText", o.DefaultPoints);
-    if (std::isfinite(points)) o.DefaultPoints = static_cast<float>(points);
+    o.DefaultPoints = StoredNumber(store.ReadFloat(section, "lDefaultPointsText", o.DefaultPoints), o.DefaultPoints);
 }
 
 template <class Store>

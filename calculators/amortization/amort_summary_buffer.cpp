@@ -8,6 +8,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -248,13 +249,10 @@ platform::print::PageDocument TbufAmortSummary::Page() const
 
 void TbufAmortSummary::LoadSettings(TAppInfoXML& store, const std::string& section)
 {
-    const int period = store.ReadInteger(section, "PeriodText", Rec.Period);
-    if (period >= -32768 && period <= 32767) Rec.Period = static_cast<std::int16_t>(period);
+    Rec.Period = StoredNumber(store.ReadInteger(section, "PeriodText", Rec.Period), Rec.Period);
     if (auto d = SettingsDateValue(store.ReadString(section, "DateText", SettingsDateText(Rec.Date)))) Rec.Date = *d;
-    const double discount = store.ReadFloat(section, "DiscountRateText", Rec.DiscountRate);
-    if (std::isfinite(discount)) Rec.DiscountRate = static_cast<float>(discount);
-    const double tax = store.ReadFloat(section, "TaxRateText", Rec.TaxRate);
-    if (std::isfinite(tax)) Rec.TaxRate = static_cast<float>(tax);
+    Rec.DiscountRate = StoredNumber(store.ReadFloat(section, "DiscountRateText", Rec.DiscountRate), Rec.DiscountRate);
+    Rec.TaxRate = StoredNumber(store.ReadFloat(section, "TaxRateText", Rec.TaxRate), Rec.TaxRate);
 }
 
 void TbufAmortSummary::SaveSettings(TAppInfoXML& store, const std::string& section) const

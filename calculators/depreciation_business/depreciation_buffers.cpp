@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 namespace fmt = platform::text;
 namespace print = platform::print;
@@ -400,19 +401,6 @@ const char* DefaultPercentKey(TClassicMethod m)
     return m == TClassicMethod::DecliningBalance ? "DefaultDefaultAccelPctTex" : "DefaultlDefaultBusinessUsePctText";
 }
 
-// A stored number that is not finite, or outside what the field holds, keeps the current value.
-long double ReadAmount(TAppInfoXML& store, const std::string& section, const char* key, long double current)
-{
-    const double v = store.ReadFloat(section, key, static_cast<double>(current));
-    return std::isfinite(v) ? v : current;
-}
-
-int16_t ReadShort(TAppInfoXML& store, const std::string& section, const char* key, int16_t current)
-{
-    const int v = store.ReadInteger(section, key, current);
-    return v >= INT16_MIN && v <= INT16_MAX ? static_cast<int16_t>(v) : current;
-}
-
 }  // namespace
 
 void TbufClassicDep::SaveLastCalc(TAppInfoXML& store) const
@@ -431,12 +419,10 @@ void TbufClassicDep::LoadLastCalc(TAppInfoXML& store)
     const std::string sec = Section();
     TClassicDepInputs in = inputs_;
     in.Asset = store.ReadString(sec, "lAssetText", in.Asset);
-    in.BookValue = ReadAmount(store, sec, "lBookValueText", in.BookValue);
-    in.SalvageValue = ReadAmount(store, sec, "lSalvageValueText", in.SalvageValue);
-    const long double period = ReadAmount(store, sec, "lRecoveryPeriodText", in.RecoveryPeriod);
-    if (std::fabs(period) <= 1e6)
-        in.RecoveryPeriod = static_cast<float>(period);
-    in.Percent = ReadShort(store, sec, PercentKey(method_), in.Percent);
+    ReadStoredNumber(store, sec, "lBookValueText", in.BookValue);
+    ReadStoredNumber(store, sec, "lSalvageValueText", in.SalvageValue);
+    ReadStoredNumber(store, sec, "lRecoveryPeriodText", in.RecoveryPeriod, {-1e6, 1e6});
+    ReadStoredNumber(store, sec, PercentKey(method_), in.Percent);
     TDateTime date = in.DateInService;
     if (DepSettingsDateValue(store.ReadString(sec, "lDateInServiceText", ""), date))
         in.DateInService = date;
@@ -453,7 +439,7 @@ void TbufClassicDep::SaveOptions(TAppInfoXML& store) const
 void TbufClassicDep::LoadOptions(TAppInfoXML& store)
 {
     const std::string sec = Section();
-    options_.DefaultPercent = ReadShort(store, sec, DefaultPercentKey(method_), options_.DefaultPercent);
+    ReadStoredNumber(store, sec, DefaultPercentKey(method_), options_.DefaultPercent);
     ReadStartSwitches(store, sec, options_);
 }
 
@@ -738,21 +724,15 @@ void TbufMACRS::LoadLastCalc(TAppInfoXML& store)
     const std::string sec = Section();
     TMacrsInputs in = inputs_;
     in.Asset = store.ReadString(sec, "Asset", in.Asset);
-    in.BusinessUse = ReadShort(store, sec, "BusinessUse", in.BusinessUse);
-    in.BookValue = ReadAmount(store, sec, "BookValue", in.BookValue);
+    ReadStoredNumber(store, sec, "BusinessUse", in.BusinessUse);
+    ReadStoredNumber(store, sec, "BookValue", in.BookValue);
     TDateTime date = in.PlacedIntoService;
     if (DepSettingsDateValue(store.ReadString(sec, "PlacedIntoService", ""), date))
         in.PlacedIntoService = date;
-    const long double period = ReadAmount(store, sec, "RecoveryPeriodYrs", in.RecoveryPeriodYrs);
-    if (std::fabs(period) <= 1e6)
-        in.RecoveryPeriodYrs = static_cast<float>(period);
-    in.Deduction179 = ReadAmount(store, sec, "Deduction179", in.Deduction179);
-    const int method = store.ReadInteger(sec, "DepreciationMethod", in.DepreciationMethod);
-    if (method >= 0 && method <= 2)
-        in.DepreciationMethod = method;
-    const int convention = store.ReadInteger(sec, "IRSConvention", in.IRSConvention);
-    if (convention >= 0 && convention <= 2)
-        in.IRSConvention = convention;
+    ReadStoredNumber(store, sec, "RecoveryPeriodYrs", in.RecoveryPeriodYrs, {-1e6, 1e6});
+    ReadStoredNumber(store, sec, "Deduction179", in.Deduction179);
+    ReadStoredNumber(store, sec, "DepreciationMethod", in.DepreciationMethod, {0, 2});
+    ReadStoredNumber(store, sec, "IRSConvention", in.IRSConvention, {0, 2});
     in.Qualified = store.ReadBool(sec, "QualifiedorLibertyZoneProperty", in.Qualified);
     in.Listed = store.ReadBool(sec, "Listed", in.Listed);
     in.IsAuto = store.ReadBool(sec, "IsAssetanAuto", in.IsAuto);
@@ -777,13 +757,9 @@ void TbufMACRS::LoadOptions(TAppInfoXML& store)
 {
     const std::string sec = Section();
     TMacrsOptions o = options_;
-    const int method = store.ReadInteger(sec, "DefaultDeprecionMthdText", o.DefaultDepreciationMethod);
-    if (method >= 0 && method <= 2)
-        o.DefaultDepreciationMethod = method;
-    o.DefaultBusinessUsePct = ReadShort(store, sec, "DefaultBusinessUsePctText", o.DefaultBusinessUsePct);
-    const int convention = store.ReadInteger(sec, "DefaultIRSConventionText", o.DefaultIRSConvention);
-    if (convention >= 0 && convention <= 2)
-        o.DefaultIRSConvention = convention;
+    ReadStoredNumber(store, sec, "DefaultDeprecionMthdText", o.DefaultDepreciationMethod, {0, 2});
+    ReadStoredNumber(store, sec, "DefaultBusinessUsePctText", o.DefaultBusinessUsePct);
+    ReadStoredNumber(store, sec, "DefaultIRSConventionText", o.DefaultIRSConvention, {0, 2});
     ReadStartSwitches(store, sec, o, kUnprefixedStartSwitchKeys);
     o.DefaultQualified = store.ReadBool(sec, "DefaultMACRSQualifiedText", o.DefaultQualified);
     o.DefaultListed = store.ReadBool(sec, "DefaultMACRSListedText", o.DefaultListed);

@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 namespace fmt = platform::text;
 namespace print = platform::print;
@@ -33,12 +34,6 @@ std::string Label(std::string text) { return CaptionText(std::move(text)); }
 TDepPrintSettings FixedFont()
 {
     return {};
-}
-
-long double ReadAmount(TAppInfoXML& store, const std::string& section, const char* key, long double current)
-{
-    const double v = store.ReadFloat(section, key, static_cast<double>(current));
-    return std::isfinite(v) ? v : current;
 }
 
 }  // namespace
@@ -131,15 +126,11 @@ void TbufEOQ::LoadLastCalc(TAppInfoXML& store)
 {
     const std::string sec = Section();
     TEOQValues v = values_;
-    v.CostToWrite = ReadAmount(store, sec, "CostToWriteText", v.CostToWrite);
-    const long double units = ReadAmount(store, sec, "AnnualUnitsText", v.AnnualUnits);
-    if (std::fabs(units) < 1e30L)
-        v.AnnualUnits = static_cast<float>(units);
-    v.Price = ReadAmount(store, sec, "PriceText", v.Price);
-    v.UnitLotSize = store.ReadInteger(sec, "UnitLotSizeText", v.UnitLotSize);
-    const long double rate = ReadAmount(store, sec, "lRateText", v.Rate);
-    if (std::fabs(rate) < 1e30L)
-        v.Rate = static_cast<float>(rate);
+    ReadStoredNumber(store, sec, "CostToWriteText", v.CostToWrite);
+    ReadStoredNumber(store, sec, "AnnualUnitsText", v.AnnualUnits, {-1e30, 1e30});
+    ReadStoredNumber(store, sec, "PriceText", v.Price);
+    ReadStoredNumber(store, sec, "UnitLotSizeText", v.UnitLotSize);
+    ReadStoredNumber(store, sec, "lRateText", v.Rate, {-1e30, 1e30});
     values_ = v;
 }
 
@@ -231,7 +222,7 @@ void TbufPurchasingPower::LoadOptions(TAppInfoXML& store)
     for (auto [key, year] : {std::pair{"DefaultDefaultFirstYearText", &o.DefaultFirstYear},
                              std::pair{"DefaultDefaultLastYearText", &o.DefaultLastYear}}) {
         const int v = store.ReadInteger(sec, key, *year);
-        if (v == 0 || (v >= kFirstTableYear && v <= kLastTableYear))
+        if (v == 0 || StoredNumberFits<int16_t>(v, {kFirstTableYear, kLastTableYear}))
             *year = static_cast<int16_t>(v);
     }
     options_ = o;
@@ -484,11 +475,11 @@ void TbufMarkupDiscount::LoadLastCalc(TAppInfoXML& store)
 {
     const std::string sec = Section();
     TMarkupValues& v = values_;
-    v.NetAmount = ReadAmount(store, sec, "lNetAmountText", v.NetAmount);
-    v.DiscountPct = ReadAmount(store, sec, "lDiscountPercentageText", v.DiscountPct);
-    v.MarkupPct = ReadAmount(store, sec, "lmarkupPercentageText", v.MarkupPct);
-    v.GrossAmount = ReadAmount(store, sec, "lGrossAmountText", v.GrossAmount);
-    v.Amount = ReadAmount(store, sec, "lAmountText", v.Amount);
+    ReadStoredNumber(store, sec, "lNetAmountText", v.NetAmount);
+    ReadStoredNumber(store, sec, "lDiscountPercentageText", v.DiscountPct);
+    ReadStoredNumber(store, sec, "lmarkupPercentageText", v.MarkupPct);
+    ReadStoredNumber(store, sec, "lGrossAmountText", v.GrossAmount);
+    ReadStoredNumber(store, sec, "lAmountText", v.Amount);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -635,10 +626,6 @@ void TbufPermutationsCombinations::LoadLastCalc(TAppInfoXML& store)
 {
     const std::string sec = Section();
     // A stored size outside 1-127 is not taken (it is never wrapped into range).
-    const int subset = store.ReadInteger(sec, "SubsetText", values_.Subset);
-    const int universe = store.ReadInteger(sec, "UniverseText", values_.Universe);
-    if (subset >= 0 && subset <= kMaxSize)
-        values_.Subset = subset;
-    if (universe >= 0 && universe <= kMaxSize)
-        values_.Universe = universe;
+    ReadStoredNumber(store, sec, "SubsetText", values_.Subset, {0, kMaxSize});
+    ReadStoredNumber(store, sec, "UniverseText", values_.Universe, {0, kMaxSize});
 }

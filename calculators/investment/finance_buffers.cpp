@@ -15,6 +15,7 @@
 #include "platform/page_writer.h"
 #include "shell/app_info_xml.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -261,8 +262,8 @@ void TbufIRR::SaveLastCalculation(const std::string& Sec) const {
 void TbufIRR::LoadLastCalculation(const std::string& Sec) {
     if (!Settings) return;
     FreqIndex = CheckedFrequency(Settings->ReadInteger(Sec, "lPYRText", 6), FreqIndex);
-    const double guess = Settings->ReadFloat(Sec, "GuessValue", 10);
-    Guess = std::isfinite(guess) ? guess : 10;
+    Guess = 10;
+    ReadStoredNumber(*Settings, Sec, "GuessValue", Guess);
 }
 
 void TbufIRR::SaveToFile(const std::string& FileName) const {
@@ -412,8 +413,7 @@ void TbufNPV::SaveOptions(const std::string& Sec) const {
 void TbufNPV::LoadOptions(const std::string& Sec) {
     if (!Settings) return;
     TcalcCashFlowOptionsTransferClass& o = OptionsRec;
-    const double rate = Settings->ReadFloat(Sec, "DefaultlDefaultRateText", o.DefaultRate);
-    if (std::isfinite(rate)) o.DefaultRate = static_cast<float>(rate);
+    ReadStoredNumber(*Settings, Sec, "DefaultlDefaultRateText", o.DefaultRate);
     const int pyr = Settings->ReadInteger(Sec, "DefaultlDefaultPYRText", o.PeriodicCashFlow + 1);
     if (pyr >= 1 && pyr <= 11) o.PeriodicCashFlow = pyr - 1;
     LoadFlags(Sec, "Default");

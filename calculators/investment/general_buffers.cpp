@@ -105,10 +105,10 @@ void TbufFixedIncomeBase::WriteNumber(const std::string& section, const char* ke
     if (Settings && std::isfinite(value)) Settings->WriteFloat(section, key, value);
 }
 
-double TbufFixedIncomeBase::ReadNumber(const std::string& section, const char* key, double current) const {
-    if (!Settings) return current;
-    const double v = Settings->ReadFloat(section, key, current);
-    return std::isfinite(v) ? v : current;
+template <class T>
+void TbufFixedIncomeBase::ReadNumber(const std::string& section, const char* key, T& field,
+                                     TStoredBounds<T> bounds) const {
+    if (Settings) ReadStoredNumber(*Settings, section, key, field, bounds);
 }
 
 void TbufFixedIncomeBase::SaveOptions(const std::string& s) const {
@@ -125,14 +125,11 @@ void TbufFixedIncomeBase::SaveOptions(const std::string& s) const {
 void TbufFixedIncomeBase::LoadOptions(const std::string& s) {
     if (!Settings) return;
     TFixedIncomeOptionsRec& o = OptionsRec;
-    const int basis = Settings->ReadInteger(s, "DefaultDefaultDayCountMthdText", o.DefaultDayCount);
-    if (basis >= 0 && basis < 6) o.DefaultDayCount = basis;
-    const int freq = Settings->ReadInteger(s, "DefaultDefaultFrequencyText", o.DefaultFrequency);
-    if (freq >= 0 && freq < 6) o.DefaultFrequency = freq;
-    o.DefaultRate = static_cast<float>(ReadNumber(s, "DefaultDefaultRateText", o.DefaultRate));
-    o.DefaultRedemption = ReadNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
-    const int days = Settings->ReadInteger(s, "DefaultSettmentDaysText", o.DaysToSettlement);
-    if (days >= -128 && days <= 127) o.DaysToSettlement = static_cast<std::int8_t>(days);
+    ReadNumber(s, "DefaultDefaultDayCountMthdText", o.DefaultDayCount, {0, 5});
+    ReadNumber(s, "DefaultDefaultFrequencyText", o.DefaultFrequency, {0, 5});
+    ReadNumber(s, "DefaultDefaultRateText", o.DefaultRate);
+    ReadNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
+    ReadNumber(s, "DefaultSettmentDaysText", o.DaysToSettlement);
     ReadStartSwitches(*Settings, s, o, kFixedIncomeSwitchKeys);
 }
 
@@ -218,22 +215,19 @@ void TbufZeroDiscount::SaveLastCalc(const std::string& s) const {
 
 void TbufZeroDiscount::LoadLastCalc(const std::string& s) {
     TcalcZeroDiscountTransferRec& t = TransferRec;
-    t.Price = ReadNumber(s, "DiscPVText", t.Price);
-    t.DiscountRate = ReadNumber(s, "DiscDiscountRateDiscText", static_cast<double>(t.DiscountRate));
+    ReadNumber(s, "DiscPVText", t.Price);
+    ReadNumber(s, "DiscDiscountRateDiscText", t.DiscountRate);
     t.SettlementDate = ReadDate(s, "DiscSettlementDateText", t.SettlementDate);
-    t.Redemption = ReadNumber(s, "DiscRedemptionText", t.Redemption);
+    ReadNumber(s, "DiscRedemptionText", t.Redemption);
     t.CallDate = ReadDate(s, "DiscCalldateText", t.CallDate);
-    t.CallPrice = ReadNumber(s, "DiscCallPriceText", t.CallPrice);
+    ReadNumber(s, "DiscCallPriceText", t.CallPrice);
     t.MaturityDate = ReadDate(s, "DiscMaturityDateText", t.MaturityDate);
-    if (Settings) {
-        const int basis = Settings->ReadInteger(s, "DiscDayCountMthdText", t.DayCount);
-        if (basis >= 0 && basis < 6) t.DayCount = basis;
-    }
-    t.YieldToCall = ReadNumber(s, "DiscYieldcallText", static_cast<double>(t.YieldToCall));
-    t.YieldToMaturity = ReadNumber(s, "DiscYieldmaturityText", static_cast<double>(t.YieldToMaturity));
-    t.SimpleInterest = ReadNumber(s, "DiscSimpleInterestEquivalentText", static_cast<double>(t.SimpleInterest));
-    t.Quantity = ReadNumber(s, "DiscQuantity", t.Quantity);
-    t.TotalValue = ReadNumber(s, "DiscPVSummary", t.TotalValue);
+    ReadNumber(s, "DiscDayCountMthdText", t.DayCount, {0, 5});
+    ReadNumber(s, "DiscYieldcallText", t.YieldToCall);
+    ReadNumber(s, "DiscYieldmaturityText", t.YieldToMaturity);
+    ReadNumber(s, "DiscSimpleInterestEquivalentText", t.SimpleInterest);
+    ReadNumber(s, "DiscQuantity", t.Quantity);
+    ReadNumber(s, "DiscPVSummary", t.TotalValue);
 }
 
 // ---- interest at maturity ----
@@ -321,22 +315,19 @@ void TbufInterestAtMaturity::SaveLastCalc(const std::string& s) const {
 
 void TbufInterestAtMaturity::LoadLastCalc(const std::string& s) {
     TcalcInterestAtMaturityTransferRec& t = TransferRec;
-    t.Price = ReadNumber(s, "MatPVText", t.Price);
-    t.Yield = ReadNumber(s, "MatYieldmaturityText", static_cast<double>(t.Yield));
+    ReadNumber(s, "MatPVText", t.Price);
+    ReadNumber(s, "MatYieldmaturityText", t.Yield);
     t.IssueDate = ReadDate(s, "MatIssueDateMatText", t.IssueDate);
-    t.Rate = static_cast<float>(ReadNumber(s, "MatRateText", t.Rate));
+    ReadNumber(s, "MatRateText", t.Rate);
     t.SettlementDate = ReadDate(s, "MatSettlementDateText", t.SettlementDate);
-    if (Settings) {
-        const int basis = Settings->ReadInteger(s, "MatDayCountMthdText", t.DayCount);
-        if (basis >= 0 && basis < 6) t.DayCount = basis;
-    }
+    ReadNumber(s, "MatDayCountMthdText", t.DayCount, {0, 5});
     t.MaturityDate = ReadDate(s, "MatMaturityDateText", t.MaturityDate);
-    t.DirtyPrice = ReadNumber(s, "MatDirtyPriceText", t.DirtyPrice);
-    t.AccruedInterest = ReadNumber(s, "MatAccruedInterestText", t.AccruedInterest);
-    t.Quantity = ReadNumber(s, "MatQuantity", t.Quantity);
-    t.TotalValue = ReadNumber(s, "MatPVSummary", t.TotalValue);
-    t.TotalWithAccrual = ReadNumber(s, "MatAccuredIntSumText", t.TotalWithAccrual);
-    t.MaturityInterest = ReadNumber(s, "MatAnticipatedIntText", t.MaturityInterest);
+    ReadNumber(s, "MatDirtyPriceText", t.DirtyPrice);
+    ReadNumber(s, "MatAccruedInterestText", t.AccruedInterest);
+    ReadNumber(s, "MatQuantity", t.Quantity);
+    ReadNumber(s, "MatPVSummary", t.TotalValue);
+    ReadNumber(s, "MatAccuredIntSumText", t.TotalWithAccrual);
+    ReadNumber(s, "MatAnticipatedIntText", t.MaturityInterest);
 }
 
 // ---- T-bill ----
@@ -433,15 +424,15 @@ void TbufUSTBill::SaveLastCalc(const std::string& s) const {
 
 void TbufUSTBill::LoadLastCalc(const std::string& s) {
     TcalcUSTBillTransferRec& t = TransferRec;
-    t.Price = ReadNumber(s, "TBPVText", t.Price);
-    t.DiscountRate = ReadNumber(s, "TBDiscountRateText", t.DiscountRate);
+    ReadNumber(s, "TBPVText", t.Price);
+    ReadNumber(s, "TBDiscountRateText", t.DiscountRate);
     t.SettlementDate = ReadDate(s, "TBSettlementDateText", t.SettlementDate);
     t.MaturityDate = ReadDate(s, "TBMaturityDateText", t.MaturityDate);
-    t.YieldToMaturity = ReadNumber(s, "TBYieldmaturityText", static_cast<double>(t.YieldToMaturity));
-    t.EquivalentYield = ReadNumber(s, "TBEquivalentYieldText", static_cast<double>(t.EquivalentYield));
-    t.Quantity = ReadNumber(s, "TBQuantity", t.Quantity);
-    t.TotalValue = ReadNumber(s, "TBTbillsText", t.TotalValue);
-    if (Settings) t.NumberOfDays = Settings->ReadInteger(s, "TBNumOfDaysText", t.NumberOfDays);
+    ReadNumber(s, "TBYieldmaturityText", t.YieldToMaturity);
+    ReadNumber(s, "TBEquivalentYieldText", t.EquivalentYield);
+    ReadNumber(s, "TBQuantity", t.Quantity);
+    ReadNumber(s, "TBTbillsText", t.TotalValue);
+    ReadNumber(s, "TBNumOfDaysText", t.NumberOfDays);
 }
 
 void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
@@ -622,10 +613,9 @@ void TbufBondWithCoupons::TakeValues(const TbufBondWithCoupons& from) {
 void TbufBondWithCoupons::ApplyGlobalDefaults() {
     if (!Settings) return;
     TcalcFixedIncomeTransferRec& t = TransferRec;
-    const int basis = Settings->ReadInteger("CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer);
-    if (basis >= 0 && basis < static_cast<int>(BondDayCountNames.size())) t.DayCountMthdXfer = basis;
-    const double rate = Settings->ReadFloat("CommonProperties", "RateText", t.RateValue);
-    if (std::isfinite(rate) && rate >= 0 && rate < 1000) t.RateValue = static_cast<float>(rate);
+    ReadNumber("CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer,
+               {0, static_cast<double>(BondDayCountNames.size()) - 1});
+    ReadNumber("CommonProperties", "RateText", t.RateValue, {0, 999.9999});
     const int frequency = Settings->ReadInteger("CommonProperties", "FixedIncome", -1);
     if (frequency >= 0 && frequency < static_cast<int>(ShortFrequencyNames.size())) t.FrequencyXfer = frequency;
 }
@@ -677,10 +667,9 @@ void TbufBondWithCoupons::SetPublisherDefaults(TDateTime today) {
     t.DayCountMthdXfer = 0;
     TransferRec = t;
     if (Settings) {
-        StateIncome = Settings->ReadFloat("CommonProperties", "StateIncome", StateIncome);
-        StateCapGains = Settings->ReadFloat("CommonProperties", "StateCapGains", StateCapGains);
-        FedIncome = Settings->ReadFloat("CommonProperties", "FedIncome", FedIncome);
-        FedCapGains = Settings->ReadFloat("CommonProperties", "FedCapGains", FedCapGains);
+        for (auto [key, rate] : {std::pair{"StateIncome", &StateIncome}, std::pair{"StateCapGains", &StateCapGains},
+                                 std::pair{"FedIncome", &FedIncome}, std::pair{"FedCapGains", &FedCapGains}})
+            ReadNumber("CommonProperties", key, *rate);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/text_format.h"
 #include "platform/types.h"
 #include "shell/start_switches.h"
+#include "shell/stored_number.h"
 
 class TAppInfoXML;
 
@@ -125,7 +126,9 @@ protected:
     void WriteDate(const std::string& section, const char* key, TDateTime date) const;
     TDateTime ReadDate(const std::string& section, const char* key, TDateTime current) const;
     void WriteNumber(const std::string& section, const char* key, double value) const;
-    double ReadNumber(const std::string& section, const char* key, double current) const;
+    // The key's number into the field where the field takes it; otherwise the field keeps its value.
+    template <class T>
+    void ReadNumber(const std::string& section, const char* key, T& field, TStoredBounds<T> bounds = {}) const;
 };
 
 class TbufZeroDiscount : public TbufFixedIncomeBase {

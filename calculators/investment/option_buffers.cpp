@@ -10,6 +10,7 @@
 #include "platform/intl.h"
 #include "platform/report/report_run.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_number.h"
 
 namespace {
 
@@ -280,19 +281,11 @@ void TbufPricing_European_options::SaveOptions(const std::string& s) const {
 void TbufPricing_European_options::LoadOptions(const std::string& s) {
     if (!Settings) return;
     TcalcOptionsOptionsTransferClass& o = OptionsRec;
-    auto readFloat = [&](const char* key, float current) {
-        const double v = Settings->ReadFloat(s, key, current);
-        return std::isfinite(v) ? static_cast<float>(v) : current;
-    };
-    auto readIndex = [&](const char* key, int current, int count) {
-        const int v = Settings->ReadInteger(s, key, current);
-        return v >= 0 && v < count ? v : current;
-    };
-    o.DefaultVolatility = readFloat("DefaultDefaultVolatilityValue", o.DefaultVolatility);
-    o.DefaultInterest = readFloat("DefaultDefaultInterestValue", o.DefaultInterest);
-    o.DefaultOptionType = readIndex("DefaultDefaultOptionMthdText", o.DefaultOptionType, 2);
-    o.DefaultAnalyseBy = readIndex("DefaultDefaultAnalysisMthdText", o.DefaultAnalyseBy, 5);
-    o.DefaultMeasure = readIndex("DefaultDefaultMeasureMthdText", o.DefaultMeasure, 6);
+    ReadStoredNumber(*Settings, s, "DefaultDefaultVolatilityValue", o.DefaultVolatility);
+    ReadStoredNumber(*Settings, s, "DefaultDefaultInterestValue", o.DefaultInterest);
+    ReadStoredNumber(*Settings, s, "DefaultDefaultOptionMthdText", o.DefaultOptionType, {0, 1});
+    ReadStoredNumber(*Settings, s, "DefaultDefaultAnalysisMthdText", o.DefaultAnalyseBy, {0, 4});
+    ReadStoredNumber(*Settings, s, "DefaultDefaultMeasureMthdText", o.DefaultMeasure, {0, 5});
     ReadStartSwitches(*Settings, s, o);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "shell/app_info_settings.h"
 #include "shell/app_info_xml.h"
+#include "shell/stored_number.h"
 
 using platform::text::format;
 
@@ -351,10 +352,7 @@ struct OptionKeys {
 } constexpr kKeys;
 
 // A stored value the field cannot hold keeps the field's value.
-float StoredPercent(double v, float current)
-{
-    return std::isfinite(v) && std::fabs(v) <= 1e6 ? static_cast<float>(v) : current;
-}
+float StoredPercent(double v, float current) { return StoredNumber<float>(v, current, {-1e6, 1e6}); }
 
 }  // namespace
 
@@ -366,10 +364,12 @@ void TbufMatrix::LoadOptions()
     o.DefaultRate = StoredPercent(s.ReadFloat(sec, kKeys.Rate, o.DefaultRate), o.DefaultRate);
     o.DefaultRateStep = StoredPercent(s.ReadFloat(sec, kKeys.RateStep, o.DefaultRateStep), o.DefaultRateStep);
     o.DefaultPeriodStep = s.ReadInteger(sec, kKeys.PeriodStep, o.DefaultPeriodStep);
-    const int pyr = s.ReadInteger(sec, kKeys.PYR, o.DefaultPaymentFrequency.Index);
-    if (pyr >= 0 && pyr < static_cast<int>(o.DefaultPaymentFrequency.Names.size())) o.DefaultPaymentFrequency.Select(pyr);
-    const int cmp = s.ReadInteger(sec, kKeys.CmpPYR, o.DefaultCompounding.Index);
-    if (cmp >= 0 && cmp < static_cast<int>(o.DefaultCompounding.Names.size())) o.DefaultCompounding.Select(cmp);
+    const auto readChoice = [&](const char* key, auto& choice) {
+        const int read = s.ReadInteger(sec, key, choice.Index);
+        if (StoredNumberFits<int>(read, {0, static_cast<double>(choice.Names.size()) - 1})) choice.Select(read);
+    };
+    readChoice(kKeys.PYR, o.DefaultPaymentFrequency);
+    readChoice(kKeys.CmpPYR, o.DefaultCompounding);
     ReadStartSwitches(s, sec, o.Switches);
 }
 

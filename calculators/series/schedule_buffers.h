@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,9 @@
 #include "core/common_classes.h"
 #include "documents/schedule_records.h"
 #include "platform/page_writer.h"
-#include "shell/start_switches.h"
 #include "platform/types.h"
+#include "shell/start_switches.h"
+#include "shell/stored_number.h"
 
 class TAppInfoXML;
 class TAccountInfo;
@@ -48,6 +50,12 @@ struct TSeriesChoice {
 
 // What a new window starts from, shared by the three options records.
 using TSeriesStartOptions = TStartSwitches;
+
+// A local default rate, a percent: from 0 to below 100, as the Options page takes it.
+inline bool SeriesDefaultRateFits(double percent)
+{
+    return StoredNumberFits<float>(percent, {0, std::nextafter(100.0, 0.0)});
+}
 
 struct TcalcFVOptionsTransferRec : TSeriesStartOptions {
     // rate, marginal tax rate, inflation rate, payment period, compounding, payment method, days in year,

@@ -40,7 +40,7 @@ std::string FileNamePart(const std::string& path)
 void ReadChoice(TAppInfoXML& s, const std::string& section, const char* key, TSeriesChoice& c)
 {
     const int v = s.ReadInteger(section, key, c.Index);
-    if (v >= 0 && v < static_cast<int>(c.Items.size())) {
+    if (StoredNumberFits<int>(v, {0, static_cast<double>(c.Items.size()) - 1})) {
         c.Index = v;
         c.Text = c.Items[static_cast<std::size_t>(v)];
     }
@@ -49,7 +49,7 @@ void ReadChoice(TAppInfoXML& s, const std::string& section, const char* key, TSe
 void ReadRate(TAppInfoXML& s, const std::string& section, const char* key, float& rate)
 {
     const double v = s.ReadFloat(section, key, rate);
-    if (std::isfinite(v) && std::fabs(v) < 1e6) rate = static_cast<float>(v);
+    if (SeriesDefaultRateFits(v)) rate = static_cast<float>(v);
 }
 
 }  // namespace

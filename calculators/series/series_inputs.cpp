@@ -100,8 +100,8 @@ void AddLabelled(QGridLayout* layout, QWidget* parent, QWidget* control, const c
 
 float DefaultRateOf(const TcoNumEdit& edit, float current)
 {
-    const long double v = edit.NumericValue();
-    return std::isfinite(static_cast<double>(v)) && v >= 0 && v < 100 ? static_cast<float>(v) : current;
+    const double v = static_cast<double>(edit.NumericValue());
+    return SeriesDefaultRateFits(v) ? static_cast<float>(v) : current;
 }
 
 void TakeChoice(TSeriesChoice& choice, const QComboBox& list)

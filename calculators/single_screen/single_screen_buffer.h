@@ -22,6 +22,7 @@
 #include "shell/app_info_settings.h"
 #include "shell/start_switches.h"
 #include "shell/window_utils.h"
+#include "shell/stored_number.h"
 
 // One drop-down choice of a transfer record: the chosen index, its shown text and the items.
 struct TChoiceField {
@@ -642,17 +643,23 @@ void TSingleScreenBuffer<Rec>::LoadOptions(ISSSettings& s)
         const char* key = Spec().DefaultRates.at(k).Key;
         // Rates are kept as single floats; a stored value that is no number keeps the current one.
         if (d.Kind == TSSFieldKind::Count) {
-            d.Value = s.ReadInteger(sec, key, static_cast<int>(d.Value));
+            // A count the input it goes to cannot hold keeps the current one.
+            const int v = s.ReadInteger(sec, key, static_cast<int>(d.Value));
+            Rec probe = TransferRec;
+            try {
+                single_screen::detail::Set(probe, F(static_cast<std::size_t>(Spec().DefaultRates.at(k).Field)), v);
+                d.Value = v;
+            } catch (const ERangeError&) {
+            }
         } else {
             const double v = s.ReadFloat(sec, key, d.Value);
-            if (std::isfinite(v) && std::fabs(v) < 1e30)
+            if (StoredNumberFits<float>(v, {-1e30, 1e30}))
                 d.Value = d.Kind == TSSFieldKind::Rate ? static_cast<float>(v) : v;
         }
     }
     for (auto& d : DefaultChoices) {
         const int v = s.ReadInteger(sec, d.Key.empty() ? "DefaultlDefault" + d.Name + "Text" : d.Key, d.Index);
-        if (v >= 0 && static_cast<std::size_t>(v) < d.List.size())
-            d.Index = v;
+        d.Index = StoredIndex(v, d.Index, static_cast<int>(d.List.size()));
     }
     ReadStartSwitches(s, sec, Flags);
 }
