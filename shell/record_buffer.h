@@ -143,29 +143,92 @@ private:
     bool refusing_;
 };
 
-// The record buffer. Derived (the calculator's buffer) gives:
-//   static constexpr const char* kSection;                       the settings section
-//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys
-//   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
-//                                                                       among them (either may be static)
+// The document frame a buffer keeps its inputs on: SaveToFile writes the inputs the buffer holds, and LoadFromFile
+// reads a file into a copy of them, which the buffer takes only when the whole file was read. Derived gives
+//   DocumentValues() const                                        the inputs it holds, as Values;
 //   either  using Kind = <document kind>;   (kRootTag, kInfo and Fields(io, r), documents/document_read_write.h)
 //   or      void WriteDocument(const std::string&, const Values&) const and
-//           static bool ReadDocument(const std::string&, Values&)   for documents of another frame or an
-//                                                                    older form;
+//           bool ReadDocument(const std::string&, Values&)   for documents of another frame or an older form
+//                                                            (either may be static);
+//   void SetTransferRec(const Values&);      takes what was read;
 // and where it has them:
 //   void CheckValues(const Values&) const;   raises for inputs the calculator cannot take (a stored or read
 //                                            document's; the inputs stay as they were)
 //   [[noreturn]] static void RaiseUnreadable();   what a stored value it cannot take raises (a range error
-//                                                 when not given)
+//                                                 when not given).
+template <class Derived, class Values>
+class TRecordDocument {
+public:
+    // The writer's error passes through.
+    void SaveToFile(const std::string& fileName) const
+    {
+        if constexpr (requires { typename Derived::Kind; }) {
+            TDocumentReadWrite rw;
+            docframe::SaveRecordKind<typename Derived::Kind>(rw, fileName, self().DocumentValues());
+        } else {
+            self().WriteDocument(fileName, self().DocumentValues());
+        }
+    }
+    // False for a file of another kind, or one whose inputs the calculator cannot take (where CheckValues
+    // raises, its raise); the inputs change only when the whole file was taken.
+    bool LoadFromFile(const std::string& fileName)
+    {
+        Values v = self().DocumentValues();
+        bool read = false;
+        if constexpr (requires { typename Derived::Kind; }) {
+            TDocumentReadWrite rw;
+            read = docframe::LoadRecordKind<typename Derived::Kind>(rw, fileName, v);
+        } else {
+            read = self().ReadDocument(fileName, v);
+        }
+        if (!read)
+            return false;
+        take(v);
+        return true;
+    }
+
+protected:
+    // Checked first, then taken through the buffer's own SetTransferRec.
+    void take(const Values& v)
+    {
+        if constexpr (requires(const Derived& d) { d.CheckValues(v); })
+            self().CheckValues(v);
+        self().SetTransferRec(v);
+    }
+    [[noreturn]] static void raiseUnreadable()
+    {
+        if constexpr (requires { Derived::RaiseUnreadable(); }) {
+            Derived::RaiseUnreadable();
+            throw TStoredValueRefused{};  // not reached: RaiseUnreadable raises
+        } else {
+            RaiseRangeError();
+        }
+    }
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// The record buffer: the records, their settings and their documents (TRecordDocument, whose Values are the
+// inputs the buffer holds). Derived (the calculator's buffer) gives:
+//   static constexpr const char* kSection;                       the settings section
+//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys
+//   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
+//                                                                       among them (either may be static)
+//   its documents as TRecordDocument asks (Kind, or WriteDocument and ReadDocument), with CheckValues and
+//   RaiseUnreadable where it has them;
+// and where it has one:
 //   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone.
 // Values are the inputs stored and read; Rec is the record the buffer holds (Values, or Values and what the
 // calculation adds). The records start value-initialised; a buffer whose publisher's values are others
 // gives its own InitTransferRec / InitOptionsRec.
 template <class Derived, class Values, class Options, class Rec = Values>
-class TRecordBuffer : public TBufferSettings {
+class TRecordBuffer : public TBufferSettings, public TRecordDocument<Derived, Values> {
 public:
     const Rec& TransferRec() const { return rec_; }
     void SetTransferRec(const Values& v) { static_cast<Values&>(rec_) = v; }
+    const Values& DocumentValues() const { return rec_; }
     const Options& OptionsRec() const { return options_; }
     void SetOptionsRec(const Options& o) { options_ = o; }
     TStartSwitches Switches() const { return options_.Switches; }
@@ -200,36 +263,9 @@ public:
             TSettingsReader r(settings(), Derived::kSection, true);
             self().LastCalcFields(r, v);
         } catch (const TStoredValueRefused&) {
-            raiseUnreadable();
+            this->raiseUnreadable();
         }
-        take(v);
-    }
-    // The writer's error passes through.
-    void SaveToFile(const std::string& fileName) const
-    {
-        if constexpr (requires { typename Derived::Kind; }) {
-            TDocumentReadWrite rw;
-            docframe::SaveRecordKind<typename Derived::Kind>(rw, fileName, static_cast<const Values&>(rec_));
-        } else {
-            self().WriteDocument(fileName, static_cast<const Values&>(rec_));
-        }
-    }
-    // False for a file of another kind, or one whose inputs the calculator cannot take (where CheckValues
-    // raises, its raise); the inputs change only when the whole file was taken.
-    bool LoadFromFile(const std::string& fileName)
-    {
-        Values v = rec_;
-        bool read = false;
-        if constexpr (requires { typename Derived::Kind; }) {
-            TDocumentReadWrite rw;
-            read = docframe::LoadRecordKind<typename Derived::Kind>(rw, fileName, v);
-        } else {
-            read = Derived::ReadDocument(fileName, v);
-        }
-        if (!read)
-            return false;
-        take(v);
-        return true;
+        this->take(v);
     }
 
     // settings: where the last calculation and the options are kept (null: the program's store).
@@ -244,20 +280,4 @@ protected:
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
     Derived& self() { return static_cast<Derived&>(*this); }
-    // Checked first, then taken through the buffer's own SetTransferRec where it has one.
-    void take(const Values& v)
-    {
-        if constexpr (requires(const Derived& d) { d.CheckValues(v); })
-            self().CheckValues(v);
-        self().SetTransferRec(v);
-    }
-    [[noreturn]] static void raiseUnreadable()
-    {
-        if constexpr (requires { Derived::RaiseUnreadable(); }) {
-            Derived::RaiseUnreadable();
-            throw TStoredValueRefused{};  // not reached: RaiseUnreadable raises
-        } else {
-            RaiseRangeError();
-        }
-    }
 };
