@@ -213,28 +213,37 @@ private:
 // The record buffer: the records, their settings and their documents (TRecordDocument, whose Values are the
 // inputs the buffer holds). Derived (the calculator's buffer) gives:
 //   static constexpr const char* kSection;                       the settings section
-//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys
 //   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
-//                                                                       among them (either may be static)
+//                                                                       among them (may be static)
 //   its documents as TRecordDocument asks (Kind, or WriteDocument and ReadDocument), with CheckValues and
 //   RaiseUnreadable where it has them;
-// and where it has one:
-//   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone.
+//   void ApplyLocalDefaults();           the Options page's defaults over the publisher's inputs;
+// and where it has them:
+//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys, where they
+//                                        are not its document's (Kind::Fields)
+//   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone;
+//   void ApplyGlobalDefaults();          the suite's defaults ("CommonProperties"), where it takes any;
+//   void StartFrom(const Derived&);      what a window opened beside the one that calculated last takes of it
+//                                        (its inputs: SetTransferRec(other.DocumentValues())); nothing when
+//                                        not given.
 // Values are the inputs stored and read; Rec is the record the buffer holds (Values, or Values and what the
 // calculation adds). The records start value-initialised; a buffer whose publisher's values are others
 // gives its own InitTransferRec / InitOptionsRec.
-template <class Derived, class Values, class Options, class Rec = Values>
+template <class Derived, class Values, class OptionValues, class Record = Values>
 class TRecordBuffer : public TBufferSettings, public TRecordDocument<Derived, Values> {
 public:
-    const Rec& TransferRec() const { return rec_; }
+    const Record& TransferRec() const { return rec_; }
+    // The record and options the window fills and shows.
+    Record& Rec() { return rec_; }
+    OptionValues& Options() { return options_; }
     void SetTransferRec(const Values& v) { static_cast<Values&>(rec_) = v; }
     const Values& DocumentValues() const { return rec_; }
-    const Options& OptionsRec() const { return options_; }
-    void SetOptionsRec(const Options& o) { options_ = o; }
+    const OptionValues& OptionsRec() const { return options_; }
+    void SetOptionsRec(const OptionValues& o) { options_ = o; }
     TStartSwitches Switches() const { return options_.Switches; }
     void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
-    void InitTransferRec() { rec_ = Rec{}; }
-    void InitOptionsRec() { options_ = Options{}; }
+    void InitTransferRec() { rec_ = Record{}; }
+    void InitOptionsRec() { options_ = OptionValues{}; }
     void SetTitle(std::string title) { title_ = std::move(title); }
     const std::string& Title() const { return title_; }
 
@@ -245,15 +254,18 @@ public:
     }
     void LoadOptions()
     {
-        Options o = options_;
+        OptionValues o = options_;
         TSettingsReader r(settings(), Derived::kSection, false);
         self().OptionFields(r, o);
         options_ = o;
     }
+    void ApplyGlobalDefaults() {}
+    void StartFrom(const Derived&) {}
+
     void SaveLastCalc() const
     {
         TSettingsWriter w(settings(), Derived::kSection);
-        self().LastCalcFields(w, static_cast<const Values&>(rec_));
+        lastCalcFields(w, static_cast<const Values&>(rec_));
     }
     // Raises (RaiseUnreadable) for a stored value the calculator cannot take; the inputs then stay as they were.
     void LoadLastCalc()
@@ -261,7 +273,7 @@ public:
         Values v = rec_;
         try {
             TSettingsReader r(settings(), Derived::kSection, true);
-            self().LastCalcFields(r, v);
+            lastCalcFields(r, v);
         } catch (const TStoredValueRefused&) {
             this->raiseUnreadable();
         }
@@ -273,11 +285,20 @@ public:
     explicit TRecordBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
 
 protected:
-    Rec rec_{};
-    Options options_{};
+    Record rec_{};
+    OptionValues options_{};
     std::string title_;
 
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
     Derived& self() { return static_cast<Derived&>(*this); }
+    // The last calculation's keys are the document's where the buffer names none of its own.
+    template <class IO, class V>
+    void lastCalcFields(IO& io, V& v) const
+    {
+        if constexpr (requires { self().LastCalcFields(io, v); })
+            self().LastCalcFields(io, v);
+        else
+            Derived::Kind::Fields(io, v);
+    }
 };
