@@ -58,8 +58,9 @@ struct TPageField {
     TFieldEdit edit;
     TFieldMember<Rec> member;
     bool result = false;                      // shown, never typed nor taken from the form
-    TFieldMember<Options> localDefault = std::monostate{};  // its field on the Options page ("oedDefault" and the name after
-                                              // its prefix), of the same edit
+    // Its field on the Options page ("oedDefault" and the name after its prefix), of the same edit; {}: none
+    // (given always: a default here trips the compiler).
+    TFieldMember<Options> localDefault;
     int help = 0;                             // the field's topic
     QString defaultLabel = {};                // the local default's label where it is not the field's
 };

@@ -116,12 +116,13 @@ public:
                       .edit = TFieldEdit::Number(9, 2),
                       .member = &TKitInputs::a,
                       .localDefault = &TKitOptions::defaultA},
-                     {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b},
+                     {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b, .localDefault = {}},
                      {.name = "oedSum",
                       .label = "Sum:",
                       .edit = TFieldEdit::Number(10, 2),
                       .member = &TKitRecord::sum,
-                      .result = true}},
+                      .result = true,
+                      .localDefault = {}}},
                     form, defaults);
         AddOwnMenu("&Reports", "mnuReports");
         FinishWindow(pages, options);
