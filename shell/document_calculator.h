@@ -42,19 +42,27 @@
 //
 // A new document calculator (seven files, none of them shared: five of its own and two lines of glue):
 //  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h):
-//     on the record buffer (shell/record_buffer.h) it is its records' field lists, its Calculate, its
-//     defaults and its texts; its document kind on the public frame of documents/document_read_write.h (the
-//     buffer's Kind, or a file in documents/ where other units read the kind too);
-//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example). The
-//     folder's CMakeLists finds it: every source the folder's logic list does not name is a window file (a
-//     buffer with a .cpp of its own adds that one to the logic list);
+//     on the record buffer (shell/record_buffer.h) it is its records, its document kind (the buffer's Kind on
+//     the public frame of documents/document_read_write.h, whose field list the last calculation shares; a file
+//     in documents/ where other units read the kind too), its options' keys, its Calculate, its local defaults
+//     and its texts; Rec() and Options(), the suite's defaults and what a second window takes of the first come
+//     from the record buffer, and the buffer writes them only where it takes any (ApplyGlobalDefaults,
+//     StartFrom); header-only where it is small;
+//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example), its
+//     fields the shell's own (shell/document_window.h): DocumentNumEdit for a number the field takes no negative
+//     of (MaskedNumEdit where it takes them), DocumentList for a choice, so that a field takes only what its
+//     document keeps. The folder's CMakeLists finds it: every source the folder's logic list does not name is a
+//     window file (a buffer with a .cpp of its own adds that one to the logic list);
 //  3. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
 //     number, extension: each written once there; the kind number is the next free literal, which documents
-//     store and which is never reused) and the line joining its class to its window in calculators/registry.cpp
-//     (with its header); its declaration's kind takes the extension from the row (RowDocumentKind,
-//     shell/document_state.h), and the main window's bar and its test read the rows;
+//     store and which is never reused; the bar groups, shell/calculator_registry.cpp: 0 Depreciation, 1 Finance,
+//     2 General Purpose, 3 Investment, 4 Loan, 5 Matrix, 6 Schedules-Cash Flows, 7 Advisers) and the line
+//     joining its class to its window in calculators/registry.cpp (with its header); its declaration's kind
+//     takes the extension from the row (RowDocumentKind, shell/document_state.h), and the main window's bar and
+//     its test read the rows;
 //  4. its help page in resources/help/, which names its contexts in its head
-//     (<meta name="help-context" content="7101">), with no line in contexts.txt;
+//     (<meta name="help-context" content="7101 7102">), with no line in contexts.txt; 7000-7999 is free for new
+//     windows (a window's topic and its fields'), the Options page's topic is the suite's (301);
 //  5. its window test on the fixture DocumentWindowTest (tests/calculators/window_fixture.h, which keeps the
 //     settings, data and documents folders in the test's own folder), named ui_<unit>_test.cpp in the folder's
 //     tests, where the tests' CMakeLists finds it. The life-cycle, window-rules and contract tables
@@ -72,6 +80,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,6 +91,7 @@
 
 #include "shell/document_buffer.h"
 #include "shell/document_window.h"
+#include "shell/field_page.h"
 
 class QAction;
 class QMenu;
@@ -210,12 +220,22 @@ public:
 protected:
     TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration);
 
-    // The window's part.
-    virtual void FormToRecord() = 0;  // the inputs into the buffer (raises for a value it cannot hold)
-    virtual void RecordToForm() = 0;  // the buffer's record onto the pages
+    // The window's part; a page that is only fields has them from its table (TDocumentCalculator::BuildFields).
+    // The inputs into the buffer (raises for a value it cannot hold), and the buffer's record onto the pages.
+    virtual void FormToRecord() { RunField(fieldMapping_.formToRecord); }
+    virtual void RecordToForm()
+    {
+        if (fieldMapping_.recordToForm)
+            Filling(fieldMapping_.recordToForm);
+    }
     // The Options page's own fields (the local defaults) from and into the buffer's options.
-    virtual void OptionsToForm() {}
-    virtual void OptionsFromForm() {}
+    virtual void OptionsToForm() { RunField(fieldMapping_.optionsToForm); }
+    virtual void OptionsFromForm() { RunField(fieldMapping_.optionsFromForm); }
+    // What a field table carries between the form and the buffer.
+    struct TFieldMapping {
+        std::function<void()> formToRecord, recordToForm, optionsToForm, optionsFromForm;
+    };
+    TFieldMapping fieldMapping_;
     // A document was read into the buffer, before it is shown.
     virtual void DocumentRead() {}
     // What the document just read leaves to say (its inputs do not calculate): said once it is shown, except
@@ -308,6 +328,11 @@ private:
     void PageChanged(int index);
     // The close's steps, the question first.
     void closeWindow(QCloseEvent* event);
+    static void RunField(const std::function<void()>& step)
+    {
+        if (step)
+            step();
+    }
     // Under "Defaults" the local or the suite's defaults the Options page chose.
     void ApplyChosenDefaults();
     // The start of a window whose stored inputs or autosave cannot be read: the local defaults.
@@ -357,11 +382,31 @@ private:
     std::optional<TShownFallback> fallback_;
 };
 
+// The record and options a buffer on the record buffer gives its window (Rec(), Options()); none for another.
+struct TNoFieldRecord {};
+template <class B>
+struct TFieldRecords {
+    using Rec = TNoFieldRecord;
+    using Options = TNoFieldRecord;
+};
+template <class B>
+    requires requires(B& b) {
+        b.Rec();
+        b.Options();
+    }
+struct TFieldRecords<B> {
+    using Rec = std::remove_reference_t<decltype(std::declval<B&>().Rec())>;
+    using Options = std::remove_reference_t<decltype(std::declval<B&>().Options())>;
+};
+
 // The base over a window's buffer: the buffer's calls, and the buffer itself. Base: the document calculator
 // base, or a family's layer over it (which takes the base's constructor arguments first).
 template <DocumentBuffer Buffer, class Base = TDocumentCalculatorBase>
 class TDocumentCalculator : public Base {
 protected:
+    using FieldPage = TFieldPage<typename TFieldRecords<Buffer>::Rec, typename TFieldRecords<Buffer>::Options>;
+    using PageField = typename FieldPage::Field;
+
     // declaration: the base's TDocumentDeclaration, or what the family's layer takes in its place.
     template <class Declaration = TDocumentDeclaration>
     TDocumentCalculator(QWidget* owner, Declaration declaration)
@@ -369,9 +414,28 @@ protected:
     {
     }
 
+    // A page that is only fields (over a buffer on the record buffer): the table's fields into form and their
+    // local defaults into defaults (the Options page's box; none when null), each input's change marking the
+    // document; the record and the options then go to and from the form by the table.
+    FieldPage& BuildFields(std::vector<PageField> fields, QFormLayout* form, QFormLayout* defaults = nullptr)
+    {
+        static_assert(!std::same_as<typename TFieldRecords<Buffer>::Rec, TNoFieldRecord>,
+                      "a field table needs the buffer's Rec() and Options()");
+        table_ = std::make_unique<FieldPage>();
+        table_->Build(std::move(fields), form, defaults, this, [this] { this->InputChanged(); });
+        this->fieldMapping_ = {.formToRecord = [this] { table_->FormToRecord(buffer_->Rec()); },
+                         .recordToForm = [this] { table_->RecordToForm(buffer_->Rec()); },
+                         .optionsToForm = [this] { table_->OptionsToForm(buffer_->Options()); },
+                         .optionsFromForm = [this] { table_->OptionsFromForm(buffer_->Options()); }};
+        return *table_;
+    }
+    FieldPage& FieldTable() const { return *table_; }
+
     std::unique_ptr<Buffer> buffer_;
 
 private:
+    std::unique_ptr<FieldPage> table_;
+
     void LoadBufferOptions() override { buffer_->LoadOptions(); }
     void SaveBufferOptions() override { buffer_->SaveOptions(); }
     TStartSwitches BufferSwitches() const override { return buffer_->Switches(); }

@@ -103,6 +103,12 @@ public:
     // Builds the File menu on the bar (objectName mnuFile) over these commands; the recent items and (unless
     // the menu says otherwise) the drop are installed with it.
     QMenu* InstallFileMenu(QMenuBar* bar, const TFileMenu& menu);
+    // The File menu's commands, for a button or a hint of the window's that stands for one of them; null before
+    // the menu is built, and for an item it leaves off.
+    struct FileItems {
+        QPointer<QAction> open, save, saveAs, print, exit;
+    };
+    const FileItems& FileMenuItems() const { return fileItems_; }
 
     TDocumentState& State() { return state_; }
     const TDocumentState& State() const { return state_; }
@@ -162,4 +168,5 @@ private:
     Hooks hooks_;
     QPointer<QAction> separator_;
     std::array<QPointer<QAction>, TDocumentState::kRecentCount> items_;
+    FileItems fileItems_;
 };

@@ -140,88 +140,43 @@ private:
     bool refusing_;
 };
 
-// The record buffer. Derived (the calculator's buffer) gives:
-//   static constexpr const char* kSection;                       the settings section
-//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys
-//   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
-//                                                                       among them (either may be static)
+// The document frame a buffer keeps its inputs on: SaveToFile writes the inputs the buffer holds, and LoadFromFile
+// reads a file into a copy of them, which the buffer takes only when the whole file was read. Derived gives
+//   DocumentValues() const                                        the inputs it holds, as Values;
 //   either  using Kind = <document kind>;   (kRootTag, kInfo and Fields(io, r), documents/document_read_write.h)
 //   or      void WriteDocument(const std::string&, const Values&) const and
-//           static bool ReadDocument(const std::string&, Values&)   for documents of another frame or an
-//                                                                    older form;
+//           bool ReadDocument(const std::string&, Values&)   for documents of another frame or an older form
+//                                                            (either may be static);
+//   void SetTransferRec(const Values&);      takes what was read;
 // and where it has them:
 //   void CheckValues(const Values&) const;   raises for inputs the calculator cannot take (a stored or read
 //                                            document's; the inputs stay as they were)
 //   [[noreturn]] static void RaiseUnreadable();   what a stored value it cannot take raises (a range error
-//                                                 when not given)
-//   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone.
-// Values are the inputs stored and read; Rec is the record the buffer holds (Values, or Values and what the
-// calculation adds). The records start value-initialised; a buffer whose publisher's values are others
-// gives its own InitTransferRec / InitOptionsRec.
-template <class Derived, class Values, class Options, class Rec = Values>
-class TRecordBuffer : public TBufferSettings {
+//                                                 when not given).
+template <class Derived, class Values>
+class TRecordDocument {
 public:
-    const Rec& TransferRec() const { return rec_; }
-    void SetTransferRec(const Values& v) { static_cast<Values&>(rec_) = v; }
-    const Options& OptionsRec() const { return options_; }
-    void SetOptionsRec(const Options& o) { options_ = o; }
-    TStartSwitches Switches() const { return options_.Switches; }
-    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
-    void InitTransferRec() { rec_ = Rec{}; }
-    void InitOptionsRec() { options_ = Options{}; }
-    void SetTitle(std::string title) { title_ = std::move(title); }
-    const std::string& Title() const { return title_; }
-
-    void SaveOptions() const
-    {
-        TSettingsWriter w(settings(), Derived::kSection);
-        self().OptionFields(w, options_);
-    }
-    void LoadOptions()
-    {
-        Options o = options_;
-        TSettingsReader r(settings(), Derived::kSection, false);
-        self().OptionFields(r, o);
-        options_ = o;
-    }
-    void SaveLastCalc() const
-    {
-        TSettingsWriter w(settings(), Derived::kSection);
-        self().LastCalcFields(w, static_cast<const Values&>(rec_));
-    }
-    // Raises (RaiseUnreadable) for a stored value the calculator cannot take; the inputs then stay as they were.
-    void LoadLastCalc()
-    {
-        Values v = rec_;
-        try {
-            TSettingsReader r(settings(), Derived::kSection, true);
-            self().LastCalcFields(r, v);
-        } catch (const TStoredValueRefused&) {
-            raiseUnreadable();
-        }
-        take(v);
-    }
     // The writer's error passes through.
     void SaveToFile(const std::string& fileName) const
     {
         if constexpr (requires { typename Derived::Kind; }) {
             TDocumentReadWrite rw;
-            docframe::SaveRecordKind<typename Derived::Kind>(rw, fileName, static_cast<const Values&>(rec_));
+            docframe::SaveRecordKind<typename Derived::Kind>(rw, fileName, self().DocumentValues());
         } else {
-            self().WriteDocument(fileName, static_cast<const Values&>(rec_));
+            self().WriteDocument(fileName, self().DocumentValues());
         }
     }
     // False for a file of another kind, or one whose inputs the calculator cannot take (where CheckValues
     // raises, its raise); the inputs change only when the whole file was taken.
     bool LoadFromFile(const std::string& fileName)
     {
-        Values v = rec_;
+        Values v = self().DocumentValues();
         bool read = false;
         if constexpr (requires { typename Derived::Kind; }) {
             TDocumentReadWrite rw;
             read = docframe::LoadRecordKind<typename Derived::Kind>(rw, fileName, v);
         } else {
-            read = Derived::ReadDocument(fileName, v);
+            read = self().ReadDocument(fileName, v);
         }
         if (!read)
             return false;
@@ -229,19 +184,8 @@ public:
         return true;
     }
 
-    // settings: where the last calculation and the options are kept (null: the program's store).
-    TRecordBuffer() = default;
-    explicit TRecordBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
-
 protected:
-    Rec rec_{};
-    Options options_{};
-    std::string title_;
-
-private:
-    const Derived& self() const { return static_cast<const Derived&>(*this); }
-    Derived& self() { return static_cast<Derived&>(*this); }
-    // Checked first, then taken through the buffer's own SetTransferRec where it has one.
+    // Checked first, then taken through the buffer's own SetTransferRec.
     void take(const Values& v)
     {
         if constexpr (requires(const Derived& d) { d.CheckValues(v); })
@@ -256,5 +200,102 @@ private:
         } else {
             RaiseRangeError();
         }
+    }
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// The record buffer: the records, their settings and their documents (TRecordDocument, whose Values are the
+// inputs the buffer holds). Derived (the calculator's buffer) gives:
+//   static constexpr const char* kSection;                       the settings section
+//   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
+//                                                                       among them (may be static)
+//   its documents as TRecordDocument asks (Kind, or WriteDocument and ReadDocument), with CheckValues and
+//   RaiseUnreadable where it has them;
+//   void ApplyLocalDefaults();           the Options page's defaults over the publisher's inputs;
+// and where it has them:
+//   template <class IO, class R> void LastCalcFields(IO&, R&) const;   the last calculation's keys, where they
+//                                        are not its document's (Kind::Fields)
+//   void SetTransferRec(const Values&);  where Rec holds more than Values (a narrative), the inputs alone;
+//   void ApplyGlobalDefaults();          the suite's defaults ("CommonProperties"), where it takes any;
+//   void StartFrom(const Derived&);      what a window opened beside the one that calculated last takes of it
+//                                        (its inputs: SetTransferRec(other.DocumentValues())); nothing when
+//                                        not given.
+// Values are the inputs stored and read; Rec is the record the buffer holds (Values, or Values and what the
+// calculation adds). The records start value-initialised; a buffer whose publisher's values are others
+// gives its own InitTransferRec / InitOptionsRec.
+template <class Derived, class Values, class OptionValues, class Record = Values>
+class TRecordBuffer : public TBufferSettings, public TRecordDocument<Derived, Values> {
+public:
+    const Record& TransferRec() const { return rec_; }
+    // The record and options the window fills and shows.
+    Record& Rec() { return rec_; }
+    OptionValues& Options() { return options_; }
+    void SetTransferRec(const Values& v) { static_cast<Values&>(rec_) = v; }
+    const Values& DocumentValues() const { return rec_; }
+    const OptionValues& OptionsRec() const { return options_; }
+    void SetOptionsRec(const OptionValues& o) { options_ = o; }
+    TStartSwitches Switches() const { return options_.Switches; }
+    void SetSwitches(const TStartSwitches& s) { options_.Switches = s; }
+    void InitTransferRec() { rec_ = Record{}; }
+    void InitOptionsRec() { options_ = OptionValues{}; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
+    void SaveOptions() const
+    {
+        TSettingsWriter w(settings(), Derived::kSection);
+        self().OptionFields(w, options_);
+    }
+    void LoadOptions()
+    {
+        OptionValues o = options_;
+        TSettingsReader r(settings(), Derived::kSection, false);
+        self().OptionFields(r, o);
+        options_ = o;
+    }
+    void ApplyGlobalDefaults() {}
+    void StartFrom(const Derived&) {}
+
+    void SaveLastCalc() const
+    {
+        TSettingsWriter w(settings(), Derived::kSection);
+        lastCalcFields(w, static_cast<const Values&>(rec_));
+    }
+    // Raises (RaiseUnreadable) for a stored value the calculator cannot take; the inputs then stay as they were.
+    void LoadLastCalc()
+    {
+        Values v = rec_;
+        try {
+            TSettingsReader r(settings(), Derived::kSection, true);
+            lastCalcFields(r, v);
+        } catch (const TStoredValueRefused&) {
+            this->raiseUnreadable();
+        }
+        this->take(v);
+    }
+
+    // settings: where the last calculation and the options are kept (null: the program's store).
+    TRecordBuffer() = default;
+    explicit TRecordBuffer(ISSSettings* settings) : TBufferSettings(settings) {}
+
+protected:
+    Record rec_{};
+    OptionValues options_{};
+    std::string title_;
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+    Derived& self() { return static_cast<Derived&>(*this); }
+    // The last calculation's keys are the document's where the buffer names none of its own.
+    template <class IO, class V>
+    void lastCalcFields(IO& io, V& v) const
+    {
+        if constexpr (requires { self().LastCalcFields(io, v); })
+            self().LastCalcFields(io, v);
+        else
+            Derived::Kind::Fields(io, v);
     }
 };

@@ -161,7 +161,7 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
     AddCommandButton(row, this, "btnSave", qtr("&Save"), qtr("Save data [Alt][S]"), 388,
                      [this] {
                          // As File, Save: the account dialog first.
-                         if (auto* save = findChild<QAction*>(QStringLiteral("mnuSave"))) save->trigger();
+                         if (QAction* save = Documents().FileMenuItems().save) save->trigger();
                      });
     AddCommandButton(row, this, "btnOpen", qtr("&Open"), qtr("Load data from disk [Alt][L]"), 358,
                      [this] { Documents().OpenWithDialog(); });

@@ -272,8 +272,8 @@ QPushButton* TDepreciationWindow::AddButton(QBoxLayout* box, const char* name, c
 
 void TDepreciationWindow::ConnectDocumentButtons(QPushButton* save, QPushButton* open)
 {
-    for (auto [button, item] : {std::pair{save, "mnuSave"}, std::pair{open, "mnuOpen"}}) {
-        QAction* action = menuBar()->findChild<QAction*>(QString::fromLatin1(item));
+    const TDocumentCommands::FileItems& items = Documents().FileMenuItems();
+    for (auto [button, action] : {std::pair{save, items.save.data()}, std::pair{open, items.open.data()}}) {
         if (button && action)
             connect(button, &QPushButton::clicked, action, &QAction::trigger);
     }

@@ -79,31 +79,6 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
-    auto prompt = [&](TbufClassicDep::Prompt p, const char* name, QWidget* field) {
-        auto* l = new QLabel(q(buffer_->PromptText(p)));
-        l->setObjectName(QString::fromLatin1(name));
-        l->setBuddy(field);
-        form->addRow(l, field);
-    };
-    oedAsset_ = new QLineEdit;
-    oedAsset_->setObjectName(QStringLiteral("oedAsset"));
-    oedAsset_->setMaxLength(static_cast<int>(buffer_->AssetWidth()));
-    oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
-    oedSalvageValue_ = DocumentNumEdit("oedSalvageValue", 9, 2, true);
-    oedRecoveryPeriod_ = DocumentNumEdit("oedRecoveryPeriod", 3, 1, false);
-    oedPercent_ = DocumentNumEdit(declining ? "oedAccelPct" : "oedBusinessUsePct", 3, 0, false, QStringLiteral("%"));
-    oedDateInService_ = new TDateField;
-    oedDateInService_->setObjectName(QStringLiteral("oedDateInService"));
-    oedDateInService_->setCalendarPopup(true);
-    oedDateInService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-    oedDateInService_->setDisplayFormat(q(NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
-    prompt(TbufClassicDep::AssetPrompt, "lAsset", oedAsset_);
-    prompt(TbufClassicDep::BookValuePrompt, "lBookValue", oedBookValue_);
-    prompt(TbufClassicDep::SalvagePrompt, "lSalvageValue", oedSalvageValue_);
-    prompt(TbufClassicDep::RecoveryPrompt, "lRecoveryPeriod", oedRecoveryPeriod_);
-    prompt(TbufClassicDep::PercentPrompt, declining ? "lAccelPct" : "lBusinessUsePct", oedPercent_);
-    prompt(TbufClassicDep::DatePrompt, "lDateInService", oedDateInService_);
-
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, std::function<void()> fn) {
         return AddButton(buttons, name, T(caption), T(hint), help, std::move(fn));
@@ -131,9 +106,20 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     auto* opt = new QVBoxLayout(options);
     BuildChoices();
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
-    oedDefaultPercent_ =
-        DocumentNumEdit(declining ? "oedDefaultAccelPct" : "oedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
-    localLayout->addRow(q(buffer_->PromptText(TbufClassicDep::PercentPrompt)), oedDefaultPercent_);
+    const auto prompt = [this](TbufClassicDep::Prompt p) { return q(buffer_->PromptText(p)); };
+    using In = TClassicDepInputs;
+    fields_.Build({{"oedAsset", prompt(TbufClassicDep::AssetPrompt), TFieldEdit::Text(static_cast<int>(buffer_->AssetWidth())),
+                    &In::Asset, false, {}, 138},
+                   {"oedBookValue", prompt(TbufClassicDep::BookValuePrompt), TFieldEdit::Money(), &In::BookValue, false, {}, 236},
+                   {"oedSalvageValue", prompt(TbufClassicDep::SalvagePrompt), TFieldEdit::Money(), &In::SalvageValue, false, {},
+                    238},
+                   {"oedRecoveryPeriod", prompt(TbufClassicDep::RecoveryPrompt), TFieldEdit::Number(3, 1), &In::RecoveryPeriod,
+                    false, {}, 239},
+                   {declining ? "oedAccelPct" : "oedBusinessUsePct", prompt(TbufClassicDep::PercentPrompt),
+                    TFieldEdit::Percent(3, 0), &In::Percent, false, &TClassicDepOptions::DefaultPercent, 194},
+                   {"oedDateInService", prompt(TbufClassicDep::DatePrompt), TFieldEdit::Date(), &In::DateInService, false, {},
+                    245}},
+                  form, localLayout, this, [this] { InputChanged(); });
     choices_.AddTo(opt);
     opt->addStretch(1);
     pages->addTab(options, T(TCommonText::OptOptions));
@@ -142,21 +128,11 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     ConnectDocumentButtons(save, open);
     FinishWindow(pages, options);
 
-    platform::ui::setHelpContext(oedAsset_, 138);
-    platform::ui::setHelpContext(oedBookValue_, 236);
-    platform::ui::setHelpContext(oedSalvageValue_, 238);
-    platform::ui::setHelpContext(oedRecoveryPeriod_, 239);
-    platform::ui::setHelpContext(oedPercent_, 194);
-    platform::ui::setHelpContext(oedDateInService_, 245);
-
-    for (TcoNumEdit* e : {oedBookValue_, oedSalvageValue_, oedRecoveryPeriod_, oedPercent_})
-        WatchInput(e);
+    TcoNumEdit* percent = fields_.Control<TcoNumEdit>(declining ? "oedAccelPct" : "oedBusinessUsePct");
     if (!declining) {
-        RefuseBusinessUseAbove100(oedPercent_);
-        RefuseBusinessUseAbove100(oedDefaultPercent_);
+        RefuseBusinessUseAbove100(percent);
+        RefuseBusinessUseAbove100(fields_.DefaultControl<TcoNumEdit>("oedBusinessUsePct"));
     }
-    WatchInput(oedAsset_);
-    WatchInput(oedDateInService_);
     RecordToForm();
 }
 
@@ -164,43 +140,29 @@ TcalcClassicDep::~TcalcClassicDep() = default;
 
 void TcalcClassicDep::FormToRecord()
 {
-    TClassicDepInputs in;
-    in.Asset = oedAsset_->text().toStdString();
-    in.BookValue = oedBookValue_->NumericValue();
-    in.SalvageValue = oedSalvageValue_->NumericValue();
-    in.RecoveryPeriod = static_cast<float>(oedRecoveryPeriod_->NumericValue());
-    // Whole percent, the fraction dropped.
-    in.Percent = WholePercent(oedPercent_->NumericValue());
-    in.DateInService = platform::ui::ToDateTime(oedDateInService_->date());
+    TClassicDepInputs in = buffer_->Data();
+    fields_.FormToRecord(in);
     buffer_->SetData(in);
 }
 
 void TcalcClassicDep::RecordToForm()
 {
-    Filling([this] {
-        const TClassicDepInputs& in = buffer_->Data();
-        oedAsset_->setText(q(in.Asset));
-        oedBookValue_->SetNumericValue(in.BookValue);
-        oedSalvageValue_->SetNumericValue(in.SalvageValue);
-        oedRecoveryPeriod_->SetNumericValue(in.RecoveryPeriod);
-        oedPercent_->SetNumericValue(in.Percent);
-        ShowDay(oedDateInService_, in.DateInService);
-    });
+    Filling([this] { fields_.RecordToForm(buffer_->Data()); });
 }
 
-void TcalcClassicDep::OptionsToForm() { oedDefaultPercent_->SetNumericValue(buffer_->Options().DefaultPercent); }
+void TcalcClassicDep::OptionsToForm() { fields_.OptionsToForm(buffer_->Options()); }
 
 void TcalcClassicDep::OptionsFromForm()
 {
     TClassicDepOptions o = buffer_->Options();
-    o.DefaultPercent = WholePercent(oedDefaultPercent_->NumericValue());
+    fields_.OptionsFromForm(o);
     buffer_->SetOptions(o);
 }
 
 void TcalcClassicDep::ShowStartPage()
 {
     TDepreciationWindowOf::ShowStartPage();
-    oedAsset_->setFocus();
+    fields_.Control("oedAsset")->setFocus();
 }
 
 void TcalcClassicDep::btnCalcClick()

@@ -5,10 +5,6 @@
 
 #include "calculators/depreciation_business/depreciation_window.h"
 
-class QDateEdit;
-class QLineEdit;
-class TcoNumEdit;
-
 class TcalcClassicDep : public TDepreciationWindowOf<TbufClassicDep> {
     Q_OBJECT
 public:
@@ -26,13 +22,7 @@ protected:
     void ShowStartPage() override;
 
 private:
-    QLineEdit* oedAsset_ = nullptr;
-    TcoNumEdit* oedBookValue_ = nullptr;
-    TcoNumEdit* oedSalvageValue_ = nullptr;
-    TcoNumEdit* oedRecoveryPeriod_ = nullptr;
-    TcoNumEdit* oedPercent_ = nullptr;
-    TcoNumEdit* oedDefaultPercent_ = nullptr;
-    QDateEdit* oedDateInService_ = nullptr;
+    TFieldPage<TClassicDepInputs, TClassicDepOptions> fields_;
 };
 
 class TcalcSLDep : public TcalcClassicDep {

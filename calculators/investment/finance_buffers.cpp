@@ -123,6 +123,71 @@ bool TbufCashFlowsBase::FlowsAgree(const TCashFlowList& read, std::int32_t count
 }
 
 namespace {
+// How each kind reads its files, and what of its record a document must hold as numbers.
+struct TIRRKind {
+    static constexpr auto Load = &TTlyraFileReadWrite::LoadIRR;
+    static constexpr auto Import = &TTlyraFileReadWrite::ImportIRRCashFlows;
+    static constexpr auto RecordFile = &LoadIRRRecordFile;
+    static constexpr const char* NotOfKind = N_("The file is not an IRR document.");
+    static bool InputsAreNumbers(const TIRRFileRec& r) {
+        return std::isfinite(r.StartDate) && std::isfinite(r.InitialInvestment);
+    }
+    template <class F>
+    static void ForResults(TIRRFileRec& r, F f) {
+        for (double* v : {&r.IRR, &r.TotalInvested, &r.TotalReturn, &r.NetCashFlow}) f(*v);
+    }
+};
+struct TNetPVKind {
+    static constexpr auto Load = &TTlyraFileReadWrite::LoadNetPV;
+    static constexpr auto Import = &TTlyraFileReadWrite::ImportNPVCashFlows;
+    static constexpr auto RecordFile = &LoadNetPVRecordFile;
+    static constexpr const char* NotOfKind = N_("The file is not an NPV document.");
+    static bool InputsAreNumbers(const TNetPVFileRec& r) {
+        return std::isfinite(r.StartDate) && std::isfinite(r.DiscountRate) && std::isfinite(r.InitialInvestment);
+    }
+    template <class F>
+    static void ForResults(TNetPVFileRec& r, F f) {
+        for (double* v : {&r.NetPV, &r.TotalInvested, &r.TotalReturn, &r.NetCashFlow}) f(*v);
+    }
+};
+}  // namespace
+
+template <class Kind, class Rec>
+bool TbufCashFlowsBase::ReadCashFlowDocument(const std::string& FileName, TCashFlowDocument<Rec>& Doc) {
+    LastError.clear();
+    TTlyraFileReadWrite rw;
+    Rec rec;
+    TCashFlowList read;
+    bool ok = false;
+    if (ImportMode == 1) {
+        ok = (rw.*Kind::Import)(FileName, rec, read);
+        if (!ok) LastError = rw.LastError();
+        if (ok && read.empty()) {
+            Doc = {};
+            return true;
+        }
+    } else {
+        ok = (rw.*Kind::Load)(FileName, rec, read);
+        if (!ok) {
+            read.clear();
+            rec = {};
+            ok = Kind::RecordFile(FileName, rec, read);
+        }
+        if (!ok) LastError = _(Kind::NotOfKind);
+    }
+    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !Kind::InputsAreNumbers(rec)) {
+        if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
+        return false;
+    }
+    // Results that are no numbers are no results; the inputs above are sound.
+    Kind::ForResults(rec, [](double& v) {
+        if (!std::isfinite(v)) v = 0;
+    });
+    Doc = {std::move(rec), std::move(read)};
+    return true;
+}
+
+namespace {
 // The two grid options, by their key names without the calculator's prefix.
 struct TFlagKey {
     const char* Key;
@@ -266,53 +331,33 @@ void TbufIRR::LoadLastCalculation(const std::string& Sec) {
     ReadStoredNumber(*Settings, Sec, "GuessValue", Guess);
 }
 
-void TbufIRR::SaveToFile(const std::string& FileName) const {
-    TIRRFileRec rec;
-    if (!CalculatorFileInfoTable.empty()) {
-        rec.FileTag = CalculatorFileInfoTable[0].Name;
-        rec.MajorVersion = CalculatorFileInfoTable[0].MajorVersion;
-        rec.MinorVersion = CalculatorFileInfoTable[0].MinorVersion;
-    }
-    rec.InitialInvestment = TransferRec.PVValue;
-    rec.TotalPeriods = TransferRec.NumPmtsValue;
-    rec.IRR = static_cast<double>(TransferRec.IRRValue);
-    rec.StartDate = TransferRec.StartDateValue;
-    rec.DefaultFrequency = FreqIndex;
-    rec.Guess = Guess;
-    rec.TotalInvested = TransferRec.TotalInvestedValue;
-    rec.TotalReturn = TransferRec.TotalReturnValue;
-    rec.NetCashFlow = TransferRec.NetReturnValue;
-    TTlyraFileReadWrite rw;
-    rw.SaveIRR(FileName, rec, CashFlows);
+TIRRDocument TbufIRR::DocumentValues() const {
+    TIRRDocument d;
+    d.Rec.InitialInvestment = TransferRec.PVValue;
+    d.Rec.TotalPeriods = TransferRec.NumPmtsValue;
+    d.Rec.IRR = static_cast<double>(TransferRec.IRRValue);
+    d.Rec.StartDate = TransferRec.StartDateValue;
+    d.Rec.DefaultFrequency = FreqIndex;
+    d.Rec.Guess = Guess;
+    d.Rec.TotalInvested = TransferRec.TotalInvestedValue;
+    d.Rec.TotalReturn = TransferRec.TotalReturnValue;
+    d.Rec.NetCashFlow = TransferRec.NetReturnValue;
+    d.Flows = CashFlows;
+    return d;
 }
 
-bool TbufIRR::LoadFromFile(const std::string& FileName) {
-    LastError.clear();
+void TbufIRR::WriteDocument(const std::string& FileName, const TIRRDocument& Doc) const {
     TTlyraFileReadWrite rw;
-    TIRRFileRec rec;
-    TCashFlowList read;
-    bool ok = false;
-    if (ImportMode == 1) {
-        ok = rw.ImportIRRCashFlows(FileName, rec, read);
-        if (!ok) LastError = rw.LastError();
-        if (ok && read.empty()) return true;  // nothing to import
-    } else {
-        ok = rw.LoadIRR(FileName, rec, read);
-        if (!ok) {
-            read.clear();
-            rec = {};
-            ok = LoadIRRRecordFile(FileName, rec, read);
-        }
-        if (!ok) LastError = _("The file is not an IRR document.");
-    }
-    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate) ||
-        !std::isfinite(rec.InitialInvestment)) {
-        if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
-        return false;
-    }
-    // Results that are no numbers are no results; the inputs above are sound.
-    for (double* v : {&rec.IRR, &rec.TotalInvested, &rec.TotalReturn, &rec.NetCashFlow})
-        if (!std::isfinite(*v)) *v = 0;
+    rw.SaveIRR(FileName, Doc.Rec, Doc.Flows);
+}
+
+bool TbufIRR::ReadDocument(const std::string& FileName, TIRRDocument& Doc) {
+    return ReadCashFlowDocument<TIRRKind>(FileName, Doc);
+}
+
+void TbufIRR::SetTransferRec(const TIRRDocument& Doc) {
+    if (Doc.Flows.empty()) return;  // an import that found nothing to take
+    const TIRRFileRec& rec = Doc.Rec;
     TransferRec.PVValue = rec.InitialInvestment;
     TransferRec.NumPmtsValue = static_cast<std::int16_t>(rec.TotalPeriods);
     TransferRec.IRRValue = rec.IRR;
@@ -324,8 +369,7 @@ bool TbufIRR::LoadFromFile(const std::string& FileName) {
         FreqIndex = CheckedFrequency(rec.DefaultFrequency, FreqIndex);
         if (std::isfinite(rec.Guess)) Guess = rec.Guess;
     }
-    CashFlows = std::move(read);
-    return true;
+    CashFlows = Doc.Flows;
 }
 
 std::string TbufIRR::ClipboardText(const text::FormatSettings& f, text::FormatOptions o) const {
@@ -419,47 +463,33 @@ void TbufNPV::LoadOptions(const std::string& Sec) {
     LoadFlags(Sec, "Default");
 }
 
-void TbufNPV::SaveToFile(const std::string& FileName) const {
-    TNetPVFileRec rec;
-    rec.DefaultFrequency = FreqIndex;
-    rec.StartDate = TransferRec.StartDateValue;
-    rec.TotalPeriods = TransferRec.NumPmtsValue;
-    rec.DiscountRate = TransferRec.DiscountRate;
-    rec.InitialInvestment = TransferRec.PVValue;
-    rec.NetPV = static_cast<double>(TransferRec.NetPVValue);
-    rec.TotalInvested = TransferRec.TotalInvestedValue;
-    rec.TotalReturn = TransferRec.TotalReturnValue;
-    rec.NetCashFlow = TransferRec.NetReturnValue;
-    TTlyraFileReadWrite rw;
-    rw.SaveNetPV(FileName, rec, CashFlows);
+TNetPVDocument TbufNPV::DocumentValues() const {
+    TNetPVDocument d;
+    d.Rec.DefaultFrequency = FreqIndex;
+    d.Rec.StartDate = TransferRec.StartDateValue;
+    d.Rec.TotalPeriods = TransferRec.NumPmtsValue;
+    d.Rec.DiscountRate = TransferRec.DiscountRate;
+    d.Rec.InitialInvestment = TransferRec.PVValue;
+    d.Rec.NetPV = static_cast<double>(TransferRec.NetPVValue);
+    d.Rec.TotalInvested = TransferRec.TotalInvestedValue;
+    d.Rec.TotalReturn = TransferRec.TotalReturnValue;
+    d.Rec.NetCashFlow = TransferRec.NetReturnValue;
+    d.Flows = CashFlows;
+    return d;
 }
 
-bool TbufNPV::LoadFromFile(const std::string& FileName) {
-    LastError.clear();
+void TbufNPV::WriteDocument(const std::string& FileName, const TNetPVDocument& Doc) const {
     TTlyraFileReadWrite rw;
-    TNetPVFileRec rec;
-    TCashFlowList read;
-    bool ok = false;
-    if (ImportMode == 1) {
-        ok = rw.ImportNPVCashFlows(FileName, rec, read);
-        if (!ok) LastError = rw.LastError();
-        if (ok && read.empty()) return true;
-    } else {
-        ok = rw.LoadNetPV(FileName, rec, read);
-        if (!ok) {
-            read.clear();
-            rec = {};
-            ok = LoadNetPVRecordFile(FileName, rec, read);
-        }
-        if (!ok) LastError = _("The file is not an NPV document.");
-    }
-    if (!ok || !FlowsAgree(read, rec.TotalPeriods) || !std::isfinite(rec.StartDate) ||
-        !std::isfinite(rec.DiscountRate) || !std::isfinite(rec.InitialInvestment)) {
-        if (ok && LastError.empty()) LastError = _("The file holds a value that is not a number.");
-        return false;
-    }
-    for (double* v : {&rec.NetPV, &rec.TotalInvested, &rec.TotalReturn, &rec.NetCashFlow})
-        if (!std::isfinite(*v)) *v = 0;
+    rw.SaveNetPV(FileName, Doc.Rec, Doc.Flows);
+}
+
+bool TbufNPV::ReadDocument(const std::string& FileName, TNetPVDocument& Doc) {
+    return ReadCashFlowDocument<TNetPVKind>(FileName, Doc);
+}
+
+void TbufNPV::SetTransferRec(const TNetPVDocument& Doc) {
+    if (Doc.Flows.empty()) return;  // an import that found nothing to take
+    const TNetPVFileRec& rec = Doc.Rec;
     TransferRec.PVValue = rec.InitialInvestment;
     TransferRec.NumPmtsValue = rec.TotalPeriods;
     TransferRec.DiscountRate = rec.DiscountRate;
@@ -469,8 +499,7 @@ bool TbufNPV::LoadFromFile(const std::string& FileName) {
     TransferRec.TotalReturnValue = rec.TotalReturn;
     TransferRec.NetReturnValue = rec.NetCashFlow;
     if (ImportMode != 1) FreqIndex = CheckedFrequency(rec.DefaultFrequency, FreqIndex);
-    CashFlows = std::move(read);
-    return true;
+    CashFlows = Doc.Flows;
 }
 
 std::string TbufNPV::ClipboardText(const text::FormatSettings& f, text::FormatOptions o) const {

@@ -9,8 +9,10 @@
 
 #include "core/common_classes.h"
 #include "core/finance_equations_ex.h"
+#include "documents/business_depreciation_records.h"
 #include "platform/text_format.h"
 #include "platform/types.h"
+#include "shell/record_buffer.h"
 #include "shell/start_switches.h"
 
 class TAppInfoXML;
@@ -65,6 +67,16 @@ struct TcalcCashFlowOptionsTransferClass : TStartSwitches {
 };
 using TcalcIRROptionsTransferClass = TcalcCashFlowOptionsTransferClass;
 using TcalcNetPVOptionsTransferClass = TcalcCashFlowOptionsTransferClass;
+
+// A cash-flow document as its file holds it: the kind's record and the flows, the initial amount first (none:
+// an import that found nothing to take).
+template <class FileRec>
+struct TCashFlowDocument {
+    FileRec Rec;
+    TCashFlowList Flows;
+};
+using TIRRDocument = TCashFlowDocument<TIRRFileRec>;
+using TNetPVDocument = TCashFlowDocument<TNetPVFileRec>;
 
 // What the two buffers share: the flows, the frequency, the settings store and the text helpers. Entry 0
 // of CashFlows is the initial amount at the initial date.
@@ -129,13 +141,18 @@ protected:
     void InitFlows();
     // The flows a reader returned, when they agree with the count the document states.
     bool FlowsAgree(const TCashFlowList& read, std::int32_t count);
+    // The document, else with ImportMode 1 the text import, else the older record file of the kind (Kind gives
+    // them, irr or npv): false with LastError, and nothing read, for a file of another kind or one whose flows
+    // or inputs are no numbers; results that are no numbers read as none (0).
+    template <class Kind, class Rec>
+    bool ReadCashFlowDocument(const std::string& FileName, TCashFlowDocument<Rec>& Doc);
     // The export: the initial line, flows 1..count, then (after at least one flow) the summary lines, each
     // a label and its value text, dated as the last flow written.
     bool WriteCSV(const std::string& FileName, double initialAmount, TDateTime start, int count,
                   const std::vector<std::pair<std::string, std::string>>& summary);
 };
 
-class TbufIRR : public TbufCashFlowsBase {
+class TbufIRR : public TbufCashFlowsBase, public TRecordDocument<TbufIRR, TIRRDocument> {
 public:
     TcalcIRRTransferClass TransferRec;
     double Guess = 10;  // percent a year
@@ -160,10 +177,12 @@ public:
     void LoadLastCalculation(const std::string& Section);
     void SaveLastCalc() const { SaveLastCalculation(Section); }
     void LoadLastCalc() { LoadLastCalculation(Section); }
-    // The writer's error passes through.
-    void SaveToFile(const std::string& FileName) const;
-    // A document, else with ImportMode 1 a text import, else an older record file. False changes nothing.
-    bool LoadFromFile(const std::string& FileName);
+    // The document frame's (SaveToFile, LoadFromFile): a document, else with ImportMode 1 a text import, else an
+    // older record file; the frequency and guess are a document's, never an import's.
+    TIRRDocument DocumentValues() const;
+    void WriteDocument(const std::string& FileName, const TIRRDocument& Doc) const;
+    bool ReadDocument(const std::string& FileName, TIRRDocument& Doc);
+    void SetTransferRec(const TIRRDocument& Doc);
     // The clipboard text (CR LF lines).
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
@@ -176,7 +195,7 @@ private:
     long double Solve(long double guessPercent);
 };
 
-class TbufNPV : public TbufCashFlowsBase {
+class TbufNPV : public TbufCashFlowsBase, public TRecordDocument<TbufNPV, TNetPVDocument> {
 public:
     TcalcNetPVTransferClass TransferRec;
 
@@ -198,9 +217,11 @@ public:
     // The NPV window keeps no last calculation besides its autosave document.
     void SaveLastCalc() const {}
     void LoadLastCalc() {}
-    // The writer's error passes through.
-    void SaveToFile(const std::string& FileName) const;
-    bool LoadFromFile(const std::string& FileName);
+    // The document frame's, as IRR's; the frequency is a document's, never an import's.
+    TNetPVDocument DocumentValues() const;
+    void WriteDocument(const std::string& FileName, const TNetPVDocument& Doc) const;
+    bool ReadDocument(const std::string& FileName, TNetPVDocument& Doc);
+    void SetTransferRec(const TNetPVDocument& Doc);
     std::string ClipboardText(const platform::text::FormatSettings& Format,
                               platform::text::FormatOptions Options = {}) const;
     void Print(platform::print::PageWriter& w, const std::string& FontName, int FontSize,

@@ -327,7 +327,7 @@ void TSeriesScheduleWindow::BuildMenus()
     auto action = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys, auto fn) {
         return platform::ui::addGuardedAction(menu, this, name, caption, keys, fn);
     };
-    if (auto* exit = menuBar()->findChild<QAction*>(QStringLiteral("mnuExit")))
+    if (QAction* exit = Documents().FileMenuItems().exit)
         exit->setShortcutVisibleInContextMenu(true);
 
     // The schedule's own menus follow Preferences; Help comes last.

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "shell/app_info_xml.h"
+#include "shell/ez_num_ed.h"
 #include "shell/record_buffer.h"
 #include "tests/calculators/window_fixture.h"
 
@@ -57,11 +58,6 @@ struct TKitBuffer : TRecordBuffer<TKitBuffer, TKitInputs, TKitOptions, TKitRecor
             io.num("B", r.b);
         }
     };
-    template <class IO, class R>
-    static void LastCalcFields(IO& io, R& r)
-    {
-        Kind::Fields(io, r);
-    }
     template <class IO, class O>
     static void OptionFields(IO& io, O& o)
     {
@@ -69,13 +65,12 @@ struct TKitBuffer : TRecordBuffer<TKitBuffer, TKitInputs, TKitOptions, TKitRecor
         io.num("DefaultA", o.defaultA);
     }
 
-    TKitRecord& Rec() { return rec_; }
-    TKitOptions& Options() { return options_; }
     // A document read or a last calculation taken: its sum is worked out again by Calc.
     void SetTransferRec(const TKitInputs& v) { rec_ = {v}; }
     void ApplyLocalDefaults() { rec_.a = options_.defaultA; }
-    void ApplyGlobalDefaults() {}
-    void StartFrom(const TKitBuffer& other) { SetTransferRec(other.rec_); }
+    void Calculate() { rec_.sum = rec_.a + rec_.b; }
+    // A window opened beside the one that calculated last starts from its inputs.
+    void StartFrom(const TKitBuffer& other) { SetTransferRec(other.DocumentValues()); }
 };
 
 // A kit document of the two inputs, as the window writes it.
@@ -86,7 +81,7 @@ void WriteKitDocument(const std::string& path, double a, double b)
     buffer.SaveToFile(path);
 }
 
-// The window: its pages, its record mapping, its Calc.
+// The window: its pages, its field table, its Calc.
 class TKitCalculator : public TDocumentCalculator<TKitBuffer> {
 public:
     TKitCalculator()
@@ -100,12 +95,8 @@ public:
         auto* pages = new QTabWidget;
         auto* calc = new QWidget;
         auto* box = new QVBoxLayout(calc);
-        for (auto [edit, name] : {std::pair{&a_, "oedA"}, {&b_, "oedB"}, {&sum_, "oedSum"}}) {
-            *edit = new QLineEdit;
-            (*edit)->setObjectName(name);
-            connect(*edit, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-            box->addWidget(*edit);
-        }
+        auto* form = new QFormLayout;
+        box->addLayout(form);
         auto* row = new QHBoxLayout;
         AddCommandButton(row, this, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 0, [this] { Calc(); });
         AddCommands(row, {.copy = [] {}});
@@ -115,46 +106,42 @@ public:
         auto* options = new QWidget;
         options->setObjectName("pgOptions");
         BuildChoices();
-        defaultA_ = new QLineEdit;
-        defaultA_->setObjectName("oedDefaultA");
-        (new QVBoxLayout(choices_.LocalDefaults))->addWidget(defaultA_);
+        auto* defaults = new QFormLayout(choices_.LocalDefaults);
         choices_.AddTo(new QVBoxLayout(options));
         pages->addTab(options, "Options");
         setCentralWidget(pages);
+        // The page is only fields: the table builds it and carries the record and the local default.
+        BuildFields({{.name = "oedA",
+                      .label = "&A:",
+                      .edit = TFieldEdit::Number(9, 2),
+                      .member = &TKitInputs::a,
+                      .localDefault = &TKitOptions::defaultA},
+                     {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b, .localDefault = {}},
+                     {.name = "oedSum",
+                      .label = "Sum:",
+                      .edit = TFieldEdit::Number(10, 2),
+                      .member = &TKitRecord::sum,
+                      .result = true,
+                      .localDefault = {}}},
+                    form, defaults);
         AddOwnMenu("&Reports", "mnuReports");
         FinishWindow(pages, options);
         RecordToForm();
     }
 
-    QString Shown(const char* name) const { return findChild<QLineEdit*>(name)->text(); }
-
-protected:
-    void FormToRecord() override
+    QString Shown(const char* name) const
     {
-        buffer_->Rec().a = a_->text().toDouble();
-        buffer_->Rec().b = b_->text().toDouble();
+        return QString::number(static_cast<double>(findChild<TcoNumEdit*>(name)->NumericValue()));
     }
-    void RecordToForm() override
-    {
-        Filling([this] {
-            a_->setText(QString::number(buffer_->TransferRec().a));
-            b_->setText(QString::number(buffer_->TransferRec().b));
-            sum_->setText(QString::number(buffer_->TransferRec().sum));
-        });
-    }
-    void OptionsToForm() override { defaultA_->setText(QString::number(buffer_->OptionsRec().defaultA)); }
-    void OptionsFromForm() override { buffer_->Options().defaultA = defaultA_->text().toDouble(); }
 
 private:
     void Calc()
     {
         FormToRecord();
-        buffer_->Rec().sum = buffer_->Rec().a + buffer_->Rec().b;
+        buffer_->Calculate();
         RecordToForm();
         Calculated();
     }
-
-    QLineEdit *a_ = nullptr, *b_ = nullptr, *sum_ = nullptr, *defaultA_ = nullptr;
 };
 
 class DocumentWindowKitTest : public CalculatorWindowTest {
@@ -188,7 +175,7 @@ protected:
     }
     static void type(TKitCalculator* w, const char* name, const QString& text)
     {
-        w->findChild<QLineEdit*>(name)->setText(text);
+        w->findChild<TcoNumEdit*>(name)->SetNumericValue(text.toDouble());
     }
     static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(name)->click(); }
     static void trigger(QWidget* w, const char* name) { w->findChild<QAction*>(name)->trigger(); }

@@ -1,0 +1,157 @@
+// The controls of a field page.
+#include "shell/field_page.h"
+
+#include <cmath>
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/masks_unit.h"
+#include "platform/widgets/date_field.h"
+#include "platform/widgets/help_service.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "shell/document_window.h"
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+QWidget* MakeControl(const char* name, const TFieldEdit& edit, bool result)
+{
+    using Kind = TFieldEdit::Kind;
+    switch (edit.kind) {
+    case Kind::Number: {
+        TcoNumEdit* e = edit.negatives ? MaskedNumEdit(name, edit.digits, edit.decimals, edit.money, !edit.right.isEmpty())
+                                       : DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
+        if (result) {
+            e->ReadOnly = true;
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        return e;
+    }
+    case Kind::Text: {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(name));
+        if (edit.width > 0)
+            e->setMaxLength(edit.width);
+        e->setReadOnly(result);
+        return e;
+    }
+    case Kind::Date: {
+        auto* d = new TDateField;
+        d->setObjectName(QString::fromLatin1(name));
+        d->setCalendarPopup(true);
+        d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+        d->setDisplayFormat(platform::ui::q(NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
+        d->setReadOnly(result);
+        return d;
+    }
+    case Kind::List:
+        return DocumentList(name, edit.names ? *edit.names : std::vector<std::string>{});
+    }
+    return nullptr;
+}
+
+void Connect(QWidget* control, QObject* context, const std::function<void()>& changed)
+{
+    if (auto* e = qobject_cast<TEzNumEd*>(control))
+        QObject::connect(e, &TEzNumEd::OnChange, context, [changed] { changed(); });
+    else if (auto* t = qobject_cast<QLineEdit*>(control))
+        QObject::connect(t, &QLineEdit::textChanged, context, [changed] { changed(); });
+    else if (auto* d = qobject_cast<QDateEdit*>(control))
+        QObject::connect(d, &QDateEdit::dateChanged, context, [changed] { changed(); });
+    else if (auto* c = qobject_cast<QComboBox*>(control))
+        QObject::connect(c, &QComboBox::currentIndexChanged, context, [changed] { changed(); });
+}
+
+}  // namespace
+
+void TFieldControls::Add(QFormLayout* form, const char* name, const QString& label, const TFieldEdit& edit, bool result,
+                         int help, QObject* context, const std::function<void()>& changed)
+{
+    QWidget* control = MakeControl(name, edit, result);
+    if (help)
+        platform::ui::setHelpContext(control, help);
+    if (changed && !result)
+        Connect(control, context, changed);
+    if (label.isEmpty()) {
+        form->addRow(control);
+    } else {
+        const char* stem = name;
+        while (*stem >= 'a' && *stem <= 'z')
+            ++stem;
+        auto* l = new QLabel(label);
+        l->setObjectName(QStringLiteral("l") + QString::fromLatin1(stem));
+        l->setBuddy(control);
+        form->addRow(l, control);
+    }
+    controls_.push_back(control);
+    kinds_.push_back(edit.kind);
+}
+
+QWidget* TFieldControls::Control(const char* name) const
+{
+    for (QWidget* c : controls_)
+        if (c->objectName() == QLatin1String(name))
+            return c;
+    return nullptr;
+}
+
+long double TFieldControls::number(std::size_t i) const
+{
+    return static_cast<const TcoNumEdit*>(controls_[i])->NumericValue();
+}
+
+void TFieldControls::Get(std::size_t i, double& v) const
+{
+    if (kinds_[i] == TFieldEdit::Kind::Date)
+        v = platform::ui::ToDateTime(static_cast<const QDateEdit*>(controls_[i])->date());
+    else
+        v = static_cast<double>(number(i));
+}
+
+void TFieldControls::Get(std::size_t i, long double& v) const { v = number(i); }
+
+void TFieldControls::Get(std::size_t i, float& v) const { v = static_cast<float>(number(i)); }
+
+void TFieldControls::Get(std::size_t i, std::int16_t& v) const
+{
+    v = WholeCount<std::int16_t>(static_cast<const TcoNumEdit*>(controls_[i]));
+}
+
+void TFieldControls::Get(std::size_t i, std::int32_t& v) const
+{
+    if (kinds_[i] == TFieldEdit::Kind::List)
+        v = static_cast<const QComboBox*>(controls_[i])->currentIndex();
+    else
+        v = WholeCount<std::int32_t>(static_cast<const TcoNumEdit*>(controls_[i]));
+}
+
+void TFieldControls::Get(std::size_t i, std::string& v) const
+{
+    v = static_cast<const QLineEdit*>(controls_[i])->text().toStdString();
+}
+
+void TFieldControls::Set(std::size_t i, long double v) const
+{
+    switch (kinds_[i]) {
+    case TFieldEdit::Kind::Date:
+        // A day the calendar cannot show leaves the date shown.
+        if (std::isfinite(v) && std::fabs(v) < 3e6)
+            static_cast<QDateEdit*>(controls_[i])->setDate(platform::ui::ToQDate(static_cast<TDateTime>(v)));
+        break;
+    case TFieldEdit::Kind::List:
+        static_cast<QComboBox*>(controls_[i])->setCurrentIndex(static_cast<int>(v));
+        break;
+    default:
+        static_cast<TcoNumEdit*>(controls_[i])->SetNumericValue(v);
+        break;
+    }
+}
+
+void TFieldControls::Set(std::size_t i, const std::string& v) const
+{
+    static_cast<QLineEdit*>(controls_[i])->setText(platform::ui::q(v));
+}

@@ -1,0 +1,191 @@
+// A page that is only fields, made from a table: each row names a control, its label, its edit, the record's
+// member it shows, whether it is an input or a result, and its local default on the Options page where it has
+// one. The page builds the controls (the shell's own edits and lists, so a field takes only what its document
+// keeps) with their labels and topics, connects their changes, and carries the record and the options to and
+// from them. A page with a layout of its own (a grid, a schedule) builds that part itself around the form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <QString>
+
+#include "platform/types.h"
+
+class QFormLayout;
+class QObject;
+class QWidget;
+
+// How a field is edited. A number takes no negative unless it says so.
+struct TFieldEdit {
+    enum class Kind { Number, Text, Date, List };
+    Kind kind = Kind::Number;
+    int digits = 9, decimals = 2;  // a number's whole digits and decimals
+    bool money = false;            // the currency sign and thousands separators
+    QString right = {};            // the text on a number's right ("%")
+    bool negatives = false;
+    int width = 0;                                    // a text's most characters (0: any)
+    const std::vector<std::string>* names = nullptr;  // a list's choices
+
+    static TFieldEdit Money(int digits = 9, int decimals = 2) { return {.digits = digits, .decimals = decimals, .money = true}; }
+    static TFieldEdit Number(int digits, int decimals) { return {.digits = digits, .decimals = decimals}; }
+    static TFieldEdit Percent(int digits, int decimals)
+    {
+        return {.digits = digits, .decimals = decimals, .right = QStringLiteral("%")};
+    }
+    static TFieldEdit Text(int width) { return {.kind = Kind::Text, .width = width}; }
+    static TFieldEdit Date() { return {.kind = Kind::Date}; }
+    static TFieldEdit List(const std::vector<std::string>& names) { return {.kind = Kind::List, .names = &names}; }
+};
+
+// The record's member a field shows: a number (a whole one taken as its whole part), a date (a day number, for a
+// Date edit), a list's index or a text.
+template <class R>
+using TFieldMember =
+    std::variant<std::monostate, double R::*, long double R::*, float R::*, std::int16_t R::*, std::int32_t R::*,
+                 std::string R::*>;
+
+template <class Rec, class Options>
+struct TPageField {
+    const char* name;  // the control's ("oedPrincipal"); its label's is "l" and the name after its prefix
+    QString label;     // "&" before the accelerator; no label when empty
+    TFieldEdit edit;
+    TFieldMember<Rec> member;
+    bool result = false;                      // shown, never typed nor taken from the form
+    // Its field on the Options page ("oedDefault" and the name after its prefix), of the same edit; {}: none
+    // (given always: a default here trips the compiler).
+    TFieldMember<Options> localDefault;
+    int help = 0;                             // the field's topic
+    QString defaultLabel = {};                // the local default's label where it is not the field's
+};
+
+// The controls of one form, whatever the record: made, read and written by their place in the table.
+class TFieldControls {
+public:
+    // The control and its label on a new row of the form; changed runs on every change of an input.
+    void Add(QFormLayout* form, const char* name, const QString& label, const TFieldEdit& edit, bool result, int help,
+             QObject* context, const std::function<void()>& changed);
+    QWidget* Control(std::size_t i) const { return controls_[i]; }
+    QWidget* Control(const char* name) const;
+
+    // A value that the member cannot hold stops the action (a range error).
+    void Get(std::size_t i, double& v) const;
+    void Get(std::size_t i, long double& v) const;
+    void Get(std::size_t i, float& v) const;
+    void Get(std::size_t i, std::int16_t& v) const;
+    void Get(std::size_t i, std::int32_t& v) const;
+    void Get(std::size_t i, std::string& v) const;
+    void Set(std::size_t i, long double v) const;
+    void Set(std::size_t i, const std::string& v) const;
+
+private:
+    long double number(std::size_t i) const;
+    std::vector<QWidget*> controls_;
+    std::vector<TFieldEdit::Kind> kinds_;
+};
+
+template <class Rec, class Options>
+class TFieldPage {
+public:
+    using Field = TPageField<Rec, Options>;
+
+    // The fields into form, each input's change running changed; their local defaults into defaults (none when
+    // null). Once, before the record is shown.
+    void Build(std::vector<Field> fields, QFormLayout* form, QFormLayout* defaults, QObject* context,
+               const std::function<void()>& changed)
+    {
+        fields_ = std::move(fields);
+        for (const Field& f : fields_)
+            page_.Add(form, f.name, f.label, f.edit, f.result, f.help, context, changed);
+        if (!defaults)
+            return;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = fields_[i];
+            if (std::holds_alternative<std::monostate>(f.localDefault))
+                continue;
+            defaultNames_.push_back(DefaultName(f.name));
+            defaults_.Add(defaults, defaultNames_.back().c_str(), f.defaultLabel.isEmpty() ? f.label : f.defaultLabel,
+                          f.edit, false, f.help, context, {});
+            defaultRows_.push_back(i);
+        }
+    }
+
+    // The inputs into the record.
+    void FormToRecord(Rec& r) const
+    {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (!fields_[i].result)
+                take(page_, i, r, fields_[i].member);
+    }
+    void RecordToForm(const Rec& r) const
+    {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            show(page_, i, r, fields_[i].member);
+    }
+    void OptionsToForm(const Options& o) const
+    {
+        for (std::size_t d = 0; d < defaultRows_.size(); ++d)
+            show(defaults_, d, o, fields_[defaultRows_[d]].localDefault);
+    }
+    void OptionsFromForm(Options& o) const
+    {
+        for (std::size_t d = 0; d < defaultRows_.size(); ++d)
+            take(defaults_, d, o, fields_[defaultRows_[d]].localDefault);
+    }
+
+    // A field's control, for what the window does with it besides (a check on leaving it, a focus).
+    template <class W = QWidget>
+    W* Control(const char* name) const
+    {
+        return static_cast<W*>(page_.Control(name));
+    }
+    template <class W = QWidget>
+    W* DefaultControl(const char* name) const
+    {
+        return static_cast<W*>(defaults_.Control(DefaultName(name).c_str()));
+    }
+
+private:
+    // "oedPercent" -> "oedDefaultPercent".
+    static std::string DefaultName(const char* name)
+    {
+        std::string n = name;
+        std::size_t stem = 0;
+        while (stem < n.size() && n[stem] >= 'a' && n[stem] <= 'z')
+            ++stem;
+        return n.insert(stem, "Default");
+    }
+    template <class R>
+    static void take(const TFieldControls& c, std::size_t i, R& r, const TFieldMember<R>& m)
+    {
+        std::visit(
+            [&](auto p) {
+                if constexpr (!std::is_same_v<decltype(p), std::monostate>)
+                    c.Get(i, r.*p);
+            },
+            m);
+    }
+    template <class R>
+    static void show(const TFieldControls& c, std::size_t i, const R& r, const TFieldMember<R>& m)
+    {
+        std::visit(
+            [&](auto p) {
+                if constexpr (std::is_same_v<decltype(p), std::string R::*>)
+                    c.Set(i, r.*p);
+                else if constexpr (!std::is_same_v<decltype(p), std::monostate>)
+                    c.Set(i, static_cast<long double>(r.*p));
+            },
+            m);
+    }
+
+    std::vector<Field> fields_;
+    TFieldControls page_, defaults_;
+    std::vector<std::size_t> defaultRows_;
+    std::vector<std::string> defaultNames_;
+};
