@@ -294,12 +294,22 @@ TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
     ASSERT_NE(second, std::string::npos);
     bytes.insert(second + 13, "12a");
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    // A rate change whose new rate was taken out of the file by hand.
+    const fs::path lostRate = folder / "lost_rate.qj1";
+    {
+        std::ifstream in(fs::path(TALLYRA_TEST_DATA) / "cashflow" / "rich.QJ1", std::ios::binary);
+        std::string rich((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string rate = "\t\t<EventRate>0.0725</EventRate>\r\n";
+        ASSERT_NE(rich.find(rate), std::string::npos);
+        rich.erase(rich.find(rate), rate.size());
+        std::ofstream(lostRate, std::ios::binary) << rich;
+    }
     TbufQLedger& doc = w->Document();
     doc.GetLine(1)->Amount = 12000;  // differs from what the damaged file holds on its first line
     const struct {
         fs::path file;
         const char* names;  // what the message says besides the file's name
-    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}};
+    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}, {lostRate, "Bad file format. (EventRate) Line 3 cannot be read."}};
     platform::ui::setAskAnswer(QMessageBox::No);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
