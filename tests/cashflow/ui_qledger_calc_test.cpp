@@ -1225,6 +1225,8 @@ TEST_F(QLedgerWindowTest, RatesTypedAfterAnUnknownRateKeepEveryDecimal)
                     EXPECT_DOUBLE_EQ(w->AnnualRateValue(), value) << keys;
                     EXPECT_EQ(w->Document().RateUnknown, value == 0) << keys;
                 }
+                if (round == 0)
+                    shot(w, ("rate_after_unknown_" + box->objectName() + ".png").toUtf8().constData());
             }
             platform::ui::setAskAnswer(QMessageBox::No);
             trigger(w, "mniNew");

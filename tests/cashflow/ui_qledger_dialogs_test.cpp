@@ -293,6 +293,7 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesGoWithTheirSchedule)
         EXPECT_NEAR(doc.GetLine(2)->Amount, 1253.45, 0.005);
         EXPECT_NEAR(doc.APR, 8, 5e-5);
         EXPECT_NEAR(static_cast<double>(doc.Disclosure.AmountFinanced), 40000, 0.005);
+        shot(w, "new_loan_without_fees.png");
         bool opened = false;
         clickCell(w, 2, colDate);
         clickCell(w, 1, colAmount);

@@ -292,6 +292,8 @@ TEST_F(WizardTest, StepTwoRateRefusesANegativeContinuousRateAndTakesOneAbove999A
         EXPECT_DOUBLE_EQ(w->Document().AnnualRate, r.rate);
         // The twin shows the same rate.
         EXPECT_EQ(edit(w, stepTwo ? "edtNominalRate2" : "edtNominalRate1")->GetFormattedText().toStdString(), r.shown);
+        if (*r.message)
+            shot(w, (std::string("wizard_negative_refused_") + r.box + ".png").c_str());
     }
     delete w;
 }

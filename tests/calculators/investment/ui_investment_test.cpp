@@ -218,6 +218,8 @@ TEST_F(InvestmentWindowTest, TBillDaysTypedKeyByKey)
         EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateTB")->date(), r.settlement);
         EXPECT_EQ(w->findChild<QDateEdit*>("oedMaturityDateTB")->date(), r.maturity);
         EXPECT_EQ(value(w, "oedNumDays"), r.days);
+        if (r.days == 90)
+            shot(w, "tbill_days_typed.png");
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
