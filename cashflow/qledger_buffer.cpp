@@ -111,6 +111,11 @@ void TbufQLedger::NewSchedule() {
     ShortInterestPmtMthd = 2;
     RoundingMessage.clear();
     SetAnnualRate(0);
+    // Points and fees are paid on this schedule's loan: a new schedule, and a file read into one, has none
+    // until it gives its own.
+    PointsPercent = PointsAmount = OtherCharges = 0;
+    PrepaidDays = 0;
+    DailyInterest = PrepaidInterest = PointsLoanAmount = 0;
     UnknownCodes.clear();
     Rows.Clear();
     ReportLines.clear();

@@ -680,6 +680,10 @@ std::unique_ptr<TBufferInputClass> TXMLReadWrite::ReadEvents(int index, std::uin
     default: break;
     }
 
+    // A rate change keeps its new rate in EventRate alone (empty when it is the unknown): without the element
+    // the file lost it, and a rate of 0 beside payments solved at the old rate would be a guess.
+    if (line->KindCode == 4 && !has(e, "EventRate"))
+        badFormat("EventRate");
     if (has(e, "EventRate")) {
         const std::string rate = text(e, "EventRate");
         line->SetAmountText(rate);

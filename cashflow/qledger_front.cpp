@@ -97,6 +97,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     autosaveInDataFolder_ = kind.autosaveInDataFolder;
     calculationError_ = kind.calculationError;
     reportError_ = kind.reportError;
+    rateLimit_ = kind.rateLimit;
 
     document_->NewSchedule();
     document_->WizardMode = false;

@@ -83,6 +83,8 @@ struct TQLedgerFrontKind {
     // message alone in the error box.
     const char* calculationError = nullptr;
     const char* reportError = nullptr;
+    // The largest magnitude, in percent, the rate boxes take; a rate typed beyond it is taken as 0.
+    double rateLimit = 1000;
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -307,6 +309,7 @@ protected:
     bool autosaveUnreadable_ = false;
     const char* calculationError_ = nullptr;
     const char* reportError_ = nullptr;
+    double rateLimit_ = 1000;
     // edit state
     bool modified_ = false;
     bool resultsCurrent_ = true;

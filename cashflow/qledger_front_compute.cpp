@@ -368,7 +368,7 @@ void TQLedgerFront::rateBoxLeft()
         doc.RateUnknown = true;
     } else {
         const double value = static_cast<double>(edtNominalRate_->NumericValue());
-        annualRateValue_ = std::fabs(value) > 1000 ? 0 : value;
+        annualRateValue_ = std::fabs(value) > rateLimit_ ? 0 : value;
     }
     doc.SetAnnualRate(annualRateValue_);
     setModified();

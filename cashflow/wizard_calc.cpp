@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_front_grid.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_schedule_report.h"
 #include "platform/text_format.h"
@@ -310,7 +311,7 @@ TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
                             {250, 175, 125}, &kWizardReportStyle, true, N_("Error in calculation "),
-                            N_("Error in printing the report")})
+                            N_("Error in printing the report"), 999})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     // The classic window shares the help context; the wizard's steps and examples have a page of their own.
@@ -500,6 +501,10 @@ QWidget* TcalcWizard::buildInitialStep()
     });
     connect(edtNominalRate_, &TEzNumEd::EditChange, this, [this] { SameValue(edtNominalRate1_, edtNominalRate_); });
     platform::ui::onLeave(this, edtNominalRate1_, [this] { return LeaveStepField(edtNominalRate1_); });
+    platform::ui::onLeave(this, edtNominalRate_, [this] { return LeaveStepField(edtNominalRate_); });
+    // The step-2 box refuses at the key what step 5's refuses.
+    edtNominalRate1_->installEventFilter(
+        new TRateKeys(*this, [this] { return qledger_rules::RateUnknownConflict(*document_); }, edtNominalRate1_));
     connect(btnRate1_, &QPushButton::clicked, this, [this] {
         platform::ui::guarded(this, [&] {
             RateDetailCommand();
@@ -789,8 +794,12 @@ bool TcalcWizard::LeaveStepField(QWidget* field)
             return false;
         }
     }
-    if (field == edtNominalRate1_)
+    if (field == edtNominalRate1_ || field == edtNominalRate_) {
+        // Left, a box shows the rate taken: one beyond the wizard's bound became 0.
+        if (!document_->RateUnknown)
+            edtNominalRate_->SetNumericValue(AnnualRateValue());
         SameValue(edtNominalRate1_, edtNominalRate_);
+    }
     return false;
 }
 

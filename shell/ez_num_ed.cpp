@@ -214,8 +214,12 @@ TEzNumEd::~TEzNumEd()
 
 void TEzNumEd::formatChanged()
 {
-    if (hasFocus())
+    // A format set while the user types (the info texts coming back after "Unknown") is no keystroke: the
+    // caret stays under the place being typed.
+    if (hasFocus()) {
+        keepCaret_ = true;
         UpdateCaret();
+    }
     update();
 }
 
@@ -261,10 +265,13 @@ void TEzNumEd::SetUnKnownValue(const QString& value)
 
 void TEzNumEd::restoreInfo()
 {
-    if (!savedLeftInfo_.isEmpty())
+    // The info texts the unknown state took away come back once, unless a format set since gave others.
+    if (!savedLeftInfo_.isEmpty() && edit_->LeftInfo().isEmpty())
         edit_->SetLeftInfo(savedLeftInfo_);
-    if (!savedRightInfo_.isEmpty())
+    if (!savedRightInfo_.isEmpty() && edit_->RightInfo().isEmpty())
         edit_->SetRightInfo(savedRightInfo_);
+    savedLeftInfo_.clear();
+    savedRightInfo_.clear();
 }
 
 void TEzNumEd::SetHeightPad(int value)

@@ -66,16 +66,24 @@ void TcalcFixedIncomeUSTBill::NumDaysChanged()
     auto& t = Buffer().TransferRec;
     if (t.NumberOfDays == 0)
         return;
-    // A negative count sets the settlement that many days before maturity, a positive one the maturity.
-    if (t.NumberOfDays < 0)
+    // A negative count sets the settlement that many days before maturity, a positive one the maturity. A
+    // negative count being typed is whole only when the field is left (or Enter pressed): acting on "-9"
+    // would show 9 and turn the next key into a positive 90.
+    if (t.NumberOfDays < 0) {
+        if (Control("oedNumDays")->hasFocus())
+            return;
         SetDate("oedSettlementDateTB", Buffer().SettlementFromDays());
-    else
+    } else {
         SetDate("oedMaturityDateTB", Buffer().MaturityFromDays());
+    }
 }
 
 void TcalcFixedIncomeUSTBill::FieldLeft(const char* name)
 {
     auto* days = qobject_cast<TcoNumEdit*>(Control("oedNumDays"));
-    if (std::string(name) == "oedNumDays" && days && days->NumericValue() < 0)
+    if (std::string(name) != "oedNumDays" || !days || days->NumericValue() >= 0)
+        return;
+    NumDaysChanged();
+    if (days->NumericValue() < 0)
         ShowNumber("oedNumDays", std::fabs(days->NumericValue()));
 }

@@ -605,8 +605,19 @@ TEST(QLedgerLines, NewScheduleKeepsNamesButResetsTheRest) {
     doc.SetLabelText("first\r\nsecond");
     AddLine(doc, 8, Date(2026, 1, 1), 1000, 1);
     doc.SaveLine(1);
+    doc.PointsPercent = 1.5;
+    doc.PointsAmount = 15;
+    doc.PrepaidDays = 10;
+    doc.OtherCharges = 895;
+    doc.PrepaidInterest = 2.5;
     doc.NewSchedule();
     EXPECT_EQ(doc.LineCount(), 0);
+    // Points and fees went with the old schedule's loan.
+    EXPECT_EQ(doc.PointsPercent, 0);
+    EXPECT_EQ(doc.PointsAmount, 0);
+    EXPECT_EQ(doc.PrepaidDays, 0);
+    EXPECT_EQ(doc.OtherCharges, 0);
+    EXPECT_EQ(doc.PrepaidInterest, 0);
     EXPECT_TRUE(doc.StdEvents);
     EXPECT_TRUE(doc.UserLoanPmtEvents);
     EXPECT_EQ(doc.UserLoanPmtStrs[0], "Lease");

@@ -444,6 +444,11 @@ TEST_F(ScheduleFileTest, RefusedFilesLeaveTheOpenScheduleUnchanged)
     const std::string good = nativeFile();
     const std::string badEvent = event("<EventType>9</EventType><EventDate>2/1/2026</EventDate>"
                                        "<EventAmount>12a4</EventAmount><EventNumber>1</EventNumber>");
+    // The golden schedule's rate change to 7.25 % with its rate taken out by hand.
+    std::string lostRate = bytesOf(fs::path(TALLYRA_TEST_DATA) / "cashflow" / "rich.QJ1");
+    const std::string rateElement = "\t\t<EventRate>0.0725</EventRate>\r\n";
+    EXPECT_NE(lostRate.find(rateElement), std::string::npos);
+    lostRate.erase(lostRate.find(rateElement), rateElement.size());
     std::string deep = "<?xml version=\"1.0\"?><QLedgerCfm>";
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
@@ -474,6 +479,8 @@ TEST_F(ScheduleFileTest, RefusedFilesLeaveTheOpenScheduleUnchanged)
         {"rounding option", nativeFile("<Q-LedgerVersion>1.00.1</Q-LedgerVersion><RoundingOption>9</RoundingOption>"),
          EQLedgerFileError::kBadFormat, "Bad file format. (RoundingOption)"},
         {"other root", "<?xml version=\"1.0\"?><Workbook/>", EQLedgerFileError::kNotSchedule, "Bad file format."},
+        {"rate change without its rate", lostRate, EQLedgerFileError::kBadFormat,
+         "Bad file format. (EventRate) Line 3 cannot be read."},
     };
     TbufQLedger open;
     richSchedule(open, 1);

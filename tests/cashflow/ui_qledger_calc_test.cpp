@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -292,12 +294,22 @@ TEST_F(QLedgerWindowTest, AFileThatIsNoScheduleChangesNothing)
     ASSERT_NE(second, std::string::npos);
     bytes.insert(second + 13, "12a");
     std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    // A rate change whose new rate was taken out of the file by hand.
+    const fs::path lostRate = folder / "lost_rate.qj1";
+    {
+        std::ifstream in(fs::path(TALLYRA_TEST_DATA) / "cashflow" / "rich.QJ1", std::ios::binary);
+        std::string rich((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string rate = "\t\t<EventRate>0.0725</EventRate>\r\n";
+        ASSERT_NE(rich.find(rate), std::string::npos);
+        rich.erase(rich.find(rate), rate.size());
+        std::ofstream(lostRate, std::ios::binary) << rich;
+    }
     TbufQLedger& doc = w->Document();
     doc.GetLine(1)->Amount = 12000;  // differs from what the damaged file holds on its first line
     const struct {
         fs::path file;
         const char* names;  // what the message says besides the file's name
-    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}};
+    } cases[] = {{bad, ""}, {damaged, "Line 2 cannot be read."}, {lostRate, "Bad file format. (EventRate) Line 3 cannot be read."}};
     platform::ui::setAskAnswer(QMessageBox::No);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
@@ -1177,6 +1189,50 @@ TEST_F(QLedgerWindowTest, RateBoxSaysItsHelpAndRefusesASecondUnknownAndANegative
     EXPECT_EQ(messages[0], "Negative interest rates are not allowed with Continuous compounding.");
     EXPECT_EQ(rate->NumericValue(), 5);
     delete w;
+}
+
+// A rate typed after "U" was once made the unknown is the rate typed (it used to lose its first decimal:
+// 7.25 became 7.0205 %), in either window, also after File > New; the user clicks, selects all and tabs out.
+TEST_F(QLedgerWindowTest, RatesTypedAfterAnUnknownRateKeepEveryDecimal)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openLayout(wizard);
+        w->show();
+        QApplication::setActiveWindow(w);
+        auto typeIn = [&](TcoNumEdit* box, const char* keys) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, keys);
+            QTest::keyClick(box, Qt::Key_Tab);
+        };
+        std::vector<TcoNumEdit*> boxes{rateBox(w)};
+        if (wizard) {
+            static_cast<TcalcWizard*>(w)->GoToStep(TcalcWizard::stInitial);
+            boxes.insert(boxes.begin(), w->findChild<TcoNumEdit*>("edtNominalRate1"));
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (TcoNumEdit* box : boxes) {
+                if (wizard)
+                    static_cast<TcalcWizard*>(w)->GoToStep(box == boxes.front() ? TcalcWizard::stInitial
+                                                                                 : TcalcWizard::stMore);
+                SCOPED_TRACE(box->objectName().toStdString());
+                for (const auto& [keys, value, text] : {std::tuple{"7.25", 7.25, "7.2500"}, {"U", 0.0, "Unknown"},
+                                                        {"7.25", 7.25, "7.2500"}, {"8.5", 8.5, "8.5000"},
+                                                        {"U", 0.0, "Unknown"}, {"6.5", 6.5, "6.5000"}}) {
+                    typeIn(box, keys);
+                    EXPECT_EQ(box->GetFormattedText().toStdString(), text) << keys;
+                    EXPECT_DOUBLE_EQ(w->AnnualRateValue(), value) << keys;
+                    EXPECT_EQ(w->Document().RateUnknown, value == 0) << keys;
+                }
+                if (round == 0)
+                    shot(w, ("rate_after_unknown_" + box->objectName() + ".png").toUtf8().constData());
+            }
+            platform::ui::setAskAnswer(QMessageBox::No);
+            trigger(w, "mniNew");
+        }
+        delete w;
+    }
 }
 
 // Ctrl+A in the rate box selects the box's text, as in any text box; the lines stay as they were.

@@ -15,9 +15,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <pugixml.hpp>
 
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
+#include "cashflow/qledger_file_reader.h"
 #include "cashflow/qledger_fonts.h"
 #include "cashflow/qledger_header_footer.h"
 #include "cashflow/qledger_margins.h"
@@ -253,6 +255,90 @@ TEST_F(QLedgerDialogsTest, PointsAndFeesFromTheWindowEnterTheApr)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, note.center());
     EXPECT_TRUE(opened);
     EXPECT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 500);
+    delete w;
+}
+
+// Points and fees are the schedule's: File > New starts without them, and a file without them reads as
+// none, whatever the schedule shown before had. 40,000 at 8 % over 36 months: PMT(8%/12, 36, -40000) =
+// 1,253.45, and with nothing paid up front the APR is the note rate, 8 %.
+TEST_F(QLedgerDialogsTest, PointsAndFeesGoWithTheirSchedule)
+{
+    TcalcQLedger* w = open();
+    TbufQLedger& doc = w->Document();
+    auto givePointsAndFees = [&] {
+        typeLoan(w, "100,000.00", "Unknown", "360", "6");
+        clickCell(w, 2, colDate);
+        clickCell(w, 1, colAmount);
+        whenOpen<TfrmPointsFeesDlg>([](TfrmPointsFeesDlg& d) {
+            edit(&d, "edtPointsPct")->SetNumericValue(1.5);
+            edit(&d, "edtPrePaidInterestDays")->SetNumericValue(10);
+            edit(&d, "edtOtherCharges")->SetNumericValue(895);
+            click(&d, "btnOk");
+        });
+        trigger(w, "mniTemp");
+        ASSERT_DOUBLE_EQ(static_cast<double>(doc.PointsPercent), 1.5);
+        ASSERT_EQ(doc.PrepaidDays, 10);
+        ASSERT_DOUBLE_EQ(static_cast<double>(doc.OtherCharges), 895);
+    };
+    auto expectNoneOnTheNewLoan = [&](const char* how) {
+        SCOPED_TRACE(how);
+        messages.clear();  // the question New asked
+        EXPECT_EQ(doc.PointsPercent, 0);
+        EXPECT_EQ(doc.PointsAmount, 0);
+        EXPECT_EQ(doc.PrepaidDays, 0);
+        EXPECT_EQ(doc.OtherCharges, 0);
+        EXPECT_EQ(doc.PrepaidInterest, 0);
+        trigger(w, "mniCalc");
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_NEAR(doc.GetLine(2)->Amount, 1253.45, 0.005);
+        EXPECT_NEAR(doc.APR, 8, 5e-5);
+        EXPECT_NEAR(static_cast<double>(doc.Disclosure.AmountFinanced), 40000, 0.005);
+        shot(w, "new_loan_without_fees.png");
+        bool opened = false;
+        clickCell(w, 2, colDate);
+        clickCell(w, 1, colAmount);
+        whenOpen<TfrmPointsFeesDlg>([&](TfrmPointsFeesDlg& d) {
+            opened = true;
+            EXPECT_EQ(d.PointsPercent, 0);
+            EXPECT_EQ(d.PrepaidDays, 0);
+            EXPECT_EQ(d.OtherCharges, 0);
+            click(&d, "btnCancel");
+        });
+        trigger(w, "mniTemp");
+        EXPECT_TRUE(opened);
+        // What is saved has none either.
+        const fs::path saved = folder / "Data" / "new_loan.qj1";
+        w->WriteScheduleFile(saved.string(), 1);
+        TbufQLedger read;
+        TXMLReadWrite().LoadDocument(saved, read);
+        EXPECT_EQ(read.PointsPercent, 0);
+        EXPECT_EQ(read.PrepaidDays, 0);
+        EXPECT_EQ(read.OtherCharges, 0);
+    };
+
+    givePointsAndFees();
+    const fs::path withFees = folder / "Data" / "with_fees.qj1";
+    w->WriteScheduleFile(withFees.string(), 1);
+    platform::ui::setAskAnswer(QMessageBox::No);
+    trigger(w, "mniNew");
+    typeLoan(w, "40,000.00", "Unknown", "36", "8");
+    expectNoneOnTheNewLoan("File > New");
+
+    // The new loan saved and its <PointsAndFees> taken out by hand, opened over the schedule that has them.
+    const fs::path without = folder / "Data" / "without_fees.qj1";
+    {
+        w->WriteScheduleFile(without.string(), 1);
+        pugi::xml_document xml;
+        ASSERT_TRUE(xml.load_file(without.c_str()));
+        pugi::xml_node root = xml.document_element();
+        ASSERT_TRUE(root.remove_child("PointsAndFees"));
+        ASSERT_TRUE(xml.save_file(without.c_str()));
+    }
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(withFees.string())));
+    EXPECT_DOUBLE_EQ(static_cast<double>(doc.PointsPercent), 1.5);
+    EXPECT_EQ(doc.PrepaidDays, 10);
+    ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(without.string())));
+    expectNoneOnTheNewLoan("a file without them");
     delete w;
 }
 

@@ -249,6 +249,55 @@ TEST_F(WizardTest, DebtStepsGiveTheMortgagePaymentThenItsRateAndTerm)
     delete w;
 }
 
+// The step-2 rate box as typed and left: "-" refused under Continuous compounding, and a rate above 999 in
+// magnitude taken as 0 (step 5's box the same).
+TEST_F(WizardTest, StepTwoRateRefusesANegativeContinuousRateAndTakesOneAbove999AsZero)
+{
+    TcalcWizard* w = openWizard();
+    w->show();
+    QApplication::setActiveWindow(w);
+    struct Row {
+        const char* box;
+        const char* compounding;
+        const char* keys;
+        const char* message;  // empty: none
+        const char* shown;
+        double rate;
+    } rows[] = {
+        {"edtNominalRate1", "Monthly", "5", "", "5.0000", 5},
+        {"edtNominalRate1", "Continuous", "-5", "Negative interest rates are not allowed with Continuous compounding.",
+         "5.0000", 5},
+        {"edtNominalRate1", "Monthly", "-5", "", "-5.0000", -5},
+        {"edtNominalRate1", "Monthly", "999.5", "", "0.0000", 0},
+        {"edtNominalRate1", "Monthly", "999", "", "999.0000", 999},
+        {"edtNominalRate1", "Monthly", "0", "", "0.0000", 0},
+        {"edtNominalRate2", "Monthly", "999.5", "", "0.0000", 0},
+        {"edtNominalRate2", "Continuous", "-5", "Negative interest rates are not allowed with Continuous compounding.",
+         "5.0000", 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.box) + " " + r.compounding + " " + r.keys);
+        const bool stepTwo = std::string(r.box) == "edtNominalRate1";
+        w->GoToStep(stepTwo ? TcalcWizard::stInitial : TcalcWizard::stMore);
+        choose(w, stepTwo ? "cbCompounding1" : "cbCompounding2", r.compounding);
+        TcoNumEdit* box = edit(w, r.box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        messages.clear();
+        QTest::keyClicks(box, r.keys);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(messages.join("\n").toStdString(), r.message);
+        EXPECT_EQ(box->GetFormattedText().toStdString(), r.shown);
+        EXPECT_DOUBLE_EQ(w->AnnualRateValue(), r.rate);
+        EXPECT_DOUBLE_EQ(w->Document().AnnualRate, r.rate);
+        // The twin shows the same rate.
+        EXPECT_EQ(edit(w, stepTwo ? "edtNominalRate2" : "edtNominalRate1")->GetFormattedText().toStdString(), r.shown);
+        if (*r.message)
+            shot(w, (std::string("wizard_negative_refused_") + r.box + ".png").c_str());
+    }
+    delete w;
+}
+
 TEST_F(WizardTest, InvestmentStepsListTheirSideAndSolveTheWithdrawal)
 {
     TcalcWizard* w = openWizard();

@@ -251,6 +251,38 @@ TEST_F(NumEdTest, UnknownStateHidesInfoTextsUntilTheNextDigit)
     EXPECT_TRUE(edit->UnKnownValue().isEmpty());
 }
 
+// After an unknown the field is typed into as a fresh number, however often "U" was typed before: each
+// decimal lands in its own place (7.25 once became 7.0205 %).
+TEST_F(NumEdTest, NumbersTypedAfterAnUnknownKeepTheirDecimals)
+{
+    edit->AllowUnKnown = true;
+    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&edit->EditFormat()),
+                             static_cast<TEzEditFormat*>(&edit->DisplayFormat())}) {
+        f->SetDecimals(4);
+        f->SetRightInfo("%");
+    }
+    struct Case { const char* keys; long double value; const char* shown; } cases[] = {
+        {"7.25", 7.25L, "7.2500%"}, {"U", 0, "Unknown"}, {"7.25", 7.25L, "7.2500%"}, {"8.5", 8.5L, "8.5000%"},
+        {"U", 0, "Unknown"}, {"6.5", 6.5L, "6.5000%"}, {"U9.125", 9.125L, "9.1250%"}, {"6.5", 6.5L, "6.5000%"},
+    };
+    for (const Case& c : cases) {
+        focusEdit();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        type(c.keys);
+        other->setFocus();
+        EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), static_cast<double>(c.value)) << c.keys;
+        EXPECT_EQ(edit->DisplayedText().toStdString(), c.shown) << c.keys;
+    }
+    // A format set while the decimals are being typed leaves the caret where it was.
+    focusEdit();
+    type("3.1");
+    const int caret = edit->CaretIndex();
+    edit->EditFormat().SetRightInfo("%");
+    EXPECT_EQ(edit->CaretIndex(), caret);
+    type("4");
+    EXPECT_DOUBLE_EQ(static_cast<double>(edit->NumericValue()), 3.14);
+}
+
 TEST_F(NumEdTest, EscapeRestoresWithoutChangeNotification)
 {
     edit->SetNumericValue(42);

@@ -184,6 +184,46 @@ TEST_F(InvestmentWindowTest, TBillSolvesThePriceAndMarksIt)
     EXPECT_TRUE(w->findChild<QRadioButton*>("rbLastCalc")->isChecked());
 }
 
+// The number of days typed key by key: a negative count acts on the whole count when the field is left (Tab
+// or Enter), so "-90" puts the settlement 90 days before maturity (21 Dec 2027 - 90 days = 22 Sep 2027) and
+// shows 90; a positive count moves the maturity at each key, ending the count typed after the settlement.
+TEST_F(InvestmentWindowTest, TBillDaysTypedKeyByKey)
+{
+    auto* w = openWindow<TcalcFixedIncomeUSTBill>(1, true);
+    w->show();
+    struct Row {
+        const char* keys;
+        Qt::Key leave;
+        QDate settlement, maturity;
+        int days;
+    } rows[] = {
+        {"-90", Qt::Key_Tab, QDate(2027, 9, 22), QDate(2027, 12, 21), 90},
+        {"-30", Qt::Key_Return, QDate(2027, 11, 21), QDate(2027, 12, 21), 30},
+        {"45", Qt::Key_Tab, QDate(2026, 12, 21), QDate(2027, 2, 4), 45},
+        {"182", Qt::Key_Return, QDate(2026, 12, 21), QDate(2027, 6, 21), 182},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.keys);
+        date(w, "oedSettlementDateTB", QDate(2026, 12, 21));
+        date(w, "oedMaturityDateTB", QDate(2027, 12, 21));
+        ASSERT_EQ(value(w, "oedNumDays"), 365);
+        auto* days = w->findChild<QWidget*>("oedNumDays");
+        QApplication::setActiveWindow(w);
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(days, r.keys);
+        QTest::keyClick(days, r.leave);
+        QApplication::processEvents();
+        EXPECT_FALSE(days->hasFocus());
+        EXPECT_EQ(w->findChild<QDateEdit*>("oedSettlementDateTB")->date(), r.settlement);
+        EXPECT_EQ(w->findChild<QDateEdit*>("oedMaturityDateTB")->date(), r.maturity);
+        EXPECT_EQ(value(w, "oedNumDays"), r.days);
+        if (r.days == 90)
+            shot(w, "tbill_days_typed.png");
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
 // A new user's bill, as typed in a fresh window: 300 days at a 5 % discount. The equivalent yield is the
 // short bill's formula, (365/360)·0.05/(1 − 0.05·300/360) = 5.2898551 %, for this longer bill too.
 TEST_F(InvestmentWindowTest, TBillOfThreeHundredDaysAtFivePercent)
