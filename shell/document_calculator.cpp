@@ -384,7 +384,7 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
         platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
     SetBufferTitle((declaration_.bufferTitle.isEmpty() ? windowTitle() : declaration_.bufferTitle).toStdString());
     // A document handed over opens once the start has shown what it shows without one, as File > Open opens it
-    // over that; the autosave it replaces opens without a word.
+    // over that; refused, the start stays. The autosave it is to replace opens without a word.
     const bool handedOver = declaration_.documents && !args.document.isEmpty();
     Filling([&] {
         const TStartSwitches start = BufferSwitches();

@@ -2,11 +2,11 @@
 //
 // The base runs what every document window does, in one order: the start (options read and shown, the
 // other window's last calculation, or under "Last entered calculation" the stored inputs and the autosave, or
-// under "Defaults" the local or the suite's defaults; a document the main window handed over opens over any of
-// them as File > Open opens it), the Options page stored when the user leaves it and shown when he arrives, Reset (the
-// publisher's inputs with the chosen defaults again), the close (the save question, the Options page, the
-// last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the File,
-// Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
+// under "Defaults" the local or the suite's defaults; a document the main window handed over opens over any
+// of them as File > Open opens it), the Options page stored when the user leaves it and shown when he
+// arrives, Reset (the publisher's inputs with the chosen defaults again), the close (the save question, the
+// Options page, the last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the
+// File, Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
 // focused field's help, the Show Button Hints switch, the "RunTimes" count and the caption.
 //
 // The document contract, which every window on this base keeps and tests/shell/document_contract_test.cpp
@@ -66,9 +66,8 @@
 //     its start caption and topics), and a table takes a row only for the fields it types into or a caption
 //     the base does not make; a window a test closes goes through close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
-// over them when there is one; a document the main window handed over opens in the autosave's place, and under
-// "Defaults" over the defaults. Print() is the File menu's; a window with a Print button on its command row
-// hands that button the same call.
+// over them when there is one; a document the main window handed over then opens over what the start shows.
+// Print() is the File menu's; a window with a Print button on its command row hands that button the same call.
 #pragma once
 
 #include <concepts>

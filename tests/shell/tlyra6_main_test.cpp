@@ -19,6 +19,9 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -392,10 +395,21 @@ TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
         {"TadvLeaseBuy", "lb", "Version Mismatch"},
         {"TcalcMACRS_v2", "mac", "Data file was created with an unsupported version."},
     };
-    const auto handOver = [&](const fs::path& path) {
+    // The command line's document reaches OpenDataFile at the first activation; a drop goes the same way.
+    const auto commandLine = [&](const fs::path& path) {
         messages.clear();
         window->PendingDocument = QString::fromStdString(path.string());
         window->OpenDataFile();
+        QApplication::processEvents();
+    };
+    const auto dropOnMainWindow = [&](const fs::path& path) {
+        messages.clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
         QApplication::processEvents();
     };
     for (const auto& kind : kinds) {
@@ -406,14 +420,14 @@ TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
         fs::copy_file(fs::path(TALLYRA_TEST_DATA) / "documents" / ("sample." + ext), good);
         std::ofstream(junk) << "not a document";
 
-        handOver(good);
+        commandLine(good);
         const TCalculatorWindow* opened = window->Slot(entry, 1);
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
         EXPECT_TRUE(opened->windowTitle().endsWith("[Good." + QString::fromStdString(ext) + "]"))
             << opened->windowTitle().toStdString();
 
-        handOver(junk);
+        dropOnMainWindow(junk);
         const TCalculatorWindow* refused = window->Slot(entry, 2);
         ASSERT_NE(refused, nullptr);
         ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
