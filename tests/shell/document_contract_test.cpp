@@ -300,6 +300,15 @@ protected:
         deleteCalculatorWindows();
         return written ? path : fs::path();
     }
+    // The kind's sample (a plan with debts, a budget with rows) under the name, else one of its own.
+    fs::path sampleOrOwnDocument(const std::string& stem, long double input)
+    {
+        const std::string bytes = sample();
+        if (bytes.empty())
+            return someDocument(stem, input);
+        writeContractFile(doc(stem), bytes);
+        return doc(stem);
+    }
 
     int entry_ = -1;
     std::string ext_;
@@ -423,12 +432,7 @@ TEST_P(DocumentContract, ARefusedFileChangesNothingAndTheNextSaveWritesTheDocume
 
 TEST_P(DocumentContract, ADocumentOpensOverAShownOneWithARowSelected)
 {
-    // The first document: the sample (a plan with debts, a budget with rows), else one of its own.
-    fs::path first = doc("first");
-    if (const std::string bytes = sample(); !bytes.empty())
-        writeContractFile(first, bytes);
-    else
-        first = someDocument("first", 4321);
+    const fs::path first = sampleOrOwnDocument("first", 4321);
     const fs::path second = someDocument("second", 1234);
     if (first.empty() || second.empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
@@ -633,11 +637,7 @@ protected:
 
 TEST_P(HandedOverDocument, OpensAsFileOpenOpensItOrIsRefusedInTheWindowsOneMessage)
 {
-    fs::path handed = doc("handed");
-    if (const std::string bytes = sample(); !bytes.empty())
-        writeContractFile(handed, bytes);
-    else
-        handed = someDocument("handed", 1234);
+    const fs::path handed = sampleOrOwnDocument("handed", 1234);
     if (handed.empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
     // Under "Last entered calculation" the start shows an autosave the window wrote.
