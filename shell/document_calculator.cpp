@@ -49,20 +49,17 @@ bool HasEscShortcut(const QWidget* window)
     return false;
 }
 
-// The autosave document names no document in the caption; what a handed-over one shows is the window's choice.
-bool StartCaptionIsTitle(TStartCaption caption, bool opened, bool handedOver)
+// The autosave document names no document in the caption, nor does the start without one; whether the window's
+// title stands alone is the window's choice.
+bool StartCaptionIsTitle(TStartCaption caption, bool autosaveOpened)
 {
     switch (caption) {
     case TStartCaption::Numbered:
         return false;
     case TStartCaption::Title:
         return true;
-    case TStartCaption::TitleUnlessHandedOver:
-        return !(opened && handedOver);
-    case TStartCaption::TitleAfterStartDocument:
-        return opened;
     case TStartCaption::TitleAfterAutosave:
-        return opened && !handedOver;
+        return autosaveOpened;
     }
     return false;
 }
@@ -368,24 +365,16 @@ void TDocumentCalculatorBase::ShowLocalDefaults()
     ApplyChosenDefaults();
 }
 
-bool TDocumentCalculatorBase::OpenStartDocument(const QString& handedOver, const TStartSwitches& start)
+bool TDocumentCalculatorBase::OpenStartAutosave()
 {
     if (!declaration_.documents)
         return false;
-    TStartSwitches open = start;
-    if (declaration_.startDocumentUnderEveryChoice && !handedOver.isEmpty())
-        open.LastCalc = true;
-    if (!open.LastCalc)
-        return false;
-    const QString path = handedOver.isEmpty() ? q(documents_->State().AutosaveName()) : handedOver;
+    const QString path = q(documents_->State().AutosaveName());
     // Anything in the autosave's place (a folder too) is the user's: it is not read, and not written over.
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    {
-        TRestoringGuard<bool> quiet(quietOpening_, declaration_.autosaveOpensQuietly && handedOver.isEmpty());
-        if (documents_->OpenStartFile(handedOver, open))
-            return true;
-    }
-    if (exists && handedOver.isEmpty()) {
+    if (documents_->OpenAutosave())
+        return true;
+    if (exists) {
         // The autosave is not one this window reads (damaged, another program's): the user's file stays as
         // it is, and the window starts as a new one does, from the local defaults where he stored options.
         keepAutosave_ = true;
@@ -439,6 +428,9 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     else
         platform::ui::HintSwitches{args.showHints, args.showButtonHints, args.showToolbarHints}.apply(this);
     SetBufferTitle((declaration_.bufferTitle.isEmpty() ? windowTitle() : declaration_.bufferTitle).toStdString());
+    // A document handed over opens once the start has shown what it shows without one, as File > Open opens it
+    // over that; refused, the start stays. The autosave it is to replace opens without a word.
+    const bool handedOver = declaration_.documents && !args.document.isEmpty();
     Filling([&] {
         const TStartSwitches start = BufferSwitches();
         if (const void* other = last_.Other<void>()) {
@@ -458,22 +450,23 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
                 StartFromLocalDefaults();
             }
             bool opened = false;
-            if (read)
-                opened = OpenStartDocument(args.document, start);
-            if (StartCaptionIsTitle(declaration_.startCaption, opened, !args.document.isEmpty()))
-                SetStartCaption(declaration_.title);
-            else if (args.document.isEmpty())
-                SetStartCaption(Caption());
+            if (read) {
+                TRestoringGuard<bool> quiet(quietOpening_, declaration_.autosaveOpensQuietly || handedOver);
+                opened = OpenStartAutosave();
+            }
+            SetStartCaption(StartCaptionIsTitle(declaration_.startCaption, opened) ? declaration_.title : Caption());
         } else {
             ApplyChosenDefaults();
-            OpenStartDocument(args.document, start);
         }
         RecordToForm();
         DocumentShown();
         ShowStartPage();
     });
-    if (declaration_.documents)
-        documents_->State().SetModified(false);
+    if (!declaration_.documents)
+        return;
+    documents_->State().SetModified(false);
+    if (handedOver)
+        platform::ui::guarded(this, [&] { documents_->OpenHandedOver(args.document); });
 }
 
 void TDocumentCalculatorBase::OpenDocument(const QString& path)

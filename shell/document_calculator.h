@@ -1,12 +1,12 @@
 // The document calculator window base: start a new document calculator here.
 //
 // The base runs what every document window does, in one order: the start (options read and shown, the
-// other window's last calculation, or under "Last entered calculation" the stored inputs and the start
-// document - the one the main window handed over, else the autosave - or under "Defaults" the local or the
-// suite's defaults), the Options page stored when the user leaves it and shown when he arrives, Reset (the
-// publisher's inputs with the chosen defaults again), the close (the save question, the Options page, the
-// last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the File,
-// Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
+// other window's last calculation, or under "Last entered calculation" the stored inputs and the autosave, or
+// under "Defaults" the local or the suite's defaults; a document the main window handed over opens over any
+// of them as File > Open opens it), the Options page stored when the user leaves it and shown when he
+// arrives, Reset (the publisher's inputs with the chosen defaults again), the close (the save question, the
+// Options page, the last inputs and the autosave; the last-calculation reference withdrawn; the bounds), the
+// File, Preferences (with "Reset to default size") and Help menus, Esc where Close reads "[Esc]", F1 to the
 // focused field's help, the Show Button Hints switch, the "RunTimes" count and the caption.
 //
 // The document contract, which every window on this base keeps and tests/shell/document_contract_test.cpp
@@ -29,6 +29,9 @@
 //     folder is next written or at the program's start; the target file stays whole.
 //  6. A settings write that fails (a full disk) never keeps a window from opening or closing: the values
 //     stay in memory and the failure is said once.
+//  7. A document the user hands over (the command line, a drop on the main window) is not an autosave: it opens
+//     under either start choice as File > Open opens it, or is refused in the window's one open message naming
+//     it, the window at its start inputs, the file untouched and the next Save asking for a name.
 //
 // A window without documents (the single-screen and fixed-income windows) declares them and the menu bar off:
 // the same start, Options page, Reset and close over its buffer's settings, with no File menu, autosave or save
@@ -71,8 +74,8 @@
 //     its start caption and topics), and a table takes a row only for the fields it types into or a caption
 //     the base does not make; a window a test closes goes through close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
-// over them when there is one. Print() is the File menu's; a window with a Print button on its command row
-// hands that button the same call.
+// over them when there is one; a document the main window handed over then opens over what the start shows.
+// Print() is the File menu's; a window with a Print button on its command row hands that button the same call.
 #pragma once
 
 #include <concepts>
@@ -103,14 +106,16 @@ void CloseOnEsc(QWidget* window, bool always = false);
 // One more opening of the calculator of the settings section ("RunTimes").
 void CountRunTimes(const QString& section);
 
-// The caption a start under "Last entered calculation" leaves: the title and instance number (a handed-over
-// document's name once one opened), or the title alone, always or after what the start opened.
+// The caption a start under "Last entered calculation" leaves when no handed-over document opened (one that
+// opened names itself, as File > Open does): the title and instance number, or the title alone, always or once
+// the autosave opened.
 enum class TStartCaption {
     Numbered,
     Title,
-    TitleUnlessHandedOver,    // a handed-over document that opened still names itself
-    TitleAfterStartDocument,  // once a start document opened, handed over or the autosave
-    TitleAfterAutosave,       // once the autosave opened
+    TitleAfterAutosave,
+    // The names some windows give the same rules.
+    TitleUnlessHandedOver = Title,
+    TitleAfterStartDocument = TitleAfterAutosave,
 };
 
 // Where a window's own menu stands among the base's: between File and Preferences, or after Preferences (the
@@ -154,7 +159,7 @@ struct TDocumentDeclaration {
     // The save question at close only for a document that has a name; an untitled one is asked about too when
     // the autosave will not keep it (the window starts from the defaults, or its autosave is another file).
     bool askOnlyForNamedDocument = false;
-    // A handed-over document opens under "Defaults" too, not only under "Last entered calculation".
+    // Without effect: a handed-over document opens under every start choice.
     bool startDocumentUnderEveryChoice = false;
     // The start opens the autosave without a word about what its opening found (inputs that do not
     // calculate are the user's to Calc); a handed-over document, and every later opening, still says it.
@@ -349,7 +354,8 @@ private:
     bool OptionsStored();
     // The start of a window whose autosave cannot be read and whose options were never stored: a new window's.
     void StartAsNew();
-    bool OpenStartDocument(const QString& handedOver, const TStartSwitches& start);
+    // The autosave under "Last entered calculation"; one that cannot be read starts the window as a new one.
+    bool OpenStartAutosave();
     // What SayWhenShown left, said (unless the opening is quiet) and let go.
     void SayPending();
 

@@ -306,7 +306,9 @@ void TDocumentCommands::OpenNamedFile(const QString& path)
     OpenFile(path);
 }
 
-bool TDocumentCommands::OpenFile(const QString& path)
+bool TDocumentCommands::OpenFile(const QString& path) { return openFile(path, false); }
+
+bool TDocumentCommands::openFile(const QString& path, bool nameTheFile)
 {
     const std::string name = path.toStdString();
     bool ok = false;
@@ -316,18 +318,47 @@ bool TDocumentCommands::OpenFile(const QString& path)
         ok = hooks_.load && hooks_.load(name);
     }
     if (!ok) {
-        // A file too large or a value refused is said as such; another kind or version in the calculator's
-        // own words where it has them.
-        const std::string reason = docframe::RefusalReason(name);
-        platform::ui::ask(window_, Box::Error,
-                          !reason.empty()               ? q(reason) + QStringLiteral(" ") + path
-                          : hooks_.openError.isEmpty() ? q(CommonText(TCommonText::MsgUnsupportedVersion)) +
-                                                             QStringLiteral(" ") + path
-                                                       : hooks_.openError);
+        refuse(path, nameTheFile);
         return false;
     }
     commit(name);
     return true;
+}
+
+void TDocumentCommands::refuse(const QString& path, bool nameTheFile)
+{
+    // A file too large or a value refused is said as such; another kind or version in the calculator's own
+    // words where it has them.
+    const std::string reason = docframe::RefusalReason(path.toStdString());
+    const QString named = QStringLiteral(" ") + path;
+    platform::ui::ask(window_, Box::Error,
+                      !reason.empty()               ? q(reason) + named
+                      : hooks_.openError.isEmpty() ? q(CommonText(TCommonText::MsgUnsupportedVersion)) + named
+                                                   : hooks_.openError + (nameTheFile ? named : QString()));
+}
+
+bool TDocumentCommands::OpenHandedOver(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        platform::ui::ask(window_, Box::Information, q(CommonText(TCommonText::MsgInvalidFile)));
+        return false;
+    }
+    // A folder under a document's name is not read: it is no document of the window's.
+    if (!file.isFile()) {
+        refuse(path, true);
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = openFile(path, true);
+    } catch (const platform::ui::SilentAbort&) {
+        ok = false;
+    } catch (const std::exception& e) {
+        // A coded error of the reader, said with the file it was met in: the user did not choose it here.
+        platform::ui::showErrorText(window_, QString::fromUtf8(e.what()) + QStringLiteral(" ") + path);
+    }
+    return ok;
 }
 
 bool TDocumentCommands::SaveAutosave()
@@ -339,16 +370,14 @@ bool TDocumentCommands::SaveAutosave()
     return saveTo(state_.AutosaveName());
 }
 
-bool TDocumentCommands::OpenStartFile(const QString& document, const TStartSwitches& switches)
+bool TDocumentCommands::OpenAutosave()
 {
-    if (!switches.LastCalc)
-        return false;
     state_.LoadRecent();
     RefreshRecentItems();
-    const QString path = document.isEmpty() ? q(state_.AutosaveName()) : document;
+    const QString path = q(state_.AutosaveName());
     if (!QFileInfo(path).isFile())
         return false;
-    // A start document that cannot be read leaves the window to its defaults, without a message.
+    // An autosave that cannot be read leaves the window to its start, without a message.
     bool ok = false;
     try {
         BusyCursor busy;
@@ -359,7 +388,7 @@ bool TDocumentCommands::OpenStartFile(const QString& document, const TStartSwitc
     if (!ok)
         return false;
     commit(path.toStdString());
-    if (state_.IsAutosave(path.toStdString()) && window_)
+    if (window_)
         window_->setWindowTitle(Title());
     return true;
 }

@@ -135,13 +135,17 @@ public:
     void OpenNamedFile(const QString& path);
     // Reads and shows a document; true when it was read.
     bool OpenFile(const QString& path);
+    // A document the user handed over to a new window (named on the command line, dropped on the main
+    // window): opened as File > Open opens it; one it cannot read, a folder in its place too, is refused in
+    // the window's words with the file named, and nothing changes. True when it was opened.
+    bool OpenHandedOver(const QString& path);
     // Writes the autosave document without touching caption, recent files or Modified; a failure is shown.
     // Nothing is written for prompt files.
     bool SaveAutosave();
-    // The start document of a new window: only under "Last entered calculation", the document handed over
-    // (or the autosave document) is opened when it exists; the recent files are read first. The autosave
-    // document leaves the caption without a name. True when a document was opened.
-    bool OpenStartFile(const QString& document, const TStartSwitches& switches);
+    // The autosave document a new window starts from under "Last entered calculation", when there is one;
+    // the recent files are read first. One it cannot read is left without a word, and the caption names no
+    // document. True when it was opened.
+    bool OpenAutosave();
     // The caption without a document name.
     QString Title() const;
 
@@ -159,6 +163,9 @@ signals:
 private:
     bool saveTo(const std::string& path);
     void openNamed(const QString& path);
+    // nameTheFile: the refusal names the file also where the window's own words do not.
+    bool openFile(const QString& path, bool nameTheFile);
+    void refuse(const QString& path, bool nameTheFile);
     void commit(const std::string& path);
 
     QPointer<QWidget> window_;

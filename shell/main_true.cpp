@@ -3,7 +3,6 @@
 #include <exception>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -61,8 +60,7 @@ int main(int argc, char** argv)
         mainWindow.kindFromExtension = [](const QString& file) {
             return CalculatorKindFromExtension(file.toStdString());
         };
-        if (!pending.isEmpty() && QFileInfo(pending).isFile())
-            mainWindow.PendingDocument = pending;
+        mainWindow.SetCommandLineDocument(pending);
         if (qEnvironmentVariableIsSet("TALLYRA_NO_TIPS"))
             mainWindow.showTipsAtStart = false;
         mainWindow.show();

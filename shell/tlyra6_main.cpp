@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -650,6 +651,11 @@ TCalculatorWindow* TfrmTlyraMain::Slot(int entry, int number) const
     if (entry < 0 || entry >= static_cast<int>(slots_.size()) || number < 1 || number > 2)
         return nullptr;
     return slots_[static_cast<size_t>(entry)][static_cast<size_t>(number - 1)];
+}
+
+void TfrmTlyraMain::SetCommandLineDocument(const QString& path)
+{
+    PendingDocument = !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
 }
 
 void TfrmTlyraMain::OpenDataFile()

@@ -26,6 +26,9 @@ public:
 
     // A document to open at the next activation (the command line's), or empty.
     QString PendingDocument;
+    // The command line's document, kept for the first activation when something is there under its name: a
+    // folder in a document's place is its calculator's to refuse, in its own words.
+    void SetCommandLineDocument(const QString& path);
     // Maps a document's path to its calculator kind (0 unknown); set once the document layer provides it.
     std::function<int(const QString&)> kindFromExtension = [](const QString&) { return 0; };
     // Shows the tip of the day at the first activation when the setting asks for it.

@@ -300,6 +300,15 @@ protected:
         deleteCalculatorWindows();
         return written ? path : fs::path();
     }
+    // The kind's sample (a plan with debts, a budget with rows) under the name, else one of its own.
+    fs::path sampleOrOwnDocument(const std::string& stem, long double input)
+    {
+        const std::string bytes = sample();
+        if (bytes.empty())
+            return someDocument(stem, input);
+        writeContractFile(doc(stem), bytes);
+        return doc(stem);
+    }
 
     int entry_ = -1;
     std::string ext_;
@@ -423,12 +432,7 @@ TEST_P(DocumentContract, ARefusedFileChangesNothingAndTheNextSaveWritesTheDocume
 
 TEST_P(DocumentContract, ADocumentOpensOverAShownOneWithARowSelected)
 {
-    // The first document: the sample (a plan with debts, a budget with rows), else one of its own.
-    fs::path first = doc("first");
-    if (const std::string bytes = sample(); !bytes.empty())
-        writeContractFile(first, bytes);
-    else
-        first = someDocument("first", 4321);
+    const fs::path first = sampleOrOwnDocument("first", 4321);
     const fs::path second = someDocument("second", 1234);
     if (first.empty() || second.empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
@@ -586,6 +590,145 @@ TEST_P(DocumentContract, EveryWindowOfTheKindListsItsRecentFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DocumentContract, ::testing::ValuesIn(contractDocumentKinds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A document the user hands over at the start (named on the command line, dropped on the main window), under
+// either start choice: its window opens it as File > Open does, or refuses it in its one open message naming the
+// file and shows what a start without a document shows.
+class HandedOverDocument : public DocumentContract {
+protected:
+    TCalculatorWindow* handOver(const fs::path& document)
+    {
+        return OpenRegisteredWindow(entry_, 1, QString::fromStdString(document.string()));
+    }
+    // The start choice stored as the user leaves the Options page on it.
+    void chooseStart(bool lastCalc)
+    {
+        TCalculatorWindow* w = open();
+        QWidget* page = optionsPage(w);
+        ASSERT_NE(page, nullptr);
+        auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentWidget(page);
+        w->findChild<QRadioButton*>(lastCalc ? "rbLastCalc" : "rbDefaults")->setChecked(true);
+        tabs->setCurrentIndex(0);
+        delete w;
+    }
+    // The kind's recent files, as a new user's.
+    static void forgetRecentFiles(const TDocumentKind& kind)
+    {
+        for (int i = 1; i <= TDocumentState::kRecentCount; ++i)
+            AppInfo->WriteString(kind.section, "RecentFileName" + std::to_string(i), "");
+    }
+    // Whether File > Save asks for a name (an untitled document, or the autosave); the dialog is cancelled.
+    bool saveAsksForAName(QWidget* w)
+    {
+        bool asked = false;
+        TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
+            asked = asked || save;
+            return QString();
+        });
+        w->findChild<QAction*>("mnuSave")->trigger();
+        QApplication::processEvents();
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+        return asked;
+    }
+};
+
+TEST_P(HandedOverDocument, OpensAsFileOpenOpensItOrIsRefusedInTheWindowsOneMessage)
+{
+    const fs::path handed = sampleOrOwnDocument("handed", 1234);
+    if (handed.empty())
+        GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
+    // Under "Last entered calculation" the start shows an autosave the window wrote.
+    const fs::path autosaved = someDocument("autosaved", 4321);
+    TCalculatorWindow* first = open();
+    const fs::path autosave = autosaveOf(first);
+    const TDocumentKind kind = documents(first).State().Kind();
+    deleteCalculatorWindows();
+    const std::string otherKind = contractFileBytes(fs::path(TALLYRA_TEST_DATA) / "documents" /
+                                                    (ext_ == "bdg" ? "sample.nwt" : "sample.bdg"));
+    const std::string good = contractFileBytes(handed);
+    const std::pair<const char*, std::string> unreadable[] = {
+        {"0 bytes", ""},
+        {"cut", good.substr(0, good.size() / 2)},
+        {"random bytes", std::string("\x01\x02not a document\xff\x00junk", 24)},
+        {"the other kind", otherKind},
+        {"a folder", {}},
+    };
+    for (const bool lastCalc : {true, false}) {
+        SCOPED_TRACE(lastCalc ? "Last entered calculation" : "Defaults");
+        chooseStart(lastCalc);
+        const auto putAutosave = [&] {
+            std::error_code ec;
+            if (lastCalc && !autosaved.empty())
+                fs::copy_file(autosaved, autosave, fs::copy_options::overwrite_existing, ec);
+            else
+                fs::remove(autosave, ec);
+        };
+        // A start without a document, then File > Open of the document over it.
+        putAutosave();
+        forgetRecentFiles(kind);
+        TCalculatorWindow* plain = open();
+        const std::vector<std::string> startInputs = inputsShown(plain);
+        const QString startCaption = plain->windowTitle();
+        const std::string startFile = documents(plain).State().CurrentFile();
+        calcIfAsked(plain);
+        const bool startSaveAsks = saveAsksForAName(plain);
+        messages.clear();
+        ASSERT_TRUE(openDocument(plain, handed)) << messages.join(" | ").toStdString();
+        const QStringList openSaid = messages;
+        const std::vector<std::string> openedInputs = inputsShown(plain);
+        const QString openedCaption = plain->windowTitle();
+        const bool openedModified = documents(plain).State().Modified();
+        const auto openedRecent = documents(plain).State().Recent();
+        EXPECT_EQ(openedRecent[0], handed.string());
+        deleteCalculatorWindows();
+
+        putAutosave();
+        forgetRecentFiles(kind);
+        messages.clear();
+        TCalculatorWindow* w = handOver(handed);
+        EXPECT_EQ(messages, openSaid);
+        EXPECT_EQ(inputsShown(w), openedInputs);
+        EXPECT_EQ(w->windowTitle(), openedCaption);
+        EXPECT_EQ(documents(w).State().CurrentFile(), handed.string());
+        EXPECT_EQ(documents(w).State().Recent(), openedRecent);
+        EXPECT_EQ(documents(w).State().Modified(), openedModified);
+        deleteCalculatorWindows();
+
+        for (const auto& [what, bytes] : unreadable) {
+            SCOPED_TRACE(what);
+            const fs::path damaged = doc("damaged");
+            std::error_code ec;
+            fs::remove_all(damaged, ec);
+            const bool isFolder = std::string(what) == "a folder";
+            if (isFolder)
+                fs::create_directories(damaged / "kept");
+            else
+                writeContractFile(damaged, bytes);
+            putAutosave();
+            messages.clear();
+            TCalculatorWindow* refused = handOver(damaged);
+            ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromStdString(damaged.string()))) << messages[0].toStdString();
+            EXPECT_EQ(inputsShown(refused), startInputs);
+            EXPECT_EQ(refused->windowTitle(), startCaption);
+            EXPECT_EQ(documents(refused).State().CurrentFile(), startFile);
+            EXPECT_FALSE(documents(refused).State().Modified());
+            EXPECT_TRUE(documents(refused).State().SaveNeedsName());
+            calcIfAsked(refused);
+            EXPECT_EQ(saveAsksForAName(refused), startSaveAsks);
+            closeWindow(refused);
+            if (isFolder)
+                EXPECT_TRUE(fs::is_directory(damaged / "kept"));
+            else
+                EXPECT_TRUE(contractFileBytes(damaged) == bytes) << "the handed-over file was written over";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HandedOverDocument, ::testing::ValuesIn(contractDocumentKinds()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -383,10 +383,13 @@ TEST_F(DocumentWindowKitTest, TheAutosaveAtCloseLiesInTheKindsFolderUnderItsName
     choose(next, "rbDefaults");
     ASSERT_TRUE(next->close());
 
-    // Under "Defaults" no start document is opened, not even one handed over.
-    TKitCalculator* third = open(1, QString::fromStdString(autosave.string()));
+    // Under "Defaults" the autosave stays closed, and a document handed over opens all the same.
+    TKitCalculator* third = open();
     EXPECT_EQ(third->Shown("oedA"), "0");
     delete third;
+    TKitCalculator* handed = open(1, QString::fromStdString(autosave.string()));
+    EXPECT_EQ(handed->Shown("oedA"), "11");
+    delete handed;
 }
 
 TEST_F(DocumentWindowKitTest, PromptFilesLeaveCaptionRecentListAndAutosaveAlone)

@@ -1,5 +1,5 @@
 // What the tables over every registered window reach of a window: one started as the main window starts it
-// (without stored bounds), its document commands and its Options page.
+// (without stored bounds, with the document it hands over or none), its document commands and its Options page.
 #pragma once
 
 #include <string>
@@ -16,12 +16,13 @@
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
 
-inline TCalculatorWindow* OpenRegisteredWindow(int entry, int instance)
+inline TCalculatorWindow* OpenRegisteredWindow(int entry, int instance, const QString& document = {})
 {
     TCalculatorWindow* w = CalculatorFactory(entry)(nullptr);
     TInstanceArgs args;
     args.instance = instance;
     args.restorePositions = false;
+    args.document = document;
     w->InitInstance(args);
     QApplication::processEvents();
     return w;

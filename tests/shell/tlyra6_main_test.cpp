@@ -1,5 +1,6 @@
 // The main window: bar groups and items, descriptions, the two instance slots, documents by kind.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include <QDir>
@@ -18,12 +19,18 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include "calculators/registry.h"
+#include "core/restoring_guard.h"
+#include "documents/calculator_kind.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/outlook_bar.h"
@@ -369,6 +376,80 @@ TEST_F(MainWindowTest, ADocumentDroppedOnTwoShownWindowsIsRefusedOnce)
     window->OpenDataFile();
     ASSERT_EQ(messages.size(), 1);  // the good file is not called unreadable after the refusal
     EXPECT_EQ(messages[0], "Maximum number of this calculator displayed.");
+}
+
+// A document handed over (the command line's, a dropped one) is its registered window's to open or refuse: a
+// good one opens under its name without a word, a junk one is refused once, in the window's words naming the
+// file (no second word from the main window), and the window stays at its start.
+TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
+{
+    TRestoringGuard<fs::path> settingsFolder(AppDataPath, folder), dataFolder(DocumentsFolder, folder / "Data");
+    RegisterCalculators();
+    window->kindFromExtension = [](const QString& file) { return CalculatorKindFromExtension(file.toStdString()); };
+    const struct {
+        const char* className;
+        const char* ext;
+        const char* said;  // the window's own words for a file it does not read
+    } kinds[] = {
+        {"TcalcIRR", "irr", "Data file was created with an unsupported version."},
+        {"TadvLeaseBuy", "lb", "Version Mismatch"},
+        {"TcalcMACRS_v2", "mac", "Data file was created with an unsupported version."},
+    };
+    // The command line's document reaches OpenDataFile at the first activation; a drop goes the same way.
+    const auto commandLine = [&](const fs::path& path) {
+        messages.clear();
+        window->PendingDocument = QString::fromStdString(path.string());
+        window->OpenDataFile();
+        QApplication::processEvents();
+    };
+    const auto dropOnMainWindow = [&](const fs::path& path) {
+        messages.clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        QApplication::processEvents();
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.className);
+        const int entry = CalculatorByClass(kind.className);
+        const std::string ext = kind.ext;
+        const fs::path good = folder / "Data" / ("Good." + ext), junk = folder / "Data" / ("Junk." + ext);
+        fs::copy_file(fs::path(TALLYRA_TEST_DATA) / "documents" / ("sample." + ext), good);
+        std::ofstream(junk) << "not a document";
+
+        commandLine(good);
+        const TCalculatorWindow* opened = window->Slot(entry, 1);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        EXPECT_TRUE(opened->windowTitle().endsWith("[Good." + QString::fromStdString(ext) + "]"))
+            << opened->windowTitle().toStdString();
+
+        dropOnMainWindow(junk);
+        const TCalculatorWindow* refused = window->Slot(entry, 2);
+        ASSERT_NE(refused, nullptr);
+        ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+        EXPECT_TRUE(messages[0].startsWith(kind.said)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QString::fromStdString(junk.string()))) << messages[0].toStdString();
+        EXPECT_FALSE(refused->windowTitle().contains("Junk")) << refused->windowTitle().toStdString();
+    }
+}
+
+// The command line's document is kept when something is there under its name, a folder too (its window refuses
+// it); a name of nothing is not.
+TEST_F(MainWindowTest, TheCommandLineHandsOverWhatIsThereUnderItsName)
+{
+    const fs::path file = folder / "Data" / "Fund.irr", inPlace = folder / "Data" / "Folder.irr";
+    std::ofstream(file) << "x";
+    fs::create_directories(inPlace);
+    for (const fs::path& there : {file, inPlace}) {
+        window->SetCommandLineDocument(QString::fromStdString(there.string()));
+        EXPECT_EQ(window->PendingDocument.toStdString(), there.string());
+    }
+    window->SetCommandLineDocument(QString::fromStdString((folder / "Data" / "Missing.irr").string()));
+    EXPECT_TRUE(window->PendingDocument.isEmpty());
 }
 
 TEST_F(MainWindowTest, MinimumHeightKeepsTheBarReadable) { EXPECT_EQ(window->minimumHeight(), 556); }

@@ -959,9 +959,9 @@ TEST_F(DebtAdviserWindow, AnAutosaveThatCannotBeReadStartsAsANewWindowAndIsLeftA
     expectUnreadableAutosaveLeftAlone(folder / "Last.dr", "not a plan", [&] { return open(); });
 }
 
-// How a window starts and ends: a plan handed over by the main window opens only under "Last entered
-// calculation"; a window nobody touched closes without a question; Esc closes.
-TEST_F(DebtAdviserWindow, AHandedOverPlanOpensOnlyUnderLastCalculation)
+// How a window starts and ends: a plan handed over by the main window opens under either start choice, under
+// its name; a window nobody touched closes without a question; Esc closes.
+TEST_F(DebtAdviserWindow, AHandedOverPlanOpensUnderEitherStartChoiceUnderItsName)
 {
     {
         TadvDebtAdviser* w = open();
@@ -980,13 +980,13 @@ TEST_F(DebtAdviserWindow, AHandedOverPlanOpensOnlyUnderLastCalculation)
         w->show();
         return w;
     };
-    TadvDebtAdviser* defaults = start(false);
-    EXPECT_EQ(defaults->Buffer().DebtCount(), 0);
-    EXPECT_EQ(defaults->windowTitle(), "Debt Reduction Adviser 1");
-    delete defaults;
-    TadvDebtAdviser* last = start(true);
-    EXPECT_EQ(last->Buffer().DebtCount(), 3);
-    EXPECT_EQ(last->windowTitle(), "Debt Reduction Adviser");  // the title alone under this choice
+    for (const bool lastCalc : {false, true}) {
+        SCOPED_TRACE(lastCalc ? "Last entered calculation" : "Defaults");
+        TadvDebtAdviser* w = start(lastCalc);
+        EXPECT_EQ(w->Buffer().DebtCount(), 3);
+        EXPECT_EQ(w->windowTitle(), "Debt Reduction Adviser  - [handed.dr]");
+        delete w;
+    }
 }
 
 TEST_F(DebtAdviserWindow, AnUntouchedWindowClosesWithoutAQuestionAndEscClosesToo)

@@ -363,7 +363,7 @@ TEST_F(BreakEvenWindow, AnUnreadableStartDocumentStartsAsANewWindow)
     EXPECT_FALSE(w->findChild<QRadioButton*>("rbDefaults")->isChecked());
 }
 
-// The main window opens a .brk file handed to it in this adviser, which then shows the plain title.
+// The main window opens a .brk file handed to it in this adviser, under its name.
 TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowIsTheSecond)
 {
     {
@@ -383,7 +383,7 @@ TEST_F(BreakEvenWindow, TheMainWindowOpensBrkFilesHereAndASecondWindowIsTheSecon
     const int entry = CalculatorByClass("TadvBreakEven");
     auto* w = dynamic_cast<BeWindow*>(main->Slot(entry, 1));
     ASSERT_NE(w, nullptr) << messages.join("\n").toStdString();
-    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator");
+    EXPECT_EQ(w->windowTitle(), "Break Even Point Calculator  - [handed.brk]");
     EXPECT_EQ(value(w, "oedUnitBrkEven"), 75);  // 3,000 / 40
     TCalculatorWindow* second = main->OpenCalculator(entry);
     ASSERT_NE(second, nullptr);
