@@ -333,7 +333,9 @@ std::string RefinanceBottomLine(long double N) {
 }  // namespace
 
 void TadvRefinance::BuildNarrative() {
-    NetSavings = CurrentCost - PossibleCost + InvestmentGain + ExtraAmountGain - LostDeductionTax;
+    // With the interest deductible both costs are already after tax, so the deduction the lower interest loses
+    // is inside their difference: the narrative names it, the savings do not count it a second time.
+    NetSavings = CurrentCost - PossibleCost + InvestmentGain + ExtraAmountGain;
     if (PointsAmount > 0 && PointsAre == 3) NetSavings -= PointsAmount;
     const std::string second =
         (EnteredPossibleAmount > CurrentBalance ? RefinanceLargerLoan(*this) : RefinanceOtherLoan(*this)) +

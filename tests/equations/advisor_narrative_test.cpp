@@ -181,7 +181,8 @@ TEST(RefinanceNarrative, LargerLoanThatCostsLess) {
               "larger loan, you are borrowing extra capital that may be invested. Discounted to today's dollars, you "
               "will have a GAIN of $2,000.00 from the extra amount borrowed. (This may or may not be enough to cover "
               "the incremental borrowing costs.)");
-    EXPECT_NEAR(static_cast<double>(a.NetSavings), 30000 - 25000 + 2000 - 1400, 1e-9);
+    // The lost deduction is said, and already inside the after-tax costs: counted once.
+    EXPECT_NEAR(static_cast<double>(a.NetSavings), 30000 - 25000 + 2000, 1e-9);
 }
 
 }  // namespace
