@@ -17,6 +17,9 @@ inline std::int32_t PeriodsPerYearOf(std::uint8_t code) {
     return code < PeriodsPerYearTable.size() ? PeriodsPerYearTable[code] : 0;
 }
 
+// FirstAmortizeLastNames: when an acquisition cost or the lease's sales tax is paid and deducted.
+enum TLeaseTiming : std::uint8_t { tmFirst = 0, tmAmortize = 1, tmLast = 2 };
+
 struct TLoanRun {
     long double Payment = 0;  // the payment the engine solved
     TTransactionsList Rows;   // row 0 is the loan

@@ -19,9 +19,6 @@ constexpr int kDefaultLifePeriodsPerYear = 12;  // the monthly entry, whatever t
 
 long double Round2(long double x) { return RoundToDecimals(-2, x); }
 
-// FirstAmortizeLastNames: when an acquisition cost or the lease's sales tax is paid and deducted.
-enum TLeaseTiming : std::uint8_t { tmFirst = 0, tmAmortize = 1, tmLast = 2 };
-
 template <size_t N>
 long double Sum(const double (&row)[N]) {
     return std::accumulate(row, row + N, 0.0L);
@@ -165,18 +162,18 @@ void TadvLeaseBuy::Calculate() {
     // deducts the acquisition costs at the end of the term (they are still paid at origination) and both
     // pays and deducts the sales tax there.
     long double spread = 0, paidAcquisition = AcquisitionCosts;
-    if (DeductSalesTaxWhen == tmAmortize) {
+    if (DeductSalesTaxWhen == advisor_detail::tmAmortize) {
         spread += LeaseSalesTaxAmount / HorizonPeriods;
         LeaseSalesTaxAmount = 0;
     }
-    if (DeductDepositWhen == tmAmortize) {
+    if (DeductDepositWhen == advisor_detail::tmAmortize) {
         spread += AcquisitionCosts / HorizonPeriods;
         paidAcquisition = 0;
     }
-    const long double firstAcquisition = DeductDepositWhen == tmFirst ? AcquisitionCosts : 0;
-    const long double lastAcquisition = DeductDepositWhen == tmLast ? AcquisitionCosts : 0;
-    const long double firstSalesTax = DeductSalesTaxWhen == tmFirst ? LeaseSalesTaxAmount : 0;
-    const long double lastSalesTax = DeductSalesTaxWhen == tmLast ? LeaseSalesTaxAmount : 0;
+    const long double firstAcquisition = DeductDepositWhen == advisor_detail::tmFirst ? AcquisitionCosts : 0;
+    const long double lastAcquisition = DeductDepositWhen == advisor_detail::tmLast ? AcquisitionCosts : 0;
+    const long double firstSalesTax = DeductSalesTaxWhen == advisor_detail::tmFirst ? LeaseSalesTaxAmount : 0;
+    const long double lastSalesTax = DeductSalesTaxWhen == advisor_detail::tmLast ? LeaseSalesTaxAmount : 0;
     const int leaseYears = depreciate(LeaseFairMarketValue, LeaseDepreciation);
     if (leaseYears > n && r > 0) LeaseDepreciation[n] /= 2;
     basisRows(LeaseDepreciation, LeaseAdjustedBasis, LeaseEndBasis);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "equations/advisor_equations.h"
+#include "equations/advisor_equations_internal.h"
 #include "equations/equations_text.h"
 #include "platform/intl.h"
 
@@ -114,7 +115,9 @@ std::string LeaseSide(const TadvLeaseBuy& a) {
                     T(" lease payments will be ") + MoneyText(a.TotalLeasePayments) + ". ";
     p += T("Other out-of-pocket expenses including ");
     long double total = 0;
-    if (a.AcquisitionCosts > 0) {
+    // Acquisition costs amortized are paid with the lease payments, and counted there.
+    const bool upFront = a.AcquisitionCosts > 0 && a.DeductDepositWhen != advisor_detail::tmAmortize;
+    if (upFront) {
         p += T(" up front acquisition costs");
         total = -a.AcquisitionCosts;
     }
@@ -139,7 +142,7 @@ std::string LeaseSide(const TadvLeaseBuy& a) {
         p += T("Again, since the asset will be used for business, there are various tax deductions which help to "
                "offset the cost of the lease. ");
         p += T("The total tax savings from ");
-        if (a.AcquisitionCosts > 0) p += T("the initial acquisition costs");
+        if (upFront) p += T("the initial acquisition costs");
         if (a.LeaseMiscExpense > 0) p += T(", periodic miscellaneous lease expenses");
         if (a.LeaseEndExpense > 0) p += T(", an end-of-lease charge");
         p += T(" and regular lease payments is ") + MoneyText(Sum(a.LeaseTaxSavings)) + ". ";
@@ -333,7 +336,9 @@ std::string RefinanceBottomLine(long double N) {
 }  // namespace
 
 void TadvRefinance::BuildNarrative() {
-    NetSavings = CurrentCost - PossibleCost + InvestmentGain + ExtraAmountGain - LostDeductionTax;
+    // With the interest deductible both costs are already after tax, so the deduction the lower interest loses
+    // is inside their difference: the narrative names it, the savings do not count it a second time.
+    NetSavings = CurrentCost - PossibleCost + InvestmentGain + ExtraAmountGain;
     if (PointsAmount > 0 && PointsAre == 3) NetSavings -= PointsAmount;
     const std::string second =
         (EnteredPossibleAmount > CurrentBalance ? RefinanceLargerLoan(*this) : RefinanceOtherLoan(*this)) +

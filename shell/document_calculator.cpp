@@ -68,6 +68,7 @@ bool StartCaptionIsTitle(TStartCaption caption, bool autosaveOpened)
 
 void CloseOnEsc(QWidget* window, bool always)
 {
+    platform::ui::popupsTakeEsc();  // Esc on an open list closes the list, whatever closes the window
     const auto* close = window->findChild<QPushButton*>(QStringLiteral("btnClose"));
     const bool says = close && close->toolTip().contains(QStringLiteral("[Esc]"));
     if (!(always || says) || HasEscShortcut(window))

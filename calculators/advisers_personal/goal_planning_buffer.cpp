@@ -311,15 +311,42 @@ void TbufGoalPlanning::Calculate()
     }
 
     TDateTime ws = timing.WithdrawalStart;
+    const int withdrawalPpy = PeriodsPerYear(withdrawalFrequency);
+    const bool continues = p.oedWithdrawInterestOnlyValue == 0 || p.cbxAfterInterestOnlyWithdrawalsXferIndex == 1;
+    // The engine takes each event's own compounding: withdrawals left on the savings compounding would
+    // compound the withdrawal phase as the savings phase does, whatever the rate change before them says.
+    auto withdrawalCompounding = [&](TBufferInputClass& r) {
+        r.CmpFreq = static_cast<std::uint8_t>(p.cbxCmpWithdrawalXferIndex);
+        r.CompoundingInForce = r.CmpFreq;
+    };
+    // Interest-only withdrawals, the first on the withdrawal start: that one pays the last savings period's
+    // interest, so it stands before the rate change, which would otherwise take that interest into the balance
+    // and leave the withdrawal nothing to pay.
+    long long interestOnly = 0;
+    auto interestOnlyRow = [&](TDateTime date, long long count) {
+        TBufferInputClass& r = *fill(date, 0, static_cast<int>(count), withdrawalFrequency, rkWithdrawal);
+        markUnknown(r);  // the engine pays the interest: not one of the user's unknowns
+        r.SpecialKind = skInterestOnly;
+        withdrawalCompounding(r);
+    };
+    if (p.oedWithdrawInterestOnlyValue > 0) {
+        interestOnly = static_cast<long long>(withdrawalPpy) * p.oedWithdrawInterestOnlyValue;
+        if (interestOnly > kMaxRowCount)
+            RaiseCashScheduleError(1023);
+        interestOnlyRow(ws, 1);
+    }
 
     std::uint8_t rounding = roLastPayment;
-    if (p.oedSavingRateOfReturnValue != p.oedWithdrawalRateofReturnValue ||
-        p.cbxSavingsCmpPYRXferIndex != p.cbxCmpWithdrawalXferIndex) {
+    const bool rateUnknown = p.oedWithdrawalRateofReturnValue < 0.01f;  // a negative rate counts as unknown too
+    // A rate no withdrawal after the first is charged at changes nothing, unless it is the one to find.
+    const bool rateCharged = continues || interestOnly > 1 || rateUnknown;
+    if ((p.oedSavingRateOfReturnValue != p.oedWithdrawalRateofReturnValue ||
+         p.cbxSavingsCmpPYRXferIndex != p.cbxCmpWithdrawalXferIndex) &&
+        rateCharged) {
         TBufferInputClass& r = *fill(ws, p.oedWithdrawalRateofReturnValue, 1, withdrawalFrequency, rkRateChange);
         r.CmpFreq = static_cast<std::uint8_t>(p.cbxCmpWithdrawalXferIndex);
         r.CompoundingInForce = r.CmpFreq;
-        // A negative rate counts as unknown too.
-        if (p.oedWithdrawalRateofReturnValue < 0.01f) {
+        if (rateUnknown) {
             markUnknown(r);
             ++unknowns;
             appendText(_("The rate of return during withdrawals is unknown..."));
@@ -327,27 +354,17 @@ void TbufGoalPlanning::Calculate()
         }
     }
 
-    const int withdrawalPpy = PeriodsPerYear(withdrawalFrequency);
-    // The engine takes each event's own compounding: withdrawals left on the savings compounding would
-    // compound the withdrawal phase as the savings phase does, whatever the rate change before them says.
-    auto withdrawalCompounding = [&](TBufferInputClass& r) {
-        r.CmpFreq = static_cast<std::uint8_t>(p.cbxCmpWithdrawalXferIndex);
-        r.CompoundingInForce = r.CmpFreq;
-    };
-    if (p.oedWithdrawInterestOnlyValue > 0) {
-        const long long count = static_cast<long long>(withdrawalPpy) * p.oedWithdrawInterestOnlyValue;
-        if (count > kMaxRowCount)
-            RaiseCashScheduleError(1023);
-        TBufferInputClass& r = *fill(ws, 0, static_cast<int>(count), withdrawalFrequency, rkWithdrawal);
-        markUnknown(r);  // the engine pays the interest: not one of the user's unknowns
-        r.SpecialKind = skInterestOnly;
-        withdrawalCompounding(r);
-        ws = TcalcDateMathEx::AddYears(p.oedWithdrawInterestOnlyValue, ws);
-        ws = DateMath.NextDate(withdrawalFrequency, ws);
+    if (interestOnly > 0) {
+        TcalcDateMathEx series;
+        series.SetBaseDate(ws);
+        if (interestOnly > 1)
+            interestOnlyRow(series.NextDate(withdrawalFrequency, ws), interestOnly - 1);
+        // The regular withdrawals follow the last interest-only one by one withdrawal period.
+        ws = AdvanceDate(series, withdrawalFrequency, ws, static_cast<int>(interestOnly));
         rounding = roOpenBalance;
     }
 
-    if (p.oedWithdrawInterestOnlyValue == 0 || p.cbxAfterInterestOnlyWithdrawalsXferIndex == 1) {
+    if (continues) {
         const bool amountZero = IsZero(p.oedPeriodicWithdrawalAmtValue);
         const bool countZero = p.oedNumberofWithdrawalsValue == 0;
         if (amountZero && countZero) {

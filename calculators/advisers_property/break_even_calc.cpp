@@ -230,13 +230,8 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
     pages_->addTab(BuildResultsPage(), qtr(kTabs[pgResults]));
     pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
     for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
-    // The Results page never shows figures its inputs did not give, however it is reached; inputs the
-    // analysis refuses say why and keep the page.
-    pages_->leaving = [this](int, int to) {
-        if (to == pgResults)
-            Calculate();
-        else
-            FormToRecord();
+    pages_->leaving = [this](int, int) {
+        FormToRecord();
         return true;
     };
     pages_->arrived = [this](int page) { PageArrived(page); };
@@ -448,7 +443,7 @@ void TadvBreakEven::PageArrived(int page)
         {true, true, false, false, true},   // Fixed Costs
         {true, true, false, false, true},   // Variable Costs
         {true, true, true, false, true},    // Component Costs
-        {true, false, true, true, true},    // Results
+        {true, false, true, true, false},   // Results
         {false, false, false, false, true}, // Options
     };
     const TButtons& s = kStates[page];
@@ -472,6 +467,7 @@ void TadvBreakEven::btnNextClick()
 {
     const Page from = CurrentPage();
     if (from >= pgResults) return;
+    if (from == pgComponentCosts) Calculate();  // error 122 keeps the page
     ShowPage(static_cast<Page>(from + 1));
 }
 
@@ -505,7 +501,6 @@ void TadvBreakEven::btnPrintClick()
 void TadvBreakEven::mnuResultsClick()
 {
     ShowPage(pgResults);
-    if (CurrentPage() != pgResults) return;  // the refusal has been said
     btnPrintClick();
 }
 

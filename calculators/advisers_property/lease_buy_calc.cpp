@@ -158,6 +158,11 @@ QLineEdit* YesNoField()
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[YyNn]?")), e));
     e->setContextMenuPolicy(Qt::NoContextMenu);
     new TYesNoKeys(e);
+    // Left empty (a drop, the selection pasted with the middle button), it shows the No it holds.
+    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("N"));
+    });
     e->setMaximumWidth(40);
     return e;
 }
@@ -540,9 +545,14 @@ void TadvLeaseBuy::FormToRecord()
         QWidget* w = fields_[static_cast<std::size_t>(i)];
         switch (LeaseBuyValueKind(input)) {
             case TLeaseBuyValueKind::Text: SetLeaseBuyText(r, input, static_cast<QLineEdit*>(w)->text().toStdString()); break;
-            case TLeaseBuyValueKind::Flag:
-                SetLeaseBuyValue(r, input, static_cast<QLineEdit*>(w)->text() == QLatin1String("Y") ? 1 : 0);
+            case TLeaseBuyValueKind::Flag: {
+                auto* e = static_cast<QLineEdit*>(w);
+                // An empty field holds No: it shows what its document will keep.
+                if (e->text().isEmpty())
+                    Filling([e] { e->setText(QStringLiteral("N")); });
+                SetLeaseBuyValue(r, input, e->text() == QLatin1String("Y") ? 1 : 0);
                 break;
+            }
             case TLeaseBuyValueKind::Choice:
                 SetLeaseBuyValue(r, input, std::max(0, static_cast<QComboBox*>(w)->currentIndex()));
                 break;

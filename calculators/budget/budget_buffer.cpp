@@ -52,7 +52,9 @@ const std::array<TBudgetLineInfo, kBudgetLines> kLines = {{
     {"LoanPmts", N_("Loan Payments?:"), N_("Loan Payments?:"), bgOther, "oedLoanPmtsPrmpt"},
     {"Charity", N_("Charitable Gifts?:"), N_("Charitable Gifts?:"), bgOther, "oedCharityPrmpt"},
     {"Vises", N_("Li&quor && Cigarettes?:"), N_("Li&quor && Cigarettes?:"), bgOther, "oedVisesPrmpt"},
-    {"Misc", N_("Miscellaneous?:"), N_("Miscellaneous?:"), bgOther, "oedMiscPrmpt"},
+    // The one line whose built-in prompt differs from its caption; a document saved with the built-in
+    // prompts brings the prompt back as the caption.
+    {"Misc", N_("Miscellaneous?:"), N_("Misc. Closin&g Costs?:"), bgOther, "oedMiscPrmpt"},
     {"Investments", N_("Sa&vings, IRAs etc?:"), N_("Sa&vings, IRAs etc?:"), bgOther, "oedInvestmentsPrmpt"},
     {"Saleries", N_("S&alaries?:"), N_("S&alaries?:"), bgIncome, "oedSaleriesPrmpt"},
     {"Pensions", N_("Pensions and Allo&wances?:"), N_("Pensions and Allo&wances?:"), bgIncome, "oedPensionsPrmpt"},
@@ -74,15 +76,6 @@ const std::array<TBudgetGroupInfo, kBudgetGroups> kGroups = {{
      btOtherExpensesTotal},
     {blSaleries, blLoanAdvances, "bxIncome", N_("Income"), "", btIncomeTotal},
 }};
-
-// Files written before held this built-in prompt for Misc, a closing cost's prompt that never named the line;
-// read from a file it is the line's own caption.
-constexpr const char* kFormerMiscPrompt = "Misc. Closin&g Costs?:";
-
-std::string PromptOfLine(int line, const std::string& prompt)
-{
-    return line == blMisc && prompt == kFormerMiscPrompt ? std::string(_(kLines[line].Caption)) : prompt;
-}
 
 // The line of each of the 37 prompts of a file header: income first, and health with HealthIns last.
 constexpr std::array<int, kBudgetLines> kHeaderOrder = {
@@ -436,7 +429,7 @@ void TbufBudget::takeHeaderAsCaptions(const TBudgetFileHeader& h)
 {
     for (int k = 0; k < kBudgetLines; ++k) {
         const int line = kHeaderOrder[k];
-        transfer_.Captions[line] = ShortString(PromptOfLine(line, h.Prompts[k]), kText);
+        transfer_.Captions[line] = ShortString(h.Prompts[k], kText);
         prompts_.ShortPrompts[line] = ShortString(transfer_.Captions[line], kShortPrompt);
     }
 }
@@ -478,9 +471,8 @@ void TbufBudget::LoadPromptFile(const std::string& fileName)
         unsupportedFile();
     for (int k = 0; k < kBudgetLines; ++k) {
         const int line = kHeaderOrder[k];
-        const std::string prompt = PromptOfLine(line, h.Prompts[k]);
-        prompts_.LongPrompts[line] = ShortString(prompt, kText);
-        prompts_.ShortPrompts[line] = ShortString(prompt, kShortPrompt);
+        prompts_.LongPrompts[line] = ShortString(h.Prompts[k], kText);
+        prompts_.ShortPrompts[line] = ShortString(h.Prompts[k], kShortPrompt);
     }
 }
 

@@ -45,7 +45,7 @@ enum TBudgetGroup : int { bgShelter, bgTransport, bgHealth, bgFood, bgRecreation
 struct TBudgetLineInfo {
     const char* Name;     // the field, edit (with "oed") and element name: "MortRentPmt"
     const char* Caption;  // built-in caption (translatable, "&" an accelerator, "&&" a literal "&")
-    const char* Prompt;   // built-in prompt
+    const char* Prompt;   // built-in prompt: the caption except for Misc
     TBudgetGroup Group;
     const char* PromptEdit;  // the prompt edit's name
 };

@@ -340,7 +340,6 @@ std::optional<TMatrixPage> TMatrixWindow::ShownPage() const
 
 void TMatrixWindow::ShowStartPage()
 {
-    emptied_ = {};  // a start or Reset shows the tables it has; none to bring back
     tabs_->setCurrentIndex(0);
     Controls(FirstPage()).Amount->setFocus();
 }
@@ -406,7 +405,6 @@ void TMatrixWindow::OptionsFromForm()
 
 void TMatrixWindow::DocumentShown()
 {
-    emptied_ = {};
     for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) FillGrid(page);
     ApplyBanding();
 }
@@ -457,8 +455,6 @@ void TMatrixWindow::PageInputChanged(TMatrixPage page)
     StringGrid* g = Controls(page).Grid;
     for (int r = 0; r < kGridRows; ++r)
         for (int c = 0; c < kGridColumns; ++c) g->setCell(r, c, QString());
-    std::size_t index = page == TMatrixPage::Payment ? 0 : 1;
-    emptied_[index] = emptied_[index] || buffer_->RowCount(page) > 0;
     buffer_->Clear(page);
     ApplyBanding(g);
     InputChanged();
@@ -485,33 +481,12 @@ void TMatrixWindow::btnCalcClick()
     if (!warning.empty()) platform::ui::ask(this, platform::ui::Box::Warning, q(warning));
     buffer_->SingleDeposit = chkAssumeSingleDeposit_ && chkAssumeSingleDeposit_->isChecked();
     buffer_->Calculate(*page);
-    emptied_[*page == TMatrixPage::Payment ? 0 : 1] = false;
     RecordToForm();
     Calculated();
 }
 
-void TMatrixWindow::btnUndoClick()
-{
-    RestoreEmptiedTables();
-    RecordToForm();
-}
-
-void TMatrixWindow::RestoreEmptiedTables()
-{
-    // The inputs the buffer holds are those a table was computed from (or a copy, print or save took since,
-    // which the user saw); their table is the one Undo shows. The compounding warning was said at Calc.
-    for (TMatrixPage page : {TMatrixPage::Payment, TMatrixPage::Amount}) {
-        bool& emptied = emptied_[page == TMatrixPage::Payment ? 0 : 1];
-        if (!emptied) continue;
-        emptied = false;
-        buffer_->SingleDeposit = chkAssumeSingleDeposit_ && chkAssumeSingleDeposit_->isChecked();
-        try {
-            buffer_->Calculate(page);
-        } catch (const ECodedException&) {
-            buffer_->Clear(page);  // inputs taken by a copy that give no table leave the page blank
-        }
-    }
-}
+// The inputs the buffer holds come back; a table an input change emptied stays empty until the next Calc.
+void TMatrixWindow::btnUndoClick() { RecordToForm(); }
 
 void TMatrixWindow::btnCopyClick()
 {

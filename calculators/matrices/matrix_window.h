@@ -100,8 +100,6 @@ private:
     void ApplyBanding(platform::ui::StringGrid* only = nullptr);
     void PageInputChanged(TMatrixPage page);
     void PageChanged();
-    // Undo: the tables an input change emptied, computed again from the inputs put back.
-    void RestoreEmptiedTables();
 
     const TMatrixWindowNames& names_;
     TMatrixTransferRec rec_;
@@ -114,8 +112,6 @@ private:
     QComboBox *cbxDefaultPYR_ = nullptr, *cbxDefaultCmpPYR_ = nullptr;
     QCheckBox* chkAssumeSingleDeposit_ = nullptr;
     QPushButton* btnCalc_ = nullptr;
-    // Per page (payment, amount): its table was emptied by an input change since it was last filled.
-    std::array<bool, 2> emptied_{};
 };
 
 // The loan matrix: payments for a loan amount, loan amounts for a payment.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
@@ -90,8 +91,34 @@ private:
 
 void afterFirstPaint(QWidget* window, std::function<void()> fn) { new FirstPaint(window, std::move(fn)); }
 
+namespace {
+// An open list hides itself when asked about Esc as a shortcut, without saying the key is its own; the
+// window's Esc shortcut would then find no list open and close the window. The question is answered here first.
+class PopupEsc : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            event->accept();
+        return false;
+    }
+};
+}  // namespace
+
+void popupsTakeEsc()
+{
+    static QPointer<PopupEsc> filter;
+    if (filter || !qApp)
+        return;
+    filter = new PopupEsc(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void closeOnEscape(QWidget* window, QAbstractButton* closeButton)
 {
+    popupsTakeEsc();
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, closeButton, [closeButton] {

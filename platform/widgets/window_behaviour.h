@@ -63,6 +63,10 @@ void afterFirstPaint(QWidget* window, std::function<void()> fn);
 // Esc closes only that popup, and nothing typed is lost.
 void closeOnEscape(QWidget* window, QAbstractButton* closeButton);
 
+// From the first call on, Esc while a drop-down list, menu or calendar is open belongs to that popup: no Esc
+// shortcut of the window under it (its close, its exit) fires, and the popup closes on the key as it does.
+void popupsTakeEsc();
+
 // fn runs under the window's guard whenever the focus leaves `field`; when it returns true (an entry it
 // refused and put right) the field gets the focus back once the move is done.
 void onLeave(QWidget* window, QWidget* field, std::function<bool()> fn);

@@ -101,6 +101,41 @@ TEST(LeaseNarrative, TiesFavourLeasingAndTheOptionSentenceNeedsMoreThanOneDollar
                                             "liability of ($600.00) as the result of this sale.) "));
 }
 
+// 36 lease payments of 689 and 995 of acquisition costs: paid up front (deducted then or at the end) or spread
+// over the payments, 36 x 689 + 995 = 25,799 either way, and the narrative counts the 995 once.
+TEST(LeaseNarrative, AcquisitionCostsAreCountedOnceWhateverTheirTiming) {
+    const struct {
+        std::uint8_t when;  // with the first payment, amortized, at the end
+        const char* payments;
+        const char* outOfPocket;
+    } cases[] = {
+        {0, "the total of the 36 lease payments will be ($24,804.00). ",
+         "Other out-of-pocket expenses including  up front acquisition costs will come to ($995.00). "},
+        {1, "the total of the 36 lease payments will be ($25,799.00). ",
+         "Other out-of-pocket expenses including  will come to $0.00. "},
+        {2, "the total of the 36 lease payments will be ($24,804.00). ",
+         "Other out-of-pocket expenses including  up front acquisition costs will come to ($995.00). "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.when));
+        TadvLeaseBuy a;
+        a.Price = 30000;
+        a.PurchaseRate = 6;
+        a.PurchaseNumPmts = a.LeaseNumPmts = 36;
+        a.PurchasePmtPYR = a.LeasePmtPYR = 6;
+        a.LeasePmt = 689;
+        a.AcquisitionCosts = 995;
+        a.DeductDepositWhen = c.when;
+        a.Life = 5;
+        a.BusinessUsePercent = 100;
+        a.TaxRate = 30;
+        a.Calculate();
+        EXPECT_THAT(a.Narrative()[4], HasSubstr(c.payments));
+        EXPECT_THAT(a.Narrative()[4], HasSubstr(c.outOfPocket));
+        EXPECT_EQ(a.Narrative()[4].find("acquisition costs") != std::string::npos, c.when != 1) << a.Narrative()[4];
+    }
+}
+
 TEST(RefinanceNarrative, PaidDownAndTheDiscountRateWithoutDecimals) {
     TadvRefinance a;
     a.YearsUntilSale = 5;
@@ -181,7 +216,8 @@ TEST(RefinanceNarrative, LargerLoanThatCostsLess) {
               "larger loan, you are borrowing extra capital that may be invested. Discounted to today's dollars, you "
               "will have a GAIN of $2,000.00 from the extra amount borrowed. (This may or may not be enough to cover "
               "the incremental borrowing costs.)");
-    EXPECT_NEAR(static_cast<double>(a.NetSavings), 30000 - 25000 + 2000 - 1400, 1e-9);
+    // The lost deduction is said, and already inside the after-tax costs: counted once.
+    EXPECT_NEAR(static_cast<double>(a.NetSavings), 30000 - 25000 + 2000, 1e-9);
 }
 
 }  // namespace

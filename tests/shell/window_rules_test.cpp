@@ -1,5 +1,6 @@
 // The rules every registered window states for itself, over the registry: the caption a start leaves
-// (and Reset's), the topics Help opens on the Options page, and F1 from the field a start focuses. A row
+// (and Reset's), the topics Help opens on the Options page, F1 from the field a start focuses, and Esc on an
+// open drop-down list. A row
 // gives a window's rules as its own description states them; a window without one is held to what it declares
 // to the document base (its start caption, Options topic and Help menu), and one not on the base needs a row.
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -220,6 +223,54 @@ TEST_P(WindowRules, F1FromTheFirstInputOpensATopicOfTheWindow)
     const QString shown = shownTopic();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_NE(shown.toStdString(), topic(0).toStdString()) << "the contents, from " << target->objectName().toStdString();
+}
+
+// Esc on an open drop-down list closes the list, never the window under it: the first list a start shows, or
+// the first of the window's lists once its page is shown.
+TEST_P(WindowRules, EscOnAnOpenListClosesTheListOnly)
+{
+    QPointer<TCalculatorWindow> w = open(1);
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    const QList<QComboBox*> lists = w->findChildren<QComboBox*>();
+    auto shown = [](const QComboBox* c) { return c->isVisible() && c->isEnabled() && c->count() > 0; };
+    QComboBox* list = nullptr;
+    for (QComboBox* c : lists)
+        if (!list && shown(c))
+            list = c;
+    // None on the start page: the page of the first list a page holds.
+    for (QComboBox* c : lists) {
+        if (list)
+            break;
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count() && !list; ++i)
+                if (tabs->widget(i)->isAncestorOf(c) && c->isEnabled() && c->count() > 0) {
+                    tabs->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    if (shown(c))
+                        list = c;
+                }
+    }
+    if (!list)
+        GTEST_SKIP() << "no list";
+    const std::string name = list->objectName().toStdString();
+    list->setFocus();
+    list->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << name;
+    QWidget* keys = popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed";
+    ASSERT_TRUE(w && w->isVisible()) << "Esc on " << name << " closed the window";
+    // With no list open, Esc still closes a window whose Close, shown beside the list, says so.
+    const auto* close = w->findChild<QPushButton*>("btnClose");
+    if (!close || !close->isVisible() || !close->toolTip().contains("[Esc]"))
+        return;
+    QTest::keyClick(list, Qt::Key_Escape);
+    // A Close button's own shortcut clicks it as a click is shown, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 1000)) << "Esc from " << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowRules, ::testing::ValuesIn(WindowRuleRows()),

@@ -158,6 +158,69 @@ TEST_F(GoalPlanning, NumberOfWithdrawalsCountsTheInterestOnlyYears)
     EXPECT_EQ(buffer.Plan.oedNumberofWithdrawalsValue, 36 + buffer.SolvedCount);
 }
 
+// Three years of interest only from 1 January 2042, then 240 withdrawals, after 180 monthly investments of 500
+// at 7 % compounded monthly. A python3 decimal cent schedule (each month's interest rounded half up): 158,481.16
+// stand after the last investment; the first interest-only withdrawal pays that month's interest at 7 %, 924.47,
+// the other 35 the month's interest at the withdrawal rate on the same balance (660.34 at 5 %, 924.47 at 7 %);
+// PMT(5 %/12, 240, -158,481.16) = 1,045.91 and PMT(7 %/12, 240, -158,481.16) = 1,228.70.
+TEST_F(GoalPlanning, InterestOnlyYearsAreWholeAndTheWithdrawalsFollowWithoutAGap)
+{
+    const struct {
+        float withdrawalRate;
+        double firstInterest, interest, withdrawal;
+    } cases[] = {{5, 924.47, 660.34, 1045.91}, {7, 924.47, 924.47, 1228.70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withdrawalRate);
+        auto p = PlanP();
+        p.oedDepositsStartOnDateValue = Date(2027, 1, 1);
+        p.oedWithdrawalStartDateValue = Date(2042, 1, 1);
+        p.oedSavingRateOfReturnValue = 7;
+        p.oedWithdrawalRateofReturnValue = c.withdrawalRate;
+        p.oedPeriodicDepositAmtValue = 500;
+        p.oedPeriodicWithdrawalAmtValue = 0;
+        p.oedNumberofWithdrawalsValue = 240;
+        p.oedWithdrawInterestOnlyValue = 3;
+        Solve(p);
+        EXPECT_NEAR(static_cast<double>(buffer.Plan.oedPeriodicWithdrawalAmtValue), c.withdrawal, 0.005);
+        const int first = buffer.FirstWithdrawalRow() + 1;
+        ASSERT_EQ(buffer.ScheduleRowCount(), first - 1 + 36 + 240);
+        // Every month from the withdrawal start on has its one withdrawal.
+        TcalcDateMathEx months;
+        months.SetBaseDate(Date(2042, 1, 1));
+        TDateTime expected = Date(2042, 1, 1);
+        for (int i = first; i <= buffer.ScheduleRowCount(); ++i, expected = months.NextDate(6, expected)) {
+            ASSERT_EQ(Row(i).Kind, 2) << i;
+            ASSERT_EQ(Row(i).Date, expected) << i;
+        }
+        for (int k = 0; k < 36; ++k) {
+            SCOPED_TRACE(k);
+            const TTransactionClass& r = Row(first + k);
+            EXPECT_NEAR(static_cast<double>(r.Payment), k == 0 ? c.firstInterest : c.interest, 0.001);
+            EXPECT_NEAR(static_cast<double>(r.Balance), 158481.16, 0.001);
+        }
+        const TTransactionClass& regular = Row(first + 36);
+        EXPECT_EQ(regular.Date, Date(2045, 1, 1));
+        EXPECT_NEAR(static_cast<double>(regular.InterestAccrued), c.interest, 0.001);  // one month's, not two
+        EXPECT_NEAR(static_cast<double>(regular.Payment), c.withdrawal, 0.005);
+        EXPECT_NEAR(static_cast<double>(LastRow().Balance), 0, 0.005);
+    }
+
+    // Interest only without going on: 36 withdrawals of interest, and the balance is left as it was.
+    auto p = PlanP();
+    p.oedDepositsStartOnDateValue = Date(2027, 1, 1);
+    p.oedWithdrawalStartDateValue = Date(2042, 1, 1);
+    p.oedSavingRateOfReturnValue = 7;
+    p.oedWithdrawalRateofReturnValue = 5;
+    p.oedPVValue = 1000;  // a projection: nothing unknown
+    p.oedPeriodicDepositAmtValue = 500;
+    p.oedWithdrawInterestOnlyValue = 3;
+    p.cbxAfterInterestOnlyWithdrawalsXferIndex = 0;
+    Solve(p);
+    const int first = buffer.FirstWithdrawalRow() + 1;
+    EXPECT_EQ(buffer.ScheduleRowCount() - first + 1, 36);
+    EXPECT_EQ(LastRow().Date, Date(2044, 12, 1));
+}
+
 // 24,104.33 = (PV(0.5 %, 300, -2000, 0, 1) - FV(0.5 %, 240, -500, 0, 1)) / 1.005^240
 TEST_F(GoalPlanning, StartingValueMatchesTheAnnuityTable)
 {

@@ -70,6 +70,47 @@ TEST_F(Refinance, TenYearsWithPointsAndCostsSaveTheInterestDifferenceLessBoth)
     EXPECT_NEAR(double(a.NetSavings), 18784.32, 0.05);
 }
 
+// 248,300 with 312 payments left at 7.375 % against 252,800 (4,500 of closing costs borrowed) over 360 months at
+// 6.125 % with 1.25 points paid at the start; interest deductible at 24 %, discounted at 4 %, sold after 6 years,
+// the difference invested. A python3 decimal cent schedule of both loans, each month's interest discounted at
+// 4 %/12: after tax 71,015.79 against 67,242.53 (3,160 of points x 0.76 and the 4,500 inside), a difference of
+// 3,773.26; the payment difference of 254.71 invested after tax gains 1,404.93 and the 4,500 borrowed 958.76,
+// so 6,136.95 saved. The deduction the lower interest loses (24 % of the discounted interest difference,
+// 3,371.01) is inside the after-tax difference already. The analysis discounts through cent schedules solved
+// for their present value, so its figures stand within a cent of these.
+TEST_F(Refinance, TheLostDeductionIsCountedOnceInTheNetSavings)
+{
+    TAdvRefinTransferClass v = adviser_examples::Refinance();
+    v.CurrentloanbalanceValue = 248300;
+    v.PmtsRemainingValue = 312;
+    v.CurrentRateValue = 7.375f;
+    v.NewPVValue = 252800;
+    v.NumPmtsValue = 360;
+    v.PossibleRateValue = 6.125f;
+    v.PointsValue = 1.25f;
+    v.MiscValue = 4500;
+    v.DeductXfer = 0;     // deductible
+    v.PointsAreXfer = 0;  // with the first payment
+    v.ProTaxBracketValue = 24;
+    v.DiscountRateValue = 4;
+    v.SoldAfterValue = 6;
+    v.InvestDifferenceXfer = 1;
+    calculate(v);
+    const TadvRefinance& a = buffer.Analysis();
+    EXPECT_NEAR(double(a.CurrentCost - a.PossibleCost), 3773.26, 0.015);
+    EXPECT_NEAR(double(a.InvestmentGain), 1404.93, 0.01);
+    EXPECT_NEAR(double(a.ExtraAmountGain), 958.76, 0.01);
+    EXPECT_NEAR(double(a.LostDeductionTax), 3371.01, 0.01);
+    EXPECT_NEAR(double(a.NetSavings), 6136.95, 0.015);
+    ASSERT_EQ(narrative().size(), 5u);
+    // The taxes the lost deduction raises are still said; the bottom line is the net savings.
+    EXPECT_NE(narrative()[2].find("will increase your taxes by $3,371.01 due to the lost deduction"), std::string::npos)
+        << narrative()[2];
+    const std::string bottom = narrative()[4];
+    EXPECT_EQ(bottom.rfind("     Bottom line? Your total net SAVINGS will be $6,136.9", 0), 0u) << bottom;
+    EXPECT_TRUE(bottom.ends_with(". Why are you waiting? ")) << bottom;
+}
+
 TEST_F(Refinance, TheAnalysisReceivesTheMethodPlusTwoAndTheFrequencyCodes)
 {
     TAdvRefinTransferClass v = adviser_examples::Refinance();

@@ -107,17 +107,14 @@ TEST_F(BreakEvenWindow, ANewWindowShowsFiftyDefaultLinesPerGridAndTheCaption)
 TEST_F(BreakEvenWindow, ButtonStatesFollowThePage)
 {
     auto* w = openWindow<BeWindow>(1, true);
-    type(w, "oedPrice", 50);  // a price the Results page can calculate with
-    // Reset and Undo stay at hand on the Results page: a user who sees a result to undo must reach it.
     const State states[] = {
         {false, true, "Ne&xt", false, true},  {true, true, "Ne&xt", false, true}, {true, true, "Ne&xt", false, true},
-        {true, true, "&Calc", false, true},   {true, false, "&Calc", true, true},
+        {true, true, "&Calc", false, true},   {true, false, "&Calc", true, false},
         {false, false, "Ne&xt", false, true},
     };
     for (int p = 0; p < BeWindow::kPageCount; ++p) {
         SCOPED_TRACE(p);
         w->ShowPage(static_cast<BeWindow::Page>(p));
-        ASSERT_EQ(w->CurrentPage(), p);
         expectState(w, states[p]);
     }
 }
@@ -176,26 +173,33 @@ TEST_F(BreakEvenWindow, LettersInAnAmountAndLongDescriptionsAreBounded)
     EXPECT_EQ(g.cell(2, 1), QString(25, 'x'));
 }
 
-TEST_F(BreakEvenWindow, ATabClickOnResultsCalculatesOrSaysWhyNot)
+TEST_F(BreakEvenWindow, ATabClickShowsTheResultsWithoutCalculating)
 {
     auto* w = openWindow<BeWindow>(1, true);
-    enterTextbook(w);
-    w->ShowPage(BeWindow::pgFixedCosts);
-    messages.clear();
-    w->ShowPage(BeWindow::pgResults);  // straight from Fixed Costs, never through Calc
+    // A fresh window's Results page shows what its record holds, and asks nothing of its empty inputs.
+    w->ShowPage(BeWindow::pgResults);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(w->CurrentPage(), BeWindow::pgResults);
-    EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);  // 12,000 / (50 - 20)
-    EXPECT_EQ(label(w, "lFixCostSal"), "$10,000.00 in fixed costs as % of sales:");
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 0);
+    EXPECT_EQ(label(w, "lFixCostSal"), "Fixed Costs as % of Sales:");
 
+    enterTextbook(w);
+    w->ShowPage(BeWindow::pgResults);  // by its tab, from Component Costs: no calculation
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 0);
+    w->ShowPage(BeWindow::pgComponentCosts);
+    click(w, "btnNext");  // Calc
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);  // (10,000 + 2,000) / (50 - 20)
+    // A price changed since, then Fixed Costs and its tab to Results: the last calculated results.
     w->ShowPage(BeWindow::pgSellingPrice);
-    type(w, "oedPrice", 20);  // no margin over one unit's components
+    type(w, "oedPrice", 20);  // no margin over one unit's components: a calculation would refuse it
+    w->ShowPage(BeWindow::pgFixedCosts);
     messages.clear();
     w->ShowPage(BeWindow::pgResults);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "'Selling Price' must be greater than total of component costs");
-    EXPECT_EQ(w->CurrentPage(), BeWindow::pgSellingPrice);
-    EXPECT_EQ(value(w, "oedPrice"), 20);  // the typed price is kept
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(w->CurrentPage(), BeWindow::pgResults);
+    EXPECT_EQ(value(w, "oedUnitBrkEven"), 400);
+    EXPECT_EQ(label(w, "lFixCostSal"), "$10,000.00 in fixed costs as % of sales:");
+    EXPECT_EQ(w->Buffer().TransferRec().PriceValue, 20);  // the typed price is kept
 }
 
 TEST_F(BreakEvenWindow, UndoPutsBackThePriceLastTakenAndKeepsGridEdits)

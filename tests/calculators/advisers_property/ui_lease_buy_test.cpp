@@ -115,10 +115,15 @@ TEST_F(LeaseBuyWindow, YesNoFieldsTakeOnlyYAndN)
     e->selectAll();
     QTest::keyClicks(e, "hello");
     EXPECT_EQ(e->text(), "Y");
+    // Emptied, the field shows the No it holds: when it is left, and when the window takes it unleft.
+    e->clear();
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), "N");
     e->clear();
     enterVan(w);
     calc(w);
     EXPECT_FALSE(w->Buffer().Inputs.TaxFinancedText);  // empty is No
+    EXPECT_EQ(e->text(), "N");
     e->setText("Y");
     calc(w);
     EXPECT_TRUE(w->Buffer().Inputs.TaxFinancedText);

@@ -145,14 +145,16 @@ TEST_F(BudgetBuffer, ANewBufferHoldsZeroMonthsAndTheBuiltInTexts)
             // New months show the money text of nothing, never a placeholder.
             EXPECT_EQ(rec.Texts, (std::array<std::string, 3>{"$0.00", "$0.00", "$0.00"}));
         }
+    // Misc is the one line whose built-in caption and prompt differ.
     EXPECT_EQ(b.Transfer().Captions[blMisc], "Miscellaneous?:");
-    EXPECT_EQ(b.Prompts().LongPrompts[blMisc], "Miscellaneous?:");
-    EXPECT_EQ(b.Prompts().ShortPrompts[blMisc], "Miscellaneous?:");
+    EXPECT_EQ(b.Prompts().LongPrompts[blMisc], "Misc. Closin&g Costs?:");
+    EXPECT_EQ(b.Prompts().ShortPrompts[blMisc], "Misc. Closin&g Costs?:");
     EXPECT_EQ(b.Transfer().SurplusText, "$0.00");
-    // Applying the built-in prompts leaves every line under its own caption.
+    // The built-in prompts made captions: Misc takes its prompt, the other 36 stay.
     const TcalcBudgetTransferRec before = b.Transfer();
     b.PromptsToCaptions();
-    EXPECT_EQ(b.Transfer().Captions, before.Captions);
+    for (int k = 0; k < kBudgetLines; ++k)
+        EXPECT_EQ(b.Transfer().Captions[k], k == blMisc ? "Misc. Closin&g Costs?:" : before.Captions[k]) << k;
 }
 
 TEST_F(BudgetBuffer, AMoneyTextLongerThanItsFieldIsCut)
@@ -260,7 +262,7 @@ TEST_F(BudgetBuffer, OptionsAndThePromptFileKeyLiveInTheBudgetSection)
     EXPECT_TRUE(again.Options().Defaults);
     EXPECT_FALSE(again.Options().LastEnteredCalculation);
     // The named prompt file does not exist: the built-in prompts stand.
-    EXPECT_EQ(again.Prompts().ShortPrompts[blMisc], "Miscellaneous?:");
+    EXPECT_EQ(again.Prompts().ShortPrompts[blMisc], "Misc. Closin&g Costs?:");
 }
 
 TEST_F(BudgetBuffer, AStoredPromptFileGivesTheStartUpPrompts)
@@ -295,24 +297,9 @@ TEST_F(BudgetBuffer, ADocumentRoundTripsMonthsAndPromptsAndTheMiscPromptBecomesI
     c.LoadFile(path("a.bdg"));
     EXPECT_EQ(c.Months(false), b.Months(false));
     EXPECT_EQ(c.Months(true), b.Months(true));
-    // Saved with the built-in prompts: every line comes back under its own caption.
-    EXPECT_EQ(c.Transfer().Captions, b.Transfer().Captions);
-
-    // Files written before hold a closing cost's prompt for Misc; the line keeps its own name, in a document
-    // and in a prompt file alike.
-    {
-        TcalcBudgetPromptsTransferRec former = b.Prompts();
-        former.ShortPrompts[blMisc] = "Misc. Closin&g Costs?:";
-        TbufBudget old;
-        old.SetPrompts(former);
-        old.SaveFile(path("former.bdg"));
-        old.SavePromptFile(path("former.bdp"));
-    }
-    c.LoadFile(path("former.bdg"));
-    EXPECT_EQ(c.Transfer().Captions[blMisc], "Miscellaneous?:");
-    c.LoadPromptFile(path("former.bdp"));
-    EXPECT_EQ(c.Prompts().ShortPrompts[blMisc], "Miscellaneous?:");
-    EXPECT_EQ(c.Prompts().LongPrompts[blMisc], "Miscellaneous?:");
+    // Saved with the built-in prompts: Misc comes back under its prompt; the other 36 as they were.
+    for (int k = 0; k < kBudgetLines; ++k)
+        EXPECT_EQ(c.Transfer().Captions[k], k == blMisc ? "Misc. Closin&g Costs?:" : b.Transfer().Captions[k]) << k;
 
     // A changed Misc prompt is that line's caption and short prompt after the load.
     TcalcBudgetPromptsTransferRec p = b.Prompts();

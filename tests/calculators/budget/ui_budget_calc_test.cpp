@@ -248,10 +248,13 @@ TEST_F(BudgetWindowTest, ASecondWindowTakesTheFirstsCaptionsAndItsOwnZeros)
 TEST_F(BudgetWindowTest, ThePromptPagesShowPlainTextAndEachLabelKeepsItsLine)
 {
     TcalcBudget* w = open();
+    // A new window: Misc under its caption, its prompt beside and in its prompt edit.
+    EXPECT_EQ(platform::ui::shownCaption(w->findChild<QLabel*>("lMisc")->text()), "Miscellaneous?:");
     page(w, 2);  // Expense Prompts
     EXPECT_EQ(w->findChild<QLineEdit*>("oedMortRentPmtPrmpt")->text(), "Mortgage/Rent Payments?:");
     EXPECT_EQ(w->findChild<QLineEdit*>("oedUtilitiesPrmpt")->text(), "Electric, Gas & Water?:");
-    EXPECT_EQ(w->findChild<QLineEdit*>("oedMiscPrmpt")->text(), "Miscellaneous?:");
+    EXPECT_EQ(w->findChild<QLabel*>("lMiscPrmpt")->text(), "Misc. Closin&g Costs?:");
+    EXPECT_EQ(w->findChild<QLineEdit*>("oedMiscPrmpt")->text(), "Misc. Closing Costs?:");
     // A person types a new prompt with an "&" of their own.
     QLineEdit* groceries = w->findChild<QLineEdit*>("oedGroceriesPrmpt");
     groceries->setFocus();
@@ -263,7 +266,7 @@ TEST_F(BudgetWindowTest, ThePromptPagesShowPlainTextAndEachLabelKeepsItsLine)
         const char* label;
         const char* shown;
     } labels[] = {{"lGroceries", "Food & Drink?:"},
-                  {"lMisc", "Miscellaneous?:"},
+                  {"lMisc", "Misc. Closing Costs?:"},  // the prompts applied: Misc takes its prompt
                   {"lUtilities", "Electric, Gas & Water?:"},
                   {"lMortRentPmt", "Mortgage/Rent Payments?:"}};
     for (const auto& l : labels) {

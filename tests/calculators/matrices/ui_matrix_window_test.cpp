@@ -132,29 +132,32 @@ TEST_F(MatrixWindowTest, CalcFillsThePageGridWithHeadingsAndCurrencyCells)
     EXPECT_EQ(w->windowTitle(), "Loan Matrix Calculator 1");
 }
 
-TEST_F(MatrixWindowTest, UndoShowsTheInputsPutBackAndTheTableTheyGive)
+// Undo brings back the inputs of the last calculation, but not the table an input change emptied; the other
+// page's table stays as it was.
+TEST_F(MatrixWindowTest, UndoBringsBackTheInputsButNotAnEmptiedTable)
 {
     auto* w = openWindow<TcalcLoanMatrix>(1, true);
+    tabs(w)->setCurrentIndex(1);
+    loanAmounts(w);
+    click(w, "btnCalc");
+    ASSERT_FALSE(blank(grid(w, "sgMatrix")));
+    tabs(w)->setCurrentIndex(0);
     loanPayments(w);
     click(w, "btnCalc");
     StringGrid* g = grid(w, "sgMatrix2");
+    EXPECT_EQ(g->cell(1, 1), "860.66");  // PMT(6/1200, 12, -10000)
     type(w, "oedRate", 7);
     type(w, "oedPV", 20000);
     ASSERT_TRUE(blank(g));
     click(w, "btnUndo");
     EXPECT_EQ(value(w, "oedPV"), 10000);
     EXPECT_EQ(value(w, "oedRate"), 6);
-    EXPECT_EQ(g->cell(0, 1), "6.0000%");
-    EXPECT_EQ(g->cell(1, 1), "860.66");  // PMT(6/1200, 12, -10000)
-    EXPECT_EQ(g->cell(30, 6), "95.23");  // PMT(11/1200, 360, -10000)
-
-    // A page never calculated has no table to bring back.
-    tabs(w)->setCurrentIndex(1);
-    type(w, "oedPmtAmt", 500);
-    click(w, "btnUndo");
-    EXPECT_TRUE(blank(grid(w, "sgMatrix")));
-    EXPECT_EQ(w->Buffer().RowCount(TMatrixPage::Amount), 0);
+    EXPECT_TRUE(blank(g));
+    EXPECT_EQ(w->Buffer().RowCount(TMatrixPage::Payment), 0);
+    EXPECT_GT(w->Buffer().RowCount(TMatrixPage::Amount), 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    click(w, "btnCalc");  // the inputs put back give their table again at the next Calc
+    EXPECT_EQ(g->cell(1, 1), "860.66");
 }
 
 TEST_F(MatrixWindowTest, RefusedInputsSayWhyAndCalculateNothing)
