@@ -1,14 +1,18 @@
 // The document contract over every registered document kind, one column a rule: what a window writes its own
 // reader takes (Save As, the close's autosave; fresh, the sample document, inputs at the edges of the fields);
 // a refused file changes nothing (the next Save writes the document open before, byte for byte); a document
-// opens over a shown one with a row selected; an unreadable autosave starts the window as a fresh start does
-// and stays as it is; a killed save's temporary is swept; a full disk keeps no window from opening.
+// opens over a shown one with a row selected; an unreadable autosave starts the window as a fresh start does,
+// also after a Calc in an earlier run, and stays as it is; a killed save's temporary is swept; a full disk keeps
+// no window from opening; what a window shows after its save is what a second window reads back, each field of
+// its document at each of its edges.
 //
 // The rows are the registry's: a kind registered later is checked without a line here. A window left out
 // of a column, or with a fault mended elsewhere, says so in its row below.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
