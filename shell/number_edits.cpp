@@ -88,6 +88,8 @@ void TabDownColumns(const QGridLayout& inputs)
 
 std::string PeriodsRangeMessage() { return _("Periods must be between 1 and 32,767."); }
 
+bool PeriodsInRange(long double count) { return count >= 0 && count <= kMaxPeriods; }
+
 PeriodsGuard::PeriodsGuard(TcoNumEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
 
 bool PeriodsGuard::eventFilter(QObject* watched, QEvent* event)
@@ -96,7 +98,7 @@ bool PeriodsGuard::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         saved_ = std::trunc(edit_->NumericValue());
-    } else if (event->type() == QEvent::FocusOut && edit_->NumericValue() > kMaxPeriods) {
+    } else if (event->type() == QEvent::FocusOut && !PeriodsInRange(edit_->NumericValue())) {
         // The message box takes the focus from the edit too: that second leaving is not a second refusal.
         refusing_ = true;
         platform::ui::guarded(edit_, [&] {

@@ -23,10 +23,13 @@ void TabDownColumns(const QGridLayout& inputs);
 
 // The schedule windows count periods in 16 bits.
 constexpr int kMaxPeriods = 32767;
-// The refusal of a count of periods above kMaxPeriods, naming the field and its range.
+// The refusal of a count of periods out of its range, naming the field and the range.
 std::string PeriodsRangeMessage();
+// Whether a count of periods is one the schedules keep: 0 (the unknown) to kMaxPeriods. A negative count is no
+// schedule.
+bool PeriodsInRange(long double count);
 
-// Leaving the periods edit with more than kMaxPeriods shows PeriodsRangeMessage once and puts back the
+// Leaving the periods edit with a count out of its range shows PeriodsRangeMessage once and puts back the
 // count the edit had when it was entered.
 class PeriodsGuard : public QObject {
 public:

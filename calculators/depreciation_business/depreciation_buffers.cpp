@@ -160,8 +160,7 @@ std::string TbufClassicDep::PromptText(Prompt p) const { return Tr(InfoOf(method
 void TbufClassicDep::SetData(const TClassicDepInputs& inputs)
 {
     TClassicDepInputs in = inputs;
-    if (in.Asset.size() > AssetWidth())
-        in.Asset.resize(AssetWidth());
+    in.Asset = platform::text::utf8Left(in.Asset, AssetWidth());
     takeInputs(in);
 }
 
@@ -350,8 +349,7 @@ bool TbufClassicDep::LoadFile(const std::string& fileName)
     if (!ok || !Finite(read.BookValue) || !Finite(read.SalvageValue) || !std::isfinite(read.RecoveryPeriod) ||
         !std::isfinite(read.DateInService))
         RaiseDepreciationError(309);
-    if (read.Asset.size() > AssetWidth())
-        read.Asset.resize(AssetWidth());
+    read.Asset = platform::text::utf8Left(read.Asset, AssetWidth());
     TakeLoadedInputs(read, xml);
     return true;
 }
@@ -486,8 +484,7 @@ std::string TbufMACRS::PromptText(Prompt p)
 void TbufMACRS::SetData(const TMacrsInputs& inputs)
 {
     inputs_ = inputs;
-    if (inputs_.Asset.size() > 50)
-        inputs_.Asset.resize(50);
+    inputs_.Asset = platform::text::utf8Left(inputs_.Asset, kAssetWidth);
     if (!(inputs_ == calculated_))
         stale_ = true;
 }
@@ -665,7 +662,7 @@ bool TbufMACRS::SaveFile(const std::string& fileName) const
     const TcalcMACRSTransferClass x = DocumentOf(inputs_);
     TMACRSFileRec rec;
     rec.Header = HeaderFor("mac");
-    rec.AssetDescription = platform::text::utf8Left(x.AssetDescription, 40);
+    rec.AssetDescription = platform::text::utf8Left(x.AssetDescription, kAssetWidth);
     rec.BusinessUsePct = x.BusinessUsePct;
     rec.BookValue = x.BookValue;
     rec.DateInService = x.DateInService;

@@ -138,7 +138,7 @@ public:
     // The captions with their "&": asset, book value, salvage value, recovery period, percentage, date.
     enum Prompt { AssetPrompt, BookValuePrompt, SalvagePrompt, RecoveryPrompt, PercentPrompt, DatePrompt };
     std::string PromptText(Prompt p) const;
-    // The asset description's width in a document.
+    // The asset description's width in a document, in characters, which the field takes.
     std::size_t AssetWidth() const { return method_ == TClassicMethod::DecliningBalance ? 255 : 40; }
 
     void SetTitle(std::string title) { title_ = std::move(title); }
@@ -201,7 +201,7 @@ public:
 // ---------------------------------------------------------------------------------------------------------
 // MACRS, with the section 179 benefits page.
 struct TMacrsInputs {
-    std::string Asset = "Business Car #1";  // at most 50 characters
+    std::string Asset = "Business Car #1";  // at most TbufMACRS::kAssetWidth characters
     int16_t BusinessUse = 100;              // percent
     long double BookValue = 0;
     TDateTime PlacedIntoService = 0;
@@ -233,6 +233,8 @@ public:
     explicit TbufMACRS(const std::string& limitsFile = {});
 
     static std::string Section() { return "MACRS"; }
+    // The asset description's width in a document, in characters, which the field takes too.
+    static constexpr std::size_t kAssetWidth = 40;
     enum Prompt {
         AssetPrompt,
         BusinessUsePrompt,

@@ -88,7 +88,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     };
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
-    oedAsset_->setMaxLength(50);
+    oedAsset_->setMaxLength(static_cast<int>(TbufMACRS::kAssetWidth));
     oedBusinessUse_ = DocumentNumEdit("oedBusinessUse", 3, 0, false, QStringLiteral("%"));
     oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
     oedPlacedIntoService_ = new TDateField;

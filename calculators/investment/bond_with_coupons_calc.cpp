@@ -254,6 +254,8 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     const QString notRequired = qtr("Normally, this date is not required.");
     const QString derived = notRequired + QStringLiteral("\n") + qtr("Leave unchecked and it will be calculated.");
     row(bond, check("chkIssueDate", q(P[sIssue]), notRequired), dateEdit("dtpIssueDate", true));
+    // Day 0 and the days before it are how a document says "no issue date": the field starts the day after.
+    dates_["dtpIssueDate"]->setMinimumDate(platform::ui::ToQDate(1));
     row(bond, check("chkPreviousDate", q(P[sPrevious]), derived), dateEdit("dtpPreviousDate", false));
     row(bond, check("chkNextDate", q(P[sNext]), derived), dateEdit("dtpNextDate", false));
     labelled(bond, "lConcession", P[sConcession], numEdit("oedConcession", Kind::Rate, 3, 4, false, true));
@@ -653,7 +655,10 @@ void TcalcBondWithCoupons::OptionsFromForm()
 
 void TcalcBondWithCoupons::btnCalcClick()
 {
-    StoreOptions();
+    // The Options page is not stored here: it reached the store when the user left it (Calc stands on the
+    // Calculator page). Storing it with every Calc would store a page he never opened, its placeholder local
+    // defaults (0 %, $0.00) with it, and a start whose autosave cannot be read would take them for his.
+
     // A Calc that fails leaves the record with the last calculation, which Undo shows again.
     struct KeepLastCalculation {
         TcalcFixedIncomeTransferRec& record;

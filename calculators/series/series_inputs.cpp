@@ -113,9 +113,9 @@ void TakeChoice(TSeriesChoice& choice, const QComboBox& list)
 std::int16_t PeriodsOf(const TcoNumEdit& edit)
 {
     const long double periods = edit.NumericValue();
-    if (periods > INT16_MAX)
+    if (!PeriodsInRange(periods))
         throw std::runtime_error(PeriodsRangeMessage());
-    return static_cast<std::int16_t>(std::max<long double>(periods, INT16_MIN));
+    return static_cast<std::int16_t>(periods);
 }
 
 }  // namespace series_ui

@@ -58,8 +58,8 @@ float DefaultRateOf(const TcoNumEdit& edit, float current);
 // A default choice from its list: the index (the first item when none is chosen) and its text.
 void TakeChoice(TSeriesChoice& choice, const QComboBox& list);
 
-// The periods edit holds more digits than the record's 16-bit count: a larger count is refused with
-// the periods range message, never cut.
+// The periods edit holds more digits than the record's 16-bit count, and negatives: a count out of the
+// periods range is refused with its message, never cut.
 std::int16_t PeriodsOf(const TcoNumEdit& edit);
 
 }  // namespace series_ui

@@ -492,4 +492,37 @@ TEST_F(ClassicDepTest, MacrsDocumentsAndOlderRecords)
     }
 }
 
+// An asset description is as wide as its document keeps it, counted in characters: a name of accented letters
+// (two bytes each) at that width is kept whole, through the document too, and one more letter is cut off.
+template <class Buffer, class Inputs>
+void ExpectAssetWidth(Buffer& buffer, Inputs in, std::size_t width, const std::string& file)
+{
+    SCOPED_TRACE(file);
+    std::string full;
+    for (std::size_t i = 0; i < width; ++i)
+        full += i % 2 ? "\xC3\xA9" : "\xE2\x82\xAC";  // é, €
+    in.Asset = full + "\xC3\xA9";
+    buffer.SetData(in);
+    EXPECT_EQ(buffer.Data().Asset, full);
+    buffer.Calculate();
+    ASSERT_TRUE(buffer.SaveFile(file));
+    Buffer back;
+    ASSERT_TRUE(back.LoadFile(file));
+    EXPECT_EQ(back.Data().Asset, full);
+}
+
+TEST_F(ClassicDepTest, AssetDescriptionsKeepTheirDocumentsWidthInCharacters)
+{
+    TbufSLDep sl;
+    ExpectAssetWidth(sl, Van(), 40, path("wide.sld"));
+    TbufSumofYears syd;
+    ExpectAssetWidth(syd, Van(), 40, path("wide.sum"));
+    TbufDecBal db;
+    ExpectAssetWidth(db, Van(), 255, path("wide.dec"));
+    struct Macrs : TbufMACRS {
+        Macrs() : TbufMACRS(kLimits) {}
+    } macrs;
+    ExpectAssetWidth(macrs, Press(), 40, path("wide.mac"));
+}
+
 }  // namespace

@@ -578,7 +578,7 @@ TEST_F(FVWindowTest, MenusShortcutsHintsAndHelpContexts)
             << name;
 }
 
-TEST_F(FVWindowTest, ThePeriodsEditRefusesMoreThanTheRecordHolds)
+TEST_F(FVWindowTest, ThePeriodsEditRefusesWhatTheRecordCannotHold)
 {
     auto w = open();
     TcoNumEdit* periods = edit(w.get(), "oedNumPmts");
@@ -596,6 +596,25 @@ TEST_F(FVWindowTest, ThePeriodsEditRefusesMoreThanTheRecordHolds)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
     EXPECT_EQ(periods->NumericValue(), 32767);
+    // A negative count is no schedule: refused as well, not cut to the record's -32,768.
+    for (long double negative : {-1.0L, -999999.0L}) {
+        messages.clear();
+        QApplication::sendEvent(periods, &in);
+        periods->SetNumericValue(negative);
+        QApplication::sendEvent(periods, &out);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
+        EXPECT_EQ(periods->NumericValue(), 32767);
+    }
+    // Set where the field was never left (a paste, a Calc at once): the save refuses it with the same words.
+    periods->clearFocus();
+    messages.clear();
+    periods->SetNumericValue(-999999);
+    dialogAnswer = QString::fromStdString((folder / "Data" / "negative.fv").string());
+    w->findChild<QAction*>("mniSaveAs")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Periods must be between 1 and 32,767.");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "negative.fv"));
 }
 
 TEST_F(FVWindowTest, TheMainWindowOpensTwoAtMost)
