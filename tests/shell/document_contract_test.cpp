@@ -111,33 +111,26 @@ void writeContractFile(const fs::path& path, const std::string& bytes)
     return ::testing::AssertionSuccess();
 }
 
-// TEMPORARY, removed as the branches that mend them are merged: faults the columns below find in windows of other
-// branches, kept out of them. Each row: the column, the kind, the field (a prefix) whose edge shows the fault, or
-// which an unreadable autosave's start shows wrongly, and the fault.
+// Faults the columns below found and that are not mended yet, kept out of them so that every other cell still
+// checks; a row goes with its mend. Each row: the column, the kind, the field (a prefix) whose edge shows the
+// fault, or which an unreadable autosave's start shows wrongly, and the fault.
 enum class TColumn { UnreadableAutosave, Edges };
-struct TMendedOnAnotherBranch {
+struct TNotYetMended {
     TColumn column;
     const char* kind;
     const char* field;
     const char* fault;
 };
-const TMendedOnAnotherBranch kMendedOnAnotherBranch[] = {
-    {TColumn::Edges, "TadvDebtAdviser", "chkExtraPmtMthd", "the twelve monthly extras are saved as 0 with the method off"},
-    {TColumn::Edges, "TadvDebtAdviser", "chkPayEachMonth", "the twelve monthly extras are saved as 0 with the method off"},
-    {TColumn::Edges, "TadvDebtAdviser", "chkPayExtrathisMonth", "the twelve monthly extras are saved as 0 with the method off"},
-    {TColumn::Edges, "TadvLeaseBuy", "oedDepreciate", "an emptied Y/N field is saved and read back as N"},
-    {TColumn::Edges, "TadvLeaseBuy", "oedAuto", "an emptied Y/N field is saved and read back as N"},
-    {TColumn::Edges, "TadvLeaseBuy", "oedPropTaxOnLease", "an emptied Y/N field is saved and read back as N"},
-    // Found by these columns in windows of other branches, and reported.
+const TNotYetMended kNotYetMended[] = {
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "a resale value left uncalculated shows another value read back"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "a resale value left uncalculated shows another value read back"},
     {TColumn::UnreadableAutosave, "TadvGoalPlanning", "chkYearsUntilWithdrawal", "an earlier run's switches stay"},
     {TColumn::UnreadableAutosave, "TadvGoalPlanning", "rbAdjust", "an earlier run's switches stay"},
 };
-bool mendedOnAnotherBranch(TColumn column, const std::string& kind, const std::string& field)
+bool notYetMended(TColumn column, const std::string& kind, const std::string& field)
 {
-    return std::any_of(std::begin(kMendedOnAnotherBranch), std::end(kMendedOnAnotherBranch),
-                       [&](const TMendedOnAnotherBranch& m) {
+    return std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
+                       [&](const TNotYetMended& m) {
                            return m.column == column && kind == m.kind && field.starts_with(m.field);
                        });
 }
@@ -248,11 +241,11 @@ protected:
         }
         return shown;
     }
-    // The shown inputs without the fields of kMendedOnAnotherBranch.
-    std::vector<std::string> withoutMendedElsewhere(std::vector<std::string> shown) const
+    // The shown inputs without the fields of kNotYetMended.
+    std::vector<std::string> withoutNotYetMended(std::vector<std::string> shown) const
     {
         std::erase_if(shown, [&](const std::string& s) {
-            return mendedOnAnotherBranch(TColumn::UnreadableAutosave, GetParam(), s);
+            return notYetMended(TColumn::UnreadableAutosave, GetParam(), s);
         });
         return shown;
     }
@@ -553,7 +546,7 @@ TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
 
         messages.clear();
         TCalculatorWindow* w = open();
-        EXPECT_EQ(withoutMendedElsewhere(inputsShown(w)), withoutMendedElsewhere(freshInputs));
+        EXPECT_EQ(withoutNotYetMended(inputsShown(w)), withoutNotYetMended(freshInputs));
         EXPECT_FALSE(documents(w).State().Modified());
         if (what == std::string("0 bytes"))
             shot(w, ("unreadable-" + GetParam() + ".png").c_str());
@@ -850,7 +843,7 @@ TEST_P(DocumentContractEdges, WhatAWindowShowsAfterItsSaveIsWhatItReadsBackAtEve
         EXPECT_TRUE(openDocument(w, from)) << messages.join(" | ").toStdString();
         const std::string unchanged = saveAs(w, doc("unchanged"));
         for (const TFieldEdge& edge : edgesOf(w)) {
-            if (before.contains(edge.field) || mendedOnAnotherBranch(TColumn::Edges, GetParam(), edge.field))
+            if (before.contains(edge.field) || notYetMended(TColumn::Edges, GetParam(), edge.field))
                 continue;
             fields.insert(edge.field);
             SCOPED_TRACE(edge.field + ": " + edge.what);
