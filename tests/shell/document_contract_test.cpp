@@ -962,7 +962,7 @@ TEST_P(HandedOverDocument, OpensAsFileOpenOpensItOrIsRefusedInTheWindowsOneMessa
     if (handed.empty())
         GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
     // Under "Last entered calculation" the start shows an autosave the window wrote.
-    const fs::path autosaved = someDocument("autosaved", 4321);
+    const fs::path autosaved = someDocument("autosaved", 21);  // a value every first field can be typed with
     TCalculatorWindow* first = open();
     const fs::path autosave = autosaveOf(first);
     const TDocumentKind kind = documents(first).State().Kind();
