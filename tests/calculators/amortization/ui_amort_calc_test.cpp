@@ -698,7 +698,11 @@ void typeInto(platform::ui::StringGrid& g, int r, int c, F set)
 {
     g.setCurrentCell(r, c);
     static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
-    auto* editor = g.findChild<Editor*>();
+    // The cell's own editor: one closed before may still wait for its deletion.
+    Editor* editor = nullptr;
+    for (Editor* e : g.findChildren<Editor*>())
+        if (e->isVisible())
+            editor = e;
     ASSERT_NE(editor, nullptr);
     set(*editor);
     g.setCurrentCell(r, c == 8 ? 2 : c + 3);
@@ -867,6 +871,69 @@ TEST_F(AmortWindowTest, AnAnnualRateStaysInForceOnTheLinesAfterIt)
         d.findChild<QPushButton*>("btnCancel")->click();
     });
     w->mnuAdjustClick(akPeriodicRates, false);
+}
+
+// 320,000 at 6.25 % from 01/01/2027 (PMT = 1,970.30): 6.75 % typed on the first January of the annual rate
+// grid, 7.25 % on the second, 7.5 % on the third, carried by the grid into every later January, then OK: three
+// rate changes, each re-solving the payment (python3 cent schedule: 2,073.29 from payment 13, 2,176.23 from
+// 25, 2,227.34 from 37). A single 7.5 % typed on payment 36 of the periodic grid is one change as well, and
+// payment 37 its recast: PMT(7.5 %/12, 324, -308011.49) = 2,219.94.
+TEST_F(AmortWindowTest, RatesTypedInTheAdjustGridsAreOneChangeEach)
+{
+    auto w = open();
+    bigLoan(*w);
+    edit(w.get(), "oedRate")->SetNumericValue(6.25);
+    edit(w.get(), "oedPoints")->SetNumericValue(0);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    ASSERT_NEAR(static_cast<double>(loan.RowAt(2)->Payment), 1970.30, 0.005);
+    auto changes = [&loan] {
+        std::vector<int> lines;
+        for (int line = 1; line <= loan.RowCount(); ++line)
+            if (loan.RowAt(line)->Kind == ckRateChange)
+                lines.push_back(line);
+        return lines;
+    };
+    w->Grid().setCurrentCell(13, 0);  // payment 12, 01/01/2028
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        ASSERT_EQ(g.cell(1, 3), "12/01");
+        typeInto<TcoNumEdit>(g, 1, 5, [](TcoNumEdit& e) { e.SetNumericValue(6.75); });
+        typeInto<TcoNumEdit>(g, 1, 8, [](TcoNumEdit& e) { e.SetNumericValue(7.25); });
+        typeInto<TcoNumEdit>(g, 2, 2, [](TcoNumEdit& e) { e.SetNumericValue(7.5); });
+        EXPECT_EQ(g.cell(11, 2), "7.50");  // payment 360
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, false);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(changes(), (std::vector<int>{14, 27, 40}));
+    EXPECT_TRUE(w->Calculated());
+    const struct {
+        int line;
+        double payment;
+    } after[] = {{13, 1970.30}, {15, 2073.29}, {26, 2073.29}, {28, 2176.23}, {39, 2176.23}, {41, 2227.34}};
+    for (const auto& a : after)
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(a.line)->Payment), a.payment, 0.005) << a.line;
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Balance), 0, 0.005);
+
+    // The same loan again, for the periodic grid.
+    edit(w.get(), "oedRate")->SetNumericValue(6.3);
+    edit(w.get(), "oedRate")->SetNumericValue(6.25);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    ASSERT_EQ(changes(), std::vector<int>{});
+    w->Grid().setCurrentCell(37, 0);  // payment 36
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        ASSERT_EQ(g.cell(13, 0), "36/03");
+        typeInto<TcoNumEdit>(g, 13, 2, [](TcoNumEdit& e) { e.SetNumericValue(7.5); });
+        EXPECT_EQ(g.cell(121, 2), "7.50");  // payment 360
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, true);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(changes(), (std::vector<int>{38}));
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(39)->Payment), 2219.94, 0.005);
 }
 
 // Interest-only months chosen over a schedule the user worked on go onto its lines: the rate change to
