@@ -692,6 +692,130 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
 }
 
 
+// "200 a month from payment 13" on the example loan, as a user enters it: Period Details on payment 13,
+// Extra Payment 200, Copy Extras... over 13-360, OK in the copy dialog and in the details dialog, the focus
+// in the date field. A python3 decimal cent schedule (interest to the cent each month on the balance after
+// the month's payment and extra, the extra on its payment's day) pays the loan off at payment 205 with an
+// extra of 21.21, after 61,328.96 of interest.
+TEST_F(AmortWindowTest, ExtrasCopiedInPeriodDetailsPayFromTheirPayments)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    w->show();
+    w->Grid().setCurrentCell(14, 0);  // payment 13
+    bool accepted = false;
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        ASSERT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "13/02");
+        QApplication::setActiveWindow(&d);
+        edit(&d, "oedExtraPmt")->SetNumericValue(200);
+        d.findChild<QDateEdit*>("oedDate")->setFocus();
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyFrom(), 13);
+            EXPECT_EQ(c.GetCopyTo(), 360);
+            EXPECT_NEAR(c.GetAmount(), 200, 1e-9);
+            c.findChild<QPushButton*>("btnClose")->click();
+        });
+        QTest::mouseClick(d.findChild<QPushButton*>("btnExtraPmt"), Qt::LeftButton);
+        d.findChild<QDateEdit*>("oedDate")->setFocus();
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        accepted = d.result() == QDialog::Accepted;
+        if (d.isVisible())
+            d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_TRUE(accepted);
+
+    // The cent schedule: each month's interest on what the month before left, the payment, then from
+    // payment 13 on the extra of the same day.
+    struct Row {
+        bool extra;
+        double payment, interest, balance;
+    };
+    std::vector<Row> expected;
+    long long owed = 10000000;  // cents
+    for (int n = 1; owed > 0; ++n) {
+        const long long interest = (owed * 5 + 500) / 1000;  // 0.5 % to the cent, half up
+        const long long payment = std::min(59955LL, owed + interest);
+        owed += interest - payment;
+        expected.push_back({false, payment / 100.0, interest / 100.0, owed / 100.0});
+        if (n >= 13 && owed > 0) {
+            const long long extra = std::min(20000LL, owed);
+            owed -= extra;
+            expected.push_back({true, extra / 100.0, 0, owed / 100.0});
+        }
+    }
+    ASSERT_EQ(expected.size(), 398u);
+    ASSERT_EQ(loan.RowCount(), 1 + static_cast<int>(expected.size()));
+    double interest = 0;
+    for (int line = 2; line <= loan.RowCount(); ++line) {
+        const TTransactionClass& r = *loan.RowAt(line);
+        const Row& e = expected[static_cast<std::size_t>(line - 2)];
+        ASSERT_EQ(r.IsExtraPmt != 0, e.extra) << line;
+        ASSERT_NEAR(static_cast<double>(r.Payment), e.payment, 0.005) << line;
+        ASSERT_NEAR(static_cast<double>(r.InterestAccrued), e.interest, 0.005) << line;
+        ASSERT_NEAR(static_cast<double>(r.Balance), e.balance, 0.005) << line;
+        interest += static_cast<double>(r.InterestAccrued);
+    }
+    EXPECT_NEAR(loan.RowAt(loan.RowCount())->Payment, 21.21, 0.005);
+    EXPECT_NEAR(interest, 61328.96, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.TotalInterest), 61328.96, 0.005);
+}
+
+// Cancel and Esc close the period details without a word, whatever the date field holds; a date past the
+// next payment's is refused when the focus moves on to another field of the dialog.
+TEST_F(AmortWindowTest, PeriodDetailsCancelAndEscCloseWithoutTheDateCheck)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->show();
+    const int rows = w->Buffer().RowCount();
+    w->Grid().setCurrentCell(4, 0);  // payment 3
+    for (const bool esc : {false, true}) {
+        bool closed = false;
+        onDetails(w.get(), [&](TfrmAmortDetail& d) {
+            QApplication::setActiveWindow(&d);
+            auto* date = d.findChild<QDateEdit*>("oedDate");
+            date->setFocus();
+            ASSERT_TRUE(date->hasFocus());
+            date->setDate(QDate(2030, 1, 1));
+            if (esc)
+                QTest::keyClick(date, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+            closed = !d.isVisible() && d.result() == QDialog::Rejected;
+            if (d.isVisible())
+                d.reject();
+        });
+        w->mnuPeriodDetailClick();
+        EXPECT_TRUE(closed) << (esc ? "Esc" : "Cancel");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(w->Buffer().RowCount(), rows);
+    }
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        QApplication::setActiveWindow(&d);
+        auto* date = d.findChild<QDateEdit*>("oedDate");
+        date->setFocus();
+        date->setDate(QDate(2030, 1, 1));
+        QTest::mouseClick(edit(&d, "oedExtraPmt"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(date->hasFocus());
+        // OK clicked: one message, and the dialog stays.
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& m : messages)
+        EXPECT_TRUE(m.startsWith("Date must be later than previous period's date,")) << m.toStdString();
+    EXPECT_EQ(w->Buffer().RowCount(), rows);
+}
+
 // Sets, through set, the hosted editor of the adjustments grid's cell (r, c) and leaves the cell.
 template <class Editor, class F>
 void typeInto(platform::ui::StringGrid& g, int r, int c, F set)
