@@ -91,7 +91,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
         return platform::ui::addGuardedAction(file, window_, name, caption, key, std::move(fn));
     };
     auto text = [](const QString& given, TCommonText fallback) { return given.isEmpty() ? q(CommonText(fallback)) : given; };
-    action(m.openName, text(m.openCaption, TCommonText::OpenDialog), m.openKey,
+    fileItems_.open = action(m.openName, text(m.openCaption, TCommonText::OpenDialog), m.openKey,
            m.open ? m.open : std::function<void()>([this, before = m.beforeOpen] {
                if (before)
                    before();
@@ -99,7 +99,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
            }));
     if (m.afterOpen)
         m.afterOpen(file);
-    action("mnuSave", text(m.saveCaption, TCommonText::Save), m.saveKey,
+    fileItems_.save = action("mnuSave", text(m.saveCaption, TCommonText::Save), m.saveKey,
            m.save ? m.save : std::function<void()>([this, before = m.beforeSave, beforeCommand = m.beforeSaveCommand] {
                if (before)
                    before();
@@ -109,7 +109,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
                    beforeCommand();
                SaveCommand();
            }));
-    QAction* saveAs = action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(),
+    QAction* saveAs = fileItems_.saveAs = action("mniSaveAs", QString::fromUtf8(_("Save &As...")), QKeySequence(),
            m.saveAs ? m.saveAs : std::function<void()>([this, before = m.beforeSave] {
                if (before)
                    before();
@@ -121,7 +121,7 @@ QMenu* TDocumentCommands::InstallFileMenu(QMenuBar* bar, const TFileMenu& m)
     if (m.afterSaveAs)
         m.afterSaveAs(file);
     if (m.printItem)
-        action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);
+        fileItems_.print = action("mnuPrint", text(m.printCaption, TCommonText::PrintDialog), m.printKey, m.print);
     InstallRecentItems(file, m.separatorName);
     file->addSeparator();
     action("mnuExit", text(m.exitCaption, TCommonText::Exit), m.exitKey, [this] {

@@ -1882,6 +1882,26 @@ TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
     EXPECT_LE(w->minimumHeight(), 578);
 }
 
+// The base's File items carry the window's help topics, and Save, Save As and Print need a schedule.
+TEST_F(AmortWindowTest, FileItemsTakeTheWindowsHelpAndFollowTheSchedule)
+{
+    auto w = open();
+    const TDocumentCommands::TFileItems& file = w->Documents().FileItems();
+    ASSERT_TRUE(file.open && file.save && file.saveAs && file.print);
+    for (QAction* item : {file.open.data(), file.save.data(), file.saveAs.data()})
+        EXPECT_EQ(item->property("helpContext").toInt(), 117) << item->objectName().toStdString();
+    EXPECT_EQ(file.print->property("helpContext").toInt(), 26);
+    for (const bool calculated : {false, true}) {
+        if (calculated) {
+            example(*w);
+            calc(*w);
+        }
+        for (QAction* item : {file.save.data(), file.saveAs.data(), file.print.data()})
+            EXPECT_EQ(item->isEnabled(), calculated) << item->objectName().toStdString();
+        EXPECT_TRUE(file.open->isEnabled());
+    }
+}
+
 TEST_F(AmortWindowTest, AdjustMenusOpenTheAdjustmentsHelp)
 {
     auto w = open();
