@@ -610,10 +610,29 @@ void TcalcAmort::ShowInputs()
         months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
         mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
         mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
-        const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-        oedRate_->setEnabled(interest);
-        lblRate_->setEnabled(interest);
+        rateBeforeNoInterest_ = 0;
+        FollowMethodRate();
         ShowValueHints();
+    });
+}
+
+void TcalcAmort::FollowMethodRate()
+{
+    // A loan without interest keeps a rate of 0 (the buffer makes it so), and the rate field, off under that
+    // method, shows the 0 a save writes. The rate shown before comes back with another method, unless the
+    // field was given another value meanwhile.
+    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+    oedRate_->setEnabled(interest);
+    lblRate_->setEnabled(interest);
+    const double shown = static_cast<double>(oedRate_->NumericValue());
+    Filling([&] {
+        if (!interest && shown != 0) {
+            rateBeforeNoInterest_ = shown;
+            oedRate_->SetNumericValue(0);
+        } else if (interest && shown == 0 && rateBeforeNoInterest_ != 0) {
+            oedRate_->SetNumericValue(rateBeforeNoInterest_);
+            rateBeforeNoInterest_ = 0;
+        }
     });
 }
 
@@ -667,9 +686,7 @@ void TcalcAmort::InputChanged()
     ShowMarkers();
     buffer_->ClearRows();
     TDocumentCalculatorBase::InputChanged();
-    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-    oedRate_->setEnabled(interest);
-    lblRate_->setEnabled(interest);
+    FollowMethodRate();
 }
 
 void TcalcAmort::SetCalculated(bool on)

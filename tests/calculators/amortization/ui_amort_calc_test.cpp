@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <array>
 #include <vector>
 
@@ -240,6 +241,55 @@ TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRa
     w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amNoInterest);
     EXPECT_FALSE(edit(w.get(), "oedRate")->isEnabled());
     EXPECT_FALSE(w->findChild<QLabel*>("lblRate")->isEnabled());
+}
+
+// A loan without interest keeps no rate: under "No Interest" the rate field shows the 0 that Calc uses and a
+// save writes, in this window and in the one that opens the file; another method brings the rate back. A
+// document of that method that carries a rate (the sample's 7.1 %) shows 0 too.
+TEST_F(AmortWindowTest, NoInterestShowsTheRateItWrites)
+{
+    const QString file = QString::fromStdString((folder / "Data" / "NoInterest.amo").string());
+    auto w = open();
+    example(*w);
+    TcoNumEdit* rate = edit(w.get(), "oedRate");
+    auto* method = w->findChild<QComboBox*>("cbxAmortMthd");
+    method->setCurrentIndex(amNoInterest);
+    EXPECT_FALSE(rate->isEnabled());
+    EXPECT_EQ(rate->NumericValue(), 0);
+    method->setCurrentIndex(amNormal);
+    EXPECT_EQ(rate->NumericValue(), 6);
+    method->setCurrentIndex(amNoInterest);
+    calc(*w);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w.get(), "oedPmt")->NumericValue()), 277.78, 0.005);  // 100,000 / 360
+    dialogAnswer = file;
+    w->findChild<QAction*>("mniSaveAs")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(rate->NumericValue(), 0);
+    {
+        auto other = open(2);
+        other->Documents().OpenNamedFile(file);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(other->findChild<QComboBox*>("cbxAmortMthd")->currentIndex(), amNoInterest);
+        EXPECT_EQ(edit(other.get(), "oedRate")->NumericValue(), 0);
+    }
+
+    // The sample under "No Interest", its rate left in the file.
+    std::ifstream in(std::string(TALLYRA_TEST_DATA) + "/documents/sample.amo", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string tag : {"cbxAmortMthdXfer", "AmortMthd"}) {
+        const std::string from = "<" + tag + ">0<", to = "<" + tag + ">4<";
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << tag;
+        text.replace(at, from.size(), to);
+    }
+    const std::string handed = (folder / "Data" / "SampleNoInterest.amo").string();
+    std::ofstream(handed, std::ios::binary) << text;
+    w->Documents().OpenNamedFile(QString::fromStdString(handed));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(method->currentIndex(), amNoInterest);
+    EXPECT_EQ(rate->NumericValue(), 0);
+    EXPECT_FALSE(rate->isEnabled());
 }
 
 // Calc straight after typing (F9, the field not left): a count above the limit and points beyond the loan are
