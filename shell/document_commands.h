@@ -150,6 +150,12 @@ public:
     QString Title() const;
 
     void MarkModified() { state_.SetModified(true); }
+    // The File menu's commands as InstallFileMenu made them, for a window that enables them or gives them its
+    // help topics; null before the menu is made, and Print where the menu has none.
+    struct TFileItems {
+        QPointer<QAction> open, save, saveAs, print;
+    };
+    const TFileItems& FileItems() const { return fileItems_; }
     // Refreshes the recent-file items after the list was read again.
     void RefreshRecentItems();
 
@@ -173,6 +179,7 @@ private:
     Mode mode_ = Mode::Documents;
     TDocumentState state_;
     Hooks hooks_;
+    TFileItems fileItems_;
     QPointer<QAction> separator_;
     std::array<QPointer<QAction>, TDocumentState::kRecentCount> items_;
     FileItems fileItems_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finance_equations.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -18,6 +19,10 @@ long double EntryValue(const TTransactionClass& r, std::uint8_t kind)
         default: return r.Extra1 * 100;  // the accrual rate
     }
 }
+
+// Rates (percent) compare as the dialog and the copy dialog show them, to four decimals: a rate read back
+// from a line (7.5 / 100 * 100) is not the binary fraction that was typed.
+bool SameRate(long double a, long double b) { return RoundToDecimals(-4, a) == RoundToDecimals(-4, b); }
 
 void Renumber(TTransactionsList& lines, int from)
 {
@@ -83,7 +88,7 @@ bool TAdjustments::SetValue(TAdjustmentEntry& entry, long double value)
 {
     const long double replaced = entry.Value;
     entry.Value = value;
-    if ((kind_ != akPeriodicRates && kind_ != akAccrualRates) || replaced == value) return false;
+    if ((kind_ != akPeriodicRates && kind_ != akAccrualRates) || SameRate(replaced, value)) return false;
     bool after = false, others = false;
     for (auto& row : Entries)
         for (auto& e : row) {
@@ -92,7 +97,7 @@ bool TAdjustments::SetValue(TAdjustmentEntry& entry, long double value)
                 continue;
             }
             if (!after || e.Period < 0) continue;
-            if (e.Value != replaced) return others;
+            if (!SameRate(e.Value, replaced)) return others;
             e.Value = value;
             others = true;
         }
@@ -172,10 +177,11 @@ void TAdjustments::Apply()
                 break;
             case akPeriodicRates:
                 if (r.Kind == ckRateChange) {
-                    if (r.AnnualRate * 100 != e.Value) note(i);
+                    if (!SameRate(r.AnnualRate * 100, e.Value)) note(i);
                     r.AnnualRate = e.Value / 100;
                     carried = e.Value / 100;
-                } else if (!(e.Value == r.AnnualRate * 100 || (carried >= 0 && e.Value == carried * 100))) {
+                } else if (!SameRate(e.Value, r.AnnualRate * 100) &&
+                           !(carried >= 0 && SameRate(e.Value, carried * 100))) {
                     auto change = std::make_unique<TTransactionClass>();
                     change->RowIndex = static_cast<std::int16_t>(r.RowIndex + 1);
                     change->PmtNoYr = std::to_string(change->RowIndex);
@@ -192,7 +198,7 @@ void TAdjustments::Apply()
                 }
                 break;
             default:
-                changed = r.Extra1 * 100 != e.Value;
+                changed = !SameRate(r.Extra1 * 100, e.Value);
                 if (changed) note(i);
                 r.Extra1 = e.Value / 100;
                 carried = e.Value / 100;

@@ -505,9 +505,11 @@ void TcalcAmort::BuildMenus()
         return a;
     };
     // The File menu is the base's: its items take the window's help topics.
-    for (auto [name, context] : {std::pair{"mnuOpen", 117}, {"mnuSave", 117}, {"mniSaveAs", 117}, {"mnuPrint", 26}})
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            a->setProperty("helpContext", context);
+    const TDocumentCommands::TFileItems& file = Documents().FileItems();
+    for (auto [item, context] : {std::pair{file.open.data(), 117}, {file.save.data(), 117}, {file.saveAs.data(), 117},
+                                 {file.print.data(), 26}})
+        if (item)
+            item->setProperty("helpContext", context);
     QMenu* edit = AddOwnMenu(qtr(N_("Edit")), "mnuEdit");
     action(edit, "mnuCopy", qtr(N_("Copy")), {}, 27, [this] { btnCopyClick(); });
     action(edit, "mnuReset", qtr(N_("Reset")), {}, 19, [this] { btnResetClick(); });
@@ -608,10 +610,29 @@ void TcalcAmort::ShowInputs()
         months_[static_cast<std::size_t>(month - 1)]->setChecked(true);
         mnuForceCalc_->setChecked(buffer_->ForcePaymentCalc);
         mnuRecalcAfterZero_->setChecked(buffer_->RecalcPmtAfterZero);
-        const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-        oedRate_->setEnabled(interest);
-        lblRate_->setEnabled(interest);
+        rateBeforeNoInterest_ = 0;
+        FollowMethodRate();
         ShowValueHints();
+    });
+}
+
+void TcalcAmort::FollowMethodRate()
+{
+    // A loan without interest keeps a rate of 0 (the buffer makes it so), and the rate field, off under that
+    // method, shows the 0 a save writes. The rate shown before comes back with another method, unless the
+    // field was given another value meanwhile.
+    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
+    oedRate_->setEnabled(interest);
+    lblRate_->setEnabled(interest);
+    const double shown = static_cast<double>(oedRate_->NumericValue());
+    Filling([&] {
+        if (!interest && shown != 0) {
+            rateBeforeNoInterest_ = shown;
+            oedRate_->SetNumericValue(0);
+        } else if (interest && shown == 0 && rateBeforeNoInterest_ != 0) {
+            oedRate_->SetNumericValue(rateBeforeNoInterest_);
+            rateBeforeNoInterest_ = 0;
+        }
     });
 }
 
@@ -665,9 +686,7 @@ void TcalcAmort::InputChanged()
     ShowMarkers();
     buffer_->ClearRows();
     TDocumentCalculatorBase::InputChanged();
-    const bool interest = cbxAmortMthd_->currentIndex() != amNoInterest;
-    oedRate_->setEnabled(interest);
-    lblRate_->setEnabled(interest);
+    FollowMethodRate();
 }
 
 void TcalcAmort::SetCalculated(bool on)
@@ -689,9 +708,13 @@ void TcalcAmort::SetCalculated(bool on)
                                  "btnChart", "btnInsert", "btnDelete"})
             add(controls.on, findChild<QPushButton*>(QString::fromLatin1(name)));
         add(controls.off, findChild<QPushButton*>(QStringLiteral("btnCalc")));
-        for (const char* name : {"mnuPrint", "mnuSave", "mniSaveAs", "mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule",
-                                 "mnuCharts", "mnuSummary", "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic",
-                                 "mnuExtraAnnual", "mnuRatesAnnual", "mnuRatesPeriodic"})
+        // The base's File items, and the window's own.
+        const TDocumentCommands::TFileItems& file = Documents().FileItems();
+        for (QAction* item : {file.print.data(), file.save.data(), file.saveAs.data()})
+            add(controls.on, item);
+        for (const char* name : {"mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts", "mnuSummary",
+                                 "mnuRegularPeriodic", "mnuRegularAnnual", "mnuExtraPeriodic", "mnuExtraAnnual",
+                                 "mnuRatesAnnual", "mnuRatesPeriodic"})
             add(controls.on, findChild<QAction*>(QString::fromLatin1(name)));
         // Adjustments need a schedule to adjust; "Extra" stays off whatever the state.
         for (const char* name : {"mnuPayments", "mnuRates"}) {

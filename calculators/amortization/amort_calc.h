@@ -121,8 +121,12 @@ private:
     void GridPopup(const QPoint& at);
     void Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName);
     void ShowValueHints();
+    // The rate field after a change of the method: 0 and off under "No Interest".
+    void FollowMethodRate();
 
     TcalcAmortTransferRec transfer_;
+    // The rate the field showed when "No Interest" was chosen.
+    double rateBeforeNoInterest_ = 0;
 
     platform::ui::PageControl* pages_ = nullptr;
     TcoNumEdit* oedPV_ = nullptr;

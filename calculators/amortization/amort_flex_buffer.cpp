@@ -835,10 +835,51 @@ void TbufFlexAmort::Recalculate()
     // An overpaid schedule ends where the balance is paid off, its last payment adjusted, unless the
     // rounding method keeps the open balance.
     engine_->KeepOverpaidRows = AdjustLastMthd == roOpenBalance;
+    RecastAtRateSteps();
     run();
     EditedRow = -1;
     RelabelRows();
     TakeTotalsFromRows();
+}
+
+void TbufFlexAmort::RecastAtRateSteps()
+{
+    // The payments to solve, cut where a rate change stands among them.
+    std::vector<std::vector<int>> runs(1);
+    for (int k = 1; k < CashInputs.Count(); ++k) {
+        const TCashInputClass& e = *CashInputs[k];
+        if (e.Kind == ckRateChange) {
+            if (!runs.back().empty()) runs.emplace_back();
+        } else if (e.Kind == ckPayment && e.Unknown != 0 && !extraFlags_[static_cast<std::size_t>(k)]) {
+            runs.back().push_back(k);
+        }
+    }
+    if (runs.back().empty()) runs.pop_back();
+    // Every run but the last is solved as the lender recasts: the balance it starts from paid off at the rate
+    // in force there, the later changes not yet known. Its payments then stand, and the next run is solved
+    // over them.
+    for (std::size_t j = 0; j + 1 < runs.size(); ++j) {
+        const int from = runs[j].front();
+        TCashInputsList trial;
+        CashInputs.CopyTo(&trial);
+        long double rate = static_cast<long double>(Inputs.oedRateValue) / 100;
+        for (int k = 1; k < from; ++k)
+            if (trial[k]->Kind == ckRateChange) rate = trial[k]->Amount;
+        for (int k = from + 1; k < trial.Count(); ++k)
+            if (trial[k]->Kind == ckRateChange) trial[k]->Amount = static_cast<double>(rate);
+        SetupAndRun(*engine_, trial, false, Inputs.oedRateValue, true);
+        TTransactionsList rows;
+        engine_->GetTransactions(&rows);
+        const TTransactionClass* first = nullptr;
+        for (int i = 0; i < rows.Count() && !first; ++i)
+            if (rows[i]->InputRow == CashInputs[from]->InputRow) first = rows[i];
+        // Paid off before the run begins: nothing is left to recast.
+        if (!first) return;
+        for (int k : runs[j]) {
+            CashInputs[k]->Amount = static_cast<double>(first->Payment);
+            CashInputs[k]->Unknown = 0;
+        }
+    }
 }
 
 void TbufFlexAmort::ApplyInterestOnly()

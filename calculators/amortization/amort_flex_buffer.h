@@ -203,7 +203,8 @@ public:
     // Over the rows as they stand (rate changes, extra payments and edits kept): the first IntOnlyPeriods
     // regular payments pay their interest alone, what a payment among them carried above the regular
     // payment stays as an extra payment on its day, and the regular payments after them are solved again
-    // as one level payment that pays the loan off by its last line, every rate in force where it stands.
+    // to pay the loan off by its last line: a level payment up to the first rate change, and from each
+    // change on the payment that change re-solves.
     // Needs rows; raises the engine's errors, leaving the rows as they were.
     void ApplyInterestOnly();
     void RelabelRows();
@@ -276,6 +277,10 @@ private:
     void SetupAndRun(TCash_Schedule_Base& engine, TCashInputsList& events, bool rateUnknown, long double rate,
                      bool reamortizing);
     void TakeTotalsFromRows();
+    // Recalculate's events: where rate changes stand among the payments to solve, each change re-solves the
+    // payments from it on (the ones before it are solved and kept first), so that steps entered at once or
+    // one by one give one plan.
+    void RecastAtRateSteps();
     bool LoadLegacy(const std::string& fileName);
     int DaysPerYear() const;
 

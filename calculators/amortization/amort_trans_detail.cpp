@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/intl.h"
 
@@ -212,9 +213,23 @@ void TbufAmortCFDetail::Commit()
 
 bool TbufAmortCFDetail::IsDateValid(TDateTime date) const
 {
+    // The loan line and the regular payments give the periods their dates. An extra payment, an advance or
+    // a rate change stands on the day of the payment it goes with (the lines the dialog inserts carry it), so
+    // it may share that day; a regular payment lies strictly between its neighbours.
+    const auto isPeriod = [this](int i) { return i == 0 || IsRegular(*Working[i]); };
+    const bool own = isPeriod(Index);
     date = std::floor(date);
-    if (Index > 0 && !(date > std::floor(Working[Index - 1]->Date))) return false;
-    if (Index + 1 < Working.Count() && !(date < std::floor(Working[Index + 1]->Date))) return false;
+    for (int i = Index - 1; i >= 0; --i)
+        if (isPeriod(i)) {
+            const TDateTime before = std::floor(Working[i]->Date);
+            if (own ? !(date > before) : !(date >= before)) return false;
+            break;
+        }
+    for (int i = Index + 1; i < Working.Count(); ++i)
+        if (isPeriod(i)) {
+            if (!(date < std::floor(Working[i]->Date))) return false;
+            break;
+        }
     return true;
 }
 
@@ -241,24 +256,44 @@ void TbufAmortCFDetail::CopyPayments(int from, int to, double factor, double amo
 
 void TbufAmortCFDetail::InsertExtraPayments(int from, int to, double factor, double amount)
 {
-    if (to > Working.Count() - 1 || from < 1) RaiseCashScheduleError(1033);
-    int i = from;
-    for (int n = 0; n < to - from + 1 && i < Working.Count(); ++n, i += 2) {
-        InsertAfter(i, ckPayment, amount, true);
-        if (i == Index) Rec.ExtraPayment = loadedExtra_ = amount;
-        amount *= factor;
-    }
+    CopyOntoPayments(from, to, factor, amount, ckPayment);
 }
 
 void TbufAmortCFDetail::InsertAdvances(int from, int to, double factor, double amount)
 {
+    CopyOntoPayments(from, to, factor, amount, ckLoan);
+}
+
+void TbufAmortCFDetail::CopyOntoPayments(int from, int to, double factor, double amount, std::uint8_t kind)
+{
     if (to > Working.Count() - 1 || from < 1) RaiseCashScheduleError(1033);
+    const bool advance = kind == ckLoan;
+    // The lines of the range as they stand: the lines inserted below take no line of it.
+    std::vector<const TTransactionClass*> range;
+    for (int i = from; i <= to; ++i) range.push_back(Working[i]);
     int i = from;
-    for (int n = 0; n < to - from + 1 && i < Working.Count(); ++n, i += 2) {
-        InsertAfter(i, ckLoan, amount, false);
-        Working[i + 1]->Advance = amount;
-        if (i == Index) Rec.Advance = loadedAdvance_ = amount;
-        MarkFollowingPayments(i + 2);
+    for (const TTransactionClass* line : range) {
+        while (Working[i] != line) ++i;
+        // An extra payment or an advance goes with a payment, on its day; a line that already is one (or a
+        // rate change) takes none of its own.
+        if (!IsRegular(*line)) continue;
+        TTransactionClass* next = i + 1 < Working.Count() ? Working[i + 1] : nullptr;
+        const bool kept = next && std::floor(next->Date) == std::floor(line->Date) &&
+                          (advance ? next->Kind == ckLoan : next->IsExtraPmt != 0);
+        if (kept) {
+            // The payment's own (typed before the copy, or copied before): the copy's amount replaces it.
+            next->Payment = amount;
+        } else {
+            InsertAfter(i, kind, amount, !advance);
+        }
+        if (advance) Working[i + 1]->Advance = amount;
+        if (i == Index) {
+            if (advance)
+                Rec.Advance = loadedAdvance_ = amount;
+            else
+                Rec.ExtraPayment = loadedExtra_ = amount;
+        }
+        if (advance) MarkFollowingPayments(i + 2);
         amount *= factor;
     }
 }

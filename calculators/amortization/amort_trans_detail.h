@@ -46,18 +46,23 @@ public:
     void MovePrior(bool byYear);
     // The caller's lines become copies of the working lines.
     void Commit();
-    // True when the date lies strictly between its neighbours' dates.
+    // True when the date of the current line lies between the dates of the regular payments (or the loan
+    // line) around it: strictly for a regular payment; an extra payment, advance or rate change may share
+    // the day of the payment before it.
     bool IsDateValid(TDateTime date) const;
     // The copy range of the amount copies: 1 <= from <= count - 2, 2 <= to <= count - 1, from < to.
     bool CopyRangeValid(int from, int to) const;
     // Factor 1 + increase / periods per year / 100 per line (1 for no increase). Raise 1033 out of range.
     void CopyPayments(int from, int to, double factor, double amount);
+    // Each regular payment of the lines from..to gets an extra payment (an advance) of the amount on its day,
+    // one line after it; where it has one there already, that one takes the amount.
     void InsertExtraPayments(int from, int to, double factor, double amount);
     void InsertAdvances(int from, int to, double factor, double amount);
     void SetAllCalcPmtFlags(bool flag);
 
 private:
     void InsertAfter(int k, std::uint8_t kind, double amount, bool extra);
+    void CopyOntoPayments(int from, int to, double factor, double amount, std::uint8_t kind);
     TTransactionsList* lines_ = nullptr;
     TcalcDateMathEx dateMath_;
     float loadedRate_ = 0;  // percent

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/dialog_helpers.h"
@@ -241,14 +244,26 @@ bool TfrmAmortDetail::DateAccepted()
     platform::ui::ask(this, Box::Error,
                       qtr(N_("Date must be later than previous period's date,")) + QStringLiteral("\n\r\n\r") +
                           qtr(N_("and it must be before next period's date.")));
-    oedDate_->setFocus();
+    // Once the click that moved the focus is through: a field that takes the focus on its press would
+    // otherwise take it again and ask once more.
+    QTimer::singleShot(0, oedDate_, [date = oedDate_] { date->setFocus(); });
     return false;
 }
 
 bool TfrmAmortDetail::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oedDate_ && event->type() == QEvent::FocusOut)
-        platform::ui::guarded(this, [&] { DateAccepted(); });
+    if (watched == oedDate_ && event->type() == QEvent::FocusOut) {
+        // Only a move to another field of the dialog is checked here. The buttons that take the date (Prior,
+        // Next, OK, the copies) check it when clicked, so a refused click is one message and does nothing;
+        // Cancel, Esc and the title bar's close leave without a word; and the check's own message box (the
+        // dialog losing the focus) is no move.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QWidget* to = QApplication::focusWidget();
+        const bool move = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+        if (move && isVisible() && to && isAncestorOf(to) && !qobject_cast<const QPushButton*>(to))
+            platform::ui::guarded(this, [&] { DateAccepted(); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -282,20 +297,30 @@ void TfrmAmortDetail::btnOKClick()
 
 void TfrmAmortDetail::CopyAmount(int which)
 {
+    if (!DateAccepted())
+        return;
     TcoNumEdit* source = which == 0 ? oedPayment_ : which == 1 ? oedExtraPmt_ : oedfltAdvance_;
     TfrmCopyAmount dialog(this);
     const int count = buffer_.Working.Count();
     dialog.SetValues(buffer_.Index, count - 1, 0, static_cast<double>(source->NumericValue()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const int from = dialog.GetCopyFrom(), to = dialog.GetCopyTo();
+    int from = dialog.GetCopyFrom(), to = dialog.GetCopyTo();
     if (!buffer_.CopyRangeValid(from, to)) {
         platform::ui::ask(this, Box::Error, qtr(N_(" 'Copy From' and/or 'Copy To' are not within the range.")));
         return;
     }
     const double increase = dialog.GetAnnualIncrease();
     const double factor = increase == 0 ? 1 : 1 + increase / periodsPerYear_ / 100;
+    // What the fields hold is kept first; a line that takes inserts it right after the current one, so the
+    // range the user gave moves with the lines behind it.
+    const int index = buffer_.Index, before = buffer_.Working.Count();
     StoreRecord();
+    const int inserted = buffer_.Working.Count() - before;
+    if (from > index)
+        from += inserted;
+    if (to > index)
+        to += inserted;
     if (which == 0)
         buffer_.CopyPayments(from, to, factor, dialog.GetAmount());
     else if (which == 1)

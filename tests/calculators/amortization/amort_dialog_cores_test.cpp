@@ -145,3 +145,44 @@ TEST_F(DialogCoresTest, AdjustmentsGridAndApply)
         EXPECT_EQ(e.Code(), 1040);
     }
 }
+
+// Extra payments copied over a range stand on their payments' days, one after each regular payment: each
+// line's own date then passes the date check, the extra's included, and a copy over the same lines again,
+// or over an extra typed on the first of them, replaces the amounts instead of adding lines.
+TEST_F(DialogCoresTest, CopiedExtrasStandOnTheirPaymentsDays)
+{
+    TbufAmortCFDetail d;
+    d.Load(&buf.ScheduleRows(), 3);
+    // An extra typed on the line first, as the dialog keeps the fields before it copies.
+    d.Rec.ExtraPayment = 100;
+    d.StoreCurrent();
+    d.ApplyChanges();
+    ASSERT_EQ(d.Working.Count(), 38);
+    d.InsertExtraPayments(3, 37, 1, 200);  // the lines 3-36 as they were, the typed extra among them
+    ASSERT_EQ(d.Working.Count(), 37 + 34);
+    for (int n = 3; n <= 36; ++n) {
+        const int i = 3 + 2 * (n - 3);
+        ASSERT_EQ(d.Working[i]->IsExtraPmt, 0) << n;
+        ASSERT_EQ(d.Working[i + 1]->IsExtraPmt, 1) << n;
+        EXPECT_EQ(d.Working[i + 1]->Payment, 200) << n;
+        EXPECT_EQ(d.Working[i + 1]->Date, d.Working[i]->Date) << n;
+    }
+    EXPECT_TRUE(d.IsDateValid(d.Working[3]->Date));
+    d.InsertExtraPayments(3, 9, 1.01, 50);
+    EXPECT_EQ(d.Working.Count(), 71);
+    EXPECT_EQ(d.Working[4]->Payment, 50);
+    EXPECT_NEAR(static_cast<double>(d.Working[6]->Payment), 50.5, 1e-9);
+    EXPECT_NEAR(static_cast<double>(d.Working[10]->Payment), 50 * 1.01 * 1.01 * 1.01, 1e-9);  // payment 6, at 9
+    EXPECT_EQ(d.Working[12]->Payment, 200);  // payment 7, beyond the range
+
+    // On an extra line: its payment's day is its own; the next payment's day is not.
+    d.LoadCurrent(4);
+    EXPECT_TRUE(d.IsDateValid(d.Working[3]->Date));
+    EXPECT_FALSE(d.IsDateValid(d.Working[5]->Date));
+    EXPECT_FALSE(d.IsDateValid(d.Working[3]->Date - 1));
+    // On a regular line between extras: strictly between the payments around it.
+    d.LoadCurrent(5);
+    EXPECT_TRUE(d.IsDateValid(d.Working[5]->Date));
+    EXPECT_FALSE(d.IsDateValid(d.Working[3]->Date));
+    EXPECT_FALSE(d.IsDateValid(d.Working[7]->Date));
+}

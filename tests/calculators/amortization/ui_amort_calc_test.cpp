@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <array>
 #include <vector>
 
@@ -240,6 +241,55 @@ TEST_F(AmortWindowTest, PeriodsAboveTheLimitAreRefusedAndNoInterestDisablesTheRa
     w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(amNoInterest);
     EXPECT_FALSE(edit(w.get(), "oedRate")->isEnabled());
     EXPECT_FALSE(w->findChild<QLabel*>("lblRate")->isEnabled());
+}
+
+// A loan without interest keeps no rate: under "No Interest" the rate field shows the 0 that Calc uses and a
+// save writes, in this window and in the one that opens the file; another method brings the rate back. A
+// document of that method that carries a rate (the sample's 7.1 %) shows 0 too.
+TEST_F(AmortWindowTest, NoInterestShowsTheRateItWrites)
+{
+    const QString file = QString::fromStdString((folder / "Data" / "NoInterest.amo").string());
+    auto w = open();
+    example(*w);
+    TcoNumEdit* rate = edit(w.get(), "oedRate");
+    auto* method = w->findChild<QComboBox*>("cbxAmortMthd");
+    method->setCurrentIndex(amNoInterest);
+    EXPECT_FALSE(rate->isEnabled());
+    EXPECT_EQ(rate->NumericValue(), 0);
+    method->setCurrentIndex(amNormal);
+    EXPECT_EQ(rate->NumericValue(), 6);
+    method->setCurrentIndex(amNoInterest);
+    calc(*w);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NEAR(static_cast<double>(edit(w.get(), "oedPmt")->NumericValue()), 277.78, 0.005);  // 100,000 / 360
+    dialogAnswer = file;
+    w->findChild<QAction*>("mniSaveAs")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(rate->NumericValue(), 0);
+    {
+        auto other = open(2);
+        other->Documents().OpenNamedFile(file);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(other->findChild<QComboBox*>("cbxAmortMthd")->currentIndex(), amNoInterest);
+        EXPECT_EQ(edit(other.get(), "oedRate")->NumericValue(), 0);
+    }
+
+    // The sample under "No Interest", its rate left in the file.
+    std::ifstream in(std::string(TALLYRA_TEST_DATA) + "/documents/sample.amo", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string tag : {"cbxAmortMthdXfer", "AmortMthd"}) {
+        const std::string from = "<" + tag + ">0<", to = "<" + tag + ">4<";
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << tag;
+        text.replace(at, from.size(), to);
+    }
+    const std::string handed = (folder / "Data" / "SampleNoInterest.amo").string();
+    std::ofstream(handed, std::ios::binary) << text;
+    w->Documents().OpenNamedFile(QString::fromStdString(handed));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(method->currentIndex(), amNoInterest);
+    EXPECT_EQ(rate->NumericValue(), 0);
+    EXPECT_FALSE(rate->isEnabled());
 }
 
 // Calc straight after typing (F9, the field not left): a count above the limit and points beyond the loan are
@@ -692,13 +742,141 @@ TEST_F(AmortWindowTest, PeriodDetailsCommitOnlyOnOkAndReportOnlyTheirOwnRateChan
 }
 
 
+// "200 a month from payment 13" on the example loan, as a user enters it: Period Details on payment 13,
+// Extra Payment 200, Copy Extras... over 13-360, OK in the copy dialog and in the details dialog, the focus
+// in the date field. A python3 decimal cent schedule (interest to the cent each month on the balance after
+// the month's payment and extra, the extra on its payment's day) pays the loan off at payment 205 with an
+// extra of 21.21, after 61,328.96 of interest.
+TEST_F(AmortWindowTest, ExtrasCopiedInPeriodDetailsPayFromTheirPayments)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    w->show();
+    w->Grid().setCurrentCell(14, 0);  // payment 13
+    bool accepted = false;
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        ASSERT_EQ(d.findChild<QLineEdit*>("oedPmtNo")->text(), "13/02");
+        QApplication::setActiveWindow(&d);
+        edit(&d, "oedExtraPmt")->SetNumericValue(200);
+        d.findChild<QDateEdit*>("oedDate")->setFocus();
+        onModal<TfrmCopyAmount>(&d, [](TfrmCopyAmount& c) {
+            EXPECT_EQ(c.GetCopyFrom(), 13);
+            EXPECT_EQ(c.GetCopyTo(), 360);
+            EXPECT_NEAR(c.GetAmount(), 200, 1e-9);
+            c.findChild<QPushButton*>("btnClose")->click();
+        });
+        QTest::mouseClick(d.findChild<QPushButton*>("btnExtraPmt"), Qt::LeftButton);
+        d.findChild<QDateEdit*>("oedDate")->setFocus();
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        accepted = d.result() == QDialog::Accepted;
+        if (d.isVisible())
+            d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    ASSERT_TRUE(accepted);
+
+    // The cent schedule: each month's interest on what the month before left, the payment, then from
+    // payment 13 on the extra of the same day.
+    struct Row {
+        bool extra;
+        double payment, interest, balance;
+    };
+    std::vector<Row> expected;
+    long long owed = 10000000;  // cents
+    for (int n = 1; owed > 0; ++n) {
+        const long long interest = (owed * 5 + 500) / 1000;  // 0.5 % to the cent, half up
+        const long long payment = std::min(59955LL, owed + interest);
+        owed += interest - payment;
+        expected.push_back({false, payment / 100.0, interest / 100.0, owed / 100.0});
+        if (n >= 13 && owed > 0) {
+            const long long extra = std::min(20000LL, owed);
+            owed -= extra;
+            expected.push_back({true, extra / 100.0, 0, owed / 100.0});
+        }
+    }
+    ASSERT_EQ(expected.size(), 398u);
+    ASSERT_EQ(loan.RowCount(), 1 + static_cast<int>(expected.size()));
+    double interest = 0;
+    for (int line = 2; line <= loan.RowCount(); ++line) {
+        const TTransactionClass& r = *loan.RowAt(line);
+        const Row& e = expected[static_cast<std::size_t>(line - 2)];
+        ASSERT_EQ(r.IsExtraPmt != 0, e.extra) << line;
+        ASSERT_NEAR(static_cast<double>(r.Payment), e.payment, 0.005) << line;
+        ASSERT_NEAR(static_cast<double>(r.InterestAccrued), e.interest, 0.005) << line;
+        ASSERT_NEAR(static_cast<double>(r.Balance), e.balance, 0.005) << line;
+        interest += static_cast<double>(r.InterestAccrued);
+    }
+    EXPECT_NEAR(loan.RowAt(loan.RowCount())->Payment, 21.21, 0.005);
+    EXPECT_NEAR(interest, 61328.96, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.TotalInterest), 61328.96, 0.005);
+}
+
+// Cancel and Esc close the period details without a word, whatever the date field holds; a date past the
+// next payment's is refused when the focus moves on to another field of the dialog.
+TEST_F(AmortWindowTest, PeriodDetailsCancelAndEscCloseWithoutTheDateCheck)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->show();
+    const int rows = w->Buffer().RowCount();
+    w->Grid().setCurrentCell(4, 0);  // payment 3
+    for (const bool esc : {false, true}) {
+        bool closed = false;
+        onDetails(w.get(), [&](TfrmAmortDetail& d) {
+            QApplication::setActiveWindow(&d);
+            auto* date = d.findChild<QDateEdit*>("oedDate");
+            date->setFocus();
+            ASSERT_TRUE(date->hasFocus());
+            date->setDate(QDate(2030, 1, 1));
+            if (esc)
+                QTest::keyClick(date, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+            closed = !d.isVisible() && d.result() == QDialog::Rejected;
+            if (d.isVisible())
+                d.reject();
+        });
+        w->mnuPeriodDetailClick();
+        EXPECT_TRUE(closed) << (esc ? "Esc" : "Cancel");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_EQ(w->Buffer().RowCount(), rows);
+    }
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        QApplication::setActiveWindow(&d);
+        auto* date = d.findChild<QDateEdit*>("oedDate");
+        date->setFocus();
+        date->setDate(QDate(2030, 1, 1));
+        QTest::mouseClick(edit(&d, "oedExtraPmt"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(date->hasFocus());
+        // OK clicked: one message, and the dialog stays.
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& m : messages)
+        EXPECT_TRUE(m.startsWith("Date must be later than previous period's date,")) << m.toStdString();
+    EXPECT_EQ(w->Buffer().RowCount(), rows);
+}
+
 // Sets, through set, the hosted editor of the adjustments grid's cell (r, c) and leaves the cell.
 template <class Editor, class F>
 void typeInto(platform::ui::StringGrid& g, int r, int c, F set)
 {
     g.setCurrentCell(r, c);
     static_cast<QAbstractItemView&>(g).edit(g.model()->index(r - 1, c));
-    auto* editor = g.findChild<Editor*>();
+    // The cell's own editor: one closed before may still wait for its deletion.
+    Editor* editor = nullptr;
+    for (Editor* e : g.findChildren<Editor*>())
+        if (e->isVisible())
+            editor = e;
     ASSERT_NE(editor, nullptr);
     set(*editor);
     g.setCurrentCell(r, c == 8 ? 2 : c + 3);
@@ -869,12 +1047,76 @@ TEST_F(AmortWindowTest, AnAnnualRateStaysInForceOnTheLinesAfterIt)
     w->mnuAdjustClick(akPeriodicRates, false);
 }
 
+// 320,000 at 6.25 % from 01/01/2027 (PMT = 1,970.30): 6.75 % typed on the first January of the annual rate
+// grid, 7.25 % on the second, 7.5 % on the third, carried by the grid into every later January, then OK: three
+// rate changes, each re-solving the payment (python3 cent schedule: 2,073.29 from payment 13, 2,176.23 from
+// 25, 2,227.34 from 37). A single 7.5 % typed on payment 36 of the periodic grid is one change as well, and
+// payment 37 its recast: PMT(7.5 %/12, 324, -308011.49) = 2,219.94.
+TEST_F(AmortWindowTest, RatesTypedInTheAdjustGridsAreOneChangeEach)
+{
+    auto w = open();
+    bigLoan(*w);
+    edit(w.get(), "oedRate")->SetNumericValue(6.25);
+    edit(w.get(), "oedPoints")->SetNumericValue(0);
+    calc(*w);
+    TbufFlexAmort& loan = w->Buffer();
+    ASSERT_NEAR(static_cast<double>(loan.RowAt(2)->Payment), 1970.30, 0.005);
+    auto changes = [&loan] {
+        std::vector<int> lines;
+        for (int line = 1; line <= loan.RowCount(); ++line)
+            if (loan.RowAt(line)->Kind == ckRateChange)
+                lines.push_back(line);
+        return lines;
+    };
+    w->Grid().setCurrentCell(13, 0);  // payment 12, 01/01/2028
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        ASSERT_EQ(g.cell(1, 3), "12/01");
+        typeInto<TcoNumEdit>(g, 1, 5, [](TcoNumEdit& e) { e.SetNumericValue(6.75); });
+        typeInto<TcoNumEdit>(g, 1, 8, [](TcoNumEdit& e) { e.SetNumericValue(7.25); });
+        typeInto<TcoNumEdit>(g, 2, 2, [](TcoNumEdit& e) { e.SetNumericValue(7.5); });
+        EXPECT_EQ(g.cell(11, 2), "7.50");  // payment 360
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, false);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(changes(), (std::vector<int>{14, 27, 40}));
+    EXPECT_TRUE(w->Calculated());
+    const struct {
+        int line;
+        double payment;
+    } after[] = {{13, 1970.30}, {15, 2073.29}, {26, 2073.29}, {28, 2176.23}, {39, 2176.23}, {41, 2227.34}};
+    for (const auto& a : after)
+        EXPECT_NEAR(static_cast<double>(loan.RowAt(a.line)->Payment), a.payment, 0.005) << a.line;
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(loan.RowCount())->Balance), 0, 0.005);
+
+    // The same loan again, for the periodic grid.
+    edit(w.get(), "oedRate")->SetNumericValue(6.3);
+    edit(w.get(), "oedRate")->SetNumericValue(6.25);
+    edit(w.get(), "oedPmt")->SetNumericValue(0);
+    calc(*w);
+    ASSERT_EQ(changes(), std::vector<int>{});
+    w->Grid().setCurrentCell(37, 0);  // payment 36
+    onModal<TfrmAdjustments>(w.get(), [&](TfrmAdjustments& d) {
+        platform::ui::StringGrid& g = d.Grid();
+        ASSERT_EQ(g.cell(13, 0), "36/03");
+        typeInto<TcoNumEdit>(g, 13, 2, [](TcoNumEdit& e) { e.SetNumericValue(7.5); });
+        EXPECT_EQ(g.cell(121, 2), "7.50");  // payment 360
+        d.btnOKClick();
+    });
+    w->mnuAdjustClick(akPeriodicRates, true);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(changes(), (std::vector<int>{38}));
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(39)->Payment), 2219.94, 0.005);
+}
+
 // Interest-only months chosen over a schedule the user worked on go onto its lines: the rate change to
 // 7.75 % after payment 60 and payment 12 raised to 12,075.51 (the loan then ends at payment 325) stay.
 // Payments 1-12 pay 320,000 x 6.75 %/12 = 1,800.00; payment 12's 10,000 above the regular 2,075.51 stays
-// as an extra payment, leaving 310,000; the payments after are solved again to end at payment 325. A
-// python3 decimal bisection of that balance (6.75 % to payment 60, 7.75 % after) gives 2,233.88. Undo puts
-// back the schedule of before the dialog.
+// as an extra payment, leaving 310,000; the payments after are solved again to end at payment 325, and the
+// rate change recasts them again. A python3 decimal cent schedule: PMT(6.75 %/12, 313, -310000) = 2,107.98
+// to payment 60, then PMT(7.75 %/12, 265, -289993.33) = 2,288.45, the last 2,291.19. Undo puts back the
+// schedule of before the dialog.
 TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
 {
     auto w = open();
@@ -920,11 +1162,14 @@ TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
     ASSERT_TRUE(loan.RowAt(14)->IsExtraPmt);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Payment), 10000, 0.005);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Balance), 310000, 0.005);
-    EXPECT_NEAR(static_cast<double>(loan.RowAt(15)->Payment), 2233.88, 0.015);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(15)->Payment), 2107.98, 0.005);
     int rateChanges = 0;
     for (int line = 1; line <= loan.RowCount(); ++line)
         if (loan.RowAt(line)->Kind == ckRateChange) {
             ++rateChanges;
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Payment), 2107.98, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Balance), 289993.33, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line + 1)->Payment), 2288.45, 0.005);
             EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->AnnualRate), 0.0775, 1e-9);
             EXPECT_EQ(loan.RowAt(line)->Date, date_math::Encode(2032, 1, 1));
         }
@@ -932,7 +1177,7 @@ TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
     const TTransactionClass& last = *loan.RowAt(loan.RowCount());
     EXPECT_EQ(last.Date, date_math::Encode(2054, 2, 1));  // payment 325
     EXPECT_NEAR(static_cast<double>(last.Balance), 0, 0.005);
-    EXPECT_NEAR(static_cast<double>(last.Payment), 2233.88, 1.0);  // no balloon
+    EXPECT_NEAR(static_cast<double>(last.Payment), 2291.19, 0.005);  // no balloon
     EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 326");  // the extra payment is a payment too
     w->show();
     QApplication::processEvents();
@@ -1685,6 +1930,26 @@ TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
     w->findChild<QAction*>("mnuResetToDefaultSize")->trigger();
     EXPECT_EQ(w->size(), QSize(648, 578));
     EXPECT_LE(w->minimumHeight(), 578);
+}
+
+// The base's File items carry the window's help topics, and Save, Save As and Print need a schedule.
+TEST_F(AmortWindowTest, FileItemsTakeTheWindowsHelpAndFollowTheSchedule)
+{
+    auto w = open();
+    const TDocumentCommands::TFileItems& file = w->Documents().FileItems();
+    ASSERT_TRUE(file.open && file.save && file.saveAs && file.print);
+    for (QAction* item : {file.open.data(), file.save.data(), file.saveAs.data()})
+        EXPECT_EQ(item->property("helpContext").toInt(), 117) << item->objectName().toStdString();
+    EXPECT_EQ(file.print->property("helpContext").toInt(), 26);
+    for (const bool calculated : {false, true}) {
+        if (calculated) {
+            example(*w);
+            calc(*w);
+        }
+        for (QAction* item : {file.save.data(), file.saveAs.data(), file.print.data()})
+            EXPECT_EQ(item->isEnabled(), calculated) << item->objectName().toStdString();
+        EXPECT_TRUE(file.open->isEnabled());
+    }
 }
 
 TEST_F(AmortWindowTest, AdjustMenusOpenTheAdjustmentsHelp)
