@@ -159,8 +159,6 @@ struct TDocumentDeclaration {
     // The save question at close only for a document that has a name; an untitled one is asked about too when
     // the autosave will not keep it (the window starts from the defaults, or its autosave is another file).
     bool askOnlyForNamedDocument = false;
-    // Without effect: a handed-over document opens under every start choice.
-    bool startDocumentUnderEveryChoice = false;
     // The start opens the autosave without a word about what its opening found (inputs that do not
     // calculate are the user's to Calc); a handed-over document, and every later opening, still says it.
     bool autosaveOpensQuietly = false;

@@ -154,7 +154,6 @@ TcalcAmort::TcalcAmort(QWidget* owner)
            .preferencesCaption = qtr(N_("Preference&s")),
            .documentTitle = Title(),
            .askOnlyForNamedDocument = true,
-           .startDocumentUnderEveryChoice = true,
            .sayUnreadableLastCalc = false,
            .startCaption = TStartCaption::TitleAfterAutosave,
            .helpOnMenuBar = true,

@@ -90,7 +90,6 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .bufferTitle = BaseCaption() + QStringLiteral(" 1"),
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
-                           .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .startCaption = TStartCaption::TitleUnlessHandedOver,
                            // The budget has no local defaults of its own to choose.

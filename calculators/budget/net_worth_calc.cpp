@@ -111,7 +111,6 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .assetText = [name = qtr(N_("Net Worth")).toStdString()] { return name; },
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
-                           .startDocumentUnderEveryChoice = true,
                            .sayUnreadableLastCalc = false,
                            .startCaption = TStartCaption::TitleUnlessHandedOver,
                            // Local and global defaults have nothing of their own in this calculator.

@@ -99,7 +99,6 @@ TDocumentDeclaration BondDeclaration()
         .preferencesCaption = qtr("Preference&s"),
         // A document's caption is the title and its name, without the window's number.
         .documentTitle = Title(),
-        .startDocumentUnderEveryChoice = true,
         .startCaption = TStartCaption::TitleUnlessHandedOver,
         .helpOnMenuBar = true,
         .buttonHintsForAll = true,

@@ -171,7 +171,6 @@ TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesS
             .documentTitle = texts.title,
             // The autosave document keeps an untitled schedule; a named one is the user's to save or not.
             .askOnlyForNamedDocument = true,
-            .startDocumentUnderEveryChoice = true,
             .startCaption = TStartCaption::TitleUnlessHandedOver,
             .helpOnMenuBar = true};
 }
