@@ -103,8 +103,9 @@ public:
     // Builds the File menu on the bar (objectName mnuFile) over these commands; the recent items and (unless
     // the menu says otherwise) the drop are installed with it.
     QMenu* InstallFileMenu(QMenuBar* bar, const TFileMenu& menu);
-    // The File menu's commands, for a button or a hint of the window's that stands for one of them; null before
-    // the menu is built, and for an item it leaves off.
+    // The File menu's commands as InstallFileMenu made them, for a button or a hint of the window's that stands
+    // for one of them, or a window that enables them or gives them its help topics; null before the menu is
+    // built, and for an item it leaves off.
     struct FileItems {
         QPointer<QAction> open, save, saveAs, print, exit;
     };
@@ -150,12 +151,6 @@ public:
     QString Title() const;
 
     void MarkModified() { state_.SetModified(true); }
-    // The File menu's commands as InstallFileMenu made them, for a window that enables them or gives them its
-    // help topics; null before the menu is made, and Print where the menu has none.
-    struct TFileItems {
-        QPointer<QAction> open, save, saveAs, print;
-    };
-    const TFileItems& FileItems() const { return fileItems_; }
     // Refreshes the recent-file items after the list was read again.
     void RefreshRecentItems();
 
@@ -179,7 +174,6 @@ private:
     Mode mode_ = Mode::Documents;
     TDocumentState state_;
     Hooks hooks_;
-    TFileItems fileItems_;
     QPointer<QAction> separator_;
     std::array<QPointer<QAction>, TDocumentState::kRecentCount> items_;
     FileItems fileItems_;

@@ -504,7 +504,7 @@ void TcalcAmort::BuildMenus()
         return a;
     };
     // The File menu is the base's: its items take the window's help topics.
-    const TDocumentCommands::TFileItems& file = Documents().FileItems();
+    const TDocumentCommands::FileItems& file = Documents().FileMenuItems();
     for (auto [item, context] : {std::pair{file.open.data(), 117}, {file.save.data(), 117}, {file.saveAs.data(), 117},
                                  {file.print.data(), 26}})
         if (item)
@@ -708,7 +708,7 @@ void TcalcAmort::SetCalculated(bool on)
             add(controls.on, findChild<QPushButton*>(QString::fromLatin1(name)));
         add(controls.off, findChild<QPushButton*>(QStringLiteral("btnCalc")));
         // The base's File items, and the window's own.
-        const TDocumentCommands::TFileItems& file = Documents().FileItems();
+        const TDocumentCommands::FileItems& file = Documents().FileMenuItems();
         for (QAction* item : {file.print.data(), file.save.data(), file.saveAs.data()})
             add(controls.on, item);
         for (const char* name : {"mnuAPRDetail", "mnuAPRDisclosure", "mnuSchedule", "mnuCharts", "mnuSummary",

@@ -1936,7 +1936,7 @@ TEST_F(AmortWindowTest, GarbageSettingsGiveAUsableWindowAndSummary)
 TEST_F(AmortWindowTest, FileItemsTakeTheWindowsHelpAndFollowTheSchedule)
 {
     auto w = open();
-    const TDocumentCommands::TFileItems& file = w->Documents().FileItems();
+    const TDocumentCommands::FileItems& file = w->Documents().FileMenuItems();
     ASSERT_TRUE(file.open && file.save && file.saveAs && file.print);
     for (QAction* item : {file.open.data(), file.save.data(), file.saveAs.data()})
         EXPECT_EQ(item->property("helpContext").toInt(), 117) << item->objectName().toStdString();
