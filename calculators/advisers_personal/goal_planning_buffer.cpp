@@ -68,6 +68,8 @@ TbufGoalPlanning::~TbufGoalPlanning() = default;
 
 void TbufGoalPlanning::ResetPlan()
 {
+    // Every input starts anew, the switches too: a plan read before (a last calculation) leaves nothing behind.
+    Plan = TAdvGoalPlanningTransferClass{};
     TAdvGoalPlanningTransferClass& p = Plan;
     p.cbxAfterInterestOnlyWithdrawalsXferIndex = 1;
     p.cbxWithDrawalXferIndex = 5;

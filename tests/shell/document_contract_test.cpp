@@ -124,8 +124,6 @@ struct TNotYetMended {
 const TNotYetMended kNotYetMended[] = {
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "a resale value left uncalculated shows another value read back"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "a resale value left uncalculated shows another value read back"},
-    {TColumn::UnreadableAutosave, "TadvGoalPlanning", "chkYearsUntilWithdrawal", "an earlier run's switches stay"},
-    {TColumn::UnreadableAutosave, "TadvGoalPlanning", "rbAdjust", "an earlier run's switches stay"},
 };
 bool notYetMended(TColumn column, const std::string& kind, const std::string& field)
 {
