@@ -111,24 +111,25 @@ void writeContractFile(const fs::path& path, const std::string& bytes)
     return ::testing::AssertionSuccess();
 }
 
-// Faults the columns below found and that are not mended yet, kept out of them so that every other cell still
-// checks; a row goes with its mend. Each row: the column, the kind, the field (a prefix) whose edge shows the
-// fault, or which an unreadable autosave's start shows wrongly, and the fault.
+// Cells kept out of the columns below: a field that stands for a result where its edge puts it (compared as
+// results are, that is not at all), or a fault not mended yet (the row goes with its mend). Each row: the
+// column, the kind, the field (a prefix) whose edge is meant, or which an unreadable autosave's start shows,
+// and why.
 enum class TColumn { UnreadableAutosave, Edges };
-struct TNotYetMended {
+struct TKeptOut {
     TColumn column;
     const char* kind;
     const char* field;
     const char* fault;
 };
-const TNotYetMended kNotYetMended[] = {
-    {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "a resale value left uncalculated shows another value read back"},
-    {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "a resale value left uncalculated shows another value read back"},
+const TKeptOut kKeptOut[] = {
+    {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
+    {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
 };
-bool notYetMended(TColumn column, const std::string& kind, const std::string& field)
+bool keptOut(TColumn column, const std::string& kind, const std::string& field)
 {
-    return std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
-                       [&](const TNotYetMended& m) {
+    return std::any_of(std::begin(kKeptOut), std::end(kKeptOut),
+                       [&](const TKeptOut& m) {
                            return m.column == column && kind == m.kind && field.starts_with(m.field);
                        });
 }
@@ -239,11 +240,11 @@ protected:
         }
         return shown;
     }
-    // The shown inputs without the fields of kNotYetMended.
-    std::vector<std::string> withoutNotYetMended(std::vector<std::string> shown) const
+    // The shown inputs without the fields of kKeptOut.
+    std::vector<std::string> withoutKeptOut(std::vector<std::string> shown) const
     {
         std::erase_if(shown, [&](const std::string& s) {
-            return notYetMended(TColumn::UnreadableAutosave, GetParam(), s);
+            return keptOut(TColumn::UnreadableAutosave, GetParam(), s);
         });
         return shown;
     }
@@ -544,7 +545,7 @@ TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
 
         messages.clear();
         TCalculatorWindow* w = open();
-        EXPECT_EQ(withoutNotYetMended(inputsShown(w)), withoutNotYetMended(freshInputs));
+        EXPECT_EQ(withoutKeptOut(inputsShown(w)), withoutKeptOut(freshInputs));
         EXPECT_FALSE(documents(w).State().Modified());
         if (what == std::string("0 bytes"))
             shot(w, ("unreadable-" + GetParam() + ".png").c_str());
@@ -841,7 +842,7 @@ TEST_P(DocumentContractEdges, WhatAWindowShowsAfterItsSaveIsWhatItReadsBackAtEve
         EXPECT_TRUE(openDocument(w, from)) << messages.join(" | ").toStdString();
         const std::string unchanged = saveAs(w, doc("unchanged"));
         for (const TFieldEdge& edge : edgesOf(w)) {
-            if (before.contains(edge.field) || notYetMended(TColumn::Edges, GetParam(), edge.field))
+            if (before.contains(edge.field) || keptOut(TColumn::Edges, GetParam(), edge.field))
                 continue;
             fields.insert(edge.field);
             SCOPED_TRACE(edge.field + ": " + edge.what);
