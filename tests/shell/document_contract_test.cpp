@@ -158,15 +158,7 @@ protected:
     TCalculatorWindow* open(int instance = 1) { return OpenRegisteredWindow(entry_, instance); }
     // Closes as the user does, the question (if any) answered No; whether the window closed (a window may
     // refuse to close over an input out of its range). It is gone either way.
-    static bool closeWindow(QWidget* w)
-    {
-        QPointer<QWidget> watched = w;
-        const bool closed = w->close();
-        QApplication::processEvents();
-        if (watched)
-            delete watched.data();
-        return closed;
-    }
+    static bool closeWindow(QWidget* w) { return CloseRegisteredWindow(w); }
     static TDocumentCommands& documents(QWidget* w) { return DocumentCommandsOf(w); }
     static QWidget* optionsPage(QWidget* w) { return OptionsPageOf(w); }
     // Whether the widget shows a document's input (not the Options page's local defaults).

@@ -101,15 +101,7 @@ protected:
                 t->setCurrentWidget(page);
         QApplication::processEvents();
     }
-    static bool closeWindow(QWidget* w)
-    {
-        QPointer<QWidget> watched = w;
-        const bool closed = w->close();
-        QApplication::processEvents();
-        if (watched)
-            delete watched.data();
-        return closed;
-    }
+    static bool closeWindow(QWidget* w) { return CloseRegisteredWindow(w); }
     // A run of the window as the user makes it: the start choice picked on the Options page, and the close
     // there, which stores the options, and under "Last entered calculation" the last inputs.
     // The windows that share the section (the cash-flow front's two) each store their own keys there.

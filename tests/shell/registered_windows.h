@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include "calculators/registry.h"
@@ -26,6 +27,18 @@ inline TCalculatorWindow* OpenRegisteredWindow(int entry, int instance, const QS
     w->InitInstance(args);
     QApplication::processEvents();
     return w;
+}
+
+// Closes it as the user does (a question is answered as the test set it); whether it closed (a window may refuse
+// over an input out of its range). It is gone either way.
+inline bool CloseRegisteredWindow(QWidget* w)
+{
+    QPointer<QWidget> watched = w;
+    const bool closed = w->close();
+    QApplication::processEvents();
+    if (watched)
+        delete watched.data();
+    return closed;
 }
 
 inline TDocumentCommands& DocumentCommandsOf(QWidget* w) { return *w->findChild<TDocumentCommands*>(); }
