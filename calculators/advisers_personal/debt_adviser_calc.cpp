@@ -932,13 +932,16 @@ void TadvDebtAdviser::FormToRecord()
     s.rbFullBalanceValue = m.rbFullBalance->isChecked();
     s.rbHigherIntRateValue = m.rbHigherIntRate->isChecked();
     s.rbThisAmtValue = m.rbThisAmt->isChecked();
-    // The month amounts are the user's whether the method is ticked or not, and whichever way it pays (one
-    // amount each month pays that amount, and the months are kept for later); ticked with neither way, it
-    // pays nothing.
+    // The month amounts are the user's whether the method is ticked or not (a plan without it keeps them
+    // for later); while it is ticked they are what it pays: one amount each month, or the months as typed.
     for (std::size_t i = 0; i < 12; ++i) {
         const double typed = static_cast<double>(m.months[i]->NumericValue());
-        const bool none = s.chkExtraPmtValue && !s.chkPayEachMonthValue && !s.chkPayExtrathisMonthValue;
-        s.MonthlyExtra[i] = none ? 0.0 : typed;
+        if (!s.chkExtraPmtValue)
+            s.MonthlyExtra[i] = typed;
+        else if (s.chkPayEachMonthValue)
+            s.MonthlyExtra[i] = s.edPayEachMonthValue;
+        else
+            s.MonthlyExtra[i] = s.chkPayExtrathisMonthValue ? typed : 0.0;
     }
     buffer_->SelectedDebt = sgDebts_->currentRowIndex() - 1;
     buffer_->SetTransfer(rec_);

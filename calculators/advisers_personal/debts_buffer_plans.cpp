@@ -276,9 +276,7 @@ void TbufDebtReduction::FillExtraPayments(const TLoansList& list)
     ExtraPaymentAmounts.assign(static_cast<std::size_t>(std::max(length, 0)), 0.0);
     int month = StartMonth;
     for (double& amount : ExtraPaymentAmounts) {
-        // "Pay this extra amount each month" pays its one amount; the months keep what the user typed.
-        amount = Data.Stored.chkPayEachMonthValue ? Data.Stored.edPayEachMonthValue
-                                                  : Data.Stored.MonthlyExtra[static_cast<std::size_t>(month - 1)];
+        amount = Data.Stored.MonthlyExtra[static_cast<std::size_t>(month - 1)];
         month = month == 12 ? 1 : month + 1;
     }
 }
