@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -942,6 +943,13 @@ void TadvDebtAdviser::FormToRecord()
             s.MonthlyExtra[i] = s.edPayEachMonthValue;
         else
             s.MonthlyExtra[i] = s.chkPayExtrathisMonthValue ? typed : 0.0;
+    }
+    // One amount each month fills the months the plan keeps, and so the months shown (they are off meanwhile).
+    if (s.chkExtraPmtValue && s.chkPayEachMonthValue) {
+        for (std::size_t i = 0; i < 12; ++i) {
+            const QSignalBlocker quiet(m.months[i]);
+            m.months[i]->SetNumericValue(s.MonthlyExtra[i]);
+        }
     }
     buffer_->SelectedDebt = sgDebts_->currentRowIndex() - 1;
     buffer_->SetTransfer(rec_);

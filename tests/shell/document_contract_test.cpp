@@ -123,10 +123,6 @@ struct TKeptOut {
     const char* fault;
 };
 const TKeptOut kKeptOut[] = {
-    // Not mended yet: with "Pay this extra amount each month" the plan keeps the one amount in all twelve months
-    // (the fill the calculator's rule gives), while the month fields go on showing what was typed.
-    {TColumn::Edges, "TadvDebtAdviser", "chkPayEachMonth", "the months are written filled with the one amount, shown as typed"},
-    {TColumn::Edges, "TadvDebtAdviser", "chkPayExtrathisMonth", "the months are written filled with the one amount, shown as typed"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
 };
