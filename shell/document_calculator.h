@@ -113,9 +113,6 @@ enum class TStartCaption {
     Numbered,
     Title,
     TitleAfterAutosave,
-    // The names some windows give the same rules.
-    TitleUnlessHandedOver = Title,
-    TitleAfterStartDocument = TitleAfterAutosave,
 };
 
 // Where a window's own menu stands among the base's: between File and Preferences, or after Preferences (the

@@ -141,7 +141,7 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
                             }},
            // A document's caption is the title and its name, without the window's number.
            .documentTitle = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
-           .startCaption = TStartCaption::TitleUnlessHandedOver})
+           .startCaption = TStartCaption::Title})
 {
     setObjectName(QStringLiteral("TcalcRentalAnalysis"));
     pages_ = new platform::ui::PageControl;

@@ -91,7 +91,7 @@ TcalcBudget::TcalcBudget(QWidget* owner)
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
                            .sayUnreadableLastCalc = false,
-                           .startCaption = TStartCaption::TitleUnlessHandedOver,
+                           .startCaption = TStartCaption::Title,
                            // The budget has no local defaults of its own to choose.
                            .localDefaultsOffered = false,
                            .helpMenuOnWindowTopic = true,

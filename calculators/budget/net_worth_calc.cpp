@@ -112,7 +112,7 @@ TcalcNetWorth::TcalcNetWorth(QWidget* owner)
                            .escCloses = true,
                            .askOnlyForNamedDocument = true,
                            .sayUnreadableLastCalc = false,
-                           .startCaption = TStartCaption::TitleUnlessHandedOver,
+                           .startCaption = TStartCaption::Title,
                            // Local and global defaults have nothing of their own in this calculator.
                            .localDefaultsOffered = false,
                            .globalDefaultsOffered = false,

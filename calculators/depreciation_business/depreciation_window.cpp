@@ -147,7 +147,7 @@ TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::st
             // A document's caption is the title and its name, without the window's number.
             .documentTitle = title,
             .sayUnreadableLastCalc = false,
-            .startCaption = TStartCaption::TitleUnlessHandedOver};
+            .startCaption = TStartCaption::Title};
 }
 
 void ApplyDepreciationGlobals(TbufMACRS& buffer)

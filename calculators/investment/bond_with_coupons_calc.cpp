@@ -99,7 +99,7 @@ TDocumentDeclaration BondDeclaration()
         .preferencesCaption = qtr("Preference&s"),
         // A document's caption is the title and its name, without the window's number.
         .documentTitle = Title(),
-        .startCaption = TStartCaption::TitleUnlessHandedOver,
+        .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
         .buttonHintsForAll = true,
     };

@@ -202,7 +202,7 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
         .help = texts.help,
         // A document's caption is the title and its name, without the window's number.
         .documentTitle = texts.title,
-        .startCaption = TStartCaption::TitleUnlessHandedOver,
+        .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
     };
     auto item = [window](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {

@@ -95,7 +95,7 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
                                 american ? _("American Options") : _("European Options"), section.toStdString(), {},
                                 american ? _("American Option Pricing") : _("European Option Pricing")),
         .help = american ? 5090 : 5220,
-        .startCaption = TStartCaption::TitleUnlessHandedOver,
+        .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
     };
     // Inputs its own autosave kept that do not price are the user's to Calc: that start says nothing of them.

@@ -143,7 +143,7 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
                                                .afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
                                   .documentTitle = MatrixTitle(*names.Kind),
                                   .sayUnreadableLastCalc = false,
-                                  .startCaption = TStartCaption::TitleUnlessHandedOver,
+                                  .startCaption = TStartCaption::Title,
                                   .helpOnMenuBar = true,
                                   // Periods out of range stop the close that would keep them.
                                   .closeCheck =

@@ -171,7 +171,7 @@ TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesS
             .documentTitle = texts.title,
             // The autosave document keeps an untitled schedule; a named one is the user's to save or not.
             .askOnlyForNamedDocument = true,
-            .startCaption = TStartCaption::TitleUnlessHandedOver,
+            .startCaption = TStartCaption::Title,
             .helpOnMenuBar = true};
 }
 

@@ -137,10 +137,7 @@ protected:
         EXPECT_NE(declared, nullptr) << "not on the document base: give the window a row";
         if (!declared)
             return rules;
-        rules.caption = declared->startCaption == TStartCaption::Title ||
-                                declared->startCaption == TStartCaption::TitleUnlessHandedOver
-                            ? C::Title
-                            : C::Numbered;
+        rules.caption = declared->startCaption == TStartCaption::Title ? C::Title : C::Numbered;
         const bool options = OptionsPageOf(w) != nullptr;
         rules.optionsButtonHelp = options ? declared->optionsHelp : 0;
         rules.optionsMenuHelp =
