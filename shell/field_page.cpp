@@ -9,22 +9,35 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/common_types.h"
 #include "core/masks_unit.h"
+#include "platform/intl.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 
-namespace {
+TFieldEdit TFieldEdit::DayCount()
+{
+    TFieldEdit e = List(BondDayCountNames);
+    e.translated = true;
+    return e;
+}
 
-QWidget* MakeControl(const char* name, const TFieldEdit& edit, bool result)
+QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
 {
     using Kind = TFieldEdit::Kind;
     switch (edit.kind) {
     case Kind::Number: {
         TcoNumEdit* e = edit.negatives ? MaskedNumEdit(name, edit.digits, edit.decimals, edit.money, !edit.right.isEmpty())
                                        : DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
+        if (edit.anySign)
+            e->AcceptNegatives = true;
+        if (edit.country && !Masks().IsUnitedStates()) {
+            const TMasks& m = Masks();
+            CopyNumberFormat(*e, edit.money ? m.CurrencyFormat : !edit.right.isEmpty() ? m.PercentFormat : m.CountFormat);
+        }
         if (result) {
             e->ReadOnly = true;
             e->setFocusPolicy(Qt::NoFocus);
@@ -43,16 +56,24 @@ QWidget* MakeControl(const char* name, const TFieldEdit& edit, bool result)
         auto* d = new TDateField;
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-        d->setDisplayFormat(platform::ui::q(NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
+        d->setDateRange(edit.country ? QDate(1, 1, 1) : QDate(1900, 1, 1), QDate(9999, 12, 31));
+        d->setDisplayFormat(
+            platform::ui::q(edit.country ? Masks().DateFormat(true) : NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
         d->setReadOnly(result);
         return d;
     }
-    case Kind::List:
-        return DocumentList(name, edit.names ? *edit.names : std::vector<std::string>{});
+    case Kind::List: {
+        std::vector<std::string> names = edit.names ? *edit.names : std::vector<std::string>{};
+        if (edit.translated)
+            for (std::string& n : names)
+                n = _(n.c_str());
+        return DocumentList(name, names);
+    }
     }
     return nullptr;
 }
+
+namespace {
 
 void Connect(QWidget* control, QObject* context, const std::function<void()>& changed)
 {
@@ -71,24 +92,34 @@ void Connect(QWidget* control, QObject* context, const std::function<void()>& ch
 void TFieldControls::Add(QFormLayout* form, const char* name, const QString& label, const TFieldEdit& edit, bool result,
                          int help, QObject* context, const std::function<void()>& changed)
 {
-    QWidget* control = MakeControl(name, edit, result);
+    const auto [l, control] = Make(name, label, edit, result, help, context, changed);
+    if (l)
+        form->addRow(l, control);
+    else
+        form->addRow(control);
+}
+
+std::pair<QLabel*, QWidget*> TFieldControls::Make(const char* name, const QString& label, const TFieldEdit& edit,
+                                                  bool result, int help, QObject* context,
+                                                  const std::function<void()>& changed)
+{
+    QWidget* control = FieldControl(name, edit, result);
     if (help)
         platform::ui::setHelpContext(control, help);
     if (changed && !result)
         Connect(control, context, changed);
-    if (label.isEmpty()) {
-        form->addRow(control);
-    } else {
+    QLabel* l = nullptr;
+    if (!label.isEmpty()) {
         const char* stem = name;
         while (*stem >= 'a' && *stem <= 'z')
             ++stem;
-        auto* l = new QLabel(label);
+        l = new QLabel(label);
         l->setObjectName(QStringLiteral("l") + QString::fromLatin1(stem));
         l->setBuddy(control);
-        form->addRow(l, control);
     }
     controls_.push_back(control);
     kinds_.push_back(edit.kind);
+    return {l, control};
 }
 
 QWidget* TFieldControls::Control(const char* name) const
@@ -97,6 +128,20 @@ QWidget* TFieldControls::Control(const char* name) const
         if (c->objectName() == QLatin1String(name))
             return c;
     return nullptr;
+}
+
+long double TFieldControls::Value(std::size_t i) const
+{
+    switch (kinds_[i]) {
+    case TFieldEdit::Kind::Date:
+        return platform::ui::ToDateTime(static_cast<const QDateEdit*>(controls_[i])->date());
+    case TFieldEdit::Kind::List:
+        return static_cast<const QComboBox*>(controls_[i])->currentIndex();
+    case TFieldEdit::Kind::Text:
+        return 0;
+    default:
+        return number(i);
+    }
 }
 
 long double TFieldControls::number(std::size_t i) const

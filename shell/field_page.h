@@ -19,6 +19,7 @@
 #include "platform/types.h"
 
 class QFormLayout;
+class QLabel;
 class QObject;
 class QWidget;
 
@@ -32,6 +33,13 @@ struct TFieldEdit {
     bool negatives = false;
     int width = 0;                                    // a text's most characters (0: any)
     const std::vector<std::string>* names = nullptr;  // a list's choices
+    bool translated = false;  // a list's choices through the catalogue
+    // A number outside the United States in the country's format of its kind in place of the design: money the
+    // currency format, a "%" the percent format, another number the whole-number format. A date in the
+    // country's short date, over the whole calendar (a stored date is shown as it is, never as the edit's
+    // lowest one).
+    bool country = false;
+    bool anySign = false;  // a figure of either sign, money too (not a document's field)
 
     static TFieldEdit Money(int digits = 9, int decimals = 2) { return {.digits = digits, .decimals = decimals, .money = true}; }
     static TFieldEdit Number(int digits, int decimals) { return {.digits = digits, .decimals = decimals}; }
@@ -42,7 +50,25 @@ struct TFieldEdit {
     static TFieldEdit Text(int width) { return {.kind = Kind::Text, .width = width}; }
     static TFieldEdit Date() { return {.kind = Kind::Date}; }
     static TFieldEdit List(const std::vector<std::string>& names) { return {.kind = Kind::List, .names = &names}; }
+    // The bond day-count bases, in the user's language.
+    static TFieldEdit DayCount();
+
+    TFieldEdit InCountryFormat(bool inCountry = true) const
+    {
+        TFieldEdit e = *this;
+        e.country = inCountry;
+        return e;
+    }
+    TFieldEdit EitherSign() const
+    {
+        TFieldEdit e = *this;
+        e.anySign = true;
+        return e;
+    }
 };
+
+// The control of an edit, named; a result is shown, never typed. For a form of its own layout.
+QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result = false);
 
 // The record's member a field shows: a number (a whole one taken as its whole part), a date (a day number, for a
 // Date edit), a list's index or a text.
@@ -71,6 +97,9 @@ public:
     // The control and its label on a new row of the form; changed runs on every change of an input.
     void Add(QFormLayout* form, const char* name, const QString& label, const TFieldEdit& edit, bool result, int help,
              QObject* context, const std::function<void()>& changed);
+    // As Add, for a page that places the label (null when none) and the control itself.
+    std::pair<QLabel*, QWidget*> Make(const char* name, const QString& label, const TFieldEdit& edit, bool result,
+                                      int help, QObject* context, const std::function<void()>& changed);
     QWidget* Control(std::size_t i) const { return controls_[i]; }
     QWidget* Control(const char* name) const;
 
@@ -83,6 +112,8 @@ public:
     void Get(std::size_t i, std::string& v) const;
     void Set(std::size_t i, long double v) const;
     void Set(std::size_t i, const std::string& v) const;
+    // Whatever the kind: a number's value, a date's day number, a list's index (a text's is 0).
+    long double Value(std::size_t i) const;
 
 private:
     long double number(std::size_t i) const;

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -55,36 +54,6 @@ QString Prompt(const std::string& prompt, bool dropQuestion)
     return p;
 }
 
-TcoNumEdit* NumEdit(const QString& name, int digits, int decimals, bool money, const QString& right, bool readOnly)
-{
-    auto* e = new TcoNumEdit;
-    e->setObjectName(name);
-    for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())}) {
-        f->SetDigits(digits);
-        f->SetDecimals(decimals);
-        f->SetUseThousandSeparator(money);
-        if (money)
-            f->SetLeftInfo(QString::fromLatin1(kCurrencySymbolMark));
-        if (!right.isEmpty())
-            f->SetRightInfo(right);
-    }
-    e->ReadOnly = readOnly;
-    if (readOnly)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QDateEdit* DateEdit(const QString& name)
-{
-    auto* d = new TDateField;
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    // The whole calendar: a date from a document is shown as it is, never as the edit's lowest one.
-    d->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    d->setDisplayFormat(q(Masks().DateFormat(true)).replace('m', 'M'));
-    return d;
-}
-
 // What a fixed-income window declares to the base: no documents and no menu bar.
 TDocumentDeclaration Declare(const QString& title, const QString& section, QSize size, int help)
 {
@@ -97,14 +66,23 @@ TDocumentDeclaration Declare(const QString& title, const QString& section, QSize
     return d;
 }
 
-QComboBox* DayCountBox(const QString& name)
+// The shell's edit of a field's kind: figures of either sign; a date always in the country's format.
+TFieldEdit FixedIncomeEdit(const TFixedIncomeField& f, bool country)
 {
-    auto* c = new QComboBox;
-    c->setObjectName(name);
-    for (const auto& n : BondDayCountNames)
-        c->addItem(QString::fromUtf8(_(n.c_str())));
-    c->setMaxVisibleItems(c->count());
-    return c;
+    using K = TFixedIncomeField::Kind;
+    switch (f.kind) {
+    case K::Amount:
+        return TFieldEdit::Money(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+    case K::Rate:
+        return TFieldEdit::Percent(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+    case K::Count:
+        return TFieldEdit::Number(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+    case K::Date:
+        return TFieldEdit::Date().InCountryFormat();
+    case K::DayCount:
+        break;
+    }
+    return TFieldEdit::DayCount();
 }
 
 }  // namespace
@@ -126,25 +104,7 @@ void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind)
 
 QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
 {
-    const QString name = QString::fromLatin1(f.name);
-    QWidget* w = nullptr;
-    switch (f.kind) {
-    case TFixedIncomeField::Kind::Amount:
-        w = NumEdit(name, f.digits, f.decimals, true, {}, f.readOnly);
-        break;
-    case TFixedIncomeField::Kind::Rate:
-        w = NumEdit(name, f.digits, f.decimals, false, QStringLiteral("%"), f.readOnly);
-        break;
-    case TFixedIncomeField::Kind::Count:
-        w = NumEdit(name, f.digits, f.decimals, false, {}, f.readOnly);
-        break;
-    case TFixedIncomeField::Kind::Date:
-        w = DateEdit(name);
-        break;
-    case TFixedIncomeField::Kind::DayCount:
-        w = DayCountBox(name);
-        break;
-    }
+    QWidget* w = FieldControl(f.name, FixedIncomeEdit(f, false), f.readOnly);
     platform::ui::setHelpContext(w, f.help);
     return w;
 }
@@ -157,11 +117,7 @@ TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixe
 
 TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
 
-QWidget* TcalcFixedIncomeBase::Control(const char* name) const
-{
-    auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second;
-}
+QWidget* TcalcFixedIncomeBase::Control(const char* name) const { return controls_.Control(name); }
 
 void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIncomeUnits units)
 {
@@ -179,45 +135,36 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     QFont markerFont = font();
     markerFont.setBold(true);
 
-    auto makeControl = [&](const TFixedIncomeField& f) -> QWidget* {
-        QWidget* w = MakeInvestmentControl(f);
-        platform::ui::setHelpContext(w, f.help);
-        controls_[f.name] = w;
+    // The shell builds each field; the window connects what is its own: the stale results, the dates kept in
+    // order and the numbers left.
+    auto makeControl = [&](const TFixedIncomeField& f, bool country) {
         const std::string key = f.name;
-        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
+        const bool date = f.kind == TFixedIncomeField::Kind::Date;
+        const auto made = controls_.Make(f.name, f.prompt ? Prompt(*f.prompt, f.dropQuestion) : QString(),
+                                         FixedIncomeEdit(f, country), f.readOnly, f.help, this,
+                                         [this, key, date, stale = f.stale] {
+                                             if (quiet_)
+                                                 return;
+                                             if (stale)
+                                                 MarkStale();
+                                             if (date)
+                                                 platform::ui::guarded(this, [&] { DateChanged(key.c_str()); });
+                                         });
+        shown_.push_back(&f);
+        if (auto* e = qobject_cast<TcoNumEdit*>(made.second))
             e->installEventFilter(this);
-            connect(e, &TEzNumEd::OnChange, this, [this, stale = f.stale] {
-                if (!quiet_ && stale)
-                    MarkStale();
-            });
-        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            connect(d, &QDateEdit::dateChanged, this, [this, key, stale = f.stale] {
-                if (quiet_)
-                    return;
-                if (stale)
-                    MarkStale();
-                platform::ui::guarded(this, [&] { DateChanged(key.c_str()); });
-            });
+        else if (auto* d = qobject_cast<QDateEdit*>(made.second))
             connect(d, &QDateEdit::editingFinished, this,
                     [this, key] { platform::ui::guarded(this, [&] { DateLeft(key.c_str()); }); });
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            connect(c, &QComboBox::currentIndexChanged, this, [this] {
-                if (!quiet_)
-                    MarkStale();
-            });
-        }
-        return w;
+        return made;
     };
 
+    // The country's formats for the prices, rates and yields; the quantity keeps its own.
     int row = 0;
     for (const TFixedIncomeField& f : fields_) {
-        QWidget* w = makeControl(f);
-        if (f.prompt) {
-            auto* l = new QLabel(Prompt(*f.prompt, f.dropQuestion));
-            l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + 3)));
-            l->setBuddy(w);
-            grid->addWidget(l, row, 0);
-        }
+        const auto [label, w] = makeControl(f, f.kind != TFixedIncomeField::Kind::Count);
+        if (label)
+            grid->addWidget(label, row, 0);
         grid->addWidget(w, row, 1);
         if (f.marker) {
             auto* m = new QLabel(QStringLiteral("*"));
@@ -236,10 +183,10 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     auto* unitsRow = new QHBoxLayout;
     auto* before = new QLabel(units_.before ? q(*units_.before) : QString());
     before->setObjectName(QStringLiteral("lPVSummary"));
-    QWidget* quantity = makeControl(units_.quantity);
+    QWidget* quantity = makeControl(units_.quantity, false).second;
     auto* after = new QLabel(units_.units ? q(*units_.units) : QString());
     after->setObjectName(QStringLiteral("lUnits"));
-    QWidget* total = makeControl(units_.total);
+    QWidget* total = makeControl(units_.total, true).second;
     unitsRow->addWidget(before);
     unitsRow->addWidget(quantity);
     unitsRow->addWidget(after);
@@ -252,7 +199,7 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
         plus->setObjectName(QStringLiteral("lPlusAccrual"));
         accrualRow->addStretch(1);
         accrualRow->addWidget(plus);
-        accrualRow->addWidget(makeControl(units_.accrual));
+        accrualRow->addWidget(makeControl(units_.accrual, true).second);
         outer->addLayout(accrualRow);
     }
     discountLabel_ = new QLabel;
@@ -300,13 +247,6 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     outer->addLayout(row1);
     outer->addLayout(row2);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
-    // The country's formats for the prices, rates and yields; the quantity keeps its own.
-    for (const TFixedIncomeField* f : {&units_.total, &units_.accrual})
-        if (f->name[0])
-            ApplyCountryFormat(Control(f->name), f->kind);
-    for (const TFixedIncomeField& f : fields_)
-        if (f.kind != TFixedIncomeField::Kind::Count)
-            ApplyCountryFormat(Control(f.name), f.kind);
 
     // Options: how a window opens, the local defaults and the days to settlement.
     auto* options = new QWidget;
@@ -314,26 +254,25 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     auto* opt = new QVBoxLayout(options);
     BuildChoices().AddTo(opt);
     auto* local = new QFormLayout(choices_.LocalDefaults);
-    if (texts_.localRedemption) {
-        oedDefaultRedemption_ = NumEdit(QStringLiteral("oedDefaultRedemption"), 9, 2, true, {}, false);
-        platform::ui::setHelpContext(oedDefaultRedemption_, 296);
-        local->addRow(QString::fromUtf8(_("Redemption Value (Par)?:")), oedDefaultRedemption_);
-    }
-    if (texts_.localRate) {
-        oedDefaultRate_ = NumEdit(QStringLiteral("oedDefaultRate"), 2, 4, false, QStringLiteral("%"), false);
-        platform::ui::setHelpContext(oedDefaultRate_, 225);
-        local->addRow(QString::fromUtf8(_("Coupon Rate?:")), oedDefaultRate_);
-    }
-    if (texts_.localDayCount) {
-        cbxDefaultDayCount_ = DayCountBox(QStringLiteral("cbxDefaultDayCountMthd"));
-        platform::ui::setHelpContext(cbxDefaultDayCount_, 6070);
-        local->addRow(QString::fromUtf8(_("Day Count Method?:")), cbxDefaultDayCount_);
-    }
+    auto addDefault = [](QFormLayout* form, const char* name, const char* label, const TFieldEdit& edit, int help) {
+        QWidget* control = FieldControl(name, edit);
+        platform::ui::setHelpContext(control, help);
+        form->addRow(qtr(label), control);
+        return control;
+    };
+    if (texts_.localRedemption)
+        oedDefaultRedemption_ = static_cast<TcoNumEdit*>(addDefault(local, "oedDefaultRedemption", N_("Redemption Value (Par)?:"),
+                                                                    TFieldEdit::Money(9, 2).EitherSign(), 296));
+    if (texts_.localRate)
+        oedDefaultRate_ = static_cast<TcoNumEdit*>(
+            addDefault(local, "oedDefaultRate", N_("Coupon Rate?:"), TFieldEdit::Percent(2, 4).EitherSign(), 225));
+    if (texts_.localDayCount)
+        cbxDefaultDayCount_ = static_cast<QComboBox*>(
+            addDefault(local, "cbxDefaultDayCountMthd", N_("Day Count Method?:"), TFieldEdit::DayCount(), 6070));
     QGroupBox* others = NamedGroup("gbxOthrOptns", QString::fromUtf8(_("Other Option")));
     opt->addWidget(others);
-    auto* other = new QFormLayout(others);
-    oedDefaultSettmentDays_ = NumEdit(QStringLiteral("oedDefaultSettmentDays"), 4, 0, false, {}, false);
-    other->addRow(QString::fromUtf8(_("Days to Settlement?:")), oedDefaultSettmentDays_);
+    oedDefaultSettmentDays_ = static_cast<TcoNumEdit*>(addDefault(new QFormLayout(others), "oedDefaultSettmentDays",
+                                                                  N_("Days to Settlement?:"), TFieldEdit::Number(4, 0).EitherSign(), 0));
     oedDefaultSettmentDays_->installEventFilter(this);
     opt->addStretch(1);
     pages_->addTab(options, T(TCommonText::OptOptions));
@@ -398,48 +337,33 @@ void TcalcFixedIncomeBase::ShowNumber(const char* name, long double value)
 
 void TcalcFixedIncomeBase::FormToBuffer()
 {
-    auto take = [&](const TFixedIncomeField& f) {
-        QWidget* w = Control(f.name);
-        if (!w || !f.set)
-            return;
-        if (auto* e = qobject_cast<TcoNumEdit*>(w))
-            f.set(f.kind == TFixedIncomeField::Kind::Count && f.decimals == 0 ? std::trunc(e->NumericValue())
-                                                                               : e->NumericValue());
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            f.set(c->currentIndex());
-        else if (qobject_cast<QDateEdit*>(w))
-            f.set(DateOf(f.name));
-    };
-    for (const auto& f : fields_)
-        take(f);
-    take(units_.quantity);
-    take(units_.total);
-    if (units_.accrual.name[0])
-        take(units_.accrual);
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const TFixedIncomeField& f = *shown_[i];
+        if (!f.set)
+            continue;
+        const long double v = controls_.Value(i);
+        f.set(f.kind == TFixedIncomeField::Kind::Count && f.decimals == 0 ? std::trunc(v) : v);
+    }
 }
 
 void TcalcFixedIncomeBase::BufferToForm()
 {
     quiet_ = true;
-    auto show = [&](const TFixedIncomeField& f) {
-        QWidget* w = Control(f.name);
-        if (!w || !f.get)
-            return;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const TFixedIncomeField& f = *shown_[i];
+        if (!f.get)
+            continue;
         const long double v = f.get();
+        QWidget* w = controls_.Control(i);
         if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
-            e->SetNumericValue(std::isfinite(v) ? v : 0);
+            controls_.Set(i, std::isfinite(v) ? v : 0);
             e->SetBlank(f.blank && f.blank());
-        } else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->setCurrentIndex(v >= 0 && v < c->count() ? static_cast<int>(v) : 0);
-        else if (qobject_cast<QDateEdit*>(w))
-            SetDate(f.name, static_cast<TDateTime>(v));
-    };
-    for (const auto& f : fields_)
-        show(f);
-    show(units_.quantity);
-    show(units_.total);
-    if (units_.accrual.name[0])
-        show(units_.accrual);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            controls_.Set(i, v >= 0 && v < c->count() ? v : 0);
+        } else {
+            controls_.Set(i, v);
+        }
+    }
     quiet_ = false;
 }
 

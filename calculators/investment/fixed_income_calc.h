@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
+#include "shell/field_page.h"
 
 class QComboBox;
 class QDateEdit;
@@ -63,7 +63,8 @@ TFixedIncomeField Field(TFixedIncomeField::Kind kind, const char* name, const st
 }
 }  // namespace fixed_income
 
-// The control of a field: a numeric edit in its format, a date picker or the day-count list.
+// The control of a field, on the shell's builder: a numeric edit in its design format, a date picker in the
+// country's date format or the day-count list.
 QWidget* MakeInvestmentControl(const TFixedIncomeField& f);
 // Outside the United States a numeric edit takes the country's format of its kind of number (amounts the
 // currency format, rates and yields the percent format, counts the whole-number format) in place of its
@@ -165,7 +166,8 @@ private:
     TbufFixedIncomeBase& base_;
     std::vector<TFixedIncomeField> fields_;
     TFixedIncomeUnits units_;
-    std::map<std::string, QWidget*> controls_;
+    TFieldControls controls_;
+    std::vector<const TFixedIncomeField*> shown_;  // the fields of controls_, in its order
     std::vector<std::pair<std::uint8_t, QLabel*>> markers_;
     QTabWidget* pages_ = nullptr;
     QLabel* discountLabel_ = nullptr;
