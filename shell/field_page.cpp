@@ -25,6 +25,14 @@ TFieldEdit TFieldEdit::DayCount()
     return e;
 }
 
+void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit)
+{
+    if (Masks().IsUnitedStates())
+        return;
+    const TMasks& m = Masks();
+    CopyNumberFormat(e, edit.money ? m.CurrencyFormat : !edit.right.isEmpty() ? m.PercentFormat : m.CountFormat);
+}
+
 QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
 {
     using Kind = TFieldEdit::Kind;
@@ -34,10 +42,8 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
                                        : DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
         if (edit.anySign)
             e->AcceptNegatives = true;
-        if (edit.country && !Masks().IsUnitedStates()) {
-            const TMasks& m = Masks();
-            CopyNumberFormat(*e, edit.money ? m.CurrencyFormat : !edit.right.isEmpty() ? m.PercentFormat : m.CountFormat);
-        }
+        if (edit.country)
+            CountryNumberFormat(*e, edit);
         if (result) {
             e->ReadOnly = true;
             e->setFocusPolicy(Qt::NoFocus);

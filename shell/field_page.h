@@ -22,6 +22,7 @@ class QFormLayout;
 class QLabel;
 class QObject;
 class QWidget;
+class TcoNumEdit;
 
 // How a field is edited. A number takes no negative unless it says so.
 struct TFieldEdit {
@@ -53,22 +54,14 @@ struct TFieldEdit {
     // The bond day-count bases, in the user's language.
     static TFieldEdit DayCount();
 
-    TFieldEdit InCountryFormat(bool inCountry = true) const
-    {
-        TFieldEdit e = *this;
-        e.country = inCountry;
-        return e;
-    }
-    TFieldEdit EitherSign() const
-    {
-        TFieldEdit e = *this;
-        e.anySign = true;
-        return e;
-    }
+    TFieldEdit InCountryFormat(bool inCountry = true) const { TFieldEdit e = *this; e.country = inCountry; return e; }
+    TFieldEdit EitherSign() const { TFieldEdit e = *this; e.anySign = true; return e; }
 };
 
 // The control of an edit, named; a result is shown, never typed. For a form of its own layout.
 QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result = false);
+// Outside the United States a number edit takes the country's format of the edit's kind (as for country).
+void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit);
 
 // The record's member a field shows: a number (a whole one taken as its whole part), a date (a day number, for a
 // Date edit), a list's index or a text.

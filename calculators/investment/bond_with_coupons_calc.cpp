@@ -169,14 +169,8 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     markerFont.setBold(true);
 
     auto numEdit = [&](const char* name, Kind kind, int digits, int decimals, bool readOnly, bool stale) {
-        TFixedIncomeField f;
-        f.kind = kind;
-        f.name = name;
-        f.digits = digits;
-        f.decimals = decimals;
-        f.readOnly = readOnly;
-        f.help = kHelpCalculator;
-        auto* e = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals), readOnly));
+        ui::setHelpContext(e, kHelpCalculator);
         edits_[name] = e;
         if (!readOnly) {
             e->installEventFilter(this);
@@ -185,11 +179,8 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
         return e;
     };
     auto dateEdit = [&](const char* name, bool stale) {
-        TFixedIncomeField f;
-        f.kind = Kind::Date;
-        f.name = name;
-        f.help = kHelpCalculator;
-        auto* d = qobject_cast<QDateEdit*>(MakeInvestmentControl(f));
+        auto* d = static_cast<QDateEdit*>(FieldControl(name, FixedIncomeEdit(Kind::Date, 0, 0)));
+        ui::setHelpContext(d, kHelpCalculator);
         dates_[name] = d;
         const std::string key = name;
         connect(d, &QDateEdit::dateChanged, this, [this, stale] { OnInput(stale); });
@@ -384,13 +375,9 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
         return g;
     };
     auto numEdit = [&](const char* name, Kind kind, int digits, int decimals) {
-        TFixedIncomeField f;
-        f.kind = kind;
-        f.name = name;
-        f.digits = digits;
-        f.decimals = decimals;
-        f.help = kHelpOptions;
-        return qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals)));
+        ui::setHelpContext(e, kHelpOptions);
+        return e;
     };
     BuildChoices().AddTo(opt);
     auto* local = new QFormLayout(choices_.LocalDefaults);

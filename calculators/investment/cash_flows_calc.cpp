@@ -253,7 +253,8 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     // Inputs in the left column, results in the right.
     int inputRow = 0, resultRow = 0;
     for (const TFixedIncomeField& f : fields_) {
-        QWidget* w = MakeInvestmentControl(f);
+        QWidget* w = FieldControl(f.name, FixedIncomeEdit(f.kind, f.digits, f.decimals), f.readOnly);
+        ui::setHelpContext(w, f.help);
         controls_[f.name] = w;
         auto* l = new QLabel(f.prompt ? q(*f.prompt) : QString());
         l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + (f.name[0] == 'd' ? 2 : 3))));
@@ -357,12 +358,8 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     pyrLabel->setBuddy(cbxDefaultPYR_);
     local->addRow(pyrLabel, cbxDefaultPYR_);
     if (texts_.localRate) {
-        TFixedIncomeField rate;
-        rate.kind = TFixedIncomeField::Kind::Rate;
-        rate.name = "oedDefaultRate";
-        rate.digits = 4;
-        rate.decimals = 4;
-        oedDefaultRate_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(rate));
+        oedDefaultRate_ = static_cast<TcoNumEdit*>(
+            FieldControl("oedDefaultRate", FixedIncomeEdit(TFixedIncomeField::Kind::Rate, 4, 4)));
         ui::setHelpContext(oedDefaultRate_, 84);
         auto* l = new QLabel(q(CashBuffer().OptionsRec.DiscountRateLabel));
         l->setObjectName(QStringLiteral("lDefaultRate"));

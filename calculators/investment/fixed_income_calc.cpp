@@ -66,17 +66,18 @@ TDocumentDeclaration Declare(const QString& title, const QString& section, QSize
     return d;
 }
 
-// The shell's edit of a field's kind: figures of either sign; a date always in the country's format.
-TFieldEdit FixedIncomeEdit(const TFixedIncomeField& f, bool country)
+}  // namespace
+
+TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country)
 {
     using K = TFixedIncomeField::Kind;
-    switch (f.kind) {
+    switch (kind) {
     case K::Amount:
-        return TFieldEdit::Money(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+        return TFieldEdit::Money(digits, decimals).EitherSign().InCountryFormat(country);
     case K::Rate:
-        return TFieldEdit::Percent(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+        return TFieldEdit::Percent(digits, decimals).EitherSign().InCountryFormat(country);
     case K::Count:
-        return TFieldEdit::Number(f.digits, f.decimals).EitherSign().InCountryFormat(country);
+        return TFieldEdit::Number(digits, decimals).EitherSign().InCountryFormat(country);
     case K::Date:
         return TFieldEdit::Date().InCountryFormat();
     case K::DayCount:
@@ -85,28 +86,10 @@ TFieldEdit FixedIncomeEdit(const TFixedIncomeField& f, bool country)
     return TFieldEdit::DayCount();
 }
 
-}  // namespace
-
 void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind)
 {
-    auto* edit = qobject_cast<TcoNumEdit*>(control);
-    if (!edit || Masks().IsUnitedStates())
-        return;
-    using K = TFixedIncomeField::Kind;
-    const TMasks& m = Masks();
-    if (kind == K::Amount)
-        CopyNumberFormat(*edit, m.CurrencyFormat);
-    else if (kind == K::Rate)
-        CopyNumberFormat(*edit, m.PercentFormat);
-    else if (kind == K::Count)
-        CopyNumberFormat(*edit, m.CountFormat);
-}
-
-QWidget* MakeInvestmentControl(const TFixedIncomeField& f)
-{
-    QWidget* w = FieldControl(f.name, FixedIncomeEdit(f, false), f.readOnly);
-    platform::ui::setHelpContext(w, f.help);
-    return w;
+    if (auto* e = qobject_cast<TcoNumEdit*>(control))
+        CountryNumberFormat(*e, FixedIncomeEdit(kind, 0, 0, true));
 }
 
 TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
@@ -141,7 +124,7 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
         const std::string key = f.name;
         const bool date = f.kind == TFixedIncomeField::Kind::Date;
         const auto made = controls_.Make(f.name, f.prompt ? Prompt(*f.prompt, f.dropQuestion) : QString(),
-                                         FixedIncomeEdit(f, country), f.readOnly, f.help, this,
+                                         FixedIncomeEdit(f.kind, f.digits, f.decimals, country), f.readOnly, f.help, this,
                                          [this, key, date, stale = f.stale] {
                                              if (quiet_)
                                                  return;

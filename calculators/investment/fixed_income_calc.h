@@ -63,9 +63,9 @@ TFixedIncomeField Field(TFixedIncomeField::Kind kind, const char* name, const st
 }
 }  // namespace fixed_income
 
-// The control of a field, on the shell's builder: a numeric edit in its design format, a date picker in the
-// country's date format or the day-count list.
-QWidget* MakeInvestmentControl(const TFixedIncomeField& f);
+// The shell's edit of a field's kind: figures of either sign, amounts, rates and counts in their design format
+// unless country; a date always in the country's date format; the day-count list.
+TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country = false);
 // Outside the United States a numeric edit takes the country's format of its kind of number (amounts the
 // currency format, rates and yields the percent format, counts the whole-number format) in place of its
 // design format; in the United States it keeps the design.

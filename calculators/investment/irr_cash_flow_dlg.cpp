@@ -34,28 +34,21 @@ TirrCashFlowDlg::TirrCashFlowDlg(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("TirrCashFlowDlg"));
     setWindowTitle(QString::fromUtf8(_("Insert Cash Flow")));
     auto* form = new QFormLayout(this);
-    TFixedIncomeField f;
-    f.kind = TFixedIncomeField::Kind::Amount;
-    f.name = "pedPV";
-    f.decimals = 2;
-    f.help = 6090;
-    pedPV_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+    using K = TFixedIncomeField::Kind;
+    auto control = [](const char* name, const TFieldEdit& edit, int help) {
+        QWidget* w = FieldControl(name, edit);
+        platform::ui::setHelpContext(w, help);
+        return w;
+    };
+    pedPV_ = static_cast<TcoNumEdit*>(control("pedPV", FixedIncomeEdit(K::Amount, 9, 2), 6090));
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
         cbxDefaultPYR_->addItem(QString::fromUtf8(_(n.c_str())));
     cbxDefaultPYR_->setCurrentIndex(5);
     platform::ui::setHelpContext(cbxDefaultPYR_, 16);
-    f.kind = TFixedIncomeField::Kind::Date;
-    f.name = "dtStartDate";
-    f.help = 41;
-    dtStartDate_ = qobject_cast<QDateEdit*>(MakeInvestmentControl(f));
-    f.kind = TFixedIncomeField::Kind::Count;
-    f.name = "pedNumPmts";
-    f.digits = 5;
-    f.decimals = 0;
-    f.help = 97;
-    pedNumPmts_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+    dtStartDate_ = static_cast<QDateEdit*>(control("dtStartDate", FixedIncomeEdit(K::Date, 0, 0), 41));
+    pedNumPmts_ = static_cast<TcoNumEdit*>(control("pedNumPmts", FixedIncomeEdit(K::Count, 5, 0), 97));
     edtDesc_ = new QLineEdit;
     edtDesc_->setObjectName(QStringLiteral("edtDesc"));
     edtDesc_->setMaxLength(255);

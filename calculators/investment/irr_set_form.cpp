@@ -43,12 +43,7 @@ TfrmIrrSettings::TfrmIrrSettings(QWidget* owner, bool withGuess) : QDialog(owner
     form->addRow(QString::fromUtf8(_("Default Cash &Flow Frequency?:")), cbxPYR_);
     connect(cbxPYR_, &QComboBox::currentIndexChanged, this, [this] { Changed = true; });
     if (withGuess) {
-        TFixedIncomeField f;
-        f.kind = TFixedIncomeField::Kind::Rate;
-        f.name = "pedGuess";
-        f.digits = 2;
-        f.decimals = 4;
-        pedGuess_ = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+        pedGuess_ = static_cast<TcoNumEdit*>(FieldControl("pedGuess", FixedIncomeEdit(TFixedIncomeField::Kind::Rate, 2, 4)));
         form->addRow(QString::fromUtf8(_("&Estimated IRR (guess)?:")), pedGuess_);
         connect(pedGuess_, &TEzNumEd::OnChange, this, [this] { Changed = true; });
     }

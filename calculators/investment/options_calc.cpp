@@ -139,24 +139,16 @@ void TCalcOptionsBase::Build()
         return l;
     };
     auto numEdit = [&](const char* name, TFixedIncomeField::Kind kind, int digits, int decimals) {
-        TFixedIncomeField f;
-        f.kind = kind;
-        f.name = name;
-        f.digits = digits;
-        f.decimals = decimals;
-        f.help = help;
-        auto* e = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals)));
+        ui::setHelpContext(e, help);
         edits_[name] = e;
         e->installEventFilter(this);
         connect(e, &TEzNumEd::OnChange, this, [this] { OnInput(false); });
         return e;
     };
     auto dateEdit = [&](const char* name) {
-        TFixedIncomeField f;
-        f.kind = TFixedIncomeField::Kind::Date;
-        f.name = name;
-        f.help = help;
-        auto* d = qobject_cast<QDateEdit*>(MakeInvestmentControl(f));
+        auto* d = static_cast<QDateEdit*>(FieldControl(name, FixedIncomeEdit(TFixedIncomeField::Kind::Date, 0, 0)));
+        ui::setHelpContext(d, help);
         dates_[name] = d;
         connect(d, &QDateEdit::dateChanged, this, [this] { OnInput(false); });
         return d;

@@ -3,10 +3,10 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "calculators/investment/fixed_income_calc.h"
 #include "platform/intl.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 
 namespace {
 
@@ -14,14 +14,7 @@ using platform::ui::qtr;
 
 TcoNumEdit* RateEdit(const char* name)
 {
-    TFixedIncomeField f;
-    f.kind = TFixedIncomeField::Kind::Rate;
-    f.name = name;
-    f.digits = 3;
-    f.decimals = 3;
-    auto* e = qobject_cast<TcoNumEdit*>(MakeInvestmentControl(f));
-    e->AcceptNegatives = false;
-    return e;
+    return static_cast<TcoNumEdit*>(FieldControl(name, TFieldEdit::Percent(3, 3)));
 }
 
 }  // namespace
