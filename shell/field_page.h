@@ -76,7 +76,7 @@ private:
 
 template <class Rec, class Options>
 struct TPageField {
-    // A field's local default topic that is its field's.
+    // defaultHelp of a local default whose topic is its field's.
     static constexpr int kFieldsHelp = -1;
 
     const char* name;  // the control's ("oedPrincipal"); its label's is "l" and the name after its prefix
