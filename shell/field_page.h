@@ -3,8 +3,14 @@
 // one. The page builds the controls (the shell's own edits and lists, so a field takes only what its document
 // keeps) with their labels and topics, connects their changes, and carries the record and the options to and
 // from them. A page with a layout of its own (a grid, a schedule) builds that part itself around the form.
+//
+// A row leaves out what it does not need. GCC 12 stops with an internal error on a list of rows that leaves out a
+// member whose default value calls a constructor or destructor whose exception specification it has not worked
+// out yet (a template's, as `std::variant`'s or `std::function`'s with `= {}`, or one it declares itself), so the
+// defaults below call none: the variant is made in place, the handler has its own written-out members.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,13 +21,13 @@
 #include <vector>
 
 #include <QString>
+#include <QWidget>
 
 #include "platform/types.h"
 
 class QFormLayout;
 class QLabel;
 class QObject;
-class QWidget;
 class TcoNumEdit;
 
 // How a field is edited. A number takes no negative unless it says so.
@@ -70,18 +76,41 @@ using TFieldMember =
     std::variant<std::monostate, double R::*, long double R::*, float R::*, std::int16_t R::*, std::int32_t R::*,
                  std::string R::*>;
 
+// What a row runs on a change of its input in place of the page's common handler; none when empty.
+class TFieldChange {
+public:
+    TFieldChange() {}
+    template <std::invocable F>
+    TFieldChange(F run) : run_(std::move(run))
+    {
+    }
+    // Written out, as the constructor is (see the top).
+    ~TFieldChange() {}
+    explicit operator bool() const { return static_cast<bool>(run_); }
+    const std::function<void()>& Run() const { return run_; }
+
+private:
+    std::function<void()> run_;
+};
+
 template <class Rec, class Options>
 struct TPageField {
+    // defaultHelp of a local default whose topic is its field's.
+    static constexpr int kFieldsHelp = -1;
+
     const char* name;  // the control's ("oedPrincipal"); its label's is "l" and the name after its prefix
     QString label;     // "&" before the accelerator; no label when empty
     TFieldEdit edit;
     TFieldMember<Rec> member;
     bool result = false;                      // shown, never typed nor taken from the form
-    // Its field on the Options page ("oedDefault" and the name after its prefix), of the same edit; {}: none
-    // (given always: a default here trips the compiler).
-    TFieldMember<Options> localDefault;
+    // Its field on the Options page ("oedDefault" and the name after its prefix), of the same edit; none when
+    // left out.
+    TFieldMember<Options> localDefault = TFieldMember<Options>(std::in_place_type<std::monostate>);
     int help = 0;                             // the field's topic
     QString defaultLabel = {};                // the local default's label where it is not the field's
+    int defaultHelp = kFieldsHelp;            // the local default's topic where it is not the field's (0: none)
+    int fixedWidth = 0;                       // the field's width in pixels; 0: the form's
+    TFieldChange changed = {};                // its own handler, in place of the page's common one
 };
 
 // The controls of one form, whatever the record: made, read and written by their place in the table.
@@ -119,14 +148,18 @@ class TFieldPage {
 public:
     using Field = TPageField<Rec, Options>;
 
-    // The fields into form, each input's change running changed; their local defaults into defaults (none when
-    // null). Once, before the record is shown.
+    // The fields into form, each input's change running its row's handler or else changed; their local defaults
+    // into defaults (none when null). Once, before the record is shown.
     void Build(std::vector<Field> fields, QFormLayout* form, QFormLayout* defaults, QObject* context,
                const std::function<void()>& changed)
     {
         fields_ = std::move(fields);
-        for (const Field& f : fields_)
-            page_.Add(form, f.name, f.label, f.edit, f.result, f.help, context, changed);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = fields_[i];
+            page_.Add(form, f.name, f.label, f.edit, f.result, f.help, context, f.changed ? f.changed.Run() : changed);
+            if (f.fixedWidth > 0)
+                page_.Control(i)->setFixedWidth(f.fixedWidth);
+        }
         if (!defaults)
             return;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -135,7 +168,7 @@ public:
                 continue;
             defaultNames_.push_back(DefaultName(f.name));
             defaults_.Add(defaults, defaultNames_.back().c_str(), f.defaultLabel.isEmpty() ? f.label : f.defaultLabel,
-                          f.edit, false, f.help, context, {});
+                          f.edit, false, f.defaultHelp == Field::kFieldsHelp ? f.help : f.defaultHelp, context, {});
             defaultRows_.push_back(i);
         }
     }

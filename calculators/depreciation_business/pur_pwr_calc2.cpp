@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <QCloseEvent>
 #include <QDate>
@@ -47,7 +48,7 @@ namespace {
 const QSize kDefaultSize(671, 511);
 constexpr int kHelp = 273;
 constexpr int kPairs = 3;
-
+constexpr int kFieldWidth = 170;  // the amount, the span and the results alike, over the grid
 
 int CurrentYear() { return QDate::currentDate().year(); }
 
@@ -167,27 +168,57 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
-    auto row = [&](const char* label, const char* prompt, TcoNumEdit* edit, int help) {
-        auto* l = new QLabel(qtr(prompt));
-        l->setObjectName(QString::fromLatin1(label));
-        l->setBuddy(edit);
-        form->addRow(l, edit);
-        platform::ui::setHelpContext(edit, help);
-    };
-    oedPV_ = DocumentNumEdit("oedPV", 9, 2, true);
-    oedFirstYear_ = DocumentNumEdit("oedFirstYear", TbufPurchasingPower::kYearDigits, 0, false);
-    oedLastYear_ = DocumentNumEdit("oedLastYear", TbufPurchasingPower::kYearDigits, 0, false);
-    oedEqualValue_ = DocumentNumEdit("oedEqualValue", 9, 2, true);
-    oedActualValue_ = DocumentNumEdit("oedActualValue", 9, 2, true);
-    for (TcoNumEdit* result : {oedEqualValue_, oedActualValue_}) {
-        result->ReadOnly = true;
-        result->setFocusPolicy(Qt::NoFocus);
-    }
-    row("lPV", N_("&Initial Amount:"), oedPV_, 6190);
-    row("lFirstYear", N_("&First Year (yyyy):"), oedFirstYear_, 272);
-    row("lLastYear", N_("Last Ye&ar (yyyy):"), oedLastYear_, 387);
-    row("lEqualValue", N_("&Value Equal to Initial Amount:"), oedEqualValue_, kHelp);
-    row("lActualValue", N_("&Actual Value of Initial Amount:"), oedActualValue_, kHelp);
+    // The Options page's choices first: the table puts the local default span in their box (the default years
+    // with no topic of their own, so F1 there opens the page's).
+    BuildChoices();
+    auto* localLayout = new QFormLayout(choices_.LocalDefaults);
+    using In = TPurPwrValues;
+    const TFieldEdit year = TFieldEdit::Number(TbufPurchasingPower::kYearDigits, 0);
+    // A year's change also shows the grid of the new span.
+    const auto yearsChanged = [this] { YearsChanged(); };
+    fields_.Build({{.name = "oedPV",
+                    .label = qtr(N_("&Initial Amount:")),
+                    .edit = TFieldEdit::Money(),
+                    .member = &In::PV,
+                    .help = 6190,
+                    .fixedWidth = kFieldWidth},
+                   {.name = "oedFirstYear",
+                    .label = qtr(N_("&First Year (yyyy):")),
+                    .edit = year,
+                    .member = &In::FirstYear,
+                    .localDefault = &TPurPwrOptions::DefaultFirstYear,
+                    .help = 272,
+                    .defaultLabel = qtr(N_("Default First Year:")),
+                    .defaultHelp = 0,
+                    .fixedWidth = kFieldWidth,
+                    .changed = yearsChanged},
+                   {.name = "oedLastYear",
+                    .label = qtr(N_("Last Ye&ar (yyyy):")),
+                    .edit = year,
+                    .member = &In::LastYear,
+                    .localDefault = &TPurPwrOptions::DefaultLastYear,
+                    .help = 387,
+                    .defaultLabel = qtr(N_("Default Last Year:")),
+                    .defaultHelp = 0,
+                    .fixedWidth = kFieldWidth,
+                    .changed = yearsChanged},
+                   {.name = "oedEqualValue",
+                    .label = qtr(N_("&Value Equal to Initial Amount:")),
+                    .edit = TFieldEdit::Money(),
+                    .member = &In::EqualValue,
+                    .result = true,
+                    .help = kHelp,
+                    .fixedWidth = kFieldWidth},
+                   {.name = "oedActualValue",
+                    .label = qtr(N_("&Actual Value of Initial Amount:")),
+                    .edit = TFieldEdit::Money(),
+                    .member = &In::ActualValue,
+                    .result = true,
+                    .help = kHelp,
+                    .fixedWidth = kFieldWidth}},
+                  form, localLayout, this, [this] { InputChanged(); });
+    oedFirstYear_ = fields_.Control<TcoNumEdit>("oedFirstYear");
+    oedLastYear_ = fields_.Control<TcoNumEdit>("oedLastYear");
 
     grid_ = new platform::ui::StringGrid(nullptr, hooks_.get());
     grid_->setObjectName(QStringLiteral("sgInflationRates"));
@@ -214,8 +245,6 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     button(main, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
     button(main, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
 
-    for (TcoNumEdit* e : {oedPV_, oedFirstYear_, oedLastYear_, oedEqualValue_, oedActualValue_})
-        e->setFixedWidth(170);
     auto* top = new QHBoxLayout;
     top->addLayout(form);
     top->addStretch(1);
@@ -226,15 +255,8 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     calcLayout->addLayout(main);
     pages->addTab(calc, T(TCommonText::OptCalculator));
 
-    // Options: how a new window starts, and the local default span.
     auto* options = new QWidget;
     options->setObjectName(QStringLiteral("pgOptions"));
-    BuildChoices();
-    auto* localLayout = new QFormLayout(choices_.LocalDefaults);
-    oedDefaultFirstYear_ = DocumentNumEdit("oedDefaultFirstYear", TbufPurchasingPower::kYearDigits, 0, false);
-    oedDefaultLastYear_ = DocumentNumEdit("oedDefaultLastYear", TbufPurchasingPower::kYearDigits, 0, false);
-    localLayout->addRow(qtr(N_("Default First Year:")), oedDefaultFirstYear_);
-    localLayout->addRow(qtr(N_("Default Last Year:")), oedDefaultLastYear_);
     auto* optLayout = new QVBoxLayout(options);
     choices_.AddTo(optLayout);
     optLayout->addStretch(1);
@@ -245,9 +267,6 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     AddPreferences();
     FinishWindow(pages, options);
 
-    connect(oedPV_, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-    for (TcoNumEdit* year : {oedFirstYear_, oedLastYear_})
-        connect(year, &TEzNumEd::OnChange, this, [this] { YearsChanged(); });
     platform::ui::onLeave(this, oedFirstYear_, [this] {
         if (WholeYear(oedFirstYear_) >= TbufPurchasingPower::kFirstTableYear)
             return false;
@@ -306,22 +325,13 @@ void TcalcPurPwr::AddPreferences()
 void TcalcPurPwr::FormToRecord()
 {
     TPurPwrValues v = buffer_->Data();
-    v.PV = static_cast<double>(oedPV_->NumericValue());
-    v.FirstYear = WholeYear(oedFirstYear_);
-    v.LastYear = WholeYear(oedLastYear_);
+    fields_.FormToRecord(v);
     buffer_->SetData(v);
 }
 
 void TcalcPurPwr::RecordToForm()
 {
-    Filling([this] {
-        const TPurPwrValues& v = buffer_->Data();
-        oedPV_->SetNumericValue(v.PV);
-        oedFirstYear_->SetNumericValue(v.FirstYear);
-        oedLastYear_->SetNumericValue(v.LastYear);
-        oedEqualValue_->SetNumericValue(v.EqualValue);
-        oedActualValue_->SetNumericValue(v.ActualValue);
-    });
+    Filling([this] { fields_.RecordToForm(buffer_->Data()); });
     // A span that does not calculate (a document's, the local defaults') is shown as it is, and said.
     platform::ui::guarded(this, [this] {
         UpdateTable();
@@ -334,22 +344,17 @@ void TcalcPurPwr::DocumentShown() { grid_->setCurrentCell(1, 1); }
 void TcalcPurPwr::ShowStartPage()
 {
     TDocumentCalculator::ShowStartPage();
-    oedPV_->setFocus();
+    fields_.Control("oedPV")->setFocus();
 }
 
-void TcalcPurPwr::OptionsToForm()
-{
-    const TPurPwrOptions& o = buffer_->Options();
-    oedDefaultFirstYear_->SetNumericValue(o.DefaultFirstYear);
-    oedDefaultLastYear_->SetNumericValue(o.DefaultLastYear);
-}
+void TcalcPurPwr::OptionsToForm() { fields_.OptionsToForm(buffer_->Options()); }
 
 void TcalcPurPwr::OptionsFromForm()
 {
+    // The default years' four-digit fields hold no more than a document's years, which a 16-bit year takes.
+    static_assert(TbufPurchasingPower::kLastYearHeld <= std::numeric_limits<int16_t>::max());
     TPurPwrOptions o = buffer_->Options();
-    constexpr int32_t kLast = TbufPurchasingPower::kLastYearHeld;
-    o.DefaultFirstYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultFirstYear_), 0, kLast));
-    o.DefaultLastYear = static_cast<int16_t>(std::clamp(WholeYear(oedDefaultLastYear_), 0, kLast));
+    fields_.OptionsFromForm(o);
     buffer_->SetOptions(o);
 }
 

@@ -74,8 +74,8 @@ private:
     void CheckSpanAtClose() const;
 
     std::unique_ptr<GridHooks> hooks_;
-    TcoNumEdit *oedPV_ = nullptr, *oedFirstYear_ = nullptr, *oedLastYear_ = nullptr, *oedEqualValue_ = nullptr,
-               *oedActualValue_ = nullptr, *oedDefaultFirstYear_ = nullptr, *oedDefaultLastYear_ = nullptr;
+    TFieldPage<TPurPwrValues, TPurPwrOptions> fields_;
+    TcoNumEdit *oedFirstYear_ = nullptr, *oedLastYear_ = nullptr;  // the span's fields, from the table
     platform::ui::StringGrid* grid_ = nullptr;
     QAction* mnuTabSetting_ = nullptr;
     int firstIndex_ = 0;  // the table entry of the first year

@@ -1,0 +1,117 @@
+// The field table on its own: rows that leave out what they do not need, each input's change running its row's
+// handler or else the page's common one, and the local defaults beside the fields with their labels and topics.
+#include "shell/field_page.h"
+
+#include <cstdint>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "shell/ez_num_ed.h"
+
+namespace {
+
+struct TRowsRecord {
+    double amount = 0;
+    std::int32_t year = 0;
+    double result = 0;
+};
+struct TRowsOptions {
+    double defaultAmount = 0;
+    std::int16_t defaultYear = 0;
+};
+
+class FieldTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The rows name only what they need: no row here gives a local default it lacks or a handler.
+        table.Build({{.name = "oedAmount",
+                      .label = "&Amount:",
+                      .edit = TFieldEdit::Money(),
+                      .member = &TRowsRecord::amount,
+                      .localDefault = &TRowsOptions::defaultAmount,
+                      .help = 7001},
+                     {.name = "oedYear",
+                      .label = "&Year (yyyy):",
+                      .edit = TFieldEdit::Number(4, 0),
+                      .member = &TRowsRecord::year,
+                      .localDefault = &TRowsOptions::defaultYear,
+                      .help = 7002,
+                      .defaultLabel = "Default Year:",
+                      .defaultHelp = 0,
+                      .fixedWidth = 170,
+                      .changed = [this] { ++own; }},
+                     {.name = "oedResult",
+                      .label = "Result:",
+                      .edit = TFieldEdit::Money(),
+                      .member = &TRowsRecord::result,
+                      .result = true}},
+                    new QFormLayout(&page), new QFormLayout(&options), &page, [this] { ++common; });
+    }
+    TcoNumEdit* edit(const char* name) const { return page.findChild<TcoNumEdit*>(name); }
+    TcoNumEdit* defaultEdit(const char* name) const { return options.findChild<TcoNumEdit*>(name); }
+    static int topic(const QWidget* w) { return w->property("helpContext").toInt(); }
+
+    QWidget page, options;
+    TFieldPage<TRowsRecord, TRowsOptions> table;
+    int common = 0, own = 0;
+};
+
+TEST_F(FieldTable, AnInputsChangeRunsItsRowsHandlerInPlaceOfThePagesOne)
+{
+    struct Case {
+        const char* name;
+        int common, own;  // the counts after the change
+    };
+    // The year's own handler alone, never the common one too; a result and a local default run neither.
+    for (const Case& c : {Case{"oedAmount", 1, 0}, Case{"oedYear", 1, 1}, Case{"oedResult", 1, 1}}) {
+        edit(c.name)->SetNumericValue(1999);
+        EXPECT_EQ(common, c.common) << c.name;
+        EXPECT_EQ(own, c.own) << c.name;
+    }
+    defaultEdit("oedDefaultYear")->SetNumericValue(2001);
+    defaultEdit("oedDefaultAmount")->SetNumericValue(5);
+    EXPECT_EQ(common, 1);
+    EXPECT_EQ(own, 1);
+
+    // The handler is the row's only: the record still takes the year from the form.
+    TRowsRecord r;
+    table.FormToRecord(r);
+    EXPECT_EQ(r.year, 1999);
+    TRowsOptions o;
+    table.OptionsFromForm(o);
+    EXPECT_EQ(o.defaultYear, 2001);
+}
+
+TEST_F(FieldTable, ARowsWidthAndItsLocalDefaultsLabelAndTopic)
+{
+    EXPECT_EQ(edit("oedYear")->minimumWidth(), 170);
+    EXPECT_EQ(edit("oedYear")->maximumWidth(), 170);
+    EXPECT_EQ(edit("oedAmount")->maximumWidth(), QWIDGETSIZE_MAX);  // the form's
+
+    struct Case {
+        const char* control;
+        const char* label;
+        QString text;
+        int topic;
+    };
+    // The year's default has a label of its own and no topic; the amount's takes the field's.
+    for (const Case& c : {Case{"oedDefaultAmount", "lDefaultAmount", "&Amount:", 7001},
+                          Case{"oedDefaultYear", "lDefaultYear", "Default Year:", 0}}) {
+        TcoNumEdit* d = defaultEdit(c.control);
+        ASSERT_NE(d, nullptr) << c.control;
+        EXPECT_EQ(topic(d), c.topic) << c.control;
+        auto* l = options.findChild<QLabel*>(c.label);
+        ASSERT_NE(l, nullptr) << c.label;
+        EXPECT_EQ(l->text(), c.text);
+        EXPECT_EQ(l->buddy(), d);
+    }
+    EXPECT_EQ(topic(edit("oedYear")), 7002);
+    // Only the rows that name a local default have one.
+    EXPECT_EQ(options.findChildren<TcoNumEdit*>().size(), 2);
+}
+
+}  // namespace
