@@ -129,10 +129,14 @@ struct TMenuBarItem {
 
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
+    // The window's class as its row in documents/calculator_rows.cpp names it: the window's object name, and
+    // where the declaration leaves them empty, its section (the row's settings key) and its document kind (the
+    // row's extension, the row's caption as the file dialogs' type name). Null: the window gives them all.
+    const char* className = nullptr;
     QString title;    // the caption before the instance number
-    QString section;  // the settings section, which also holds the bounds
+    QString section = {};  // the settings section, which also holds the bounds
     QSize designSize;
-    TDocumentKind kind;
+    TDocumentKind kind = {};  // of a window with documents; a kind whose extension is empty, the row's
     TAutosaveFolder autosave = TAutosaveFolder::Settings;
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
@@ -304,6 +308,9 @@ protected:
     TOpeningChoices choices_;
 
 private:
+    struct TCompleted {};
+    TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration, TCompleted);
+
     // The buffer's part, given by TDocumentCalculator.
     virtual void LoadBufferOptions() = 0;
     virtual void SaveBufferOptions() = 0;
