@@ -1,24 +1,22 @@
 #include "shell/copy_text_page.h"
 
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "shell/window_utils.h"
 
 namespace {
 
-// The lines of a CR LF (or LF) text.
+// The lines of a CR LF (or LF) text, without the blank ones at its end.
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
-        at = end + 1;
     }
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
