@@ -140,7 +140,7 @@ struct TDocumentDeclaration {
     QString title;    // the caption before the instance number
     QString section = {};  // the settings section, which also holds the bounds
     QSize designSize;
-    TDocumentKind kind = {};  // of a window with documents; a kind whose extension is empty, the row's
+    TDocumentKind kind = {};  // of a window with documents; one left without an extension, the row's (className)
     TAutosaveFolder autosave = TAutosaveFolder::Settings;
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
