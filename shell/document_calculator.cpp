@@ -2,6 +2,7 @@
 #include "shell/document_calculator.h"
 
 #include <stdexcept>
+#include <string>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,12 +16,15 @@
 
 #include "core/common_types_texts.h"
 #include "core/restoring_guard.h"
+#include "documents/calculator_rows.h"
 #include "platform/coded_exception.h"
+#include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
+#include "shell/document_state.h"
 #include "shell/stored_number.h"
 #include "shell/stored_values_probe.h"
 #include "shell/typed_fields.h"
@@ -64,6 +68,22 @@ bool StartCaptionIsTitle(TStartCaption caption, bool autosaveOpened)
     return false;
 }
 
+// What a declaration that names its row leaves empty, the row's. A class without a row raises
+// std::logic_error, which the window's own test meets at once.
+TDocumentDeclaration CompletedFromRow(TDocumentDeclaration d)
+{
+    if (!d.className)
+        return d;
+    const TCalculatorRow* row = CalculatorRowOf(d.className);
+    if (!row)
+        throw std::logic_error(std::string("no calculator row for ") + d.className);
+    if (d.section.isEmpty())
+        d.section = QString::fromLatin1(row->settingsKey);
+    if (d.documents && d.kind.ext.empty())
+        d.kind = RowDocumentKind(d.className, _(row->caption), d.section.toStdString(), d.kind.autosave);
+    return d;
+}
+
 }  // namespace
 
 void CloseOnEsc(QWidget* window, bool always)
@@ -87,10 +107,17 @@ void CountRunTimes(const QString& section)
 }
 
 TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration)
+    : TDocumentCalculatorBase(owner, CompletedFromRow(std::move(declaration)), TCompleted{})
+{
+}
+
+TDocumentCalculatorBase::TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration, TCompleted)
     : TCalculatorWindow(owner, declaration.title, declaration.section, declaration.section, declaration.designSize),
       declaration_(std::move(declaration)),
       last_(declaration_.section.toStdString())
 {
+    if (declaration_.className)
+        setObjectName(QString::fromLatin1(declaration_.className));
     if (declaration_.documents)
         MakeDocuments();
     BuildMenus();

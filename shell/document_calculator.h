@@ -41,7 +41,8 @@
 //
 // A window gives only its own: the declaration (texts, kind, help, the choices its rules make), its pages
 // and their fields (FormToRecord, RecordToForm, the local defaults' fields in OptionsToForm /
-// OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print.
+// OptionsFromForm), its Calc (which calls Calculated() when it succeeds) and its Copy and Print; a window whose
+// page is only fields gives its field table and the field window (shell/field_window.h) the rest.
 //
 // A new document calculator (seven files, none of them shared: five of its own and two lines of glue):
 //  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h):
@@ -51,18 +52,21 @@
 //     and its texts; Rec() and Options(), the suite's defaults and what a second window takes of the first come
 //     from the record buffer, and the buffer writes them only where it takes any (ApplyGlobalDefaults,
 //     StartFrom); header-only where it is small;
-//  2. its window on TDocumentCalculator<its buffer> (tests/shell/document_window_test.cpp is the example), its
-//     fields the shell's own (shell/document_window.h): DocumentNumEdit for a number the field takes no negative
-//     of (MaskedNumEdit where it takes them), DocumentList for a choice, so that a field takes only what its
-//     document keeps. The folder's CMakeLists finds it: every source the folder's logic list does not name is a
-//     window file (a buffer with a .cpp of its own adds that one to the logic list);
+//  2. its window: where its Calculator page is only fields, on TFieldWindow<its buffer> (shell/field_window.h;
+//     tests/shell/document_window_test.cpp is the example), which is its declaration and its field table (the
+//     shell's own edits and lists, so that a field takes only what its document keeps) and builds the pages, the
+//     command row, Calc, and Copy and Print of the buffer's ClipboardText(); a window with a layout of its own on
+//     TDocumentCalculator<its buffer>, its fields the shell's own (shell/document_window.h): DocumentNumEdit for a
+//     number the field takes no negative of (MaskedNumEdit where it takes them), DocumentList for a choice. Its
+//     declaration names its class (className), whose row gives its section, its document kind and the window's
+//     name. The folder's CMakeLists finds it: every source the folder's logic list does not name is a window
+//     file (a buffer with a .cpp of its own adds that one to the logic list);
 //  3. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
 //     number, extension: each written once there; the kind number is the next free literal, which documents
 //     store and which is never reused; the bar groups, shell/calculator_registry.cpp: 0 Depreciation, 1 Finance,
 //     2 General Purpose, 3 Investment, 4 Loan, 5 Matrix, 6 Schedules-Cash Flows, 7 Advisers) and the line
-//     joining its class to its window in calculators/registry.cpp (with its header); its declaration's kind
-//     takes the extension from the row (RowDocumentKind, shell/document_state.h), and the main window's bar and
-//     its test read the rows;
+//     joining its class to its window in calculators/registry.cpp (with its header); the declaration's className
+//     takes the section and the kind from the row, and the main window's bar and its test read the rows;
 //  4. its help page in resources/help/, which names its contexts in its head
 //     (<meta name="help-context" content="7101 7102">), with no line in contexts.txt; 7000-7999 is free for new
 //     windows (a window's topic and its fields'), the Options page's topic is the suite's (301);
@@ -129,10 +133,14 @@ struct TMenuBarItem {
 
 // What a window declares to the base: its texts and the rules its own description gives it.
 struct TDocumentDeclaration {
+    // The window's class as its row in documents/calculator_rows.cpp names it: the window's object name, and
+    // where the declaration leaves them empty, its section (the row's settings key) and its document kind (the
+    // row's extension, the row's caption as the file dialogs' type name). Null: the window gives them all.
+    const char* className = nullptr;
     QString title;    // the caption before the instance number
-    QString section;  // the settings section, which also holds the bounds
+    QString section = {};  // the settings section, which also holds the bounds
     QSize designSize;
-    TDocumentKind kind;
+    TDocumentKind kind = {};  // of a window with documents; one left without an extension, the row's (className)
     TAutosaveFolder autosave = TAutosaveFolder::Settings;
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
@@ -304,6 +312,9 @@ protected:
     TOpeningChoices choices_;
 
 private:
+    struct TCompleted {};
+    TDocumentCalculatorBase(QWidget* owner, TDocumentDeclaration declaration, TCompleted);
+
     // The buffer's part, given by TDocumentCalculator.
     virtual void LoadBufferOptions() = 0;
     virtual void SaveBufferOptions() = 0;

@@ -1,11 +1,15 @@
 // The document calculator window base driven through the smallest calculator on it: two numbers, a Calc
-// that adds them, an Options page with one local default, and a document kind of its own (".kit", autosave
-// "LastKit.kit" in the data folder). This is the example a new calculator copies: its buffer is its records'
-// field lists and its defaults on the record buffer (shell/record_buffer.h), its window is its pages and texts.
-#include "shell/document_calculator.h"
+// that adds them, an Options page with one local default, Copy and Print of its text, and a document kind of
+// its own (".kit", autosave "LastKit.kit" in the data folder). This is the example a new calculator copies: its
+// buffer is its records' field lists, its defaults and its text on the record buffer (shell/record_buffer.h),
+// its window is its declaration and its field table on the field window (shell/field_window.h).
+#include "shell/field_window.h"
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -23,7 +28,11 @@
 #include <QVBoxLayout>
 
 #include "shell/app_info_xml.h"
+#include "platform/page_writer.h"
+#include "platform/text_format.h"
+#include "platform/widgets/file_drop_clipboard.h"
 #include "shell/ez_num_ed.h"
+#include "shell/page_printing.h"
 #include "shell/record_buffer.h"
 #include "tests/calculators/window_fixture.h"
 
@@ -71,6 +80,13 @@ struct TKitBuffer : TRecordBuffer<TKitBuffer, TKitInputs, TKitOptions, TKitRecor
     void Calculate() { rec_.sum = rec_.a + rec_.b; }
     // A window opened beside the one that calculated last starts from its inputs.
     void StartFrom(const TKitBuffer& other) { SetTransferRec(other.DocumentValues()); }
+    // The copied text, which is also the printed page.
+    std::string ClipboardText() const
+    {
+        namespace text = platform::text;
+        return title_ + "\r\n\r\n" + text::format("%-24s %16.2n\r\n", {"A:", rec_.a}) +
+               text::format("%-24s %16.2n\r\n", {"B:", rec_.b}) + text::format("%-24s %16.2n\r\n", {"Sum:", rec_.sum});
+    }
 };
 
 // A kit document of the two inputs, as the window writes it.
@@ -81,68 +97,58 @@ void WriteKitDocument(const std::string& path, double a, double b)
     buffer.SaveToFile(path);
 }
 
-// The window: its pages, its field table, its Calc.
-class TKitCalculator : public TDocumentCalculator<TKitBuffer> {
-public:
-    TKitCalculator()
-        : TDocumentCalculator(nullptr, {.title = "Kit Test",
-                                        .section = kSection,
-                                        .designSize = {520, 440},
-                                        .kind = {"kit", "Kit Test (*.kit)", kSection, "LastKit.kit"},
-                                        .autosave = TAutosaveFolder::Data,
-                                        .openError = "Not a kit test document."})
+// A kit whose printout is a page of its own, and which copies nothing.
+struct TKitPageBuffer : TKitBuffer {
+    std::string ClipboardText() const = delete;
+    void WriteReport(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
     {
-        auto* pages = new QTabWidget;
-        auto* calc = new QWidget;
-        auto* box = new QVBoxLayout(calc);
-        auto* form = new QFormLayout;
-        box->addLayout(form);
-        auto* row = new QHBoxLayout;
-        AddCommandButton(row, this, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 0, [this] { Calc(); });
-        AddCommands(row, {.copy = [] {}});
-        box->addLayout(row);
-        pages->addTab(calc, "Calculator");
+        w.font(fontName, fontSize);
+        w.left("Sum " + platform::text::format("%.2n", {rec_.sum}), 1.0);
+    }
+};
 
-        auto* options = new QWidget;
-        options->setObjectName("pgOptions");
-        BuildChoices();
-        auto* defaults = new QFormLayout(choices_.LocalDefaults);
-        choices_.AddTo(new QVBoxLayout(options));
-        pages->addTab(options, "Options");
-        setCentralWidget(pages);
-        // The page is only fields: the table builds it and carries the record and the local default.
-        BuildFields({{.name = "oedA",
-                      .label = "&A:",
-                      .edit = TFieldEdit::Number(9, 2),
-                      .member = &TKitInputs::a,
-                      .localDefault = &TKitOptions::defaultA},
-                     {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b, .localDefault = {}},
-                     {.name = "oedSum",
-                      .label = "Sum:",
-                      .edit = TFieldEdit::Number(10, 2),
-                      .member = &TKitRecord::sum,
-                      .result = true,
-                      .localDefault = {}}},
-                    form, defaults);
-        AddOwnMenu("&Reports", "mnuReports");
-        FinishWindow(pages, options);
-        RecordToForm();
+// The window: its declaration and its field table. A registered window names its class (.className) in place of
+// the section and the kind, which its row gives.
+TDocumentDeclaration KitDeclaration()
+{
+    return {.title = "Kit Test",
+            .section = kSection,
+            .designSize = {600, 440},
+            .kind = {"kit", "Kit Test (*.kit)", kSection, "LastKit.kit"},
+            .autosave = TAutosaveFolder::Data,
+            .openError = "Not a kit test document."};
+}
+std::vector<TPageField<TKitRecord, TKitOptions>> KitFields()
+{
+    return {{.name = "oedA",
+             .label = "&A:",
+             .edit = TFieldEdit::Number(9, 2),
+             .member = &TKitInputs::a,
+             .localDefault = &TKitOptions::defaultA},
+            {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b, .localDefault = {}},
+            {.name = "oedSum",
+             .label = "Sum:",
+             .edit = TFieldEdit::Number(10, 2),
+             .member = &TKitRecord::sum,
+             .result = true,
+             .localDefault = {}}};
+}
+
+template <class Buffer>
+class TKitWindow : public TFieldWindow<Buffer> {
+public:
+    explicit TKitWindow(TDocumentDeclaration declaration = KitDeclaration())
+        : TFieldWindow<Buffer>(nullptr, std::move(declaration), KitFields())
+    {
+        this->AddOwnMenu("&Reports", "mnuReports");
     }
 
     QString Shown(const char* name) const
     {
-        return QString::number(static_cast<double>(findChild<TcoNumEdit*>(name)->NumericValue()));
-    }
-
-private:
-    void Calc()
-    {
-        FormToRecord();
-        buffer_->Calculate();
-        RecordToForm();
-        Calculated();
+        return QString::number(static_cast<double>(this->template findChild<TcoNumEdit*>(name)->NumericValue()));
     }
 };
+using TKitCalculator = TKitWindow<TKitBuffer>;
 
 class DocumentWindowKitTest : public CalculatorWindowTest {
 protected:
@@ -157,14 +163,16 @@ protected:
     }
     void TearDown() override
     {
+        setPrintedPageSink(nullptr);
         TDocumentCommands::setDialogAnswer(nullptr);
         platform::ui::setAskAnswer(QMessageBox::NoButton);
         DocumentsFolder = savedDocuments;
         CalculatorWindowTest::TearDown();
     }
-    TKitCalculator* open(int instance = 1, const QString& document = {})
+    template <class W = TKitCalculator>
+    W* open(int instance = 1, const QString& document = {})
     {
-        auto* w = new TKitCalculator;
+        auto* w = new W;
         TInstanceArgs args;
         args.instance = instance;
         args.restorePositions = false;
@@ -173,7 +181,7 @@ protected:
         QApplication::processEvents();
         return w;
     }
-    static void type(TKitCalculator* w, const char* name, const QString& text)
+    static void type(QWidget* w, const char* name, const QString& text)
     {
         w->findChild<TcoNumEdit*>(name)->SetNumericValue(text.toDouble());
     }
@@ -288,12 +296,104 @@ TEST_F(DocumentWindowKitTest, ASecondWindowStartsFromTheFirstsLastCalculationUnt
     delete untouched;
 }
 
+// What the field window builds from the declaration and the table: the Calculator page's labelled fields over
+// the command row, the Options page's choices with the one local default, and the window's name from its row.
+TEST_F(DocumentWindowKitTest, TheFieldWindowBuildsBothPagesAndTheCommandRow)
+{
+    TKitCalculator* w = open();
+    auto* tabs = w->findChild<QTabWidget*>();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->widget(0)->objectName(), "pgCalculator");
+    EXPECT_EQ(tabs->tabText(0), "Calculator");
+    EXPECT_EQ(tabs->widget(1)->objectName(), "pgOptions");
+    EXPECT_EQ(tabs->tabText(1), "Options");
+    QWidget* calc = tabs->widget(0);
+    for (const char* name : {"oedA", "oedB", "oedSum"})
+        EXPECT_NE(calc->findChild<TcoNumEdit*>(name), nullptr) << name;
+    EXPECT_EQ(calc->findChild<QLabel*>("lA")->buddy(), calc->findChild<TcoNumEdit*>("oedA"));
+    EXPECT_TRUE(calc->findChild<TcoNumEdit*>("oedSum")->ReadOnly);
+    QStringList buttons;
+    for (QPushButton* b : calc->findChildren<QPushButton*>())
+        buttons << b->objectName();
+    EXPECT_EQ(buttons, QStringList({"btnCalc", "btnCopy", "btnPrint", "btnReset", "btnHelp", "btnClose"}));
+    auto* local = tabs->widget(1)->findChild<QGroupBox*>("gbxLocalDefaults");
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(local->findChild<TcoNumEdit*>("oedDefaultA"), nullptr);
+    EXPECT_EQ(local->findChildren<TcoNumEdit*>().size(), 1);
+    delete w;
+
+    // A window that names its class takes its section and its document kind from the class's row.
+    TDocumentDeclaration named{.className = "TcalcPurPwr", .title = "Kit Test", .designSize = {600, 440}};
+    auto* rowed = new TKitCalculator(named);
+    EXPECT_EQ(rowed->objectName(), "TcalcPurPwr");
+    EXPECT_EQ(rowed->Declaration().section, "PurchasingPower");
+    EXPECT_EQ(rowed->Declaration().kind.ext, "pwr");
+    EXPECT_EQ(rowed->Declaration().kind.description, "Purchasing Power (*.pwr)");
+    EXPECT_EQ(rowed->Declaration().kind.section, "PurchasingPower");
+    delete rowed;
+    named.className = "TcalcNoSuchWindow";
+    EXPECT_THROW(TKitCalculator{named}, std::logic_error);
+}
+
+// Calc adds; Copy puts the buffer's text on the clipboard; Print, the button's and the File menu's, prints that
+// text as a page in the printer font of the settings, each label and its value in the page's two columns.
+TEST_F(DocumentWindowKitTest, CalcCopyAndPrintGiveTheBuffersText)
+{
+    AppInfo->WriteString("Printer", "PrinterFontName", "DejaVu Sans Mono");
+    AppInfo->WriteInteger("Printer", "PrinterFontSize", 12);
+    TKitCalculator* w = open();
+    type(w, "oedA", "2.5");
+    type(w, "oedB", "3");
+    click(w, "btnCalc");
+    EXPECT_EQ(w->Shown("oedSum"), "5.5");
+    click(w, "btnCopy");
+    EXPECT_EQ(platform::ui::Clipboard::text(), "Kit Test 1\r\n\r\n"
+                                               "A:                                   2.50\r\n"
+                                               "B:                                   3.00\r\n"
+                                               "Sum:                                 5.50\r\n");
+
+    std::vector<platform::print::PageDocument> printed;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { printed.push_back(d); });
+    click(w, "btnPrint");
+    trigger(w, "mnuPrint");
+    ASSERT_EQ(printed.size(), 2u);
+    std::vector<std::string> texts;
+    for (const auto* t : printed[0].textsOn(1))
+        texts.push_back(t->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Kit Test 1", "A:", "2.50", "B:", "3.00", "Sum:", "5.50"}));
+    const auto* label = printed[0].findText(1, "Sum:");
+    const auto* value = printed[0].findText(1, "5.50");
+    EXPECT_LT(label->x, 4.25);  // the columns meet at the page's centre
+    EXPECT_GT(value->x, label->x);
+    EXPECT_DOUBLE_EQ(label->y, value->y);
+    EXPECT_EQ(label->font.name, "DejaVu Sans Mono");
+    EXPECT_EQ(label->font.pt, 12);
+    EXPECT_EQ(printed[1].textsOn(1).size(), texts.size());
+    delete w;
+}
+
+// A buffer that writes a page of its own prints it, and one that copies nothing has no Copy button.
+TEST_F(DocumentWindowKitTest, ABufferWithAPageOfItsOwnPrintsItAndCopiesNothing)
+{
+    auto* w = open<TKitWindow<TKitPageBuffer>>();
+    EXPECT_EQ(w->findChild<QPushButton*>("btnCopy"), nullptr);
+    type(w, "oedA", "1234");
+    click(w, "btnCalc");
+    std::vector<platform::print::PageDocument> printed;
+    setPrintedPageSink([&](const platform::print::PageDocument& d) { printed.push_back(d); });
+    click(w, "btnPrint");
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].textsOn(1).size(), 1u);
+    EXPECT_EQ(printed[0].textsOn(1)[0]->text, "Sum 1,234.00");
+    delete w;
+}
+
 TEST_F(DocumentWindowKitTest, ResetToDefaultSizeRestoresTheDesignSize)
 {
     TKitCalculator* w = open();
     w->resize(700, 560);
     trigger(w, "mnuResetToDefaultSize");
-    EXPECT_EQ(w->size(), QSize(520, 440));
+    EXPECT_EQ(w->size(), QSize(600, 440));
     delete w;
 }
 
