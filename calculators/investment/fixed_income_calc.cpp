@@ -34,6 +34,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/common_text_ui.h"
+#include "shell/copy_text_page.h"
 #include "shell/document_calculator.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
@@ -456,7 +457,7 @@ void TcalcFixedIncomeBase::btnPrintClick()
     base_.SetTitle(windowTitle().toStdString());
     const std::string text = ReportText();
     PrintSettingsPage(this, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        PrintReportText(w, text, fontName, fontSize, base_.PrintHeading);
+        WriteCopyTextPage(w, text, fontName, fontSize, base_.PrintHeading);
     });
 }
 

@@ -435,40 +435,6 @@ void TbufUSTBill::LoadLastCalc(const std::string& s) {
     ReadNumber(s, "TBNumOfDaysText", t.NumberOfDays);
 }
 
-void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
-                     int fontSize, const std::string& heading) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= reportText.size();) {
-        std::size_t end = reportText.find('\n', at);
-        if (end == std::string::npos) end = reportText.size();
-        std::string line = reportText.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    BeginPage(w, lines.empty() ? std::string() : lines.front(), fontName, fontSize, ReportColumnWidth(fontSize));
-    if (!heading.empty()) {
-        w.centre(heading, 4.25);
-        w.newLine(2);
-    }
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const auto gap = line.find("  ");
-        const auto value = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
-        if (line.empty() && i == 1) continue;  // the title's own blank line
-        if (line.empty()) {
-            w.newLine();
-        } else if (value != std::string::npos) {
-            w.tabbed("\t" + line.substr(0, gap) + "\t" + line.substr(value));
-            w.newLine();
-        } else {
-            w.centre(line, 4.25);
-            w.newLine();
-        }
-    }
-}
-
 // ---- bond with coupons ----
 
 namespace {

@@ -252,9 +252,3 @@ private:
 TDateTime YearLater(TDateTime date);
 // A weekend date moved to the Monday after it.
 TDateTime OffWeekend(TDateTime date);
-
-// The printed page of a copy text: its first line as the title, centred in bold, then the heading (when
-// given) centred, each "label  value" line in the two columns meeting at the page's centre, other lines
-// centred.
-void PrintReportText(platform::print::PageWriter& w, const std::string& reportText, const std::string& fontName,
-                     int fontSize, const std::string& heading = {});

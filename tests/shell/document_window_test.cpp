@@ -125,13 +125,12 @@ std::vector<TPageField<TKitRecord, TKitOptions>> KitFields()
              .edit = TFieldEdit::Number(9, 2),
              .member = &TKitInputs::a,
              .localDefault = &TKitOptions::defaultA},
-            {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b, .localDefault = {}},
+            {.name = "oedB", .label = "&B:", .edit = TFieldEdit::Number(9, 2), .member = &TKitInputs::b},
             {.name = "oedSum",
              .label = "Sum:",
              .edit = TFieldEdit::Number(10, 2),
              .member = &TKitRecord::sum,
-             .result = true,
-             .localDefault = {}}};
+             .result = true}};
 }
 
 template <class Buffer>
