@@ -1,8 +1,8 @@
 #include "calculators/advisers_property/finance_buffers.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "calculators/advisers_property/adviser_common.h"
 #include "core/common_types.h"
@@ -93,12 +93,31 @@ std::string DateText(TDateTime day, bool fourDigitYear)
     }
 }
 
+// "M/D/YYYY" (one or two digits of month and day, four of the year), with blanks around it.
+bool IsFixedDateText(const std::string& text)
+{
+    constexpr const char* kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return false;
+    const std::string date = text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+    std::size_t at = 0;
+    // A run of digits of the given length, then the separator (none at the end).
+    const auto part = [&](std::size_t least, std::size_t most, char separator) {
+        const std::size_t start = at;
+        while (at < date.size() && std::isdigit(static_cast<unsigned char>(date[at]))) ++at;
+        const std::size_t n = at - start;
+        if (n < least || n > most) return false;
+        if (!separator) return at == date.size();
+        return at < date.size() && date[at++] == separator;
+    };
+    return part(1, 2, '/') && part(1, 2, '/') && part(4, 4, '\0');
+}
+
 // A date the settings hold: the fixed form "MM/DD/YYYY"; a text with another form (an older settings file
 // written in the user's short date format) is read in that format.
 std::optional<TDateTime> StoredDate(const std::string& text)
 {
-    static const std::regex fixed(R"(\s*\d{1,2}/\d{1,2}/\d{4}\s*)");
-    if (std::regex_match(text, fixed)) return SettingsDateValue(text);
+    if (IsFixedDateText(text)) return SettingsDateValue(text);
     return platform::text::strToDate(text);
 }
 

@@ -400,6 +400,10 @@ TEST_F(RentalBuffer, LastInputsKeepEachMortgageUnderItsOwnKeys)
     read.LoadLastCalc();
     EXPECT_EQ(read.TransferRec(), r);
 
+    // The fixed form with one-digit parts and a blank before it.
+    store.texts["lSaleDateText"] = " 1/5/2021";
+    read.LoadLastCalc();
+    EXPECT_EQ(read.TransferRec().SaleDateValue, Day(2021, 1, 5));
     // A date in an older settings file's short form reads in its century; a text that is no date is refused.
     store.texts["lSaleDateText"] = "12/15/22";
     read.LoadLastCalc();
