@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -69,6 +70,8 @@ public:
     void num(const char* name, std::int8_t v) { put(name, std::to_string(v)); }
     void num(const char* name, bool v) { put(name, v ? "True" : "False"); }
     void date(const char* name, double v) { put(name, dateText(v)); }
+    // A list's index, written as a whole number.
+    void choice(const char* name, std::int32_t v, const std::vector<std::string>&) { num(name, v); }
 
 private:
     void put(const char* name, const std::string& value)
@@ -115,6 +118,14 @@ public:
         if (!d)
             Refuse(name);
         v = *d;
+    }
+    // A list's index: one outside the list refuses the file, as the list could not show it.
+    void choice(const char* name, std::int32_t& v, const std::vector<std::string>& names)
+    {
+        const std::int32_t index = ranged<std::int32_t>(name);
+        if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+            Refuse(name);
+        v = index;
     }
 
     double real(const char* name) const

@@ -48,10 +48,14 @@
 //  1. its buffer and records in its calculators/ folder, the buffer a DocumentBuffer (shell/document_buffer.h):
 //     on the record buffer (shell/record_buffer.h) it is its records, its document kind (the buffer's Kind on
 //     the public frame of documents/document_read_write.h, whose field list the last calculation shares; a file
-//     in documents/ where other units read the kind too), its options' keys, its Calculate, its local defaults
-//     and its texts; Rec() and Options(), the suite's defaults and what a second window takes of the first come
-//     from the record buffer, and the buffer writes them only where it takes any (ApplyGlobalDefaults,
-//     StartFrom); header-only where it is small;
+//     in documents/ where other units read the kind too; a list's index as io.choice(key, index, names), which
+//     refuses a document whose index the list has not), its options' keys, its Calculate, its local defaults
+//     and its texts (through _(), or N_() where the text is translated where it is shown: the catalogue takes
+//     only those); Rec() and Options() come from the record buffer, which gives nothing of its own where the
+//     calculator takes something: the suite's defaults (ApplyGlobalDefaults), a second window's start from the
+//     first's inputs (StartFrom: SetTransferRec(other.DocumentValues())), results cleared when a document is
+//     taken (SetTransferRec, where Rec holds results besides the inputs), inputs it cannot calculate with
+//     (CheckValues); header-only where it is small;
 //  2. its window: where its Calculator page is only fields, on TFieldWindow<its buffer> (shell/field_window.h;
 //     tests/shell/document_window_test.cpp is the example), which is its declaration and its field table (the
 //     shell's own edits and lists, so that a field takes only what its document keeps) and builds the pages, the
@@ -74,8 +78,8 @@
 //     settings, data and documents folders in the test's own folder), named ui_<unit>_test.cpp in the folder's
 //     tests, where the tests' CMakeLists finds it. The life-cycle, window-rules and contract tables
 //     (tests/shell/) check every registered window as it registers: what a window cannot take it declares
-//     (TDocumentDeclaration: askOnlyForNamedDocument, autosaveNow, documentIsCalculated, localDefaultsOffered,
-//     its start caption and topics), and a table takes a row only for the fields it types into or a caption
+//     (TDocumentDeclaration: askOnlyForNamedDocument, autosaveNow, documentIsCalculated, localDefaultsOffered
+//     and globalDefaultsOffered, off where it has no such defaults, its start caption and topics), and a table takes a row only for the fields it types into or a caption
 //     the base does not make; a window a test closes goes through close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
 // over them when there is one; a document the main window handed over then opens over what the start shows.

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,26 @@ TEST(DocumentFields, WholeNumbersAreDigitsWithAnOptionalSign)
     EXPECT_EQ(docfields::parseInt("-7"), -7);
     for (const char* bad : {"", "4.5", "1e3", "0x10", "99999999999999999999"})
         EXPECT_FALSE(docfields::parseInt(bad)) << bad;
+}
+
+// A list's index is written as its number and read only within the list: a document cannot put a list on a
+// choice it does not have.
+TEST(DocumentFields, AChoiceOutsideItsListRefusesTheFile)
+{
+    const std::vector<std::string> bases{"360", "365"};
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Root");
+    docfields::Writer(root).choice("Basis", 1, bases);
+    EXPECT_STREQ(root.child("Basis").text().get(), "1");
+    const auto us = pt::unitedStates();
+    std::int32_t v = 0;
+    docfields::Reader(root, us).choice("Basis", v, bases);
+    EXPECT_EQ(v, 1);
+    for (const char* bad : {"2", "-1", "7", "", "1.5", "abc"}) {
+        root.child("Basis").text().set(bad);
+        std::int32_t kept = 0;
+        EXPECT_ANY_THROW(docfields::Reader(root, us).choice("Basis", kept, bases)) << bad;
+    }
 }
 
 }  // namespace
