@@ -7,7 +7,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <cmath>
 #include <map>
 #include <random>
@@ -39,6 +38,14 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+// "dd/01/20yy": a payment date on the first of a month, as the schedule's rows show them.
+bool IsFirstOfAMonthThisCentury(const std::string& t)
+{
+    const auto digit = [&](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+    return t.size() == 10 && digit(0) && digit(1) && t.compare(2, 4, "/01/") == 0 && t.compare(6, 2, "20") == 0 &&
+           digit(8) && digit(9);
+}
 
 using qledger_test::AddLine;
 
@@ -480,7 +487,10 @@ TEST(WizardScheduleReport, ATemplateWithoutAColumnStopsAndNamesIt) {
     std::ifstream in(std::filesystem::path(TALLYRA_REPORTS_DIR) / kWizardScheduleTemplate);
     std::stringstream xml;
     xml << in.rdbuf();
-    const std::string text = std::regex_replace(xml.str(), std::regex("<memo name=\"Memo21\"[^\n]*\n"), "");
+    std::string text = xml.str();
+    const std::size_t memo = text.find("<memo name=\"Memo21\"");
+    ASSERT_NE(memo, std::string::npos);
+    text.erase(memo, text.find('\n', memo) + 1 - memo);
     report::Template t = report::Template::parse(text, "broken.FR3");
     TbufQLedger doc;
     RateChangeSchedule(doc);
@@ -596,8 +606,7 @@ TEST(ScheduleReport, RateChangesShowTheirRateAndHeadingsRepeatOnEveryPage) {
     for (size_t page = 0; page < r.pages.size(); ++page) {
         const std::vector<std::string> shown = texts(page);
         // A page of schedule rows: it shows a payment date.
-        static const std::regex paymentDate(R"(\d\d/01/20\d\d)");
-        if (std::none_of(shown.begin(), shown.end(), [](const std::string& t) { return std::regex_match(t, paymentDate); }))
+        if (std::none_of(shown.begin(), shown.end(), IsFirstOfAMonthThisCentury))
             continue;
         ++schedulePages;
         EXPECT_THAT(shown, Contains("Balance")) << "page " << page + 1;

@@ -1,11 +1,12 @@
 // The budget model: the example household month, the month operations, documents and older records, the
 // clipboard text and the three printouts. Expected figures are sums worked by hand (and checked with
 // Python's Decimal and round()), in United States money.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,32 @@ using platform::legacy::FixtureBytes;
 using platform::print::PageDocument;
 
 namespace {
+
+// The document with every element whose text is a plain number ("-12", "3.5") holding `number` instead.
+std::string EveryNumberAs(const std::string& xml, const std::string& number)
+{
+    const auto plain = [](std::string_view t) {
+        if (!t.empty() && t.front() == '-')
+            t.remove_prefix(1);
+        const std::size_t point = t.find('.');
+        const auto digits = [](std::string_view d) {
+            return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        return point == std::string_view::npos ? digits(t) : digits(t.substr(0, point)) && digits(t.substr(point + 1));
+    };
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = xml.find('>'); open != std::string::npos; open = xml.find('>', open + 1)) {
+        const std::size_t close = xml.find('<', open + 1);
+        if (close == std::string::npos)
+            break;
+        if (plain(std::string_view(xml).substr(open + 1, close - open - 1))) {
+            out += xml.substr(at, open + 1 - at) + number;
+            at = close;
+        }
+    }
+    return out + xml.substr(at);
+}
 
 // The example household's projected January.
 const std::array<long double, kBudgetLines> kExampleMonth = {
@@ -331,8 +358,7 @@ TEST_F(BudgetBuffer, FilesThatAreNoBudgetRaise601AndChangeNothing)
         b.SaveFile(path("mine.bdg"));
         std::ifstream in(path("mine.bdg"), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::ofstream(path("huge.bdg"), std::ios::binary)
-            << std::regex_replace(bytes, std::regex(R"(>-?\d+(\.\d+)?<)"), ">1E308<");
+        std::ofstream(path("huge.bdg"), std::ios::binary) << EveryNumberAs(bytes, "1E308");
     }
     EXPECT_EQ(RaisedCode([&] { b.LoadFile(path("huge.bdg")); }), 601);
     EXPECT_EQ(b.Months(false), before);
