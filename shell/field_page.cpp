@@ -155,17 +155,11 @@ long double TFieldControls::number(std::size_t i) const
     return static_cast<const TcoNumEdit*>(controls_[i])->NumericValue();
 }
 
-void TFieldControls::Get(std::size_t i, double& v) const
-{
-    if (kinds_[i] == TFieldEdit::Kind::Date)
-        v = platform::ui::ToDateTime(static_cast<const QDateEdit*>(controls_[i])->date());
-    else
-        v = static_cast<double>(number(i));
-}
+void TFieldControls::Get(std::size_t i, double& v) const { v = static_cast<double>(Value(i)); }
 
-void TFieldControls::Get(std::size_t i, long double& v) const { v = number(i); }
+void TFieldControls::Get(std::size_t i, long double& v) const { v = Value(i); }
 
-void TFieldControls::Get(std::size_t i, float& v) const { v = static_cast<float>(number(i)); }
+void TFieldControls::Get(std::size_t i, float& v) const { v = static_cast<float>(Value(i)); }
 
 void TFieldControls::Get(std::size_t i, std::int16_t& v) const
 {

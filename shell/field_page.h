@@ -5,8 +5,8 @@
 // from them. A page with a layout of its own (a grid, a schedule) builds that part itself around the form.
 //
 // A row leaves out what it does not need. GCC 12 stops with an internal error on a list of rows that leaves out a
-// member whose default value calls a constructor or destructor whose exception specification it has not worked
-// out yet (a template's, as `std::variant`'s or `std::function`'s with `= {}`, or one it declares itself), so the
+// member whose default value calls a constructor or destructor whose noexcept-ness it has not worked out yet
+// (a template's, as `std::variant`'s or `std::function`'s with `= {}`, or one it declares itself), so the
 // defaults below call none: the variant is made in place, the handler has its own written-out members.
 #pragma once
 
