@@ -204,7 +204,8 @@ TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
                            .bufferTitle = qtr("Lease v. Buy Adviser"),
                            .assetText = [this] { return buffer_->Inputs.KAssetText; },
                            .startCaption = TStartCaption::Title,
-                           .helpOnMenuBar = true})
+                           .helpOnMenuBar = true,
+                           .barItems = {{qtr(N_("Charts...")), "mnuCharts", 0, [this] { ShowCharts(); }}}})
 {
     setObjectName(QStringLiteral("TadvLeaseBuy"));
     pages_ = new platform::ui::PageControl;
@@ -400,7 +401,6 @@ void TadvLeaseBuy::BuildMenus()
     nav->addSeparator();
     platform::ui::addGuardedAction(nav, this, "mnuPrior", qtr("&Prior"), {}, [this] { btnPriorClick(); });
     platform::ui::addGuardedAction(nav, this, "mnuNext", qtr("&Next"), {}, [this] { btnNextClick(); });
-    platform::ui::addGuardedAction(menuBar(), this, "mnuCharts", qtr("Charts..."), {}, [this] { ShowCharts(); });
 }
 
 void TadvLeaseBuy::ShowStartPage()

@@ -204,6 +204,8 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
         .documentTitle = texts.title,
         .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
+        .barItems = {{qtr(N_("Clear cash flows...")), "mnuClearcashflows", 0,
+                      [window] { window->mnuClearcashflowsClick(); }}},
     };
     auto item = [window](QMenu* menu, const char* name, const QString& caption, QKeySequence key, auto fn) {
         ui::addGuardedAction(menu, window, name, caption, key, fn);
@@ -371,8 +373,6 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     setCentralWidget(pages_);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     BuildPreferences(go);
-    ui::addGuardedAction(menuBar(), this, "mnuClearcashflows", qtr("Clear cash flows..."), QKeySequence(),
-                         [this] { mnuClearcashflowsClick(); });
     FinishWindow(pages_, options);
 }
 
