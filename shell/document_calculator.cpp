@@ -206,6 +206,13 @@ QMenu* TDocumentCalculatorBase::AddOwnMenu(const QString& caption, const char* o
     return menu;
 }
 
+void TDocumentCalculatorBase::SetMenuBarEnabled(bool on)
+{
+    for (QAction* a : menuBar()->actions())
+        if (a != helpItem_)
+            a->setEnabled(on);
+}
+
 void TDocumentCalculatorBase::FinishWindow(QTabWidget* pages, QWidget* optionsPage)
 {
     if (declaration_.menuBar) {

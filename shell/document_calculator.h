@@ -275,6 +275,8 @@ protected:
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* PreferencesMenu() const { return preferencesMenu_; }
     QAction* ResetSizeItem() const { return resetSizeItem_; }
+    // Every menu and bare item on the bar on or off, but Help, which stays on wherever the user is.
+    void SetMenuBarEnabled(bool on);
     QTabWidget* Pages() const { return pages_; }
     bool OnOptionsPage() const;
     // The Options page's opening choices, built with the window's names for its groups.

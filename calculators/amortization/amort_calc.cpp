@@ -488,7 +488,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     platform::ui::setHelpContext(page, 301);
 
     pages_->arrived = [this](int to) {
-        SetSchedulePagesEnabled(to == 0);
+        SetMenuBarEnabled(to == 0);
         // Back on the calculator the commands that need a schedule follow the calculated state again.
         if (to == 0)
             SetCalculated(calculated_);
@@ -733,13 +733,6 @@ void TcalcAmort::SetCalculated(bool on)
                 controls.complete = false;  // gone: looked up again next time
         }
     }
-}
-
-void TcalcAmort::SetSchedulePagesEnabled(bool menusOn)
-{
-    for (QAction* a : menuBar()->actions())
-        if (a->objectName() != QLatin1String("mnuHelp"))
-            a->setEnabled(menusOn);
 }
 
 void TcalcAmort::ShowMarkers()

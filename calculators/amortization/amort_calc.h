@@ -117,7 +117,6 @@ private:
     bool Editable() const;
     void YearEndingChosen(int month);
     void ResizeStatusPanels();
-    void SetSchedulePagesEnabled(bool menusOn);
     void GridPopup(const QPoint& at);
     void Preview(platform::report::PreparedReport report, const QString& title, const QString& suggestedName);
     void ShowValueHints();
