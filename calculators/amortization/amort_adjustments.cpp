@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calculators/amortization/amort_flex_buffer.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
@@ -51,14 +52,47 @@ void TAdjustments::Setup(TTransactionsList* lines, std::uint8_t kind, int period
     rowCount_ = std::max(2, n / 3 + 1) + (n > 3 && n % 3 > 0 ? 1 : 0);
     Entries.assign(static_cast<std::size_t>(rowCount_ - 1), std::vector<TAdjustmentEntry>(3));
     int at = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i % step_ != offset_) continue;
+    auto add = [&](int i) {
         const std::size_t row = static_cast<std::size_t>(at / 3), col = static_cast<std::size_t>(at % 3);
         if (row >= Entries.size()) Entries.emplace_back(3);
         TTransactionClass& r = *(*lines)[i];
         Entries[row][col] = TAdjustmentEntry{r.PmtNoYr, r.RowIndex, r.Date, EntryValue(r, kind), &r};
         ++at;
+    };
+    if (periodic) {
+        for (int i = 0; i < count; ++i) add(i);
+        return;
     }
+    // Once a year by payment period: the extra payments and rate changes beside the payments are no periods,
+    // so the lines stay a year apart however many of them stand between. A period is shown by its extra
+    // payment (extra payments) or its rate change (rates) where it has one, else by its payment.
+    const std::vector<int> period = PaymentPeriods(*lines);
+    int selected = std::clamp(selectedNumber, 0, count - 1);
+    for (int i = 0; i < count; ++i)
+        if ((*lines)[i]->RowIndex == selectedNumber) {
+            selected = i;
+            break;
+        }
+    offset_ = period[static_cast<std::size_t>(selected)] % step_;
+    for (int i = 0; i < count;) {
+        const int p = period[static_cast<std::size_t>(i)];
+        int end = i;
+        while (end < count && period[static_cast<std::size_t>(end)] == p) ++end;
+        if (p % step_ == offset_) {
+            int shown = i;
+            for (int j = i; j < end; ++j) {
+                const TTransactionClass& r = *(*lines)[j];
+                if ((kind == akExtraPayments && r.IsExtraPmt) || (kind == akPeriodicRates && r.Kind == ckRateChange)) {
+                    shown = j;
+                    break;
+                }
+            }
+            add(shown);
+        }
+        i = end;
+    }
+    rowCount_ = std::max(2, at / 3 + 1) + (at > 3 && at % 3 > 0 ? 1 : 0);
+    Entries.resize(static_cast<std::size_t>(rowCount_ - 1), std::vector<TAdjustmentEntry>(3));
 }
 
 std::vector<std::string> TAdjustments::CellTexts(const TAdjustmentEntry& e) const

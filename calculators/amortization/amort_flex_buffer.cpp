@@ -844,40 +844,135 @@ void TbufFlexAmort::Recalculate()
 
 void TbufFlexAmort::RecastAtRateSteps()
 {
+    auto regular = [&](int k) {
+        return CashInputs[k]->Kind == ckPayment && !extraFlags_[static_cast<std::size_t>(k)];
+    };
     // The payments to solve, cut where a rate change stands among them.
     std::vector<std::vector<int>> runs(1);
     for (int k = 1; k < CashInputs.Count(); ++k) {
         const TCashInputClass& e = *CashInputs[k];
         if (e.Kind == ckRateChange) {
             if (!runs.back().empty()) runs.emplace_back();
-        } else if (e.Kind == ckPayment && e.Unknown != 0 && !extraFlags_[static_cast<std::size_t>(k)]) {
+        } else if (regular(k) && e.Unknown != 0) {
             runs.back().push_back(k);
         }
     }
     if (runs.back().empty()) runs.pop_back();
-    // Every run but the last is solved as the lender recasts: the balance it starts from paid off at the rate
-    // in force there, the later changes not yet known. Its payments then stand, and the next run is solved
-    // over them.
-    for (std::size_t j = 0; j + 1 < runs.size(); ++j) {
-        const int from = runs[j].front();
-        TCashInputsList trial;
-        CashInputs.CopyTo(&trial);
-        long double rate = static_cast<long double>(Inputs.oedRateValue) / 100;
-        for (int k = 1; k < from; ++k)
-            if (trial[k]->Kind == ckRateChange) rate = trial[k]->Amount;
-        for (int k = from + 1; k < trial.Count(); ++k)
-            if (trial[k]->Kind == ckRateChange) trial[k]->Amount = static_cast<double>(rate);
+    // A run that begins at a step (a rate change, or the end of the interest-only months) is recast as a
+    // lender recasts: the balance where it begins paid off at the rate in force there over the periods the
+    // loan's term leaves, whatever extra payments and later changes come after. Extra payments shorten the
+    // loan; they do not lower the payment. Loans whose payments are no level amount (a balloon, fixed
+    // principal, interest only) are solved as before.
+    const int term = Inputs.oedNumPmtsValue;
+    const bool levelLoan = BalloonAmount == 0 && (Method == amNormal || Method == amCanadian) && term > 0;
+    auto atStep = [&](int from) {
+        for (int k = from - 1; k >= 1; --k) {
+            const TCashInputClass& e = *CashInputs[k];
+            if (e.Kind == ckRateChange) return true;
+            if (regular(k)) return interestOnlyRows_ > 0 && e.SpecialKind == skInterestOnly;
+        }
+        return false;
+    };
+    // The first payment a trial gives the event of that input row; none when the loan is paid off before it.
+    auto solveFirst = [&](TCashInputsList& trial, int inputRow) -> std::optional<long double> {
         SetupAndRun(*engine_, trial, false, Inputs.oedRateValue, true);
         TTransactionsList rows;
         engine_->GetTransactions(&rows);
-        const TTransactionClass* first = nullptr;
-        for (int i = 0; i < rows.Count() && !first; ++i)
-            if (rows[i]->InputRow == CashInputs[from]->InputRow) first = rows[i];
+        for (int i = 0; i < rows.Count(); ++i)
+            if (rows[i]->InputRow == inputRow) return rows[i]->Payment;
+        return std::nullopt;
+    };
+    bool lastRecast = false;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        const int from = runs[j].front();
+        const bool last = j + 1 == runs.size();
+        std::optional<long double> first;
+        if (levelLoan && atStep(from)) {
+            int before = 0;
+            for (int k = 1; k < from; ++k) before += regular(k) ? 1 : 0;
+            int left = term - before;
+            if (left < 1) {
+                left = 0;
+                for (int k = from; k < CashInputs.Count(); ++k) left += regular(k) ? 1 : 0;
+            }
+            TCashInputsList trial;
+            for (int k = 0; k < from; ++k) trial.Emplace(CashInputs[k]);
+            TCashInputClass* rest = trial.Emplace(CashInputs[from]);
+            rest->Count = static_cast<std::int16_t>(std::min(left, static_cast<int>(kMaxPeriods)));
+            rest->Unknown = -1;
+            rest->Amount = 0;
+            first = solveFirst(trial, rest->InputRow);
+            lastRecast = last;
+        } else if (last) {
+            break;  // the engine solves it over the lines as they stand
+        } else {
+            // Solved as the level payment that pays the loan off by its last line at the rate in force
+            // where the run begins, the later changes not yet known.
+            TCashInputsList trial;
+            CashInputs.CopyTo(&trial);
+            long double rate = static_cast<long double>(Inputs.oedRateValue) / 100;
+            for (int k = 1; k < from; ++k)
+                if (trial[k]->Kind == ckRateChange) rate = trial[k]->Amount;
+            for (int k = from + 1; k < trial.Count(); ++k)
+                if (trial[k]->Kind == ckRateChange) trial[k]->Amount = static_cast<double>(rate);
+            first = solveFirst(trial, CashInputs[from]->InputRow);
+        }
         // Paid off before the run begins: nothing is left to recast.
         if (!first) return;
         for (int k : runs[j]) {
-            CashInputs[k]->Amount = static_cast<double>(first->Payment);
+            CashInputs[k]->Amount = static_cast<double>(*first);
             CashInputs[k]->Unknown = 0;
+        }
+    }
+    if (lastRecast && !engine_->KeepOverpaidRows) ExtendToTerm(term);
+}
+
+void TbufFlexAmort::ExtendToTerm(int term)
+{
+    // A schedule an earlier plan paid off sooner may end before the recast payments pay the loan off: the
+    // payments go on to the term at the last one's amount, and where the extra payments ran to the end
+    // (the last of them beside the last payment or the one before it, which paid the loan off) each new
+    // payment has that extra beside it. The engine ends the schedule where it is paid off.
+    auto isExtra = [&](int k) { return extraFlags_[static_cast<std::size_t>(k)] != 0; };
+    int last = -1, count = 0;
+    for (int k = 1; k < CashInputs.Count(); ++k)
+        if (CashInputs[k]->Kind == ckPayment && !isExtra(k)) {
+            last = k;
+            ++count;
+        }
+    if (last < 0 || count >= term) return;
+    const TDateTime day = std::floor(CashInputs[last]->Date);
+    for (int k = last + 1; k < CashInputs.Count(); ++k)
+        if (std::floor(CashInputs[k]->Date) != day) return;  // later lines of their own: the schedule stays
+    const TCashInputClass* extra = nullptr;
+    for (int k = CashInputs.Count() - 1, payments = 0; k >= 1 && payments < 2; --k) {
+        if (CashInputs[k]->Kind != ckPayment) continue;
+        if (isExtra(k)) {
+            extra = CashInputs[k];
+            break;
+        }
+        ++payments;
+    }
+    const TCashInputClass* payment = CashInputs[last];
+    if (extra && std::floor(extra->Date) != day) {
+        // The last payment paid the loan off before its extra could: it has one again.
+        TCashInputClass* e = CashInputs.Emplace(extra);
+        e->Date = payment->Date;
+        e->InputRow = CashInputs.Count() - 1;
+        extraFlags_.push_back(1);
+        extra = e;
+    }
+    const TDateTime date = payment->Date;
+    const std::uint8_t frequency = payment->PmtFreq;
+    for (int n = 1; n <= term - count; ++n) {
+        const TDateTime next = AdvanceDate(CashInputs.DateMath, frequency, date, n);
+        for (const TCashInputClass* source : {payment, extra}) {
+            if (!source) continue;
+            TCashInputClass* e = CashInputs.Emplace(source);
+            e->Date = next;
+            e->Unknown = 0;
+            e->InputRow = CashInputs.Count() - 1;
+            extraFlags_.push_back(source == extra ? 1 : 0);
         }
     }
 }
@@ -931,18 +1026,36 @@ void TbufFlexAmort::ApplyInterestOnly()
     restore.done = true;
 }
 
-void TbufFlexAmort::RelabelRows()
+std::vector<int> PaymentPeriods(const TTransactionsList& lines)
 {
-    if (Transactions.Count() < 2) return;
-    Transactions[0]->PmtNoYr = std::string(_("Init")) + "/1";
-    int year = 0;
-    for (int n = 1; n < Transactions.Count(); ++n) {
-        TTransactionClass& r = *Transactions[n];
-        const int ppy = std::max(1, TableEntry(PeriodsPerYearTable, r.PmtFreq));
+    std::vector<int> periods(static_cast<std::size_t>(lines.Count()), 0);
+    int n = 0;
+    for (int i = 1; i < lines.Count(); ++i) {
+        if (IsRegularPayment(*lines[i])) ++n;
+        periods[static_cast<std::size_t>(i)] = n;
+    }
+    return periods;
+}
+
+void LabelPeriods(TTransactionsList& lines, int perYear)
+{
+    if (lines.Count() < 2) return;
+    lines[0]->PmtNoYr = std::string(_("Init")) + "/1";
+    int n = 0, year = 0;
+    for (int i = 1; i < lines.Count(); ++i) {
+        TTransactionClass& r = *lines[i];
+        if (!IsRegularPayment(r)) {
+            r.PmtNoYr = lines[i - 1]->PmtNoYr;
+            continue;
+        }
+        ++n;
+        const int ppy = perYear > 0 ? perYear : std::max(1, TableEntry(PeriodsPerYearTable, r.PmtFreq));
         if (ppy == 1 || n % ppy == 1) ++year;
         r.PmtNoYr = TcalcDateMathEx::PmtNoYrLabel(n, year, '/', '0', true);
     }
 }
+
+void TbufFlexAmort::RelabelRows() { LabelPeriods(Transactions); }
 
 void TbufFlexAmort::InsertRow(int position, const TTransactionClass* source)
 {
@@ -997,7 +1110,10 @@ void TbufFlexAmort::DeleteRow(int position)
 double TbufFlexAmort::MostFrequentPayment()
 {
     std::vector<TCountObj> tallies;
-    for (int i = 0; i < Transactions.Count(); ++i) {
+    // The regular payments alone: extra payments the user copied over a range can outnumber the payments of
+    // any one rate, and the loan row's and a rate change's amount are no payment.
+    for (int i = 1; i < Transactions.Count(); ++i) {
+        if (!IsRegularPayment(*Transactions[i])) continue;
         const double p = static_cast<double>(Transactions[i]->Payment);
         auto it = std::find_if(tallies.begin(), tallies.end(),
                                [&](const TCountObj& t) { return std::fabs(t.Value - p) < kUnknownBelow; });
@@ -1022,8 +1138,11 @@ bool TbufFlexAmort::LastRowIsBalloon()
     const int n = Transactions.Count();
     if (n < 3) return false;
     if (BalloonAmount != 0) return true;
+    // An extra payment closing the schedule is no balloon.
+    const TTransactionClass& last = *Transactions[n - 1];
+    if (!IsRegularPayment(last)) return false;
     const double regular = MostFrequentPayment();
-    return Transactions[n - 1]->Payment > 2.0L * regular;
+    return last.Payment > 2.0L * regular;
 }
 
 long double TbufFlexAmort::AmountFinanced() const

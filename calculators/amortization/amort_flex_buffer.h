@@ -72,6 +72,19 @@ struct TcalcAmortOptionsTransferRec : TStartSwitches {
 // Amortizing method codes.
 enum : std::uint8_t { amNormal = 0, amCanadian = 1, amFixedPrincipal = 2, amInterestOnly = 3, amNoInterest = 4, amRule78 = 5 };
 
+// A regular payment line: a payment that is no extra payment.
+inline bool IsRegularPayment(const TTransactionClass& line) { return line.Kind == ckPayment && !line.IsExtraPmt; }
+
+// Each line's payment period: 0 for the loan row and what stands on its day, then the regular payments
+// counted from 1; an extra payment, an advance or a rate change belongs to the payment before it.
+std::vector<int> PaymentPeriods(const TTransactionsList& lines);
+
+// The period labels: "Init/1" for the loan row, then the payment's number and its year ("13/02"); a line
+// that is no regular payment carries the label of the line before it, so a payment keeps its number and
+// year whatever extra payments or rate changes stand beside it. The year counts the periods of each
+// payment's own frequency, or perYear periods when that is given.
+void LabelPeriods(TTransactionsList& lines, int perYear = 0);
+
 // The totals of one fiscal year (YearTotals) or of the whole schedule.
 struct TAmortYearTotals {
     std::int32_t FirstRow = 0, LastRow = 0;
@@ -278,9 +291,12 @@ private:
                      bool reamortizing);
     void TakeTotalsFromRows();
     // Recalculate's events: where rate changes stand among the payments to solve, each change re-solves the
-    // payments from it on (the ones before it are solved and kept first), so that steps entered at once or
-    // one by one give one plan.
+    // payments from it on (the ones before it are solved and kept first), each on the balance where it
+    // stands over the periods the term leaves, so that steps, extra payments and interest-only months
+    // entered in any order give one plan.
     void RecastAtRateSteps();
+    // Payments after the last line up to the term's count, for a recast plan its lines end too soon for.
+    void ExtendToTerm(int term);
     bool LoadLegacy(const std::string& fileName);
     int DaysPerYear() const;
 

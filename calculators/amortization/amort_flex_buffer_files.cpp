@@ -198,11 +198,22 @@ bool TbufFlexAmort::LoadFile(const std::string& fileName)
         LastRowNumber = last.RowIndex;
         TotalOfPayments = last.TotalPayments;
         TotalPrincipalPaid = last.TotalPrincipal;
-        // The running interest starts from the loan row's own interest, whatever the file carried.
-        Transactions[0]->TotalInterest = static_cast<double>(Transactions[0]->InterestAccrued);
+        // The running interest is the running sum of the interest column from the loan row's own interest,
+        // whatever the file carried. A carried figure that is that sum as far as a document keeps it (15
+        // significant digits) stays as read: summed again from interest read back at that precision it
+        // could differ in its last digit, and a document opened and saved unchanged would not save the
+        // bytes it was read from.
+        auto runningSum = [](double carried, double sum) {
+            return std::isfinite(carried) && std::fabs(carried - sum) <= 1e-10 * std::max(1.0, std::fabs(sum))
+                       ? carried
+                       : sum;
+        };
+        TTransactionClass& loanRow = *Transactions[0];
+        loanRow.TotalInterest = runningSum(loanRow.TotalInterest, static_cast<double>(loanRow.InterestAccrued));
         for (int i = 1; i < Transactions.Count(); ++i)
             Transactions[i]->TotalInterest =
-                Transactions[i - 1]->TotalInterest + static_cast<double>(Transactions[i]->InterestAccrued);
+                runningSum(Transactions[i]->TotalInterest,
+                           Transactions[i - 1]->TotalInterest + static_cast<double>(Transactions[i]->InterestAccrued));
         TotalInterest = Transactions.Last()->TotalInterest;
     }
     engine_.reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "calculators/amortization/amort_flex_buffer.h"
 #include "platform/intl.h"
 
 namespace {
@@ -164,10 +165,8 @@ void TbufAmortCFDetail::MarkFollowingPayments(int from)
 
 void TbufAmortCFDetail::RelabelLines()
 {
-    if (Working.Count() == 0) return;
-    Working[0]->PmtNoYr = std::string(_("Init")) + "/1";
-    for (int n = 1; n < Working.Count(); ++n)
-        Working[n]->PmtNoYr = TcalcDateMathEx::PmtNoYrLabel(n, (n - 1) / 12 + 1, '/', '0', true);
+    // Twelve periods a year whatever the frequency: the dialog's own count.
+    LabelPeriods(Working, 12);
 }
 
 void TbufAmortCFDetail::MoveNext(bool byYear)

@@ -9,6 +9,7 @@
 
 #include "calculators/amortization/amort_adjustments.h"
 #include "calculators/amortization/amort_flex_buffer.h"
+#include "calculators/amortization/amort_trans_detail.h"
 #include "core/date_math.h"
 #include "tests/support/amortization_example.h"
 
@@ -67,6 +68,23 @@ protected:
         return none;
     }
     double Pay(int n) const { return static_cast<double>(Payment(n).Payment); }
+    // The line index of the regular payment numbered n.
+    int LineOf(int n) const
+    {
+        for (int i = 0; i < buf.RowCount(); ++i)
+            if (buf.RowAtIndex(i) == &Payment(n)) return i;
+        return -1;
+    }
+    // An extra payment copied from payment n to the last line in the period details, then OK.
+    void CopyExtras(int n, double amount)
+    {
+        TbufAmortCFDetail d;
+        d.Load(&buf.ScheduleRows(), LineOf(n));
+        d.InsertExtraPayments(LineOf(n), buf.RowCount() - 1, 1, amount);
+        d.Commit();
+        buf.EditedRow = d.RateChangeLine;
+        buf.Recalculate();
+    }
 
     TbufFlexAmort buf{[] { return date_math::Encode(2027, 1, 1); }};
 };
@@ -165,4 +183,116 @@ TEST_F(RateStepsTest, TwoStepsGiveOnePlanHoweverEnteredAndAfterInterestOnly)
     for (const auto& run : withInterestOnly)
         for (int n = run.from; n <= run.to; ++n) ASSERT_NEAR(Pay(n), run.payment, 0.005) << n;
     EXPECT_NEAR(static_cast<double>(buf.ScheduleRows().Last()->Balance), 0, 0.005);
+}
+
+// The walk's loan: 560,000 over 360 months at 6.375 %, 1.75 points; the rate steps to 7.125 % after payment 24
+// and to 7.875 % after payment 60 (Annual Adjust), 150 extra from payment 25 to the end (Period Details,
+// copy of extra payments), then 6 interest-only months. Expected figures from a python3 decimal cent
+// schedule made outside (interest on the balance at rate / 12 each month, rounded half up to the cent; the
+// extra on the payment's day while a balance is left; at each step the payment PMT(new rate, months the
+// term leaves, balance there), rounded half up; the last payment whatever pays the loan off).
+TEST_F(RateStepsTest, StepsExtrasAndInterestOnlyGiveOnePlanInEitherOrder)
+{
+    struct Run {
+        int from, to;
+        double payment;
+    };
+    struct Plan {
+        std::vector<Run> runs;
+        double owed24, owed60;  // after the payment and its extra
+        int last;
+        double lastPayment, interest;
+        TDateTime paidOff;
+    };
+    auto check = [&](const char* what, const Plan& p) {
+        for (const Run& run : p.runs)
+            for (int n = run.from; n <= run.to; ++n) ASSERT_NEAR(Pay(n), run.payment, 0.005) << what << " " << n;
+        // What is owed at the end of payment n's day, its extra paid.
+        auto owedAfter = [&](int n) {
+            int i = LineOf(n);
+            while (i + 1 < buf.RowCount() && buf.RowAtIndex(i + 1)->Date == buf.RowAtIndex(i)->Date) ++i;
+            return static_cast<double>(buf.RowAtIndex(i)->Balance);
+        };
+        EXPECT_NEAR(owedAfter(24), p.owed24, 0.005) << what;
+        EXPECT_NEAR(owedAfter(60), p.owed60, 0.005) << what;
+        const TTransactionClass& last = *buf.ScheduleRows().Last();
+        EXPECT_TRUE(last.Kind == ckPayment && !last.IsExtraPmt) << what;
+        EXPECT_EQ(&last, &Payment(p.last)) << what;
+        EXPECT_NEAR(static_cast<double>(last.Payment), p.lastPayment, 0.005) << what;
+        EXPECT_NEAR(static_cast<double>(last.Balance), 0, 0.005) << what;
+        EXPECT_EQ(last.Date, p.paidOff) << what;
+        // The running interest starts with the points paid with the origination, 1.75 % of 560,000.
+        EXPECT_NEAR(static_cast<double>(buf.TotalInterest), p.interest + 9800, 0.005) << what;
+        EXPECT_EQ(RateChanges(), 2) << what;
+    };
+    // Recast at both steps on the balances the extra payments leave: paid off by payment 330, 07/01/2054.
+    const Plan recast{{{1, 24, 3493.67}, {25, 60, 3760.96}, {61, 329, 3971.82}}, 546760.96, 520174.90, 330,
+                      1147.84, 774560.06, date_math::Encode(2054, 7, 1)};
+    // The interest-only months re-solve every later payment: 6 x 2,975.00, then PMT(6.375 %, 354, 560,000).
+    const Plan interestOnly{{{1, 6, 2975.00}, {7, 24, 3513.46}, {25, 60, 3782.26}, {61, 329, 3994.57}},
+                            549857.39, 523154.71, 330, 1790.35, 779333.32, date_math::Encode(2054, 7, 1)};
+
+    // Extra payments first, the steps after.
+    Loan(560000, 6.375f, 1.75f);
+    ASSERT_NEAR(Pay(1), 3493.67, 0.005);  // PMT(6.375 %/12, 360, -560000)
+    CopyExtras(25, 150);
+    Rates(false, {{24, 7.125L}, {60, 7.875L}});
+    check("extras, then steps", recast);
+    buf.IntOnlyPeriods = 6;
+    buf.ApplyInterestOnly();
+    check("extras, steps, interest only", interestOnly);
+
+    buf.IntOnlyPeriods = 0;
+    // The steps first: a payment solved before the extra payments existed keeps its amount when they come
+    // (the payments from 61 on stay the recast of the balance without them, 4,017.63), and the loan is paid
+    // off sooner, by payment 322 on 11/01/2053.
+    Loan(560000, 6.375f, 1.75f);
+    Rates(false, {{24, 7.125L}, {60, 7.875L}});
+    ASSERT_NEAR(Pay(61), 4017.63, 0.005);
+    CopyExtras(25, 150);
+    check("steps, then extras",
+          {{{1, 24, 3493.67}, {25, 60, 3760.96}, {61, 321, 4017.63}}, 546760.96, 520174.90, 322, 1607.15, 754001.22,
+           date_math::Encode(2053, 11, 1)});
+    buf.IntOnlyPeriods = 6;
+    buf.ApplyInterestOnly();
+    check("steps, extras, interest only", interestOnly);
+}
+
+// With extra payments beside the payments, a payment keeps its number and year ("61/06" for the first
+// payment of 2032; the extra beside it and a rate change after it read as it does), and the annual grid
+// lists one line a year, the payment of the period the grid was opened on.
+TEST_F(RateStepsTest, LabelsAndTheAnnualGridCountPaymentsWithExtrasBeside)
+{
+    Loan(560000, 6.375f);
+    CopyExtras(25, 150);
+    Rates(false, {{24, 7.125L}, {60, 7.875L}});
+    const int at61 = LineOf(61);
+    EXPECT_EQ(buf.RowAtIndex(at61)->PmtNoYr, "61/06");
+    EXPECT_EQ(buf.RowAtIndex(at61 + 1)->PmtNoYr, "61/06");  // its extra
+    EXPECT_EQ(Payment(60).PmtNoYr, "60/05");
+    EXPECT_EQ(Payment(25).PmtNoYr, "25/03");
+    EXPECT_EQ(buf.ScheduleRows().Last()->PmtNoYr, "330/28");
+
+    for (const std::uint8_t kind : {akRegularPayments, akExtraPayments, akPeriodicRates}) {
+        TAdjustments a;
+        a.Setup(&buf.ScheduleRows(), kind, 12, Payment(24).RowIndex, false);
+        std::vector<const TAdjustmentEntry*> shown;
+        for (const auto& row : a.Entries)
+            for (const TAdjustmentEntry& e : row)
+                if (e.Period >= 0) shown.push_back(&e);
+        // Periods 0 (the loan), 12, 24, ..., 324: one a year to the last year.
+        ASSERT_EQ(shown.size(), 28u) << int(kind);
+        for (std::size_t k = 1; k < shown.size(); ++k) {
+            const int n = static_cast<int>(12 * k);
+            const TTransactionClass& line = *shown[k]->Line;
+            EXPECT_EQ(line.Date, date_math::Encode(2027 + static_cast<int>(k), 1, 1)) << int(kind) << " " << n;
+            EXPECT_EQ(line.PmtNoYr, Payment(n).PmtNoYr) << int(kind) << " " << n;
+            if (kind == akExtraPayments && n >= 25)
+                EXPECT_TRUE(line.IsExtraPmt) << n;
+            else if (kind == akPeriodicRates && (n == 24 || n == 60))
+                EXPECT_EQ(line.Kind, ckRateChange) << n;
+            else
+                EXPECT_EQ(&line, &Payment(n)) << int(kind) << " " << n;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -190,6 +191,30 @@ TEST_F(AmortFilesTest, AnOlderRecordSavesAFileThatOpensOrIsRefused)
     const std::string before = reopened.ClipboardText();
     EXPECT_FALSE(reopened.LoadFile(std::string(TALLYRA_TEST_DATA) + "/fuzz/records/nan-row.amo"));
     EXPECT_EQ(reopened.ClipboardText(), before);
+}
+
+// An older record whose interest needs more digits than a document keeps: a third of a dollar a month, so
+// that the running sums summed again from the interest as the document keeps it (0.333333333333333) end in
+// another last digit (0.666666666666666 for 0.666666666666667). Saved, read back and saved again: the
+// same bytes, and the running interest still the running sum.
+TEST_F(AmortFilesTest, AnOlderRecordReadBackSavesTheSameBytes)
+{
+    auto record = LegacyFile(4);
+    for (int i = 1; i < 4; ++i) record.f64(1483 + 344 * static_cast<std::size_t>(i) + 88, 1.0 / 3);
+    const fs::path old = dir_ / "old.amo", once = dir_ / "once.amo", twice = dir_ / "twice.amo";
+    Write(old, record.data());
+    ASSERT_TRUE(buf.LoadFile(old.string()));
+    ASSERT_TRUE(buf.SaveFile(once.string()));
+    TbufFlexAmort reopened([] { return D(2007, 4, 1); });
+    ASSERT_TRUE(reopened.LoadFile(once.string()));
+    ASSERT_TRUE(reopened.SaveFile(twice.string()));
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(once), bytes(twice));
+    EXPECT_NEAR(static_cast<double>(reopened.ScheduleRows()[2]->TotalInterest), 2.0 / 3, 1e-12);
+    EXPECT_NEAR(static_cast<double>(reopened.TotalInterest), 1.0, 1e-12);
 }
 
 TEST_F(AmortFilesTest, RecentFileWrittenOnlyWhenChanged)

@@ -86,6 +86,16 @@ TEST_F(AprTest, DetailValuesFromHandBuiltRows)
     EXPECT_EQ(v[V::BalloonPmtPrin], 899);
     EXPECT_EQ(v[V::BalloonPmtInterest], 1);
 
+    // Extra payments beside the payments, more of them than of any one payment (rates stepped): the
+    // regular payment is the payments' own, and a last payment above the extras is no balloon.
+    Rows({100, 20, 110, 20, 110, 20, 110, 90});
+    for (int i = 2; i <= 6; i += 2) buf.ScheduleRows()[i]->IsExtraPmt = 1;
+    buf.GetAprDetail(v);
+    EXPECT_EQ(v[V::RegularPaymentAmt], 110);
+    EXPECT_EQ(v[V::NumberOfRegularPeriods], 3);
+    EXPECT_EQ(v[V::BalloonAtPaymentNumber], 0);
+    EXPECT_EQ(v[V::BalloonPmtTotal], 0);
+
     // Appendix J's fractional unit period: 2007-03-15 to 2007-05-01 is one month and 17 days.
     Rows({100, 100}, D(2007, 3, 15));
     buf.GetAprDetail(v);

@@ -1113,10 +1113,11 @@ TEST_F(AmortWindowTest, RatesTypedInTheAdjustGridsAreOneChangeEach)
 // Interest-only months chosen over a schedule the user worked on go onto its lines: the rate change to
 // 7.75 % after payment 60 and payment 12 raised to 12,075.51 (the loan then ends at payment 325) stay.
 // Payments 1-12 pay 320,000 x 6.75 %/12 = 1,800.00; payment 12's 10,000 above the regular 2,075.51 stays
-// as an extra payment, leaving 310,000; the payments after are solved again to end at payment 325, and the
-// rate change recasts them again. A python3 decimal cent schedule: PMT(6.75 %/12, 313, -310000) = 2,107.98
-// to payment 60, then PMT(7.75 %/12, 265, -289993.33) = 2,288.45, the last 2,291.19. Undo puts back the
-// schedule of before the dialog.
+// as an extra payment, leaving 310,000; the payments after are recast over the months the term leaves, and
+// the rate change recasts them again: the extra payment shortened the loan, it does not lower the payment,
+// so the schedule runs to the term again. A python3 decimal cent schedule: PMT(6.75 %/12, 348, -310000) =
+// 2,032.31 to payment 60, then PMT(7.75 %/12, 300, -294149.79) = 2,221.80, the last (payment 360,
+// 01/01/2057) 2,219.85. Undo puts back the schedule of before the dialog.
 TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
 {
     auto w = open();
@@ -1162,23 +1163,23 @@ TEST_F(AmortWindowTest, InterestOnlyMonthsGoOntoTheAdjustedSchedule)
     ASSERT_TRUE(loan.RowAt(14)->IsExtraPmt);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Payment), 10000, 0.005);
     EXPECT_NEAR(static_cast<double>(loan.RowAt(14)->Balance), 310000, 0.005);
-    EXPECT_NEAR(static_cast<double>(loan.RowAt(15)->Payment), 2107.98, 0.005);
+    EXPECT_NEAR(static_cast<double>(loan.RowAt(15)->Payment), 2032.31, 0.005);
     int rateChanges = 0;
     for (int line = 1; line <= loan.RowCount(); ++line)
         if (loan.RowAt(line)->Kind == ckRateChange) {
             ++rateChanges;
-            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Payment), 2107.98, 0.005);
-            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Balance), 289993.33, 0.005);
-            EXPECT_NEAR(static_cast<double>(loan.RowAt(line + 1)->Payment), 2288.45, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Payment), 2032.31, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line - 1)->Balance), 294149.79, 0.005);
+            EXPECT_NEAR(static_cast<double>(loan.RowAt(line + 1)->Payment), 2221.80, 0.005);
             EXPECT_NEAR(static_cast<double>(loan.RowAt(line)->AnnualRate), 0.0775, 1e-9);
             EXPECT_EQ(loan.RowAt(line)->Date, date_math::Encode(2032, 1, 1));
         }
     EXPECT_EQ(rateChanges, 1);
     const TTransactionClass& last = *loan.RowAt(loan.RowCount());
-    EXPECT_EQ(last.Date, date_math::Encode(2054, 2, 1));  // payment 325
+    EXPECT_EQ(last.Date, date_math::Encode(2057, 1, 1));  // payment 360
     EXPECT_NEAR(static_cast<double>(last.Balance), 0, 0.005);
-    EXPECT_NEAR(static_cast<double>(last.Payment), 2291.19, 0.005);  // no balloon
-    EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 326");  // the extra payment is a payment too
+    EXPECT_NEAR(static_cast<double>(last.Payment), 2219.85, 0.005);  // no balloon
+    EXPECT_EQ(label(*w, "StatusPanel2"), "Last: 361");  // the extra payment is a payment too
     w->show();
     QApplication::processEvents();
     shot(w.get(), "amort_interest_only_over_adjustments.png");
