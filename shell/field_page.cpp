@@ -15,6 +15,7 @@
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
+#include "platform/widgets/window_behaviour.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
 
@@ -42,6 +43,9 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
                                        : DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
         if (edit.anySign)
             e->AcceptNegatives = true;
+        if (edit.grouped)
+            for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())})
+                f->SetUseThousandSeparator(true);
         if (edit.country)
             CountryNumberFormat(*e, edit);
         if (result) {
@@ -62,7 +66,8 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
         auto* d = new TDateField;
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDateRange(edit.country ? QDate(1, 1, 1) : QDate(1900, 1, 1), QDate(9999, 12, 31));
+        d->setDateRange(edit.firstYear ? QDate(edit.firstYear, 1, 1) : edit.country ? QDate(1, 1, 1) : QDate(1900, 1, 1),
+                        QDate(9999, 12, 31));
         d->setDisplayFormat(
             platform::ui::q(edit.country ? Masks().DateFormat(true) : NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
         d->setReadOnly(result);
@@ -99,8 +104,13 @@ void TFieldControls::Add(QFormLayout* form, const char* name, const QString& lab
                          int help, QObject* context, const std::function<void()>& changed)
 {
     const auto [l, control] = Make(name, label, edit, result, help, context, changed);
-    if (l)
-        form->addRow(l, control);
+    Place(form, l, control);
+}
+
+void TFieldControls::Place(QFormLayout* form, QLabel* label, QWidget* control)
+{
+    if (label)
+        form->addRow(label, control);
     else
         form->addRow(control);
 }

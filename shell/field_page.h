@@ -47,6 +47,8 @@ struct TFieldEdit {
     // lowest one).
     bool country = false;
     bool anySign = false;  // a figure of either sign, money too (not a document's field)
+    bool grouped = false;  // thousands separators without the currency sign
+    int firstYear = 0;     // a date's earliest year where it is not the edit's usual one
 
     static TFieldEdit Money(int digits = 9, int decimals = 2) { return {.digits = digits, .decimals = decimals, .money = true}; }
     static TFieldEdit Number(int digits, int decimals) { return {.digits = digits, .decimals = decimals}; }
@@ -62,6 +64,8 @@ struct TFieldEdit {
 
     TFieldEdit InCountryFormat(bool inCountry = true) const { TFieldEdit e = *this; e.country = inCountry; return e; }
     TFieldEdit EitherSign() const { TFieldEdit e = *this; e.anySign = true; return e; }
+    TFieldEdit Grouped() const { TFieldEdit e = *this; e.grouped = true; return e; }
+    TFieldEdit From(int year) const { TFieldEdit e = *this; e.firstYear = year; return e; }
 };
 
 // The control of an edit, named; a result is shown, never typed. For a form of its own layout.
@@ -119,6 +123,8 @@ public:
     // The control and its label on a new row of the form; changed runs on every change of an input.
     void Add(QFormLayout* form, const char* name, const QString& label, const TFieldEdit& edit, bool result, int help,
              QObject* context, const std::function<void()>& changed);
+    // A control and its label (null: the control across the row) on a new row of the form.
+    static void Place(QFormLayout* form, QLabel* label, QWidget* control);
     // As Add, for a page that places the label (null when none) and the control itself.
     std::pair<QLabel*, QWidget*> Make(const char* name, const QString& label, const TFieldEdit& edit, bool result,
                                       int help, QObject* context, const std::function<void()>& changed);
@@ -153,13 +159,9 @@ public:
     void Build(std::vector<Field> fields, QFormLayout* form, QFormLayout* defaults, QObject* context,
                const std::function<void()>& changed)
     {
-        fields_ = std::move(fields);
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const Field& f = fields_[i];
-            page_.Add(form, f.name, f.label, f.edit, f.result, f.help, context, f.changed ? f.changed.Run() : changed);
-            if (f.fixedWidth > 0)
-                page_.Control(i)->setFixedWidth(f.fixedWidth);
-        }
+        Make(std::move(fields), context, changed, [form](QLabel* label, QWidget* control) {
+            TFieldControls::Place(form, label, control);
+        });
         if (!defaults)
             return;
         for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -173,11 +175,28 @@ public:
         }
     }
 
-    // The inputs into the record.
-    void FormToRecord(Rec& r) const
+    // As Build, for a page that places each field's label (null when none) and control itself, in the table's
+    // order; no local defaults.
+    void Make(std::vector<Field> fields, QObject* context, const std::function<void()>& changed,
+              const std::function<void(QLabel*, QWidget*)>& place)
+    {
+        fields_ = std::move(fields);
+        for (const Field& f : fields_) {
+            const auto [label, control] =
+                page_.Make(f.name, f.label, f.edit, f.result, f.help, context, f.changed ? f.changed.Run() : changed);
+            if (f.fixedWidth > 0)
+                control->setFixedWidth(f.fixedWidth);
+            place(label, control);
+        }
+    }
+    const std::vector<Field>& Fields() const { return fields_; }
+
+    // The inputs into the record; with results, what the page shows of those too (a page that figures a
+    // result itself).
+    void FormToRecord(Rec& r, bool results = false) const
     {
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (!fields_[i].result)
+            if (results || !fields_[i].result)
                 take(page_, i, r, fields_[i].member);
     }
     void RecordToForm(const Rec& r) const

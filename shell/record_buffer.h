@@ -10,7 +10,9 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,16 +21,42 @@
 #include "documents/document_read_write.h"
 #include "platform/codec.h"
 #include "platform/coded_exception.h"
+#include "platform/text_format.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_buffer.h"
 #include "shell/start_switches.h"
 #include "shell/stored_number.h"
 
+// How a settings section keeps its dates: the suite's "MM/DD/YYYY", or "YYYY-MM-DD" (the fixed-income
+// calculators', whose reader takes the suite's form too).
+enum class TSettingsDates { MonthDayYear, Iso };
+
+namespace settings_dates {
+inline std::string IsoText(double day)
+{
+    const platform::text::CivilDate d = platform::text::decodeDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+inline std::optional<TDateTime> IsoValue(const std::string& text)
+{
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+        return std::nullopt;
+    return platform::text::encodeDate(y, m, d);
+}
+}  // namespace settings_dates
+
 // Writes each field under its key in one settings section: reals as reals, whole numbers and choices as
-// integers, texts and dates as texts.
+// integers, texts and dates as texts (a day that is none has no ISO text, and its key is left as it is).
 class TSettingsWriter {
 public:
-    TSettingsWriter(ISSSettings& store, std::string section) : store_(store), section_(std::move(section)) {}
+    TSettingsWriter(ISSSettings& store, std::string section, TSettingsDates dates = TSettingsDates::MonthDayYear)
+        : store_(store), section_(std::move(section)), dates_(dates)
+    {
+    }
 
     void text(const char* key, const std::string& v, std::size_t = 0) { store_.WriteString(section_, key, v); }
     void textOrKeep(const char* key, const std::string& v, std::size_t width = 0) { text(key, v, width); }
@@ -39,7 +67,13 @@ public:
     void num(const char* key, std::int16_t v) { store_.WriteInteger(section_, key, v); }
     void num(const char* key, std::int8_t v) { store_.WriteInteger(section_, key, v); }
     void num(const char* key, bool v) { store_.WriteBool(section_, key, v); }
-    void date(const char* key, double v) { store_.WriteString(section_, key, SettingsDateText(std::floor(v))); }
+    void date(const char* key, double v)
+    {
+        if (dates_ == TSettingsDates::MonthDayYear)
+            store_.WriteString(section_, key, SettingsDateText(std::floor(v)));
+        else if (std::isfinite(v))
+            store_.WriteString(section_, key, settings_dates::IsoText(v));
+    }
     void choice(const char* key, std::int32_t v, const std::vector<std::string>&) { num(key, v); }
     void switches(const TStartSwitches& s, const TStartSwitchKeys& keys = {}) { WriteStartSwitches(store_, section_, s, keys); }
     // The switches of a record that names them after their keys (StartSwitchesOf).
@@ -52,6 +86,7 @@ public:
 private:
     ISSSettings& store_;
     std::string section_;
+    TSettingsDates dates_;
 };
 
 // Thrown by a refusing settings reader for a stored value its field cannot take.
@@ -65,8 +100,9 @@ struct TStoredValueRefused {
 // not (the options, each taken only when the calculator can use it).
 class TSettingsReader {
 public:
-    TSettingsReader(ISSSettings& store, std::string section, bool refusing)
-        : store_(store), section_(std::move(section)), refusing_(refusing)
+    TSettingsReader(ISSSettings& store, std::string section, bool refusing,
+                    TSettingsDates dates = TSettingsDates::MonthDayYear)
+        : store_(store), section_(std::move(section)), refusing_(refusing), dates_(dates)
     {
     }
 
@@ -92,6 +128,16 @@ public:
     void num(const char* key, bool& v) { v = store_.ReadBool(section_, key, v); }
     void date(const char* key, double& v)
     {
+        if (dates_ == TSettingsDates::Iso) {
+            const std::string t = store_.ReadString(section_, key, "");
+            if (const auto day = settings_dates::IsoValue(t))
+                v = *day;
+            else if (const auto older = SettingsDateValue(t))
+                v = *older;
+            else if (!t.empty())
+                refuse(key);
+            return;
+        }
         if (const auto day = SettingsDateValue(store_.ReadString(section_, key, SettingsDateText(std::floor(v)))))
             v = *day;
         else
@@ -138,6 +184,7 @@ private:
     ISSSettings& store_;
     std::string section_;
     bool refusing_;
+    TSettingsDates dates_;
 };
 
 // The document frame a buffer keeps its inputs on: SaveToFile writes the inputs the buffer holds, and LoadFromFile

@@ -6,7 +6,6 @@
 #include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
 
-using fixed_income::Field;
 using K = TFixedIncomeField::Kind;
 
 TcalcFixedIncomeUSTBill::TcalcFixedIncomeUSTBill(QWidget* owner)
@@ -19,39 +18,34 @@ TcalcFixedIncomeUSTBill::TcalcFixedIncomeUSTBill(QWidget* owner)
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeUSTBill"));
     auto& t = Buffer().TransferRec;
-    std::vector<TFixedIncomeField> f;
-    f.push_back(Field(K::Amount, "oedPVTB", &t.PricePrompt, t.Price, 9, 8));
-    f.back().marker = kSolvedPrice, f.back().markerName = "lAsteriskCPTB", f.back().help = 267;
+    const TFieldEdit date = FixedIncomeEdit(K::Date, 0, 0), yield = FixedIncomeEdit(K::Rate, 4, 10, true);
     // A changed discount rate leaves the shown results stale as a changed price does.
-    f.push_back(Field(K::Rate, "oedDiscountRateTB", &t.DiscountRatePrompt, t.DiscountRate, 4, 11));
-    f.back().marker = kSolvedRate, f.back().markerName = "lAsteriskCYTB";
-    f.push_back(Field(K::Date, "oedSettlementDateTB", &t.SettlementDatePrompt, t.SettlementDate, 0, 0));
-    f.back().help = 226;
-    f.push_back(Field(K::Date, "oedMaturityDateTB", &t.MaturityDatePrompt, t.MaturityDate, 0, 0));
-    f.back().help = 228;
-    f.push_back(Field(K::Count, "oedNumDays", &t.NumberOfDaysPrompt, t.NumberOfDays, 6, 0));
-    f.back().stale = false;
-    for (auto [name, prompt, value] : {std::tuple{"oedYieldMaturityTB", &t.YieldToMaturityPrompt, &t.YieldToMaturity},
-                                       std::tuple{"oedEquivalentYieldTB", &t.EquivalentYieldPrompt, &t.EquivalentYield}}) {
-        f.push_back(Field(K::Rate, name, prompt, *value, 4, 10));
-        f.back().readOnly = true;
-        f.back().dropQuestion = true;
-        f.back().stale = false;
-    }
-    TFixedIncomeUnits u;
-    u.quantity = Field(K::Count, "oedQuantityTB", nullptr, t.Quantity, 9, 1);
-    u.quantity.stale = false;
-    u.total = Field(K::Amount, "oedPVSummaryTB", nullptr, t.TotalValue, 9, 2);
-    u.total.stale = false;
-    u.before = &t.TotalValuePrompt;
-    u.units = &t.UnitsPrompt;
-    Build(std::move(f), std::move(u));
-
-    auto* days = qobject_cast<TcoNumEdit*>(Control("oedNumDays"));
-    connect(days, &TEzNumEd::OnChange, this, [this] {
-        if (!Quiet())
-            platform::ui::guarded(this, [this] { NumDaysChanged(); });
-    });
+    Build({{.name = "oedPVTB", .label = FixedIncomeLabel(t.PricePrompt), .edit = FixedIncomeEdit(K::Amount, 9, 8, true),
+            .member = &Rec::Price, .help = 267},
+           {.name = "oedDiscountRateTB", .label = FixedIncomeLabel(t.DiscountRatePrompt),
+            .edit = FixedIncomeEdit(K::Rate, 4, 11, true), .member = &Rec::DiscountRate},
+           {.name = "oedSettlementDateTB", .label = FixedIncomeLabel(t.SettlementDatePrompt), .edit = date,
+            .member = &Rec::SettlementDate, .help = 226},
+           {.name = "oedMaturityDateTB", .label = FixedIncomeLabel(t.MaturityDatePrompt), .edit = date,
+            .member = &Rec::MaturityDate, .help = 228},
+           {.name = "oedNumDays", .label = FixedIncomeLabel(t.NumberOfDaysPrompt), .edit = FixedIncomeEdit(K::Count, 6, 0),
+            .member = &Rec::NumberOfDays, .changed = TFieldChange([this] {
+                if (!Quiet())
+                    platform::ui::guarded(this, [this] { NumDaysChanged(); });
+            })},
+           {.name = "oedYieldMaturityTB", .label = FixedIncomeLabel(t.YieldToMaturityPrompt, true), .edit = yield,
+            .member = &Rec::YieldToMaturity, .result = true},
+           {.name = "oedEquivalentYieldTB", .label = FixedIncomeLabel(t.EquivalentYieldPrompt, true), .edit = yield,
+            .member = &Rec::EquivalentYield, .result = true},
+           {.name = "oedQuantityTB", .label = {}, .edit = FixedIncomeEdit(K::Count, 9, 1), .member = &Rec::Quantity,
+            .changed = LeavesResults()},
+           {.name = "oedPVSummaryTB", .label = {}, .edit = FixedIncomeEdit(K::Amount, 9, 2, true),
+            .member = &Rec::TotalValue, .changed = LeavesResults()}},
+          {.markers = {{"oedPVTB", "lAsteriskCPTB", kSolvedPrice}, {"oedDiscountRateTB", "lAsteriskCYTB", kSolvedRate}},
+           .quantity = "oedQuantityTB",
+           .total = "oedPVSummaryTB",
+           .before = &t.TotalValuePrompt,
+           .units = &t.UnitsPrompt});
 }
 
 void TcalcFixedIncomeUSTBill::DateChanged(const char*)

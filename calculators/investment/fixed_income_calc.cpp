@@ -47,14 +47,6 @@ using platform::ui::qtr;
 
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
-QString Prompt(const std::string& prompt, bool dropQuestion)
-{
-    QString p = q(prompt);
-    if (dropQuestion)
-        p.remove(QChar('?'));
-    return p;
-}
-
 // What a fixed-income window declares to the base: no documents and no menu bar.
 TDocumentDeclaration Declare(const QString& title, const QString& section, QSize size, int help)
 {
@@ -68,6 +60,14 @@ TDocumentDeclaration Declare(const QString& title, const QString& section, QSize
 }
 
 }  // namespace
+
+QString FixedIncomeLabel(const std::string& prompt, bool dropQuestion)
+{
+    QString p = platform::ui::q(prompt);
+    if (dropQuestion)
+        p.remove(QChar('?'));
+    return p;
+}
 
 TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country)
 {
@@ -101,12 +101,28 @@ TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixe
 
 TcalcFixedIncomeBase::~TcalcFixedIncomeBase() = default;
 
-QWidget* TcalcFixedIncomeBase::Control(const char* name) const { return controls_.Control(name); }
-
-void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIncomeUnits units)
+std::function<void()> TcalcFixedIncomeBase::InputChanged(const char* name, bool date)
 {
-    fields_ = std::move(fields);
-    units_ = std::move(units);
+    const std::string key = name;
+    return [this, key, date] {
+        if (quiet_)
+            return;
+        MarkStale();
+        if (date)
+            platform::ui::guarded(this, [&] { DateChanged(key.c_str()); });
+    };
+}
+
+void TcalcFixedIncomeBase::ShowBlanks() const
+{
+    for (const auto& [name, blank] : layout_.blanks)
+        if (auto* e = qobject_cast<TcoNumEdit*>(Control(name)))
+            e->SetBlank(blank());
+}
+
+void TcalcFixedIncomeBase::BuildPages(TFixedIncomeLayout layout, const std::function<void(const TPlace&)>& fields)
+{
+    layout_ = std::move(layout);
     base_.SetTitle(windowTitle().toStdString());
 
     pages_ = new QTabWidget;
@@ -119,71 +135,68 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     QFont markerFont = font();
     markerFont.setBold(true);
 
-    // The shell builds each field; the window connects what is its own: the stale results, the dates kept in
-    // order and the numbers left.
-    auto makeControl = [&](const TFixedIncomeField& f, bool country) {
-        const std::string key = f.name;
-        const bool date = f.kind == TFixedIncomeField::Kind::Date;
-        const auto made = controls_.Make(f.name, f.prompt ? Prompt(*f.prompt, f.dropQuestion) : QString(),
-                                         FixedIncomeEdit(f.kind, f.digits, f.decimals, country), f.readOnly, f.help, this,
-                                         [this, key, date, stale = f.stale] {
-                                             if (quiet_)
-                                                 return;
-                                             if (stale)
-                                                 MarkStale();
-                                             if (date)
-                                                 platform::ui::guarded(this, [&] { DateChanged(key.c_str()); });
-                                         });
-        shown_.push_back(&f);
-        if (auto* e = qobject_cast<TcoNumEdit*>(made.second))
-            e->installEventFilter(this);
-        else if (auto* d = qobject_cast<QDateEdit*>(made.second))
-            connect(d, &QDateEdit::editingFinished, this,
-                    [this, key] { platform::ui::guarded(this, [&] { DateLeft(key.c_str()); }); });
-        return made;
-    };
-
-    // The country's formats for the prices, rates and yields; the quantity keeps its own.
+    // The shell builds each field; the window places it and connects what is its own: the dates kept in
+    // order and the numbers left. The quantity line's fields wait for their line.
+    const std::string quantityName = layout_.quantity, totalName = layout_.total, accrualName = layout_.accrual;
+    QWidget *quantity = nullptr, *total = nullptr, *accrual = nullptr;
     int row = 0;
-    for (const TFixedIncomeField& f : fields_) {
-        const auto [label, w] = makeControl(f, f.kind != TFixedIncomeField::Kind::Count);
+    fields([&](QLabel* label, QWidget* w) {
+        const std::string name = w->objectName().toStdString();
+        if (auto* e = qobject_cast<TcoNumEdit*>(w))
+            e->installEventFilter(this);
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            connect(d, &QDateEdit::editingFinished, this,
+                    [this, name] { platform::ui::guarded(this, [&] { DateLeft(name.c_str()); }); });
+        if (name == quantityName) {
+            quantity = w;
+            return;
+        }
+        if (name == totalName) {
+            total = w;
+            return;
+        }
+        if (name == accrualName) {
+            accrual = w;
+            return;
+        }
+        if (!first_)
+            first_ = w;
         if (label)
             grid->addWidget(label, row, 0);
         grid->addWidget(w, row, 1);
-        if (f.marker) {
-            auto* m = new QLabel(QStringLiteral("*"));
-            m->setObjectName(QString::fromLatin1(f.markerName));
-            m->setFont(markerFont);
-            m->setFixedWidth(14);
-            m->hide();
-            markers_.emplace_back(f.marker, m);
-            grid->addWidget(m, row, 2);
-        }
+        for (const TFixedIncomeLayout::Marker& marker : layout_.markers)
+            if (name == marker.field) {
+                auto* m = new QLabel(QStringLiteral("*"));
+                m->setObjectName(QString::fromLatin1(marker.name));
+                m->setFont(markerFont);
+                m->setFixedWidth(14);
+                m->hide();
+                markers_.emplace_back(marker.solved, m);
+                grid->addWidget(m, row, 2);
+            }
         ++row;
-    }
+    });
     outer->addLayout(grid);
 
     // The quantity line.
     auto* unitsRow = new QHBoxLayout;
-    auto* before = new QLabel(units_.before ? q(*units_.before) : QString());
+    auto* before = new QLabel(layout_.before ? q(*layout_.before) : QString());
     before->setObjectName(QStringLiteral("lPVSummary"));
-    QWidget* quantity = makeControl(units_.quantity, false).second;
-    auto* after = new QLabel(units_.units ? q(*units_.units) : QString());
+    auto* after = new QLabel(layout_.units ? q(*layout_.units) : QString());
     after->setObjectName(QStringLiteral("lUnits"));
-    QWidget* total = makeControl(units_.total, true).second;
     unitsRow->addWidget(before);
     unitsRow->addWidget(quantity);
     unitsRow->addWidget(after);
     unitsRow->addWidget(total, 1);
     outer->addSpacing(8);
     outer->addLayout(unitsRow);
-    if (units_.accrual.name[0]) {
+    if (accrual) {
         auto* accrualRow = new QHBoxLayout;
         auto* plus = new QLabel(QString::fromUtf8(_("plus accrual")));
         plus->setObjectName(QStringLiteral("lPlusAccrual"));
         accrualRow->addStretch(1);
         accrualRow->addWidget(plus);
-        accrualRow->addWidget(makeControl(units_.accrual, true).second);
+        accrualRow->addWidget(accrual);
         outer->addLayout(accrualRow);
     }
     discountLabel_ = new QLabel;
@@ -265,9 +278,8 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
     // Beside the base's Options round trip: the Calculator page takes the focus back and shows its markers.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         platform::ui::guarded(this, [&] {
-            if (index != 1)
-                if (QWidget* first = Control(fields_.front().name))
-                    first->setFocus();
+            if (index != 1 && first_)
+                first_->setFocus();
             platform::ui::setHelpContext(this, index == 1 ? Declaration().optionsHelp : texts_.help);
             ShowSolvedMarker();
         });
@@ -278,8 +290,8 @@ void TcalcFixedIncomeBase::Build(std::vector<TFixedIncomeField> fields, TFixedIn
 void TcalcFixedIncomeBase::ShowStartPage()
 {
     pages_->setCurrentIndex(0);
-    if (QWidget* first = Control(fields_.front().name))
-        first->setFocus();
+    if (first_)
+        first_->setFocus();
 }
 
 TDateTime TcalcFixedIncomeBase::DateOf(const char* name) const
@@ -316,38 +328,6 @@ void TcalcFixedIncomeBase::ShowNumber(const char* name, long double value)
         return;
     quiet_ = true;
     e->SetNumericValue(value);
-    quiet_ = false;
-}
-
-void TcalcFixedIncomeBase::FormToBuffer()
-{
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const TFixedIncomeField& f = *shown_[i];
-        if (!f.set)
-            continue;
-        const long double v = controls_.Value(i);
-        f.set(f.kind == TFixedIncomeField::Kind::Count && f.decimals == 0 ? std::trunc(v) : v);
-    }
-}
-
-void TcalcFixedIncomeBase::BufferToForm()
-{
-    quiet_ = true;
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const TFixedIncomeField& f = *shown_[i];
-        if (!f.get)
-            continue;
-        const long double v = f.get();
-        QWidget* w = controls_.Control(i);
-        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
-            controls_.Set(i, std::isfinite(v) ? v : 0);
-            e->SetBlank(f.blank && f.blank());
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            controls_.Set(i, v >= 0 && v < c->count() ? v : 0);
-        } else {
-            controls_.Set(i, v);
-        }
-    }
     quiet_ = false;
 }
 
@@ -397,9 +377,9 @@ void TcalcFixedIncomeBase::OptionsFromForm()
 
 void TcalcFixedIncomeBase::UnitsLeft(bool quantity)
 {
-    auto* q = qobject_cast<TcoNumEdit*>(Control(units_.quantity.name));
-    auto* t = qobject_cast<TcoNumEdit*>(Control(units_.total.name));
-    auto* price = qobject_cast<TcoNumEdit*>(Control(fields_.front().name));
+    auto* q = qobject_cast<TcoNumEdit*>(Control(layout_.quantity));
+    auto* t = qobject_cast<TcoNumEdit*>(Control(layout_.total));
+    auto* price = qobject_cast<TcoNumEdit*>(first_);
     if (!q || !t || !price)
         return;
     quiet_ = true;
@@ -407,9 +387,9 @@ void TcalcFixedIncomeBase::UnitsLeft(bool quantity)
         t->SetNumericValue(q->NumericValue() * price->NumericValue());
     else if (!quantity && t->NumericValue() != enteredTotal_ && price->NumericValue() != 0)
         q->SetNumericValue(t->NumericValue() / price->NumericValue());
-    if (units_.accrual.name[0] && units_.dirtyPrice)
-        if (auto* a = qobject_cast<TcoNumEdit*>(Control(units_.accrual.name)))
-            a->SetNumericValue(q->NumericValue() * units_.dirtyPrice());
+    if (layout_.accrual[0])
+        if (auto* a = qobject_cast<TcoNumEdit*>(Control(layout_.accrual)))
+            a->SetNumericValue(q->NumericValue() * AccrualPrice());
     quiet_ = false;
 }
 
@@ -420,12 +400,12 @@ bool TcalcFixedIncomeBase::eventFilter(QObject* watched, QEvent* event)
         auto* e = qobject_cast<TcoNumEdit*>(watched);
         if (e && !in)
             platform::ui::guarded(this, [&] { FieldLeft(e->objectName().toLatin1().constData()); });
-        if (e && e == Control(units_.quantity.name)) {
+        if (e && e == Control(layout_.quantity)) {
             if (in)
                 enteredQuantity_ = e->NumericValue();
             else
                 platform::ui::guarded(this, [&] { UnitsLeft(true); });
-        } else if (e && e == Control(units_.total.name)) {
+        } else if (e && e == Control(layout_.total)) {
             if (in)
                 enteredTotal_ = e->NumericValue();
             else

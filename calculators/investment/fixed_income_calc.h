@@ -1,14 +1,19 @@
 // The window the discounted (zero-coupon), interest-at-maturity and T-bill calculators share: a Calculator
-// page built from each calculator's field list, the solved-value markers, the quantity line, an Options page
+// page built from each calculator's field table (shell/field_page.h), the solved-value markers, the quantity line, an Options page
 // with the opening mode, the local defaults and the days to settlement, and the Calc, Print, Copy, Reset and
 // Undo commands. Each calculator is this window over its own buffer, on the document calculator base with
 // the documents and the menu bar off: the base starts it, keeps its Options page and closes it.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <QString>
@@ -27,7 +32,8 @@ class QTabWidget;
 class QWidget;
 class TcoNumEdit;
 
-// One control of the Calculator page and how it reaches the buffer's record.
+// One control of a cash-flow window's page (the IRR and net present value windows) and how it reaches the
+// buffer's record; its kinds name the investment windows' edits (FixedIncomeEdit).
 struct TFixedIncomeField {
     enum class Kind { Amount, Rate, Date, DayCount, Count };
     Kind kind = Kind::Amount;
@@ -78,13 +84,30 @@ struct TDateOrderRule {
     int gap;
 };
 
-// The quantity line: "Present value of " quantity units total (and, for interest at maturity, "plus accrual"
-// and the total with accrual).
-struct TFixedIncomeUnits {
-    TFixedIncomeField quantity, total, accrual;  // accrual.name empty: none
+// A fixed-income label: the buffer's prompt, without its "?" where the window drops it.
+QString FixedIncomeLabel(const std::string& prompt, bool dropQuestion = false);
+
+// What a fixed-income window declares beside its field table (TPageField rows over its buffer's record, the
+// quantity line's fields last):
+//  - the "*" beside the field of each solved value (kSolvedPrice, kSolvedRate);
+//  - a result that shows nothing where the record says it has no such figure;
+//  - the quantity line: "Present value of " quantity units total (and, for interest at maturity, "plus
+//    accrual" and the total with accrual, counted at the dirty price).
+// A change of an input leaves the shown results stale, and a date's change is the window's DateChanged, unless
+// its row has a handler of its own (LeavesResults: none).
+struct TFixedIncomeLayout {
+    struct Marker {
+        const char* field;
+        const char* name;
+        std::uint8_t solved;
+    };
+    std::vector<Marker> markers = {};
+    std::vector<std::pair<const char*, std::function<bool()>>> blanks = {};
+    const char* quantity = "";
+    const char* total = "";
+    const char* accrual = "";  // empty: none; else counted at the window's AccrualPrice
     const std::string* before = nullptr;
     const std::string* units = nullptr;
-    std::function<double()> dirtyPrice;  // the price the accrual total is counted at
 };
 
 class TcalcFixedIncomeBase : public TDocumentCalculatorBase {
@@ -115,10 +138,17 @@ protected:
     };
     TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base);
 
-    // Builds the pages; the subclass calls it once its field list is set.
-    void Build(std::vector<TFixedIncomeField> fields, TFixedIncomeUnits units);
-    void FormToBuffer();
-    void BufferToForm();
+    // Builds the pages; fields makes the field table's controls, each placed as it is made.
+    using TPlace = std::function<void(QLabel*, QWidget*)>;
+    void BuildPages(TFixedIncomeLayout layout, const std::function<void(const TPlace&)>& fields);
+    // What an input's change does where its row names nothing of its own.
+    std::function<void()> InputChanged(const char* name, bool date);
+    // A row's handler that leaves the shown results as they are.
+    static TFieldChange LeavesResults() { return TFieldChange([] {}); }
+    virtual void FormToBuffer() = 0;
+    virtual void BufferToForm() = 0;
+    // The form's own part of showing the record: a result with no figure shows nothing.
+    void ShowBlanks() const;
     TDateTime DateOf(const char* name) const;
     void SetDate(const char* name, TDateTime date);
     // The controls set by the window itself raise no change handlers meanwhile.
@@ -131,10 +161,13 @@ protected:
     // Sets a numeric edit without counting it as an edit; an unchanged value is left alone.
     void ShowNumber(const char* name, long double value);
     virtual void AfterCalc() {}
+    // The price the quantity line's accrual total is counted at.
+    virtual double AccrualPrice() const { return 0; }
     // What the buffer does, through its own type.
     virtual void CalculateBuffer() = 0;
     virtual std::string ReportText() const = 0;
-    QWidget* Control(const char* name) const;
+    virtual QWidget* Control(const char* name) const = 0;
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
     // Applies the rules that involve the date picker just left.
     void OrderDates(const char* left, std::initializer_list<TDateOrderRule> rules);
 
@@ -164,10 +197,8 @@ private:
 
     Texts texts_;
     TbufFixedIncomeBase& base_;
-    std::vector<TFixedIncomeField> fields_;
-    TFixedIncomeUnits units_;
-    TFieldControls controls_;
-    std::vector<const TFixedIncomeField*> shown_;  // the fields of controls_, in its order
+    TFixedIncomeLayout layout_;
+    QWidget* first_ = nullptr;  // the first field, which takes the focus
     std::vector<std::pair<std::uint8_t, QLabel*>> markers_;
     QTabWidget* pages_ = nullptr;
     QLabel* discountLabel_ = nullptr;
@@ -191,9 +222,47 @@ public:
     const Buf& Buffer() const { return *buffer_; }
 
 protected:
+    using Rec = decltype(Buf::TransferRec);
+    using Row = TPageField<Rec, TFixedIncomeOptionsRec>;
+
     TcalcFixedIncomeOf(QWidget* owner, Texts texts, std::unique_ptr<Buf> buffer)
         : TcalcFixedIncomeBase(owner, std::move(texts), *buffer), buffer_(std::move(buffer))
     {
+    }
+    // The pages from the field table; the subclass calls it once.
+    void Build(std::vector<Row> rows, TFixedIncomeLayout layout)
+    {
+        for (Row& r : rows)
+            if (!r.changed)
+                r.changed = InputChanged(r.name, r.edit.kind == TFieldEdit::Kind::Date);
+        BuildPages(std::move(layout), [&](const TPlace& place) { page_.Make(std::move(rows), this, {}, place); });
+    }
+    QWidget* Control(const char* name) const override { return page_.Control(name); }
+    // Every field into the record, the results as shown too (the accrual total figured on the page).
+    void FormToBuffer() override { page_.FormToRecord(buffer_->TransferRec, true); }
+    // A figure that is none shows 0, a day count outside the list the first.
+    void BufferToForm() override
+    {
+        Rec shown = buffer_->TransferRec;
+        for (const Row& r : page_.Fields())
+            std::visit(
+                [&](auto p) {
+                    using M = decltype(p);
+                    if constexpr (std::is_same_v<M, double Rec::*> || std::is_same_v<M, long double Rec::*> ||
+                                  std::is_same_v<M, float Rec::*>) {
+                        if (r.edit.kind == TFieldEdit::Kind::Number && !std::isfinite(shown.*p))
+                            shown.*p = 0;
+                    } else if constexpr (std::is_same_v<M, std::int32_t Rec::*>) {
+                        if (r.edit.kind == TFieldEdit::Kind::List && r.edit.names &&
+                            (shown.*p < 0 || static_cast<std::size_t>(shown.*p) >= r.edit.names->size()))
+                            shown.*p = 0;
+                    }
+                },
+                r.member);
+        SetQuiet(true);
+        page_.RecordToForm(shown);
+        ShowBlanks();
+        SetQuiet(false);
     }
     void CalculateBuffer() override { buffer_->Calculate(); }
     std::string ReportText() const override { return buffer_->GetReportText(platform::text::current()); }
@@ -218,4 +287,5 @@ private:
     }
 
     std::unique_ptr<Buf> buffer_;
+    TFieldPage<Rec, TFixedIncomeOptionsRec> page_;
 };

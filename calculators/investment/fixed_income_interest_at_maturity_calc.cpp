@@ -2,7 +2,6 @@
 
 #include "platform/intl.h"
 
-using fixed_income::Field;
 using K = TFixedIncomeField::Kind;
 
 TcalcFixedIncomeInterestAtMaturity::TcalcFixedIncomeInterestAtMaturity(QWidget* owner)
@@ -15,39 +14,42 @@ TcalcFixedIncomeInterestAtMaturity::TcalcFixedIncomeInterestAtMaturity(QWidget* 
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeInterestAtMaturity"));
     auto& t = Buffer().TransferRec;
-    std::vector<TFixedIncomeField> f;
-    f.push_back(Field(K::Amount, "oedPVMat", &t.PricePrompt, t.Price, 9, 8));
-    f.back().marker = kSolvedPrice, f.back().markerName = "lAsteriskCPMat", f.back().help = 267;
-    f.push_back(Field(K::Rate, "oedYieldMaturityMat", &t.YieldToMaturityPrompt, t.Yield, 4, 11));
-    f.back().marker = kSolvedRate, f.back().markerName = "lAsteriskCYMat", f.back().help = 224;
-    f.push_back(Field(K::Date, "oedIssueDateMat", &t.IssueDatePrompt, t.IssueDate, 0, 0));
-    f.push_back(Field(K::Date, "oedSettlementDateMat", &t.SettlementDatePrompt, t.SettlementDate, 0, 0));
-    f.back().help = 226;
-    f.push_back(Field(K::Date, "oedMaturityDateMat", &t.MaturityDatePrompt, t.MaturityDate, 0, 0));
-    f.back().help = 228;
-    f.push_back(Field(K::Rate, "oedRateMat", &t.RatePrompt, t.Rate, 2, 4));
-    f.push_back(Field(K::DayCount, "cbxDayCountMthdMat", &t.DayCountPrompt, t.DayCount, 0, 0));
-    f.back().help = 306;
-    for (auto [name, prompt, value] : {std::tuple{"oedDirtyPriceMat", &t.DirtyPricePrompt, &t.DirtyPrice},
-                                       std::tuple{"oedAccruedInterestMat", &t.AccruedInterestPrompt, &t.AccruedInterest},
-                                       std::tuple{"oedAnticipatedInt", &t.MaturityInterestPrompt, &t.MaturityInterest}}) {
-        f.push_back(Field(K::Amount, name, prompt, *value, 9, 8));
-        f.back().readOnly = true;
-        f.back().stale = false;
-    }
-    TFixedIncomeUnits u;
-    u.quantity = Field(K::Count, "oedQuantityMat", nullptr, t.Quantity, 6, 1);
-    u.quantity.stale = false;
-    u.total = Field(K::Amount, "oedPVSummaryMat", nullptr, t.TotalValue, 9, 2);
-    u.total.stale = false;
-    u.accrual = Field(K::Amount, "oedAccruedIntSumMat", nullptr, t.TotalWithAccrual, 6, 2);
-    u.accrual.readOnly = true;
-    u.accrual.stale = false;
-    u.before = &t.TotalValuePrompt;
-    u.units = &t.UnitsPrompt;
-    u.dirtyPrice = [this] { return Buffer().TransferRec.DirtyPrice; };
-    Build(std::move(f), std::move(u));
+    const TFieldEdit price = FixedIncomeEdit(K::Amount, 9, 8, true), date = FixedIncomeEdit(K::Date, 0, 0);
+    Build({{.name = "oedPVMat", .label = FixedIncomeLabel(t.PricePrompt), .edit = price, .member = &Rec::Price,
+            .help = 267},
+           {.name = "oedYieldMaturityMat", .label = FixedIncomeLabel(t.YieldToMaturityPrompt),
+            .edit = FixedIncomeEdit(K::Rate, 4, 11, true), .member = &Rec::Yield, .help = 224},
+           {.name = "oedIssueDateMat", .label = FixedIncomeLabel(t.IssueDatePrompt), .edit = date,
+            .member = &Rec::IssueDate},
+           {.name = "oedSettlementDateMat", .label = FixedIncomeLabel(t.SettlementDatePrompt), .edit = date,
+            .member = &Rec::SettlementDate, .help = 226},
+           {.name = "oedMaturityDateMat", .label = FixedIncomeLabel(t.MaturityDatePrompt), .edit = date,
+            .member = &Rec::MaturityDate, .help = 228},
+           {.name = "oedRateMat", .label = FixedIncomeLabel(t.RatePrompt), .edit = FixedIncomeEdit(K::Rate, 2, 4, true),
+            .member = &Rec::Rate},
+           {.name = "cbxDayCountMthdMat", .label = FixedIncomeLabel(t.DayCountPrompt),
+            .edit = FixedIncomeEdit(K::DayCount, 0, 0), .member = &Rec::DayCount, .help = 306},
+           {.name = "oedDirtyPriceMat", .label = FixedIncomeLabel(t.DirtyPricePrompt), .edit = price,
+            .member = &Rec::DirtyPrice, .result = true},
+           {.name = "oedAccruedInterestMat", .label = FixedIncomeLabel(t.AccruedInterestPrompt), .edit = price,
+            .member = &Rec::AccruedInterest, .result = true},
+           {.name = "oedAnticipatedInt", .label = FixedIncomeLabel(t.MaturityInterestPrompt), .edit = price,
+            .member = &Rec::MaturityInterest, .result = true},
+           {.name = "oedQuantityMat", .label = {}, .edit = FixedIncomeEdit(K::Count, 6, 1), .member = &Rec::Quantity,
+            .changed = LeavesResults()},
+           {.name = "oedPVSummaryMat", .label = {}, .edit = FixedIncomeEdit(K::Amount, 9, 2, true),
+            .member = &Rec::TotalValue, .changed = LeavesResults()},
+           {.name = "oedAccruedIntSumMat", .label = {}, .edit = FixedIncomeEdit(K::Amount, 6, 2, true),
+            .member = &Rec::TotalWithAccrual, .result = true}},
+          {.markers = {{"oedPVMat", "lAsteriskCPMat", kSolvedPrice}, {"oedYieldMaturityMat", "lAsteriskCYMat", kSolvedRate}},
+           .quantity = "oedQuantityMat",
+           .total = "oedPVSummaryMat",
+           .accrual = "oedAccruedIntSumMat",
+           .before = &t.TotalValuePrompt,
+           .units = &t.UnitsPrompt});
 }
+
+double TcalcFixedIncomeInterestAtMaturity::AccrualPrice() const { return Buffer().TransferRec.DirtyPrice; }
 
 void TcalcFixedIncomeInterestAtMaturity::DateLeft(const char* name)
 {

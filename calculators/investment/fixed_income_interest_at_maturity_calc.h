@@ -10,4 +10,6 @@ public:
 
 protected:
     void DateLeft(const char* name) override;
+    // The dirty price.
+    double AccrualPrice() const override;
 };

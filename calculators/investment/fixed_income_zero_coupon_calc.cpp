@@ -7,7 +7,6 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 
-using fixed_income::Field;
 using K = TFixedIncomeField::Kind;
 
 TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* owner)
@@ -20,40 +19,39 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeZeroDiscountCoupon"));
     auto& t = Buffer().TransferRec;
-    std::vector<TFixedIncomeField> f;
-    f.push_back(Field(K::Amount, "oedPVDisc", &t.PricePrompt, t.Price, 9, 8));
-    f.back().marker = kSolvedPrice, f.back().markerName = "lAsteriskCPDisc", f.back().help = 267;
-    f.push_back(Field(K::Rate, "oedDiscountRateDisc", &t.DiscountRatePrompt, t.DiscountRate, 4, 11));
-    f.back().marker = kSolvedRate, f.back().markerName = "lAsteriskCYDisc", f.back().help = 84;
-    f.push_back(Field(K::Date, "oedSettlementDateDisc", &t.SettlementDatePrompt, t.SettlementDate, 0, 0));
-    f.back().help = 226;
-    f.push_back(Field(K::Date, "oedCallDateDisc", &t.CallDatePrompt, t.CallDate, 0, 0));
-    f.back().help = 227;
-    f.push_back(Field(K::Date, "oedMaturityDateDisc", &t.MaturityDatePrompt, t.MaturityDate, 0, 0));
-    f.back().help = 228;
-    f.push_back(Field(K::Amount, "oedRedemptionDisc", &t.RedemptionPrompt, t.Redemption, 9, 2));
-    f.back().help = 296;
-    f.push_back(Field(K::Amount, "oedCallPriceDisc", &t.CallPricePrompt, t.CallPrice, 9, 2));
-    f.back().help = 229;
-    f.push_back(Field(K::DayCount, "cbxDayCountMthdDisc", &t.DayCountPrompt, t.DayCount, 0, 0));
-    f.back().help = 306;
-    for (auto [name, prompt, value, drop] :
-         {std::tuple{"oedYieldCallDisc", &t.YieldToCallPrompt, &t.YieldToCall, false},
-          std::tuple{"oedYieldMaturityDisc", &t.YieldToMaturityPrompt, &t.YieldToMaturity, true},
-          std::tuple{"oedSimpleInterestEquivalent", &t.SimpleInterestPrompt, &t.SimpleInterest, false}}) {
-        f.push_back(Field(K::Rate, name, prompt, *value, 4, 11));
-        f.back().readOnly = true;
-        f.back().dropQuestion = drop;
-        f.back().stale = false;
-    }
-    f[f.size() - 3].blank = [&t] { return !t.Callable(); };
-    TFixedIncomeUnits u;
-    u.quantity = Field(K::Count, "oedQuantityDisc", nullptr, t.Quantity, 9, 1);
-    u.quantity.stale = false;
-    u.total = Field(K::Amount, "oedPVSummaryDisc", nullptr, t.TotalValue, 9, 2);
-    u.before = &t.TotalValuePrompt;
-    u.units = &t.UnitsPrompt;
-    Build(std::move(f), std::move(u));
+    const auto amount = [](int decimals) { return FixedIncomeEdit(K::Amount, 9, decimals, true); };
+    const TFieldEdit rate = FixedIncomeEdit(K::Rate, 4, 11, true), date = FixedIncomeEdit(K::Date, 0, 0);
+    Build({{.name = "oedPVDisc", .label = FixedIncomeLabel(t.PricePrompt), .edit = amount(8), .member = &Rec::Price,
+            .help = 267},
+           {.name = "oedDiscountRateDisc", .label = FixedIncomeLabel(t.DiscountRatePrompt), .edit = rate,
+            .member = &Rec::DiscountRate, .help = 84},
+           {.name = "oedSettlementDateDisc", .label = FixedIncomeLabel(t.SettlementDatePrompt), .edit = date,
+            .member = &Rec::SettlementDate, .help = 226},
+           {.name = "oedCallDateDisc", .label = FixedIncomeLabel(t.CallDatePrompt), .edit = date,
+            .member = &Rec::CallDate, .help = 227},
+           {.name = "oedMaturityDateDisc", .label = FixedIncomeLabel(t.MaturityDatePrompt), .edit = date,
+            .member = &Rec::MaturityDate, .help = 228},
+           {.name = "oedRedemptionDisc", .label = FixedIncomeLabel(t.RedemptionPrompt), .edit = amount(2),
+            .member = &Rec::Redemption, .help = 296},
+           {.name = "oedCallPriceDisc", .label = FixedIncomeLabel(t.CallPricePrompt), .edit = amount(2),
+            .member = &Rec::CallPrice, .help = 229},
+           {.name = "cbxDayCountMthdDisc", .label = FixedIncomeLabel(t.DayCountPrompt),
+            .edit = FixedIncomeEdit(K::DayCount, 0, 0), .member = &Rec::DayCount, .help = 306},
+           {.name = "oedYieldCallDisc", .label = FixedIncomeLabel(t.YieldToCallPrompt), .edit = rate,
+            .member = &Rec::YieldToCall, .result = true},
+           {.name = "oedYieldMaturityDisc", .label = FixedIncomeLabel(t.YieldToMaturityPrompt, true), .edit = rate,
+            .member = &Rec::YieldToMaturity, .result = true},
+           {.name = "oedSimpleInterestEquivalent", .label = FixedIncomeLabel(t.SimpleInterestPrompt), .edit = rate,
+            .member = &Rec::SimpleInterest, .result = true},
+           {.name = "oedQuantityDisc", .label = {}, .edit = FixedIncomeEdit(K::Count, 9, 1), .member = &Rec::Quantity,
+            .changed = LeavesResults()},
+           {.name = "oedPVSummaryDisc", .label = {}, .edit = amount(2), .member = &Rec::TotalValue}},
+          {.markers = {{"oedPVDisc", "lAsteriskCPDisc", kSolvedPrice}, {"oedDiscountRateDisc", "lAsteriskCYDisc", kSolvedRate}},
+           .blanks = {{"oedYieldCallDisc", [&t] { return !t.Callable(); }}},
+           .quantity = "oedQuantityDisc",
+           .total = "oedPVSummaryDisc",
+           .before = &t.TotalValuePrompt,
+           .units = &t.UnitsPrompt});
 }
 
 // A call date on the settlement date means no call. A call that settlement or maturity moves past is no

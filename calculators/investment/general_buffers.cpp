@@ -14,7 +14,9 @@
 #include "equations/bond_equations.h"
 #include "platform/intl.h"
 #include "calculators/single_screen/single_screen_buffer.h"
+#include "shell/app_info_settings.h"
 #include "shell/app_info_xml.h"
+#include "shell/record_buffer.h"
 #include "shell/window_utils.h"
 
 namespace {
@@ -80,58 +82,117 @@ TDateTime OffWeekend(TDateTime date) {
 
 TbufFixedIncomeBase::TbufFixedIncomeBase() : Settings(AppInfo.get()) {}
 
-// Dates go to the settings as ISO text and numbers with "." whatever the locale, so a change of
-// locale cannot make them unreadable; older texts in the settings' month/day/year form still read.
-void TbufFixedIncomeBase::WriteDate(const std::string& section, const char* key, TDateTime date) const {
-    if (!Settings || !std::isfinite(date)) return;
-    const text::CivilDate d = text::decodeDate(date);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    Settings->WriteString(section, key, buffer);
+namespace {
+
+// The buffer's store as the settings writer and reader take it: without one, writes are dropped and reads
+// answer the default; a figure that is none (not finite) is not written, its key keeping what it held.
+class TFixedIncomeStore : public ISSSettings {
+public:
+    explicit TFixedIncomeStore(TAppInfoXML* store) : store_(store) {}
+    double ReadFloat(const std::string& section, const std::string& key, double def) override {
+        return store_ ? store_->ReadFloat(section, key, def) : def;
+    }
+    int ReadInteger(const std::string& section, const std::string& key, int def) override {
+        return store_ ? store_->ReadInteger(section, key, def) : def;
+    }
+    bool ReadBool(const std::string& section, const std::string& key, bool def) override {
+        return store_ ? store_->ReadBool(section, key, def) : def;
+    }
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+        return store_ ? store_->ReadString(section, key, def) : def;
+    }
+    void WriteFloat(const std::string& section, const std::string& key, double value) override {
+        if (store_ && std::isfinite(value)) store_->WriteFloat(section, key, value);
+    }
+    void WriteInteger(const std::string& section, const std::string& key, int value) override {
+        if (store_) store_->WriteInteger(section, key, value);
+    }
+    void WriteBool(const std::string& section, const std::string& key, bool value) override {
+        if (store_) store_->WriteBool(section, key, value);
+    }
+    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+        if (store_) store_->WriteString(section, key, value);
+    }
+
+private:
+    TAppInfoXML* store_;
+};
+
+// Dates go to the settings as ISO text and numbers with "." whatever the locale, so a change of locale cannot
+// make them unreadable; older texts in the settings' month/day/year form still read. A stored value a field
+// cannot take leaves the field as it was.
+template <class R, class Fields>
+void SaveFields(TAppInfoXML* settings, const std::string& section, const R& r, Fields fields) {
+    TFixedIncomeStore store(settings);
+    TSettingsWriter w(store, section, TSettingsDates::Iso);
+    fields(w, r);
 }
 
-TDateTime TbufFixedIncomeBase::ReadDate(const std::string& section, const char* key, TDateTime current) const {
-    if (!Settings) return current;
-    const std::string t = Settings->ReadString(section, key, "");
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3)
-        if (auto date = text::encodeDate(y, m, d)) return *date;
-    if (auto date = SettingsDateValue(t)) return *date;
-    return current;
+template <class R, class Fields>
+void LoadFields(TAppInfoXML* settings, const std::string& section, R& r, Fields fields) {
+    TFixedIncomeStore store(settings);
+    TSettingsReader reader(store, section, false, TSettingsDates::Iso);
+    fields(reader, r);
 }
 
-void TbufFixedIncomeBase::WriteNumber(const std::string& section, const char* key, double value) const {
-    if (Settings && std::isfinite(value)) Settings->WriteFloat(section, key, value);
-}
+const auto kOptionFields = [](auto& io, auto& o) {
+    io.choice("DefaultDefaultDayCountMthdText", o.DefaultDayCount, BondDayCountNames);
+    io.choice("DefaultDefaultFrequencyText", o.DefaultFrequency, ShortFrequencyNames);
+    io.num("DefaultDefaultRateText", o.DefaultRate);
+    io.num("DefaultRedemptionText", o.DefaultRedemption);
+    io.num("DefaultSettmentDaysText", o.DaysToSettlement);
+    io.switches(o, kFixedIncomeSwitchKeys);
+};
 
-template <class T>
-void TbufFixedIncomeBase::ReadNumber(const std::string& section, const char* key, T& field,
-                                     TStoredBounds<T> bounds) const {
-    if (Settings) ReadStoredNumber(*Settings, section, key, field, bounds);
-}
+const auto kZeroDiscountFields = [](auto& io, auto& t) {
+    io.num("DiscPVText", t.Price);
+    io.num("DiscDiscountRateDiscText", t.DiscountRate);
+    io.date("DiscSettlementDateText", t.SettlementDate);
+    io.num("DiscRedemptionText", t.Redemption);
+    io.date("DiscCalldateText", t.CallDate);
+    io.num("DiscCallPriceText", t.CallPrice);
+    io.date("DiscMaturityDateText", t.MaturityDate);
+    io.choice("DiscDayCountMthdText", t.DayCount, BondDayCountNames);
+    io.num("DiscYieldcallText", t.YieldToCall);
+    io.num("DiscYieldmaturityText", t.YieldToMaturity);
+    io.num("DiscSimpleInterestEquivalentText", t.SimpleInterest);
+    io.num("DiscQuantity", t.Quantity);
+    io.num("DiscPVSummary", t.TotalValue);
+};
 
-void TbufFixedIncomeBase::SaveOptions(const std::string& s) const {
-    if (!Settings) return;
-    const TFixedIncomeOptionsRec& o = OptionsRec;
-    Settings->WriteInteger(s, "DefaultDefaultDayCountMthdText", o.DefaultDayCount);
-    Settings->WriteInteger(s, "DefaultDefaultFrequencyText", o.DefaultFrequency);
-    WriteNumber(s, "DefaultDefaultRateText", o.DefaultRate);
-    WriteNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
-    Settings->WriteInteger(s, "DefaultSettmentDaysText", o.DaysToSettlement);
-    WriteStartSwitches(*Settings, s, o, kFixedIncomeSwitchKeys);
-}
+const auto kInterestAtMaturityFields = [](auto& io, auto& t) {
+    io.num("MatPVText", t.Price);
+    io.num("MatYieldmaturityText", t.Yield);
+    io.date("MatIssueDateMatText", t.IssueDate);
+    io.num("MatRateText", t.Rate);
+    io.date("MatSettlementDateText", t.SettlementDate);
+    io.choice("MatDayCountMthdText", t.DayCount, BondDayCountNames);
+    io.date("MatMaturityDateText", t.MaturityDate);
+    io.num("MatDirtyPriceText", t.DirtyPrice);
+    io.num("MatAccruedInterestText", t.AccruedInterest);
+    io.num("MatQuantity", t.Quantity);
+    io.num("MatPVSummary", t.TotalValue);
+    io.num("MatAccuredIntSumText", t.TotalWithAccrual);
+    io.num("MatAnticipatedIntText", t.MaturityInterest);
+};
 
-void TbufFixedIncomeBase::LoadOptions(const std::string& s) {
-    if (!Settings) return;
-    TFixedIncomeOptionsRec& o = OptionsRec;
-    ReadNumber(s, "DefaultDefaultDayCountMthdText", o.DefaultDayCount, {0, 5});
-    ReadNumber(s, "DefaultDefaultFrequencyText", o.DefaultFrequency, {0, 5});
-    ReadNumber(s, "DefaultDefaultRateText", o.DefaultRate);
-    ReadNumber(s, "DefaultRedemptionText", o.DefaultRedemption);
-    ReadNumber(s, "DefaultSettmentDaysText", o.DaysToSettlement);
-    ReadStartSwitches(*Settings, s, o, kFixedIncomeSwitchKeys);
-}
+const auto kTBillFields = [](auto& io, auto& t) {
+    io.num("TBPVText", t.Price);
+    io.num("TBDiscountRateText", t.DiscountRate);
+    io.date("TBSettlementDateText", t.SettlementDate);
+    io.date("TBMaturityDateText", t.MaturityDate);
+    io.num("TBYieldmaturityText", t.YieldToMaturity);
+    io.num("TBEquivalentYieldText", t.EquivalentYield);
+    io.num("TBQuantity", t.Quantity);
+    io.num("TBTbillsText", t.TotalValue);
+    io.num("TBNumOfDaysText", t.NumberOfDays);
+};
+
+}  // namespace
+
+void TbufFixedIncomeBase::SaveOptions(const std::string& s) const { SaveFields(Settings, s, OptionsRec, kOptionFields); }
+
+void TbufFixedIncomeBase::LoadOptions(const std::string& s) { LoadFields(Settings, s, OptionsRec, kOptionFields); }
 
 // ---- zero coupon ----
 
@@ -196,39 +257,9 @@ std::string TbufZeroDiscount::GetReportText(const text::FormatSettings& f) const
     return s;
 }
 
-void TbufZeroDiscount::SaveLastCalc(const std::string& s) const {
-    const TcalcZeroDiscountTransferRec& t = TransferRec;
-    WriteNumber(s, "DiscPVText", t.Price);
-    WriteNumber(s, "DiscDiscountRateDiscText", static_cast<double>(t.DiscountRate));
-    WriteDate(s, "DiscSettlementDateText", t.SettlementDate);
-    WriteNumber(s, "DiscRedemptionText", t.Redemption);
-    WriteDate(s, "DiscCalldateText", t.CallDate);
-    WriteNumber(s, "DiscCallPriceText", t.CallPrice);
-    WriteDate(s, "DiscMaturityDateText", t.MaturityDate);
-    if (Settings) Settings->WriteInteger(s, "DiscDayCountMthdText", t.DayCount);
-    WriteNumber(s, "DiscYieldcallText", static_cast<double>(t.YieldToCall));
-    WriteNumber(s, "DiscYieldmaturityText", static_cast<double>(t.YieldToMaturity));
-    WriteNumber(s, "DiscSimpleInterestEquivalentText", static_cast<double>(t.SimpleInterest));
-    WriteNumber(s, "DiscQuantity", t.Quantity);
-    WriteNumber(s, "DiscPVSummary", t.TotalValue);
-}
+void TbufZeroDiscount::SaveLastCalc(const std::string& s) const { SaveFields(Settings, s, TransferRec, kZeroDiscountFields); }
 
-void TbufZeroDiscount::LoadLastCalc(const std::string& s) {
-    TcalcZeroDiscountTransferRec& t = TransferRec;
-    ReadNumber(s, "DiscPVText", t.Price);
-    ReadNumber(s, "DiscDiscountRateDiscText", t.DiscountRate);
-    t.SettlementDate = ReadDate(s, "DiscSettlementDateText", t.SettlementDate);
-    ReadNumber(s, "DiscRedemptionText", t.Redemption);
-    t.CallDate = ReadDate(s, "DiscCalldateText", t.CallDate);
-    ReadNumber(s, "DiscCallPriceText", t.CallPrice);
-    t.MaturityDate = ReadDate(s, "DiscMaturityDateText", t.MaturityDate);
-    ReadNumber(s, "DiscDayCountMthdText", t.DayCount, {0, 5});
-    ReadNumber(s, "DiscYieldcallText", t.YieldToCall);
-    ReadNumber(s, "DiscYieldmaturityText", t.YieldToMaturity);
-    ReadNumber(s, "DiscSimpleInterestEquivalentText", t.SimpleInterest);
-    ReadNumber(s, "DiscQuantity", t.Quantity);
-    ReadNumber(s, "DiscPVSummary", t.TotalValue);
-}
+void TbufZeroDiscount::LoadLastCalc(const std::string& s) { LoadFields(Settings, s, TransferRec, kZeroDiscountFields); }
 
 // ---- interest at maturity ----
 
@@ -296,39 +327,9 @@ std::string TbufInterestAtMaturity::GetReportText(const text::FormatSettings& f)
     return s;
 }
 
-void TbufInterestAtMaturity::SaveLastCalc(const std::string& s) const {
-    const TcalcInterestAtMaturityTransferRec& t = TransferRec;
-    WriteNumber(s, "MatPVText", t.Price);
-    WriteNumber(s, "MatYieldmaturityText", static_cast<double>(t.Yield));
-    WriteDate(s, "MatIssueDateMatText", t.IssueDate);
-    WriteNumber(s, "MatRateText", t.Rate);
-    WriteDate(s, "MatSettlementDateText", t.SettlementDate);
-    if (Settings) Settings->WriteInteger(s, "MatDayCountMthdText", t.DayCount);
-    WriteDate(s, "MatMaturityDateText", t.MaturityDate);
-    WriteNumber(s, "MatDirtyPriceText", t.DirtyPrice);
-    WriteNumber(s, "MatAccruedInterestText", t.AccruedInterest);
-    WriteNumber(s, "MatQuantity", t.Quantity);
-    WriteNumber(s, "MatPVSummary", t.TotalValue);
-    WriteNumber(s, "MatAccuredIntSumText", t.TotalWithAccrual);
-    WriteNumber(s, "MatAnticipatedIntText", t.MaturityInterest);
-}
+void TbufInterestAtMaturity::SaveLastCalc(const std::string& s) const { SaveFields(Settings, s, TransferRec, kInterestAtMaturityFields); }
 
-void TbufInterestAtMaturity::LoadLastCalc(const std::string& s) {
-    TcalcInterestAtMaturityTransferRec& t = TransferRec;
-    ReadNumber(s, "MatPVText", t.Price);
-    ReadNumber(s, "MatYieldmaturityText", t.Yield);
-    t.IssueDate = ReadDate(s, "MatIssueDateMatText", t.IssueDate);
-    ReadNumber(s, "MatRateText", t.Rate);
-    t.SettlementDate = ReadDate(s, "MatSettlementDateText", t.SettlementDate);
-    ReadNumber(s, "MatDayCountMthdText", t.DayCount, {0, 5});
-    t.MaturityDate = ReadDate(s, "MatMaturityDateText", t.MaturityDate);
-    ReadNumber(s, "MatDirtyPriceText", t.DirtyPrice);
-    ReadNumber(s, "MatAccruedInterestText", t.AccruedInterest);
-    ReadNumber(s, "MatQuantity", t.Quantity);
-    ReadNumber(s, "MatPVSummary", t.TotalValue);
-    ReadNumber(s, "MatAccuredIntSumText", t.TotalWithAccrual);
-    ReadNumber(s, "MatAnticipatedIntText", t.MaturityInterest);
-}
+void TbufInterestAtMaturity::LoadLastCalc(const std::string& s) { LoadFields(Settings, s, TransferRec, kInterestAtMaturityFields); }
 
 // ---- T-bill ----
 
@@ -409,31 +410,9 @@ std::string TbufUSTBill::GetReportText(const text::FormatSettings& f) const {
     return s;
 }
 
-void TbufUSTBill::SaveLastCalc(const std::string& s) const {
-    const TcalcUSTBillTransferRec& t = TransferRec;
-    WriteNumber(s, "TBPVText", t.Price);
-    WriteNumber(s, "TBDiscountRateText", t.DiscountRate);
-    WriteDate(s, "TBSettlementDateText", t.SettlementDate);
-    WriteDate(s, "TBMaturityDateText", t.MaturityDate);
-    WriteNumber(s, "TBYieldmaturityText", static_cast<double>(t.YieldToMaturity));
-    WriteNumber(s, "TBEquivalentYieldText", static_cast<double>(t.EquivalentYield));
-    WriteNumber(s, "TBQuantity", t.Quantity);
-    WriteNumber(s, "TBTbillsText", t.TotalValue);
-    if (Settings) Settings->WriteInteger(s, "TBNumOfDaysText", t.NumberOfDays);
-}
+void TbufUSTBill::SaveLastCalc(const std::string& s) const { SaveFields(Settings, s, TransferRec, kTBillFields); }
 
-void TbufUSTBill::LoadLastCalc(const std::string& s) {
-    TcalcUSTBillTransferRec& t = TransferRec;
-    ReadNumber(s, "TBPVText", t.Price);
-    ReadNumber(s, "TBDiscountRateText", t.DiscountRate);
-    t.SettlementDate = ReadDate(s, "TBSettlementDateText", t.SettlementDate);
-    t.MaturityDate = ReadDate(s, "TBMaturityDateText", t.MaturityDate);
-    ReadNumber(s, "TBYieldmaturityText", t.YieldToMaturity);
-    ReadNumber(s, "TBEquivalentYieldText", t.EquivalentYield);
-    ReadNumber(s, "TBQuantity", t.Quantity);
-    ReadNumber(s, "TBTbillsText", t.TotalValue);
-    ReadNumber(s, "TBNumOfDaysText", t.NumberOfDays);
-}
+void TbufUSTBill::LoadLastCalc(const std::string& s) { LoadFields(Settings, s, TransferRec, kTBillFields); }
 
 // ---- bond with coupons ----
 
@@ -579,9 +558,9 @@ void TbufBondWithCoupons::TakeValues(const TbufBondWithCoupons& from) {
 void TbufBondWithCoupons::ApplyGlobalDefaults() {
     if (!Settings) return;
     TcalcFixedIncomeTransferRec& t = TransferRec;
-    ReadNumber("CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer,
-               {0, static_cast<double>(BondDayCountNames.size()) - 1});
-    ReadNumber("CommonProperties", "RateText", t.RateValue, {0, 999.9999});
+    ReadStoredNumber(*Settings, "CommonProperties", "FixedIncomeRateBasis", t.DayCountMthdXfer,
+                     {0, static_cast<double>(BondDayCountNames.size()) - 1});
+    ReadStoredNumber(*Settings, "CommonProperties", "RateText", t.RateValue, {0, 999.9999});
     const int frequency = Settings->ReadInteger("CommonProperties", "FixedIncome", -1);
     if (frequency >= 0 && frequency < static_cast<int>(ShortFrequencyNames.size())) t.FrequencyXfer = frequency;
 }
@@ -635,7 +614,7 @@ void TbufBondWithCoupons::SetPublisherDefaults(TDateTime today) {
     if (Settings) {
         for (auto [key, rate] : {std::pair{"StateIncome", &StateIncome}, std::pair{"StateCapGains", &StateCapGains},
                                  std::pair{"FedIncome", &FedIncome}, std::pair{"FedCapGains", &FedCapGains}})
-            ReadNumber("CommonProperties", key, *rate);
+            ReadStoredNumber(*Settings, "CommonProperties", key, *rate);
     }
 }
 

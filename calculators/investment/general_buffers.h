@@ -121,14 +121,6 @@ public:
     void LoadOptions(const std::string& Section);
     // Today (a whole day) plus the days to settlement; the clock is a parameter for the tests.
     TDateTime SettlementFrom(TDateTime today) const { return today + OptionsRec.DaysToSettlement; }
-
-protected:
-    void WriteDate(const std::string& section, const char* key, TDateTime date) const;
-    TDateTime ReadDate(const std::string& section, const char* key, TDateTime current) const;
-    void WriteNumber(const std::string& section, const char* key, double value) const;
-    // The key's number into the field where the field takes it; otherwise the field keeps its value.
-    template <class T>
-    void ReadNumber(const std::string& section, const char* key, T& field, TStoredBounds<T> bounds = {}) const;
 };
 
 class TbufZeroDiscount : public TbufFixedIncomeBase {

@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/widgets/date_field.h"
 #include "core/common_types.h"
 #include "core/date_math.h"
 #include "core/masks_unit.h"
@@ -37,6 +36,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 #include "shell/page_printing.h"
 #include "shell/zq_scaler2_basic.h"
 
@@ -45,37 +45,37 @@ using platform::ui::qtr;
 
 namespace {
 
-// The design formats of the numeric edits, the same while editing and on display.
-void ApplyFieldFormat(TcoNumEdit& edit, TSSFieldKind kind)
-{
-    for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
-        switch (kind) {
-        case TSSFieldKind::Amount:
-            f->SetDigits(9);
-            f->SetDecimals(2);
-            f->SetLeftInfo("\\c");
-            break;
-        case TSSFieldKind::Rate:
-            f->SetDigits(2);
-            f->SetDecimals(4);
-            f->SetRightInfo("%");
-            break;
-        default:
-            f->SetDigits(5);
-            f->SetDecimals(0);
-            f->SetUseThousandSeparator(false);
-            break;
-        }
-    }
-}
+// A drop-down's items come from the buffer once the prompts are set.
+const std::vector<std::string> kNoItems;
+// The Options page's lists scroll past ten items; the Calculator page's show all of theirs.
+constexpr int kDefaultListRows = 10;
 
-// The display date pattern in Qt's letters: the program's patterns use "yyyy", "MM"/"M", "dd"/"d" and
-// separators only, which Qt reads alike; a lower-case month ("mm") is the same month to us.
-QString QtDateFormat(const std::string& pattern)
+// The shell's edit of a field, in its design format (the window gives the country's where it takes them):
+// amounts with the currency sign and rates with "%" unless plain, both grouped; counts of five whole digits;
+// figures of either sign; a date in the country's short date from 1900 on; a drop-down the window fills.
+TFieldEdit FieldEditOf(TSSFieldKind kind, bool plain = false, int decimals = -1, int digits = -1)
 {
-    QString f = q(pattern);
-    f.replace('m', 'M');
-    return f;
+    TFieldEdit e;
+    switch (kind) {
+    case TSSFieldKind::Amount:
+        e = plain ? TFieldEdit::Number(9, 2).Grouped() : TFieldEdit::Money(9, 2);
+        break;
+    case TSSFieldKind::Rate:
+        e = (plain ? TFieldEdit::Number(2, 4) : TFieldEdit::Percent(2, 4)).Grouped();
+        break;
+    case TSSFieldKind::Date:
+        return TFieldEdit::Date().InCountryFormat().From(1900);
+    case TSSFieldKind::Choice:
+        return TFieldEdit::List(kNoItems);
+    default:
+        e = TFieldEdit::Number(5, 0);
+        break;
+    }
+    if (decimals >= 0)
+        e.decimals = decimals;
+    if (digits > 0)
+        e.digits = digits;
+    return e.EitherSign();
 }
 
 // The marker colours by the Calculated flag: red until the result belongs to the shown inputs.
@@ -225,23 +225,23 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
             grid->addWidget(c.text, row++, 0, 1, 3);
             continue;
         }
-        c.label = new QLabel;
-        c.label->setObjectName(q("l" + info.Name));
-        QWidget* input = nullptr;
-        if (info.Kind == TSSFieldKind::Date) {
-            c.date = new TDateField;
-            c.date->setObjectName(q(spec_.EditPrefix + info.Name));
-            c.date->setCalendarPopup(true);
-            c.date->setDisplayFormat(QtDateFormat(Masks().DateFormat(true)));
-            c.date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-            connect(c.date, &QDateEdit::dateChanged, this, [this, i] {
-                ShowWeekday(i);
+        // The shell builds the control with its label and topic; the window keeps what is its own: the
+        // typed change, the field left, the weekday beside a date and the type of its edits.
+        const bool date = info.Kind == TSSFieldKind::Date, choice = info.Kind == TSSFieldKind::Choice;
+        const std::string name = (choice ? "cbx" : spec_.EditPrefix) + info.Name;
+        const auto [label, input] = controls_.Make(
+            name.c_str(), q(info.Prompt), FieldEditOf(info.Kind, info.Plain, info.Decimals, info.Digits), info.Result, info.HelpContext, this,
+            [this, i, date, choice] {
+                if (date)
+                    ShowWeekday(i);
                 InputChange();
-                if (!quiet_)
+                if (!quiet_ && !choice)
                     FieldEdited(i);
             });
+        c.label = label;
+        if (date) {
+            c.date = static_cast<QDateEdit*>(input);
             connect(c.date, &QDateEdit::editingFinished, this, [this, i] { FieldLeft(i); });
-            input = c.date;
             if (!info.WeekdayBox.empty()) {
                 c.weekday = new QLineEdit;
                 c.weekday->setObjectName(q(info.WeekdayBox));
@@ -255,42 +255,14 @@ void TSingleScreenCalc::BuildCalculatorPage(QWidget* page)
                                                   q(TcalcDateMathEx::DayName(static_cast<TDateTime>(d)))));
                 c.weekday->setFixedWidth(widest + 10);  // the text and the box's own margins
             }
-        } else if (info.Kind == TSSFieldKind::Choice) {
-            c.combo = new QComboBox;
-            c.combo->setObjectName(q("cbx" + info.Name));
-            connect(c.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &TSingleScreenCalc::InputChange);
-            input = c.combo;
+        } else if (choice) {
+            c.combo = static_cast<QComboBox*>(input);
         } else {
-            c.edit = new TcoNumEdit;
-            c.edit->setObjectName(q(spec_.EditPrefix + info.Name));
+            c.edit = static_cast<TcoNumEdit*>(input);
             c.edit->setFont(editFont);
-            ApplyFieldFormat(*c.edit, info.Kind);
-            for (TEzEditFormat* f : {&c.edit->EditFormat(), static_cast<TEzEditFormat*>(&c.edit->DisplayFormat())}) {
-                if (info.Decimals >= 0)
-                    f->SetDecimals(info.Decimals);
-                if (info.Digits > 0)
-                    f->SetDigits(info.Digits);
-                if (info.Plain) {
-                    f->SetLeftInfo("");
-                    f->SetRightInfo("");
-                }
-            }
-            if (info.Result) {
-                c.edit->ReadOnly = true;
-                c.edit->setFocusPolicy(Qt::NoFocus);
-            } else {
-                connect(c.edit, &TEzNumEd::OnChange, this, [this, i] {
-                    InputChange();
-                    if (!quiet_)
-                        FieldEdited(i);
-                });
+            if (!info.Result)
                 c.edit->installEventFilter(this);
-            }
-            input = c.edit;
         }
-        if (info.HelpContext)
-            platform::ui::setHelpContext(input, info.HelpContext);
-        c.label->setBuddy(input);
         if (c.weekday) {
             // The weekday stands at the right of the label's cell, next to its date, where the
             // prompts leave room.
@@ -384,27 +356,23 @@ void TSingleScreenCalc::BuildOptionsPage(QWidget* page)
     const TOpeningChoices& choices = BuildChoices();
     auto* grid = new QGridLayout(choices.LocalDefaults);
     int row = 0;
-    // One labelled row of the local defaults.
-    auto addRow = [&](const std::string& labelName, QWidget* control, const std::string& controlName, int help) {
-        auto* label = new QLabel;
-        label->setObjectName(q(labelName));
-        control->setObjectName(q(controlName));
-        if (help)
-            platform::ui::setHelpContext(control, help);
-        label->setBuddy(control);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(control, row, 1);
+    // One labelled row of the local defaults, read and written by the window itself.
+    auto addRow = [&](const std::string& name, const std::string& prompt, const TFieldEdit& edit, int help) {
+        const auto made = defaultControls_.Make(name.c_str(), q(prompt), edit, false, help, this, {});
+        grid->addWidget(made.first, row, 0);
+        grid->addWidget(made.second, row, 1);
         ++row;
-        return label;
+        return made;
     };
     for (const auto& d : buffer_->DefaultRates) {
-        auto* edit = new TcoNumEdit;
-        ApplyFieldFormat(*edit, d.Kind);
-        defaultRates_.emplace_back(addRow("l" + d.Name, edit, spec_.EditPrefix + d.Name, d.HelpContext), edit);
+        const auto [label, edit] = addRow(spec_.EditPrefix + d.Name, d.Prompt, FieldEditOf(d.Kind), d.HelpContext);
+        defaultRates_.emplace_back(label, static_cast<TcoNumEdit*>(edit));
     }
     for (const auto& d : buffer_->DefaultChoices) {
-        auto* combo = new QComboBox;
-        defaultCombos_.emplace_back(addRow("lDefault" + d.Name, combo, "cbxDefault" + d.Name, d.HelpContext), combo);
+        const auto [label, combo] = addRow("cbxDefault" + d.Name, d.Prompt, FieldEditOf(TSSFieldKind::Choice),
+                                           d.HelpContext);
+        defaultCombos_.emplace_back(label, static_cast<QComboBox*>(combo));
+        defaultCombos_.back().second->setMaxVisibleItems(kDefaultListRows);
     }
 
     // The two groups side by side stay groups of their own, so a radio button in one does not clear the other.

@@ -13,6 +13,7 @@
 #include "calculators/single_screen/single_screen_buffer.h"
 #include "shell/app_info_settings.h"
 #include "shell/document_calculator.h"
+#include "shell/field_page.h"
 
 class QAction;
 class QComboBox;
@@ -157,6 +158,7 @@ private:
         QLineEdit* weekday = nullptr;  // the date's weekday, following it
     };
     std::vector<FieldControls> fields_;
+    TFieldControls controls_, defaultControls_;  // made by the shell, read and written by the window
     QTabWidget* pages_ = nullptr;
     std::vector<QLabel*> helpTexts_;  // the hint lines, each showing the buffer's hint
     QLabel* status_ = nullptr;

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,117 @@ TEST_F(FixedIncomeBuffers, LastCalculationInTheSettings) {
     opts.Settings = store_.get();
     opts.LoadOptions("FixedincomeUSTBill");
     EXPECT_EQ(opts.OptionsRec.DaysToSettlement, 5);
+}
+
+// What an earlier build kept of the three last calculations (tests/data/settings/fixed_income_last_calcs.xml,
+// written from the values below in a fresh settings file): the same values write the same sections, and the
+// file read back and written again into a fresh one gives them byte for byte. The values take in the forms the
+// settings keep: ISO dates, "." reals of 15 digits, a float's widened figure, exponent forms, negatives, whole
+// counts, the day-count index, and the options with their start switches.
+TEST_F(FixedIncomeBuffers, LastCalculationsKeepTheSettingsBytesAnEarlierBuildWrote) {
+    const std::filesystem::path fixture =
+        std::filesystem::path(TALLYRA_TEST_DATA) / "settings" / "fixed_income_last_calcs.xml";
+    // The three sections as the file holds them (the rest of it names the day, the user and the folder).
+    const auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        const std::string file(std::istreambuf_iterator<char>(in), {});
+        const std::string last = "</FixedincomeUSTBill>\n";
+        const auto from = file.find("\t<FixedIncomeDiscountZeroBond>"), to = file.find(last);
+        return from == std::string::npos || to == std::string::npos ? std::string() : file.substr(from, to + last.size() - from);
+    };
+    ASSERT_FALSE(bytes(fixture).empty());
+    TbufZeroDiscount zero(Date(2024, 1, 2));
+    {
+        auto& t = zero.TransferRec;
+        t.Price = 97.123456789;
+        t.DiscountRate = 5.12820512820512820L;
+        t.SettlementDate = Date(2024, 2, 29);
+        t.CallDate = Date(2029, 3, 1);
+        t.MaturityDate = Date(9999, 12, 31);
+        t.Redemption = 100;
+        t.CallPrice = -101.5;
+        t.DayCount = 5;
+        t.YieldToCall = 1e-7L;
+        t.YieldToMaturity = 123456789012.345L;
+        t.SimpleInterest = 0;
+        t.Quantity = 0.1;
+        t.TotalValue = 1.5e20;
+        auto& o = zero.OptionsRec;
+        o.DefaultRate = 4.3f;
+        o.DefaultRedemption = 1000.25;
+        o.DefaultFrequency = 3;
+        o.DefaultDayCount = 2;
+        o.DaysToSettlement = -5;
+        o.LastCalc = false;
+        o.Defaults = true;
+        o.Local = false;
+        o.Global = true;
+        o.Publishers = false;
+    }
+    TbufInterestAtMaturity mat(Date(2024, 1, 2));
+    {
+        auto& t = mat.TransferRec;
+        t.Price = 99.5;
+        t.Yield = 4.25L;
+        t.IssueDate = Date(1900, 1, 1);
+        t.Rate = 4.3f;
+        t.SettlementDate = Date(2024, 7, 4) + 0.75;
+        t.DayCount = 1;
+        t.MaturityDate = Date(2025, 7, 4);
+        t.DirtyPrice = 100.625;
+        t.AccruedInterest = -0.0001;
+        t.Quantity = 250;
+        t.TotalValue = 24875;
+        t.TotalWithAccrual = 25156.25;
+        t.MaturityInterest = 4.3;
+    }
+    TbufUSTBill bill(Date(2024, 1, 2));
+    {
+        auto& t = bill.TransferRec;
+        t.Price = 98.7654321;
+        t.DiscountRate = 5.25;
+        t.SettlementDate = Date(2024, 3, 11);
+        t.MaturityDate = Date(2024, 9, 9);
+        t.YieldToMaturity = 5.39L;
+        t.EquivalentYield = 5.4678901234567L;
+        t.Quantity = -3;
+        t.TotalValue = 296.2962963;
+        t.NumberOfDays = 182;
+    }
+    const auto saveAll = [](TAppInfoXML& store, TbufZeroDiscount& z, TbufInterestAtMaturity& m, TbufUSTBill& b) {
+        z.Settings = m.Settings = b.Settings = &store;
+        z.SaveLastCalc("FixedIncomeDiscountZeroBond");
+        z.SaveOptions("FixedIncomeDiscountZeroBond");
+        m.SaveLastCalc("IntAtMaturity");
+        b.SaveLastCalc("FixedincomeUSTBill");
+        b.SaveOptions("FixedincomeUSTBill");
+    };
+    {
+        TAppInfoXML written(dir_ / "Written.xml", dir_);
+        saveAll(written, zero, mat, bill);
+    }
+    EXPECT_EQ(bytes(dir_ / "Written.xml"), bytes(fixture));
+
+    std::filesystem::copy_file(fixture, dir_ / "Earlier.xml");
+    TAppInfoXML earlier(dir_ / "Earlier.xml", dir_);
+    TbufZeroDiscount zeroBack(Date(2000, 1, 1));
+    TbufInterestAtMaturity matBack(Date(2000, 1, 1));
+    TbufUSTBill billBack(Date(2000, 1, 1));
+    zeroBack.Settings = matBack.Settings = billBack.Settings = &earlier;
+    zeroBack.LoadLastCalc("FixedIncomeDiscountZeroBond");
+    zeroBack.LoadOptions("FixedIncomeDiscountZeroBond");
+    matBack.LoadLastCalc("IntAtMaturity");
+    billBack.LoadLastCalc("FixedincomeUSTBill");
+    billBack.LoadOptions("FixedincomeUSTBill");
+    EXPECT_EQ(zeroBack.TransferRec.DayCount, 5);
+    EXPECT_EQ(matBack.TransferRec.SettlementDate, Date(2024, 7, 4));
+    EXPECT_EQ(billBack.TransferRec.NumberOfDays, 182);
+    EXPECT_EQ(zeroBack.OptionsRec.DaysToSettlement, -5);
+    {
+        TAppInfoXML again(dir_ / "Again.xml", dir_);
+        saveAll(again, zeroBack, matBack, billBack);
+    }
+    EXPECT_EQ(bytes(dir_ / "Again.xml"), bytes(fixture));
 }
 
 // Golden copy text: each line as C printf lays out its template, amounts as the US locale writes
