@@ -122,14 +122,38 @@ void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
 
 void removeStaleSaveTemporaries(const fs::path& folder) { removeStale(folder, false, isSaveTemporary, kProgramStart); }
 
-void replaceFile(const fs::path& target, std::string_view bytes)
+namespace {
+
+// The file a save of `named` writes: a symbolic link is followed to the end of its chain (a dangling one to
+// the file it names), so that the rename replaces that file and leaves the link a link. Raises with ELOOP's
+// text for a chain that does not end.
+fs::path linkTarget(const fs::path& named)
 {
+    fs::path at = named;
+    // The kernel's own bound on links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)))
+            return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return at;
+        at = next.is_absolute() ? next : (at.has_parent_path() ? at.parent_path() : fs::path(".")) / next;
+    }
+    throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(ELOOP));
+}
+
+}  // namespace
+
+void replaceFile(const fs::path& named, std::string_view bytes)
+{
+    const fs::path target = linkTarget(named);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     removeStaleSaveTemporaries(folder);
     std::string temp = (folder / (std::string(kTempPrefix) + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + target.string() + "\". " + std::strerror(errno));
+        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(errno));
     // Held until the rename, so that another instance's sweep of the folder leaves this temporary alone.
     (void)::flock(fd, LOCK_EX);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
@@ -143,9 +167,30 @@ void replaceFile(const fs::path& target, std::string_view bytes)
     if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int why = ok ? errno : err;
         ::unlink(temp.c_str());
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + target.string() + "\". " + std::strerror(why));
+        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(why));
     }
     syncFolder(folder);
+}
+
+fs::path absolutePath(const fs::path& named)
+{
+    std::error_code ec;
+    const fs::path whole = named.empty() ? named : fs::absolute(named, ec);
+    if (ec || whole.empty())
+        return named;
+    fs::path out;
+    for (const fs::path& part : whole) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == ".." && out == out.root_path())
+            continue;
+        if (part == ".." && out.filename() != ".." && !fs::is_symlink(fs::symlink_status(out, ec))) {
+            out = out.parent_path();
+            continue;
+        }
+        out /= part;
+    }
+    return out;
 }
 
 std::string readFile(const fs::path& file, std::size_t maxBytes) { return readFile(file, maxBytes, {}); }

@@ -26,7 +26,8 @@ inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the target,
 // so a crash mid-write leaves the old file whole, then syncs the folder so the new name survives a power
 // cut. Temporaries are named ".tallyra-save.<name>.XXXXXX"; those a killed save left are removed when the
-// folder is next written (removeStaleSaveTemporaries).
+// folder is next written (removeStaleSaveTemporaries). A target that is a symbolic link (or a chain of
+// them) is followed: the file it points to is replaced, beside itself, and the link stays a link.
 // Raises EFileError (kWrite) and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
 // Removes the save temporaries in the folder last written before this program started: a save killed
@@ -42,6 +43,11 @@ std::string readFile(const std::filesystem::path& file, std::size_t maxBytes);
 // refuse a file from its beginning (by raising) without reading the rest.
 std::string readFile(const std::filesystem::path& file, std::size_t maxBytes,
                      const std::function<void(std::string_view soFar)>& piece);
+
+// The path made absolute against the working folder, without its "." and empty parts, and without each ".."
+// with the part before it where that part is no symbolic link (a link's ".." is its target's folder). Links
+// are kept as named. Empty stays empty.
+std::filesystem::path absolutePath(const std::filesystem::path& named);
 
 // $XDG_DATA_HOME, else ~/.local/share; created when missing. Empty when it cannot be made.
 std::filesystem::path userDataHome();

@@ -12,6 +12,7 @@
 #include "core/common_types_texts.h"
 #include "documents/document_fields.h"
 #include "documents/document_frame.h"
+#include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/error_guard.h"
@@ -203,8 +204,11 @@ bool TDocumentCommands::saveTo(const std::string& path)
     return ok;
 }
 
-void TDocumentCommands::commit(const std::string& path)
+void TDocumentCommands::commit(const std::string& named)
 {
+    // Kept by its whole name: a name relative to the folder the program started in would name another file
+    // once the recent list is used from another start, and the list would hold one file under two names.
+    const std::string path = platform::files::absolutePath(named).string();
     if (mode_ == Mode::Prompts) {
         // The next Save goes to the same prompt file without asking.
         state_.Named(path);

@@ -167,7 +167,8 @@ private:
     // nameTheFile: the refusal names the file also where the window's own words do not.
     bool openFile(const QString& path, bool nameTheFile);
     void refuse(const QString& path, bool nameTheFile);
-    void commit(const std::string& path);
+    // The document is open or saved under the name, made absolute: caption, recent files, the next Save.
+    void commit(const std::string& named);
 
     QPointer<QWidget> window_;
     QString title_;

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/files.h"
 #include "platform/intl.h"
 #include "platform/widgets/date_field.h"
 #include "platform/widgets/error_guard.h"
@@ -208,7 +209,7 @@ void TfrmTlyraMain::FormCreate()
     resize(bounds.Width, bounds.Height);
 
     platform::ui::FileDrop::install(this, [this](const QString& path) {
-        PendingDocument = path;
+        PendingDocument = handedOverName(path);
         OpenDataFile();
     });
     platform::ui::HelpService::installF1(this);
@@ -646,6 +647,13 @@ TCalculatorWindow* TfrmTlyraMain::OpenCalculator(int entry, const QString& docum
     return window;
 }
 
+// A shell passes a name relative to the folder the program started in: made whole before anything keeps it
+// (the caption, the recent files, the next Save), so that it names the same file from any later start.
+QString TfrmTlyraMain::handedOverName(const QString& path)
+{
+    return platform::ui::q(platform::files::absolutePath(path.toStdString()).string());
+}
+
 TCalculatorWindow* TfrmTlyraMain::Slot(int entry, int number) const
 {
     if (entry < 0 || entry >= static_cast<int>(slots_.size()) || number < 1 || number > 2)
@@ -655,7 +663,7 @@ TCalculatorWindow* TfrmTlyraMain::Slot(int entry, int number) const
 
 void TfrmTlyraMain::SetCommandLineDocument(const QString& path)
 {
-    PendingDocument = !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+    PendingDocument = !path.isEmpty() && QFileInfo::exists(path) ? handedOverName(path) : QString();
 }
 
 void TfrmTlyraMain::OpenDataFile()

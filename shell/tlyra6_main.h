@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString handedOverName(const QString& path);
     void FormCreate();
     void FormActivate();
     void buildBar();

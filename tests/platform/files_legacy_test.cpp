@@ -57,6 +57,82 @@ TEST_F(Files, ReplaceKeepsOldFileOnFailureAndLeavesNoTemporary)
     EXPECT_EQ(entries, 1);
 }
 
+// A document opened through a link (dotfiles kept in one folder, a project's shared copy) is saved into the
+// file the link names, beside it as any save, and the link stays: what a link names is the user's file.
+TEST_F(Files, ASaveThroughALinkWritesTheFileItNamesAndLeavesTheLink)
+{
+    fs::create_directories(dir / "links");
+    fs::create_directories(dir / "made");
+    const fs::path target = dir / "target.irr";
+    pf::replaceFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("../target.irr", dir / "links" / "link.irr");
+    fs::create_symlink("link.irr", dir / "links" / "chain.irr");
+    fs::create_symlink(dir / "links" / "chain.irr", dir / "absolute.irr");
+    fs::create_symlink("../made/new.irr", dir / "links" / "dangling.irr");
+    struct TCase {
+        fs::path saved;
+        fs::path written;
+    };
+    const TCase cases[] = {
+        {dir / "links" / "link.irr", target},
+        {dir / "links" / "chain.irr", target},  // a link to a link
+        {dir / "absolute.irr", target},         // a link by its absolute name to that chain
+        {dir / "links" / "dangling.irr", dir / "made" / "new.irr"},  // its file made where it points
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.saved.string());
+        const fs::path link = fs::read_symlink(c.saved);
+        const std::string bytes = "saved " + std::to_string(++n);
+        pf::replaceFile(c.saved, bytes);
+        EXPECT_EQ(pf::readFile(c.written, 100), bytes);
+        EXPECT_TRUE(fs::is_symlink(c.saved));
+        EXPECT_EQ(fs::read_symlink(c.saved), link);
+    }
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // Links that never reach a file: refused, and left as they were.
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_THROW(pf::replaceFile(dir / "loop-a", "x"), pf::EFileError);
+    EXPECT_EQ(fs::read_symlink(dir / "loop-a"), "loop-b");
+    EXPECT_EQ(fs::read_symlink(dir / "loop-b"), "loop-a");
+    fs::remove(dir / "loop-a");
+    fs::remove(dir / "loop-b");
+    // Nothing left over beside the links or the files.
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        names.push_back(e.path().lexically_relative(dir).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"absolute.irr", "links", "links/chain.irr", "links/dangling.irr",
+                                               "links/link.irr", "made", "made/new.irr", "target.irr"}));
+}
+
+// A name a shell passes (relative to the folder the program was started in) names the file from anywhere once
+// made whole; a link in the path is kept as the user named it.
+TEST_F(Files, AbsolutePathIsTheWholeCleanNameAndKeepsLinks)
+{
+    fs::create_directories(dir / "docs" / "deep");
+    fs::create_directories(dir / "elsewhere" / "inner");
+    fs::create_directory_symlink(dir / "elsewhere" / "inner", dir / "docs" / "linked");
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(dir / "docs");
+    const std::pair<fs::path, fs::path> cases[] = {
+        {"sydmel.sum", dir / "docs" / "sydmel.sum"},
+        {"./deep/../sydmel.sum", dir / "docs" / "sydmel.sum"},
+        {"deep//./a.irr", dir / "docs" / "deep" / "a.irr"},
+        {"../docs/deep/", dir / "docs" / "deep"},
+        // Through the link ".." is the folder of the link's target, not the link's own.
+        {"linked/../b.irr", dir / "docs" / "linked" / ".." / "b.irr"},
+        {"linked/x/../c.irr", dir / "docs" / "linked" / "c.irr"},
+        {"/../tmp/./x", "/tmp/x"},
+        {"", ""},
+    };
+    for (const auto& [named, whole] : cases)
+        EXPECT_EQ(pf::absolutePath(named), whole) << named;
+    fs::current_path(startedIn);
+}
+
 TEST_F(Files, StaleSaveTemporariesGoWhenTheFolderIsNextWrittenOthersStay)
 {
     // What a save killed mid-write leaves, an hour old; one of a save running now; and a user's files that

@@ -9,6 +9,7 @@
 // The rows are the registry's: a kind registered later is checked without a line here. A window left out
 // of a column, or with a fault mended elsewhere, says so in its row below.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -1038,6 +1039,63 @@ TEST_P(HandedOverDocument, OpensAsFileOpenOpensItOrIsRefusedInTheWindowsOneMessa
                 EXPECT_TRUE(contractFileBytes(damaged) == bytes) << "the handed-over file was written over";
         }
     }
+}
+
+// A shell started in the document's folder hands it over by a relative name: the window keeps it by its whole
+// name, so that the recent item opens it from a start in another folder, the list holds it once, and Save writes
+// it where it is.
+TEST_P(HandedOverDocument, ByARelativeNameItIsKeptWholeAndReopensFromTheRecentListElsewhere)
+{
+    const fs::path handed = sampleOrOwnDocument("handed", 1234);
+    if (handed.empty())
+        GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
+    TCalculatorWindow* plain = open();
+    forgetRecentFiles(documents(plain).State().Kind());
+    messages.clear();
+    ASSERT_TRUE(openDocument(plain, handed)) << messages.join(" | ").toStdString();
+    const QStringList openSaid = messages;
+    const std::vector<std::string> openedInputs = inputsShown(plain);
+    const QString openedCaption = plain->windowTitle();
+    forgetRecentFiles(documents(plain).State().Kind());
+    deleteCalculatorWindows();
+
+    struct TWorkingFolder {
+        fs::path before = fs::current_path();
+        ~TWorkingFolder() { fs::current_path(before); }
+    } workingFolder;
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(handed.parent_path());
+    messages.clear();
+    TCalculatorWindow* w = handOver(handed.filename());
+    EXPECT_EQ(messages.join(" | ").toStdString(), openSaid.join(" | ").toStdString());
+    EXPECT_EQ(w->windowTitle(), openedCaption);
+    EXPECT_EQ(documents(w).State().CurrentFile(), handed.string());
+    EXPECT_EQ(documents(w).State().Recent()[0], handed.string());
+    closeWindow(w);
+
+    fs::current_path(elsewhere);
+    TCalculatorWindow* again = open();
+    messages.clear();
+    again->findChild<QAction*>("mniFile1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.join(" | ").toStdString(), openSaid.join(" | ").toStdString());
+    EXPECT_EQ(documents(again).State().CurrentFile(), handed.string());
+    EXPECT_EQ(inputsShown(again), openedInputs);
+    // The same file by its whole name, and by a name through its folder's parent: one item.
+    ASSERT_TRUE(openDocument(again, handed));
+    openDocument(again, folder / "elsewhere" / ".." / "Data" / handed.filename());
+    EXPECT_EQ(documents(again).State().CurrentFile(), handed.string());
+    EXPECT_EQ(documents(again).State().Recent(),
+              (std::array<std::string, TDocumentState::kRecentCount>{handed.string(), "", "", ""}));
+    // Save writes the document where it lies; nothing lands in the working folder.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(handed, old);
+    calcIfAsked(again);
+    if (!saveAsksForAName(again)) {
+        EXPECT_GT(fs::last_write_time(handed), old);
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HandedOverDocument, ::testing::ValuesIn(contractDocumentKinds()),

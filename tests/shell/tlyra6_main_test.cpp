@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
 }
 
 // The command line's document is kept when something is there under its name, a folder too (its window refuses
-// it); a name of nothing is not.
+// it), by its whole name when the shell gave one relative to the folder it started in; a name of nothing is not.
 TEST_F(MainWindowTest, TheCommandLineHandsOverWhatIsThereUnderItsName)
 {
     const fs::path file = folder / "Data" / "Fund.irr", inPlace = folder / "Data" / "Folder.irr";
@@ -448,6 +448,11 @@ TEST_F(MainWindowTest, TheCommandLineHandsOverWhatIsThereUnderItsName)
         window->SetCommandLineDocument(QString::fromStdString(there.string()));
         EXPECT_EQ(window->PendingDocument.toStdString(), there.string());
     }
+    const fs::path startedIn = fs::current_path();
+    fs::current_path(folder / "Data");
+    window->SetCommandLineDocument("./Fund.irr");
+    fs::current_path(startedIn);
+    EXPECT_EQ(window->PendingDocument.toStdString(), file.string());
     window->SetCommandLineDocument(QString::fromStdString((folder / "Data" / "Missing.irr").string()));
     EXPECT_TRUE(window->PendingDocument.isEmpty());
 }

@@ -152,6 +152,13 @@ TEST_F(BatchPlanTest, TwoFilesMeetByWhatOneKeepsToItselfAndTheOtherSpells) {
        "void f(V v) { v += 1; }", {"operator+="}},
       {"a call operator by any call", "namespace { struct TLess; } namespace { bool operator()(int); }",
        "int f() { return g(); }", {"operator()"}},
+      {"a file-local == by the != that is rewritten to it", "namespace { bool operator==(V a, V b) { return true; } }",
+       "bool f(V a, V b) { return a != b; }", {"operator=="}},
+      {"a file-local <=> by the < that is rewritten to it",
+       "namespace { auto operator<=>(V a, V b) { return 0; } }", "bool f(V a, V b) { return a < b; }",
+       {"operator<=>"}},
+      {"and by a >=", "namespace { auto operator<=>(V a, V b) { return 0; } }",
+       "bool f(V a, V b) { return a >= b; }", {"operator<=>"}},
       {"not by an expression with other operators", "namespace { V operator*(V a, V b) { return a; } }",
        "int f(int a) { return a - 1; }", {}},
   };

@@ -93,7 +93,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
 void Plan(const std::filesystem::path& out, std::size_t size, const std::vector<std::string>& roots,
           const std::string& sourcesList, const std::string& depfile) {
   batch_sources::TBatchPlan plan(ReadFile, roots);
-  plan.AddSources(ReadLines(sourcesList));
+  // The build plans before it configures again (the count is an input of the configuration), so after a source
+  // was removed or renamed the list still names it: it is left out here, and the configuration that follows
+  // writes the list anew, which plans again.
+  std::vector<std::string> sources;
+  for (const std::string& source : ReadLines(sourcesList)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(source, error)) sources.push_back(source);
+    else std::cout << "batch_sources: " << source << " is gone; planned without it\n";
+  }
+  plan.AddSources(sources);
   const std::filesystem::path planFile = out / "plan.txt";
   const std::optional<std::string> before = ReadFile(planFile.string());
   const batch_sources::TBatchPlan::TBatches batches = plan.Plan(size, before ? ReadPlan(*before) : batch_sources::TBatchPlan::TBatches{});

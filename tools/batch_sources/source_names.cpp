@@ -640,8 +640,14 @@ void AddOperatorUses(const std::vector<TToken>& tokens, std::size_t i, TSourceNa
       "+", "-", "*", "/", "%", "^", "&", "|", "~", "!", "=", "<", ">", ",", "+=", "-=", "*=", "/=", "%=", "^=",
       "&=", "|=", "<<", ">>", ">>=", "<<=", "==", "!=", "<=", ">=", "<=>", "&&", "||", "++", "--", "->*", "->"};
   auto use = [&](const std::string& op) {
-    names.Mentioned.insert("operator" + op);
-    names.Called.insert("operator" + op);
+    // C++20 rewrites a != b to !(a == b), and a < b (>, <=, >=) to (a <=> b) < 0: each is also a use of the
+    // operator it may be rewritten to.
+    const std::string rewritten = op == "!=" ? "==" : op == "<" || op == ">" || op == "<=" || op == ">=" ? "<=>" : "";
+    for (const std::string& name : {op, rewritten}) {
+      if (name.empty()) continue;
+      names.Mentioned.insert("operator" + name);
+      names.Called.insert("operator" + name);
+    }
   };
   const TToken& first = tokens[i];
   if (first.Kind == TokenKind::Identifier) {
