@@ -240,9 +240,10 @@ std::optional<double> parseFloat(const std::string& text)
 
 std::string SettingsFloatText(double value)
 {
+    // The C locale's form whatever the user's, which a decimal comma would otherwise put into the file.
     char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    std::string result = text;
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    std::string result(text, written.ptr);
     if (result == "-0")
         result = "0";
     return result;

@@ -130,6 +130,15 @@ int16_t WholePercent(long double value)
     return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0L, 32767.0L));
 }
 
+void CountryPercentFormat(TcoNumEdit& edit)
+{
+    if (Masks().IsUnitedStates())
+        return;
+    TNumberFormatRec percent = Masks().PercentFormat;
+    percent.Digits = 3;
+    CopyNumberFormat(edit, percent);
+}
+
 TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
                                              TDocumentKind kind, int help, QString saveAsHint)
 {

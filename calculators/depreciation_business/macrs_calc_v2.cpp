@@ -35,6 +35,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 #include "shell/page_printing.h"
 
 using platform::ui::q;
@@ -89,15 +90,15 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     oedAsset_ = new QLineEdit;
     oedAsset_->setObjectName(QStringLiteral("oedAsset"));
     oedAsset_->setMaxLength(static_cast<int>(TbufMACRS::kAssetWidth));
+    // The amounts and the date in the country's formats, the business use in its percent format.
+    const TFieldEdit money = TFieldEdit::Money().InCountryFormat();
     oedBusinessUse_ = DocumentNumEdit("oedBusinessUse", 3, 0, false, QStringLiteral("%"));
-    oedBookValue_ = DocumentNumEdit("oedBookValue", 9, 2, true);
-    oedPlacedIntoService_ = new TDateField;
-    oedPlacedIntoService_->setObjectName(QStringLiteral("oedPlacedIntoService"));
-    oedPlacedIntoService_->setCalendarPopup(true);
-    oedPlacedIntoService_->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-    oedPlacedIntoService_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    CountryPercentFormat(*oedBusinessUse_);
+    oedBookValue_ = static_cast<TcoNumEdit*>(FieldControl("oedBookValue", money));
+    oedPlacedIntoService_ =
+        static_cast<QDateEdit*>(FieldControl("oedPlacedIntoService", TFieldEdit::Date().InCountryFormat()));
     oedRecoveryPeriod_ = DocumentNumEdit("oedRecoveryPeriod", 3, 1, false);
-    oedDeduction179_ = DocumentNumEdit("oedDeduction179", 9, 2, true);
+    oedDeduction179_ = static_cast<TcoNumEdit*>(FieldControl("oedDeduction179", money));
     cbxDepreciationMethod_ = NamedCombo("cbxDepreciationMethod", LeaseDepreciationMethodNames);
     cbxIRSConvention_ = NamedCombo("cbxIRSConvention", MacrsConventionNames);
     row(TbufMACRS::AssetPrompt, "lAsset", oedAsset_, 138);
@@ -179,6 +180,9 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Field& f = fields[i];
         TcoNumEdit* e = DocumentNumEdit(f.name, f.digits, f.decimals, f.money, QString::fromLatin1(f.right));
+        // The page's amounts as the calculator page's, in the country's currency format.
+        if (f.money)
+            CountryNumberFormat(*e, money);
         e->ReadOnly = i >= 4;
         e->setFocusPolicy(i >= 4 ? Qt::NoFocus : Qt::StrongFocus);
         form179->addRow(QString::fromLatin1(f.prompt), e);
@@ -217,6 +221,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     BuildChoices();
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     pedDefaultBusinessUsePct_ = DocumentNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
+    CountryPercentFormat(*pedDefaultBusinessUsePct_);
     cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
     cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
     auto* lDefaultBusinessUsePct = new QLabel(qtr("Bus&iness Use?:"));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QDate>
@@ -52,13 +53,14 @@ constexpr int kFieldWidth = 170;  // the amount, the span and the results alike,
 
 int CurrentYear() { return QDate::currentDate().year(); }
 
-// A rate as typed or shown: blanks, thousands separators and a "%" are not part of the number.
-bool ReadRate(QString text, double& rate)
+// A rate cell's text, written (and typed) in the user's format.
+bool ReadRate(const QString& text, double& rate)
 {
-    text.remove(QChar(',')).remove(QChar('%'));
-    bool ok = false;
-    rate = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(rate);
+    const std::optional<double> read = platform::text::strToFloat(text.toStdString());
+    if (!read)
+        return false;
+    rate = *read;
+    return true;
 }
 
 int WholeYear(const TcoNumEdit* e)
@@ -178,7 +180,7 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
     const auto yearsChanged = [this] { YearsChanged(); };
     fields_.Build({{.name = "oedPV",
                     .label = qtr(N_("&Initial Amount:")),
-                    .edit = TFieldEdit::Money(),
+                    .edit = TFieldEdit::Money().InCountryFormat(),
                     .member = &In::PV,
                     .help = 6190,
                     .fixedWidth = kFieldWidth},
@@ -204,14 +206,14 @@ TcalcPurPwr::TcalcPurPwr(QWidget* owner)
                     .changed = yearsChanged},
                    {.name = "oedEqualValue",
                     .label = qtr(N_("&Value Equal to Initial Amount:")),
-                    .edit = TFieldEdit::Money(),
+                    .edit = TFieldEdit::Money().InCountryFormat(),
                     .member = &In::EqualValue,
                     .result = true,
                     .help = kHelp,
                     .fixedWidth = kFieldWidth},
                    {.name = "oedActualValue",
                     .label = qtr(N_("&Actual Value of Initial Amount:")),
-                    .edit = TFieldEdit::Money(),
+                    .edit = TFieldEdit::Money().InCountryFormat(),
                     .member = &In::ActualValue,
                     .result = true,
                     .help = kHelp,

@@ -41,28 +41,32 @@ namespace {
 struct TKindTexts {
     const char* title;
     const char* description;  // the documents' type name before its "(*.<ext>)"
-    int help;
-    const char* className;  // the registry row, which gives the documents' extension
+    int help;                 // the window's topic
+    int calcHelp;             // the Calc button's
+    int percentHelp;          // the business use's or the acceleration's, here and among the local defaults
+    const char* className;    // the registry row, which gives the documents' extension
 };
 
 TKindTexts TextsOf(TClassicMethod m)
 {
     switch (m) {
     case TClassicMethod::StraightLine:
-        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation"), 307, "TcalcSLDep"};
+        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation"), 307, 118, 194, "TcalcSLDep"};
     case TClassicMethod::SumOfYears:
-        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years"), 308, "TcalcSumOfYears"};
+        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years"), 352, 118, 194, "TcalcSumOfYears"};
     case TClassicMethod::DecliningBalance:
-        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance"), 306, "TcalcDecBal"};
+        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance"), 237, 21, 264, "TcalcDecBal"};
     }
-    return {"", "", 0, ""};
+    return {"", "", 0, 0, 0, ""};
 }
+
+const QSize kDefaultSize(624, 547);
 
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr(TextsOf(method).title), TbufClassicDep(method).Section(),
-                                                           QSize(520, 560),
+                                                           kDefaultSize,
                                                            RowDocumentKind(TextsOf(method).className,
                                                                            _(TextsOf(method).description),
                                                                            TbufClassicDep(method).Section()),
@@ -79,25 +83,29 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     auto* calc = new QWidget;
     calc->setObjectName(QStringLiteral("pgCalculator"));
     auto* form = new QFormLayout;
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, TCommonText caption, TCommonText hint, int help, std::function<void()> fn) {
-        return AddButton(buttons, name, T(caption), T(hint), help, std::move(fn));
-    };
-    button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
-    button("btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
-    button("btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
-    QPushButton* save = button("btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
-    QPushButton* open = button("btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
-    button("btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
-    button("btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
-    button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
-    button("btnClose", TCommonText::Close, TCommonText::HintClose, 0, [this] { close(); });
+    // The page's commands on one row, Calc, Help and Close on a row of their own: the two fit the window's
+    // default width.
+    auto* commands = new QHBoxLayout;
+    auto* main = new QHBoxLayout;
+    auto button = [&](QHBoxLayout* box, const char* name, TCommonText caption, TCommonText hint, int help,
+                      std::function<void()> fn) { return AddButton(box, name, T(caption), T(hint), help, std::move(fn)); };
+    button(commands, "btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
+    button(commands, "btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
+    QPushButton* save = button(commands, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
+    QPushButton* open = button(commands, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
+    button(commands, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
+    button(commands, "btnUndo", TCommonText::Undo, TCommonText::HintUndo, 28, [this] { btnUndoClick(); });
+    main->addStretch(1);
+    button(main, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, TextsOf(method).calcHelp, [this] { btnCalcClick(); });
+    button(main, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
+    button(main, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
 
     auto* calcLayout = new QVBoxLayout(calc);
     calcLayout->addLayout(form);
     calcLayout->addWidget(HeadingRow());
     calcLayout->addWidget(ScheduleBox(), 1);
-    calcLayout->addLayout(buttons);
+    calcLayout->addLayout(commands);
+    calcLayout->addLayout(main);
     pages->addTab(calc, T(TCommonText::OptCalculator));
 
     // Options: how a new window starts, and the local default percentage.
@@ -115,12 +123,12 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
                     .help = 138},
                    {.name = "oedBookValue",
                     .label = prompt(TbufClassicDep::BookValuePrompt),
-                    .edit = TFieldEdit::Money(),
+                    .edit = TFieldEdit::Money().InCountryFormat(),
                     .member = &In::BookValue,
                     .help = 236},
                    {.name = "oedSalvageValue",
                     .label = prompt(TbufClassicDep::SalvagePrompt),
-                    .edit = TFieldEdit::Money(),
+                    .edit = TFieldEdit::Money().InCountryFormat(),
                     .member = &In::SalvageValue,
                     .help = 238},
                    {.name = "oedRecoveryPeriod",
@@ -133,10 +141,10 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
                     .edit = TFieldEdit::Percent(3, 0),
                     .member = &In::Percent,
                     .localDefault = &TClassicDepOptions::DefaultPercent,
-                    .help = 194},
+                    .help = TextsOf(method).percentHelp},
                    {.name = "oedDateInService",
                     .label = prompt(TbufClassicDep::DatePrompt),
-                    .edit = TFieldEdit::Date(),
+                    .edit = TFieldEdit::Date().InCountryFormat(),
                     .member = &In::DateInService,
                     .help = 245}},
                   form, localLayout, this, [this] { InputChanged(); });
@@ -148,10 +156,14 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     ConnectDocumentButtons(save, open);
     FinishWindow(pages, options);
 
-    TcoNumEdit* percent = fields_.Control<TcoNumEdit>(declining ? "oedAccelPct" : "oedBusinessUsePct");
+    const char* percentName = declining ? "oedAccelPct" : "oedBusinessUsePct";
+    TcoNumEdit* percent = fields_.Control<TcoNumEdit>(percentName);
+    TcoNumEdit* defaultPercent = fields_.DefaultControl<TcoNumEdit>(percentName);
+    CountryPercentFormat(*percent);
+    CountryPercentFormat(*defaultPercent);
     if (!declining) {
         RefuseBusinessUseAbove100(percent);
-        RefuseBusinessUseAbove100(fields_.DefaultControl<TcoNumEdit>("oedBusinessUsePct"));
+        RefuseBusinessUseAbove100(defaultPercent);
     }
     RecordToForm();
 }

@@ -1,5 +1,6 @@
 // The small-business windows driven as a user would: Calc, a refused input that changes nothing, Copy, the
 // options page's local defaults reaching the next window, and two of each from the main window.
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "shell/document_commands.h"
 #include "shell/tlyra6_main.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/country_profile.h"
 
 namespace {
 
@@ -344,6 +346,46 @@ TEST_F(BusinessWindow, PurchasingPowerOverThreeYearsAndItsRateGrid)
     EXPECT_EQ(value(next, "oedFirstYear"), 2000);
     EXPECT_NEAR(value(next, "oedEqualValue"), 1075.76, 0.005);
     next->close();
+}
+
+// The sample under a decimal-comma profile: its rates show as Germany writes them (1980's 4.25 % as "4,3%"), a
+// rate typed "5,5" is 5.5 %, and Calc over 1980-1981 from 100 gives 100 x 1.055 x 1.035 = 109.19 and
+// 100 x 0.945 x 0.965 = 91.19.
+TEST_F(BusinessWindow, PurchasingPowerReadsTheSamplesRatesAsTheUsersCountryWritesThem)
+{
+    CountryProfile profile(kDecimalCommaLocale);
+    if (!profile.available())
+        GTEST_SKIP() << kDecimalCommaLocale << " is not installed";
+    // A copy, which the close's save question may write.
+    const std::filesystem::path sample = folder / "Data" / "sample.pwr";
+    std::filesystem::copy_file(TALLYRA_TEST_DATA "/documents/sample.pwr", sample);
+    auto* w = openWindow<TcalcPurPwr>(1, true);
+    w->Documents().OpenNamedFile(QString::fromStdString(sample.string()));
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    auto& grid = w->Grid();
+    // Below the title row, which is the view's header.
+    const auto shown = [&](int r, int c) { return grid.model()->index(r - 1, c).data().toString(); };
+    EXPECT_EQ(shown(1, 1), "4,3%");
+    EXPECT_EQ(shown(1, 3), "3,5%");
+
+    type(w, {{"oedPV", 100}, {"oedLastYear", 1981}});
+    QApplication::setActiveWindow(w);
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);
+    for (char ch : {'5', ',', '5'})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, ch);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, Qt::Key_Return);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(shown(1, 1), "5,5%");
+    click(w, "btnCalc");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_NEAR(value(w, "oedEqualValue"), 109.19, 0.005);
+    EXPECT_NEAR(value(w, "oedActualValue"), 91.19, 0.005);
+    EXPECT_EQ(edit(w, "oedEqualValue")->DisplayedText(), "109,19 \u20ac");
+    shot(w, "purpwr_decimal_comma.png");
+    platform::ui::setAskAnswer(QMessageBox::No);
+    w->close();
+    platform::ui::setAskAnswer(QMessageBox::NoButton);
 }
 
 TEST_F(BusinessWindow, TheMainWindowOpensTwoOfEach)

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,14 +27,18 @@
 #include "shell/calculator_registry.h"
 #include "shell/tlyra6_main.h"
 #include "shell/document_commands.h"
+#include "calculators/depreciation_business/pur_pwr_calc2.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/window_behaviour.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/country_profile.h"
 
 namespace {
 
 class DepreciationWindowTest : public DocumentWindowTest {
 protected:
     DepreciationWindowTest() : DocumentWindowTest("tallyra-depwin-") {}
+    static void SetUpTestSuite() { setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1); }
     static void type(QWidget* w, const char* name, long double v)
     {
         TcoNumEdit* e = edit(w, name);
@@ -354,6 +359,106 @@ TEST_F(DepreciationWindowTest, MacrsLocalDefaultsStartTheNextWindowAndHeadingsSi
     EXPECT_EQ(next->findChild<QComboBox*>("cbxIRSConvention")->currentIndex(), 1);
     EXPECT_TRUE(next->findChild<QCheckBox*>("chkListed")->isChecked());
     next->close();
+}
+
+// Each classic window's topics: its Help, its Calc and its percentage (here and among the local defaults), each
+// opening the depreciation page; Close's own; and "Reset to default size" gives 624 x 547, where both rows of
+// commands still fit.
+TEST_F(DepreciationWindowTest, EachClassicWindowsTopicsAndItsDefaultSize)
+{
+    using platform::ui::HelpService;
+    auto& help = HelpService::instance();
+    if (!help.hasTopic(307))
+        GTEST_SKIP() << "the help topics were read before the resource folder was set";
+    struct Case {
+        TcalcClassicDep* window;
+        int topic, calc;
+        const char* percent;
+        int percentTopic;
+    } const cases[] = {
+        {openWindow<TcalcSLDep>(1, true), 307, 118, "oedBusinessUsePct", 194},
+        {openWindow<TcalcSumOfYears>(1, true), 352, 118, "oedBusinessUsePct", 194},
+        {openWindow<TcalcDecBal>(1, true), 237, 21, "oedAccelPct", 264},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        EXPECT_EQ(c.window->Declaration().help, c.topic);
+        EXPECT_EQ(QFileInfo(help.topicFile(c.topic)).fileName(), "depreciation.html");
+        const QByteArray defaultPercent = QByteArray(c.percent).insert(3, "Default");
+        const std::pair<const char*, int> controls[] = {{"btnCalc", c.calc},
+                                                        {"btnClose", 381},
+                                                        {c.percent, c.percentTopic},
+                                                        {defaultPercent.constData(), c.percentTopic}};
+        for (const auto& [name, context] : controls) {
+            const QWidget* control = c.window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(platform::ui::helpContextOf(control), context) << name;
+            // F1 there: the page, or where the field's topic is the suite's business use, the page it is on.
+            const bool onOptions = c.window->findChild<QWidget*>("pgOptions")->isAncestorOf(control);
+            if (!onOptions || context == 264) {
+                EXPECT_EQ(QFileInfo(help.topicFile(help.topicContextOf(control))).fileName(), "depreciation.html")
+                    << name;
+            }
+        }
+        c.window->resize(900, 700);
+        c.window->findChild<QAction*>("mnuResetToDefaultSize")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(c.window->size(), QSize(624, 547));
+        const QWidget* close = c.window->findChild<QWidget*>("btnClose");
+        EXPECT_LE(close->mapTo(c.window, QPoint(close->width(), 0)).x(), 624);
+        shot(c.window, (c.window->objectName() + "_default_size.png").toLatin1().constData());
+        c.window->close();
+    }
+}
+
+// The edits of the depreciation and purchasing power windows write as the user's country does, as their
+// schedules do: in Germany "28.000,00 €" beside a schedule's "4.000,00 €" and "01.03.2024", a business use or
+// an acceleration of 100 % and more typed key by key; in the United States "$28,000.00" and "03/01/2024".
+TEST_F(DepreciationWindowTest, TheEditsTakeTheCountrysFormatsOfTheirSchedules)
+{
+    struct Profile {
+        const char* locale;
+        QString amount, yearAmount, day;
+    } const profiles[] = {{"C", "$28,000.00", "$4,000.00", "03/01/2024"},
+                          {kDecimalCommaLocale, "28.000,00 \u20ac", "4.000,00 \u20ac", "01.03.2024"}};
+    for (const Profile& p : profiles) {
+        SCOPED_TRACE(p.locale);
+        CountryProfile profile(p.locale);
+        if (!profile.available())
+            continue;
+        auto* sl = openWindow<TcalcSLDep>(1, true);
+        auto* db = openWindow<TcalcDecBal>(1, true);
+        auto* macrs = openWindow<TcalcMACRS_v2>(1, true);
+        auto* power = openWindow<TcalcPurPwr>(1, true);
+        // 28,000 over 7 years from January: 4,000 a year.
+        sl->findChild<QLineEdit*>("oedAsset")->setText("Van");
+        for (auto [name, v] : {std::pair{"oedBookValue", 28000}, {"oedSalvageValue", 0}, {"oedRecoveryPeriod", 7}})
+            type(sl, name, v);
+        sl->findChild<QDateEdit*>("oedDateInService")->setDate(QDate(2024, 1, 1));
+        typeKeys(sl, "oedBusinessUsePct", "100");
+        typeKeys(db, "oedAccelPct", "150");
+        click(sl, "btnCalc");
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        ASSERT_FALSE(sl->DisplayLabels().empty());
+        EXPECT_EQ(sl->DisplayLabels().front().value->text().trimmed(), p.yearAmount);
+        EXPECT_EQ(value(sl, "oedBusinessUsePct"), 100);
+        EXPECT_EQ(value(db, "oedAccelPct"), 150);
+        type(macrs, "oedBookValue", 28000);
+        type(macrs, "oedAssetCost", 28000);
+        type(power, "oedPV", 28000);
+        for (QWidget* w : {static_cast<QWidget*>(sl), static_cast<QWidget*>(macrs), static_cast<QWidget*>(power)})
+            for (const char* name : {"oedBookValue", "oedAssetCost", "oedPV"})
+                if (TcoNumEdit* e = edit(w, name)) {
+                    EXPECT_EQ(e->DisplayedText(), p.amount) << w->objectName().toStdString() << " " << name;
+                }
+        for (QWidget* w : {static_cast<QWidget*>(sl), static_cast<QWidget*>(macrs)}) {
+            auto* day = w->findChildren<QDateEdit*>().front();
+            day->setDate(QDate(2024, 3, 1));
+            EXPECT_EQ(day->text(), p.day) << w->objectName().toStdString();
+        }
+        shot(sl, (std::string("sld_") + p.locale + ".png").c_str());
+        deleteCalculatorWindows();
+    }
 }
 
 TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
