@@ -1336,7 +1336,15 @@ void TadvDebtAdviser::CommitDebt()
     } reset{committing_};
     CheckDueDay();
     EntryToRecord();
-    ValidateDebtEntry(*buffer_, rec_);
+    try {
+        ValidateDebtEntry(*buffer_, rec_);
+    } catch (...) {
+        // A figure the debt does not take is not left on show as if it were taken: an edit of a debt gives
+        // way to what the debt holds, so that the screen, the plan and a saved file agree. A new debt stays
+        // as typed, to be put right before it is added.
+        if (editMode_ == emEditing) DropDebtEdit();
+        throw;
+    }
     if (editMode_ == emAdding) {
         FormToRecord();
         currentDebt_ = &buffer_->AddDebt();
@@ -1362,6 +1370,14 @@ void TadvDebtAdviser::CommitDebt()
     Documents().MarkModified();
     UpdateTabs();
     sgDebts_->setFocus();
+}
+
+void TadvDebtAdviser::DropDebtEdit()
+{
+    btnSave_->setEnabled(false);
+    editMode_ = emBrowsing;
+    ShowDebtEntry();
+    UpdateDebtButtons();
 }
 
 void TadvDebtAdviser::ReapplyPriority()

@@ -110,6 +110,8 @@ private:
     void btnNewClick();
     void NewPlan();
     void CommitDebt();
+    // The debt being edited shown again as it is, browsing.
+    void DropDebtEdit();
     void ReapplyPriority();
     void SortGrid(int column);
     void RenameDebtPickers();

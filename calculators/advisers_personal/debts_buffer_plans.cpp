@@ -26,6 +26,15 @@ double Leftover(double offered, const TTransactionsList& rows)
 
 int LastPaymentNumber(const TTransactionsList& rows) { return rows.Count() > 0 ? rows.Last()->RowIndex : 0; }
 
+// A payment that pays a debt off to the cent leaves the engine's next payment as a row of nothing: the debt
+// is done by then, and takes no further month (nor, in that month, an extra amount the next debt is owed).
+void DropRowsAfterPayoff(TTransactionsList& rows)
+{
+    while (rows.Count() > 2 && std::fabs(rows[rows.Count() - 2]->Balance) < 0.005L &&
+           std::fabs(rows.Last()->Payment) < 0.005L)
+        rows.Delete(rows.Count() - 1);
+}
+
 // The debts of a list in payoff order, shortest first, equal terms in list order. The list itself keeps
 // the entered order, so that each debt keeps the letter it has in the selectors.
 std::vector<TLoanClass*> ByTerm(TLoansList& list)
@@ -83,6 +92,9 @@ void TbufDebtReduction::readPayoff(TLoanClass& debt, TCash_Schedule_Normal& engi
 {
     // The engine is done with: its rows become the debt's without a copy.
     debt.PayoffRows = engine.TakeTransactions();
+    const long double cutBy = engine.FinalBalance;
+    const int before = debt.PayoffRows->Count();
+    DropRowsAfterPayoff(*debt.PayoffRows);
     const TTransactionsList& rows = *debt.PayoffRows;
     if (readCount) {
         debt.PeriodsToPayoff = LastPaymentNumber(rows);
@@ -93,7 +105,8 @@ void TbufDebtReduction::readPayoff(TLoanClass& debt, TCash_Schedule_Normal& engi
         debt.TotalInterest = rows.Last()->TotalInterest;
         debt.TotalPrincipal = rows.Last()->TotalPrincipal;
     }
-    debt.FinalPaymentReduction = engine.FinalBalance < 0 ? static_cast<double>(-engine.FinalBalance) : 0.0;
+    // A payoff to the cent cut no payment it kept.
+    debt.FinalPaymentReduction = cutBy < 0 && rows.Count() == before ? static_cast<double>(-cutBy) : 0.0;
 }
 
 void TbufDebtReduction::AmortizeDebts(TLoansList& list)

@@ -395,6 +395,33 @@ protected:
         buf.GetDebtNames(&names);
         return names;
     }
+    struct DebtEnd {
+        const char* name;
+        int payments;
+        double paid, interest, last;
+    };
+    static void ExpectEnds(const TLoansList& list, std::initializer_list<DebtEnd> ends)
+    {
+        ASSERT_EQ(list.Count(), static_cast<int>(ends.size()));
+        for (const DebtEnd& e : ends) {
+            SCOPED_TRACE(e.name);
+            const TLoanClass* debt = Named(list, e.name);
+            ASSERT_NE(debt, nullptr);
+            EXPECT_EQ(debt->PayoffRows->Count() - 1, e.payments);
+            EXPECT_NEAR(debt->TotalPaid, e.paid, 1e-6);
+            EXPECT_NEAR(debt->TotalInterest, e.interest, 1e-6);
+            EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
+        }
+    }
+    // The list's longest term and totals, then each debt's end.
+    static void ExpectPlan(const TLoansList& list, int longest, double paid, double interest,
+                           std::initializer_list<DebtEnd> ends)
+    {
+        EXPECT_EQ(list.LongestTerm(), longest);
+        EXPECT_NEAR(list.TotalPaid(), paid, 1e-6);
+        EXPECT_NEAR(list.TotalInterest(), interest, 1e-6);
+        ExpectEnds(list, ends);
+    }
 };
 
 // Six debts; the two cards have minimums.
@@ -570,38 +597,11 @@ protected:
         EnterDebt(buf, "Furniture", 2150, 17.5f, 80, 20, 3);
         buf.ApplyPriority();
     }
-    struct DebtEnd {
-        const char* name;
-        int payments;
-        double paid, interest, last;
-    };
-    static void ExpectEnds(const TLoansList& list, std::initializer_list<DebtEnd> ends)
-    {
-        ASSERT_EQ(list.Count(), static_cast<int>(ends.size()));
-        for (const DebtEnd& e : ends) {
-            SCOPED_TRACE(e.name);
-            const TLoanClass* debt = Named(list, e.name);
-            ASSERT_NE(debt, nullptr);
-            EXPECT_EQ(debt->PayoffRows->Count() - 1, e.payments);
-            EXPECT_NEAR(debt->TotalPaid, e.paid, 1e-6);
-            EXPECT_NEAR(debt->TotalInterest, e.interest, 1e-6);
-            EXPECT_NEAR(static_cast<double>(debt->PayoffRows->Last()->Payment), e.last, 1e-9);
-        }
-    }
     // Debts paid at their own payments, as now, in several plans.
     static constexpr DebtEnd kCarAsNow{"Car loan", 55, 24972.61, 3372.61, 402.61};
     static constexpr DebtEnd kStudentAsNow{"Student loan", 121, 34835.45, 7535.45, 35.45};
     static constexpr DebtEnd kPersonalAsNow{"Personal loan", 37, 11207.38, 1807.38, 47.38};
     static constexpr DebtEnd kPromoAsNow{"Promo card", 32, 3200, 0, 100};
-    // The list's longest term and totals, then each debt's end.
-    static void ExpectPlan(const TLoansList& list, int longest, double paid, double interest,
-                           std::initializer_list<DebtEnd> ends)
-    {
-        EXPECT_EQ(list.LongestTerm(), longest);
-        EXPECT_NEAR(list.TotalPaid(), paid, 1e-6);
-        EXPECT_NEAR(list.TotalInterest(), interest, 1e-6);
-        ExpectEnds(list, ends);
-    }
 };
 
 TEST_F(EightDebts, CurrentAndMinimumPaybacks)
@@ -798,6 +798,64 @@ TEST_F(EightDebts, LevelPlanPaysTheSameEveryMonthUntilTheLast)
         EXPECT_EQ(debt.PeriodsToPayoff, e.term) << e.name;
         EXPECT_NEAR(static_cast<double>(debt.PayoffRows->Last()->Payment), e.last, 1e-9) << e.name;
     }
+}
+
+// Seven debts, one at 0 % paid off exactly by its sixth payment, the month before July's extra amount.
+// The figures are a cent roll-over written apart from the adviser in Python (Decimal, interest = balance x
+// rate / 1200 rounded half up each month, payments in the order of the terms the debts have as now):
+//   extras alone: each debt in term order pays its own payment, plus the month's extra from the month after
+//   the debts before it are paid off;
+//   level: every open debt pays its own payment, the first open one in term order also the month's extra
+//   and the payments of the debts paid off, and what a last payment leaves goes on in the same month.
+class SevenDebts : public December2026Debts {
+protected:
+    void SetUp() override
+    {
+        December2026Debts::SetUp();
+        EnterDebt(buf, "Blue card", 3750, 19.99f, 140, 35, 3);
+        EnterDebt(buf, "Store card", 2275, 26.49f, 95, 25, 3.5);
+        EnterDebt(buf, "Zero promo", 1020, 0, 120, 20, 1);
+        EnterDebt(buf, "Car loan", 18750, 6.875f, 425);
+        EnterDebt(buf, "Student loan", 26400, 4.375f, 285);
+        EnterDebt(buf, "Personal loan", 8200, 12.125f, 265);
+        EnterDebt(buf, "Thin card", 6200, 21.9f, 130, 30, 2);
+        buf.ApplyPriority();
+        buf.Data.Stored.MonthlyExtra = {0, 300, 0, 0, 0, 0, 500, 0, 0, 0, 0, 250};
+    }
+};
+
+TEST_F(SevenDebts, ADebtPaidOffTakesNoFurtherMonthAndItsExtraGoesOn)
+{
+    Plan(dmNone, true);
+    ExpectPlan(buf.ExtraDebts, 106, 85073.97, 18478.97,
+               {{"Zero promo", 6, 1020, 0, 120},
+                {"Store card", 19, 2811.34, 536.34, 51.34},
+                {"Blue card", 31, 4920.40, 1170.40, 170.40},
+                {"Personal loan", 37, 9879.58, 1679.58, 89.58},
+                {"Car loan", 49, 21630.31, 2880.31, 180.31},
+                {"Thin card", 79, 12667.66, 6467.66, 127.66},
+                {"Student loan", 106, 32144.68, 5744.68, 119.68}});
+    EXPECT_EQ(Named(buf.ExtraDebts, "Zero promo")->PeriodsToPayoff, 6);
+    // July's 500 is the next debt's: the month pays the six open debts' 1,340 and the extra.
+    EXPECT_EQ(OutlayCents(buf.ExtraDebts, 7), 134000 + 50000);
+    EXPECT_NEAR(static_cast<double>((*Named(buf.ExtraDebts, "Store card")->PayoffRows)[7]->Payment), 595, 1e-9);
+
+    Plan(dmLevelPayment, true);
+    ExpectPlan(buf.ExtraDebts, 52, 79355.67, 12760.67,
+               {{"Zero promo", 6, 1020, 0, 120},
+                {"Store card", 13, 2710.93, 435.93, 100.93},
+                {"Blue card", 19, 4601.08, 851.08, 592.01},
+                {"Personal loan", 26, 9603.92, 1403.92, 335.93},
+                {"Car loan", 35, 21183.75, 2433.75, 689.68},
+                {"Thin card", 40, 10162.34, 3962.34, 7.02},
+                {"Student loan", 52, 30073.65, 3673.65, 395.67}});
+    TReportDebtAdviser report;
+    TScheduleList shown;
+    int zero = 0;
+    while (buf.ExtraDebts[zero].Description != "Zero promo")
+        ++zero;
+    buf.FillDebtSchedule(zero, dskPlanResult, &shown, report, Names());
+    EXPECT_EQ(buf.Data.PlanResults.Periods, "6");
 }
 
 // Generated debt lists (some of equal terms, some paid off in a month or two) under every priority, the

@@ -935,6 +935,60 @@ TEST_F(DebtAdviserWindow, SaveTakesTheValueStillBeingTyped)
     EXPECT_TRUE(found);
 }
 
+// A figure a debt's detail field holds but the debt's checks refuse, typed key by key into the debt shown:
+// after the message the field shows what the debt holds, and Save writes that.
+TEST_F(DebtAdviserWindow, ARefusedFigureGivesWayToWhatTheDebtHolds)
+{
+    const QString notEnough = "The current payment for loan 'Store card' is not large enough to pay off the loan..";
+    const QString belowMinimum = "\"Current Payment\" is less than the minimum payment percent or amount.";
+    const QString unknowns = "Too many unknowns.\n\nMake sure, you have entered values for Balance,?\nCurrent Payment and Interest Rate";
+    const QString overBalance = "Current Payment cann't be greater than Loan Balance.";
+    using Held = double (*)(const TLoanClass&);
+    const Held rate = [](const TLoanClass& d) { return static_cast<double>(d.Rate0()); };
+    const Held percent = [](const TLoanClass& d) { return d.MinimumPmtPrcnt * 100; };
+    const Held minimum = [](const TLoanClass& d) { return d.MinimumPmt; };
+    const Held balance = [](const TLoanClass& d) { return d.Balance; };
+    const Held payment = [](const TLoanClass& d) { return d.Payment0(); };
+    const struct {
+        const char* field;
+        const char* keys;
+        QString message;
+        Held held;
+        double was;
+    } cases[] = {
+        {"edInterestRate", "99.9999", notEnough, rate, 24.99},
+        {"edMinimumPaymentPercent", "99.9999", belowMinimum, percent, 3},
+        {"edMinimumPayment", "99999999.99", belowMinimum, minimum, 25},
+        {"edDebtBalance", "999999999.99", belowMinimum, balance, 800},
+        {"edDebtBalance", "0", unknowns, balance, 800},
+        {"edDebtBalance", "0.01", overBalance, balance, 800},
+        {"edCurrentPayment", "999999999.99", overBalance, payment, 40},
+        {"edCurrentPayment", "0", unknowns, payment, 40},
+        {"edCurrentPayment", "0.01", belowMinimum, payment, 40},
+    };
+    TadvDebtAdviser* w = open();
+    enter(w, {"Store card", 800, 24.99, 40, 25, 3, true});
+    const fs::path path = file("refused.dr");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+        messages.clear();
+        QTest::mouseClick(edit(w, c.field), Qt::LeftButton);
+        typeKeys(w, c.field, c.keys);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_NEAR(static_cast<double>(value(w, c.field)), c.was, 1e-4);
+        fs::remove(path);
+        dialogAnswer = QString::fromStdString(path.string());
+        messages.clear();
+        action(w, "mniSaveAs")->trigger();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        ASSERT_TRUE(fs::exists(path));
+        TbufDebtReduction read;
+        ASSERT_TRUE(read.LoadFromFile(path.string()));
+        ASSERT_EQ(read.DebtCount(), 1);
+        EXPECT_NEAR(c.held(*read.GetDebt(1)), static_cast<double>(value(w, c.field)), 1e-4);
+    }
+}
+
 TEST_F(DebtAdviserWindow, RecentFilesKeepFourAndTheLastPlanOpensTheNextWindow)
 {
     TadvDebtAdviser* w = open();
