@@ -128,6 +128,9 @@ const TKeptOut kKeptOut[] = {
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
     {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedBusinessUse179", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedTaxBracket", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedAssetCost", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedRecovery179", "a field of the section 179 page, which the document does not keep"},
 };
 bool keptOut(TColumn column, const std::string& kind, const std::string& field)
 {
@@ -630,7 +633,7 @@ TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsKeptAsideBy
         w = next;
         TcoNumEdit* shown = input();
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->GetFormattedText().toStdString(), changed);
+        EXPECT_EQ(shown->GetFormattedText().toStdString(), changed) << shown->objectName().toStdString();
         deleteCalculatorWindows();
     }
     // A later one never wrote over what an earlier close kept.
