@@ -1,6 +1,7 @@
 // The document calculator window base.
 #include "shell/document_calculator.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/help_service.h"
+#include "platform/widgets/message_box.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
@@ -28,6 +30,7 @@
 #include "shell/stored_number.h"
 #include "shell/stored_values_probe.h"
 #include "shell/typed_fields.h"
+#include "shell/unreadable_files.h"
 
 using platform::ui::q;
 
@@ -164,6 +167,7 @@ void TDocumentCalculatorBase::MakeDocuments()
                                        AppInfo.get());
     // A save over the autosave document makes it the user's again: the close may write it.
     connect(documents_, &TDocumentCommands::documentCommitted, this, [this] {
+        documentTaken_ = true;
         if (documents_->State().IsAutosave(documents_->State().CurrentFile()))
             keepAutosave_ = false;
     });
@@ -405,13 +409,15 @@ bool TDocumentCalculatorBase::OpenStartAutosave()
     if (!declaration_.documents)
         return false;
     const QString path = q(documents_->State().AutosaveName());
-    // Anything in the autosave's place (a folder too) is the user's: it is not read, and not written over.
+    // Anything in the autosave's place (a folder too) is the user's: it is never written over, only moved aside
+    // by the close that writes the user's work in its place.
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     if (documents_->OpenAutosave())
         return true;
     if (exists) {
         // The autosave is not one this window reads (damaged, another program's): the user's file stays as
         // it is, and the window starts as a new one does, from the local defaults where he stored options.
+        // The fallback is this start's: the close still follows his stored choice (CloseSwitches).
         keepAutosave_ = true;
         if (OptionsStored())
             ShowLocalDefaults();
@@ -453,6 +459,7 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
     CountRunTimes(declaration_.section);
     CloseOnEsc(this, declaration_.escCloses);
     ShowOptions();
+    storedSwitches_ = BufferSwitches();
     TInstanceArgs mine = args;
     mine.document.clear();  // opened below, as the start choices say
     if (declaration_.alwaysRestoresBounds)
@@ -471,21 +478,21 @@ void TDocumentCalculatorBase::InitInstance(const TInstanceArgs& args)
         if (const void* other = last_.Other<void>()) {
             StartFromOther(other);
         } else if (start.LastCalc) {
-            bool read = true;
             try {
                 LoadBufferLastCalc();
                 RecordToForm();
-                // A stored input that no key could have typed is as unreadable as one the buffer refuses.
-                if (!UntypedFields(this, optionsPage_).empty())
+                // A stored input the window could not have put in its field is as unreadable as one the buffer
+                // refuses; a solved one beyond what the keys type is the window's own.
+                if (!UnheldFields(this, optionsPage_).empty())
                     RaiseRangeError();
             } catch (const std::exception& e) {
-                read = false;
                 if (declaration_.sayUnreadableLastCalc)
                     platform::ui::showError(this, e);
                 StartFromLocalDefaults();
             }
+            // The autosave is the user's work whatever his stored inputs held: the close writes over it.
             bool opened = false;
-            if (read) {
+            {
                 TRestoringGuard<bool> quiet(quietOpening_, declaration_.autosaveOpensQuietly || handedOver);
                 opened = OpenStartAutosave();
             }
@@ -535,6 +542,36 @@ void TDocumentCalculatorBase::SetStartCaption(const QString& caption)
         SetBufferTitle(caption.toStdString());
 }
 
+TStartSwitches TDocumentCalculatorBase::CloseSwitches() const
+{
+    // A fallback the page still shows as the start left it is this start's alone.
+    const bool fallbackShown = fallback_ && fallback_->switches &&
+                               fallback_->page == (optionsPage_ ? ShownFieldStates(optionsPage_) : QStringList());
+    if (fallbackShown)
+        return storedSwitches_;
+    return OnOptionsPage() ? choices_.Read() : BufferSwitches();
+}
+
+bool TDocumentCalculatorBase::KeepUnreadableAutosave()
+{
+    const std::filesystem::path autosave = documents_->State().AutosaveName();
+    try {
+        const std::filesystem::path kept = KeepUnreadableAside(autosave);
+        keepAutosave_ = false;
+        platform::ui::ask(this, platform::ui::Box::Information,
+                          q(_("The last calculation's file could not be read when this window opened. It is kept, "
+                              "as it was, under the name:")) +
+                              QStringLiteral("\r\n\r\n") + q(kept.string()));
+        return true;
+    } catch (const std::exception& e) {
+        // Left where it is, it is not written over: the user's work goes only where he saves it.
+        platform::ui::showErrorText(this, q(_("The last calculation's file could not be read and could not be "
+                                              "kept aside, so this window's work was not saved in its place:")) +
+                                              QStringLiteral("\r\n\r\n") + q(e.what()));
+        return false;
+    }
+}
+
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)
 {
     // The Options page, the last inputs, the recent files and the bounds reach the settings file in one save.
@@ -556,24 +593,28 @@ void TDocumentCalculatorBase::closeWindow(QCloseEvent* event)
             return event->ignore();
         }
     }
-    const auto store = [this] {
+    // Whether the window holds work of the user's (a change, asked about or not, or a document opened or saved):
+    // only for that is an unreadable autosave moved aside.
+    const bool changed = declaration_.documents && (documents_->State().Modified() || documentTaken_);
+    const auto store = [this, changed] {
         platform::ui::BusyCursor busy;
+        const bool lastCalc = CloseSwitches().LastCalc;
         if (OnOptionsPage() || declaration_.optionsAtEveryClose)
             StoreOptions();
-        if (BufferSwitches().LastCalc) {
+        if (lastCalc) {
             // What the window shows is kept, also when it was typed after the last Calc.
             if (declaration_.closeTakesShownInputs)
                 FormToRecord();
             SaveBufferLastCalc();
-            if (declaration_.documents && !keepAutosave_ && (!declaration_.autosaveNow || declaration_.autosaveNow()))
+            if (declaration_.documents && (!declaration_.autosaveNow || declaration_.autosaveNow()) &&
+                (!keepAutosave_ || (changed && KeepUnreadableAutosave())))
                 documents_->SaveAutosave();
         }
     };
     if (declaration_.documents) {
         const bool named = !documents_->State().SaveNeedsName();
-        // The choice as the Options page shows it, also when it was changed there just now; an autosave that
-        // could not be read is not written, so it keeps nothing.
-        const bool autosaved = (OnOptionsPage() ? choices_.Read() : BufferSwitches()).LastCalc && !keepAutosave_;
+        // The choice as the Options page shows it, also when it was changed there just now.
+        const bool autosaved = CloseSwitches().LastCalc;
         if (declaration_.askOnlyForNamedDocument && !named && autosaved)
             documents_->State().SetModified(false);
         if (!CloseDocumentWindow(this, *documents_, last_, store))

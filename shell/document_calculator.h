@@ -22,9 +22,11 @@
 //     buffer is replaced (DocumentRead).
 //  4. An autosave it cannot read (empty, cut, random bytes, another kind, a folder in its place) starts the
 //     window as a fresh start in a fresh settings folder does (the publisher's options and inputs), or, where
-//     the user stored the window's options, from his local defaults; nothing is written, the file stays byte
-//     for byte until the user saves over it, and a change made meanwhile is asked about at close, since the
-//     autosave will not keep it.
+//     the user stored the window's options, from his local defaults, without a word. It stays byte for byte
+//     while nothing is autosaved (a close with no change writes nothing). The first close that autosaves the
+//     user's work moves it aside first, under a name that says so and is no other file's
+//     (shell/unreadable_files.h), says once where it went, and then writes the autosave, so that the next start
+//     shows that work; an Options page change is stored as at any close.
 //  5. What a killed save left (the writer's one ".tallyra-save." temporary, platform/files.h) goes when its
 //     folder is next written or at the program's start; the target file stays whole.
 //  6. A settings write that fails (a full disk) never keeps a window from opening or closing: the values
@@ -83,6 +85,9 @@
 //     the base does not make; a window a test closes goes through close(), so that the base's close runs.
 // Under "Last entered calculation" the start reads the stored inputs (LoadLastCalc) and then opens the autosave
 // over them when there is one; a document the main window handed over then opens over what the start shows.
+// Stored inputs a field could not hold by any way the window fills it (typed, solved, read from its document)
+// fall back to the local defaults; a fallback decides what this start shows, never what the close stores: under
+// the user's stored "Last entered calculation" the close stores the window's calculation.
 // Print() is the File menu's; a window with a Print button on its command row hands that button the same call.
 #pragma once
 
@@ -368,6 +373,12 @@ private:
     void StartAsNew();
     // The autosave under "Last entered calculation"; one that cannot be read starts the window as a new one.
     bool OpenStartAutosave();
+    // The start choice the close follows: the Options page as the user left it, or his stored choice where the
+    // page still shows the fallback this start chose.
+    TStartSwitches CloseSwitches() const;
+    // The autosave the start could not read, moved aside under a name that says so and said where; false (and
+    // said) when it could not be moved, and so must not be written over.
+    bool KeepUnreadableAutosave();
     // What SayWhenShown left, said (unless the opening is quiet) and let go.
     void SayPending();
 
@@ -388,8 +399,13 @@ private:
     std::string pendingWord_;
     // The start is opening its autosave quietly.
     bool quietOpening_ = false;
-    // The autosave could not be read at start: it is not written over until the user saves over it.
+    // The autosave could not be read at start: it is not written over; the close that writes the user's work
+    // in its place first moves it aside (KeepUnreadableAutosave).
     bool keepAutosave_ = false;
+    // A document was opened or saved under a name since the window was made.
+    bool documentTaken_ = false;
+    // The start choice the user stored, as the start read it before any fallback.
+    TStartSwitches storedSwitches_;
     // The window has closed: a field it leaves as it hides calculates no last calculation any more.
     bool closed_ = false;
     // A fallback the Options page shows: the page as it showed it, and the start switches it chose, if any.

@@ -499,7 +499,14 @@ bool TEzNumEd::pasteValue()
 
 bool TEzNumEd::CouldBeTyped(long double v) const
 {
-    return std::isfinite(v) && std::fabs(v) < std::pow(10.0L, edit_->Digits()) && (AcceptNegatives || v >= 0);
+    if (!std::isfinite(v) || (!AcceptNegatives && v < 0) || std::fabs(v) >= std::pow(10.0L, edit_->Digits()))
+        return false;
+    // The last integer digit goes in only while the text before it, its minus included, is shorter than the
+    // mask: so a negative figure may have a digit fewer than a positive one.
+    const long double before = std::trunc(std::fabs(v) / 10);
+    if (before == 0)
+        return true;
+    return format(*edit_, v < 0 ? -before : before, true).size() < edit_->BuildMask().size();
 }
 
 void TEzNumEd::keyPressEvent(QKeyEvent* event)

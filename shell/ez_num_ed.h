@@ -95,8 +95,9 @@ public:
     void SetHeightPad(int value);
     void SetWidthPad(int value);
     TEzEditFormat& EditFormat() { return *edit_; }
-    // Whether the keys could type the value: finite, at most the edit format's digits before the point, and a
-    // minus only where negatives are accepted.
+    // Whether the keys could type the value: finite, a minus only where negatives are accepted, and no more
+    // digits before the point than a digit key adds (the text, minus included, shorter than the edit mask
+    // before the last of them).
     bool CouldBeTyped(long double v) const;
     TEzDisplayFormat& DisplayFormat() { return *display_; }
     QString Version() const { return QStringLiteral("1.0.0.10"); }

@@ -1,5 +1,7 @@
-// What a window's fields hold, against what their keys could have typed.
+// What a window's fields hold, against what their keys could have typed or the window put there.
 #include "shell/typed_fields.h"
+
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -11,18 +13,31 @@ namespace {
 
 bool Outside(const QWidget* field, const QWidget* except) { return !except || !except->isAncestorOf(field); }
 
+template <class Holds>
+std::vector<QWidget*> FieldsNotHolding(const QWidget* root, const QWidget* except, Holds holds)
+{
+    std::vector<QWidget*> found;
+    for (TcoNumEdit* e : root->findChildren<TcoNumEdit*>())
+        if (!e->ReadOnly && e->UnKnownValue().isEmpty() && Outside(e, except) && !holds(*e, e->NumericValue()))
+            found.push_back(e);
+    for (QComboBox* c : root->findChildren<QComboBox*>())
+        if (!c->isEditable() && c->count() > 0 && c->currentIndex() < 0 && Outside(c, except))
+            found.push_back(c);
+    return found;
+}
+
 }  // namespace
 
 std::vector<QWidget*> UntypedFields(const QWidget* root, const QWidget* except)
 {
-    std::vector<QWidget*> untyped;
-    for (TcoNumEdit* e : root->findChildren<TcoNumEdit*>())
-        if (!e->ReadOnly && e->UnKnownValue().isEmpty() && Outside(e, except) && !e->CouldBeTyped(e->NumericValue()))
-            untyped.push_back(e);
-    for (QComboBox* c : root->findChildren<QComboBox*>())
-        if (!c->isEditable() && c->count() > 0 && c->currentIndex() < 0 && Outside(c, except))
-            untyped.push_back(c);
-    return untyped;
+    return FieldsNotHolding(root, except, [](const TcoNumEdit& e, long double v) { return e.CouldBeTyped(v); });
+}
+
+std::vector<QWidget*> UnheldFields(const QWidget* root, const QWidget* except)
+{
+    return FieldsNotHolding(root, except, [](const TcoNumEdit& e, long double v) {
+        return std::isfinite(v) && (e.AcceptNegatives || v >= 0);
+    });
 }
 
 TFieldValues TakeFieldValues(const std::vector<QWidget*>& fields)

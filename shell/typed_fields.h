@@ -1,6 +1,6 @@
-// What a window's fields hold, against what their keys could have typed: a stored setting that reaches a field
-// no key could have put there (a rate of 1e20 in a field of three digits, a minus where none is taken, a list's
-// choice it does not have) is a value the window never wrote.
+// What a window's fields hold, against what their keys could have typed or the window could have put there: a
+// stored setting that reaches a field no key could have put there (a rate of 1e20 in a local default of three
+// digits, a minus where none is taken, a list's choice it does not have) is a value the window never wrote.
 #pragma once
 
 #include <QStringList>
@@ -11,6 +11,10 @@
 // could have typed: a number that is not finite, has more digits before the point than the edit takes, or is
 // negative where it takes no minus; a list with items and none chosen.
 std::vector<QWidget*> UntypedFields(const QWidget* root, const QWidget* except = nullptr);
+// The same fields that hold what no way of filling them could have put there, a Calc's solving and a document's
+// reading included, which give a field more digits than its keys do: a number that is not finite or is negative
+// where the field takes no minus; a list with items and none chosen.
+std::vector<QWidget*> UnheldFields(const QWidget* root, const QWidget* except = nullptr);
 
 // The values of the fields, to be put back into them by PutFieldValues (the fields live meanwhile).
 struct TFieldValues {

@@ -280,7 +280,9 @@ TEST_P(DocumentWindowLifeCycle, F1OpensAHelpTopic)
     EXPECT_FALSE(help->source().isEmpty());
 }
 
-TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
+// An unreadable autosave starts the window from the local defaults the user chose; a change typed then is
+// autosaved at close, the unreadable file kept beside it byte for byte.
+TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptAsideByteForByte)
 {
     // A local default chosen while the window starts from the last calculation.
     TCalculatorWindow* first = open();
@@ -306,8 +308,16 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptByteForByte)
     }
     EXPECT_FALSE(documents(w).State().Modified());
     type(w, input(w), 4321);
+    // A window whose document is a schedule autosaves none before a Calc: the file then stays as it is.
+    const TDocumentDeclaration& d = declaration(w);
+    const bool autosaves = documents(w).State().Modified() && (!d.autosaveNow || d.autosaveNow());
     ASSERT_TRUE(w->close());  // the question answered No
-    EXPECT_EQ(bytesOf(autosave), junk);
+    if (autosaves) {
+        EXPECT_EQ(bytesOf(autosave + ".unreadable"), junk);
+        EXPECT_NE(bytesOf(autosave), junk);
+    } else {
+        EXPECT_EQ(bytesOf(autosave), junk);
+    }
 }
 
 TEST_P(DocumentWindowLifeCycle, AChangeAsksAtCloseAndCancelKeepsWindowAndChange)

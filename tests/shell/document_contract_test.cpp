@@ -2,7 +2,8 @@
 // reader takes (Save As, the close's autosave; fresh, the sample document, inputs at the edges of the fields);
 // a refused file changes nothing (the next Save writes the document open before, byte for byte); a document
 // opens over a shown one with a row selected; an unreadable autosave starts the window as a fresh start does,
-// also after a Calc in an earlier run, and stays as it is; a killed save's temporary is swept; a full disk keeps
+// also after a Calc in an earlier run, stays as it is while nothing is autosaved and is kept aside by the close
+// that autosaves a change; a killed save's temporary is swept; a full disk keeps
 // no window from opening; what a window shows after its save is what a second window reads back, each field of
 // its document at each of its edges.
 //
@@ -18,6 +19,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -126,6 +128,10 @@ struct TKeptOut {
 const TKeptOut kKeptOut[] = {
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedBusinessUse179", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedTaxBracket", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedAssetCost", "a field of the section 179 page, which the document does not keep"},
+    {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedRecovery179", "a field of the section 179 page, which the document does not keep"},
 };
 bool keptOut(TColumn column, const std::string& kind, const std::string& field)
 {
@@ -490,7 +496,7 @@ TEST_P(DocumentContract, ADocumentOpensOverAShownOneWithARowSelected)
                              std::regex_replace(saveAs(w, doc("again")), preparedFor, "")));
 }
 
-TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
+TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsKeptAsideByTheCloseThatWritesOverIt)
 {
     TCalculatorWindow* fresh = open();
     const std::vector<std::string> freshInputs = inputsShown(fresh);
@@ -526,36 +532,114 @@ TEST_P(DocumentContract, AnUnreadableAutosaveStartsAsAFreshStartAndIsLeftAsItIs)
         {"the other kind", otherKind},
         {"a folder", {}},
     };
-    for (const auto& [what, bytes] : unreadable) {
-        SCOPED_TRACE(what);
+    // What each close kept aside: its name, and the bytes it held (a folder's, its sentinel's name).
+    std::map<fs::path, std::string> keptAside;
+    const auto keptNow = [&] {
+        std::set<fs::path> names;
+        const std::string stem = autosave.filename().string() + ".unreadable";
+        for (const auto& f : fs::directory_iterator(autosave.parent_path()))
+            if (f.path().filename().string().starts_with(stem))
+                names.insert(f.path());
+        return names;
+    };
+    const auto putUnreadable = [&](const std::string& what, const std::string& bytes) {
         std::error_code ec;
         fs::remove_all(autosave, ec);
-        const bool isFolder = std::string(what) == "a folder";
-        if (isFolder)
+        if (what == "a folder")
             fs::create_directories(autosave / "kept");
         else
             writeContractFile(autosave, bytes);
-
+    };
+    const auto holds = [&](const fs::path& path, const std::string& what, const std::string& bytes) {
+        return what == "a folder" ? fs::is_directory(path / "kept") : contractFileBytes(path) == bytes;
+    };
+    int answer = 0;
+    for (const auto& [what, bytes] : unreadable) {
+        SCOPED_TRACE(what);
+        // Opened and closed with nothing changed: the file stays as it is, and nothing is kept aside.
+        putUnreadable(what, bytes);
         messages.clear();
         TCalculatorWindow* w = open();
         EXPECT_EQ(withoutKeptOut(inputsShown(w)), withoutKeptOut(freshInputs));
         EXPECT_FALSE(documents(w).State().Modified());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
         if (what == std::string("0 bytes"))
             shot(w, ("unreadable-" + GetParam() + ".png").c_str());
-        // A change the autosave will not keep is asked about.
-        if (TcoNumEdit* e = firstInput(w))
+        EXPECT_TRUE(closeWindow(w));
+        EXPECT_TRUE(holds(autosave, what, bytes)) << "the autosave was written over";
+        EXPECT_EQ(keptNow().size(), keptAside.size());
+
+        // Changed and closed, the save question answered No and Yes in turn: the file is kept aside, said once,
+        // and the next start shows the change. A window whose start shows nothing it autosaves (a schedule that
+        // does not calculate, no debt to change) is given its sample first, as the user opens a document.
+        w = open();
+        // The first input the document keeps.
+        const auto input = [&]() -> TcoNumEdit* {
+            for (TcoNumEdit* e : w->findChildren<TcoNumEdit*>())
+                if (isInput(w, e) && !e->ReadOnly && e->isEnabled() &&
+                    !keptOut(TColumn::UnreadableAutosave, GetParam(), e->objectName().toStdString()))
+                    return e;
+            return nullptr;
+        };
+        const auto change = [&]() -> TcoNumEdit* {
+            TcoNumEdit* e = input();
+            if (!e)
+                return nullptr;
+            // Typed as the user does: into the field, the value, out again.
+            QApplication::setActiveWindow(w);
+            e->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
             e->SetNumericValue(4321);
-        const bool changed = documents(w).State().Modified();
+            e->clearFocus();
+            QApplication::processEvents();
+            calcIfAsked(w);
+            return e;
+        };
+        bool opened = false;
+        const auto autosaves = [&] {
+            const TDocumentDeclaration* declared = DeclarationOf(w);
+            return (opened || documents(w).State().Modified()) && (!declared->autosaveNow || declared->autosaveNow());
+        };
+        TcoNumEdit* e = change();
+        if (!autosaves() && fs::exists(doc("earlier")) && openDocument(w, doc("earlier"))) {
+            opened = true;
+            calcIfAsked(w);
+            e = input();
+        }
+        if (!e || !autosaves()) {
+            ADD_FAILURE() << "no change the close autosaves";
+            closeWindow(w);
+            continue;
+        }
+        const std::string changed = e->GetFormattedText().toStdString();
+        const bool yes = answer++ % 2 == 1;
+        platform::ui::setAskAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+        dialogAnswer = QString::fromStdString(doc("answered").string());
         messages.clear();
         EXPECT_TRUE(closeWindow(w));
-        if (changed) {
-            EXPECT_FALSE(messages.isEmpty()) << "a change nothing keeps closed without the question";
-        }
-        if (isFolder)
-            EXPECT_TRUE(fs::is_directory(autosave / "kept"));
-        else
-            EXPECT_TRUE(contractFileBytes(autosave) == bytes) << "the autosave was written over";
+        platform::ui::setAskAnswer(QMessageBox::No);
+        std::set<fs::path> added = keptNow();
+        for (const auto& [name, held] : keptAside)
+            added.erase(name);
+        ASSERT_EQ(added.size(), 1u) << (yes ? "answered Yes" : "answered No");
+        const fs::path kept = *added.begin();
+        EXPECT_TRUE(holds(kept, what, bytes)) << "kept aside, but not as it was";
+        keptAside[kept] = what == std::string("a folder") ? std::string("a folder") : bytes;
+        const auto said = std::count_if(messages.begin(), messages.end(), [&](const QString& m) {
+            return m.contains(QString::fromStdString(kept.string()));
+        });
+        EXPECT_EQ(said, 1) << messages.join(" | ").toStdString();
+        TCalculatorWindow* next = open();
+        EXPECT_EQ(documents(next).State().CurrentFile(), autosave.string()) << "the change was not autosaved";
+        w = next;
+        TcoNumEdit* shown = input();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetFormattedText().toStdString(), changed) << shown->objectName().toStdString();
+        deleteCalculatorWindows();
     }
+    // A later one never wrote over what an earlier close kept.
+    for (const auto& [name, held] : keptAside)
+        EXPECT_TRUE(held == "a folder" ? fs::is_directory(name / "kept") : contractFileBytes(name) == held) << name;
 }
 
 TEST_P(DocumentContract, AKilledSavesTemporaryIsGoneOnceItsFolderIsWritten)

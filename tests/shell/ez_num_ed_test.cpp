@@ -343,6 +343,39 @@ TEST_F(NumEdTest, PastedNumbersKeepToTheDigitsATypedOneMayHave)
     EXPECT_EQ(refused, QStringList(3, "Value is not within required range"));
 }
 
+// The check a stored or pasted number goes through says what the digit keys give: as many nines as each mask
+// takes, with and without a minus typed first, can be typed, and one nine more cannot. Under the default mask
+// a negative figure stops at seven integer digits (-9,999,999.99), a positive one at eight.
+TEST_F(NumEdTest, TheTypingCheckAgreesWithTheDigitKeys)
+{
+    struct Mask { int digits, decimals; bool grouping; } masks[] = {
+        {8, 2, true}, {8, 2, false}, {4, 2, true}, {2, 4, true}, {3, 0, true}, {1, 2, false},
+    };
+    platform::ui::setErrorSink([](const QString&) {});
+    for (const Mask& m : masks) {
+        edit->EditFormat().SetDigits(m.digits);
+        edit->EditFormat().SetDecimals(m.decimals);
+        edit->EditFormat().SetUseThousandSeparator(m.grouping);
+        for (const char* keys : {"99999999999", "-99999999999"}) {
+            SCOPED_TRACE(std::to_string(m.digits) + " digits, " + keys);
+            edit->SetNumericValue(0);
+            focusEdit();
+            type(keys);
+            const long double typed = edit->NumericValue();
+            ASSERT_NE(typed, 0);
+            EXPECT_TRUE(edit->CouldBeTyped(typed));
+            EXPECT_FALSE(edit->CouldBeTyped(typed * 10 + (typed < 0 ? -9 : 9)));
+        }
+    }
+    platform::ui::setErrorSink({});
+    edit->EditFormat().SetDigits(8);
+    edit->EditFormat().SetDecimals(2);
+    edit->EditFormat().SetUseThousandSeparator(true);
+    EXPECT_FALSE(edit->CouldBeTyped(-99999999.0L));
+    EXPECT_TRUE(edit->CouldBeTyped(-9999999.99L));
+    EXPECT_TRUE(edit->CouldBeTyped(99999999.99L));
+}
+
 TEST_F(NumEdTest, ReadOnlyRefusesTyping)
 {
     edit->SetNumericValue(9);

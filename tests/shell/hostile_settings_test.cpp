@@ -1,8 +1,9 @@
 // Settings a window can never have written, over every registered window: every key of the window's section
 // holds the same hostile text at once (a number beyond any field, not a number, an infinity, -99,999, a word, the
 // key twice, 10 MB), under "Last entered calculation" and under the local defaults. The window opens, every field
-// holds a value it could have been typed with, the settings file stays well formed, and the close stores none of
-// the fallbacks: the start choice the user stored is still his.
+// holds a value the window could have put there (a local default one its keys type, an input also one a Calc
+// solved or a document held), the settings file stays well formed, and the close stores none of the fallbacks:
+// the start choice the user stored is still his.
 //
 // The rows are the registry's: a window registered later is checked without a line here. The keys are the ones
 // the window itself stores (learnt from a first run that closes on the Options page), so a key added later is
@@ -169,17 +170,21 @@ protected:
                     fs::remove(f.path());
     }
 
-    // A field holds what its keys can type: a finite number of at most its digits, not negative where it takes
-    // no minus; a list one of its items.
+    // A field holds what the window can put there: a finite number, not negative where it takes no minus, and
+    // on the Options page (whose fields only keys fill) no more digits than its keys type; a list one of its
+    // items.
     static void expectTypedValues(QWidget* w)
     {
+        QWidget* options = OptionsPageOf(w);
         for (TcoNumEdit* e : w->findChildren<TcoNumEdit*>()) {
             if (e->ReadOnly || !e->UnKnownValue().isEmpty())
                 continue;
             const long double v = e->NumericValue();
             const std::string name = e->objectName().toStdString();
             EXPECT_TRUE(std::isfinite(v)) << name;
-            EXPECT_LT(std::fabs(v), std::pow(10.0L, e->EditFormat().Digits())) << name << " holds " << double(v);
+            if (options && options->isAncestorOf(e)) {
+                EXPECT_LT(std::fabs(v), std::pow(10.0L, e->EditFormat().Digits())) << name << " holds " << double(v);
+            }
             if (!e->AcceptNegatives) {
                 EXPECT_GE(v, 0) << name << " holds " << double(v);
             }
@@ -224,8 +229,9 @@ TEST_P(HostileSettings, OpensWithTypedValuesAndKeepsTheStartChoice)
 }
 
 // A damaged last calculation (a payment frequency of 70 in a list of eleven) starts the window from its local
-// defaults; that fallback is shown, not stored, and the user's "Last entered calculation" is his again at the next
-// start. Only a change on the Options page stores what the page shows.
+// defaults; that fallback is shown, not stored: the close stores the window's calculation under the user's "Last
+// entered calculation", which is his again at the next start. Only a change on the Options page stores what the
+// page shows.
 class DamagedLastCalculation : public RegisteredWindowTest {
 protected:
     DamagedLastCalculation() : RegisteredWindowTest("tallyra-damaged-last-calc-") {}
@@ -241,7 +247,11 @@ TEST_F(DamagedLastCalculation, ShowsTheLocalDefaultsAndKeepsTheStoredChoiceUntil
     AppInfo->WriteString(section_, "lPYRText", "70");
     for (int run = 0; run < 2; ++run) {
         QPointer<TCalculatorWindow> w = open();
-        EXPECT_TRUE(checked(w, "rbDefaults") && checked(w, "rbLocal")) << "run " << run;
+        if (run == 0) {
+            EXPECT_TRUE(checked(w, "rbDefaults") && checked(w, "rbLocal"));
+        } else {
+            EXPECT_TRUE(checked(w, "rbLastCalc")) << "the stored choice, over the calculation the close stored";
+        }
         // Looking at the Options page and leaving it changes nothing.
         QWidget* page = OptionsPageOf(w);
         for (QTabWidget* t : w->findChildren<QTabWidget*>())
@@ -249,11 +259,12 @@ TEST_F(DamagedLastCalculation, ShowsTheLocalDefaultsAndKeepsTheStoredChoiceUntil
                 t->setCurrentWidget(page);
                 t->setCurrentIndex(0);
             }
+        const int shownPYR = w->findChild<QComboBox*>("cbxPYR")->currentIndex();
         w->close();
         QApplication::processEvents();
         EXPECT_EQ(stored("DefaultLastenteredcalculation"), "1") << "run " << run;
         EXPECT_EQ(stored("DefaultDefaults"), "0");
-        EXPECT_EQ(stored("lPYRText"), "70") << "the stored inputs are the user's to mend";
+        EXPECT_EQ(stored("lPYRText"), std::to_string(shownPYR)) << "the window's calculation, stored";
         delete w.data();
     }
     QPointer<TCalculatorWindow> w = open();
@@ -261,6 +272,7 @@ TEST_F(DamagedLastCalculation, ShowsTheLocalDefaultsAndKeepsTheStoredChoiceUntil
     for (QTabWidget* t : w->findChildren<QTabWidget*>())
         if (t->indexOf(page) >= 0)
             t->setCurrentWidget(page);
+    w->findChild<QRadioButton*>("rbDefaults")->click();
     w->findChild<QRadioButton*>("rbPublisher")->click();
     w->close();
     QApplication::processEvents();
