@@ -179,6 +179,17 @@ protected:
         rate->setFocus();
         QTest::keyClicks(rate, keys);
     }
+    // Loan 10,000 on 1 Jan 2026 and `count` monthly payments of `payment` from 1 Feb, as the profile writes them.
+    static void typeProfileLoan(TQLedgerFront* w, const FormatProfile& p, const char* payment, const char* count)
+    {
+        w->EnterCell(1, colDate, p.loanDate);
+        w->EnterCell(1, colAmount, p.loanAmount);
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, p.paymentDate);
+        w->EnterCell(2, colAmount, payment);
+        w->EnterCell(2, colPeriods, count);
+    }
     // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at the rate typed.
     static void typeEightPercentLoan(TQLedgerFront* w, const char* payment, const char* rate)
     {

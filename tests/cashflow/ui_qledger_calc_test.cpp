@@ -1187,13 +1187,7 @@ TEST_F(QLedgerWindowTest, RateTypedInTheUsersFormatGoesThroughTheDetailWindowInt
             TQLedgerFront* w = openLayout(wizard);
             w->show();
             QApplication::setActiveWindow(w);
-            w->EnterCell(1, colDate, p.loanDate);
-            w->EnterCell(1, colAmount, p.loanAmount);
-            w->Grid()->setCurrentCell(2, colEvent);
-            w->EnterCell(2, colEvent, "Payment");
-            w->EnterCell(2, colDate, p.paymentDate);
-            w->EnterCell(2, colAmount, "Unknown");
-            w->EnterCell(2, colPeriods, "36");
+            typeProfileLoan(w, p, "Unknown", "36");
             TcoNumEdit* rate = rateBox(w);
             rate->setFocus();
             QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);

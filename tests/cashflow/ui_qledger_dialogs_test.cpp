@@ -752,13 +752,7 @@ TEST_F(QLedgerDialogsTest, RateChangeReadsItsRateInTheUsersFormat)
         TcalcQLedger* w = open();
         w->show();
         QApplication::setActiveWindow(w);
-        w->EnterCell(1, colDate, p.loanDate);
-        w->EnterCell(1, colAmount, p.loanAmount);
-        w->Grid()->setCurrentCell(2, colEvent);
-        w->EnterCell(2, colEvent, "Payment");
-        w->EnterCell(2, colDate, p.paymentDate);
-        w->EnterCell(2, colAmount, "Unknown");
-        w->EnterCell(2, colPeriods, "12");
+        typeProfileLoan(w, p, "Unknown", "12");
         w->Grid()->setCurrentCell(3, colEvent);
         bool detailOpened = false;
         w->EnterCell(3, colEvent, "Rate Change");
