@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/intl.h"
+#include "platform/text_format.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/ez_num_ed.h"
 
@@ -17,6 +18,9 @@ namespace qledger_ui {
 using platform::ui::q;
 using platform::ui::qtr;
 inline std::string S(const QString& text) { return text.toStdString(); }
+// The number of a text the window wrote in the user's format without grouping (a rate as floatToStr or a
+// "##0.000" mask gives it; "7,25" under a decimal comma), or in the fixed form; 0 for none.
+inline double NumberOfText(const QString& text) { return platform::text::strToFloat(S(text)).value_or(0); }
 
 // Grid columns.
 enum GridColumn { colLine, colEvent, colDate, colAmount, colPeriods, colFrequency, colEndDate, colNote, kColumns };

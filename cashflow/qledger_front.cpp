@@ -98,6 +98,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     calculationError_ = kind.calculationError;
     reportError_ = kind.reportError;
     rateLimit_ = kind.rateLimit;
+    countDigits_ = kind.countDigits;
 
     document_->NewSchedule();
     document_->WizardMode = false;
@@ -339,7 +340,7 @@ void TQLedgerFront::buildMenus()
     mniSelectAll_->setStatusTip(qtr(N_("Select all the events")));
 
     QMenu* preferences = menu("mnuPreferences", qtr(N_("Preferences")));
-    AddResetSizeItem(preferences, QStringLiteral("mnuResettodefaultsize"));
+    mnuResetSize_ = AddResetSizeItem(preferences, QStringLiteral("mnuResettodefaultsize"));
 
     QMenu* view = menu("mniView", qtr(N_("&View")));
     auto check = [&](const char* name, const QString& caption, const QString& tip, std::function<void(bool)> fn) {
@@ -367,7 +368,8 @@ void TQLedgerFront::buildMenus()
     mniAlternateRowColors_ = check("mniAlternateRowColors", qtr(N_("&Alternate Row Colors")),
                                    qtr(N_("Show or hide the alternate row colors in the cash flow data window ")), [this](bool) { ApplyRowColours(); });
 
-    QMenu* compute = menu("mniCompute", qtr(N_("&Compute")));
+    mniCompute_ = menu("mniCompute", qtr(N_("&Compute")));
+    QMenu* compute = mniCompute_;
     mniCalculate_ = command(compute, "mniCalculate", qtr(N_("Calculate Unknowns")), {}, [this] { CalculateCommand(); });
     mniRestore_ = command(compute, "mniRestore", qtr(N_("Restore Un&knowns")), QKeySequence(Qt::CTRL | Qt::Key_K),
                           [this] { RestoreUnknownsCommand(); });

@@ -85,6 +85,8 @@ struct TQLedgerFrontKind {
     const char* reportError = nullptr;
     // The largest magnitude, in percent, the rate boxes take; a rate typed beyond it is taken as 0.
     double rateLimit = 1000;
+    // The digits the "# Periods" cell's editor takes.
+    int countDigits = 5;
 };
 
 class TQLedgerFront : public TCalculatorWindow {
@@ -310,6 +312,7 @@ protected:
     const char* calculationError_ = nullptr;
     const char* reportError_ = nullptr;
     double rateLimit_ = 1000;
+    int countDigits_ = 5;
     // edit state
     bool modified_ = false;
     bool resultsCurrent_ = true;
@@ -363,6 +366,8 @@ protected:
         mniPrint_, mniPrintPreview_, mniExportSchedule_, mniToolbar_, mniStatusBar_, mniComputeSettings_,
         mniHelpBox_, mniAlternateRowColors_, mniSaveLast_, mniLoadLast_, mniRowDialog_;
     QMenu* mniEdit_ = nullptr;
+    QMenu* mniCompute_ = nullptr;
+    QAction* mnuResetSize_ = nullptr;  // Preferences' "Reset to default size"
     // The four recent files (shared by both windows in the document's settings section) and the drop.
     TDocumentCommands* files_ = nullptr;
     QMenu* pmInput_ = nullptr;

@@ -384,13 +384,12 @@ void TQLedgerFront::RateDetailCommand()
     dialog.SetNominalRate(annualRateValue_ == 0 && doc.RateUnknown ? QStringLiteral("Unknown")
                                                                    : q(platform::text::floatToStr(annualRateValue_)));
     if (dialog.exec() == QDialog::Accepted) {
-        auto number = [](const QString& text) { return platform::text::strToFloat(S(QString(text).remove(','))).value_or(0); };
         doc.RateUnknown = dialog.NominalRateText.contains(QLatin1String("Unknown"));
-        annualRateValue_ = doc.RateUnknown ? 0 : number(dialog.NominalRateText);
+        annualRateValue_ = doc.RateUnknown ? 0 : NumberOfText(dialog.NominalRateText);
         doc.SetAnnualRate(annualRateValue_);
-        doc.EffectiveRate = doc.RateUnknown ? 0 : number(dialog.EffectiveRateText);
-        doc.CompoundingPeriodRate = doc.RateUnknown ? 0 : number(dialog.PeriodicRateText);
-        doc.DailyRate = doc.RateUnknown ? 0 : number(dialog.DailyRateText);
+        doc.EffectiveRate = doc.RateUnknown ? 0 : NumberOfText(dialog.EffectiveRateText);
+        doc.CompoundingPeriodRate = doc.RateUnknown ? 0 : NumberOfText(dialog.PeriodicRateText);
+        doc.DailyRate = doc.RateUnknown ? 0 : NumberOfText(dialog.DailyRateText);
         edtNominalRate_->SetUnKnownValue(doc.RateUnknown ? QStringLiteral("Unknown") : QString());
         if (!doc.RateUnknown)
             edtNominalRate_->SetNumericValue(annualRateValue_);

@@ -194,7 +194,7 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
             edit->AcceptNegatives = amount;
             for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&edit->EditFormat()),
                                      static_cast<TEzEditFormat*>(&edit->DisplayFormat())}) {
-                f->SetDigits(amount ? 9 : 5);
+                f->SetDigits(amount ? 9 : w_.countDigits_);
                 f->SetDecimals(decimals);
                 f->SetUseThousandSeparator(amount);
             }

@@ -18,6 +18,7 @@
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/qledger_rate_dlg.h"
 #include "cashflow/qledger_rules.h"
+#include "core/globals_qledger.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
@@ -89,7 +90,7 @@ void TfrmRateChangeDlg::SetRate(const QString& text)
         return;
     }
     edtRate_->SetUnKnownValue(QString());
-    rateValue_ = platform::text::strToFloat(S(QString(text).remove(','))).value_or(0);
+    rateValue_ = static_cast<double>(TryDisplayTextToFloat(S(text), platform::text::current()).value_or(0));
     edtRate_->SetNumericValue(rateValue_);
 }
 

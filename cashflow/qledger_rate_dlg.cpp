@@ -33,8 +33,6 @@ TcoNumEdit* RateEdit(const char* name, int digits, int displayDecimals, int edit
 
 bool IsUnknown(const TcoNumEdit* e) { return e->GetFormattedText().contains(QLatin1String("Unknown")); }
 
-double Number(const QString& text) { return platform::text::strToFloat(S(QString(text).remove(','))).value_or(0); }
-
 }  // namespace
 
 TfrmRateDlg::TfrmRateDlg(QWidget* parent) : QDialog(parent)
@@ -85,7 +83,7 @@ void TfrmRateDlg::SetNominalRate(const QString& text)
         edtNominalRate_->SetUnKnownValue(QStringLiteral("Unknown"));
         return;
     }
-    nominalRate_ = Number(text);
+    nominalRate_ = NumberOfText(text);
     edtNominalRate_->SetUnKnownValue(QString());
     edtNominalRate_->SetNumericValue(nominalRate_);
 }
@@ -156,7 +154,7 @@ void TfrmRateDlg::fillFromNominal(TcoNumEdit* typed)
         {edtEffectiveRate_, &EffectiveRateText}, {edtPeriodicRate_, &PeriodicRateText}, {edtDailyRate_, &DailyRateText}};
     for (const auto& [edit, text] : shown)
         if (edit != typed)
-            edit->SetNumericValue(Number(*text));
+            edit->SetNumericValue(NumberOfText(*text));
     if (typed != edtNominalRate_)
         edtNominalRate_->SetNumericValue(nominalRate_);
 }

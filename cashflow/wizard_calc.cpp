@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,7 +310,7 @@ TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
                             {250, 175, 125}, &kWizardReportStyle, true, N_("Error in calculation "),
-                            N_("Error in printing the report"), 999})
+                            N_("Error in printing the report"), 999, 3})
 {
     setObjectName(QStringLiteral("TcalcWizard"));
     // The classic window shares the help context; the wizard's steps and examples have a page of their own.
@@ -654,8 +653,7 @@ void TcalcWizard::adjustMenus()
     mniCalculate_->setText(qtr(N_("Calculate &Unknowns")));
     mniCalculate_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     mniCashFlowOrAmort_->setText(qtr(N_("Cash Flow Schedule")));
-    auto* compute = findChild<QMenu*>(QStringLiteral("mniCompute"));
-    mniCharts_ = compute->addAction(qtr(N_("&Charts")));
+    mniCharts_ = mniCompute_->addAction(qtr(N_("&Charts")));
     mniCharts_->setObjectName(QStringLiteral("mniCharts"));
     mniCharts_->setShortcut(QKeySequence(Qt::Key_F3));
     connect(mniCharts_, &QAction::triggered, this, [this] {
@@ -762,7 +760,9 @@ void TcalcWizard::showLine(int line)
         amount->SetUnKnownValue(amountText);
     } else {
         amount->SetUnKnownValue(QString());
-        amount->SetNumericValue(rateChange ? l->Amount : platform::text::strToFloat(S(QString(amountText).remove(','))).value_or(l->Amount));
+        // The line's amount is its text's value, taken when the text was typed, read or worked out (a text
+        // read from a file is in the fixed form, a typed one in the user's).
+        amount->SetNumericValue(l->Amount);
     }
     TcoNumEdit* count = edtPeriod_[i];
     const QString countText = q(l->CountText);

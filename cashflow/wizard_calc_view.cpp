@@ -24,10 +24,8 @@ void TcalcWizard::setupViewOptions()
     for (const char* name : {"lblNominalRate2", "lblPmtFreq2", "lblCompounding2"})
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))
             label->setWordWrap(true);
-    if (auto* reset = findChild<QAction*>(QStringLiteral("mnuResettodefaultsize"))) {
-        reset->setText(qtr(N_("Reset to Default Size")));
-        reset->setObjectName(QStringLiteral("mnuResettoDefaultSize"));
-    }
+    mnuResetSize_->setText(qtr(N_("Reset to Default Size")));
+    mnuResetSize_->setObjectName(QStringLiteral("mnuResettoDefaultSize"));
     if (!Masks().IsUnitedStates()) {
         // The rate edits keep their three integer digits: rates up to 1,000 % stay typable everywhere.
         for (TcoNumEdit* rate : {edtNominalRate1_, edtNominalRate_}) {

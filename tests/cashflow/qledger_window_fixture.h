@@ -2,8 +2,11 @@
 // beside the program, its menu items and grid cells by name, and the 8 % loan or a savings plan typed in.
 #pragma once
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +17,13 @@
 #include "cashflow/qledger_calc.h"
 #include "cashflow/qledger_calc_support.h"
 #include "cashflow/wizard_calc.h"
+#include "core/masks_unit.h"
 #include "platform/files.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/string_grid.h"
 #include "shell/ez_num_ed.h"
 #include "tests/calculators/window_fixture.h"
+#include "tests/support/format_settings.h"
 
 namespace qledger_test {
 
@@ -43,6 +48,55 @@ private:
 
 using namespace qledger_ui;
 namespace fs = std::filesystem;
+
+// A country's way of writing numbers and dates, and the texts a user there types for the same inputs.
+struct FormatProfile {
+    const char* name;
+    platform::text::FormatSettings settings;
+    const char *loanDate, *paymentDate, *loanAmount;  // 1 Jan 2026, 1 Feb 2026, 10,000.00
+    const char* rateKeys;                              // 7.25
+    const char* cLocale;  // the C library's locale of the same writing, which the number edits read
+    // What one number of the profile's writing looks like: "7.25" in the United States, "7,25" here.
+    QString written(const char* usText) const
+    {
+        QString t = QString::fromLatin1(usText);
+        if (settings.decimalSeparator == ".")
+            return t;
+        t.replace(',', QChar(0x1));
+        t.replace('.', QString::fromStdString(settings.decimalSeparator));
+        t.replace(QChar(0x1), QString::fromStdString(settings.thousandSeparator));
+        return t;
+    }
+};
+inline const FormatProfile kFormatProfiles[] = {
+    {"United States", platform::text::unitedStates(), "01/01/2026", "02/01/2026", "10,000.00", "7.25", "C"},
+    {"decimal comma", platform::text::decimalComma(), "01.01.2026", "01.02.2026", "10.000,00", "7,25", "de_DE.UTF-8"},
+};
+
+// While it lives, the session formats numbers, the number edits type them and the windows' masks write
+// dates as the profile does.
+class FormatProfileGuard {
+public:
+    explicit FormatProfileGuard(const FormatProfile& profile)
+        : settings_(profile.settings), numeric_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        EXPECT_NE(std::setlocale(LC_NUMERIC, profile.cLocale), nullptr)
+            << profile.cLocale << " is not installed (build.sh generates it)";
+        InstallMasks(std::make_unique<TMasks>(static_cast<uint16_t>(profile.settings.countryCode),
+                                              profile.settings.shortDateFormat));
+    }
+    ~FormatProfileGuard()
+    {
+        InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
+        std::setlocale(LC_NUMERIC, numeric_.c_str());
+    }
+    FormatProfileGuard(const FormatProfileGuard&) = delete;
+    FormatProfileGuard& operator=(const FormatProfileGuard&) = delete;
+
+private:
+    FormatSettingsGuard settings_;
+    std::string numeric_;
+};
 
 // 10,000 deposited on 1 Jan 2026 and 36 monthly withdrawals from 1 Feb, their amount Unknown, typed into the
 // grid of either window (the wizard on its investment side and last step); the rate is left to the caller.
@@ -124,6 +178,17 @@ protected:
         auto* rate = rateBox(w);
         rate->setFocus();
         QTest::keyClicks(rate, keys);
+    }
+    // Loan 10,000 on 1 Jan 2026 and `count` monthly payments of `payment` from 1 Feb, as the profile writes them.
+    static void typeProfileLoan(TQLedgerFront* w, const FormatProfile& p, const char* payment, const char* count)
+    {
+        w->EnterCell(1, colDate, p.loanDate);
+        w->EnterCell(1, colAmount, p.loanAmount);
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, p.paymentDate);
+        w->EnterCell(2, colAmount, payment);
+        w->EnterCell(2, colPeriods, count);
     }
     // Loan 10,000 on 1 Jan 2026 and 36 monthly payments from 1 Feb at the rate typed.
     static void typeEightPercentLoan(TQLedgerFront* w, const char* payment, const char* rate)

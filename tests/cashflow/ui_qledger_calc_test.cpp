@@ -1145,6 +1145,86 @@ TEST_F(QLedgerWindowTest, RateDetailWindowConvertsTheRateAndTheRateBoxTakesIt)
     delete w;
 }
 
+// The rate detail window writes its rates in the user's format and reads them back in it: 12 % nominal
+// compounded monthly is 1.01^12 - 1 = 12.6825 % effective, 1 % a month and 12 / 365 = 0.032877 % a day.
+TEST_F(QLedgerWindowTest, RateDetailWindowReadsItsRatesInTheUsersFormat)
+{
+    for (const qledger_test::FormatProfile& p : qledger_test::kFormatProfiles) {
+        SCOPED_TRACE(p.name);
+        qledger_test::FormatProfileGuard guard(p);
+        TfrmRateDlg dialog;
+        dialog.SetComputeMethod(0);
+        dialog.SetCompounding(6);
+        dialog.SetYearLength(2);
+        dialog.SetNominalRate(p.written("12.5"));
+        EXPECT_DOUBLE_EQ(dialog.NominalRate(), 12.5);
+        dialog.SetNominalRate("12");
+        dialog.show();
+        const struct {
+            const char* edit;
+            const QString& text;
+            const char* usText;
+            double value;
+        } rates[] = {{"edtEffectiveRate", dialog.EffectiveRateText, "12.683", 12.683},
+                     {"edtPeriodicRate", dialog.PeriodicRateText, "1.00000", 1},
+                     {"edtDailyRate", dialog.DailyRateText, "0.03288", 0.03288}};
+        for (const auto& r : rates) {
+            EXPECT_EQ(r.text, p.written(r.usText)) << r.edit;
+            EXPECT_NEAR(static_cast<double>(dialog.findChild<TcoNumEdit*>(r.edit)->NumericValue()), r.value, 1e-12) << r.edit;
+        }
+    }
+}
+
+// 7.25 % typed key by key as the user writes it, looked at through ">>" and taken with OK, is the schedule's
+// rate in either window: (1 + 0.0725 / 12)^12 - 1 = 7.49583 %, 7.25 / 12 = 0.604167 %, over the windows'
+// 360-day year 7.25 / 360 = 0.020139 % a day, and PMT(7.25 % / 12, 36, -10000) = 309.9153.
+TEST_F(QLedgerWindowTest, RateTypedInTheUsersFormatGoesThroughTheDetailWindowIntoTheSchedule)
+{
+    for (const qledger_test::FormatProfile& p : qledger_test::kFormatProfiles) {
+        for (bool wizard : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (wizard ? ", wizard" : ", classic"));
+            qledger_test::FormatProfileGuard guard(p);
+            TQLedgerFront* w = openLayout(wizard);
+            w->show();
+            QApplication::setActiveWindow(w);
+            typeProfileLoan(w, p, "Unknown", "36");
+            TcoNumEdit* rate = rateBox(w);
+            rate->setFocus();
+            QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(rate, p.rateKeys);
+            QTest::keyClick(rate, Qt::Key_Tab);
+            EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                opened = true;
+                EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 7.25, 1e-12);
+                EXPECT_EQ(dialog->EffectiveRateText, p.written("7.496"));
+                EXPECT_EQ(dialog->PeriodicRateText, p.written("0.60417"));
+                EXPECT_EQ(dialog->DailyRateText, p.written("0.02014"));
+                EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtEffectiveRate")->NumericValue()), 7.496, 1e-12);
+                if (!wizard && p.settings.decimalSeparator == ",")
+                    shot(dialog, "qledger_rate_detail_decimal_comma.png");
+                dialog->findChild<QPushButton*>("btnOk")->click();
+            });
+            w->findChild<QPushButton*>(wizard ? "btnRate2" : "btnRate")->click();
+            ASSERT_TRUE(opened);
+            TbufQLedger& doc = w->Document();
+            EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
+            EXPECT_DOUBLE_EQ(doc.AnnualRate, 7.25);
+            EXPECT_EQ(rate->GetFormattedText(), p.written("7.2500"));
+            EXPECT_NEAR(doc.EffectiveRate, 7.496, 1e-12);
+            EXPECT_NEAR(doc.CompoundingPeriodRate, 0.60417, 1e-12);
+            EXPECT_NEAR(doc.DailyRate, 0.02014, 1e-12);
+            w->CalculateCommand();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            EXPECT_NEAR(doc.GetLine(2)->Amount, 309.92, 0.005);
+            delete w;
+        }
+    }
+}
+
 // The schedule's commands and preview stand in a frame without a caption; F2 is the hidden "Temp" item.
 TEST_F(QLedgerWindowTest, ScheduleFrameAndTheHiddenTempItem)
 {

@@ -25,6 +25,7 @@
 #include "cashflow/qledger_margins.h"
 #include "cashflow/qledger_points_fees_dlg.h"
 #include "cashflow/qledger_rate_change_dlg.h"
+#include "cashflow/qledger_rate_dlg.h"
 #include "cashflow/qledger_report_range.h"
 #include "cashflow/qledger_rules.h"
 #include "cashflow/qledger_setup.h"
@@ -738,6 +739,56 @@ TEST_F(QLedgerDialogsTest, EachCommandOpensItsWindowOnItsTab)
     EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 9);
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     delete w;
+}
+
+// A rate change typed as the user writes it ("7,25" under a decimal comma) is the rate of the detail window
+// its ">>" opens, comes back from there, reaches the line, and shows again when the line's dialog reopens;
+// the detail window's effective rate is (1 + 0.0725 / 12)^12 - 1 = 7.49583 %.
+TEST_F(QLedgerDialogsTest, RateChangeReadsItsRateInTheUsersFormat)
+{
+    for (const qledger_test::FormatProfile& p : qledger_test::kFormatProfiles) {
+        SCOPED_TRACE(p.name);
+        qledger_test::FormatProfileGuard guard(p);
+        TcalcQLedger* w = open();
+        w->show();
+        QApplication::setActiveWindow(w);
+        typeProfileLoan(w, p, "Unknown", "12");
+        w->Grid()->setCurrentCell(3, colEvent);
+        bool detailOpened = false;
+        w->EnterCell(3, colEvent, "Rate Change");
+        whenOpen<TfrmRateChangeDlg>([&](TfrmRateChangeDlg& d) {
+            auto* rate = d.findChild<TcoNumEdit*>("edtRate");
+            d.activateWindow();
+            rate->setFocus();
+            QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(rate, p.rateKeys);
+            EXPECT_DOUBLE_EQ(static_cast<double>(rate->NumericValue()), 7.25);
+            whenOpen<TfrmRateDlg>([&](TfrmRateDlg& detail) {
+                detailOpened = true;
+                EXPECT_DOUBLE_EQ(detail.NominalRate(), 7.25);
+                EXPECT_EQ(detail.EffectiveRateText, p.written("7.496"));
+                click(&detail, "btnOk");
+            });
+            QTest::mouseClick(d.findChild<QLabel*>("lblRate"), Qt::LeftButton);
+            EXPECT_DOUBLE_EQ(static_cast<double>(rate->NumericValue()), 7.25);
+            click(&d, "btnOk");
+        });
+        QApplication::processEvents();
+        EXPECT_TRUE(detailOpened);
+        TbufQLedger& doc = w->Document();
+        ASSERT_TRUE(doc.IsRateChangeLine(3));
+        EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 7.25);
+        EXPECT_EQ(shown(w, 3, colAmount), p.written("7.2500") + "%");
+        double reopened = 0;
+        whenOpen<TfrmRateChangeDlg>([&](TfrmRateChangeDlg& d) {
+            reopened = static_cast<double>(d.findChild<TcoNumEdit*>("edtRate")->NumericValue());
+            click(&d, "btnCancel");
+        });
+        w->EditRateChange(3);
+        EXPECT_DOUBLE_EQ(reopened, 7.25);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        delete w;
+    }
 }
 
 // Codes a stored schedule may hold show on their controls and come back from OK as they went in, or within

@@ -797,6 +797,33 @@ TEST_F(WizardTest, StepsOnScreen)
 }
 
 // The first event's date (step 3) takes a date typed as a person types it.
+// The "# Periods" cell takes as many digits as the window's counts: the wizard's three, as its steps' count
+// edits take, the classic window's five (up to 32767 occurrences).
+TEST_F(WizardTest, PeriodsCellTakesTheWindowsDigits)
+{
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "classic");
+        TQLedgerFront* w = openLayout(wizard);
+        typeEightPercentLoan(w, "313.36", "8");
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->Grid()->setFocus();
+        w->Grid()->setCurrentCell(2, colPeriods);
+        QTest::keyClick(w->Grid(), Qt::Key_1);  // opens the editor
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<TcoNumEdit*>(editor), nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "123456");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(w->Grid()->cell(2, colPeriods), wizard ? "123" : "12345");
+        EXPECT_EQ(w->Document().GetLine(2)->Count, wizard ? 123 : 12345);
+        if (wizard) {
+            EXPECT_EQ(edit(w, "edtFirstPeriod")->EditFormat().Digits(), 3);
+        }
+        delete w;
+    }
+}
+
 TEST_F(WizardTest, EventDateTakesTypedDates)
 {
     auto* w = openWizard();
