@@ -477,8 +477,19 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
         WholePeriods = count;
         return count;
     }
+    // Month ends followed from an anchor before the 28th is a state no base date gives: the fresh
+    // calculator, whose caller named no series. It counts back the series through the end date, anchored
+    // on the end's day, so that a 29th stepped back over a short February comes back to the 29th and
+    // only a month's last day follows month ends.
+    const TcalcDateMathEx* series = this;
+    TcalcDateMathEx throughEnd;
+    if (code >= fcMonthly && code <= fcSemiannually && MonthEndFollowing && AnchorDay < 28) {
+        throughEnd = *this;
+        throughEnd.SetBaseDate(end);
+        series = &throughEnd;
+    }
     TDateTime current = end;
-    count = CountBack(code, start, end, current);
+    count = series->CountBack(code, start, end, current);
     FractionalPeriods = count;
     int periodDays = DaysPerPeriodTable[code < kFrequencyCodeCount ? code : 0];
     if (current != start) {
@@ -493,10 +504,10 @@ std::int32_t TcalcDateMathEx::PeriodsBetween(std::uint8_t code, TDateTime start,
             if (sameSlot)
                 current = start;
         } else if (code >= fcMonthly &&
-                   ((e.Day == date_math::DaysInMonth(e.Year, e.Month) && !MonthEndFollowing) ||
+                   ((e.Day == date_math::DaysInMonth(e.Year, e.Month) && !series->MonthEndFollowing) ||
                     (e.Month == 2 && e.Day == 28 && date_math::IsLeapYear(e.Year)))) {
             if (s.Day > e.Day) {
-                if (!MonthEndFollowing)
+                if (!series->MonthEndFollowing)
                     ++count;
                 current = start;
             } else if (s.Day == e.Day) {

@@ -49,6 +49,8 @@ public:
 
     // Whole periods of `code` from start to end; also sets WholePeriods, OddDays and
     // FractionalPeriods. An end before the start counts 0 periods (odd days negative for codes 0-1).
+    // A calculator given no series (its fresh state) counts a month-stepping code back from the end as
+    // the series whose base date is the end.
     std::int32_t PeriodsBetween(std::uint8_t code, TDateTime start, TDateTime end);
     // The whole periods of `code` stepped back from end (PrevDate after PrevDate) that stay on or
     // after start, and the date the last of them reached (end when none fits, or end is not after

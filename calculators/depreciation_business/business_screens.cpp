@@ -204,16 +204,44 @@ void TbufPerCombScreen::Calculate()
     model_ = std::move(model);
 }
 
+namespace {
+// The counts of a Calc against the counts of a record, to the digits a long double keeps of them.
+bool SameCounts(const TPerCombValues& counted, const TcalcPerComTransferClass& r)
+{
+    const auto close = [](long double a, long double b) { return std::fabs(a - b) <= 1e-9L * std::fabs(b); };
+    return close(counted.Permutations, r.Permutations) && close(counted.Combinations, r.Combinations);
+}
+}  // namespace
+
+void TbufPerCombScreen::CopyLastCalc(const TSingleScreenBufferBase& source)
+{
+    TSingleScreenBuffer::CopyLastCalc(source);
+    Recount();
+}
+
+void TbufPerCombScreen::Recount()
+{
+    // Counts another window hands over carry no figures: they are worked out again from their sizes, and
+    // taken as a Calc's when they are the counts of those sizes.
+    const auto& r = TransferRec;
+    TbufPermutationsCombinations model;
+    model.SetData({r.Subset, r.Universe, 0, 0});
+    try {
+        model.Calculate();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (SameCounts(model.Data(), r))
+        model_ = std::move(model);
+}
+
 TbufPermutationsCombinations TbufPerCombScreen::Shown() const
 {
-    // The exact counts of the last Calc while the sizes are still its sizes; otherwise the sizes typed since
-    // with no counts.
+    // The sizes as typed beside the record's counts, which typing and a refused Calc leave as they were:
+    // every digit of them while they are a Calc's counts.
     const auto& r = TransferRec;
-    TbufPermutationsCombinations model = model_;
-    if (model.Data().Subset != r.Subset || model.Data().Universe != r.Universe) {
-        model = TbufPermutationsCombinations{};
-        model.SetData({r.Subset, r.Universe, 0, 0});
-    }
+    TbufPermutationsCombinations model = SameCounts(model_.Data(), r) ? model_ : TbufPermutationsCombinations{};
+    model.SetData({r.Subset, r.Universe, r.Permutations, r.Combinations});
     model.SetTitle(Title());
     return model;
 }
@@ -223,20 +251,11 @@ std::string TbufPerCombScreen::ShownFigure(std::size_t i) const
     const std::string name = Field(i).Name;
     if (name != "Permutation" && name != "Combination")
         return {};
+    // Counts no Calc gave (handed over, and not the counts of their sizes) show as their values.
     const auto& r = TransferRec;
-    TbufPermutationsCombinations model = Shown();
-    // Counts read back from the last calculation have no figures yet: they are worked out again from
-    // the sizes, and shown only when they are the counts read.
-    if (model.PermutationsText().empty() && (r.Permutations != 0 || r.Combinations != 0)) {
-        try {
-            model.Calculate();
-        } catch (const std::exception&) {
-            return {};
-        }
-        const auto close = [](long double a, long double b) { return std::fabs(a - b) <= 1e-9L * std::fabs(b); };
-        if (!close(model.Data().Permutations, r.Permutations) || !close(model.Data().Combinations, r.Combinations))
-            return {};
-    }
+    if (!SameCounts(model_.Data(), r) && (r.Permutations != 0 || r.Combinations != 0))
+        return {};
+    const TbufPermutationsCombinations model = Shown();
     return name == "Permutation" ? model.PermutationsText() : model.CombinationsText();
 }
 

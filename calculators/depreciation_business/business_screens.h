@@ -87,11 +87,14 @@ public:
     // The counts' fields show the copy's figures: every digit of an exact count, the exponent form of one
     // from logarithms, never a padded one.
     std::string ShownFigure(std::size_t i) const override;
+    void CopyLastCalc(const TSingleScreenBufferBase& source) override;
 
 protected:
     const TSSSpec<TcalcPerComTransferClass>& Spec() const override;
 
 private:
+    // The last Calc (or the counts handed over, worked out again) with its figures.
+    void Recount();
     TbufPermutationsCombinations Shown() const;
     TbufPermutationsCombinations model_;
 };

@@ -410,6 +410,65 @@ TEST(DateMathPeriods, MonthEndSeriesCountsWholeMonths)
     EXPECT_EQ(dm.OddDays, 0);
 }
 
+// A calculator given no series counts back from the end as the series whose base date is the end: a
+// day before the month's last steps back over February to its own day again; only a last day follows
+// month ends. Counted by hand, one step back at a time:
+//   monthly from 12/10 to 05/29: 04/29 03/29 02/28 01/29 12/29, 5 periods and 19 days;
+//   to 05/30: 04/30 03/30 02/28 01/30 12/30 (20 days); to 05/31 and 06/30: 01/31 12/31 (21 days);
+//   quarterly from 08/10 to 05/29: 02/28 11/29 08/29 (19 days); to 05/30: 02/28 11/30 08/30 (20 days);
+//   to 05/31: 02/28 11/30 08/31 (21 days).
+// A leap year's February lands on the 28th or 29th and comes back the same way.
+TEST(DateMathPeriods, CountBackOverFebruaryKeepsTheEndsDay)
+{
+    const struct {
+        std::uint8_t code;
+        TDateTime start, end;
+        int periods, oddDays;
+    } cases[] = {
+        {fcMonthly, D(2026, 12, 10), D(2027, 5, 27), 5, 17},
+        {fcMonthly, D(2026, 12, 10), D(2027, 5, 28), 5, 18},
+        {fcMonthly, D(2026, 12, 10), D(2027, 5, 29), 5, 19},
+        {fcMonthly, D(2026, 12, 10), D(2027, 5, 30), 5, 20},
+        {fcMonthly, D(2026, 12, 10), D(2027, 5, 31), 5, 21},
+        {fcMonthly, D(2026, 12, 10), D(2027, 6, 30), 6, 21},
+        {fcMonthly, D(2027, 12, 10), D(2028, 5, 27), 5, 17},
+        {fcMonthly, D(2027, 12, 10), D(2028, 5, 28), 5, 18},
+        {fcMonthly, D(2027, 12, 10), D(2028, 5, 29), 5, 19},
+        {fcMonthly, D(2027, 12, 10), D(2028, 5, 30), 5, 20},
+        {fcMonthly, D(2027, 12, 10), D(2028, 5, 31), 5, 21},
+        {fcMonthly, D(2027, 12, 10), D(2028, 6, 30), 6, 21},
+        {fcQuarterly, D(2026, 8, 10), D(2027, 5, 27), 3, 17},
+        {fcQuarterly, D(2026, 8, 10), D(2027, 5, 28), 3, 18},
+        {fcQuarterly, D(2026, 8, 10), D(2027, 5, 29), 3, 19},
+        {fcQuarterly, D(2026, 8, 10), D(2027, 5, 30), 3, 20},
+        {fcQuarterly, D(2026, 8, 10), D(2027, 5, 31), 3, 21},
+        {fcQuarterly, D(2027, 8, 10), D(2028, 5, 27), 3, 17},
+        {fcQuarterly, D(2027, 8, 10), D(2028, 5, 28), 3, 18},
+        {fcQuarterly, D(2027, 8, 10), D(2028, 5, 29), 3, 19},
+        {fcQuarterly, D(2027, 8, 10), D(2028, 5, 30), 3, 20},
+        {fcQuarterly, D(2027, 8, 10), D(2028, 5, 31), 3, 21},
+        // 90 months back from 06/29/2034 reach 12/29/2026; 06/28 and 06/29 reach 12/28 and 12/29, 06/30 12/31.
+        {fcMonthly, D(2026, 12, 17), D(2034, 6, 29), 90, 12},
+        {fcMonthly, D(2026, 12, 17), D(2027, 6, 28), 6, 11},
+        {fcMonthly, D(2026, 12, 17), D(2027, 6, 29), 6, 12},
+        {fcMonthly, D(2026, 12, 17), D(2027, 6, 30), 6, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.code) << " " << c.start << " to " << c.end);
+        TcalcDateMathEx dm;
+        EXPECT_EQ(dm.PeriodsBetween(c.code, c.start, c.end), c.periods);
+        EXPECT_EQ(dm.OddDays, c.oddDays);
+        // the calculator's own state is left as it was
+        EXPECT_TRUE(dm.MonthEndFollowing);
+        EXPECT_EQ(dm.AnchorDay, 1);
+    }
+    // A series its owner set keeps its own day: anchored on the 30th, 02/28 steps back to 01/30 and 12/30.
+    TcalcDateMathEx dm;
+    dm.SetBaseDate(D(2027, 1, 30));
+    EXPECT_EQ(dm.PeriodsBetween(fcMonthly, D(2026, 12, 10), D(2027, 2, 28)), 2);
+    EXPECT_EQ(dm.OddDays, 20);
+}
+
 TEST(DateMathPeriods, TwiceMonthly)
 {
     TcalcDateMathEx dm;

@@ -449,4 +449,40 @@ TEST_F(BusinessBufferTest, PermutationsScreenCopiesTheExactCounts)
     EXPECT_EQ(MessageOf([&] { b.Calculate(); }), "Value is not within required range");
 }
 
+// The copy writes what the window shows: a refused Calc (subset 6 of 4) keeps the counts of 3 of 5 (PERMUT 60,
+// COMBIN 10) beside the sizes typed since, whether this window calculated them or a second window took them over.
+TEST_F(BusinessBufferTest, PermutationsScreenCopiesTheCountsARefusedCalcKeeps)
+{
+    const auto row = [](const std::string& label, const std::string& figure) {
+        return label + std::string(31 - label.size(), ' ') + " " + std::string(16 - figure.size(), ' ') + figure +
+               "\r\n";
+    };
+    const std::string expected = "PC\r\n\r\n" + row("Elements in Subset?:", "6") +
+                                 row("From Universe of all Elements?:", "4") + row("Number of Combinations:", "10") +
+                                 row("Number of Permutations:", "60");
+    TbufPerCombScreen first;
+    first.SetValue(0, 3);
+    first.SetValue(1, 5);
+    first.Calculate();
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second window" : "calculated");
+        TbufPerCombScreen b;
+        if (second) {
+            b.CopyLastCalc(first);
+        } else {
+            b.SetValue(0, 3);
+            b.SetValue(1, 5);
+            b.Calculate();
+        }
+        b.SetTitle("PC");
+        EXPECT_EQ(b.ShownFigure(2), "60");
+        b.SetValue(0, 6);
+        b.SetValue(1, 4);
+        EXPECT_EQ(MessageOf([&] { b.Calculate(); }), "Subset Value can not be greater than Universe Value");
+        EXPECT_EQ(b.ShownFigure(2), "60");
+        EXPECT_EQ(b.ShownFigure(3), "10");
+        EXPECT_EQ(b.ClipboardText(), expected);
+    }
+}
+
 }  // namespace

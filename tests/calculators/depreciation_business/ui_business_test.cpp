@@ -212,6 +212,31 @@ TEST_F(BusinessWindow, PermutationsCountExactlyAndRefuseSizesOutOfRange)
     w->close();
 }
 
+// Subset 6 of a universe of 4 is refused and the window keeps the counts of 3 of 5 (PERMUT 60, COMBIN 10):
+// Copy writes the sizes typed beside the counts shown.
+TEST_F(BusinessWindow, PermutationsCopyAfterARefusedCalcWritesTheCountsShown)
+{
+    auto* w = openWindow<TcalcPerComb>(1, true);
+    type(w, {{"oedSubset", 3}, {"oedUniverse", 5}});
+    click(w, "btnCalc");
+    type(w, {{"oedSubset", 6}, {"oedUniverse", 4}});
+    click(w, "btnCalc");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), "Subset Value can not be greater than Universe Value");
+    messages.clear();
+    EXPECT_EQ(edit(w, "oedPermutation")->DisplayedText(), "60");
+    EXPECT_EQ(edit(w, "oedCombination")->DisplayedText(), "10");
+    shot(w, "percomb_refused.png");
+    click(w, "btnCopy");
+    const QString text = QApplication::clipboard()->text();
+    for (const char* line : {"Elements in Subset?:                           6\r\n",
+                             "From Universe of all Elements?:                4\r\n",
+                             "Number of Combinations:                       10\r\n",
+                             "Number of Permutations:                       60\r\n"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << text.toStdString();
+    w->close();
+}
+
 // The count fields show what the copy writes: every digit of an exact count (COMBIN(66, 33) =
 // 7,219,428,434,016,265,740), the exponent form of one from logarithms (PERMUT(100, 20) = 1.30399501820471E39;
 // COMBIN(100, 20) = 535,983,370,403,809,682,970 has 21 digits), never a figure padded with zeros.

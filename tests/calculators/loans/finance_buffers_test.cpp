@@ -1,5 +1,6 @@
 #include <cmath>
 #include <map>
+#include <utility>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -281,6 +282,26 @@ TEST_F(InterestBuffers, PresentValuesOfAnAmount)
     SetPV(b, 1000, 10, Day(2020, 1, 1), Day(2022, 1, 1), 11, 2);
     b.Calculate();
     EXPECT_NEAR(b.TransferRec.TotalYears, 2.0, 1e-6);
+}
+
+// Monthly on a 360-day year from 12/17/2026, the months counted back from an end on the 28th or 29th come
+// back to that day after February, and the odd days are those before it:
+//   9,400 at 12.125 % to 06/28/2027 (6 months, 11 days): 9400 x ((1 + 0.12125/12)^6 - 1) = 584.47, plus
+//   9,984.47 x 0.12125 / 360 x 11 = 36.99, so 621.46; to 06/29/2027 (12 days) 584.47 + 40.35 = 624.82;
+//   50,000 at 0.5 % on 06/29/2034 (90 months, 12 days): 50000 / (1 + 0.005/12)^90 / (1 + 0.005 x 12/360)
+//   = 48,152.07.
+TEST_F(InterestBuffers, OddDaysAfterAShortFebruaryRunToTheEndsOwnDay)
+{
+    for (const auto& [end, interest] : {std::pair{Day(2027, 6, 28), 621.46}, std::pair{Day(2027, 6, 29), 624.82}}) {
+        TbufInterest b;
+        SetInterest(b, 9400, 12.125f, Day(2026, 12, 17), end, 6, 0);
+        b.Calculate();
+        EXPECT_NEAR(static_cast<double>(b.TransferRec.Interest), interest, 1e-9) << end;
+    }
+    TbufPVAmount b;
+    SetPV(b, 50000, 0.5f, Day(2026, 12, 17), Day(2034, 6, 29), 6, 0);
+    b.Calculate();
+    EXPECT_NEAR(b.TransferRec.PV, 48152.07, 0.005);
 }
 
 TEST_F(InterestBuffers, PresentValueRefusesZerosAndKeepsItsResults)
