@@ -574,8 +574,10 @@ std::unique_ptr<TBufferInputClass> TXMLReadWrite::ReadEvents(int index, std::uin
         line->Amount = 0;
         line->AmountText = kUnknownText;
     } else {
+        // The line's text is the user's writing of its amount, as a typed or worked-out amount is: it is what
+        // the cell's Copy gives and what a Paste reads back in the user's format.
         line->Amount = moneyOf(real(e, "EventAmount"));
-        line->SetAmountText(docfields::realText(line->Amount));
+        line->RefreshAmountText();
     }
     if (index == 0) {
         b.PointsLoanAmount = line->Amount;
@@ -686,14 +688,16 @@ std::unique_ptr<TBufferInputClass> TXMLReadWrite::ReadEvents(int index, std::uin
         badFormat("EventRate");
     if (has(e, "EventRate")) {
         const std::string rate = text(e, "EventRate");
-        line->SetAmountText(rate);
         if (docfields::trim(rate).empty() || rate.find(kUnknownText) != std::string::npos) {
             line->Amount = 0;
             line->AmountText = kUnknownText;
             line->Unknown = -1;
             line->RateUnknown = -1;
         } else {
+            // The file keeps a fraction, the line a percent; its text is the percent the cell shows (the
+            // fraction's text copied and pasted back would be a rate a hundred times too small).
             line->Amount = percentOf(realOf(rate, "EventRate"));
+            line->RefreshAmountText();
         }
     }
     return line;

@@ -19,6 +19,7 @@
 #include "cashflow/qledger_rules.h"
 #include "core/cash_schedule.h"
 #include "core/common_win32.h"
+#include "core/globals_qledger.h"
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
@@ -42,7 +43,6 @@ constexpr int kMaxGridRows = TbufQLedger::kMaxLines + 1;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 bool IsSeries(const TBufferInputClass& l) { return l.Count >= 2 || l.Count == -1; }
-QString WithoutGrouping(QString text) { return text.remove(NumEdThousandSeparator()); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ QString TQLedgerGridHooks::shown(int r, int c, const QString& stored)
     const TBufferInputClass* l = lineOf(r);
     if (!l || c != colAmount)
         return stored;
-    return q(qledger_rules::GridAmountText(S(WithoutGrouping(stored)), l->KindCode == 4, w_.document_->WholeDollar));
+    return q(qledger_rules::GridAmountText(S(stored), l->KindCode == 4, w_.document_->WholeDollar));
 }
 
 Qt::Alignment TQLedgerGridHooks::align(int r, int c)
@@ -208,11 +208,10 @@ CellEditor TQLedgerGridHooks::editor(int r, int c)
         };
         e.load = [](QWidget* editor, const QString& text) {
             auto* edit = static_cast<TcoNumEdit*>(editor);
-            const QString plain = WithoutGrouping(text);
-            if (plain.contains(QLatin1String("Unknown")))
+            if (text.contains(QLatin1String("Unknown")))
                 edit->SetUnKnownValue(QStringLiteral("Unknown"));
             else
-                edit->SetNumericValue(ParseDisplayedNumber(S(plain)));
+                edit->SetNumericValue(ParseDisplayedNumber(S(text)));
         };
         e.store = [](QWidget* editor) { return static_cast<TcoNumEdit*>(editor)->GetFormattedText(); };
         e.editorKeys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
@@ -287,17 +286,18 @@ Verdict TQLedgerGridHooks::validate(int r, int c, QString& text)
         break;
     }
     case colAmount: {
-        const QString plain = WithoutGrouping(text);
-        if (plain.contains(QLatin1String("Unknown"))) {
+        if (text.contains(QLatin1String("Unknown"))) {
             qledger_rules::UnknownConflict(doc, 3, r).RaiseIfRefused();
             l->Amount = 0;
             l->AmountText = kUnknownText;
             l->Unknown = -1;
         } else {
-            const std::optional<double> v = platform::text::strToFloat(S(plain));
+            // Read in the user's writing, grouping and all, by the reader every displayed number goes through.
+            const std::optional<long double> v =
+                text.trimmed().isEmpty() ? std::nullopt : TryDisplayTextToFloat(S(text), platform::text::current());
             if (!v || !std::isfinite(*v) || std::fabs(*v) > 999999999.99)
                 TbufQLedger::RaiseError(_("Enter an amount of at most 999,999,999.99."));
-            l->Amount = *v;
+            l->Amount = static_cast<double>(*v);
             l->SetAmountText(S(text).substr(0, 15));
             l->Unknown = (Contains(l->AmountText, kUnknownText) || Contains(l->CountText, kUnknownText)) ? -1 : 0;
         }
@@ -348,7 +348,7 @@ void TQLedgerGridHooks::validateCount(int line, TBufferInputClass& l, const QStr
         return;
     }
     qledger_rules::TCountCell cell;
-    qledger_rules::ReadCountCell(S(WithoutGrouping(text)), cell).RaiseIfRefused();
+    qledger_rules::ReadCountCell(S(text), cell).RaiseIfRefused();
     if (const TRuleVerdict v = qledger_rules::CheckLineCount(doc, line, cell.Count); v.Refused()) {
         l.Count = 1;
         l.CountText = "1";

@@ -169,7 +169,7 @@ std::string WithoutThousands(const std::string& text) {
 
 std::string GridAmountText(const std::string& text, bool rateChange, bool wholeDollar) {
     if (Contains(text, kUnknownText) || text == _(kInterestOnlyText) || text.empty()) return text;
-    const std::optional<long double> value = TryDisplayTextToFloat(WithoutThousands(text), platform::text::current());
+    const std::optional<long double> value = TryDisplayTextToFloat(text, platform::text::current());
     if (!value || !std::isfinite(*value)) return text;
     if (rateChange) return platform::text::formatFloat("#,##0.0000", *value) + "%";
     const std::string amount = platform::text::formatFloat(wholeDollar ? "#,##0" : "#,##0.00", *value);

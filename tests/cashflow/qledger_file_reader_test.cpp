@@ -242,7 +242,7 @@ TEST_F(ScheduleFileTest, ReadBackEqualsTheFixture)
     EXPECT_DOUBLE_EQ(read.GetLine(5)->Special->NoteRate, 6.5);
     EXPECT_DOUBLE_EQ(read.GetLine(6)->Special->StepPercent, 2.5);
     EXPECT_TRUE(read.GetLine(4)->Special->SkipMonths[7]);
-    EXPECT_EQ(read.GetLine(3)->AmountText, "0.0725");  // a rate change keeps the file's text
+    EXPECT_EQ(read.GetLine(3)->AmountText, "7.25");  // a rate change's text is its percent, as the cell shows it
 }
 
 TEST_F(ScheduleFileTest, TValueRoundTripKeepsAllButWhatTValueLacks)
@@ -358,7 +358,7 @@ TEST_F(ScheduleFileTest, ReaderConversions)
     EXPECT_TRUE(d.TotalsFont.Bold);
     EXPECT_EQ(d.LabelFont.Name, d.DefaultFont.Name);
 
-    // A rate change to 7.25 % keeps its text; both unknowns of a line; a period on a single event ignored.
+    // A rate change to 7.25 % reads as its percent; both unknowns of a line; a period on a single event ignored.
     const std::string rate = event("<EventType>4</EventType><EventDate>3/1/2026</EventDate><EventAmount>0</EventAmount>"
                                    "<EventNumber>1</EventNumber><EventCmpFreq>6</EventCmpFreq>"
                                    "<EventRateCompounding>8</EventRateCompounding><EventRate>0.0725</EventRate>");
@@ -370,7 +370,7 @@ TEST_F(ScheduleFileTest, ReaderConversions)
                                      "</SSAmountStepChangePerLevel></SSAmountStep></EventSpecialSeries>");
     ASSERT_EQ(load(nativeFile({}, rate + unknowns + single), d), 0);
     EXPECT_DOUBLE_EQ(d.GetLine(1)->Amount, 7.25);
-    EXPECT_EQ(d.GetLine(1)->AmountText, "0.0725");
+    EXPECT_EQ(d.GetLine(1)->AmountText, "7.25");
     EXPECT_EQ(d.GetLine(1)->RateCompounding, 8);
     EXPECT_TRUE(d.GetLine(2)->AmountIsUnknown());
     EXPECT_TRUE(d.GetLine(2)->CountIsUnknown());

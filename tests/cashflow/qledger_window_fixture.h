@@ -151,6 +151,23 @@ protected:
         w->GoToStep(TcalcWizard::stMore);
         return w;
     }
+    // Runs body(profile, wizard, window) on a fresh window of either layout, shown and active, under each
+    // format profile; the window goes after the body, also when an assertion left it early.
+    template <typename Body>
+    void inEachProfileAndLayout(Body body)
+    {
+        for (const FormatProfile& p : kFormatProfiles) {
+            for (bool wizard : {false, true}) {
+                SCOPED_TRACE(std::string(p.name) + (wizard ? ", wizard" : ", classic"));
+                FormatProfileGuard guard(p);
+                TQLedgerFront* w = openLayout(wizard);
+                w->show();
+                QApplication::setActiveWindow(w);
+                body(p, wizard, w);
+                delete w;
+            }
+        }
+    }
     // The 8 % loan repaid by `count` monthly payments, calculated and written to file by a window of its own.
     void writeCalculatedLoan(const fs::path& file, const char* count = "36")
     {

@@ -1180,49 +1180,41 @@ TEST_F(QLedgerWindowTest, RateDetailWindowReadsItsRatesInTheUsersFormat)
 // 360-day year 7.25 / 360 = 0.020139 % a day, and PMT(7.25 % / 12, 36, -10000) = 309.9153.
 TEST_F(QLedgerWindowTest, RateTypedInTheUsersFormatGoesThroughTheDetailWindowIntoTheSchedule)
 {
-    for (const qledger_test::FormatProfile& p : qledger_test::kFormatProfiles) {
-        for (bool wizard : {false, true}) {
-            SCOPED_TRACE(std::string(p.name) + (wizard ? ", wizard" : ", classic"));
-            qledger_test::FormatProfileGuard guard(p);
-            TQLedgerFront* w = openLayout(wizard);
-            w->show();
-            QApplication::setActiveWindow(w);
-            typeProfileLoan(w, p, "Unknown", "36");
-            TcoNumEdit* rate = rateBox(w);
-            rate->setFocus();
-            QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(rate, p.rateKeys);
-            QTest::keyClick(rate, Qt::Key_Tab);
-            EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
-            bool opened = false;
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                opened = true;
-                EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 7.25, 1e-12);
-                EXPECT_EQ(dialog->EffectiveRateText, p.written("7.496"));
-                EXPECT_EQ(dialog->PeriodicRateText, p.written("0.60417"));
-                EXPECT_EQ(dialog->DailyRateText, p.written("0.02014"));
-                EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtEffectiveRate")->NumericValue()), 7.496, 1e-12);
-                if (!wizard && p.settings.decimalSeparator == ",")
-                    shot(dialog, "qledger_rate_detail_decimal_comma.png");
-                dialog->findChild<QPushButton*>("btnOk")->click();
-            });
-            w->findChild<QPushButton*>(wizard ? "btnRate2" : "btnRate")->click();
-            ASSERT_TRUE(opened);
-            TbufQLedger& doc = w->Document();
-            EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
-            EXPECT_DOUBLE_EQ(doc.AnnualRate, 7.25);
-            EXPECT_EQ(rate->GetFormattedText(), p.written("7.2500"));
-            EXPECT_NEAR(doc.EffectiveRate, 7.496, 1e-12);
-            EXPECT_NEAR(doc.CompoundingPeriodRate, 0.60417, 1e-12);
-            EXPECT_NEAR(doc.DailyRate, 0.02014, 1e-12);
-            w->CalculateCommand();
-            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-            EXPECT_NEAR(doc.GetLine(2)->Amount, 309.92, 0.005);
-            delete w;
-        }
-    }
+    inEachProfileAndLayout([&](const qledger_test::FormatProfile& p, bool wizard, TQLedgerFront* w) {
+        typeProfileLoan(w, p, "Unknown", "36");
+        TcoNumEdit* rate = rateBox(w);
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(rate, p.rateKeys);
+        QTest::keyClick(rate, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfrmRateDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtNominalRate")->NumericValue()), 7.25, 1e-12);
+            EXPECT_EQ(dialog->EffectiveRateText, p.written("7.496"));
+            EXPECT_EQ(dialog->PeriodicRateText, p.written("0.60417"));
+            EXPECT_EQ(dialog->DailyRateText, p.written("0.02014"));
+            EXPECT_NEAR(static_cast<double>(dialog->findChild<TcoNumEdit*>("edtEffectiveRate")->NumericValue()), 7.496, 1e-12);
+            if (!wizard && p.settings.decimalSeparator == ",")
+                shot(dialog, "qledger_rate_detail_decimal_comma.png");
+            dialog->findChild<QPushButton*>("btnOk")->click();
+        });
+        w->findChild<QPushButton*>(wizard ? "btnRate2" : "btnRate")->click();
+        ASSERT_TRUE(opened);
+        TbufQLedger& doc = w->Document();
+        EXPECT_DOUBLE_EQ(w->AnnualRateValue(), 7.25);
+        EXPECT_DOUBLE_EQ(doc.AnnualRate, 7.25);
+        EXPECT_EQ(rate->GetFormattedText(), p.written("7.2500"));
+        EXPECT_NEAR(doc.EffectiveRate, 7.496, 1e-12);
+        EXPECT_NEAR(doc.CompoundingPeriodRate, 0.60417, 1e-12);
+        EXPECT_NEAR(doc.DailyRate, 0.02014, 1e-12);
+        w->CalculateCommand();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_NEAR(doc.GetLine(2)->Amount, 309.92, 0.005);
+    });
 }
 
 // The schedule's commands and preview stand in a frame without a caption; F2 is the hidden "Temp" item.
@@ -1450,3 +1442,132 @@ TEST_F(QLedgerWindowTest, RateChangeDateTakesTypedDates)
 
 }  // namespace
 
+
+namespace {
+
+using qledger_test::FormatProfile;
+
+// An amount cell as the grid shows it, its currency left out.
+QString ShownAmount(const QString& shown, const FormatProfile& p)
+{
+    return QString(shown).remove(QString::fromStdString(p.settings.currencyString)).trimmed();
+}
+
+class QLedgerFormatTest : public QLedgerWindowTest {
+protected:
+    // Loan 1,234.56 on 1 Jan 2026, one payment of 123.45 on 1 Feb, the rate from 8 % to 7.25 % that day and
+    // 11 monthly payments from 1 Mar, their amount Unknown; typed in the United States and written to `file`.
+    // Calculated first when `calculate`.
+    void writeFractionalSchedule(const fs::path& file, bool wizard, bool calculate)
+    {
+        TQLedgerFront* w = openLayout(wizard);
+        w->EnterCell(1, colDate, "01/01/2026");
+        w->EnterCell(1, colAmount, "1,234.56");
+        w->Grid()->setCurrentCell(2, colEvent);
+        w->EnterCell(2, colEvent, "Payment");
+        w->EnterCell(2, colDate, "02/01/2026");
+        w->EnterCell(2, colAmount, "123.45");
+        TbufQLedger& doc = w->Document();
+        TBufferInputClass* change = doc.GetLine(doc.AppendLine(doc.Rows));
+        change->KindCode = 4;
+        change->Amount = 7.25;
+        change->RefreshAmountText();
+        change->Date = doc.GetLine(2)->Date;
+        w->Grid()->setCurrentCell(4, colEvent);
+        w->EnterCell(4, colEvent, "Payment");
+        w->EnterCell(4, colDate, "03/01/2026");
+        w->EnterCell(4, colAmount, "Unknown");
+        w->EnterCell(4, colPeriods, "11");
+        typeRate(w, "8");
+        if (calculate)
+            w->CalculateCommand();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        w->WriteScheduleFile(file.string(), 1);
+        delete w;
+    }
+    static void copyCell(TQLedgerFront* w, int r, int c)
+    {
+        w->Grid()->setCurrentCell(r, c);
+        w->CopyCommand();
+    }
+    static void pasteCell(TQLedgerFront* w, int r, int c)
+    {
+        w->Grid()->setCurrentCell(r, c);
+        w->PasteCommand();
+    }
+};
+
+// A schedule file writes its amounts in one fixed form whatever the country; either window reads them into
+// the user's writing. 1234.56 and 123.45 and the 7.25 % change show as the user writes them, Calc solves the
+// 11 payments on the balance left, 1234.56 * (1 + 0.08 / 12) - 123.45 = 1119.3404, at PMT(7.25 % / 12, 11,
+// -1119.3404) = 105.484, the schedule saved again has the bytes the United States wrote, and each cell copied
+// pastes back as the same figure.
+TEST_F(QLedgerFormatTest, FractionalAmountsOfAFileShowCalculateAndSaveInTheUsersFormat)
+{
+    for (bool wizard : {false, true}) {
+        const fs::path typed = folder / "Data" / "typed.qj1", solved = folder / "Data" / "solved.qj1";
+        writeFractionalSchedule(typed, wizard, false);
+        writeFractionalSchedule(solved, wizard, true);
+        for (const FormatProfile& p : qledger_test::kFormatProfiles) {
+            SCOPED_TRACE(std::string(p.name) + (wizard ? ", wizard" : ", classic"));
+            qledger_test::FormatProfileGuard guard(p);
+            TQLedgerFront* w = openLayout(wizard);
+            ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(typed.string())));
+            TbufQLedger& doc = w->Document();
+            ASSERT_EQ(doc.LineCount(), 4);
+            EXPECT_EQ(ShownAmount(shown(w, 1, colAmount), p), p.written("1,234.56"));
+            EXPECT_EQ(ShownAmount(shown(w, 2, colAmount), p), p.written("123.45"));
+            EXPECT_EQ(shown(w, 3, colAmount), p.written("7.2500") + "%");
+            EXPECT_DOUBLE_EQ(doc.GetLine(1)->Amount, 1234.56);
+            EXPECT_DOUBLE_EQ(doc.GetLine(2)->Amount, 123.45);
+            EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 7.25);
+
+            w->CalculateCommand();
+            if (!wizard && p.settings.decimalSeparator == ",")
+                shot(w, "qledger_file_amounts_decimal_comma.png");
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            EXPECT_NEAR(doc.GetLine(4)->Amount, 105.484, 0.005);
+            const fs::path saved = folder / "Data" / "saved.qj1";
+            w->WriteScheduleFile(saved.string(), 1);
+            EXPECT_TRUE(ReadAll(saved) == ReadAll(solved));
+            ASSERT_TRUE(w->LoadScheduleFile(QString::fromStdString(saved.string())));
+            EXPECT_DOUBLE_EQ(doc.GetLine(2)->Amount, 123.45);
+            EXPECT_NEAR(doc.GetLine(4)->Amount, 105.484, 0.005);
+
+            copyCell(w, 3, colAmount);
+            EXPECT_EQ(platform::ui::Clipboard::text(), p.written("7.25").toStdString());
+            pasteCell(w, 3, colAmount);
+            EXPECT_DOUBLE_EQ(doc.GetLine(3)->Amount, 7.25);
+            copyCell(w, 2, colAmount);
+            EXPECT_EQ(platform::ui::Clipboard::text(), p.written("123.45").toStdString());
+            pasteCell(w, 1, colAmount);
+            EXPECT_DOUBLE_EQ(doc.GetLine(1)->Amount, 123.45);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            delete w;
+        }
+    }
+}
+
+// An amount typed key by key with its grouping, as the user writes it, is the amount the cell shows, the
+// line holds and Copy gives.
+TEST_F(QLedgerFormatTest, AGroupedAmountTypedKeyByKeyIsTheLinesAmount)
+{
+    inEachProfileAndLayout([&](const FormatProfile& p, bool, TQLedgerFront* w) {
+        w->EnterCell(1, colDate, p.loanDate);
+        w->Grid()->setFocus();
+        w->Grid()->setCurrentCell(1, colAmount);
+        const QString keys = p.written("1,234.56");
+        QTest::keyClick(w->Grid(), Qt::Key_1);  // opens the editor with the key typed
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<TcoNumEdit*>(editor), nullptr);
+        QTest::keyClicks(editor, keys.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(w->Document().GetLine(1)->Amount, 1234.56);
+        EXPECT_EQ(ShownAmount(shown(w, 1, colAmount), p), keys);
+        copyCell(w, 1, colAmount);
+        EXPECT_EQ(platform::ui::Clipboard::text(), keys.toStdString());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    });
+}
+
+}  // namespace

@@ -796,7 +796,6 @@ TEST_F(WizardTest, StepsOnScreen)
     delete w;
 }
 
-// The first event's date (step 3) takes a date typed as a person types it.
 // The "# Periods" cell takes as many digits as the window's counts: the wizard's three, as its steps' count
 // edits take, the classic window's five (up to 32767 occurrences).
 TEST_F(WizardTest, PeriodsCellTakesTheWindowsDigits)
@@ -824,6 +823,7 @@ TEST_F(WizardTest, PeriodsCellTakesTheWindowsDigits)
     }
 }
 
+// The first event's date (step 3) takes a date typed as a person types it.
 TEST_F(WizardTest, EventDateTakesTypedDates)
 {
     auto* w = openWizard();
