@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "core/finance_equations_ex.h"
 #include "bench/side_by_side.h"
 

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 fs::path Folder()
 {
     static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("tallyra-networth-bench-" + std::to_string(getpid()));
+        fs::path f = fs::temp_directory_path() / ("tallyra-net-worth-bench-" + std::to_string(getpid()));
         fs::create_directories(f);
         return f;
     }();

@@ -1,12 +1,12 @@
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 
 #include "core/text_catalogue.h"
 #include "platform/intl.h"
 
 namespace {
 
-// The messages that are one text; codes 103, 104, 109 and 126 are composed in AdvisorErrorMessage.
-const text_catalogue::Entry kAdvisorMessages[] = {
+// The messages that are one text; codes 103, 104, 109 and 126 are composed in AdviserErrorMessage.
+const text_catalogue::Entry kAdviserMessages[] = {
     {101, N_("'Date of Sale' must be later than 'Closing Date.'")},
     {102, N_("Purchase and Lease frequency must be equal.")},
     {105, N_("Purchase price can't be zero.")},
@@ -46,7 +46,7 @@ std::string TermTooLongStart() {
 
 }  // namespace
 
-std::string AdvisorErrorMessage(int Code) {
+std::string AdviserErrorMessage(int Code) {
     switch (Code) {
         case 103:
             return TermTooLongStart() + std::to_string(kMaxLeaseYears) + _(" years.") + kLfCr + kLfCr +
@@ -65,15 +65,15 @@ std::string AdvisorErrorMessage(int Code) {
         default:
             break;
     }
-    return text_catalogue::Message(kAdvisorMessages, Code, N_("Unknown 'Adviser' error."));
+    return text_catalogue::Message(kAdviserMessages, Code, N_("Unknown 'Adviser' error."));
 }
 
 void RaiseAdvisorError(int Code) {
-    throw EAdvisorException(Code, AdvisorErrorMessage(Code));
+    throw EAdvisorException(Code, AdviserErrorMessage(Code));
 }
 
-const char* AdvisorCloseCaption() { return _("Close [Esc]"); }
-const char* AdvisorHelpCaption() { return _("Help [F1]"); }
+const char* AdviserCloseCaption() { return _("Close [Esc]"); }
+const char* AdviserHelpCaption() { return _("Help [F1]"); }
 
 // --- Break-even ----------------------------------------------------------------------------------
 

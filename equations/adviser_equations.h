@@ -15,13 +15,13 @@ public:
 };
 
 // The message of an adviser error code; codes outside 101..126 give the "unknown" text.
-std::string AdvisorErrorMessage(int Code);
+std::string AdviserErrorMessage(int Code);
 // Raises EAdvisorException with Code and its message. Never returns.
 [[noreturn]] void RaiseAdvisorError(int Code);
 
 // Captions of the lease-versus-purchase chart window's buttons.
-const char* AdvisorCloseCaption();
-const char* AdvisorHelpCaption();
+const char* AdviserCloseCaption();
+const char* AdviserHelpCaption();
 
 // One cost line of the break-even adviser. The three kinds differ only by the list that holds them.
 struct TCostRec {

@@ -7,7 +7,7 @@
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
 
-namespace advisor_detail {
+namespace adviser_detail {
 
 // The 1 December 2006 loan date of the analyses' schedules; only the periods matter to them.
 inline constexpr double kScheduleLoanDate = 39052;
@@ -29,4 +29,4 @@ struct TLoanRun {
 std::unique_ptr<TLoanRun> RunLoan(long double amount, int payments, double ratePercent, std::uint8_t code,
                                   std::uint8_t roundingOption);
 
-}  // namespace advisor_detail
+}  // namespace adviser_detail

@@ -6,8 +6,8 @@
 
 #include "core/common_types.h"
 #include "core/finance_equations.h"
-#include "equations/advisor_equations.h"
-#include "equations/advisor_equations_internal.h"
+#include "equations/adviser_equations.h"
+#include "equations/adviser_equations_internal.h"
 #include "equations/depreciation_equations.h"
 #include "platform/calendar.h"
 
@@ -27,8 +27,8 @@ long double Sum(const double (&row)[N]) {
 }  // namespace
 
 void TadvLeaseBuy::Calculate() {
-    PurchasePeriodsPerYear = advisor_detail::PeriodsPerYearOf(PurchasePmtPYR);
-    LeasePeriodsPerYear = advisor_detail::PeriodsPerYearOf(LeasePmtPYR);
+    PurchasePeriodsPerYear = adviser_detail::PeriodsPerYearOf(PurchasePmtPYR);
+    LeasePeriodsPerYear = adviser_detail::PeriodsPerYearOf(LeasePmtPYR);
     FNarrative.clear();
     if (PurchaseNumPmts > kMaxPeriods || LeaseNumPmts > kMaxPeriods) RaiseAdvisorError(104);
     // A frequency without periods per year (continuous, exact) cannot be split into years either.
@@ -118,7 +118,7 @@ void TadvLeaseBuy::Calculate() {
     const long double periodicRate = TequRate::RatePerPeriod(PurchasePmtPYR, daily, 365, PurchaseRate / 100.0L);
     LoanPayment = -financial.LoanPayment(PurchaseNumPmts, AmountFinanced, periodicRate);
     for (int p = 1; p <= HorizonPeriods; ++p) PeriodPayments[p] = static_cast<double>(LoanPayment);
-    const auto loan = advisor_detail::RunLoan(AmountFinanced, PurchaseNumPmts, PurchaseRate, PurchasePmtPYR,
+    const auto loan = adviser_detail::RunLoan(AmountFinanced, PurchaseNumPmts, PurchaseRate, PurchasePmtPYR,
                                               roOpenBalance);
     for (int p = 0; p <= HorizonPeriods && p < loan->Rows.Count(); ++p)
         PeriodInterest[p] = static_cast<double>(loan->Rows[p]->InterestAccrued);
@@ -162,18 +162,18 @@ void TadvLeaseBuy::Calculate() {
     // deducts the acquisition costs at the end of the term (they are still paid at origination) and both
     // pays and deducts the sales tax there.
     long double spread = 0, paidAcquisition = AcquisitionCosts;
-    if (DeductSalesTaxWhen == advisor_detail::tmAmortize) {
+    if (DeductSalesTaxWhen == adviser_detail::tmAmortize) {
         spread += LeaseSalesTaxAmount / HorizonPeriods;
         LeaseSalesTaxAmount = 0;
     }
-    if (DeductDepositWhen == advisor_detail::tmAmortize) {
+    if (DeductDepositWhen == adviser_detail::tmAmortize) {
         spread += AcquisitionCosts / HorizonPeriods;
         paidAcquisition = 0;
     }
-    const long double firstAcquisition = DeductDepositWhen == advisor_detail::tmFirst ? AcquisitionCosts : 0;
-    const long double lastAcquisition = DeductDepositWhen == advisor_detail::tmLast ? AcquisitionCosts : 0;
-    const long double firstSalesTax = DeductSalesTaxWhen == advisor_detail::tmFirst ? LeaseSalesTaxAmount : 0;
-    const long double lastSalesTax = DeductSalesTaxWhen == advisor_detail::tmLast ? LeaseSalesTaxAmount : 0;
+    const long double firstAcquisition = DeductDepositWhen == adviser_detail::tmFirst ? AcquisitionCosts : 0;
+    const long double lastAcquisition = DeductDepositWhen == adviser_detail::tmLast ? AcquisitionCosts : 0;
+    const long double firstSalesTax = DeductSalesTaxWhen == adviser_detail::tmFirst ? LeaseSalesTaxAmount : 0;
+    const long double lastSalesTax = DeductSalesTaxWhen == adviser_detail::tmLast ? LeaseSalesTaxAmount : 0;
     const int leaseYears = depreciate(LeaseFairMarketValue, LeaseDepreciation);
     if (leaseYears > n && r > 0) LeaseDepreciation[n] /= 2;
     basisRows(LeaseDepreciation, LeaseAdjustedBasis, LeaseEndBasis);

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <string>
 
-#include "equations/advisor_equations.h"
-#include "equations/advisor_equations_internal.h"
+#include "equations/adviser_equations.h"
+#include "equations/adviser_equations_internal.h"
 #include "equations/equations_text.h"
 #include "platform/intl.h"
 
@@ -116,7 +116,7 @@ std::string LeaseSide(const TadvLeaseBuy& a) {
     p += T("Other out-of-pocket expenses including ");
     long double total = 0;
     // Acquisition costs amortized are paid with the lease payments, and counted there.
-    const bool upFront = a.AcquisitionCosts > 0 && a.DeductDepositWhen != advisor_detail::tmAmortize;
+    const bool upFront = a.AcquisitionCosts > 0 && a.DeductDepositWhen != adviser_detail::tmAmortize;
     if (upFront) {
         p += T(" up front acquisition costs");
         total = -a.AcquisitionCosts;

@@ -7,11 +7,11 @@
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
 #include "core/finance_equations.h"
-#include "equations/advisor_equations.h"
-#include "equations/advisor_equations_internal.h"
+#include "equations/adviser_equations.h"
+#include "equations/adviser_equations_internal.h"
 
-using advisor_detail::RunLoan;
-using advisor_detail::TLoanRun;
+using adviser_detail::RunLoan;
+using adviser_detail::TLoanRun;
 
 namespace {
 
@@ -59,7 +59,7 @@ void TadvRefinance::Calculate() {
         if (name->size() > kNameLength) name->resize(kNameLength);
     EnteredPossibleAmount = PossibleAmount;
 
-    const std::int32_t currentP = advisor_detail::PeriodsPerYearOf(CurrentPYR), possibleP = advisor_detail::PeriodsPerYearOf(PossiblePYR);
+    const std::int32_t currentP = adviser_detail::PeriodsPerYearOf(CurrentPYR), possibleP = adviser_detail::PeriodsPerYearOf(PossiblePYR);
     if (currentP <= 0 || PaymentsRemaining / currentP > kMaxLoanYears) RaiseAdvisorError(114);
     if (possibleP <= 0 || PossibleNumPmts / possibleP > kMaxLoanYears) RaiseAdvisorError(115);
     if (currentP != possibleP) RaiseAdvisorError(116);
@@ -173,7 +173,7 @@ void TadvRefinance::Calculate() {
     BuildNarrative();
 }
 
-namespace advisor_detail {
+namespace adviser_detail {
 
 // Amortizes a loan on the normal schedule, solving its payment.
 std::unique_ptr<TLoanRun> RunLoan(long double amount, int payments, double ratePercent, std::uint8_t code,
@@ -211,4 +211,4 @@ std::unique_ptr<TLoanRun> RunLoan(long double amount, int payments, double rateP
     return run;
 }
 
-}  // namespace advisor_detail
+}  // namespace adviser_detail

@@ -5,7 +5,7 @@
 
 #include "core/date_math.h"
 #include "core/finance_equations.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "equations/loan_equations.h"
 #include "equations/options_equations.h"
 #include "platform/coded_exception.h"

@@ -23,7 +23,7 @@ shared_across_folders='
 calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_amount_form.h the "Amount Copy" dialog is the one of both families
 calculators/series/cashflow_adjust_form.cpp calculators/amortization/copy_rate_form.h the "Interest Rate Copy" dialog is the one of both families
 calculators/series/series_details_form.cpp calculators/amortization/copy_amount_form.h the "Amount Copy" dialog is the one of both families
-calculators/advisers_property/finance_buffers.h calculators/series/series_reports.h the rental report is a series report (its context and header)
+calculators/advisers_property/rental_buffer.h calculators/series/series_reports.h the rental report is a series report (its context and header)
 '
 
 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"calculators/' -r --include='*.h' --include='*.cpp' calculators |

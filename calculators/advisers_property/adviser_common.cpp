@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "shell/app_info_settings.h"
 #include "shell/app_info_xml.h"
 #include "shell/window_utils.h"

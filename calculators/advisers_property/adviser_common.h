@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
 #include "shell/record_buffer.h"

@@ -11,7 +11,7 @@
 
 #include "calculators/advisers_property/adviser_common.h"
 #include "core/common_types_texts.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
@@ -41,7 +41,7 @@ TDocumentDeclaration TAdviserWindow::Declared(const Texts& t)
             .autosave = TAutosaveFolder::Settings,
             .help = t.help,
             .saveQuestion = qtr(N_("Do you want to save changes?")),
-            .openError = q(AdvisorErrorMessage(124)),
+            .openError = q(AdviserErrorMessage(124)),
             .fileMenu = {.afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
             // The caption of a named document is the title without the window's number.
             .documentTitle = t.title,

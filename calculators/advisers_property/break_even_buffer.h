@@ -1,5 +1,5 @@
 // The break-even adviser: how many units at a selling price cover the period's fixed and variable costs and
-// the components of each unit. The arithmetic is the break-even analysis's (equations/advisor_equations);
+// the components of each unit. The arithmetic is the break-even analysis's (equations/adviser_equations);
 // this buffer holds the price, three lists of 50 cost lines, the page texts and the results, and copies,
 // prints, writes and reads them.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/business_depreciation_records.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
 #include "shell/start_switches.h"

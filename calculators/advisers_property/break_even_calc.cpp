@@ -207,7 +207,7 @@ TadvBreakEven::TadvBreakEven(QWidget* owner)
                            .help = kHelpTopic,
                            .optionsHelp = kOptionsHelp,
                            .saveQuestion = qtr(N_("Do you want to save changes?")),
-                           .openError = q(AdvisorErrorMessage(124)),
+                           .openError = q(AdviserErrorMessage(124)),
                            .preferencesCaption = qtr(N_("Preference&s")),
                            // A named document's caption is the title without the window's number.
                            .documentTitle = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),

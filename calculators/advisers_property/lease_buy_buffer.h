@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "documents/business_depreciation_records.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/report/prepared_report.h"
 #include "shell/start_switches.h"
 

@@ -10,7 +10,7 @@
 #include "core/date_math.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "equations/equations_text.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"

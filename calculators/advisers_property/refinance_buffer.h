@@ -1,5 +1,5 @@
 // The refinance adviser: the current loan against a possible new one over the years until the sale. The
-// comparison and its narrative are the refinance analysis's (equations/advisor_equations); this buffer
+// comparison and its narrative are the refinance analysis's (equations/adviser_equations); this buffer
 // hands it the inputs, keeps them, copies and prints them, and reads and writes the document.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include "calculators/advisers_property/adviser_common.h"
 #include "documents/business_depreciation_records.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
 #include "shell/start_switches.h"

@@ -1,4 +1,4 @@
-#include "calculators/advisers_property/finance_buffers.h"
+#include "calculators/advisers_property/rental_buffer.h"
 
 #include <cctype>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "calculators/series/series_reports.h"
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "platform/report/prepared_report.h"
 #include "shell/document_buffer.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "calculators/advisers_property/finance_buffers.h"
+#include "calculators/advisers_property/rental_buffer.h"
 #include "shell/document_calculator.h"
 
 class QComboBox;

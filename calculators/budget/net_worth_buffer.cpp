@@ -1,5 +1,5 @@
 // The net worth statement's model, files and texts.
-#include "calculators/budget/networth_buffer.h"
+#include "calculators/budget/net_worth_buffer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "calculators/budget/networth_buffer.h"
+#include "calculators/budget/net_worth_buffer.h"
 #include "platform/page_writer.h"
 #include "shell/document_calculator.h"
 #include "shell/document_state.h"

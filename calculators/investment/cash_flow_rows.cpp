@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"

@@ -1,4 +1,4 @@
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "calculators/investment/cash_flow_rows.h"
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "calculators/investment/fixed_income_calc.h"
 #include "core/masks_unit.h"
 #include "shell/document_calculator.h"

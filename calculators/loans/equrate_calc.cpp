@@ -1,6 +1,6 @@
 #include "calculators/loans/equrate_calc.h"
 
-#include "calculators/loans/finance_buffers.h"
+#include "calculators/loans/interest_buffers.h"
 
 TcalcEquivalentRate::TcalcEquivalentRate(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufEquivalentRate>(),

@@ -1,6 +1,6 @@
 #include "calculators/loans/int_rate_calc.h"
 
-#include "calculators/loans/finance_buffers.h"
+#include "calculators/loans/interest_buffers.h"
 
 TcalcIntRate::TcalcIntRate(QWidget* owner)
     : TSingleScreenCalc(owner, std::make_unique<TbufROI>(),

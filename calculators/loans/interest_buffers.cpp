@@ -1,4 +1,4 @@
-#include "calculators/loans/finance_buffers.h"
+#include "calculators/loans/interest_buffers.h"
 
 #include <cmath>
 

@@ -3,30 +3,30 @@
 
 #include <gtest/gtest.h>
 
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "tests/support/raised_code.h"
 
 namespace {
 
-TEST(AdvisorErrors, ComposedMessagesPutTheLimitsWhereTheyBelong) {
+TEST(AdviserErrors, ComposedMessagesPutTheLimitsWhereTheyBelong) {
     const std::string lfcr = "\n\r\n\r";
-    EXPECT_EQ(AdvisorErrorMessage(103), "Too many years for either finance or lease term." + lfcr +
+    EXPECT_EQ(AdviserErrorMessage(103), "Too many years for either finance or lease term." + lfcr +
                                             "Term cannot exceed 31 years." + lfcr +
                                             "Reduce the number of payments and/or increase the frequency." + lfcr +
                                             "For example: increasing the frequency from monthly to weekly" + lfcr +
                                             "will reduce the number of years.");
-    EXPECT_EQ(AdvisorErrorMessage(104), "Too many years for either finance or lease term." + lfcr +
+    EXPECT_EQ(AdviserErrorMessage(104), "Too many years for either finance or lease term." + lfcr +
                                             "Term cannot exceed 373 periods." + lfcr + "Reduce the number of payments.");
-    EXPECT_EQ(AdvisorErrorMessage(109),
+    EXPECT_EQ(AdviserErrorMessage(109),
               "Since this asset is to be depreciated,\r\na value for its useful life must be entered.\r\n"
               "Please correct.\r\n");
-    EXPECT_EQ(AdvisorErrorMessage(126),
+    EXPECT_EQ(AdviserErrorMessage(126),
               "479 is the maximum number of months property can be owned. Adjust sale date.");
 }
 
-TEST(AdvisorErrors, SharedAndUnknownTexts) {
-    for (int code = 117; code <= 120; ++code) EXPECT_EQ(AdvisorErrorMessage(code), "No Zero Values allowed.");
-    for (int code : {0, 100, 127}) EXPECT_EQ(AdvisorErrorMessage(code), "Unknown 'Adviser' error.");
+TEST(AdviserErrors, SharedAndUnknownTexts) {
+    for (int code = 117; code <= 120; ++code) EXPECT_EQ(AdviserErrorMessage(code), "No Zero Values allowed.");
+    for (int code : {0, 100, 127}) EXPECT_EQ(AdviserErrorMessage(code), "Unknown 'Adviser' error.");
     try {
         RaiseAdvisorError(124);
         FAIL();

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "tests/support/raised_code.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "tests/support/civil_date.h"
 #include "tests/support/raised_code.h"
 

@@ -15,7 +15,7 @@
 
 #include "calculators/amortization/amort_flex_buffer.h"
 #include "calculators/amortization/amort_summary_buffer.h"
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "calculators/investment/general_buffers.h"
 #include "calculators/investment/option_buffers.h"
 #include "shell/app_info_xml.h"

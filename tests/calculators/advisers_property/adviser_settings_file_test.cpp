@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/advisers_property/finance_buffers.h"
+#include "calculators/advisers_property/rental_buffer.h"
 #include "calculators/advisers_property/loan_compare_buffer.h"
 #include "calculators/advisers_property/refinance_buffer.h"
 #include "shell/app_info_xml.h"

@@ -337,7 +337,7 @@ TEST_F(BreakEven, RefusedFilesSayVersionMismatchAndChangeNothing)
         EXPECT_EQ(rec(), before);
         EXPECT_EQ(buffer.Costs(blFixed), fixed);
     }
-    EXPECT_EQ(AdvisorErrorMessage(124), "Version Mismatch");
+    EXPECT_EQ(AdviserErrorMessage(124), "Version Mismatch");
 }
 
 TEST_F(BreakEven, OptionsKeepThePublishersValuesForMissingKeys)

@@ -8,7 +8,7 @@
 
 #include "calculators/advisers_property/loan_compare_buffer.h"
 #include "core/date_math.h"
-#include "equations/advisor_equations.h"
+#include "equations/adviser_equations.h"
 #include "tests/calculators/advisers_property/adviser_examples.h"
 #include "tests/calculators/advisers_property/adviser_files.h"
 #include "tests/support/key_store.h"
@@ -316,7 +316,7 @@ TEST_F(LoanCompare, FilesItCannotTakeSayVersionMismatchAndKeepTheInputs)
         EXPECT_EQ(RaisedCode([&] { buffer.LoadFromFile(path("bad.lca")); }), 124) << c.name;
         EXPECT_EQ(static_cast<const TadvPointsTransferClass&>(buffer.TransferRec()), before) << c.name;
     }
-    EXPECT_EQ(AdvisorErrorMessage(124), "Version Mismatch");
+    EXPECT_EQ(AdviserErrorMessage(124), "Version Mismatch");
 }
 
 TEST_F(LoanCompare, SettingsRoundTripAndAMissingKeyKeepsItsField)

@@ -168,7 +168,7 @@ TEST_F(Refinance, ChecksComeInOrderAndKeepTheNarrative)
             EXPECT_EQ(narrative(), before) << c.name;
         }
     }
-    EXPECT_EQ(AdvisorErrorMessage(117), "No Zero Values allowed.");
+    EXPECT_EQ(AdviserErrorMessage(117), "No Zero Values allowed.");
 }
 
 TEST_F(Refinance, FreshClipboardTextHasTheThreeGroupsAndNoNarrative)

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/advisers_property/finance_buffers.h"
+#include "calculators/advisers_property/rental_buffer.h"
 #include "core/common_types.h"
 #include "platform/legacy_records.h"
 #include "platform/report/report_export.h"

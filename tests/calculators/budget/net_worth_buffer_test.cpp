@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/budget/networth_buffer.h"
+#include "calculators/budget/net_worth_buffer.h"
 #include "platform/calendar.h"
 #include "platform/legacy_records.h"
 #include "platform/text_format.h"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         UnitedStatesFormatsTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("tallyra-networth-" + std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() / ("tallyra-net-worth-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

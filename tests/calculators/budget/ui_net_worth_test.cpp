@@ -94,7 +94,7 @@ TEST_F(NetWorthWindow, TwoWindowsPagesAndTheToggle)
         for (int p = 0; p < pages(one)->count(); ++p) {
             pages(one)->setCurrentIndex(p);
             QApplication::processEvents();
-            shot(one, QStringLiteral("networth-%1-%2.png").arg(size.width()).arg(p).toUtf8().constData());
+            shot(one, QStringLiteral("net-worth-%1-%2.png").arg(size.width()).arg(p).toUtf8().constData());
         }
     }
     pages(one)->setCurrentIndex(TcalcNetWorth::pgLiabilities);
@@ -353,7 +353,7 @@ TEST_F(NetWorthWindow, TheStatementAsPdfReadsBack)
     for (const char* wanted : {"TOTAL ASSETS", "$524,834.18", "NET WORTH", "$322,970.91", "Stocks & Bonds:"})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
-        std::filesystem::copy_file(pdf.toStdString(), std::string(dir) + "/networth-statement.pdf",
+        std::filesystem::copy_file(pdf.toStdString(), std::string(dir) + "/net-worth-statement.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
 }
 

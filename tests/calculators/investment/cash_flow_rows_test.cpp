@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/investment/cash_flow_rows.h"
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "core/common_types.h"
 #include "core/finance_equations.h"
 #include "tests/support/civil_date.h"

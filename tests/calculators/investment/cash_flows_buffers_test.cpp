@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/investment/finance_buffers.h"
+#include "calculators/investment/cash_flows_buffers.h"
 #include "platform/page_writer.h"
 #include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"

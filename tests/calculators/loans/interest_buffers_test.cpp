@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/loans/finance_buffers.h"
+#include "calculators/loans/interest_buffers.h"
 #include "platform/coded_exception.h"
 #include "platform/page_writer.h"
 #include "platform/text_format.h"
