@@ -25,10 +25,14 @@ public:
     }
 };
 
-// The program's settings store (AppInfo); while there is none, reads answer the default and writes are
-// dropped.
+class TAppInfoXML;
+
+// The program's settings store (AppInfo), or the one store given; while there is none, reads answer the default
+// and writes are dropped.
 class TAppInfoSettings : public ISSSettings {
 public:
+    TAppInfoSettings() = default;
+    explicit TAppInfoSettings(TAppInfoXML* store) : store_(store), given_(true) {}
     double ReadFloat(const std::string& section, const std::string& key, double def) override;
     int ReadInteger(const std::string& section, const std::string& key, int def) override;
     bool ReadBool(const std::string& section, const std::string& key, bool def) override;
@@ -37,4 +41,9 @@ public:
     void WriteBool(const std::string& section, const std::string& key, bool value) override;
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+
+private:
+    TAppInfoXML* Store() const;
+    TAppInfoXML* store_ = nullptr;
+    bool given_ = false;
 };

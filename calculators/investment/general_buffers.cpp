@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "core/common_types.h"
@@ -84,38 +83,14 @@ TbufFixedIncomeBase::TbufFixedIncomeBase() : Settings(AppInfo.get()) {}
 
 namespace {
 
-// The buffer's store as the settings writer and reader take it: without one, writes are dropped and reads
-// answer the default; a figure that is none (not finite) is not written, its key keeping what it held.
-class TFixedIncomeStore : public ISSSettings {
+// The buffer's store as the settings writer and reader take it; a figure that is none (not finite) is not
+// written, its key keeping what it held.
+class TFixedIncomeStore : public TAppInfoSettings {
 public:
-    explicit TFixedIncomeStore(TAppInfoXML* store) : store_(store) {}
-    double ReadFloat(const std::string& section, const std::string& key, double def) override {
-        return store_ ? store_->ReadFloat(section, key, def) : def;
-    }
-    int ReadInteger(const std::string& section, const std::string& key, int def) override {
-        return store_ ? store_->ReadInteger(section, key, def) : def;
-    }
-    bool ReadBool(const std::string& section, const std::string& key, bool def) override {
-        return store_ ? store_->ReadBool(section, key, def) : def;
-    }
-    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
-        return store_ ? store_->ReadString(section, key, def) : def;
-    }
+    using TAppInfoSettings::TAppInfoSettings;
     void WriteFloat(const std::string& section, const std::string& key, double value) override {
-        if (store_ && std::isfinite(value)) store_->WriteFloat(section, key, value);
+        if (std::isfinite(value)) TAppInfoSettings::WriteFloat(section, key, value);
     }
-    void WriteInteger(const std::string& section, const std::string& key, int value) override {
-        if (store_) store_->WriteInteger(section, key, value);
-    }
-    void WriteBool(const std::string& section, const std::string& key, bool value) override {
-        if (store_) store_->WriteBool(section, key, value);
-    }
-    void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
-        if (store_) store_->WriteString(section, key, value);
-    }
-
-private:
-    TAppInfoXML* store_;
 };
 
 // Dates go to the settings as ISO text and numbers with "." whatever the locale, so a change of locale cannot
