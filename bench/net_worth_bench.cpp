@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
@@ -22,14 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The runs' documents, in a folder of this process's own that goes when the program ends.
 fs::path Folder()
 {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("tallyra-net-worth-bench-" + std::to_string(getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const struct TempFolder {
+        fs::path path = fs::temp_directory_path() / ("tallyra-net-worth-bench-" + std::to_string(getpid()));
+        TempFolder() { fs::create_directories(path); }
+        ~TempFolder()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
 }
 
 std::unique_ptr<TcalcNetWorth> Open()
@@ -107,16 +111,3 @@ void BM_NetWorthOlderDocumentRead(benchmark::State& state)
 BENCHMARK(BM_NetWorthOlderDocumentRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-    return 0;
-}

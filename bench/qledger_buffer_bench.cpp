@@ -10,7 +10,22 @@
 
 namespace {
 
-using qledger_bench::Loan;
+// A loan whose lines every run starts again from: the lines as entered, before any calculation.
+struct EnteredLoan {
+    TbufQLedger doc;
+    TBufferInputsList entered;
+
+    EnteredLoan(int payments, int frequency, uint8_t compounding, double payment)
+    {
+        qledger_bench::Loan(doc, payments, frequency, compounding, payment);
+        doc.Rows.CopyTo(&entered);
+    }
+    TbufQLedger& Restart()
+    {
+        doc.ReplaceLines(&entered);
+        return doc;
+    }
+};
 
 void Report(TbufQLedger& doc) {
     doc.BuildReportLines();
@@ -19,12 +34,9 @@ void Report(TbufQLedger& doc) {
 }
 
 void BM_QLedgerUnknownPayment360(benchmark::State& state) {
-    TbufQLedger doc;
-    Loan(doc, 360, 6, 6, 0);
-    TBufferInputsList entered;
-    doc.Rows.CopyTo(&entered);
+    EnteredLoan loan(360, 6, 6, 0);
     for (auto _ : state) {
-        doc.ReplaceLines(&entered);
+        TbufQLedger& doc = loan.Restart();
         benchmark::DoNotOptimize(doc.CalculateUnknown());
         Report(doc);
     }
@@ -32,12 +44,9 @@ void BM_QLedgerUnknownPayment360(benchmark::State& state) {
 BENCHMARK(BM_QLedgerUnknownPayment360)->Unit(benchmark::kMillisecond);
 
 void BM_QLedgerUnknownRate360(benchmark::State& state) {
-    TbufQLedger doc;
-    Loan(doc, 360, 6, 6, 599.55);
-    TBufferInputsList entered;
-    doc.Rows.CopyTo(&entered);
+    EnteredLoan loan(360, 6, 6, 599.55);
     for (auto _ : state) {
-        doc.ReplaceLines(&entered);
+        TbufQLedger& doc = loan.Restart();
         doc.RateUnknown = true;
         benchmark::DoNotOptimize(doc.CalculateUnknown());
         Report(doc);
@@ -46,12 +55,9 @@ void BM_QLedgerUnknownRate360(benchmark::State& state) {
 BENCHMARK(BM_QLedgerUnknownRate360)->Unit(benchmark::kMillisecond);
 
 void BM_QLedgerExpandAndSort360(benchmark::State& state) {
-    TbufQLedger doc;
-    Loan(doc, 360, 6, 6, 599.55);
-    TBufferInputsList entered;
-    doc.Rows.CopyTo(&entered);
+    EnteredLoan loan(360, 6, 6, 599.55);
     for (auto _ : state) {
-        doc.ReplaceLines(&entered);
+        TbufQLedger& doc = loan.Restart();
         doc.ExpandLines();
         doc.SortLines();
         benchmark::DoNotOptimize(doc.LineCount());
@@ -62,13 +68,10 @@ BENCHMARK(BM_QLedgerExpandAndSort360)->Unit(benchmark::kMillisecond);
 // The grid's commands on the same loan: its 360 payments expanded, sorted back into one line, and the
 // sort undone (the expanded lines again). Aim: under 10 ms.
 void BM_QLedgerExpandSortUndo360(benchmark::State& state) {
-    TbufQLedger doc;
-    Loan(doc, 360, 6, 6, 599.55);
-    TBufferInputsList entered;
-    doc.Rows.CopyTo(&entered);
-    TQLedgerLineCommands commands(doc);
+    EnteredLoan loan(360, 6, 6, 599.55);
+    TQLedgerLineCommands commands(loan.doc);
     for (auto _ : state) {
-        doc.ReplaceLines(&entered);
+        TbufQLedger& doc = loan.Restart();
         commands.Expand(0, 0);
         commands.Sort();
         commands.Undo();
@@ -78,16 +81,13 @@ void BM_QLedgerExpandSortUndo360(benchmark::State& state) {
 BENCHMARK(BM_QLedgerExpandSortUndo360)->Unit(benchmark::kMillisecond);
 
 void BM_QLedgerDaily10950(benchmark::State& state) {
-    TbufQLedger doc;
-    Loan(doc, 10950, 1, 1, 0);
-    TBufferInputsList entered;
-    doc.Rows.CopyTo(&entered);
+    EnteredLoan loan(10950, 1, 1, 0);
     for (auto _ : state) {
-        doc.ReplaceLines(&entered);
+        TbufQLedger& doc = loan.Restart();
         benchmark::DoNotOptimize(doc.CalculateUnknown());
         Report(doc);
     }
-    state.counters["rows"] = doc.Transactions.Count();
+    state.counters["rows"] = loan.doc.Transactions.Count();
 }
 BENCHMARK(BM_QLedgerDaily10950)->Unit(benchmark::kMillisecond);
 

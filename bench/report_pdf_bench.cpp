@@ -1,5 +1,4 @@
 // The PDF of a 30-year daily schedule (10,950 rows), through the painter that printing uses.
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -20,14 +19,3 @@ void BM_SchedulePdf(benchmark::State& state)
 BENCHMARK(BM_SchedulePdf)->Arg(10950)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -241,14 +241,3 @@ void BM_PVSeriesFillBesideCalculation360(benchmark::State& state) { FillBesideCa
 BENCHMARK(BM_PVSeriesFillBesideCalculation360)->Iterations(51)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
