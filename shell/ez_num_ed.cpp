@@ -46,6 +46,18 @@ public:
     }
 };
 
+// The unknown state shows no info texts: they are kept aside (restoreInfo brings them back), and a text kept
+// from an earlier unknown entry stays when the format shows none now.
+void takeInfoAside(TEzEditFormat& edit, QString& left, QString& right)
+{
+    if (!edit.LeftInfo().isEmpty())
+        left = edit.LeftInfo();
+    if (!edit.RightInfo().isEmpty())
+        right = edit.RightInfo();
+    edit.SetLeftInfo({});
+    edit.SetRightInfo({});
+}
+
 }  // namespace
 
 QChar NumEdDecimalSeparator()
@@ -251,12 +263,7 @@ void TEzNumEd::SetUnKnownValue(const QString& value)
         return;
     unknown_ = value;
     if (!value.isEmpty()) {
-        if (!edit_->LeftInfo().isEmpty())
-            savedLeftInfo_ = edit_->LeftInfo();
-        if (!edit_->RightInfo().isEmpty())
-            savedRightInfo_ = edit_->RightInfo();
-        edit_->SetLeftInfo({});
-        edit_->SetRightInfo({});
+        takeInfoAside(*edit_, savedLeftInfo_, savedRightInfo_);
     } else {
         restoreInfo();
     }
@@ -696,12 +703,7 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
             unknown_ = QStringLiteral("Unknown");
             value_ = 0;
             entryBegun_ = true;
-            if (!edit_->LeftInfo().isEmpty())
-                savedLeftInfo_ = edit_->LeftInfo();
-            if (!edit_->RightInfo().isEmpty())
-                savedRightInfo_ = edit_->RightInfo();
-            edit_->SetLeftInfo({});
-            edit_->SetRightInfo({});
+            takeInfoAside(*edit_, savedLeftInfo_, savedRightInfo_);
             changed = true;
         }
     }
