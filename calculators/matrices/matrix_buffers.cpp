@@ -252,15 +252,26 @@ void TbufMatrix::GetLabels(TMatrixTransferRec& form, TMatrixOptionsRec& options)
     options.DefaultPaymentFrequency = options_.DefaultPaymentFrequency;
 }
 
+namespace {
+
+// A page's inputs but its steps: amount, periods, rate, payment and the two frequencies (their names follow
+// the indexes).
+void TakePageInputs(const TMatrixPageRec& from, TMatrixPageRec& to)
+{
+    to.Amount = from.Amount;
+    to.Periods = from.Periods;
+    to.Rate = from.Rate;
+    to.Payment = from.Payment;
+    to.PaymentFrequency.Select(from.PaymentFrequency.Index);
+    to.Compounding.Select(from.Compounding.Index);
+}
+
+}  // namespace
+
 void TbufMatrix::SetTransferRec(const TMatrixTransferRec& form)
 {
     auto take = [](const TMatrixPageRec& from, TMatrixPageRec& to) {
-        to.Amount = from.Amount;
-        to.Periods = from.Periods;
-        to.Rate = from.Rate;
-        to.Payment = from.Payment;
-        to.PaymentFrequency.Select(from.PaymentFrequency.Index);
-        to.Compounding.Select(from.Compounding.Index);
+        TakePageInputs(from, to);
         to.RateStep = from.RateStep;
         to.PeriodStep = from.PeriodStep;
     };
@@ -331,14 +342,7 @@ void TbufMatrix::ApplyLocalDefaults()
 
 void TbufMatrix::CopyPaymentInputs(const TMatrixTransferRec& source, TMatrixTransferRec& destination)
 {
-    const TMatrixPageRec& from = source.PaymentPage;
-    TMatrixPageRec& to = destination.PaymentPage;
-    to.Amount = from.Amount;
-    to.Periods = from.Periods;
-    to.Rate = from.Rate;
-    to.Payment = from.Payment;
-    to.PaymentFrequency.Select(from.PaymentFrequency.Index);
-    to.Compounding.Select(from.Compounding.Index);
+    TakePageInputs(source.PaymentPage, destination.PaymentPage);
 }
 
 namespace {
