@@ -2,6 +2,7 @@
 #include "calculators/budget/net_worth_calc.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -140,16 +141,28 @@ void TcalcNetWorth::BuildPages()
     pages_->setObjectName(QStringLiteral("PageControl1"));
     const bool local = !Masks().IsUnitedStates();
 
-    auto amountBox = [&](const GroupBox& g) {
-        QGroupBox* box = NamedGroup(g.name, qtr(g.caption));
+    // A box of the lines of its groups, one a row: the label beside the field addLine makes for the line.
+    auto lineBox = [&](const char* name, const GroupBox& g, int stretchColumn, auto addLine) {
+        QGroupBox* box = NamedGroup(name, qtr(g.caption));
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(6, 2, 6, 4);
         grid->setVerticalSpacing(1);
         const int first = NetWorthSpan(g.first).first;
         const TNetWorthSpan lastSpan = NetWorthSpan(g.last);
         for (int k = first; k < lastSpan.first + lastSpan.count; ++k) {
-            const TNetWorthLine& line = NetWorthLines()[static_cast<std::size_t>(k)];
-            LineControls& c = lines_[static_cast<std::size_t>(k)];
+            const auto [label, field] = addLine(NetWorthLines()[static_cast<std::size_t>(k)],
+                                                lines_[static_cast<std::size_t>(k)]);
+            label->setBuddy(field);
+            const int row = k - first;
+            grid->addWidget(label, row, 0);
+            grid->addWidget(field, row, 1);
+        }
+        grid->setColumnStretch(stretchColumn, 1);
+        return box;
+    };
+    auto amountBox = [&](const GroupBox& g) {
+        const bool liability = g.first == TNetWorthGroup::ShortTerm;
+        return lineBox(g.name, g, 0, [&](const TNetWorthLine& line, LineControls& c) {
             c.label = named(new QLabel, QStringLiteral("l") + QString::fromLatin1(line.id));
             c.amount = DocumentNumEdit(("oed" + std::string(line.id)).c_str(), 9, 2, true);
             c.amount->AcceptNegatives = true;
@@ -157,12 +170,7 @@ void TcalcNetWorth::BuildPages()
             c.amount->setMinimumSize(116, 20);
             if (local)
                 CopyNumberFormat(*c.amount, Masks().CurrencyFormat);
-            c.label->setBuddy(c.amount);
-            const bool liability = g.first == TNetWorthGroup::ShortTerm;
             platform::ui::setHelpContext(c.amount, liability ? kHelpLiabilities : kHelpAssets);
-            const int row = k - first;
-            grid->addWidget(c.label, row, 0);
-            grid->addWidget(c.amount, row, 1);
             connect(c.amount, &TEzNumEd::OnChange, this, [this] {
                 if (IsFilling())
                     return;
@@ -173,39 +181,25 @@ void TcalcNetWorth::BuildPages()
                 CalculateShown();
                 return false;
             });
-        }
-        grid->setColumnStretch(0, 1);
-        return box;
+            return std::pair<QLabel*, QWidget*>{c.label, c.amount};
+        });
     };
     auto promptBox = [&](const GroupBox& g) {
-        QGroupBox* box = NamedGroup(g.promptName, qtr(g.caption));
-        auto* grid = new QGridLayout(box);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->setVerticalSpacing(1);
-        const int first = NetWorthSpan(g.first).first;
-        const TNetWorthSpan lastSpan = NetWorthSpan(g.last);
-        for (int k = first; k < lastSpan.first + lastSpan.count; ++k) {
-            const TNetWorthLine& line = NetWorthLines()[static_cast<std::size_t>(k)];
-            LineControls& c = lines_[static_cast<std::size_t>(k)];
+        return lineBox(g.promptName, g, 1, [&](const TNetWorthLine& line, LineControls& c) {
             const QString stem = promptStem(line.id);
             c.promptLabel = named(new QLabel, QStringLiteral("l") + stem);
             c.prompt = new QLineEdit;
             c.prompt->setObjectName(QStringLiteral("oed") + stem);
             c.prompt->setMaxLength(TbufNetWorth::kPromptWidth);
             c.prompt->setMinimumWidth(120);
-            c.promptLabel->setBuddy(c.prompt);
-            const int row = k - first;
-            grid->addWidget(c.promptLabel, row, 0);
-            grid->addWidget(c.prompt, row, 1);
             connect(c.prompt, &QLineEdit::textChanged, this, [this] {
                 if (IsFilling())
                     return;
                 promptsChanged_ = true;
                 InputChanged();
             });
-        }
-        grid->setColumnStretch(1, 1);
-        return box;
+            return std::pair<QLabel*, QWidget*>{c.promptLabel, c.prompt};
+        });
     };
     auto totalRow = [&](QGridLayout* grid, int row, QLabel*& label, const char* labelName, QLabel*& text,
                         const char* textName) {
