@@ -262,18 +262,24 @@ void TbufFlexAmort::CopyInputs(const TcalcAmortTransferRec& source, TcalcAmortTr
     *destination = source;
 }
 
+namespace {
+
+// The Options page's choices.
+using TAmortOptions = TcalcAmortOptionsTransferRec;
+constexpr TAmortChoice TAmortOptions::* kOptionChoices[] = {
+    &TAmortOptions::Payment,     &TAmortOptions::Compounding, &TAmortOptions::Rounding,  &TAmortOptions::DaysInYear,
+    &TAmortOptions::Acceleration, &TAmortOptions::PointsPaid, &TAmortOptions::OddDaysPaid, &TAmortOptions::OddDaysCalc,
+    &TAmortOptions::ShortPaid,   &TAmortOptions::ShortCalc,   &TAmortOptions::Method};
+
+}  // namespace
+
 void TbufFlexAmort::GetOptions(TcalcAmortOptionsTransferRec& rec) const
 {
     static_cast<TStartSwitches&>(rec) = Options;
     rec.DefaultRate = Options.DefaultRate;
     rec.DefaultPoints = Options.DefaultPoints;
-    for (auto [to, from] : {std::pair{&rec.Payment, &Options.Payment}, {&rec.Compounding, &Options.Compounding},
-                            {&rec.Rounding, &Options.Rounding}, {&rec.DaysInYear, &Options.DaysInYear},
-                            {&rec.Acceleration, &Options.Acceleration}, {&rec.PointsPaid, &Options.PointsPaid},
-                            {&rec.OddDaysPaid, &Options.OddDaysPaid}, {&rec.OddDaysCalc, &Options.OddDaysCalc},
-                            {&rec.ShortPaid, &Options.ShortPaid}, {&rec.ShortCalc, &Options.ShortCalc},
-                            {&rec.Method, &Options.Method}})
-        to->Index = from->Index;
+    for (auto choice : kOptionChoices)
+        (rec.*choice).Index = (Options.*choice).Index;
 }
 
 void TbufFlexAmort::SetOptions(const TcalcAmortOptionsTransferRec& rec)
@@ -283,16 +289,13 @@ void TbufFlexAmort::SetOptions(const TcalcAmortOptionsTransferRec& rec)
     // Captions, notes and item lists stay the buffer's own.
     Options.Captions = copy.Captions;
     Options.Notes = copy.Notes;
-    for (auto [to, from] : {std::pair{&Options.Payment, &copy.Payment}, {&Options.Compounding, &copy.Compounding},
-                            {&Options.Rounding, &copy.Rounding}, {&Options.DaysInYear, &copy.DaysInYear},
-                            {&Options.Acceleration, &copy.Acceleration}, {&Options.PointsPaid, &copy.PointsPaid},
-                            {&Options.OddDaysPaid, &copy.OddDaysPaid}, {&Options.OddDaysCalc, &copy.OddDaysCalc},
-                            {&Options.ShortPaid, &copy.ShortPaid}, {&Options.ShortCalc, &copy.ShortCalc},
-                            {&Options.Method, &copy.Method}}) {
-        to->Items = from->Items;
-        to->Text = to->Index >= 0 && static_cast<std::size_t>(to->Index) < to->Items.size()
-                       ? to->Items[static_cast<std::size_t>(to->Index)]
-                       : from->Text;
+    for (auto choice : kOptionChoices) {
+        TAmortChoice& to = Options.*choice;
+        const TAmortChoice& from = copy.*choice;
+        to.Items = from.Items;
+        to.Text = to.Index >= 0 && static_cast<std::size_t>(to.Index) < to.Items.size()
+                      ? to.Items[static_cast<std::size_t>(to.Index)]
+                      : from.Text;
     }
 }
 
@@ -573,6 +576,37 @@ void TbufFlexAmort::TakeTotalsFromRows()
     APRAvailable = engine_ && engine_->APRAvailable;
 }
 
+namespace {
+
+// The loan line's kind, frequencies and amount on the origination date: the first of the inputs.
+void PlaceLoan(TCashInputClass& loan, const TbufFlexAmort& buffer, double amount)
+{
+    loan.Kind = ckLoan;
+    loan.PmtFreq = buffer.PaymentCode;
+    loan.CmpFreq = buffer.CompoundingCode;
+    loan.Amount = amount;
+    loan.Date = buffer.Inputs.oedOrgDateValue;
+    loan.InputRow = 0;
+}
+
+// The regular payments' count: open (-1, and counted) when no input before it is and the term is not given,
+// else count; without a term, an open input before it raises 1045. True when the count is open.
+bool SetPaymentCount(TCashInputClass& pay, std::int32_t periods, std::int32_t count, int& counter)
+{
+    pay.Unknown = 0;
+    if (counter == 0 && periods == 0) {
+        pay.Count = -1;
+        pay.Unknown = -1;
+        ++counter;
+        return true;
+    }
+    if (periods == 0) RaiseCashScheduleError(1045);
+    pay.Count = static_cast<std::int16_t>(count);
+    return false;
+}
+
+}  // namespace
+
 TCashInputClass* TbufFlexAmort::AddLoanEvent(double amount, double rate, int& counter)
 {
     TCashInputClass* loan = CashInputs.AddNew();
@@ -588,12 +622,7 @@ TCashInputClass* TbufFlexAmort::AddLoanEvent(double amount, double rate, int& co
             RaiseCashScheduleError(1045);
         }
     }
-    loan->Kind = ckLoan;
-    loan->PmtFreq = PaymentCode;
-    loan->CmpFreq = CompoundingCode;
-    loan->Amount = amount;
-    loan->Date = Inputs.oedOrgDateValue;
-    loan->InputRow = 0;
+    PlaceLoan(*loan, *this, amount);
     return loan;
 }
 
@@ -606,14 +635,7 @@ void TbufFlexAmort::BuildLoanInputs()
     TCashInputClass* loan = AddLoanEvent(amount, rate, counter);
 
     TCashInputClass* pay = CashInputs.Emplace(loan);
-    pay->Unknown = 0;
-    if (counter == 0 && periods == 0) {
-        pay->Count = -1;
-        pay->Unknown = -1;
-        ++counter;
-    } else {
-        if (periods == 0) RaiseCashScheduleError(1045);
-        pay->Count = static_cast<std::int16_t>(periods);
+    if (!SetPaymentCount(*pay, periods, periods, counter)) {
         if (counter == 0) {
             pay->Unknown = IsZero(payment) ? -1 : 0;
         } else if (IsZero(payment)) {
@@ -650,12 +672,7 @@ void TbufFlexAmort::BuildBalloonInputs()
     rateUnknown_ = IsZero(rate);
     if (rateUnknown_) ++counter;
     if (counter > 1) RaiseCashScheduleError(1059);
-    loan->Kind = ckLoan;
-    loan->PmtFreq = PaymentCode;
-    loan->CmpFreq = CompoundingCode;
-    loan->Amount = amount;
-    loan->Date = Inputs.oedOrgDateValue;
-    loan->InputRow = 0;
+    PlaceLoan(*loan, *this, amount);
 
     auto regular = std::make_unique<TCashInputClass>(loan);
     regular->Unknown = IsZero(payment) ? -1 : 0;
@@ -728,15 +745,7 @@ void TbufFlexAmort::BuildInterestOnlyInputs()
     TCashInputClass* pay = CashInputs.Emplace(io);
     pay->SpecialKind = skNone;
     pay->Special.reset();
-    pay->Unknown = 0;
-    if (counter == 0 && periods == 0) {
-        pay->Count = -1;
-        pay->Unknown = -1;
-        ++counter;
-    } else {
-        if (periods == 0) RaiseCashScheduleError(1045);
-        pay->Count = static_cast<std::int16_t>(periods - IntOnlyPeriods);
-    }
+    SetPaymentCount(*pay, periods, periods - IntOnlyPeriods, counter);
     if (counter == 0 || (pay->Count == -1 && counter == 1 && !IsZero(payment))) {
         if (counter == 0) pay->Unknown = IsZero(payment) ? -1 : 0;
     } else if (IsZero(payment)) {
