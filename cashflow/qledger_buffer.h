@@ -33,6 +33,31 @@
 #include "platform/coded_exception.h"
 #include "platform/types.h"
 
+// What the schedule report shows: the date, time, label and compounding columns, its page breaks and totals,
+// and the rates in its head. The document keeps them, the setup window edits a copy, the report reads one.
+struct TReportSwitches {
+    bool DisplayDate = true, DisplayTime = true, DisplayLabel = true, DisplayCompound = true;
+    bool AmortPageBreak = false, TotalsOnly = false, QtrTotals = false, YearTotals = true, GrandTotals = true;
+    bool APRInfo = false, CombineColumns = false;
+    bool IncludeNominalRate = true, IncludeEffectiveRate = false, IncludePeriodicRate = false;
+    bool IncludeDailyRate = false, IncludeRateChanges = true;
+};
+
+// The schedule report's page: the header and footer (a text and an alignment, and two more of each for the
+// other layouts), the margins in inches, the range of dates it covers and its fonts. The document keeps it,
+// the setup window edits a copy.
+struct TReportPage {
+    bool ShowHeader = true, ShowFooter = true;
+    std::string HeaderText, FooterText, HeaderTextA, HeaderTextB, FooterTextA, FooterTextB;
+    std::uint8_t HeaderAlignment = 0, FooterAlignment = 0, HeaderAlignmentA = 0, HeaderAlignmentB = 0;
+    std::uint8_t FooterAlignmentA = 0, FooterAlignmentB = 0;
+    double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
+    bool ReportRange = false;
+    TDateTime ReportStartDate = 0, ReportEndDate = 0;
+    TReportFontRec HeaderFont, FooterFont, HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
+    TReportFontRec LabelFont, TitlesFont, BodyFont, TotalsFont;
+};
+
 // A refused input or command of the cash-flow calculator; the message is the user's text.
 class EQLedgerError : public ECodedException {
 public:
@@ -82,7 +107,7 @@ struct TDisclosureAmounts {
     long double OpenBalance = 0;     // what the schedule leaves owing
 };
 
-class TbufQLedger : public TCash_Buffer {
+class TbufQLedger : public TCash_Buffer, public TReportSwitches, public TReportPage {
 public:
     TbufQLedger();
     ~TbufQLedger() override;
@@ -109,26 +134,12 @@ public:
     std::uint8_t DefaultCompounding = 6;
     std::uint8_t DefaultFrequency = 6;
 
-    // ---- report settings ----
+    // ---- report settings (with the report's switches and page) ----
     bool WholeDollar = false, MultipleLoanWarning = true;
     std::string DefaultDirectory;
-    bool DisplayDate = true, DisplayTime = true, DisplayLabel = true, DisplayCompound = true;
-    bool AmortPageBreak = false, TotalsOnly = false, QtrTotals = false, YearTotals = true, GrandTotals = true;
-    bool APRInfo = false, CombineColumns = false;
-    bool IncludeNominalRate = true, IncludeEffectiveRate = false, IncludePeriodicRate = false;
-    bool IncludeDailyRate = false, IncludeRateChanges = true;
     int RoundingMessageLocation = 0, CashFlowPosition = 0;
     int FiscalYearEnd = 12;
-    bool ShowHeader = true, ShowFooter = true;
-    std::string HeaderText, FooterText, HeaderTextA, HeaderTextB, FooterTextA, FooterTextB;
-    std::uint8_t HeaderAlignment = 0, FooterAlignment = 0, HeaderAlignmentA = 0, HeaderAlignmentB = 0;
-    std::uint8_t FooterAlignmentA = 0, FooterAlignmentB = 0;
-    double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
-    bool ReportRange = false;
-    TDateTime ReportStartDate = 0, ReportEndDate = 0;
     TReportFontRec DefaultFont;
-    TReportFontRec HeaderFont, FooterFont, HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
-    TReportFontRec LabelFont, TitlesFont, BodyFont, TotalsFont;
 
     // ---- report columns and formats ----
     std::array<std::string, 6> ReportColumnTitles;

@@ -12,7 +12,7 @@
 #include "cashflow/qledger_rules.h"
 
 // ---- setup ----
-struct TSetupValues {
+struct TSetupValues : TReportSwitches, TReportPage {
     // Input
     std::uint8_t CompoundIndex = 0;
     int EventIndex = 0;
@@ -22,28 +22,13 @@ struct TSetupValues {
     // Compute
     std::uint8_t ComputeMethod = 0, YearLength = 2, CanadianBasis = 10, CanadianOddDays = 0;
     std::uint8_t LongInterestPmtMthd = 3, ShortInterestPmtMthd = 2;
-    // Report
-    bool DisplayDate = true, DisplayTime = true, DisplayLabel = true, DisplayCompound = true;
-    bool AmortPageBreak = false, TotalsOnly = false, QtrTotals = false, YearTotals = true, GrandTotals = true;
-    bool APRInfo = false, CombineColumns = false;
+    // Report (with the switches and, edited by the layout windows of the Report tab, the page)
     int RoundingMessage = 0, CashFlowPosition = 0;
-    bool IncludeNominalRate = true, IncludeEffectiveRate = false, IncludePeriodicRate = false;
-    bool IncludeDailyRate = false, IncludeRateChanges = true;
     int FiscalYearEnd = 12;
     // Events
     bool StdEvents = true, UserLoanPmtEvents = false, UserDepositWithdrawEvents = false;
     TEventNames UserLoanPmtStrs{}, UserDepositWithdrawStrs{};
     bool SaveAsDefault = false;
-    // Report layout, edited by the layout windows of the Report tab.
-    bool ShowHeader = true, ShowFooter = true;
-    std::string HeaderText, FooterText, HeaderTextA, HeaderTextB, FooterTextA, FooterTextB;
-    std::uint8_t HeaderAlignment = 0, FooterAlignment = 0, HeaderAlignmentA = 0, HeaderAlignmentB = 0;
-    std::uint8_t FooterAlignmentA = 0, FooterAlignmentB = 0;
-    double TopMargin = 0.5, BottomMargin = 0.5, LeftMargin = 0.5, RightMargin = 0.5;
-    bool ReportRange = false;
-    TDateTime ReportStartDate = 0, ReportEndDate = 0;
-    TReportFontRec HeaderFont, FooterFont, HeaderFontA, HeaderFontB, FooterFontA, FooterFontB;
-    TReportFontRec LabelFont, TitlesFont, BodyFont, TotalsFont;
 };
 
 // Every setting of the document into the values, and back.

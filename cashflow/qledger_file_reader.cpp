@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cashflow/qledger_file_elements.h"
 #include "core/common_classes.h"
 #include "documents/document_fields.h"
 #include "platform/files.h"
@@ -669,13 +670,10 @@ std::unique_ptr<TBufferInputClass> TXMLReadWrite::ReadEvents(int index, std::uin
         break;
     }
     case 8: {
-        static constexpr const char* kMonths[12] = {
-            "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",     "SSMonthlySkipApril",
-            "SSMonthlySkipMay",     "SSMonthlySkipJune",     "SSMonthlySkipJuly",      "SSMonthlySkipAugust",
-            "SSMonthlySkipSeptember", "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
         const pugi::xml_node n = findChild(series, "SSMonthlySkip");
         for (std::size_t m = 0; m < 12; ++m)
-            s.SkipMonths[m] = (integer(n, kMonths[m], -0x7fffffffLL, 0x7fffffffLL) & 0xff) != 0;
+            s.SkipMonths[m] =
+                (integer(n, qledger_file::kMonthlySkipElements[m], -0x7fffffffLL, 0x7fffffffLL) & 0xff) != 0;
         s.MonthlySkipAmount = moneyOf(real(n, "SSMonthlySkipAmountDuringSkip"));
         break;
     }

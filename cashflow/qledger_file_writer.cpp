@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "cashflow/qledger_file_elements.h"
 #include "documents/document_fields.h"
 #include "platform/text_format.h"
 
@@ -313,13 +314,9 @@ void TQLedgerFileReadWrite::WriteEvents(const TBufferInputClass& line)
             break;
         }
         case 8: {
-            static constexpr const char* kMonths[12] = {
-                "SSMonthlySkipJanuary", "SSMonthlySkipFebruary", "SSMonthlySkipMarch",     "SSMonthlySkipApril",
-                "SSMonthlySkipMay",     "SSMonthlySkipJune",     "SSMonthlySkipJuly",      "SSMonthlySkipAugust",
-                "SSMonthlySkipSeptember", "SSMonthlySkipOctober", "SSMonthlySkipNovember", "SSMonthlySkipDecember"};
             pugi::xml_node n = add(series, "SSMonthlySkip");
             for (int m = 0; m < 12; ++m)
-                put(n, kMonths[m], flagText(s.SkipMonths[size_t(m)]));
+                put(n, qledger_file::kMonthlySkipElements[m], flagText(s.SkipMonths[size_t(m)]));
             put(n, "SSMonthlySkipAmountDuringSkip", moneyText(s.MonthlySkipAmount));
             break;
         }

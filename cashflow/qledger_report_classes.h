@@ -121,7 +121,7 @@ int FiscalQuarterOfMonth(int month, int yearEnd);
 // "1st Q Totals" to "4th Q Totals" for quarter 1-4; empty for another.
 std::string FiscalQuarterCaption(int quarter);
 
-class TAmortScheduleReportClass {
+class TAmortScheduleReportClass : public TReportSwitches {
 public:
     TAmortScheduleReportClass() { ZeroIntTable(); }
 
@@ -130,18 +130,13 @@ public:
     std::vector<std::unique_ptr<TReportBufferInputClass>> ReportLinesCopy;
     std::vector<std::unique_ptr<TScheduleClass>> Lines;
 
-    // ---- settings copied from the document before each build ----
+    // ---- settings copied from the document before each build (with the switches) ----
     double NominalRate = 0, EffectiveRate = 0, PeriodicRate = 0, DailyRate = 0;  // percent
     std::uint8_t CompoundingCode = 6;
     TEventNames UserLoanPmtStrs{}, UserDepositWithdrawStrs{};
     std::vector<std::string> CompoundingNames;
     std::string LabelText;
-    bool DisplayDate = true, DisplayTime = true, DisplayLabel = true, DisplayCompound = true;
-    bool AmortPageBreak = false, TotalsOnly = false, QtrTotals = false, YearTotals = true, GrandTotals = true;
-    bool APRInfo = false, CombineColumns = false;
     int RoundingMessage = 0, CashFlowPosition = 0;
-    bool IncludeNominalRate = true, IncludeEffectiveRate = false, IncludePeriodicRate = false;
-    bool IncludeDailyRate = false, IncludeRateChanges = true;
     int FiscalYearEnd = 12;
     bool ShowHeader = true, ShowFooter = true;
     std::string HeaderText, FooterText;
