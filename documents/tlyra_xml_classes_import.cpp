@@ -188,6 +188,10 @@ bool parseImport(const std::filesystem::path& definition, const std::string& fil
             error = _("The file has no amount column.");
             return false;
         }
+        if (out.table.size() > kMaxImportFlows) {
+            error = _("The file holds too many cash flows.");
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         error = e.what();
@@ -229,6 +233,7 @@ std::optional<std::string> importText(const std::string& fileName, std::string& 
 // an export or a file that cannot be imported (`error` says why).
 int TTlyraFileReadWrite::ImportOwnExport(const std::string& fileName, TCashFlowList& flows)
 {
+    lastError_.clear();
     const auto text = importText(fileName, lastError_);
     if (!text)
         return -1;
@@ -240,7 +245,6 @@ int TTlyraFileReadWrite::ImportOwnExport(const std::string& fileName, TCashFlowL
 bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFileRec& rec,
                                              TCashFlowList& flows)
 {
-    lastError_.clear();
     TCashFlowList readFlows;
     const int own = ImportOwnExport(fileName, readFlows);
     if (own < 0)
@@ -249,10 +253,6 @@ bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFi
     ImportedRows rows;
     if (own == 0 && !parseImport(importDefinition_, fileName, true, rows, lastError_))
         return false;
-    if (rows.table.size() > kMaxImportFlows) {
-        lastError_ = _("The file holds too many cash flows.");
-        return false;
-    }
     for (std::size_t i = 0; i < rows.table.size(); ++i) {
         const auto& row = rows.table[i];
         TCashFlowClass flow;
@@ -286,7 +286,6 @@ bool TTlyraFileReadWrite::ImportIRRCashFlows(const std::string& fileName, TIRRFi
 bool TTlyraFileReadWrite::ImportNPVCashFlows(const std::string& fileName, TNetPVFileRec& rec,
                                              TCashFlowList& flows)
 {
-    lastError_.clear();
     TCashFlowList readFlows;
     const int own = ImportOwnExport(fileName, readFlows);
     if (own < 0)
@@ -294,10 +293,6 @@ bool TTlyraFileReadWrite::ImportNPVCashFlows(const std::string& fileName, TNetPV
     ImportedRows rows;
     if (own == 0 && !parseImport(importDefinition_, fileName, false, rows, lastError_))
         return false;
-    if (rows.table.size() > kMaxImportFlows) {
-        lastError_ = _("The file holds too many cash flows.");
-        return false;
-    }
     TNetPVFileRec read = rec;
     for (std::size_t i = 0; i < rows.table.size(); ++i) {
         const auto& row = rows.table[i];

@@ -167,14 +167,27 @@ std::string TbufAnnuity::ScheduleCopyText() const
 
 // ---- present value of a series ----
 
+namespace {
+
+// What both texts open with: the title, then the cash flow's amount, its starting date and how many.
+std::string PVSeriesOpening(const TbufPVSeries& b)
+{
+    const auto L = [&b](int i) { return SeriesLabel(b.Captions[static_cast<std::size_t>(i)]); };
+    const auto& r = b.Rec;
+    std::string out = b.Title + "\r\n\r\n";
+    out += format("%-30s %16.2m\r\n", {L(pcAmount), r.oedCashFlowAmountValue});
+    out += format("%-30s %16s\r\n", {L(pcStartingDate), DisplayDate(r.oedStartDateValue, false)});
+    out += format("%-30s %16d\r\n", {L(pcNumPmts), static_cast<int>(r.oedNumPmtsValue)});
+    return out;
+}
+
+}  // namespace
+
 std::string TbufPVSeries::CopyText() const
 {
     const auto L = [this](int i) { return SeriesLabel(Captions[static_cast<std::size_t>(i)]); };
     const auto& r = Rec;
-    std::string out = Title + "\r\n\r\n";
-    out += format("%-30s %16.2m\r\n", {L(pcAmount), r.oedCashFlowAmountValue});
-    out += format("%-30s %16s\r\n", {L(pcStartingDate), DisplayDate(r.oedStartDateValue, false)});
-    out += format("%-30s %16d\r\n", {L(pcNumPmts), static_cast<int>(r.oedNumPmtsValue)});
+    std::string out = PVSeriesOpening(*this);
     out += format("%-30s %15.4f%1s\r\n", {L(pcRate), r.oedRateValue, "%"});
     out += format("%-30s %16s\r\n", {L(pcPYR), r.cbxPYRText});
     out += format("%-30s %16s\r\n", {L(pcCmpPYR), r.cbxCmpPYRText});
@@ -189,10 +202,7 @@ std::string TbufPVSeries::ScheduleCopyText(const TAccountInfo& account) const
 {
     const auto L = [this](int i) { return SeriesLabel(Captions[static_cast<std::size_t>(i)]); };
     const auto& r = Rec;
-    std::string out = Title + "\r\n\r\n";
-    out += format("%-30s %16.2m\r\n", {L(pcAmount), r.oedCashFlowAmountValue});
-    out += format("%-30s %16s\r\n", {L(pcStartingDate), DisplayDate(r.oedStartDateValue, false)});
-    out += format("%-30s %16d\r\n", {L(pcNumPmts), static_cast<int>(r.oedNumPmtsValue)});
+    std::string out = PVSeriesOpening(*this);
     out += format("%-30s %16s\r\n", {L(pcPYR), r.cbxPYRText});
     out += format("%-30s %16s\r\n", {L(pcCmpPYR), r.cbxCmpPYRText});
     out += format("%-30s %15.4n%1s\r\n\r\n", {L(pcRate), r.oedRateValue, "%"});
