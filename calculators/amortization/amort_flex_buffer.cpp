@@ -266,10 +266,10 @@ namespace {
 
 // The Options page's choices.
 using TAmortOptions = TcalcAmortOptionsTransferRec;
-constexpr TAmortChoice TAmortOptions::* kOptionChoices[] = {
-    &TAmortOptions::Payment,     &TAmortOptions::Compounding, &TAmortOptions::Rounding,  &TAmortOptions::DaysInYear,
-    &TAmortOptions::Acceleration, &TAmortOptions::PointsPaid, &TAmortOptions::OddDaysPaid, &TAmortOptions::OddDaysCalc,
-    &TAmortOptions::ShortPaid,   &TAmortOptions::ShortCalc,   &TAmortOptions::Method};
+constexpr TAmortChoice TAmortOptions::*kOptionChoices[] = {
+    &TAmortOptions::Payment,      &TAmortOptions::Compounding, &TAmortOptions::Rounding,    &TAmortOptions::DaysInYear,
+    &TAmortOptions::Acceleration, &TAmortOptions::PointsPaid,  &TAmortOptions::OddDaysPaid, &TAmortOptions::OddDaysCalc,
+    &TAmortOptions::ShortPaid,    &TAmortOptions::ShortCalc,   &TAmortOptions::Method};
 
 }  // namespace
 

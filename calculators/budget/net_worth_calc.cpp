@@ -150,8 +150,8 @@ void TcalcNetWorth::BuildPages()
         const int first = NetWorthSpan(g.first).first;
         const TNetWorthSpan lastSpan = NetWorthSpan(g.last);
         for (int k = first; k < lastSpan.first + lastSpan.count; ++k) {
-            const auto [label, field] = addLine(NetWorthLines()[static_cast<std::size_t>(k)],
-                                                lines_[static_cast<std::size_t>(k)]);
+            const auto [label, field] =
+                addLine(NetWorthLines()[static_cast<std::size_t>(k)], lines_[static_cast<std::size_t>(k)]);
             label->setBuddy(field);
             const int row = k - first;
             grid->addWidget(label, row, 0);
