@@ -69,30 +69,6 @@ QString FixedIncomeLabel(const std::string& prompt, bool dropQuestion)
     return p;
 }
 
-TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country)
-{
-    using K = TFixedIncomeField::Kind;
-    switch (kind) {
-    case K::Amount:
-        return TFieldEdit::Money(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Rate:
-        return TFieldEdit::Percent(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Count:
-        return TFieldEdit::Number(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Date:
-        return TFieldEdit::Date().InCountryFormat();
-    case K::DayCount:
-        break;
-    }
-    return TFieldEdit::DayCount();
-}
-
-void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind)
-{
-    if (auto* e = qobject_cast<TcoNumEdit*>(control))
-        CountryNumberFormat(*e, FixedIncomeEdit(kind, 0, 0, true));
-}
-
 TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
     : TDocumentCalculatorBase(owner, Declare(texts.title, texts.section, texts.size, texts.help)),
       texts_(std::move(texts)), base_(base)
