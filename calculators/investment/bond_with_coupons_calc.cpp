@@ -681,20 +681,11 @@ void TcalcBondWithCoupons::btnCalcClick()
     ShowSolvedMarker();
 }
 
-void TcalcBondWithCoupons::btnPrintClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        buffer_->Print(w, fontName, fontSize, platform::text::current());
-    });
-}
+std::string TcalcBondWithCoupons::CopyText() const { return buffer_->GetReportText(platform::text::current()); }
 
-void TcalcBondWithCoupons::btnCopyClick()
+void TcalcBondWithCoupons::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
 {
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    ui::Clipboard::setText(buffer_->GetReportText(platform::text::current()));
+    buffer_->Print(w, fontName, fontSize, platform::text::current());
 }
 
 void TcalcBondWithCoupons::btnResetClick()

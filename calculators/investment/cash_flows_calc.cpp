@@ -223,7 +223,7 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
 }
 
 TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts)
-    : TDocumentCalculatorBase(owner, Declare(texts, this)), texts_(std::move(texts))
+    : TInvestmentWindow(owner, Declare(texts, this)), texts_(std::move(texts))
 {
     lastConfirmedStartDate_ = ::TodayDate();
 }
@@ -307,21 +307,12 @@ void TcalcCashFlowsBase::BuildPages(const std::function<void(const TPlace&)>& fi
     row1->addStretch(1);
     button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
     button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
-    auto* close = new QPushButton(T(TCommonText::Close));
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setToolTip(T(TCommonText::HintClose));
-    ui::setHelpContext(close, 381);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    row1->addWidget(close);
+    button("btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
 
     // Options: how a window opens and the local defaults.
-    auto* options = new QWidget;
-    options->setObjectName(QStringLiteral("pgOptions"));
-    auto* opt = new QVBoxLayout(options);
-    BuildChoices().AddTo(opt);
-    auto* local = new QFormLayout(choices_.LocalDefaults);
+    const auto [options, opt, local] = NewOptionsPage();
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
@@ -554,7 +545,7 @@ bool TcalcCashFlowsBase::eventFilter(QObject* watched, QEvent* event)
         else if (watched == Control(texts_.pvName))
             InitialAmountLeft();
     }
-    return TDocumentCalculatorBase::eventFilter(watched, event);
+    return TInvestmentWindow::eventFilter(watched, event);
 }
 
 void TcalcCashFlowsBase::InitialAmountLeft()
@@ -643,22 +634,6 @@ void TcalcCashFlowsBase::btnCalcClick()
                 QMessageBox::Ok);
     TransferRecToForm();
     Calculated();
-}
-
-void TcalcCashFlowsBase::btnPrintClick()
-{
-    FormToRecord();
-    CashBuffer().SetTitle(windowTitle().toStdString());
-    PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        PrintPage(w, fontName, fontSize);
-    });
-}
-
-void TcalcCashFlowsBase::btnCopyClick()
-{
-    FormToRecord();
-    CashBuffer().SetTitle(windowTitle().toStdString());
-    ui::Clipboard::setText(CopyText());
 }
 
 // The inputs and the rows go back together to what the last Calc (or load) handed to the buffer, so a

@@ -14,6 +14,7 @@
 #include "calculators/investment/cash_flow_rows.h"
 #include "calculators/investment/cash_flows_buffers.h"
 #include "calculators/investment/investment_edits.h"
+#include "calculators/investment/investment_window.h"
 #include "shell/document_calculator.h"
 #include "shell/field_page.h"
 
@@ -30,7 +31,7 @@ namespace platform::print {
 class PageWriter;
 }
 
-class TcalcCashFlowsBase : public TDocumentCalculatorBase {
+class TcalcCashFlowsBase : public TInvestmentWindow {
     Q_OBJECT
 public:
     ~TcalcCashFlowsBase() override;
@@ -41,11 +42,11 @@ public:
     static void setFileAnswer(std::function<QString(bool save, const QString& proposed)> answer);
 
 public slots:
-    void btnCalcClick();
-    void btnPrintClick();
-    void btnCopyClick();
-    void btnResetClick();
-    void btnUndoClick();
+    void btnCalcClick() override;
+    // Reset asks first.
+    void btnResetClick() override;
+    // The inputs and the rows as the last Calc (or load) left them.
+    void btnUndoClick() override;
     void mnuFileImportClick();
     void FileExportClick();
     void mnuInsertCashFlowClick();
@@ -83,9 +84,6 @@ protected:
     virtual void CalculateBuffer() = 0;
     // A text file's flows into the buffer (its ImportMode is set); false with its LastError.
     virtual bool LoadImport(const std::string& path) = 0;
-    virtual std::string CopyText() const = 0;
-    // The printed page: the inputs and results, then the table of flows.
-    virtual void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const = 0;
     // The frequency (and guess) dialog; true when it changed the frequency.
     virtual bool RunSettingsDialog() = 0;
     // The field table's part, through the record's own type: every field into the record (the results as
@@ -103,6 +101,7 @@ protected:
     void OptionsFromForm() override;
     void ShowStartPage() override;
     void Print() override { btnPrintClick(); }
+    void TitleBuffer(const std::string& title) override { CashBuffer().SetTitle(title); }
 
     void FormToTransferRec();
     void TransferRecToForm();

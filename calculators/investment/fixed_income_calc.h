@@ -17,6 +17,7 @@
 
 #include "calculators/investment/general_buffers.h"
 #include "calculators/investment/investment_edits.h"
+#include "calculators/investment/investment_window.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
 #include "shell/field_page.h"
@@ -63,7 +64,7 @@ struct TFixedIncomeLayout {
     const std::string* units = nullptr;
 };
 
-class TcalcFixedIncomeBase : public TDocumentCalculatorBase {
+class TcalcFixedIncomeBase : public TInvestmentWindow {
     Q_OBJECT
 public:
     ~TcalcFixedIncomeBase() override;
@@ -71,12 +72,10 @@ public:
     int MarkerColour() const { return markerColour_; }
 
 public slots:
-    void btnCalcClick();
-    void btnPrintClick();
-    void btnCopyClick();
-    void btnResetClick();
-    void btnUndoClick();
-    void btnHelpClick();
+    void btnCalcClick() override;
+    // The record as the last Calc left it.
+    void btnUndoClick() override { BufferToForm(); }
+    void btnHelpClick() { ShowHelp(); }
 
 protected:
     struct Texts {
@@ -118,7 +117,6 @@ protected:
     virtual double AccrualPrice() const { return 0; }
     // What the buffer does, through its own type.
     virtual void CalculateBuffer() = 0;
-    virtual std::string ReportText() const = 0;
     virtual QWidget* Control(const char* name) const = 0;
     void SetQuiet(bool quiet) { quiet_ = quiet; }
     // Applies the rules that involve the date picker just left.
@@ -142,6 +140,9 @@ private:
     // The window is the last calculation's source: a new one copies its buffer's record.
     const void* CalculationSource() const override { return static_cast<const TcalcFixedIncomeBase*>(this); }
     void SetBufferTitle(const std::string& title) override { base_.SetTitle(title); }
+    void TitleBuffer(const std::string& title) override { base_.SetTitle(title); }
+    // The report's text under the buffer's heading.
+    void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
 
     void ShowSolvedMarker();
     void MarkStale();
@@ -202,7 +203,7 @@ protected:
         SetQuiet(false);
     }
     void CalculateBuffer() override { buffer_->Calculate(); }
-    std::string ReportText() const override { return buffer_->GetReportText(platform::text::current()); }
+    std::string CopyText() const override { return buffer_->GetReportText(platform::text::current()); }
 
 private:
     // The buffer's part of the base, through its own type.
