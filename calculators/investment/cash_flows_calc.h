@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QString>
@@ -165,9 +166,17 @@ protected:
         : TDocumentCalculator<TBuffer, TcalcCashFlowsBase>(owner, std::move(texts))
     {
     }
-    // The pages from the field table; the subclass calls it once.
-    void Build(std::vector<Row> rows)
+    // The pages from the field table, the totals both windows show last after its rows (the outflows, the
+    // inflows and the net flow, under the window's names); the subclass calls it once.
+    void Build(std::vector<Row> rows, const char* invested, const char* returned, const char* net)
     {
+        const Rec& t = this->buffer_->TransferRec;
+        for (auto [name, label, member] : {std::tuple{invested, &t.TotalInvestedLabel, &Rec::TotalInvestedValue},
+                                           std::tuple{returned, &t.TotalReturnLabel, &Rec::TotalReturnValue},
+                                           std::tuple{net, &t.NetReturnLabel, &Rec::NetReturnValue}})
+            rows.push_back({.name = name, .label = QString::fromStdString(*label),
+                            .edit = InvestmentEdit(TInvestmentFigure::Amount, 9, 2, true), .member = member,
+                            .result = true});
         this->BuildPages([&](const TcalcCashFlowsBase::TPlace& place) {
             page_.Make(std::move(rows), this, [this] { this->InputChanged(); },
                        [&place](const Row& r, QLabel* label, QWidget* control) { place(label, control, r.result); });

@@ -19,20 +19,15 @@ TcalcIRR::TcalcIRR(QWidget* owner)
 {
     setObjectName(QStringLiteral("TcalcIRR"));
     const Rec& t = buffer_->TransferRec;
-    const TFieldEdit amount = InvestmentEdit(Figure::Amount, 9, 2, true);
-    Build({{.name = "pedPV", .label = q(t.PVLabel), .edit = amount, .member = &Rec::PVValue, .help = 6090},
+    Build({{.name = "pedPV", .label = q(t.PVLabel), .edit = InvestmentEdit(Figure::Amount, 9, 2, true),
+            .member = &Rec::PVValue, .help = 6090},
            {.name = "pedNumPmts", .label = q(t.NumPmtsLabel), .edit = TFieldEdit::Number(5, 0).InCountryFormat(),
             .member = &Rec::NumPmtsValue, .help = 97},
            {.name = "dtStartDate", .label = q(t.StartDateLabel), .edit = TFieldEdit::Date().InCountryFormat(),
             .member = &Rec::StartDateValue, .help = 41},
            {.name = "pedIRR", .label = q(t.IRRLabel), .edit = InvestmentEdit(Figure::Rate, 4, 3), .member = &Rec::IRRValue,
-            .result = true, .help = 254},
-           {.name = "pedTotalInvested", .label = q(t.TotalInvestedLabel), .edit = amount,
-            .member = &Rec::TotalInvestedValue, .result = true},
-           {.name = "pedTotalReturn", .label = q(t.TotalReturnLabel), .edit = amount, .member = &Rec::TotalReturnValue,
-            .result = true},
-           {.name = "pedNetReturn", .label = q(t.NetReturnLabel), .edit = amount, .member = &Rec::NetReturnValue,
-            .result = true}});
+            .result = true, .help = 254}},
+          "pedTotalInvested", "pedTotalReturn", "pedNetReturn");
     // The rate shows 3 decimals in every country.
     if (!Masks().IsUnitedStates())
         CopyNumberFormat(*static_cast<TcoNumEdit*>(Control("pedIRR")),

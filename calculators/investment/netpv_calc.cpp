@@ -25,13 +25,8 @@ TcalcNetPV::TcalcNetPV(QWidget* owner)
             .member = &Rec::NumPmtsValue, .help = 97},
            {.name = "oedStartDate", .label = q(t.StartDateLabel), .edit = TFieldEdit::Date().InCountryFormat(),
             .member = &Rec::StartDateValue, .help = 41},
-           {.name = "oedNetPV", .label = q(t.NetPVLabel), .edit = amount, .member = &Rec::NetPVValue, .result = true},
-           {.name = "oedTotalInvested", .label = q(t.TotalInvestedLabel), .edit = amount,
-            .member = &Rec::TotalInvestedValue, .result = true},
-           {.name = "oedTotalReturn", .label = q(t.TotalReturnLabel), .edit = amount, .member = &Rec::TotalReturnValue,
-            .result = true},
-           {.name = "oedNetReturn", .label = q(t.NetReturnLabel), .edit = amount, .member = &Rec::NetReturnValue,
-            .result = true}});
+           {.name = "oedNetPV", .label = q(t.NetPVLabel), .edit = amount, .member = &Rec::NetPVValue, .result = true}},
+          "oedTotalInvested", "oedTotalReturn", "oedNetReturn");
 }
 
 std::string TcalcNetPV::CopyText() const { return buffer_->ClipboardText(platform::text::current()); }
