@@ -10,6 +10,7 @@
 // defaults below call none: the variant is made in place, the handler has its own written-out members.
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -180,13 +181,21 @@ public:
     void Make(std::vector<Field> fields, QObject* context, const std::function<void()>& changed,
               const std::function<void(QLabel*, QWidget*)>& place)
     {
+        Make(std::move(fields), context, changed, [&place](const Field&, QLabel* label, QWidget* control) {
+            place(label, control);
+        });
+    }
+    // As Make, the place told each field's row too (a page that puts results apart from inputs).
+    void Make(std::vector<Field> fields, QObject* context, const std::function<void()>& changed,
+              const std::function<void(const Field&, QLabel*, QWidget*)>& place)
+    {
         fields_ = std::move(fields);
         for (const Field& f : fields_) {
             const auto [label, control] =
                 page_.Make(f.name, f.label, f.edit, f.result, f.help, context, f.changed ? f.changed.Run() : changed);
             if (f.fixedWidth > 0)
                 control->setFixedWidth(f.fixedWidth);
-            place(label, control);
+            place(f, label, control);
         }
     }
     const std::vector<Field>& Fields() const { return fields_; }
@@ -203,6 +212,28 @@ public:
     {
         for (std::size_t i = 0; i < fields_.size(); ++i)
             show(page_, i, r, fields_[i].member);
+    }
+    // As RecordToForm, a figure that is none (no finite number) shown as 0 and a list's index outside its
+    // choices as the first.
+    void RecordToFormShowable(const Rec& r) const
+    {
+        Rec shown = r;
+        for (const Field& f : fields_)
+            std::visit(
+                [&](auto p) {
+                    using M = decltype(p);
+                    if constexpr (std::is_same_v<M, double Rec::*> || std::is_same_v<M, long double Rec::*> ||
+                                  std::is_same_v<M, float Rec::*>) {
+                        if (f.edit.kind == TFieldEdit::Kind::Number && !std::isfinite(shown.*p))
+                            shown.*p = 0;
+                    } else if constexpr (std::is_same_v<M, std::int32_t Rec::*>) {
+                        if (f.edit.kind == TFieldEdit::Kind::List && f.edit.names &&
+                            (shown.*p < 0 || static_cast<std::size_t>(shown.*p) >= f.edit.names->size()))
+                            shown.*p = 0;
+                    }
+                },
+                f.member);
+        RecordToForm(shown);
     }
     void OptionsToForm(const Options& o) const
     {

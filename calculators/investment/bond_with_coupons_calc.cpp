@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "calculators/investment/bond_optional_fields.h"
-#include "calculators/investment/fixed_income_calc.h"
+#include "calculators/investment/investment_edits.h"
 #include "calculators/investment/tax_rates.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
@@ -46,7 +46,7 @@ namespace {
 namespace ui = platform::ui;
 using ui::q;
 using ui::qtr;
-using Kind = TFixedIncomeField::Kind;
+using Kind = TInvestmentFigure;
 
 constexpr int kHelpCalculator = 5460, kHelpOptions = 301;
 constexpr int kYieldOutOfRange = 415;  // the bond equations' "Yield calculation out of range."
@@ -169,7 +169,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
     markerFont.setBold(true);
 
     auto numEdit = [&](const char* name, Kind kind, int digits, int decimals, bool readOnly, bool stale) {
-        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals), readOnly));
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, InvestmentEdit(kind, digits, decimals), readOnly));
         ui::setHelpContext(e, kHelpCalculator);
         edits_[name] = e;
         if (!readOnly) {
@@ -179,7 +179,7 @@ void TcalcBondWithCoupons::BuildCalculatorPage(QWidget* page)
         return e;
     };
     auto dateEdit = [&](const char* name, bool stale) {
-        auto* d = static_cast<QDateEdit*>(FieldControl(name, FixedIncomeEdit(Kind::Date, 0, 0)));
+        auto* d = static_cast<QDateEdit*>(FieldControl(name, TFieldEdit::Date().InCountryFormat()));
         ui::setHelpContext(d, kHelpCalculator);
         dates_[name] = d;
         const std::string key = name;
@@ -375,7 +375,7 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
         return g;
     };
     auto numEdit = [&](const char* name, Kind kind, int digits, int decimals) {
-        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals)));
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, InvestmentEdit(kind, digits, decimals)));
         ui::setHelpContext(e, kHelpOptions);
         return e;
     };
@@ -681,20 +681,11 @@ void TcalcBondWithCoupons::btnCalcClick()
     ShowSolvedMarker();
 }
 
-void TcalcBondWithCoupons::btnPrintClick()
-{
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        buffer_->Print(w, fontName, fontSize, platform::text::current());
-    });
-}
+std::string TcalcBondWithCoupons::CopyText() const { return buffer_->GetReportText(platform::text::current()); }
 
-void TcalcBondWithCoupons::btnCopyClick()
+void TcalcBondWithCoupons::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
 {
-    GetInputs();
-    buffer_->SetTitle(windowTitle().toStdString());
-    ui::Clipboard::setText(buffer_->GetReportText(platform::text::current()));
+    buffer_->Print(w, fontName, fontSize, platform::text::current());
 }
 
 void TcalcBondWithCoupons::btnResetClick()

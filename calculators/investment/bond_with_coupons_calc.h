@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "calculators/investment/general_buffers.h"
+#include "calculators/investment/investment_window.h"
 #include "platform/types.h"
 #include "shell/document_calculator.h"
 
@@ -24,7 +25,7 @@ class QRadioButton;
 class QTabWidget;
 class TcoNumEdit;
 
-class TcalcBondWithCoupons : public TDocumentCalculator<TbufBondWithCoupons> {
+class TcalcBondWithCoupons : public TDocumentCalculator<TbufBondWithCoupons, TInvestmentWindow> {
     Q_OBJECT
 public:
     explicit TcalcBondWithCoupons(QWidget* owner = nullptr);
@@ -37,11 +38,10 @@ public:
     static void setClock(std::function<TDateTime()> today);
 
 public slots:
-    void btnCalcClick();
-    void btnPrintClick();
-    void btnCopyClick();
-    void btnResetClick();
-    void btnUndoClick();
+    void btnCalcClick() override;
+    // What is shown before a Reset is what Undo brings back.
+    void btnResetClick() override;
+    void btnUndoClick() override;
     void btnRatesClick();
     void mnuOptionalFieldsClick();
     void mnuCouponInterestOptionClick();
@@ -53,6 +53,9 @@ protected:
     void OptionsFromForm() override;
     void ShowStartPage() override;
     void Print() override { btnPrintClick(); }
+    void TitleBuffer(const std::string& title) override { buffer_->SetTitle(title); }
+    std::string CopyText() const override;
+    void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
 
 private:
     void BuildCalculatorPage(QWidget* page);

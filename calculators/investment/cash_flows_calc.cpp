@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include <QAction>
 #include <QComboBox>
@@ -224,7 +223,7 @@ TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFl
 }
 
 TcalcCashFlowsBase::TcalcCashFlowsBase(QWidget* owner, Texts texts)
-    : TDocumentCalculatorBase(owner, Declare(texts, this)), texts_(std::move(texts))
+    : TInvestmentWindow(owner, Declare(texts, this)), texts_(std::move(texts))
 {
     lastConfirmedStartDate_ = ::TodayDate();
 }
@@ -235,15 +234,8 @@ TcalcCashFlowsBase::~TcalcCashFlowsBase()
         grid_->setHooks(nullptr);
 }
 
-QWidget* TcalcCashFlowsBase::Control(const char* name) const
+void TcalcCashFlowsBase::BuildPages(const std::function<void(const TPlace&)>& fields)
 {
-    auto it = controls_.find(name);
-    return it == controls_.end() ? nullptr : it->second;
-}
-
-void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
-{
-    fields_ = std::move(fields);
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* calc = new QWidget;
@@ -254,30 +246,18 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     top->setColumnStretch(2, 1);
     // Inputs in the left column, results in the right.
     int inputRow = 0, resultRow = 0;
-    for (const TFixedIncomeField& f : fields_) {
-        QWidget* w = FieldControl(f.name, FixedIncomeEdit(f.kind, f.digits, f.decimals), f.readOnly);
-        ui::setHelpContext(w, f.help);
-        controls_[f.name] = w;
-        auto* l = new QLabel(f.prompt ? q(*f.prompt) : QString());
-        l->setObjectName(QStringLiteral("l%1").arg(QString::fromLatin1(f.name + (f.name[0] == 'd' ? 2 : 3))));
-        l->setBuddy(w);
-        int& row = f.readOnly ? resultRow : inputRow;
-        const int col = f.readOnly ? 2 : 0;
-        top->addWidget(l, row, col);
-        top->addWidget(w, row, col + 1);
+    fields([&](QLabel* label, QWidget* control, bool result) {
+        int& row = result ? resultRow : inputRow;
+        const int col = result ? 2 : 0;
+        top->addWidget(label, row, col);
+        top->addWidget(control, row, col + 1);
         ++row;
-        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
-            // A number of periods is never negative.
-            if (f.name == std::string_view(texts_.numName))
-                e->AcceptNegatives = false;
-            e->installEventFilter(this);
-            connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            d->installEventFilter(this);
-            connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
-            connect(d, &QDateEdit::editingFinished, this, [this] { ui::guarded(this, [this] { StartDateLeft(); }); });
-        }
-    }
+    });
+    // The initial amount's, the periods' and the initial date's rules on entering and leaving them.
+    for (const char* name : {texts_.pvName, texts_.numName, texts_.dateName})
+        Control(name)->installEventFilter(this);
+    if (auto* d = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
+        connect(d, &QDateEdit::editingFinished, this, [this] { ui::guarded(this, [this] { StartDateLeft(); }); });
     outer->addLayout(top);
 
     grid_ = new ui::StringGrid;
@@ -327,28 +307,12 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     row1->addStretch(1);
     button("btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
     button("btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
-    auto* close = new QPushButton(T(TCommonText::Close));
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setToolTip(T(TCommonText::HintClose));
-    ui::setHelpContext(close, 381);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    row1->addWidget(close);
+    button("btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     outer->addLayout(row1);
     pages_->addTab(calc, T(TCommonText::OptCalculator));
-    if (!Masks().IsUnitedStates())
-        for (const TFixedIncomeField& f : fields_) {
-            if (f.kind != TFixedIncomeField::Kind::Rate)
-                ApplyCountryFormat(Control(f.name), f.kind);
-            else if (auto* e = qobject_cast<TcoNumEdit*>(Control(f.name)))
-                CopyNumberFormat(*e, RateFormat());
-        }
 
     // Options: how a window opens and the local defaults.
-    auto* options = new QWidget;
-    options->setObjectName(QStringLiteral("pgOptions"));
-    auto* opt = new QVBoxLayout(options);
-    BuildChoices().AddTo(opt);
-    auto* local = new QFormLayout(choices_.LocalDefaults);
+    const auto [options, opt, local] = NewOptionsPage();
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
@@ -361,7 +325,7 @@ void TcalcCashFlowsBase::Build(std::vector<TFixedIncomeField> fields)
     local->addRow(pyrLabel, cbxDefaultPYR_);
     if (texts_.localRate) {
         oedDefaultRate_ = static_cast<TcoNumEdit*>(
-            FieldControl("oedDefaultRate", FixedIncomeEdit(TFixedIncomeField::Kind::Rate, 4, 4)));
+            FieldControl("oedDefaultRate", InvestmentEdit(TInvestmentFigure::Rate, 4, 4)));
         ui::setHelpContext(oedDefaultRate_, 84);
         auto* l = new QLabel(q(CashBuffer().OptionsRec.DiscountRateLabel));
         l->setObjectName(QStringLiteral("lDefaultRate"));
@@ -437,18 +401,17 @@ void TcalcCashFlowsBase::SetTotalPeriods(int n)
     numPmtsOnEntry_ = n;
 }
 
+void TcalcCashFlowsBase::ShowLaidOutCount()
+{
+    if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName)); e && e->NumericValue() != TotalPeriods())
+        SetTotalPeriods(TotalPeriods());
+}
+
 void TcalcCashFlowsBase::FormToTransferRec()
 {
-    for (const TFixedIncomeField& f : fields_) {
-        QWidget* w = Control(f.name);
-        if (!f.set)
-            continue;
-        if (auto* e = qobject_cast<TcoNumEdit*>(w))
-            // The count is the rows laid out, never more than a document holds.
-            f.set(f.name == std::string_view(texts_.numName) ? TotalPeriods() : e->NumericValue());
-        else if (qobject_cast<QDateEdit*>(w))
-            f.set(InitialDate());
-    }
+    // The count is the rows laid out, never more than a document holds.
+    ShowLaidOutCount();
+    FieldsToRecord();
     rows_.SendTo(CashBuffer(), InitialAmount(), InitialDate());
 }
 
@@ -469,37 +432,19 @@ void TcalcCashFlowsBase::TransferRecToForm()
 
 void TcalcCashFlowsBase::ShowTransferRec()
 {
-    for (const TFixedIncomeField& f : fields_) {
-        QWidget* w = Control(f.name);
-        if (!f.get)
-            continue;
-        const long double v = f.get();
-        if (auto* e = qobject_cast<TcoNumEdit*>(w)) {
-            e->SetNumericValue(std::isfinite(v) ? v : 0);
-        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-            if (std::isfinite(v) && std::fabs(v) < 3e6)
-                d->setDate(platform::ui::ToQDate(v));
-        }
-    }
+    RecordToFields();
     numPmtsOnEntry_ = TotalPeriods();
 }
 
-void TcalcCashFlowsBase::CheckLayout()
+void TcalcCashFlowsBase::CheckLayout(long double periodsHeld, TDateTime startHeld)
 {
-    int periods = TotalPeriods();
+    const int periods = PeriodsOf(periodsHeld);
     TDateTime start = InitialDate();
-    for (const TFixedIncomeField& f : fields_) {
-        if (!f.get)
-            continue;
-        const long double v = f.get();
-        if (f.name == std::string_view(texts_.numName)) {
-            periods = PeriodsOf(v);
-        } else if (f.name == std::string_view(texts_.dateName) && std::isfinite(v) && std::fabs(v) < 3e6) {
-            QDate d = platform::ui::ToQDate(v);
-            if (auto* edit = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
-                d = std::clamp(d, edit->minimumDate(), edit->maximumDate());
-            start = platform::ui::ToDateTime(d);
-        }
+    if (std::isfinite(startHeld) && std::fabs(startHeld) < 3e6) {
+        QDate d = platform::ui::ToQDate(startHeld);
+        if (auto* edit = qobject_cast<QDateEdit*>(Control(texts_.dateName)))
+            d = std::clamp(d, edit->minimumDate(), edit->maximumDate());
+        start = platform::ui::ToDateTime(d);
     }
     CashFlowRows trial;
     trial.Take(periods, start, CashBuffer().FreqIndex, CashBuffer());
@@ -600,7 +545,7 @@ bool TcalcCashFlowsBase::eventFilter(QObject* watched, QEvent* event)
         else if (watched == Control(texts_.pvName))
             InitialAmountLeft();
     }
-    return TDocumentCalculatorBase::eventFilter(watched, event);
+    return TInvestmentWindow::eventFilter(watched, event);
 }
 
 void TcalcCashFlowsBase::InitialAmountLeft()
@@ -615,9 +560,7 @@ void TcalcCashFlowsBase::NumPmtsLeft()
 {
     if (texts_.zeroPeriodsIsOne && TotalPeriods() == 0)
         SetTotalPeriods(1);
-    // A count past what a document holds shows the rows laid out.
-    if (auto* e = qobject_cast<TcoNumEdit*>(Control(texts_.numName)); e && e->NumericValue() != TotalPeriods())
-        SetTotalPeriods(TotalPeriods());
+    ShowLaidOutCount();
     if (TotalPeriods() != rows_.PreviousRowCount)
         LayOutRows();
     numPmtsOnEntry_ = TotalPeriods();
@@ -691,22 +634,6 @@ void TcalcCashFlowsBase::btnCalcClick()
                 QMessageBox::Ok);
     TransferRecToForm();
     Calculated();
-}
-
-void TcalcCashFlowsBase::btnPrintClick()
-{
-    FormToRecord();
-    CashBuffer().SetTitle(windowTitle().toStdString());
-    PrintSettingsPage(this, [this](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        PrintPage(w, fontName, fontSize);
-    });
-}
-
-void TcalcCashFlowsBase::btnCopyClick()
-{
-    FormToRecord();
-    CashBuffer().SetTitle(windowTitle().toStdString());
-    ui::Clipboard::setText(CopyText());
 }
 
 // The inputs and the rows go back together to what the last Calc (or load) handed to the buffer, so a

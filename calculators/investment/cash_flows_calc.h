@@ -1,25 +1,27 @@
-// The window the IRR and NPV calculators share: the inputs above a grid of dated cash flows (one row a
-// period), the results, the document commands (open, import, save, export, four recent files, drop), the
-// Options page and the grid's preferences; on the document calculator base, which starts, resets and closes
-// it. Each calculator is this window over its own buffer.
+// The window the IRR and NPV calculators share: the inputs and results (a field table over the buffer's record,
+// shell/field_page.h) above a grid of dated cash flows (one row a period), the document commands (open, import,
+// save, export, four recent files, drop), the Options page and the grid's preferences; on the document
+// calculator base, which starts, resets and closes it. Each calculator is this window over its own buffer.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QString>
 
 #include "calculators/investment/cash_flow_rows.h"
 #include "calculators/investment/cash_flows_buffers.h"
-#include "calculators/investment/fixed_income_calc.h"
-#include "core/masks_unit.h"
+#include "calculators/investment/investment_edits.h"
+#include "calculators/investment/investment_window.h"
 #include "shell/document_calculator.h"
+#include "shell/field_page.h"
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class TcoNumEdit;
 namespace platform::ui {
@@ -30,7 +32,7 @@ namespace platform::print {
 class PageWriter;
 }
 
-class TcalcCashFlowsBase : public TDocumentCalculatorBase {
+class TcalcCashFlowsBase : public TInvestmentWindow {
     Q_OBJECT
 public:
     ~TcalcCashFlowsBase() override;
@@ -41,11 +43,11 @@ public:
     static void setFileAnswer(std::function<QString(bool save, const QString& proposed)> answer);
 
 public slots:
-    void btnCalcClick();
-    void btnPrintClick();
-    void btnCopyClick();
-    void btnResetClick();
-    void btnUndoClick();
+    void btnCalcClick() override;
+    // Reset asks first.
+    void btnResetClick() override;
+    // The inputs and the rows as the last Calc (or load) left them.
+    void btnUndoClick() override;
     void mnuFileImportClick();
     void FileExportClick();
     void mnuInsertCashFlowClick();
@@ -53,6 +55,9 @@ public slots:
     void mnuSettingsClick();
 
 protected:
+    // What the window keeps beside its field table: the inputs in the left column and the results in the right,
+    // the initial amount's, the total periods' and the initial date's own rules (the periods take no negatives
+    // by their row's edit), the grid.
     struct Texts {
         QString title;        // the caption before the instance number
         QString section;      // "IRR" / "NetPV"
@@ -71,20 +76,22 @@ protected:
         bool exportShortcut = false;  // File Export has Ctrl+E (IRR; NPV's has no shortcut)
     };
     TcalcCashFlowsBase(QWidget* owner, Texts texts);
-    void Build(std::vector<TFixedIncomeField> fields);
+    // Builds the pages; fields makes the field table's controls, each placed as it is made.
+    using TPlace = std::function<void(QLabel*, QWidget*, bool result)>;
+    void BuildPages(const std::function<void(const TPlace&)>& fields);
 
     // The calculator's own side.
     virtual TbufCashFlowsBase& CashBuffer() = 0;
     virtual void CalculateBuffer() = 0;
     // A text file's flows into the buffer (its ImportMode is set); false with its LastError.
     virtual bool LoadImport(const std::string& path) = 0;
-    virtual std::string CopyText() const = 0;
-    // The printed page: the inputs and results, then the table of flows.
-    virtual void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const = 0;
     // The frequency (and guess) dialog; true when it changed the frequency.
     virtual bool RunSettingsDialog() = 0;
-    // The country's format of the rate edit (outside the United States).
-    virtual TNumberFormatRec RateFormat() const { return Masks().PercentFormat; }
+    // The field table's part, through the record's own type: every field into the record (the results as
+    // shown too), the record into the fields.
+    virtual void FieldsToRecord() = 0;
+    virtual void RecordToFields() = 0;
+    virtual QWidget* Control(const char* name) const = 0;
     virtual long double LocalDefaultRate() const { return 0; }
     virtual void SetLocalDefaultRate(long double) {}
 
@@ -95,13 +102,13 @@ protected:
     void OptionsFromForm() override;
     void ShowStartPage() override;
     void Print() override { btnPrintClick(); }
+    void TitleBuffer(const std::string& title) override { CashBuffer().SetTitle(title); }
 
     void FormToTransferRec();
     void TransferRecToForm();
-    QWidget* Control(const char* name) const;
     // Raises for a buffer whose flows the grid could not lay out (a run of periods past the calendar's last
-    // day), with the periods and start date its form would show.
-    void CheckLayout();
+    // day): the record's periods and start date, as its form would show them.
+    void CheckLayout(long double periods, TDateTime start);
 
 private:
     class GridHooks;
@@ -113,6 +120,8 @@ private:
     TDateTime InitialDate() const;
     int TotalPeriods() const;
     void SetTotalPeriods(int n);
+    // A count past what a document holds shows the rows laid out.
+    void ShowLaidOutCount();
     void ShowTransferRec();
     void LayOutRows();
     void ShowRows();
@@ -129,8 +138,6 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Texts texts_;
-    std::vector<TFixedIncomeField> fields_;
-    std::map<std::string, QWidget*> controls_;
     CashFlowRows rows_;
     std::unique_ptr<GridHooks> hooks_;
     platform::ui::StringGrid* grid_ = nullptr;
@@ -152,10 +159,32 @@ public:
     TBuffer& Buffer() { return *this->buffer_; }
 
 protected:
+    using Rec = decltype(TBuffer::TransferRec);
+    using Row = TPageField<Rec, TcalcCashFlowOptionsTransferClass>;
+
     TcalcCashFlowsOf(QWidget* owner, TcalcCashFlowsBase::Texts texts)
         : TDocumentCalculator<TBuffer, TcalcCashFlowsBase>(owner, std::move(texts))
     {
     }
+    // The pages from the field table, the totals both windows show last after its rows (the outflows, the
+    // inflows and the net flow, under the window's names); the subclass calls it once.
+    void Build(std::vector<Row> rows, const char* invested, const char* returned, const char* net)
+    {
+        const Rec& t = this->buffer_->TransferRec;
+        for (auto [name, label, member] : {std::tuple{invested, &t.TotalInvestedLabel, &Rec::TotalInvestedValue},
+                                           std::tuple{returned, &t.TotalReturnLabel, &Rec::TotalReturnValue},
+                                           std::tuple{net, &t.NetReturnLabel, &Rec::NetReturnValue}})
+            rows.push_back({.name = name, .label = QString::fromStdString(*label),
+                            .edit = InvestmentEdit(TInvestmentFigure::Amount, 9, 2, true), .member = member,
+                            .result = true});
+        this->BuildPages([&](const TcalcCashFlowsBase::TPlace& place) {
+            page_.Make(std::move(rows), this, [this] { this->InputChanged(); },
+                       [&place](const Row& r, QLabel* label, QWidget* control) { place(label, control, r.result); });
+        });
+    }
+    void FieldsToRecord() override { page_.FormToRecord(this->buffer_->TransferRec, true); }
+    void RecordToFields() override { page_.RecordToFormShowable(this->buffer_->TransferRec); }
+    QWidget* Control(const char* name) const override { return page_.Control(name); }
     TbufCashFlowsBase& CashBuffer() override { return *this->buffer_; }
     void CalculateBuffer() override { this->buffer_->Calculate(); }
     bool LoadImport(const std::string& path) override { return LoadShowable(path); }
@@ -177,7 +206,7 @@ private:
         if (!b.LoadFromFile(path))
             return false;
         try {
-            this->CheckLayout();
+            this->CheckLayout(b.TransferRec.NumPmtsValue, b.TransferRec.StartDateValue);
         } catch (...) {
             b.TransferRec = std::move(transfer);
             b.CashFlows = std::move(flows);
@@ -188,4 +217,6 @@ private:
         }
         return true;
     }
+
+    TFieldPage<Rec, TcalcCashFlowOptionsTransferClass> page_;
 };

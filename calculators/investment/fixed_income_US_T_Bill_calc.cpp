@@ -6,7 +6,7 @@
 #include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
 
-using K = TFixedIncomeField::Kind;
+using K = TInvestmentFigure;
 
 TcalcFixedIncomeUSTBill::TcalcFixedIncomeUSTBill(QWidget* owner)
     : TcalcFixedIncomeOf(owner,
@@ -18,17 +18,17 @@ TcalcFixedIncomeUSTBill::TcalcFixedIncomeUSTBill(QWidget* owner)
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeUSTBill"));
     auto& t = Buffer().TransferRec;
-    const TFieldEdit date = FixedIncomeEdit(K::Date, 0, 0), yield = FixedIncomeEdit(K::Rate, 4, 10, true);
+    const TFieldEdit date = TFieldEdit::Date().InCountryFormat(), yield = InvestmentEdit(K::Rate, 4, 10, true);
     // A changed discount rate leaves the shown results stale as a changed price does.
-    Build({{.name = "oedPVTB", .label = FixedIncomeLabel(t.PricePrompt), .edit = FixedIncomeEdit(K::Amount, 9, 8, true),
+    Build({{.name = "oedPVTB", .label = FixedIncomeLabel(t.PricePrompt), .edit = InvestmentEdit(K::Amount, 9, 8, true),
             .member = &Rec::Price, .help = 267},
            {.name = "oedDiscountRateTB", .label = FixedIncomeLabel(t.DiscountRatePrompt),
-            .edit = FixedIncomeEdit(K::Rate, 4, 11, true), .member = &Rec::DiscountRate},
+            .edit = InvestmentEdit(K::Rate, 4, 11, true), .member = &Rec::DiscountRate},
            {.name = "oedSettlementDateTB", .label = FixedIncomeLabel(t.SettlementDatePrompt), .edit = date,
             .member = &Rec::SettlementDate, .help = 226},
            {.name = "oedMaturityDateTB", .label = FixedIncomeLabel(t.MaturityDatePrompt), .edit = date,
             .member = &Rec::MaturityDate, .help = 228},
-           {.name = "oedNumDays", .label = FixedIncomeLabel(t.NumberOfDaysPrompt), .edit = FixedIncomeEdit(K::Count, 6, 0),
+           {.name = "oedNumDays", .label = FixedIncomeLabel(t.NumberOfDaysPrompt), .edit = InvestmentEdit(K::Count, 6, 0),
             .member = &Rec::NumberOfDays, .changed = TFieldChange([this] {
                 if (!Quiet())
                     platform::ui::guarded(this, [this] { NumDaysChanged(); });
@@ -37,9 +37,9 @@ TcalcFixedIncomeUSTBill::TcalcFixedIncomeUSTBill(QWidget* owner)
             .member = &Rec::YieldToMaturity, .result = true},
            {.name = "oedEquivalentYieldTB", .label = FixedIncomeLabel(t.EquivalentYieldPrompt, true), .edit = yield,
             .member = &Rec::EquivalentYield, .result = true},
-           {.name = "oedQuantityTB", .label = {}, .edit = FixedIncomeEdit(K::Count, 9, 1), .member = &Rec::Quantity,
+           {.name = "oedQuantityTB", .label = {}, .edit = InvestmentEdit(K::Count, 9, 1), .member = &Rec::Quantity,
             .changed = LeavesResults()},
-           {.name = "oedPVSummaryTB", .label = {}, .edit = FixedIncomeEdit(K::Amount, 9, 2, true),
+           {.name = "oedPVSummaryTB", .label = {}, .edit = InvestmentEdit(K::Amount, 9, 2, true),
             .member = &Rec::TotalValue, .changed = LeavesResults()}},
           {.markers = {{"oedPVTB", "lAsteriskCPTB", kSolvedPrice}, {"oedDiscountRateTB", "lAsteriskCYTB", kSolvedRate}},
            .quantity = "oedQuantityTB",

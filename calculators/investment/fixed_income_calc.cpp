@@ -69,32 +69,8 @@ QString FixedIncomeLabel(const std::string& prompt, bool dropQuestion)
     return p;
 }
 
-TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country)
-{
-    using K = TFixedIncomeField::Kind;
-    switch (kind) {
-    case K::Amount:
-        return TFieldEdit::Money(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Rate:
-        return TFieldEdit::Percent(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Count:
-        return TFieldEdit::Number(digits, decimals).EitherSign().InCountryFormat(country);
-    case K::Date:
-        return TFieldEdit::Date().InCountryFormat();
-    case K::DayCount:
-        break;
-    }
-    return TFieldEdit::DayCount();
-}
-
-void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind)
-{
-    if (auto* e = qobject_cast<TcoNumEdit*>(control))
-        CountryNumberFormat(*e, FixedIncomeEdit(kind, 0, 0, true));
-}
-
 TcalcFixedIncomeBase::TcalcFixedIncomeBase(QWidget* owner, Texts texts, TbufFixedIncomeBase& base)
-    : TDocumentCalculatorBase(owner, Declare(texts.title, texts.section, texts.size, texts.help)),
+    : TInvestmentWindow(owner, Declare(texts.title, texts.section, texts.size, texts.help)),
       texts_(std::move(texts)), base_(base)
 {
 }
@@ -246,11 +222,7 @@ void TcalcFixedIncomeBase::BuildPages(TFixedIncomeLayout layout, const std::func
     pages_->addTab(calc, T(TCommonText::OptCalculator));
 
     // Options: how a window opens, the local defaults and the days to settlement.
-    auto* options = new QWidget;
-    options->setObjectName(QStringLiteral("pgOptions"));
-    auto* opt = new QVBoxLayout(options);
-    BuildChoices().AddTo(opt);
-    auto* local = new QFormLayout(choices_.LocalDefaults);
+    const auto [options, opt, local] = NewOptionsPage();
     auto addDefault = [](QFormLayout* form, const char* name, const char* label, const TFieldEdit& edit, int help) {
         QWidget* control = FieldControl(name, edit);
         platform::ui::setHelpContext(control, help);
@@ -431,25 +403,7 @@ void TcalcFixedIncomeBase::btnCalcClick()
     ShowSolvedMarker();
 }
 
-void TcalcFixedIncomeBase::btnPrintClick()
+void TcalcFixedIncomeBase::PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const
 {
-    FormToBuffer();
-    base_.SetTitle(windowTitle().toStdString());
-    const std::string text = ReportText();
-    PrintSettingsPage(this, [&](platform::print::PageWriter& w, const std::string& fontName, int fontSize) {
-        WriteCopyTextPage(w, text, fontName, fontSize, base_.PrintHeading);
-    });
+    WriteCopyTextPage(w, CopyText(), fontName, fontSize, base_.PrintHeading);
 }
-
-void TcalcFixedIncomeBase::btnCopyClick()
-{
-    FormToBuffer();
-    base_.SetTitle(windowTitle().toStdString());
-    platform::ui::Clipboard::setText(ReportText());
-}
-
-void TcalcFixedIncomeBase::btnResetClick() { Reset(); }
-
-void TcalcFixedIncomeBase::btnUndoClick() { BufferToForm(); }
-
-void TcalcFixedIncomeBase::btnHelpClick() { ShowHelp(); }

@@ -5,20 +5,19 @@
 // the documents and the menu bar off: the base starts it, keeps its Options page and closes it.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <QString>
 
 #include "calculators/investment/general_buffers.h"
+#include "calculators/investment/investment_edits.h"
+#include "calculators/investment/investment_window.h"
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
 #include "shell/field_page.h"
@@ -31,51 +30,6 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 class TcoNumEdit;
-
-// One control of a cash-flow window's page (the IRR and net present value windows) and how it reaches the
-// buffer's record; its kinds name the investment windows' edits (FixedIncomeEdit).
-struct TFixedIncomeField {
-    enum class Kind { Amount, Rate, Date, DayCount, Count };
-    Kind kind = Kind::Amount;
-    const char* name = "";             // the control's object name ("oedPVDisc")
-    const std::string* prompt = nullptr;  // the buffer's prompt; null: no label of its own
-    std::function<long double()> get;
-    std::function<void(long double)> set;
-    int digits = 9, decimals = 8;
-    bool readOnly = false;
-    bool stale = true;         // a change makes the shown results stale
-    bool dropQuestion = false;  // the label shows its prompt without the "?"
-    int help = 0;
-    std::function<bool()> blank;  // when it says so, the (read-only) result shows nothing: no such figure
-    std::uint8_t marker = 0;   // kSolvedPrice / kSolvedRate: the "*" beside it marks that solved value
-    const char* markerName = "";
-};
-
-// A field over one value of a buffer's record.
-namespace fixed_income {
-template <class T>
-TFixedIncomeField Field(TFixedIncomeField::Kind kind, const char* name, const std::string* prompt,
-                                       T& value, int digits, int decimals)
-{
-    TFixedIncomeField f;
-    f.kind = kind;
-    f.name = name;
-    f.prompt = prompt;
-    f.get = [&value] { return static_cast<long double>(value); };
-    f.set = [&value](long double v) { value = static_cast<T>(v); };
-    f.digits = digits;
-    f.decimals = decimals;
-    return f;
-}
-}  // namespace fixed_income
-
-// The shell's edit of a field's kind: figures of either sign, amounts, rates and counts in their design format
-// unless country; a date always in the country's date format; the day-count list.
-TFieldEdit FixedIncomeEdit(TFixedIncomeField::Kind kind, int digits, int decimals, bool country = false);
-// Outside the United States a numeric edit takes the country's format of its kind of number (amounts the
-// currency format, rates and yields the percent format, counts the whole-number format) in place of its
-// design format; in the United States it keeps the design.
-void ApplyCountryFormat(QWidget* control, TFixedIncomeField::Kind kind);
 
 // Two dates that must not run backwards: when one was left, the other moves to it plus (or minus) gap days.
 struct TDateOrderRule {
@@ -110,7 +64,7 @@ struct TFixedIncomeLayout {
     const std::string* units = nullptr;
 };
 
-class TcalcFixedIncomeBase : public TDocumentCalculatorBase {
+class TcalcFixedIncomeBase : public TInvestmentWindow {
     Q_OBJECT
 public:
     ~TcalcFixedIncomeBase() override;
@@ -118,12 +72,10 @@ public:
     int MarkerColour() const { return markerColour_; }
 
 public slots:
-    void btnCalcClick();
-    void btnPrintClick();
-    void btnCopyClick();
-    void btnResetClick();
-    void btnUndoClick();
-    void btnHelpClick();
+    void btnCalcClick() override;
+    // The record as the last Calc left it.
+    void btnUndoClick() override { BufferToForm(); }
+    void btnHelpClick() { ShowHelp(); }
 
 protected:
     struct Texts {
@@ -165,7 +117,6 @@ protected:
     virtual double AccrualPrice() const { return 0; }
     // What the buffer does, through its own type.
     virtual void CalculateBuffer() = 0;
-    virtual std::string ReportText() const = 0;
     virtual QWidget* Control(const char* name) const = 0;
     void SetQuiet(bool quiet) { quiet_ = quiet; }
     // Applies the rules that involve the date picker just left.
@@ -189,6 +140,9 @@ private:
     // The window is the last calculation's source: a new one copies its buffer's record.
     const void* CalculationSource() const override { return static_cast<const TcalcFixedIncomeBase*>(this); }
     void SetBufferTitle(const std::string& title) override { base_.SetTitle(title); }
+    void TitleBuffer(const std::string& title) override { base_.SetTitle(title); }
+    // The report's text under the buffer's heading.
+    void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
 
     void ShowSolvedMarker();
     void MarkStale();
@@ -243,29 +197,13 @@ protected:
     // A figure that is none shows 0, a day count outside the list the first.
     void BufferToForm() override
     {
-        Rec shown = buffer_->TransferRec;
-        for (const Row& r : page_.Fields())
-            std::visit(
-                [&](auto p) {
-                    using M = decltype(p);
-                    if constexpr (std::is_same_v<M, double Rec::*> || std::is_same_v<M, long double Rec::*> ||
-                                  std::is_same_v<M, float Rec::*>) {
-                        if (r.edit.kind == TFieldEdit::Kind::Number && !std::isfinite(shown.*p))
-                            shown.*p = 0;
-                    } else if constexpr (std::is_same_v<M, std::int32_t Rec::*>) {
-                        if (r.edit.kind == TFieldEdit::Kind::List && r.edit.names &&
-                            (shown.*p < 0 || static_cast<std::size_t>(shown.*p) >= r.edit.names->size()))
-                            shown.*p = 0;
-                    }
-                },
-                r.member);
         SetQuiet(true);
-        page_.RecordToForm(shown);
+        page_.RecordToFormShowable(buffer_->TransferRec);
         ShowBlanks();
         SetQuiet(false);
     }
     void CalculateBuffer() override { buffer_->Calculate(); }
-    std::string ReportText() const override { return buffer_->GetReportText(platform::text::current()); }
+    std::string CopyText() const override { return buffer_->GetReportText(platform::text::current()); }
 
 private:
     // The buffer's part of the base, through its own type.

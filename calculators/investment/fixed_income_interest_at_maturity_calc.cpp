@@ -2,7 +2,7 @@
 
 #include "platform/intl.h"
 
-using K = TFixedIncomeField::Kind;
+using K = TInvestmentFigure;
 
 TcalcFixedIncomeInterestAtMaturity::TcalcFixedIncomeInterestAtMaturity(QWidget* owner)
     : TcalcFixedIncomeOf(owner,
@@ -14,32 +14,32 @@ TcalcFixedIncomeInterestAtMaturity::TcalcFixedIncomeInterestAtMaturity(QWidget* 
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeInterestAtMaturity"));
     auto& t = Buffer().TransferRec;
-    const TFieldEdit price = FixedIncomeEdit(K::Amount, 9, 8, true), date = FixedIncomeEdit(K::Date, 0, 0);
+    const TFieldEdit price = InvestmentEdit(K::Amount, 9, 8, true), date = TFieldEdit::Date().InCountryFormat();
     Build({{.name = "oedPVMat", .label = FixedIncomeLabel(t.PricePrompt), .edit = price, .member = &Rec::Price,
             .help = 267},
            {.name = "oedYieldMaturityMat", .label = FixedIncomeLabel(t.YieldToMaturityPrompt),
-            .edit = FixedIncomeEdit(K::Rate, 4, 11, true), .member = &Rec::Yield, .help = 224},
+            .edit = InvestmentEdit(K::Rate, 4, 11, true), .member = &Rec::Yield, .help = 224},
            {.name = "oedIssueDateMat", .label = FixedIncomeLabel(t.IssueDatePrompt), .edit = date,
             .member = &Rec::IssueDate},
            {.name = "oedSettlementDateMat", .label = FixedIncomeLabel(t.SettlementDatePrompt), .edit = date,
             .member = &Rec::SettlementDate, .help = 226},
            {.name = "oedMaturityDateMat", .label = FixedIncomeLabel(t.MaturityDatePrompt), .edit = date,
             .member = &Rec::MaturityDate, .help = 228},
-           {.name = "oedRateMat", .label = FixedIncomeLabel(t.RatePrompt), .edit = FixedIncomeEdit(K::Rate, 2, 4, true),
+           {.name = "oedRateMat", .label = FixedIncomeLabel(t.RatePrompt), .edit = InvestmentEdit(K::Rate, 2, 4, true),
             .member = &Rec::Rate},
            {.name = "cbxDayCountMthdMat", .label = FixedIncomeLabel(t.DayCountPrompt),
-            .edit = FixedIncomeEdit(K::DayCount, 0, 0), .member = &Rec::DayCount, .help = 306},
+            .edit = TFieldEdit::DayCount(), .member = &Rec::DayCount, .help = 306},
            {.name = "oedDirtyPriceMat", .label = FixedIncomeLabel(t.DirtyPricePrompt), .edit = price,
             .member = &Rec::DirtyPrice, .result = true},
            {.name = "oedAccruedInterestMat", .label = FixedIncomeLabel(t.AccruedInterestPrompt), .edit = price,
             .member = &Rec::AccruedInterest, .result = true},
            {.name = "oedAnticipatedInt", .label = FixedIncomeLabel(t.MaturityInterestPrompt), .edit = price,
             .member = &Rec::MaturityInterest, .result = true},
-           {.name = "oedQuantityMat", .label = {}, .edit = FixedIncomeEdit(K::Count, 6, 1), .member = &Rec::Quantity,
+           {.name = "oedQuantityMat", .label = {}, .edit = InvestmentEdit(K::Count, 6, 1), .member = &Rec::Quantity,
             .changed = LeavesResults()},
-           {.name = "oedPVSummaryMat", .label = {}, .edit = FixedIncomeEdit(K::Amount, 9, 2, true),
+           {.name = "oedPVSummaryMat", .label = {}, .edit = InvestmentEdit(K::Amount, 9, 2, true),
             .member = &Rec::TotalValue, .changed = LeavesResults()},
-           {.name = "oedAccruedIntSumMat", .label = {}, .edit = FixedIncomeEdit(K::Amount, 6, 2, true),
+           {.name = "oedAccruedIntSumMat", .label = {}, .edit = InvestmentEdit(K::Amount, 6, 2, true),
             .member = &Rec::TotalWithAccrual, .result = true}},
           {.markers = {{"oedPVMat", "lAsteriskCPMat", kSolvedPrice}, {"oedYieldMaturityMat", "lAsteriskCYMat", kSolvedRate}},
            .quantity = "oedQuantityMat",

@@ -7,7 +7,7 @@
 #include "platform/intl.h"
 #include "platform/text_format.h"
 
-using K = TFixedIncomeField::Kind;
+using K = TInvestmentFigure;
 
 TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* owner)
     : TcalcFixedIncomeOf(owner,
@@ -19,8 +19,8 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
 {
     setObjectName(QStringLiteral("TcalcFixedIncomeZeroDiscountCoupon"));
     auto& t = Buffer().TransferRec;
-    const auto amount = [](int decimals) { return FixedIncomeEdit(K::Amount, 9, decimals, true); };
-    const TFieldEdit rate = FixedIncomeEdit(K::Rate, 4, 11, true), date = FixedIncomeEdit(K::Date, 0, 0);
+    const auto amount = [](int decimals) { return InvestmentEdit(K::Amount, 9, decimals, true); };
+    const TFieldEdit rate = InvestmentEdit(K::Rate, 4, 11, true), date = TFieldEdit::Date().InCountryFormat();
     Build({{.name = "oedPVDisc", .label = FixedIncomeLabel(t.PricePrompt), .edit = amount(8), .member = &Rec::Price,
             .help = 267},
            {.name = "oedDiscountRateDisc", .label = FixedIncomeLabel(t.DiscountRatePrompt), .edit = rate,
@@ -36,14 +36,14 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
            {.name = "oedCallPriceDisc", .label = FixedIncomeLabel(t.CallPricePrompt), .edit = amount(2),
             .member = &Rec::CallPrice, .help = 229},
            {.name = "cbxDayCountMthdDisc", .label = FixedIncomeLabel(t.DayCountPrompt),
-            .edit = FixedIncomeEdit(K::DayCount, 0, 0), .member = &Rec::DayCount, .help = 306},
+            .edit = TFieldEdit::DayCount(), .member = &Rec::DayCount, .help = 306},
            {.name = "oedYieldCallDisc", .label = FixedIncomeLabel(t.YieldToCallPrompt), .edit = rate,
             .member = &Rec::YieldToCall, .result = true},
            {.name = "oedYieldMaturityDisc", .label = FixedIncomeLabel(t.YieldToMaturityPrompt, true), .edit = rate,
             .member = &Rec::YieldToMaturity, .result = true},
            {.name = "oedSimpleInterestEquivalent", .label = FixedIncomeLabel(t.SimpleInterestPrompt), .edit = rate,
             .member = &Rec::SimpleInterest, .result = true},
-           {.name = "oedQuantityDisc", .label = {}, .edit = FixedIncomeEdit(K::Count, 9, 1), .member = &Rec::Quantity,
+           {.name = "oedQuantityDisc", .label = {}, .edit = InvestmentEdit(K::Count, 9, 1), .member = &Rec::Quantity,
             .changed = LeavesResults()},
            {.name = "oedPVSummaryDisc", .label = {}, .edit = amount(2), .member = &Rec::TotalValue}},
           {.markers = {{"oedPVDisc", "lAsteriskCPDisc", kSolvedPrice}, {"oedDiscountRateDisc", "lAsteriskCYDisc", kSolvedRate}},

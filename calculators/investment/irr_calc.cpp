@@ -1,11 +1,14 @@
 #include "calculators/investment/irr_calc.h"
 
 #include "calculators/investment/irr_set_form.h"
+#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/qstring_helpers.h"
+#include "shell/ez_num_ed.h"
 
-using fixed_income::Field;
-using K = TFixedIncomeField::Kind;
+using Figure = TInvestmentFigure;
+using platform::ui::q;
 
 TcalcIRR::TcalcIRR(QWidget* owner)
     : TcalcCashFlowsOf(owner,
@@ -15,23 +18,21 @@ TcalcIRR::TcalcIRR(QWidget* owner)
                         "pedNumPmts", "dtStartDate", true, true, false, true})
 {
     setObjectName(QStringLiteral("TcalcIRR"));
-    auto& t = buffer_->TransferRec;
-    std::vector<TFixedIncomeField> f;
-    f.push_back(Field(K::Amount, "pedPV", &t.PVLabel, t.PVValue, 9, 2));
-    f.back().help = 6090;
-    f.push_back(Field(K::Count, "pedNumPmts", &t.NumPmtsLabel, t.NumPmtsValue, 5, 0));
-    f.back().help = 97;
-    f.push_back(Field(K::Date, "dtStartDate", &t.StartDateLabel, t.StartDateValue, 0, 0));
-    f.back().help = 41;
-    f.push_back(Field(K::Rate, "pedIRR", &t.IRRLabel, t.IRRValue, 4, 3));
-    f.back().help = 254;
-    for (auto [name, prompt, value] : {std::tuple{"pedTotalInvested", &t.TotalInvestedLabel, &t.TotalInvestedValue},
-                                       std::tuple{"pedTotalReturn", &t.TotalReturnLabel, &t.TotalReturnValue},
-                                       std::tuple{"pedNetReturn", &t.NetReturnLabel, &t.NetReturnValue}})
-        f.push_back(Field(K::Amount, name, prompt, *value, 9, 2));
-    for (std::size_t i = 3; i < f.size(); ++i)
-        f[i].readOnly = true;
-    Build(std::move(f));
+    const Rec& t = buffer_->TransferRec;
+    Build({{.name = "pedPV", .label = q(t.PVLabel), .edit = InvestmentEdit(Figure::Amount, 9, 2, true),
+            .member = &Rec::PVValue, .help = 6090},
+           {.name = "pedNumPmts", .label = q(t.NumPmtsLabel), .edit = TFieldEdit::Number(5, 0).InCountryFormat(),
+            .member = &Rec::NumPmtsValue, .help = 97},
+           {.name = "dtStartDate", .label = q(t.StartDateLabel), .edit = TFieldEdit::Date().InCountryFormat(),
+            .member = &Rec::StartDateValue, .help = 41},
+           {.name = "pedIRR", .label = q(t.IRRLabel), .edit = InvestmentEdit(Figure::Rate, 4, 3), .member = &Rec::IRRValue,
+            .result = true, .help = 254}},
+          "pedTotalInvested", "pedTotalReturn", "pedNetReturn");
+    // The rate shows 3 decimals in every country.
+    if (!Masks().IsUnitedStates())
+        CopyNumberFormat(*static_cast<TcoNumEdit*>(Control("pedIRR")),
+                         {.Decimals = 3, .Digits = 4, .LeftInfo = {}, .RightInfo = "%", .Spaces = 0,
+                          .UseThousandSeparator = Masks().CurrencyFormat.UseThousandSeparator});
 }
 
 std::string TcalcIRR::CopyText() const { return buffer_->ClipboardText(platform::text::current()); }

@@ -11,10 +11,4 @@ protected:
     std::string CopyText() const override;
     void PrintPage(platform::print::PageWriter& w, const std::string& fontName, int fontSize) const override;
     bool RunSettingsDialog() override;
-    // The rate shows 3 decimals in every country.
-    TNumberFormatRec RateFormat() const override
-    {
-        return {.Decimals = 3, .Digits = 4, .LeftInfo = {}, .RightInfo = "%", .Spaces = 0,
-                .UseThousandSeparator = Masks().CurrencyFormat.UseThousandSeparator};
-    }
 };

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "calculators/investment/fixed_income_calc.h"
+#include "calculators/investment/investment_edits.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
 #include "core/masks_unit.h"
@@ -34,21 +34,21 @@ TirrCashFlowDlg::TirrCashFlowDlg(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("TirrCashFlowDlg"));
     setWindowTitle(QString::fromUtf8(_("Insert Cash Flow")));
     auto* form = new QFormLayout(this);
-    using K = TFixedIncomeField::Kind;
+    using K = TInvestmentFigure;
     auto control = [](const char* name, const TFieldEdit& edit, int help) {
         QWidget* w = FieldControl(name, edit);
         platform::ui::setHelpContext(w, help);
         return w;
     };
-    pedPV_ = static_cast<TcoNumEdit*>(control("pedPV", FixedIncomeEdit(K::Amount, 9, 2), 6090));
+    pedPV_ = static_cast<TcoNumEdit*>(control("pedPV", InvestmentEdit(K::Amount, 9, 2), 6090));
     cbxDefaultPYR_ = new QComboBox;
     cbxDefaultPYR_->setObjectName(QStringLiteral("cbxDefaultPYR"));
     for (const auto& n : PaymentFrequencyNames)
         cbxDefaultPYR_->addItem(QString::fromUtf8(_(n.c_str())));
     cbxDefaultPYR_->setCurrentIndex(5);
     platform::ui::setHelpContext(cbxDefaultPYR_, 16);
-    dtStartDate_ = static_cast<QDateEdit*>(control("dtStartDate", FixedIncomeEdit(K::Date, 0, 0), 41));
-    pedNumPmts_ = static_cast<TcoNumEdit*>(control("pedNumPmts", FixedIncomeEdit(K::Count, 5, 0), 97));
+    dtStartDate_ = static_cast<QDateEdit*>(control("dtStartDate", TFieldEdit::Date().InCountryFormat(), 41));
+    pedNumPmts_ = static_cast<TcoNumEdit*>(control("pedNumPmts", InvestmentEdit(K::Count, 5, 0), 97));
     edtDesc_ = new QLineEdit;
     edtDesc_->setObjectName(QStringLiteral("edtDesc"));
     edtDesc_->setMaxLength(255);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculators/investment/fixed_income_calc.h"
+#include "calculators/investment/investment_edits.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
 #include "platform/intl.h"
@@ -43,7 +43,7 @@ TfrmIrrSettings::TfrmIrrSettings(QWidget* owner, bool withGuess) : QDialog(owner
     form->addRow(QString::fromUtf8(_("Default Cash &Flow Frequency?:")), cbxPYR_);
     connect(cbxPYR_, &QComboBox::currentIndexChanged, this, [this] { Changed = true; });
     if (withGuess) {
-        pedGuess_ = static_cast<TcoNumEdit*>(FieldControl("pedGuess", FixedIncomeEdit(TFixedIncomeField::Kind::Rate, 2, 4)));
+        pedGuess_ = static_cast<TcoNumEdit*>(FieldControl("pedGuess", InvestmentEdit(TInvestmentFigure::Rate, 2, 4)));
         form->addRow(QString::fromUtf8(_("&Estimated IRR (guess)?:")), pedGuess_);
         connect(pedGuess_, &TEzNumEd::OnChange, this, [this] { Changed = true; });
     }

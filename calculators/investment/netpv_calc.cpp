@@ -3,9 +3,10 @@
 #include "calculators/investment/irr_set_form.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
+#include "platform/widgets/qstring_helpers.h"
 
-using fixed_income::Field;
-using K = TFixedIncomeField::Kind;
+using Figure = TInvestmentFigure;
+using platform::ui::q;
 
 TcalcNetPV::TcalcNetPV(QWidget* owner)
     : TcalcCashFlowsOf(owner,
@@ -15,24 +16,17 @@ TcalcNetPV::TcalcNetPV(QWidget* owner)
                         "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true})
 {
     setObjectName(QStringLiteral("TcalcNetPV"));
-    auto& t = buffer_->TransferRec;
-    std::vector<TFixedIncomeField> f;
-    f.push_back(Field(K::Amount, "oedPV", &t.PVLabel, t.PVValue, 9, 2));
-    f.back().help = 6090;
-    f.push_back(Field(K::Rate, "oedDiscountRate", &t.DiscountRateLabel, t.DiscountRate, 4, 4));
-    f.back().help = 84;
-    f.push_back(Field(K::Count, "oedNumPmts", &t.NumPmtsLabel, t.NumPmtsValue, 5, 0));
-    f.back().help = 97;
-    f.push_back(Field(K::Date, "oedStartDate", &t.StartDateLabel, t.StartDateValue, 0, 0));
-    f.back().help = 41;
-    f.push_back(Field(K::Amount, "oedNetPV", &t.NetPVLabel, t.NetPVValue, 9, 2));
-    for (auto [name, prompt, value] : {std::tuple{"oedTotalInvested", &t.TotalInvestedLabel, &t.TotalInvestedValue},
-                                       std::tuple{"oedTotalReturn", &t.TotalReturnLabel, &t.TotalReturnValue},
-                                       std::tuple{"oedNetReturn", &t.NetReturnLabel, &t.NetReturnValue}})
-        f.push_back(Field(K::Amount, name, prompt, *value, 9, 2));
-    for (std::size_t i = 4; i < f.size(); ++i)
-        f[i].readOnly = true;
-    Build(std::move(f));
+    const Rec& t = buffer_->TransferRec;
+    const TFieldEdit amount = InvestmentEdit(Figure::Amount, 9, 2, true);
+    Build({{.name = "oedPV", .label = q(t.PVLabel), .edit = amount, .member = &Rec::PVValue, .help = 6090},
+           {.name = "oedDiscountRate", .label = q(t.DiscountRateLabel), .edit = InvestmentEdit(Figure::Rate, 4, 4, true),
+            .member = &Rec::DiscountRate, .help = 84},
+           {.name = "oedNumPmts", .label = q(t.NumPmtsLabel), .edit = TFieldEdit::Number(5, 0).InCountryFormat(),
+            .member = &Rec::NumPmtsValue, .help = 97},
+           {.name = "oedStartDate", .label = q(t.StartDateLabel), .edit = TFieldEdit::Date().InCountryFormat(),
+            .member = &Rec::StartDateValue, .help = 41},
+           {.name = "oedNetPV", .label = q(t.NetPVLabel), .edit = amount, .member = &Rec::NetPVValue, .result = true}},
+          "oedTotalInvested", "oedTotalReturn", "oedNetReturn");
 }
 
 std::string TcalcNetPV::CopyText() const { return buffer_->ClipboardText(platform::text::current()); }

@@ -23,7 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculators/investment/fixed_income_calc.h"
+#include "calculators/investment/investment_edits.h"
 #include "core/common_types_texts.h"
 #include "platform/widgets/date_field.h"
 #include "platform/intl.h"
@@ -138,8 +138,8 @@ void TCalcOptionsBase::Build()
         inputs->addRow(l, buddy);
         return l;
     };
-    auto numEdit = [&](const char* name, TFixedIncomeField::Kind kind, int digits, int decimals) {
-        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, FixedIncomeEdit(kind, digits, decimals)));
+    auto numEdit = [&](const char* name, TInvestmentFigure kind, int digits, int decimals) {
+        auto* e = static_cast<TcoNumEdit*>(FieldControl(name, InvestmentEdit(kind, digits, decimals)));
         ui::setHelpContext(e, help);
         edits_[name] = e;
         e->installEventFilter(this);
@@ -147,7 +147,7 @@ void TCalcOptionsBase::Build()
         return e;
     };
     auto dateEdit = [&](const char* name) {
-        auto* d = static_cast<QDateEdit*>(FieldControl(name, FixedIncomeEdit(TFixedIncomeField::Kind::Date, 0, 0)));
+        auto* d = static_cast<QDateEdit*>(FieldControl(name, TFieldEdit::Date().InCountryFormat()));
         ui::setHelpContext(d, help);
         dates_[name] = d;
         connect(d, &QDateEdit::dateChanged, this, [this] { OnInput(false); });
@@ -162,7 +162,7 @@ void TCalcOptionsBase::Build()
         combos_[name] = c;
         return c;
     };
-    using K = TFixedIncomeField::Kind;
+    using K = TInvestmentFigure;
     label("lStockPrice", q(P[1]), numEdit("oedStockPrice", K::Amount, 9, 2));
     label("lStrikePrice", q(P[0]), numEdit("oedStrikePrice", K::Amount, 9, 2));
     if (!american)
