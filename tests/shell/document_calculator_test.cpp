@@ -9,13 +9,16 @@
 // calculated, no local defaults of its own (its declaration); a life cycle of its own (its registry row).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/document_calculator.h"
 #include "shell/document_commands.h"
+#include "shell/field_page.h"
 #include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/shell/registered_windows.h"
@@ -374,6 +378,40 @@ TEST(DocumentWindowLifeCycleTable, EveryRowIsARegisteredDocumentWindow)
         ASSERT_GE(entry, 0) << r.className;
         EXPECT_NE(CalculatorEntries()[static_cast<std::size_t>(entry)].documentKind, 0) << r.className;
     }
+}
+
+// A window on a field table is checked as it registers: a list's local default is found with the input list it
+// fills, a number's local default is not (the checks choose lists).
+TEST(DocumentWindowLifeCycleTable, AFieldTablesListLocalDefaultIsFoundWithItsInput)
+{
+    static const std::vector<std::string> periods{"Annually", "Monthly"};
+    struct TRecord {
+        std::int32_t period = 0;
+        double amount = 0;
+    };
+    struct TOptions {
+        std::int32_t defaultPeriod = 0;
+        double defaultAmount = 0;
+    };
+    QWidget window;
+    auto* page = new QWidget(&window);
+    auto* options = new QWidget(&window);
+    TFieldPage<TRecord, TOptions> table;
+    table.Build({{.name = "cbxPeriod",
+                  .label = "&Period:",
+                  .edit = TFieldEdit::List(periods),
+                  .member = &TRecord::period,
+                  .localDefault = &TOptions::defaultPeriod},
+                 {.name = "oedAmount",
+                  .label = "&Amount:",
+                  .edit = TFieldEdit::Money(),
+                  .member = &TRecord::amount,
+                  .localDefault = &TOptions::defaultAmount}},
+                new QFormLayout(page), new QFormLayout(options), &window, [] {});
+    const std::vector<TLocalDefaultList> lists = LocalDefaultListsOf(&window);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].options, "cbxDefaultPeriod");
+    EXPECT_EQ(lists[0].input, "cbxPeriod");
 }
 
 }  // namespace
