@@ -63,9 +63,10 @@
 //     shell's own edits and lists, so that a field takes only what its document keeps) and builds the pages, the
 //     command row, Calc, and Copy and Print of the buffer's ClipboardText(); a window with a layout of its own on
 //     TDocumentCalculator<its buffer>, its fields the shell's own (shell/document_window.h): DocumentNumEdit for a
-//     number the field takes no negative of (MaskedNumEdit where it takes them), DocumentList for a choice. Its
-//     declaration names its class (className), whose row gives its section, its document kind and the window's
-//     name. The folder's CMakeLists finds it: every source the folder's logic list does not name is a window
+//     number the field takes no negative of (MaskedNumEdit where it takes them), DocumentList for a choice, and
+//     LocalDefaultOf on the Options page's list that is a choice's local default (a field table declares its
+//     own). Its declaration names its class (className), whose row gives its section, its document kind and the
+//     window's name. The folder's CMakeLists finds it: every source the folder's logic list does not name is a window
 //     file (a buffer with a .cpp of its own adds that one to the logic list);
 //  3. its row in documents/calculator_rows.cpp (class, sections, bar group, caption, description, opener, kind
 //     number, extension: each written once there; the kind number is the next free literal, which documents

@@ -35,6 +35,9 @@ std::map<std::string, TLastReference>& lastCalculations()
     return last;
 }
 
+// The property that names the input list an Options page's list is the local default of.
+constexpr const char* kLocalDefaultOf = "localDefaultOf";
+
 }  // namespace
 
 void RaiseWholeCountError() { RaiseRangeError(); }
@@ -76,6 +79,14 @@ QComboBox* DocumentList(const char* name, const std::vector<std::string>& names)
     c->setMaxVisibleItems(static_cast<int>(names.size()));
     return c;
 }
+
+QComboBox* LocalDefaultOf(QComboBox* options, const char* input)
+{
+    options->setProperty(kLocalDefaultOf, QString::fromLatin1(input));
+    return options;
+}
+
+QString LocalDefaultInput(const QObject* options) { return options->property(kLocalDefaultOf).toString(); }
 
 long double WholeEditValue(const TcoNumEdit* e)
 {

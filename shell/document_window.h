@@ -37,6 +37,12 @@ TcoNumEdit* DocumentNumEdit(const char* name, int digits, int decimals, bool mon
 TcoNumEdit* MaskedNumEdit(const char* name, int digits, int decimals, bool money, bool percent);
 // A drop-down list of the names.
 QComboBox* DocumentList(const char* name, const std::vector<std::string>& names);
+// Declares the Options page's list the local default of the input list named input: Reset, and a start under
+// "Defaults" and "Local", choose its choice there. Once per pair, where the list is made; the tables over every
+// registered window read the pairs from the window (LocalDefaultInput). Returns the list.
+QComboBox* LocalDefaultOf(QComboBox* options, const char* input);
+// The input list the Options page's list was declared the local default of; empty when none.
+QString LocalDefaultInput(const QObject* options);
 // An edit's whole value as a record's count; a value the count cannot hold stops the action (ERangeError).
 long double WholeEditValue(const TcoNumEdit* e);
 template <class Int>

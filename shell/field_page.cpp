@@ -146,6 +146,12 @@ QWidget* TFieldControls::Control(const char* name) const
     return nullptr;
 }
 
+void TFieldControls::DeclareLocalDefault(std::size_t i, const char* input) const
+{
+    if (kinds_[i] == TFieldEdit::Kind::List)
+        LocalDefaultOf(static_cast<QComboBox*>(controls_[i]), input);
+}
+
 long double TFieldControls::Value(std::size_t i) const
 {
     switch (kinds_[i]) {

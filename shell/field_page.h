@@ -130,6 +130,9 @@ public:
     std::pair<QLabel*, QWidget*> Make(const char* name, const QString& label, const TFieldEdit& edit, bool result,
                                       int help, QObject* context, const std::function<void()>& changed);
     QWidget* Control(std::size_t i) const { return controls_[i]; }
+    // A list's control declared the local default of the input list named input (LocalDefaultOf); any other
+    // control is left as it is.
+    void DeclareLocalDefault(std::size_t i, const char* input) const;
     QWidget* Control(const char* name) const;
 
     // A value that the member cannot hold stops the action (a range error).
@@ -172,6 +175,7 @@ public:
             defaultNames_.push_back(DefaultName(f.name));
             defaults_.Add(defaults, defaultNames_.back().c_str(), f.defaultLabel.isEmpty() ? f.label : f.defaultLabel,
                           f.edit, false, f.defaultHelp == Field::kFieldsHelp ? f.help : f.defaultHelp, context, {});
+            defaults_.DeclareLocalDefault(defaultRows_.size(), f.name);
             defaultRows_.push_back(i);
         }
     }

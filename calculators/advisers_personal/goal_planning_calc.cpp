@@ -475,7 +475,7 @@ QWidget* TadvGoalPlanning::BuildOptionsPage()
     auto* v = new QVBoxLayout(page);
     TOpeningChoices& opening = BuildChoices();
     auto* form = new QFormLayout(opening.LocalDefaults);
-    cbxDefaultWithdrawal_ = new QComboBox;
+    cbxDefaultWithdrawal_ = LocalDefaultOf(new QComboBox, "cbxWithdrawal");
     cbxDefaultWithdrawal_->setObjectName(QStringLiteral("cbxDefaultWithdrawal"));
     cbxDefaultDeposit_ = new QComboBox;
     cbxDefaultDeposit_->setObjectName(QStringLiteral("cbxDefaultDeposit"));

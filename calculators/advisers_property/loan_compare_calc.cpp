@@ -117,7 +117,7 @@ QWidget* TadvLoanComp::BuildLocalDefaults()
     oedDefaultRate_ = MaskedNumEdit("oedDefaultRate", 2, 4, false, true);
     oedDefaultPoints_ = MaskedNumEdit("oedDefaultPoints", 2, 4, false, false);
     cbxDefaultPointsPd_ = DocumentList("cbxDefaultPointsPd", buffer_->PointsMethodNames());
-    cbxDefaultPYR_ = DocumentList("cbxDefaultPYR", buffer_->PaymentNames());
+    cbxDefaultPYR_ = LocalDefaultOf(DocumentList("cbxDefaultPYR", buffer_->PaymentNames()), "cbxPYR1");
     cbxDefaultCmpPYR_ = DocumentList("cbxDefaultCmpPYR", buffer_->CompoundingNames());
     const std::pair<QWidget*, const std::string*> rows[] = {{oedDefaultRate_, &l.Rate},
                                                             {oedDefaultPoints_, &l.Points},

@@ -171,7 +171,7 @@ QWidget* TadvRefinance::BuildLocalDefaults()
     cbxDefaultCurrentPYR_ = DocumentList("cbxDefaultCurrentPYR", buffer_->PaymentNames());
     oedDefaultAnnualRate_ = MaskedNumEdit("oedDefaultAnnualRate", 2, 4, false, true);
     oedDefaultPoints_ = MaskedNumEdit("oedDefaultPoints", 2, 4, false, true);
-    cbxDefaultDeduct_ = DocumentList("cbxDefaultDeduct", buffer_->DeductNames());
+    cbxDefaultDeduct_ = LocalDefaultOf(DocumentList("cbxDefaultDeduct", buffer_->DeductNames()), "cbxDeduct");
     cbxDefaultPointsAre_ = DocumentList("cbxDefaultPointsAre", buffer_->PointsMethodNames());
     OedDefaultDiscRate_ = MaskedNumEdit("OedDefaultDiscRate", 2, 4, false, true);
     cbxDefaultInvestDifference_ = DocumentList("cbxDefaultInvestDifference", buffer_->NoYesNames());

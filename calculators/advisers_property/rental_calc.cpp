@@ -278,7 +278,7 @@ QWidget* TcalcRentalAnalysis::BuildOptionsPage()
     BuildChoices();
     auto* local = new QFormLayout(choices_.LocalDefaults);
     cbxDefaultPmtMthd1_ = DocumentList("cbxDefaultPmtMthd1", buffer_->PaymentMethodNames());
-    cbxDefaultTaxEffect_ = DocumentList("cbxDefaultTaxEffect", buffer_->TaxEffectNames());
+    cbxDefaultTaxEffect_ = LocalDefaultOf(DocumentList("cbxDefaultTaxEffect", buffer_->TaxEffectNames()), "cbxTaxEffect");
     platform::ui::setHelpContext(cbxDefaultPmtMthd1_, 25);
     platform::ui::setHelpContext(cbxDefaultTaxEffect_, 274);
     auto* lPmt = new QLabel(qtr("Payment &Method?:"));

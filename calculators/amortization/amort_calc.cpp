@@ -483,6 +483,7 @@ void TcalcAmort::BuildOptionsPage(QWidget* page)
     g->setVerticalSpacing(3);
     g->setColumnStretch(2, 1);
     platform::ui::setHelpContext(defaultLists_[6], 115);
+    LocalDefaultOf(defaultLists_[2], "cbxPYR");  // the payment period's
     v->addWidget(gbxLocal_);
     v->addStretch();
     platform::ui::setHelpContext(page, 301);

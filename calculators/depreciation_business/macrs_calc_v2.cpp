@@ -222,7 +222,8 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     auto* localLayout = new QFormLayout(choices_.LocalDefaults);
     pedDefaultBusinessUsePct_ = DocumentNumEdit("pedDefaultBusinessUsePct", 3, 0, false, QStringLiteral("%"));
     CountryPercentFormat(*pedDefaultBusinessUsePct_);
-    cbxDefaultDepreciationMthd_ = NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames);
+    cbxDefaultDepreciationMthd_ =
+        LocalDefaultOf(NamedCombo("cbxDefaultDepreciationMthd", LeaseDepreciationMethodNames), "cbxDepreciationMethod");
     cbxDefaultIRSConvention_ = NamedCombo("cbxDefaultIRSConvention", MacrsConventionNames);
     auto* lDefaultBusinessUsePct = new QLabel(qtr("Bus&iness Use?:"));
     lDefaultBusinessUsePct->setObjectName(QStringLiteral("lDefaultBusinessUsePct"));

@@ -383,7 +383,7 @@ void TcalcBondWithCoupons::BuildOptionsPage(QWidget* page)
     auto* local = new QFormLayout(choices_.LocalDefaults);
     oedDefaultRate_ = numEdit("oedDefaultRate", Kind::Rate, 3, 4);
     oedDefaultRedemption_ = numEdit("oedDefaultRedemption", Kind::Amount, 9, 2);
-    cbxDefaultFrequency_ = ChoiceBox("cbxDefaultFrequency", ShortFrequencyNames);
+    cbxDefaultFrequency_ = LocalDefaultOf(ChoiceBox("cbxDefaultFrequency", ShortFrequencyNames), "cbxFrequency");
     cbxDefaultDayCountMthd_ = ChoiceBox("cbxDefaultDayCountMthd", BondDayCountNames);
     local->addRow(qtr("Coupon Rate?:"), oedDefaultRate_);
     local->addRow(qtr("Redemption Value (Par)?:"), oedDefaultRedemption_);

@@ -326,7 +326,8 @@ void TCalcOptionsBase::Build()
     auto* opt = new QVBoxLayout(options);
     BuildChoices().AddTo(opt);
     auto* local = new QFormLayout(choices_.LocalDefaults);
-    local->addRow(q(P[5]), combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()));
+    local->addRow(q(P[5]), LocalDefaultOf(combo("cbxDefaultOptionMthd", TbufPricing_European_options::OptionTypeNames()),
+                                          "cbxOptionMthd"));
     local->addRow(q(P[6]), combo("cbxDefaultAnalysisMthd", TbufPricing_European_options::AnalyseByNames()));
     local->addRow(q(P[7]), combo("cbxDefaultMeasureMthd", TbufPricing_European_options::MeasureNames()));
     local->addRow(q(P[3]), numEdit("oedDefaultVolatility", K::Rate, 3, 4));

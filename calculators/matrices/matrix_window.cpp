@@ -291,7 +291,7 @@ QWidget* TMatrixWindow::BuildOptions()
     QGroupBox* group = choices_.LocalDefaults;
     auto* form = new QFormLayout(group);
     oedDefaultRate_ = MaskedNumEdit("oedDefaultRate", 2, 4, false, true);
-    cbxDefaultPYR_ = DocumentList("cbxDefaultPYR", PaymentFrequencyNames);
+    cbxDefaultPYR_ = LocalDefaultOf(DocumentList("cbxDefaultPYR", PaymentFrequencyNames), "cbxPYR");
     cbxDefaultCmpPYR_ = DocumentList("cbxDefaultCmpPYR", CompoundFrequencyNames);
     oedDefaultRateStep_ = MaskedNumEdit("oedDefaultRateStep", 2, 4, false, true);
     oedDefaultPeriodStep_ = MaskedNumEdit(names_.OptionsPeriodStep, 3, 0, false, false);

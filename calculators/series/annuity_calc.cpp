@@ -189,7 +189,7 @@ void TcalcAnnuity::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
     oedDefaultRate_ = NewNumEdit(group, "oedDefaultRate", NumKind::Percent);
     cbxDefaultPmtMthd_ = series_ui::NewList(group, "cbxDefaultPmtMthd", buffer_->PaymentTimings);
     cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
-    cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
+    cbxDefaultPYR_ = LocalDefaultOf(series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies), "cbxPYR");
     series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[3], 0, 0, 81);
     series_ui::AddLabelled(layout, group, cbxDefaultPYR_, "lDefaultPYR", cap[2], 0, 1, 16);
     series_ui::AddLabelled(layout, group, cbxDefaultCmpPYR_, "lDefaultCmpPYR", cap[1], 1, 1, 13);

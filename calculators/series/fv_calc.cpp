@@ -247,6 +247,7 @@ void TcalcFVSchd::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
         layout->addWidget(defaultLists_[i], i < 3 ? r : 3 + r, col + 1);
         platform::ui::setHelpContext(defaultLists_[i], listHelp[i]);
     }
+    LocalDefaultOf(defaultLists_[0], "cbxPYR");  // the payment period's
 }
 
 void TcalcFVSchd::LocalDefaultsToControls()

@@ -149,7 +149,7 @@ void TcalcPVSeries::BuildLocalDefaults(QGroupBox* group, QGridLayout* layout)
     // A rate to four decimals, without the "%" of the inputs page's rate, in every country.
     oedDefaultRate_->EditFormat().SetDecimals(4);
     oedDefaultRate_->DisplayFormat().SetDecimals(4);
-    cbxDefaultPYR_ = series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies);
+    cbxDefaultPYR_ = LocalDefaultOf(series_ui::NewList(group, "cbxDefaultPYR", buffer_->PaymentFrequencies), "cbxPYR");
     cbxDefaultCmpPYR_ = series_ui::NewList(group, "cbxDefaultCmpPYR", buffer_->CompoundingFrequencies);
     series_ui::AddLabelled(layout, group, oedDefaultRate_, "lDefaultRate", cap[2], 0, 0, 81);
     series_ui::AddLabelled(layout, group, cbxDefaultPYR_, "lDefaultPYR", cap[1], 0, 1, 16);

@@ -4,15 +4,21 @@
 // "RunTimes" count. The windows are the registry's document windows: a new one is checked as it registers.
 // A window's row, where it has one, names the fields the checks type into and the captions it shows; a
 // window without a row is typed into at the first numeric edit of its first page and has the base's caption.
+// The local-default lists checked are those the window declares where it makes them (LocalDefaultOf).
 // What a window cannot take it declares: the save question only for a named document, a document only once
 // calculated, no local defaults of its own (its declaration); a life cycle of its own (its registry row).
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +33,7 @@
 #include "shell/calculator_registry.h"
 #include "shell/document_calculator.h"
 #include "shell/document_commands.h"
+#include "shell/field_page.h"
 #include "shell/start_switches.h"
 #include "tests/calculators/window_fixture.h"
 #include "tests/shell/registered_windows.h"
@@ -39,10 +46,6 @@ struct Row {
     const char* className;
     // An input the checks change (a numeric edit on the first page).
     const char* input = nullptr;
-    // A list of the Options page's local defaults, and the input list Reset (and a start under "Defaults"
-    // and "Local") fills from it.
-    const char* localDefault = nullptr;
-    const char* defaulted = nullptr;
     // The second window's caption at its start, and once its document was saved as "named.doc".
     const char* caption = nullptr;
     const char* namedCaption = nullptr;
@@ -56,65 +59,50 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.className; }
 
 const Row kRows[] = {
-    {"TcalcRentalAnalysis", "oedPrice", "cbxDefaultTaxEffect", "cbxTaxEffect",
+    {"TcalcRentalAnalysis", "oedPrice",
      "Rental Income Analysis Calculator", "Rental Income Analysis Calculator  - [named.doc]"},
-    {"TadvLoanComp", "oedPV1", "cbxDefaultPYR", "cbxPYR1", "Loan Comparison Adviser 2",
-     "Loan Comparison Adviser  - [named.doc]"},
+    {"TadvLoanComp", "oedPV1", "Loan Comparison Adviser 2", "Loan Comparison Adviser  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TadvRefinance", "oedProTaxBracket", "cbxDefaultDeduct", "cbxDeduct", "Refinance Adviser",
-     "Refinance Adviser  - [named.doc]"},
+    {"TadvRefinance", "oedProTaxBracket", "Refinance Adviser", "Refinance Adviser  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TadvBreakEven", "oedPrice", nullptr, nullptr, "Break Even Point Calculator",
-     "Break Even Point Calculator  - [named.doc]"},
-    // Its local defaults are not stored and Reset puts the publisher's back: the row names none.
-    {"TadvLeaseBuy", "oedPrice", nullptr, nullptr, "Lease v. Buy Adviser",
-     "Lease v. Buy Adviser  - [named.doc]"},
+    {"TadvBreakEven", "oedPrice", "Break Even Point Calculator", "Break Even Point Calculator  - [named.doc]"},
+    // Its local defaults are not stored and Reset puts the publisher's back: it declares no local-default list.
+    {"TadvLeaseBuy", "oedPrice", "Lease v. Buy Adviser", "Lease v. Buy Adviser  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TadvDebtAdviser", "edDebtBalance", nullptr, nullptr, "Debt Reduction Adviser",
+    {"TadvDebtAdviser", "edDebtBalance", "Debt Reduction Adviser",
      "Debt Reduction Adviser  - [named.doc]", "a debt's fields change the plan when the debt is saved"},
     // Under "Last entered calculation" the caption is the title alone; a document's caption has no number.
-    {"TadvGoalPlanning", "oedAvgDepositIncrease", "cbxDefaultWithdrawal", "cbxWithdrawal",
-     "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
+    {"TadvGoalPlanning", "oedAvgDepositIncrease", "Goal Planning Adviser", "Goal Planning Adviser  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TcalcBudget", "oedMortRentPmt", nullptr, nullptr, "Budget Calculator",
-     "Budget Calculator  - [named.doc]"},
+    {"TcalcBudget", "oedMortRentPmt", "Budget Calculator", "Budget Calculator  - [named.doc]"},
     // Under "Last entered calculation" the caption is the title alone.
-    {"TcalcNetWorth", "oedIRA", nullptr, nullptr, "Net Worth Calculator",
-     "Net Worth Calculator  - [named.doc]"},
-    {"TcalcAnnuityMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Matrix Calculator",
-     "Annuity Matrix Calculator  - [named.doc]"},
-    {"TcalcFVMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value Matrix Calculator",
-     "Future Value Matrix Calculator  - [named.doc]"},
-    {"TcalcLoanMatrix", "oedPV", "cbxDefaultPYR", "cbxPYR", "Loan Matrix Calculator",
-     "Loan Matrix Calculator  - [named.doc]"},
-    {"TcalcDecBal", "oedBookValue", nullptr, nullptr, "Declining Balance Depreciation Calculator"},
-    {"TcalcMACRS_v2", "oedBookValue", "cbxDefaultDepreciationMthd", "cbxDepreciationMethod",
-     "MACRS Depreciation Calculator", nullptr, nullptr, kUnprefixedStartSwitchKeys},
-    {"TcalcSLDep", "oedBookValue", nullptr, nullptr, "Straight Line Depreciation Calculator"},
-    {"TcalcSumOfYears", "oedBookValue", nullptr, nullptr, "Sum-of-Years Depreciation Calculator"},
+    {"TcalcNetWorth", "oedIRA", "Net Worth Calculator", "Net Worth Calculator  - [named.doc]"},
+    {"TcalcAnnuityMatrix", "oedPV", "Annuity Matrix Calculator", "Annuity Matrix Calculator  - [named.doc]"},
+    {"TcalcFVMatrix", "oedPV", "Future Value Matrix Calculator", "Future Value Matrix Calculator  - [named.doc]"},
+    {"TcalcLoanMatrix", "oedPV", "Loan Matrix Calculator", "Loan Matrix Calculator  - [named.doc]"},
+    {"TcalcDecBal", "oedBookValue", "Declining Balance Depreciation Calculator"},
+    {"TcalcMACRS_v2", "oedBookValue", "MACRS Depreciation Calculator", nullptr, nullptr, kUnprefixedStartSwitchKeys},
+    {"TcalcSLDep", "oedBookValue", "Straight Line Depreciation Calculator"},
+    {"TcalcSumOfYears", "oedBookValue", "Sum-of-Years Depreciation Calculator"},
     // Its local defaults are two years, no list; under "Last entered calculation" the caption is the title alone.
-    {"TcalcPurPwr", "oedPV", nullptr, nullptr, "Purchasing Power Calculator",
-     "Purchasing Power Calculator  - [named.doc]"},
+    {"TcalcPurPwr", "oedPV", "Purchasing Power Calculator", "Purchasing Power Calculator  - [named.doc]"},
     // The local defaults are a frequency the cash-flow rows take (no list on the first page) and NPV's rate.
     // IRR keeps its start switches under the bare names ("Lastenteredcalculation").
-    {"TcalcIRR", "pedPV", nullptr, nullptr, "Internal Rate of Return Calculator",
+    {"TcalcIRR", "pedPV", "Internal Rate of Return Calculator",
      "Internal Rate of Return Calculator  - [named.doc]", nullptr, kUnprefixedStartSwitchKeys},
-    {"TcalcNetPV", "oedPV", nullptr, nullptr, "Net Present Value Calculator",
-     "Net Present Value Calculator  - [named.doc]"},
-    {"TCalcOptionsAmerican", "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+    {"TcalcNetPV", "oedPV", "Net Present Value Calculator", "Net Present Value Calculator  - [named.doc]"},
+    {"TCalcOptionsAmerican", "oedStockPrice",
      "American Option Pricing Calculator", "American Option Pricing Calculator  - [named.doc]"},
-    {"TCalcOptionsEuropean", "oedStockPrice", "cbxDefaultOptionMthd", "cbxOptionMthd",
+    {"TCalcOptionsEuropean", "oedStockPrice",
      "European Option Pricing Calculator", "European Option Pricing Calculator  - [named.doc]"},
     // The fixed-income keys of its switches ("DefaultLastCalcText").
-    {"TcalcBondWithCoupons", "oedPV", "cbxDefaultFrequency", "cbxFrequency", "Bond with Coupons Calculator",
+    {"TcalcBondWithCoupons", "oedPV", "Bond with Coupons Calculator",
      "Bond with Coupons Calculator  - [named.doc]", nullptr, kFixedIncomeSwitchKeys},
-    {"TcalcFVSchd", "oedPV", "cbxDefaultPYR", "cbxPYR", "Future Value (FV) Schedule",
-     "Future Value (FV) Schedule  - [named.doc]"},
-    {"TcalcAnnuity", "oedPV", "cbxDefaultPYR", "cbxPYR", "Annuity Schedule",
-     "Annuity Schedule  - [named.doc]"},
-    {"TcalcPVSeries", "oedCashFlowAmount", "cbxDefaultPYR", "cbxPYR",
+    {"TcalcFVSchd", "oedPV", "Future Value (FV) Schedule", "Future Value (FV) Schedule  - [named.doc]"},
+    {"TcalcAnnuity", "oedPV", "Annuity Schedule", "Annuity Schedule  - [named.doc]"},
+    {"TcalcPVSeries", "oedCashFlowAmount",
      "Present Value (PV) of a Series Schedule", "Present Value (PV) of a Series Schedule  - [named.doc]"},
-    {"TcalcAmort", "oedPV", "cbxDefaultPYR", "cbxPYR", "Amortization Schedule 2",
+    {"TcalcAmort", "oedPV", "Amortization Schedule 2",
      "Amortization Schedule  - [named.doc]", nullptr, kUnprefixedStartSwitchKeys},
 };
 
@@ -166,20 +154,39 @@ protected:
     static void choose(QWidget* w, const char* name) { w->findChild<QRadioButton*>(name)->setChecked(true); }
     static bool checked(QWidget* w, const char* name) { return w->findChild<QRadioButton*>(name)->isChecked(); }
     static QComboBox* list(QWidget* w, const char* name) { return w->findChild<QComboBox*>(name); }
-    // "Defaults" and "Local", with the last choice of the local-default list.
-    int chooseLocalDefaults(QWidget* w)
+    // The last choice of each local-default list of the window, on its Options page; the choices, in the order
+    // of localDefaults_ (the window's lists as it declared them).
+    std::vector<int> chooseLastLocalDefaults(QWidget* w)
     {
-        int last = -1;
+        localDefaults_ = LocalDefaultListsOf(w);
+        std::vector<int> chosen;
+        for (const TLocalDefaultList& l : localDefaults_) {
+            QComboBox* c = list(w, l.options.c_str());
+            chosen.push_back(c->count() - 1);
+            c->setCurrentIndex(chosen.back());
+        }
+        return chosen;
+    }
+    // "Defaults" and "Local", with the last choice of each local-default list.
+    std::vector<int> chooseLocalDefaults(QWidget* w)
+    {
+        std::vector<int> chosen;
         visitOptions(w, [&] {
             choose(w, "rbDefaults");
             choose(w, "rbLocal");
-            if (GetParam().localDefault) {
-                QComboBox* c = list(w, GetParam().localDefault);
-                last = c->count() - 1;
-                c->setCurrentIndex(last);
-            }
+            chosen = chooseLastLocalDefaults(w);
         });
-        return last;
+        return chosen;
+    }
+    // Whether each input list shows its local default's choice.
+    void expectInputsShow(QWidget* w, const std::vector<int>& chosen) const
+    {
+        for (std::size_t i = 0; i < localDefaults_.size(); ++i) {
+            QComboBox* input = list(w, localDefaults_[i].input.c_str());
+            ASSERT_NE(input, nullptr) << localDefaults_[i].options << " is declared the local default of "
+                                      << localDefaults_[i].input << ", which the window has not";
+            EXPECT_EQ(input->currentIndex(), chosen[i]) << localDefaults_[i].input;
+        }
     }
     static std::string bytesOf(const std::string& path)
     {
@@ -220,12 +227,13 @@ protected:
     }
 
     std::string input_;
+    std::vector<TLocalDefaultList> localDefaults_;
 };
 
 TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWindow)
 {
     TCalculatorWindow* w = open();
-    const int chosen = chooseLocalDefaults(w);
+    const std::vector<int> chosen = chooseLocalDefaults(w);
     const TStartSwitchKeys& keys = GetParam().switchKeys;
     EXPECT_FALSE(AppInfo->ReadBool(section_, keys.LastCalc, true));
     EXPECT_TRUE(AppInfo->ReadBool(section_, keys.Defaults, false));
@@ -235,10 +243,11 @@ TEST_P(DocumentWindowLifeCycle, OptionsPageIsStoredWhenLeftAndShownByTheNextWind
     TCalculatorWindow* next = open();
     EXPECT_TRUE(checked(next, "rbDefaults"));
     EXPECT_TRUE(checked(next, "rbLocal"));
-    if (GetParam().localDefault) {
-        EXPECT_EQ(list(next, GetParam().localDefault)->currentIndex(), chosen);
-        EXPECT_EQ(list(next, GetParam().defaulted)->currentIndex(), chosen);  // the start took it
+    for (std::size_t i = 0; i < localDefaults_.size(); ++i) {
+        const std::string& options = localDefaults_[i].options;
+        EXPECT_EQ(list(next, options.c_str())->currentIndex(), chosen[i]) << options;
     }
+    expectInputsShow(next, chosen);  // the start took them
 }
 
 TEST_P(DocumentWindowLifeCycle, ResetPutsTheChosenDefaultsBack)
@@ -246,13 +255,15 @@ TEST_P(DocumentWindowLifeCycle, ResetPutsTheChosenDefaultsBack)
     TCalculatorWindow* w = open();
     if (!declaration(w).localDefaultsOffered)
         GTEST_SKIP() << "the calculator has no local defaults of its own";
-    if (!GetParam().defaulted)
-        GTEST_SKIP() << "no local-default list in the row";
-    const int chosen = chooseLocalDefaults(w);
-    list(w, GetParam().defaulted)->setCurrentIndex(0);
+    if (LocalDefaultListsOf(w).empty())
+        GTEST_SKIP() << "no list of its Options page is declared a local default (LocalDefaultOf)";
+    const std::vector<int> chosen = chooseLocalDefaults(w);
+    for (const TLocalDefaultList& l : localDefaults_)
+        if (QComboBox* c = list(w, l.input.c_str()))
+            c->setCurrentIndex(0);
     type(w, input(w), 1234);
     click(w, "btnReset");
-    EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
+    expectInputsShow(w, chosen);
     EXPECT_EQ(value(w, input(w)), 0);
     EXPECT_FALSE(documents(w).State().Modified());
 }
@@ -287,14 +298,8 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptAsideByteForByte)
     // A local default chosen while the window starts from the last calculation.
     TCalculatorWindow* first = open();
     const std::string autosave = documents(first).State().AutosaveName();
-    int chosen = -1;
-    visitOptions(first, [&] {
-        if (GetParam().localDefault) {
-            QComboBox* c = list(first, GetParam().localDefault);
-            chosen = c->count() - 1;
-            c->setCurrentIndex(chosen);
-        }
-    });
+    std::vector<int> chosen;
+    visitOptions(first, [&] { chosen = chooseLastLocalDefaults(first); });
     ASSERT_TRUE(first->close());
     const std::string junk("\x01\x02not a document\xff\x00junk", 24);
     fs::create_directories(fs::path(autosave).parent_path());
@@ -303,9 +308,7 @@ TEST_P(DocumentWindowLifeCycle, AnAutosaveItCannotReadIsKeptAsideByteForByte)
     TCalculatorWindow* w = open();
     EXPECT_TRUE(checked(w, "rbDefaults"));
     EXPECT_TRUE(checked(w, "rbLocal"));
-    if (GetParam().defaulted) {
-        EXPECT_EQ(list(w, GetParam().defaulted)->currentIndex(), chosen);
-    }
+    expectInputsShow(w, chosen);
     EXPECT_FALSE(documents(w).State().Modified());
     type(w, input(w), 4321);
     // A window whose document is a schedule autosaves none before a Calc: the file then stays as it is.
@@ -375,6 +378,40 @@ TEST(DocumentWindowLifeCycleTable, EveryRowIsARegisteredDocumentWindow)
         ASSERT_GE(entry, 0) << r.className;
         EXPECT_NE(CalculatorEntries()[static_cast<std::size_t>(entry)].documentKind, 0) << r.className;
     }
+}
+
+// A window on a field table is checked as it registers: a list's local default is found with the input list it
+// fills, a number's local default is not (the checks choose lists).
+TEST(DocumentWindowLifeCycleTable, AFieldTablesListLocalDefaultIsFoundWithItsInput)
+{
+    static const std::vector<std::string> periods{"Annually", "Monthly"};
+    struct TRecord {
+        std::int32_t period = 0;
+        double amount = 0;
+    };
+    struct TOptions {
+        std::int32_t defaultPeriod = 0;
+        double defaultAmount = 0;
+    };
+    QWidget window;
+    auto* page = new QWidget(&window);
+    auto* options = new QWidget(&window);
+    TFieldPage<TRecord, TOptions> table;
+    table.Build({{.name = "cbxPeriod",
+                  .label = "&Period:",
+                  .edit = TFieldEdit::List(periods),
+                  .member = &TRecord::period,
+                  .localDefault = &TOptions::defaultPeriod},
+                 {.name = "oedAmount",
+                  .label = "&Amount:",
+                  .edit = TFieldEdit::Money(),
+                  .member = &TRecord::amount,
+                  .localDefault = &TOptions::defaultAmount}},
+                new QFormLayout(page), new QFormLayout(options), &window, [] {});
+    const std::vector<TLocalDefaultList> lists = LocalDefaultListsOf(&window);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].options, "cbxDefaultPeriod");
+    EXPECT_EQ(lists[0].input, "cbxPeriod");
 }
 
 }  // namespace

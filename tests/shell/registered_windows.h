@@ -1,10 +1,13 @@
 // What the tables over every registered window reach of a window: one started as the main window starts it
-// (without stored bounds, with the document it hands over or none), its document commands and its Options page.
+// (without stored bounds, with the document it hands over or none), its document commands, its Options page and
+// its local-default lists.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +18,7 @@
 #include "shell/calculator_window.h"
 #include "shell/document_calculator.h"
 #include "shell/document_commands.h"
+#include "shell/document_window.h"
 #include "tests/calculators/window_fixture.h"
 
 inline TCalculatorWindow* OpenRegisteredWindow(int entry, int instance, const QString& document = {})
@@ -50,6 +54,20 @@ inline QWidget* OptionsPageOf(QWidget* w)
         if (QWidget* page = w->findChild<QWidget*>(name))
             return page;
     return nullptr;
+}
+
+// The window's local-default lists as it declared them where it made them (LocalDefaultOf, or a field table's
+// list with a local default): each Options page list's name with the input list's it fills, in the order made.
+struct TLocalDefaultList {
+    std::string options, input;
+};
+inline std::vector<TLocalDefaultList> LocalDefaultListsOf(const QWidget* w)
+{
+    std::vector<TLocalDefaultList> lists;
+    for (const QComboBox* c : w->findChildren<QComboBox*>())
+        if (const QString input = LocalDefaultInput(c); !input.isEmpty())
+            lists.push_back({c->objectName().toStdString(), input.toStdString()});
+    return lists;
 }
 
 // What the window declares to the document base; null for a window not on it (the cash-flow front).
