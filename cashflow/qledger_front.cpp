@@ -94,7 +94,6 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     }
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
     reportStyle_ = kind.reportStyle;
-    autosaveInDataFolder_ = kind.autosaveInDataFolder;
     calculationError_ = kind.calculationError;
     reportError_ = kind.reportError;
     rateLimit_ = kind.rateLimit;
@@ -520,12 +519,14 @@ void TQLedgerFront::resizeEvent(QResizeEvent* event)
 
 void TQLedgerFront::InitInstance(const TInstanceArgs& args)
 {
-    // Each window keeps its own autosave file, so that two open windows never overwrite each other's.
-    const std::string autosaveName = args.instance == 2 ? "Last2.qj1" : "Last.qj1";
-    if (autosaveInDataFolder_)
-        autosavePath_ = DocumentsFolder.empty() ? std::string() : (DocumentsFolder / autosaveName).string();
-    else
-        autosavePath_ = AppInfo ? (AppInfo->FileName().parent_path() / autosaveName).string() : std::string();
+    // Each window keeps its own autosave file, so that two open windows never overwrite each other's: the first
+    // window's and the second's, where the window's row names them.
+    const TCalculatorRow* row = CalculatorRowOf(objectName().toStdString());
+    const std::vector<std::filesystem::path> autosaves = row ? RowAutosavePaths(*row) : std::vector<std::filesystem::path>();
+    const std::size_t mine = args.instance == 2 ? 1 : 0;
+    autosavePath_ = AppInfo && mine < autosaves.size() && !autosaves[mine].parent_path().empty()
+                        ? autosaves[mine].string()
+                        : std::string();
     TInstanceArgs shown = args;
     shown.document.clear();
     TCalculatorWindow::InitInstance(shown);

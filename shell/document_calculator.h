@@ -150,7 +150,7 @@ struct TDocumentDeclaration {
     QString section = {};  // the settings section, which also holds the bounds
     QSize designSize;
     TDocumentKind kind = {};  // of a window with documents; one left without an extension, the row's (className)
-    TAutosaveFolder autosave = TAutosaveFolder::Settings;
+    TAutosaveFolder autosave = TAutosaveFolder::Settings;  // of a window without a row; the row's (className)
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own

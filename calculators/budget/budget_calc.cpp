@@ -352,7 +352,7 @@ void TcalcBudget::BuildMenus()
         promptsChanged_ = true;  // leaving the page asks whether the lines take them
         return true;
     };
-    promptFiles_ = new TDocumentCommands(this, {"bdp", _("Budget Calculator Prompts (*.bdp)"), "Budget", "Last.bdp"},
+    promptFiles_ = new TDocumentCommands(this, RowPromptKind("TcalcBudget", _("Budget Calculator Prompts")),
                                          std::move(promptHooks), TAutosaveFolder::Settings, AppInfo.get(),
                                          TDocumentCommands::Mode::Prompts);
 

@@ -338,7 +338,7 @@ void TcalcNetWorth::BuildMenus()
         return true;
     };
     promptFiles_ = new TDocumentCommands(this, qtr(kBaseCaption),
-                                         {"nwp", _("Net Worth Prompts (*.nwp)"), TbufNetWorth::kSection, "Last.nwp"},
+                                         RowPromptKind("TcalcNetWorth", _("Net Worth Prompts")),
                                          std::move(promptHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
                                          AppInfo.get(), TDocumentCommands::Mode::Prompts);
 
