@@ -1,5 +1,8 @@
 #include "documents/calculator_rows.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/intl.h"
 
 namespace {
@@ -132,4 +135,12 @@ const TCalculatorRow* CalculatorRowOf(std::string_view className)
         if (className == row.className)
             return &row;
     return nullptr;
+}
+
+const char* RowSection(std::string_view className)
+{
+    const TCalculatorRow* row = CalculatorRowOf(className);
+    if (!row)
+        throw std::logic_error("no calculator row for " + std::string(className));
+    return row->settingsKey;
 }

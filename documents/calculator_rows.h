@@ -52,3 +52,6 @@ struct TCalculatorRow {
 std::span<const TCalculatorRow> CalculatorRows();
 // The row of a window class; null when none has it.
 const TCalculatorRow* CalculatorRowOf(std::string_view className);
+// The settings section of a window class's row, for a buffer that keeps its settings there. Raises
+// std::logic_error for a class without a row.
+const char* RowSection(std::string_view className);

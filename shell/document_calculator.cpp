@@ -84,7 +84,8 @@ TDocumentDeclaration CompletedFromRow(TDocumentDeclaration d)
     if (d.section.isEmpty())
         d.section = QString::fromLatin1(row->settingsKey);
     if (d.documents && d.kind.ext.empty())
-        d.kind = RowDocumentKind(d.className, _(row->caption), d.section.toStdString(), d.kind.autosave);
+        d.kind = RowDocumentKind(d.className, d.typeName.empty() ? std::string(_(row->caption)) : d.typeName,
+                                 d.section.toStdString(), d.kind.autosave, d.saveTypeName);
     return d;
 }
 

@@ -71,10 +71,10 @@ TcoNumEdit* AmountEdit(const char* name)
 
 TcalcBudget::TcalcBudget(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = BaseCaption(),
-                           .section = QStringLiteral("Budget"),
+                          {.className = "TcalcBudget",
+                           .title = BaseCaption(),
                            .designSize = kDefaultSize,
-                           .kind = RowDocumentKind("TcalcBudget", _("Budget Calculator"), "Budget"),
+                           .typeName = _("Budget Calculator"),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpOptions,
                            // Open, Save and Save As act on the page shown: prompt files on the prompt pages,

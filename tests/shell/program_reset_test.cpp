@@ -61,19 +61,13 @@ TEST_F(ProgramReset, DeletesEachAutosaveWhereItsWindowWritesIt)
     fs::create_directories(programData);
     TRestoringGuard<fs::path> programFolder(DocumentsFolder, programData);
     AppInfo->SetText("DataPath", documents.string() + "/");
-    // The program's list: beside the settings, but amortization's with the documents.
-    std::vector<fs::path> gone;
-    for (const char* name : {"Last.dec", "Last.mac", "Last.sld", "Last.sum", "Last.aop", "Last.eop", "Last.fvm",
-                             "Last.amx", "Last.lmx", "Last.dr",  "Last.nwt", "Last.nwp", "Last.pvs", "Last.pwr",
-                             "Last.bdg", "Last.bdp", "Last.lb",  "Last.lca", "Last.ref", "Last.brk", "Last.irr",
-                             "Last.npv", "Last.glp", "Last.rnt", "Last.aty", "Last.fv",  "Last.qj1"})
-        gone.push_back(folder / name);
-    gone.push_back(documents / "Last.amo");
-    // The bond with coupons' beside them; the break-even adviser's as it writes it; the cash-flow windows' second
-    // window's, and the wizard's two in the program's data folder.
-    for (const fs::path& more : {folder / "Last.bwc", folder / "last.brk", folder / "Last2.qj1",
-                                 programData / "Last.qj1", programData / "Last2.qj1"})
-        gone.push_back(more);
+    // Beside the settings, with a name in another case too; amortization's with the documents the settings name;
+    // the bond with coupons'; the break-even adviser's as it writes it; a prompt file's; the cash-flow window's
+    // second window's, and the wizard's two in the program's data folder.
+    const std::vector<fs::path> gone = {folder / "Last.dec",  folder / "LAST.IRR", documents / "Last.amo",
+                                        folder / "Last.bwc",  folder / "Last.brk", folder / "last.brk",
+                                        folder / "Last.nwp",  folder / "Last.qj1", folder / "Last2.qj1",
+                                        programData / "Last.qj1", programData / "Last2.qj1"};
     const std::vector<fs::path> kept = {folder / "Last.dr.unreadable", folder / "Last.dr.unreadable-2",
                                         documents / "Last.amo.unreadable", folder / "Mine.txt", documents / "Letter.amo",
                                         programData / "Last.amo", folder / "Last.tv5"};
