@@ -114,8 +114,9 @@ std::vector<fs::path> RowAutosavePaths(const TCalculatorRow& row)
     if (row.autosave.secondWindow)
         paths.push_back(folder / row.autosave.secondWindow);
     if (row.promptExtension)
-        paths.push_back(TDocumentState(RowPromptKind(row.className, {}), AutosaveFolder(TAutosaveFolder::Settings), nullptr)
-                            .AutosaveName());
+        paths.push_back(
+            TDocumentState(RowPromptKind(row.className, {}), AutosaveFolder(TAutosaveFolder::Settings), nullptr)
+                .AutosaveName());
     return paths;
 }
 

@@ -69,8 +69,8 @@ TEST_F(ProgramReset, DeletesEachAutosaveWhereItsWindowWritesIt)
                                         folder / "Last.nwp",  folder / "Last.qj1", folder / "Last2.qj1",
                                         programData / "Last.qj1", programData / "Last2.qj1"};
     const std::vector<fs::path> kept = {folder / "Last.dr.unreadable", folder / "Last.dr.unreadable-2",
-                                        documents / "Last.amo.unreadable", folder / "Mine.txt", documents / "Letter.amo",
-                                        programData / "Last.amo", folder / "Last.tv5"};
+                                        documents / "Last.amo.unreadable", folder / "Mine.txt",
+                                        documents / "Letter.amo", programData / "Last.amo", folder / "Last.tv5"};
     for (const fs::path& file : gone)
         std::ofstream(file) << "x";
     for (const fs::path& file : kept)
