@@ -43,7 +43,8 @@
 using namespace qledger_ui;
 
 namespace {
-constexpr const char* kSection = "QLedgerNWMain";
+// Both layouts keep the schedule's settings in the classic window's section and write its kind of file.
+const TCalculatorRow& ClassicRow() { return *CalculatorRowOf("TcalcQLedger"); }
 
 std::pair<std::string, std::string>& templateNames()
 {
@@ -94,7 +95,6 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
     }
     reportModel_ = std::make_unique<TAmortScheduleReportClass>();
     reportStyle_ = kind.reportStyle;
-    autosaveInDataFolder_ = kind.autosaveInDataFolder;
     calculationError_ = kind.calculationError;
     reportError_ = kind.reportError;
     rateLimit_ = kind.rateLimit;
@@ -102,7 +102,7 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
 
     document_->NewSchedule();
     document_->WizardMode = false;
-    document_->SettingsSection = kSection;
+    document_->SettingsSection = ClassicRow().settingsKey;
     if (AppInfo)
         document_->DefaultDirectory = AppDataPath.string();
 
@@ -139,8 +139,9 @@ TQLedgerFront::TQLedgerFront(QWidget* owner, const TQLedgerFrontKind& kind)
 
     TDocumentCommands::Hooks files;
     files.openNamed = [this](const QString& path) { openNamedFile(path); };
-    files_ = new TDocumentCommands(this, title_, TDocumentKind{.ext = "qj1", .description = {}, .section = kSection, .autosave = "Last.qj1"},
-                                   std::move(files), TDocumentCommands::Folder(TAutosaveFolder::Settings), AppInfo.get());
+    const TDocumentKind fileKind{.ext = ClassicRow().extension, .description = {}, .section = ClassicRow().settingsKey};
+    files_ = new TDocumentCommands(this, title_, fileKind, std::move(files),
+                                   TDocumentCommands::Folder(TAutosaveFolder::Settings), AppInfo.get());
     buildMenus();
     buildToolbar();
     mniPrint_->setEnabled(previewTemplate_ != nullptr);
@@ -520,12 +521,14 @@ void TQLedgerFront::resizeEvent(QResizeEvent* event)
 
 void TQLedgerFront::InitInstance(const TInstanceArgs& args)
 {
-    // Each window keeps its own autosave file, so that two open windows never overwrite each other's.
-    const std::string autosaveName = args.instance == 2 ? "Last2.qj1" : "Last.qj1";
-    if (autosaveInDataFolder_)
-        autosavePath_ = DocumentsFolder.empty() ? std::string() : (DocumentsFolder / autosaveName).string();
-    else
-        autosavePath_ = AppInfo ? (AppInfo->FileName().parent_path() / autosaveName).string() : std::string();
+    // Each window keeps its own autosave file, so that two open windows never overwrite each other's: the first
+    // window's and the second's, where the window's row names them.
+    const TCalculatorRow* row = CalculatorRowOf(objectName().toStdString());
+    const auto autosaves = row ? RowAutosavePaths(*row) : std::vector<std::filesystem::path>();
+    const std::size_t mine = args.instance == 2 ? 1 : 0;
+    autosavePath_ = AppInfo && mine < autosaves.size() && !autosaves[mine].parent_path().empty()
+                        ? autosaves[mine].string()
+                        : std::string();
     TInstanceArgs shown = args;
     shown.document.clear();
     TCalculatorWindow::InitInstance(shown);

@@ -75,9 +75,6 @@ struct TQLedgerFrontKind {
     // The three status panels' widths on a bar as wide as the design width; they keep those shares.
     std::array<int, 3> statusShares{170, 170, 170};
     const TScheduleReportStyle* reportStyle = nullptr;  // what its templates ask for; none: the classic's
-    // The autosave "Last.qj1" lies in the data folder rather than beside the settings, so that the two
-    // windows never open or overwrite each other's last schedule.
-    bool autosaveInDataFolder = false;
     // On the way to the schedule or the charts, a refusal of the calculation and a failure to build the
     // report or the charts are said as a warning after these words ("Error in calculation "); none: the
     // message alone in the error box.
@@ -306,7 +303,6 @@ protected:
     bool hasFileName_ = false;
     std::string startFileName_;
     std::string autosavePath_;
-    bool autosaveInDataFolder_ = false;
     // The last schedule could not be read at the start: the close leaves it as it was.
     bool autosaveUnreadable_ = false;
     const char* calculationError_ = nullptr;

@@ -309,7 +309,7 @@ void SameValue(TcoNumEdit* to, const TcoNumEdit* from)
 TcalcWizard::TcalcWizard(QWidget* owner)
     : TQLedgerFront(owner, {WizardTitle(), "QLedgerWMain", "QLedgerWMain", kWizardPreviewTemplate,
                             kWizardScheduleTemplate, {.pasteBeforeCurrentRow = true, .firstTwoLinesKept = true},
-                            {250, 175, 125}, &kWizardReportStyle, true, N_("Error in calculation "),
+                            {250, 175, 125}, &kWizardReportStyle, N_("Error in calculation "),
                             N_("Error in printing the report"), 999, 3})
 {
     setObjectName(QStringLiteral("TcalcWizard"));

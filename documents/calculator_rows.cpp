@@ -1,5 +1,8 @@
 #include "documents/calculator_rows.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/intl.h"
 
 namespace {
@@ -41,12 +44,14 @@ constexpr TCalculatorRow kRows[] = {
      N_("Calculate the rate of return on an investment irrespective of the duration of the investment. That is, the rate of return is NOT annualized as it is with the Internal Rate of Return calculator."), F::A, 0, nullptr},
 
     {"TcalcBudget", "Budget", "Budget", 2, N_("Budget"),
-     N_("Create one year of monthly budgets. Track both projected and actual income and expenses."), F::B, 7, "bdg"},
+     N_("Create one year of monthly budgets. Track both projected and actual income and expenses."), F::B, 7, "bdg",
+     nullptr, nullptr, {}, "bdp"},
     {"TcalcEOQ", "EOQ", "EOQ", 2, N_("Economic Ordering Quantity"),
      N_("Calculate the most financially efficient quantity of an item to buy considering the cost of money and the cost of overhead to purchase."), F::A, 0, nullptr},
     {"TcalcMarkupDiscount", "MarkupDiscountCalc", "MarkupDiscountCalc", 2, N_("Mark-up and Discount"),
      N_("Calculate the equivalent mark-up and discount percentages. This calculator accepts four inputs: gross amount, net amount, discount percentage rate and mark-up percentage rate (or rate of return). Enter two values and other two can be calculated."), F::A, 0, nullptr},
-    {"TcalcNetWorth", "NetWorth", "NetWorth", 2, N_("Net Worth"), N_("Calculate and monitor your net worth."), F::C, 8, "nwt"},
+    {"TcalcNetWorth", "NetWorth", "NetWorth", 2, N_("Net Worth"), N_("Calculate and monitor your net worth."), F::C, 8, "nwt",
+     nullptr, nullptr, {}, "nwp"},
     {"TcalcPerComb", "PerComCalc", "PerComCalc", 2, N_("Permutation and Combination"),
      N_("Calculate the possible number of combinations where the order is not important and values cannot be repeated. 1-2-3 is the same as 3-2-1 and this counts as one combination. Also, calculate the number of permutations where the order is significant and values cannot be repeated. 1-2-3 is not the same as 3-2-1. This is two permutations."), F::A, 0, nullptr},
     {"TcalcPurPwr", "PurchasingPower", "PurchasingPower", 2, N_("Purchasing Power"),
@@ -90,11 +95,14 @@ constexpr TCalculatorRow kRows[] = {
      N_("Quickly calculate and show on one screen required loan payment amounts at various interest rates and for various number of periods required to pay off various loan amounts. You control the step values. Or create a matrix of possible loan amounts that can be borrowed for various scheduled payment amounts. Print a handy reference chart."), F::B, 13, "lmx"},
 
     {"TcalcAmort", "Amortization", "Amortization", 6, N_("Amortization"),
-     N_("Calculate a loan payment schedule showing payment amount, interest and principal paid and balance. This calculator is very flexible. Create adjustable rate schedules. Make payments on any date and alter the amount paid as needed. This calculator also accepts extra payment amounts."), F::C, 15, "amo"},
+     N_("Calculate a loan payment schedule showing payment amount, interest and principal paid and balance. This calculator is very flexible. Create adjustable rate schedules. Make payments on any date and alter the amount paid as needed. This calculator also accepts extra payment amounts."), F::C, 15, "amo",
+     nullptr, nullptr, {.folder = TAutosaveFolder::Data}},
     {"TcalcAnnuity", "Annuity", "Annuity", 6, N_("Annuity"),
      N_("Calculate the income cash flow from an annuity. Show interest and principal returned. You can adjust the amounts as needed."), F::C, 16, "aty"},
     {"TcalcWizard", "QLedgerNWMain", "QLedgerWMain", 6, N_("Q-Ledger! Wizard"),
-     N_("Create a very flexible cash schedule for either a loan (debt) cash flow or a investment (savings) cash flow.The quill-ledger wizard will allow you to make single payments, deposits or withdrawals at a time on any date and to maintain an open balance. Know the cash flow balance as of any date. Change interest rates on any date"), F::A, 0, nullptr, nullptr, kCashFlowFront},
+     N_("Create a very flexible cash schedule for either a loan (debt) cash flow or a investment (savings) cash flow.The quill-ledger wizard will allow you to make single payments, deposits or withdrawals at a time on any date and to maintain an open balance. Know the cash flow balance as of any date. Change interest rates on any date"), F::A, 0, nullptr, nullptr, kCashFlowFront,
+     // Apart from the classic window's last schedule, so that neither opens or overwrites the other's.
+     {.name = "Last.qj1", .folder = TAutosaveFolder::ProgramData, .secondWindow = "Last2.qj1"}},
     {"TcalcFVSchd", "FutureValue", "FutureValue", 6, N_("Future Value"),
      N_("Calculate the future value of a series of deposits. You can adjust the deposit amount and the interest rate. "), F::C, 17, "fv"},
     {"TcalcPVSeries", "PVofASeries", "PVofASeries", 6, N_("Present Value (PV) of a Series Schedule"),
@@ -103,7 +111,8 @@ constexpr TCalculatorRow kRows[] = {
      N_("Calculate the net income from a rental property. This calculator considers various occupancy rates, tax consequences and many other variables."), F::C, 19, "rnt"},
 
     {"TadvBreakEven", "BreakEvenPoint", "BreakEvenPoint", 7, N_("Break Even Point"),
-     N_("Calculate the required price to break-even on a sale of an item."), F::B, 21, "brk"},
+     N_("Calculate the required price to break-even on a sale of an item."), F::B, 21, "brk",
+     nullptr, nullptr, {.name = "last.brk"}},
     {"TadvDebtAdviser", "KDebtAdviser", "KDebtAdviser", 7, N_("Debt Reduction Adviser"),
      N_("Calculates the various ways to get out of debt more quickly without necessarily increasing the total monthly payment. Considers several different payment plans. This makes quick work of a series of complex calculations."), F::B, 23, "dr"},
     {"TadvGoalPlanning", "GoalPlanning", "GoalPlanning", 7, N_("Goal Planning"),
@@ -116,7 +125,8 @@ constexpr TCalculatorRow kRows[] = {
      N_("Calculates if it is advantageous to refinance a loan."), F::B, 26, "ref"},
 
     // No bar item: opened from the Schedules menu and for cash-flow documents.
-    {"TcalcQLedger", "QLedgerNWMain", "QLedgerNWMain", -1, N_("Q-Ledger! Classic"), "", F::B, 20, "qj1", "tv5", kCashFlowFront},
+    {"TcalcQLedger", "QLedgerNWMain", "QLedgerNWMain", -1, N_("Q-Ledger! Classic"), "", F::B, 20, "qj1", "tv5", kCashFlowFront,
+     {.secondWindow = "Last2.qj1"}},
 };
 
 }  // namespace
@@ -129,4 +139,12 @@ const TCalculatorRow* CalculatorRowOf(std::string_view className)
         if (className == row.className)
             return &row;
     return nullptr;
+}
+
+const char* RowSection(std::string_view className)
+{
+    const TCalculatorRow* row = CalculatorRowOf(className);
+    if (!row)
+        throw std::logic_error("no calculator row for " + std::string(className));
+    return row->settingsKey;
 }

@@ -11,6 +11,20 @@
 // switches and a document.
 enum class TOpenerForm { A, B, C };
 
+// Where a window keeps its autosave documents: beside the settings file; in the data folder the settings name
+// ("DataPath", with the user's documents); or in the data folder the program made beside the settings, whatever
+// the settings name.
+enum class TAutosaveFolder { Settings, Data, ProgramData };
+
+// A window's autosave documents where they are not the one "Last.<ext>" beside the settings file. Reset program
+// options removes each of them, and only them.
+struct TRowAutosave {
+    const char* name = nullptr;  // the autosave document's name; "Last.<ext>" when null
+    TAutosaveFolder folder = TAutosaveFolder::Settings;
+    // A second window's own autosave in the same folder, where two windows never write over each other's.
+    const char* secondWindow = nullptr;
+};
+
 struct TCalculatorRow {
     const char* className;
     const char* settingsKey;
@@ -28,9 +42,16 @@ struct TCalculatorRow {
     // base's; null for a window on the base. The tables over the base's windows leave such a window to its
     // own tests.
     const char* ownLifeCycle = nullptr;
+    TRowAutosave autosave = {};
+    // The extension of the window's second kind of file, its prompts, whose autosave is "Last.<ext>" beside the
+    // settings file; null for none.
+    const char* promptExtension = nullptr;
 };
 
 // In bar order: the rows of one group follow each other in item order.
 std::span<const TCalculatorRow> CalculatorRows();
 // The row of a window class; null when none has it.
 const TCalculatorRow* CalculatorRowOf(std::string_view className);
+// The settings section of a window class's row, for a buffer that keeps its settings there. Raises
+// std::logic_error for a class without a row.
+const char* RowSection(std::string_view className);

@@ -80,10 +80,12 @@ TDocumentDeclaration CompletedFromRow(TDocumentDeclaration d)
     const TCalculatorRow* row = CalculatorRowOf(d.className);
     if (!row)
         throw std::logic_error(std::string("no calculator row for ") + d.className);
+    d.autosave = row->autosave.folder;
     if (d.section.isEmpty())
         d.section = QString::fromLatin1(row->settingsKey);
     if (d.documents && d.kind.ext.empty())
-        d.kind = RowDocumentKind(d.className, _(row->caption), d.section.toStdString(), d.kind.autosave);
+        d.kind = RowDocumentKind(d.className, d.typeName.empty() ? std::string(_(row->caption)) : d.typeName,
+                                 d.section.toStdString(), d.kind.autosave, d.saveTypeName);
     return d;
 }
 
@@ -159,10 +161,7 @@ void TDocumentCalculatorBase::MakeDocuments()
     hooks.assetText = declaration_.assetText;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
-    // The settings folder is the one the settings file lies in.
-    const std::string folder = declaration_.autosave == TAutosaveFolder::Settings && AppInfo
-                                   ? AppInfo->FileName().parent_path().string()
-                                   : TDocumentCommands::Folder(declaration_.autosave);
+    const std::string folder = TDocumentCommands::Folder(declaration_.autosave);
     documents_ = new TDocumentCommands(this, declaration_.documentTitle, declaration_.kind, std::move(hooks), folder,
                                        AppInfo.get());
     // A save over the autosave document makes it the user's again: the close may write it.

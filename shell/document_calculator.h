@@ -73,7 +73,10 @@
 //     store and which is never reused; the bar groups, shell/calculator_registry.cpp: 0 Depreciation, 1 Finance,
 //     2 General Purpose, 3 Investment, 4 Loan, 5 Matrix, 6 Schedules-Cash Flows, 7 Advisers) and the line
 //     joining its class to its window in calculators/registry.cpp (with its header); the declaration's className
-//     takes the section and the kind from the row, and the main window's bar and its test read the rows;
+//     takes the section, the kind and the autosave's folder from the row, a buffer that keeps settings reads its
+//     section there (RowSection), Reset program options removes the autosaves the row names (an autosave that is
+//     not "Last.<ext>" beside the settings, a second kind of file, a second window's: the row says so), and the
+//     main window's bar and its test read the rows;
 //  4. its help page in resources/help/, which names its contexts in its head
 //     (<meta name="help-context" content="7101 7102">), with no line in contexts.txt; 7000-7999 is free for new
 //     windows (a window's topic and its fields'), the Options page's topic is the suite's (301);
@@ -145,13 +148,17 @@ struct TMenuBarItem {
 struct TDocumentDeclaration {
     // The window's class as its row in documents/calculator_rows.cpp names it: the window's object name, and
     // where the declaration leaves them empty, its section (the row's settings key) and its document kind (the
-    // row's extension, the row's caption as the file dialogs' type name). Null: the window gives them all.
+    // row's extension and autosave, the row's caption as the file dialogs' type name where typeName is empty);
+    // the autosave's folder is the row's. Null: the window gives them all.
     const char* className = nullptr;
     QString title;    // the caption before the instance number
     QString section = {};  // the settings section, which also holds the bounds
     QSize designSize;
     TDocumentKind kind = {};  // of a window with documents; one left without an extension, the row's (className)
-    TAutosaveFolder autosave = TAutosaveFolder::Settings;
+    // The file dialogs' type name before " (*.<ext>)" where the row gives the kind, the row's caption when empty;
+    // the save dialog's where it differs.
+    std::string typeName = {}, saveTypeName = {};
+    TAutosaveFolder autosave = TAutosaveFolder::Settings;  // of a window without a row; the row's (className)
     int help = 0;          // the window's topic
     int optionsHelp = 301;  // the Options page's topic
     QString saveQuestion = {}, openError = {};  // the documents' texts where the window has its own

@@ -35,15 +35,8 @@ std::function<QString(bool, const QString&)>& dialogAnswer()
     return answer;
 }
 
-QString dataFolder()
-{
-    if (AppInfo) {
-        const std::string path = AppInfo->Text("DataPath");
-        if (!path.empty())
-            return q(path);
-    }
-    return q(DocumentsFolder.string());
-}
+// The documents' dialogs open where the settings name, as the autosaves kept with the documents lie.
+QString dataFolder() { return q(AutosaveFolder(TAutosaveFolder::Data).string()); }
 
 // The previews' PDF and export dialogs start where the documents' dialogs do.
 const bool kDialogFolderNamed = (platform::ui::setDialogFolderSource(dataFolder), true);
@@ -68,12 +61,7 @@ TDocumentCommands::TDocumentCommands(QWidget* window, TDocumentKind kind, Hooks 
 {
 }
 
-std::string TDocumentCommands::Folder(TAutosaveFolder where)
-{
-    if (where == TAutosaveFolder::Data)
-        return dataFolder().toStdString();
-    return AppDataPath.empty() ? std::string(".") : AppDataPath.string();
-}
+std::string TDocumentCommands::Folder(TAutosaveFolder where) { return AutosaveFolder(where).string(); }
 
 QString TDocumentCommands::Title() const
 {

@@ -21,9 +21,6 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// Where a kind keeps its autosave document: the settings folder, or the data folder with the user's documents.
-enum class TAutosaveFolder { Settings, Data };
-
 // The File menu of a document calculator: Open, Save, Save As, Print, the four recent files and Exit. The
 // names and captions differ a little between the calculators' menus; the defaults are the common ones. The
 // window's own items go in their places through the two hooks, or after the menu is built.
@@ -96,8 +93,7 @@ public:
     TDocumentCommands(QWidget* window, TDocumentKind kind, Hooks hooks, TAutosaveFolder autosave,
                       TAppInfoXML* store, Mode mode = Mode::Documents);
 
-    // The settings folder (the per-user application folder) or the data folder (its Data/ subfolder, or the
-    // documents folder the settings name).
+    // The folder of the kind's autosave (AutosaveFolder, shell/document_state.h).
     static std::string Folder(TAutosaveFolder where);
 
     // Builds the File menu on the bar (objectName mnuFile) over these commands; the recent items and (unless

@@ -65,8 +65,59 @@ TDocumentKind RowDocumentKind(std::string_view className, const std::string& typ
         throw std::logic_error("no calculator row with documents for " + std::string(className));
     const std::string ext = row->extension;
     const auto typeText = [&](const std::string& name) { return name + " (*." + ext + ")"; };
+    if (autosave.empty() && row->autosave.name)
+        autosave = row->autosave.name;
     return {ext, typeText(typeName), std::move(section), std::move(autosave),
             saveTypeName.empty() ? std::string() : typeText(saveTypeName)};
+}
+
+TDocumentKind RowPromptKind(std::string_view className, const std::string& typeName)
+{
+    const TCalculatorRow* row = CalculatorRowOf(className);
+    if (!row || !row->promptExtension)
+        throw std::logic_error("no calculator row with prompt files for " + std::string(className));
+    const std::string ext = row->promptExtension;
+    return {ext, typeName + " (*." + ext + ")", row->settingsKey};
+}
+
+fs::path AutosaveFolder(TAutosaveFolder where)
+{
+    switch (where) {
+    case TAutosaveFolder::Settings:
+        if (AppInfo)
+            return AppInfo->FileName().parent_path();
+        return AppDataPath.empty() ? fs::path(".") : AppDataPath;
+    case TAutosaveFolder::Data:
+        if (AppInfo) {
+            const std::string named = AppInfo->Text("DataPath");
+            if (!named.empty())
+                return named;
+        }
+        return DocumentsFolder;
+    case TAutosaveFolder::ProgramData:
+        return DocumentsFolder;
+    }
+    return {};
+}
+
+std::vector<fs::path> RowAutosavePaths(const TCalculatorRow& row)
+{
+    std::vector<fs::path> paths;
+    const fs::path folder = AutosaveFolder(row.autosave.folder);
+    if (row.extension || row.autosave.name) {
+        const TDocumentKind kind{.ext = row.extension ? row.extension : "",
+                                 .description = {},
+                                 .section = {},
+                                 .autosave = row.autosave.name ? row.autosave.name : ""};
+        paths.push_back(TDocumentState(kind, folder, nullptr).AutosaveName());
+    }
+    if (row.autosave.secondWindow)
+        paths.push_back(folder / row.autosave.secondWindow);
+    if (row.promptExtension)
+        paths.push_back(
+            TDocumentState(RowPromptKind(row.className, {}), AutosaveFolder(TAutosaveFolder::Settings), nullptr)
+                .AutosaveName());
+    return paths;
 }
 
 TDocumentState::TDocumentState(TDocumentKind kind, fs::path settingsFolder, TAppInfoXML* store)

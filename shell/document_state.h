@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "documents/calculator_rows.h"
 
 class TAppInfoXML;
 
@@ -25,6 +28,20 @@ struct TDocumentKind {
 // documents: the window's own test meets that at once.
 TDocumentKind RowDocumentKind(std::string_view className, const std::string& typeName, std::string section,
                               std::string autosave = {}, const std::string& saveTypeName = {});
+
+// The folder of a kind's autosave documents: beside the settings file (the store's, else the program's settings
+// folder), the data folder the settings name (else the program's), or the program's data folder (empty when the
+// program has none).
+std::filesystem::path AutosaveFolder(TAutosaveFolder where);
+
+// Every autosave document the window of row writes, each in its folder: its own, a second window's and its prompt
+// files'; none for a window without documents.
+std::vector<std::filesystem::path> RowAutosavePaths(const TCalculatorRow& row);
+
+// The kind of the prompt files of the calculator whose row names them (promptExtension): its settings section,
+// "<typeName> (*.<ext>)" as the dialogs' type name, "Last.<ext>" as its autosave. Raises std::logic_error for a
+// class whose row names none.
+TDocumentKind RowPromptKind(std::string_view className, const std::string& typeName);
 
 class TDocumentState {
 public:

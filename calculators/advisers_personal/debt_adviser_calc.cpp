@@ -247,10 +247,10 @@ struct TadvDebtAdviser::MethodControls {
 
 TadvDebtAdviser::TadvDebtAdviser(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = qtr("Debt Reduction Adviser"),
-                           .section = QString::fromLatin1(kDebtAdviserSection),
+                          {.className = "TadvDebtAdviser",
+                           .title = qtr("Debt Reduction Adviser"),
                            .designSize = QSize(kDefaultWidth, kDefaultHeight),
-                           .kind = RowDocumentKind("TadvDebtAdviser", _("Debt Reduction Adviser"), kDebtAdviserSection),
+                           .typeName = _("Debt Reduction Adviser"),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpWindow,  // one topic for every page
                            .fileMenu = {.printKey = QKeySequence(),

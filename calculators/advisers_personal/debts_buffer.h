@@ -22,6 +22,7 @@
 #include "core/cash_buffer.h"
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
+#include "documents/calculator_rows.h"
 #include "documents/matrix_option_bond_records.h"
 #include "platform/calendar.h"
 #include "platform/report/report_run.h"
@@ -43,7 +44,7 @@ std::string DebtMonthYearText(TDateTime day);
 std::string DebtAmountText(long double amount);
 
 // The settings section of the adviser's options and recent files.
-inline constexpr const char* kDebtAdviserSection = "KDebtAdviser";
+inline const char* const kDebtAdviserSection = RowSection("TadvDebtAdviser");
 
 // The five start-value switches, stored under the keys of the same names.
 struct TadvDebtAdviserOptionsTransferClass {

@@ -18,6 +18,7 @@
 
 #include "core/cash_buffer.h"
 #include "core/cash_schedule.h"
+#include "documents/calculator_rows.h"
 #include "documents/matrix_option_bond_records.h"
 #include "platform/coded_exception.h"
 #include "platform/report/prepared_report.h"
@@ -31,7 +32,7 @@ class TTlyraFileReadWrite;
 
 // The settings section of the adviser's last inputs and options (the document commands keep the recent
 // files there too).
-inline constexpr const char* kGoalPlanningSection = "GoalPlanning";
+inline const char* const kGoalPlanningSection = RowSection("TadvGoalPlanning");
 
 // Too many unknown values; the message lists them. Carries no code of its own.
 class EGoalPlanningException : public ECodedException {

@@ -183,10 +183,10 @@ private:
 TadvGoalPlanning::TadvGoalPlanning(QWidget* owner)
     : TDocumentCalculator(
           owner,
-          {.title = qtr("Goal Planning") + ' ' + qtr("Adviser"),
-           .section = QString::fromLatin1(kGoalPlanningSection),
+          {.className = "TadvGoalPlanning",
+           .title = qtr("Goal Planning") + ' ' + qtr("Adviser"),
            .designSize = kDesignSize,
-           .kind = RowDocumentKind("TadvGoalPlanning", _("Goal Planning Adviser"), kGoalPlanningSection),
+           .typeName = _("Goal Planning Adviser"),
            .help = kHelpContext,
            .optionsHelp = kOptionsHelpContext,
            .fileMenu = {.openCaption = qtr("Open..."),

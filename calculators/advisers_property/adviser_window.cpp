@@ -34,11 +34,10 @@ QString T(TCommonText key) { return q(CommonText(key)); }
 
 TDocumentDeclaration TAdviserWindow::Declared(const Texts& t)
 {
-    return {.title = t.title,
-            .section = t.section,
+    return {.className = t.className,
+            .title = t.title,
             .designSize = QSize(671, 511),
-            .kind = t.kind,
-            .autosave = TAutosaveFolder::Settings,
+            .typeName = t.typeName,
             .help = t.help,
             .saveQuestion = qtr(N_("Do you want to save changes?")),
             .openError = q(AdviserErrorMessage(124)),

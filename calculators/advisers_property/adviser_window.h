@@ -38,8 +38,8 @@ public:
 protected:
     struct Texts {
         QString title;        // the caption before the instance number
-        QString section;      // settings section and bounds key
-        TDocumentKind kind;   // the documents
+        const char* className;  // the registry row: the settings section, bounds key and documents
+        std::string typeName;   // the file dialogs' type name
         int help = 0;         // the Help button's topic outside the Options page
         int nextHelp = 21;    // the Next button's topic
         QString resultsTab, resultsGroup;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
@@ -69,7 +70,7 @@ struct TadvBrkEvnOptionsTransferRec {
 
 class TbufBreakEven : public TBufferSettings {
 public:
-    static constexpr const char* kSection = "BreakEvenPoint";
+    static inline const char* const kSection = RowSection("TadvBreakEven");
     static constexpr int kRows = kBreakEvenCostCount;
     static constexpr std::size_t kDescriptionLength = 25;
 

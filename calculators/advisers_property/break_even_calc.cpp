@@ -199,11 +199,10 @@ private:
 
 TadvBreakEven::TadvBreakEven(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
-                           .section = TbufBreakEven::kSection,
+                          {.className = "TadvBreakEven",
+                           .title = qtr(N_("Break Even Point")) + ' ' + qtr(N_("Calculator")),
                            .designSize = QSize(671, 511),
-                           .kind = RowDocumentKind("TadvBreakEven", _("Break Even Adviser"), TbufBreakEven::kSection, "last.brk"),
-                           .autosave = TAutosaveFolder::Settings,
+                           .typeName = _("Break Even Adviser"),
                            .help = kHelpTopic,
                            .optionsHelp = kOptionsHelp,
                            .saveQuestion = qtr(N_("Do you want to save changes?")),

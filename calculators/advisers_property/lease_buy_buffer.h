@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "equations/adviser_equations.h"
 #include "platform/report/prepared_report.h"
 #include "shell/start_switches.h"
@@ -137,7 +138,7 @@ TLeaseBuyChart LeaseBuyChart(TLeaseBuyChartKind kind, const TadvLeaseBuyTransfer
 
 class TbufLeaseBuy {
 public:
-    static constexpr const char* kSection = "LeaseVsBuy";
+    static inline const char* const kSection = RowSection("TadvLeaseBuy");
     static constexpr int kRows = 61;
     static constexpr std::size_t kTextWidth = 30;  // the asset and the buyer
     static constexpr int kNarrativeWidth = 85;

@@ -44,7 +44,6 @@ namespace lease_buy_calc {
 
 namespace {
 
-constexpr const char* kSection = "LeaseVsBuy";
 constexpr int kHelpTopic = 133, kOptionsHelp = 301;
 constexpr long double kLargestBusinessShare = 100;  // percent
 
@@ -191,11 +190,10 @@ QString OverrideHint(bool ticked)
 
 TadvLeaseBuy::TadvLeaseBuy(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = qtr("Lease v. Buy") + ' ' + qtr("Adviser"),
-                           .section = kSection,
+                          {.className = "TadvLeaseBuy",
+                           .title = qtr("Lease v. Buy") + ' ' + qtr("Adviser"),
                            .designSize = QSize(671, 511),
-                           .kind = RowDocumentKind("TadvLeaseBuy", _("Lease Calculator"), kSection, "Last.lb"),
-                           .autosave = TAutosaveFolder::Settings,
+                           .typeName = _("Lease Calculator"),
                            .help = kHelpTopic,
                            .optionsHelp = kOptionsHelp,
                            // A named document's caption is the title without the window's number.

@@ -11,6 +11,7 @@
 #include "calculators/advisers_property/adviser_common.h"
 #include "core/cash_buffer.h"
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
 #include "shell/start_switches.h"
@@ -69,7 +70,7 @@ class TbufLoanCompare
     : public TCash_Buffer,
       public TAdviserBuffer<TbufLoanCompare, TadvPointsTransferClass, TLoanCompareOptions, TLoanCompareRecord> {
 public:
-    static constexpr const char* kSection = "LoanComparison";
+    static inline const char* const kSection = RowSection("TadvLoanComp");
     enum TPointsMethod { pmWithFirst = 0, pmAmortized = 1 };
 
     // settings: where the last inputs and options are kept (null: the program's store).

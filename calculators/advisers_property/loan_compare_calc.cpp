@@ -34,8 +34,8 @@ QLabel* Label(const std::string& text, QWidget* buddy = nullptr)
 
 TadvLoanComp::TadvLoanComp(QWidget* owner)
     : TAdviserWindowOn(owner, {.title = qtr(N_("Loan Comparison")) + ' ' + qtr(N_("Adviser")),
-                             .section = QString::fromLatin1(TbufLoanCompare::kSection),
-                             .kind = RowDocumentKind("TadvLoanComp", _("Loan Comparison Adviser"), TbufLoanCompare::kSection),
+                             .className = "TadvLoanComp",
+                             .typeName = _("Loan Comparison Adviser"),
                              .help = kHelp,
                              .nextHelp = 21,
                              .resultsTab = qtr(N_("Results")),

@@ -10,6 +10,7 @@
 
 #include "calculators/advisers_property/adviser_common.h"
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "shell/document_buffer.h"
@@ -70,7 +71,7 @@ struct TRefinanceOptions {
 class TbufRefinance
     : public TAdviserBuffer<TbufRefinance, TAdvRefinTransferClass, TRefinanceOptions, TRefinanceRecord> {
 public:
-    static constexpr const char* kSection = "Refinance";
+    static inline const char* const kSection = RowSection("TadvRefinance");
     static constexpr std::size_t kNameLength = 30;
 
     explicit TbufRefinance(ISSSettings* settings = nullptr);

@@ -64,8 +64,8 @@ namespace refinance_calc {
 
 TadvRefinance::TadvRefinance(QWidget* owner)
     : TAdviserWindowOn(owner, {.title = qtr(N_("Refinance Adviser")),
-                             .section = QString::fromLatin1(TbufRefinance::kSection),
-                             .kind = RowDocumentKind("TadvRefinance", _("Refinance Adviser"), TbufRefinance::kSection),
+                             .className = "TadvRefinance",
+                             .typeName = _("Refinance Adviser"),
                              .help = kHelp,
                              .nextHelp = 175,
                              .resultsTab = qtr(N_("Results")),

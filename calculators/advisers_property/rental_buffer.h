@@ -11,6 +11,7 @@
 #include "calculators/series/series_reports.h"
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "equations/adviser_equations.h"
 #include "platform/page_writer.h"
 #include "platform/report/prepared_report.h"
@@ -55,7 +56,7 @@ enum class TRentalCheck {
 
 class TbufRentalAnalysis : public TBufferSettings {
 public:
-    static constexpr const char* kSection = "RentalIncAnalysis";
+    static inline const char* const kSection = RowSection("TcalcRentalAnalysis");
     static constexpr int kMaxWholeYears = 40;  // the analysis refuses holdings of this many whole years
 
     // settings: where the last inputs and options are kept (null: the program's store).

@@ -46,7 +46,6 @@ namespace rental_calc {
 
 namespace {
 
-constexpr const char* kSection = TbufRentalAnalysis::kSection;
 constexpr int kHelpTopic = 258, kOptionsHelp = 301;
 
 // Each input's control: its name, help context and, for numbers, digits and decimals.
@@ -121,11 +120,10 @@ QString Heading(int column)
 TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
     : TDocumentCalculator(
           owner,
-          {.title = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
-           .section = kSection,
+          {.className = "TcalcRentalAnalysis",
+           .title = qtr("Rental Income Analysis") + ' ' + qtr("Calculator"),
            .designSize = QSize(648, 578),
-           .kind = RowDocumentKind("TcalcRentalAnalysis", _("Rental Analysis"), kSection, "Last.rnt"),
-           .autosave = TAutosaveFolder::Settings,
+           .typeName = _("Rental Analysis"),
            .help = kHelpTopic,
            .optionsHelp = kOptionsHelp,
            .saveQuestion = qtr("The schedule has been modified") + '\n' + qtr("Do you want to save it?") + '\n',

@@ -58,7 +58,6 @@ using platform::ui::Box;
 
 namespace {
 
-constexpr const char* kSection = "Amortization";
 constexpr int kDefaultWidth = 648, kDefaultHeight = 578;
 const QColor kMarkerColors[2] = {QColor(Qt::red), QColor(0, 128, 0)};
 
@@ -136,12 +135,11 @@ void TcalcAmort::Preview(platform::report::PreparedReport report, const QString&
 TcalcAmort::TcalcAmort(QWidget* owner)
     : TDocumentCalculator(
           owner,
-          {.title = Title(),
-           .section = QString::fromLatin1(kSection),
+          {.className = "TcalcAmort",
+           .title = Title(),
            .designSize = QSize(kDefaultWidth, kDefaultHeight),
-           .kind = RowDocumentKind("TcalcAmort", "AMORT", kSection, {}, S(qtr(N_("Amortization Schedule")))),
-           // Last.amo lives with the documents, in the data folder.
-           .autosave = TAutosaveFolder::Data,
+           .typeName = "AMORT",
+           .saveTypeName = S(qtr(N_("Amortization Schedule"))),
            .help = 110,
            .saveQuestion = qtr(N_("There is an active unsaved loan.")) + QStringLiteral("\r\n\r\n") +
                            qtr(N_("Do you want to save it?")) + QStringLiteral("\r\n\r"),

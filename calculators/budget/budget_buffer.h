@@ -10,6 +10,7 @@
 
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "documents/tlyra_xml_classes.h"
 #include "equations/general_equations.h"
 #include "platform/page_writer.h"
@@ -181,7 +182,7 @@ public:
     std::int32_t FirstMonth = 0, LastMonth = 11;
     bool PrintTitlePage = false;
     std::string Title;
-    std::string Section = "Budget";
+    std::string Section = RowSection("TcalcBudget");
 
 private:
     TBudgetData& month(bool actual, int m);

@@ -71,10 +71,10 @@ TcoNumEdit* AmountEdit(const char* name)
 
 TcalcBudget::TcalcBudget(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = BaseCaption(),
-                           .section = QStringLiteral("Budget"),
+                          {.className = "TcalcBudget",
+                           .title = BaseCaption(),
                            .designSize = kDefaultSize,
-                           .kind = RowDocumentKind("TcalcBudget", _("Budget Calculator"), "Budget"),
+                           .typeName = _("Budget Calculator"),
                            .help = kHelpWindow,
                            .optionsHelp = kHelpOptions,
                            // Open, Save and Save As act on the page shown: prompt files on the prompt pages,
@@ -352,7 +352,7 @@ void TcalcBudget::BuildMenus()
         promptsChanged_ = true;  // leaving the page asks whether the lines take them
         return true;
     };
-    promptFiles_ = new TDocumentCommands(this, {"bdp", _("Budget Calculator Prompts (*.bdp)"), "Budget", "Last.bdp"},
+    promptFiles_ = new TDocumentCommands(this, RowPromptKind("TcalcBudget", _("Budget Calculator Prompts")),
                                          std::move(promptHooks), TAutosaveFolder::Settings, AppInfo.get(),
                                          TDocumentCommands::Mode::Prompts);
 

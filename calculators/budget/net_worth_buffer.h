@@ -9,6 +9,7 @@
 
 #include "core/common_classes.h"
 #include "documents/business_depreciation_records.h"
+#include "documents/calculator_rows.h"
 #include "documents/tlyra_xml_classes.h"
 #include "equations/general_equations.h"
 #include "platform/page_writer.h"
@@ -62,7 +63,7 @@ TNetWorthPrintSettings NetWorthPrintSettingsOf(const TAppInfoXML* store);
 
 class TbufNetWorth {
 public:
-    static constexpr const char* kSection = "NetWorth";
+    static inline const char* const kSection = RowSection("TcalcNetWorth");
     static constexpr int kPromptWidth = 40;
     static constexpr int kTextWidth = 255;
 

@@ -93,10 +93,10 @@ QScrollArea* scrolling(QWidget* body, const char* name)
 
 TcalcNetWorth::TcalcNetWorth(QWidget* owner)
     : TDocumentCalculator(owner,
-                          {.title = qtr(kBaseCaption),
-                           .section = QString::fromLatin1(TbufNetWorth::kSection),
+                          {.className = "TcalcNetWorth",
+                           .title = qtr(kBaseCaption),
                            .designSize = kDefaultSize,
-                           .kind = RowDocumentKind("TcalcNetWorth", _("Net Worth Calculator"), TbufNetWorth::kSection),
+                           .typeName = _("Net Worth Calculator"),
                            .help = kHelpStatement,
                            .optionsHelp = kHelpOptions,
                            // Open, Save and Save As act on the page shown: prompt files on a prompts page,
@@ -332,7 +332,7 @@ void TcalcNetWorth::BuildMenus()
         return true;
     };
     promptFiles_ = new TDocumentCommands(this, qtr(kBaseCaption),
-                                         {"nwp", _("Net Worth Prompts (*.nwp)"), TbufNetWorth::kSection, "Last.nwp"},
+                                         RowPromptKind("TcalcNetWorth", _("Net Worth Prompts")),
                                          std::move(promptHooks), TDocumentCommands::Folder(TAutosaveFolder::Settings),
                                          AppInfo.get(), TDocumentCommands::Mode::Prompts);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/calculator_rows.h"
 #include "equations/depreciation_equations.h"
 #include "platform/page_writer.h"
 #include "platform/types.h"
@@ -232,7 +233,7 @@ public:
     // limitsFile: the vehicle limits ("auto.xml"); empty: the one beside the program.
     explicit TbufMACRS(const std::string& limitsFile = {});
 
-    static std::string Section() { return "MACRS"; }
+    static std::string Section() { return RowSection("TcalcMACRS_v2"); }
     // The asset description's width in a document, in characters, which the field takes too.
     static constexpr std::size_t kAssetWidth = 40;
     enum Prompt {

@@ -139,13 +139,13 @@ void CountryPercentFormat(TcoNumEdit& edit)
     CopyNumberFormat(edit, percent);
 }
 
-TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
-                                             TDocumentKind kind, int help, QString saveAsHint)
+TDocumentDeclaration DepreciationDeclaration(const char* className, const QString& title, QSize designSize,
+                                             std::string typeName, int help, QString saveAsHint)
 {
-    return {.title = title,
-            .section = q(section),
+    return {.className = className,
+            .title = title,
             .designSize = designSize,
-            .kind = std::move(kind),
+            .typeName = std::move(typeName),
             .help = help,
             .fileMenu = {.caption = qtr("File"),
                          .openName = "mnuOpen",

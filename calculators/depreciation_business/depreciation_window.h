@@ -58,8 +58,8 @@ void CountryPercentFormat(TcoNumEdit& edit);
 // The texts and choices every depreciation window declares: its documents under the File menu with the
 // asset's description as a new document's name, Preferences, and the start of its kind (stored inputs that
 // cannot be read start it from the local defaults without a word).
-TDocumentDeclaration DepreciationDeclaration(const QString& title, const std::string& section, QSize designSize,
-                                             TDocumentKind kind, int help, QString saveAsHint = {});
+TDocumentDeclaration DepreciationDeclaration(const char* className, const QString& title, QSize designSize,
+                                             std::string typeName, int help, QString saveAsHint = {});
 
 class TDepreciationWindow : public TDocumentCalculatorBase {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculators/depreciation_business/depreciation_buffers.h"
+#include "documents/calculator_rows.h"
 #include "equations/general_equations.h"
 
 class TAppInfoXML;
@@ -71,7 +72,7 @@ public:
     // The years a document holds: what the window's four-digit year fields take, in or out of the table.
     static constexpr int kYearDigits = 4;
     static constexpr int32_t kLastYearHeld = 9999;
-    static std::string Section() { return "PurchasingPower"; }
+    static std::string Section() { return RowSection("TcalcPurPwr"); }
 
     // The last year with a built-in rate.
     static int32_t LastBuiltInYear();

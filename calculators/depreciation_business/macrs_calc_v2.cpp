@@ -67,9 +67,8 @@ QCheckBox* NamedCheck(const char* name, const char* caption)
 }  // namespace
 
 TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
-    : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr("MACRS Depreciation Calculator"), TbufMACRS::Section(),
-                                                           kDefaultSize,
-                                                           RowDocumentKind("TcalcMACRS_v2", _("MACRS"), TbufMACRS::Section()),
+    : TDepreciationWindowOf(owner, DepreciationDeclaration("TcalcMACRS_v2", qtr("MACRS Depreciation Calculator"),
+                                                           kDefaultSize, _("MACRS"),
                                                            kHelpCalculator))
 {
     setObjectName(QStringLiteral("TcalcMACRS_v2"));

@@ -149,10 +149,10 @@ void TPurPwrDocument::ApplyGlobalDefaults()
 // ---- the window ----
 
 TcalcPurPwr::TcalcPurPwr(QWidget* owner)
-    : TDocumentCalculator(owner, {.title = qtr(N_("Purchasing Power Calculator")),
-                                  .section = QString::fromStdString(TbufPurchasingPower::Section()),
+    : TDocumentCalculator(owner, {.className = "TcalcPurPwr",
+                                  .title = qtr(N_("Purchasing Power Calculator")),
                                   .designSize = kDefaultSize,
-                                  .kind = RowDocumentKind("TcalcPurPwr", _("Purchase Power"), TbufPurchasingPower::Section()),
+                                  .typeName = _("Purchase Power"),
                                   .help = kHelp,
                                   .fileMenu = {.printCaption = qtr(N_("Print")),
                                                .afterSaveAs = [](QMenu* file) { file->addSeparator(); }},

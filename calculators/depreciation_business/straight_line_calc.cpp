@@ -65,11 +65,8 @@ const QSize kDefaultSize(624, 547);
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
-    : TDepreciationWindowOf(owner, DepreciationDeclaration(qtr(TextsOf(method).title), TbufClassicDep(method).Section(),
-                                                           kDefaultSize,
-                                                           RowDocumentKind(TextsOf(method).className,
-                                                                           _(TextsOf(method).description),
-                                                                           TbufClassicDep(method).Section()),
+    : TDepreciationWindowOf(owner, DepreciationDeclaration(TextsOf(method).className, qtr(TextsOf(method).title),
+                                                           kDefaultSize, _(TextsOf(method).description),
                                                            TextsOf(method).help,
                                                            qtr("Save the active data with a new name")))
 {

@@ -51,7 +51,6 @@ using Kind = TInvestmentFigure;
 constexpr int kHelpCalculator = 5460, kHelpOptions = 301;
 constexpr int kYieldOutOfRange = 415;  // the bond equations' "Yield calculation out of range."
 constexpr int kWidth = 804, kHeight = 767;
-const char* const kSection = TbufBondWithCoupons::kSection;
 const QColor kMarkerColours[2] = {QColor(Qt::red), QColor(0, 160, 0)};
 
 // Prompt slots of the buffer, by what they caption.
@@ -90,10 +89,10 @@ QString Title() { return qtr("Bond with Coupons") + ' ' + qtr("Calculator"); }
 TDocumentDeclaration BondDeclaration()
 {
     TDocumentDeclaration d{
+        .className = "TcalcBondWithCoupons",
         .title = Title(),
-        .section = QString::fromLatin1(kSection),
         .designSize = QSize(kWidth, kHeight),
-        .kind = RowDocumentKind("TcalcBondWithCoupons", _("Bond With Coupons Calculator"), kSection),
+        .typeName = _("Bond With Coupons Calculator"),
         .help = kHelpCalculator,
         .optionsHelp = kHelpOptions,
         .preferencesCaption = qtr("Preference&s"),

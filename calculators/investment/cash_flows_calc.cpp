@@ -194,10 +194,10 @@ void TcalcCashFlowsBase::setFileAnswer(std::function<QString(bool, const QString
 TDocumentDeclaration TcalcCashFlowsBase::Declare(const Texts& texts, TcalcCashFlowsBase* window)
 {
     TDocumentDeclaration d{
+        .className = texts.className,
         .title = texts.title,
-        .section = texts.section,
         .designSize = QSize(648, 578),
-        .kind = RowDocumentKind(texts.className, texts.description.toStdString(), texts.section.toStdString()),
+        .typeName = texts.description.toStdString(),
         .help = texts.help,
         // A document's caption is the title and its name, without the window's number.
         .documentTitle = texts.title,

@@ -11,6 +11,7 @@
 
 #include "core/date_math.h"
 #include "core/finance_equations_ex.h"
+#include "documents/calculator_rows.h"
 #include "documents/matrix_option_bond_records.h"
 #include "equations/bond_equations.h"
 #include "platform/page_writer.h"
@@ -171,7 +172,7 @@ public:
 // solves through, the four tax rates and the optional details.
 class TbufBondWithCoupons : public TbufFixedIncomeBase {
 public:
-    static constexpr const char* kSection = "FixedIncomeBond";  // the settings section
+    static inline const char* const kSection = RowSection("TcalcBondWithCoupons");  // the settings section
     std::array<std::string, 40> Prompts;  // the window's captions, by slot
     TcalcFixedIncomeTransferRec TransferRec;
     TequFixedIncome_Revised Bond;

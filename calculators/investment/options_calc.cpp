@@ -85,15 +85,13 @@ void TCalcOptionsBase::setImportAnswer(std::function<std::optional<double>()> an
 
 TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
 {
-    const QString section = american ? QStringLiteral("AmericanOptionPricing") : QStringLiteral("EuropianOptionPricing");
     TDocumentDeclaration d{
+        .className = american ? "TCalcOptionsAmerican" : "TCalcOptionsEuropean",
         .title = QString::fromUtf8(american ? _("American Option Pricing") : _("European Option Pricing")) + ' ' +
                  qtr("Calculator"),
-        .section = section,
         .designSize = QSize(800, 582),
-        .kind = RowDocumentKind(american ? "TCalcOptionsAmerican" : "TCalcOptionsEuropean",
-                                american ? _("American Options") : _("European Options"), section.toStdString(), {},
-                                american ? _("American Option Pricing") : _("European Option Pricing")),
+        .typeName = american ? _("American Options") : _("European Options"),
+        .saveTypeName = american ? _("American Option Pricing") : _("European Option Pricing"),
         .help = american ? 5090 : 5220,
         .startCaption = TStartCaption::Title,
         .helpOnMenuBar = true,
@@ -111,7 +109,7 @@ TDocumentDeclaration TCalcOptionsBase::Declare(bool american)
 }
 
 TCalcOptionsBase::TCalcOptionsBase(QWidget* owner, bool american)
-    : TDocumentCalculatorBase(owner, Declare(american)), american_(american), section_(Declare(american).section)
+    : TDocumentCalculatorBase(owner, Declare(american)), american_(american)
 {
 }
 
@@ -119,7 +117,7 @@ void TCalcOptionsBase::Build()
 {
     const bool american = american_;
     setObjectName(american ? QStringLiteral("TCalcOptionsAmerican") : QStringLiteral("TCalcOptionsEuropean"));
-    OptionBuffer().Section = section_.toStdString();
+    OptionBuffer().Section = Declaration().section.toStdString();
     const int help = Declaration().help;
     const auto& P = OptionBuffer().Prompts;
 

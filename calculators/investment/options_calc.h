@@ -69,7 +69,6 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool american_;
-    QString section_;
     std::map<std::string, TcoNumEdit*> edits_;
     std::map<std::string, QDateEdit*> dates_;
     std::map<std::string, QComboBox*> combos_;

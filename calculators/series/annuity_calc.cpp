@@ -31,7 +31,7 @@ bool TcalcAnnuity::FrequenciesAgree(int withdrawalIndex, int compoundingIndex)
 }
 
 TcalcAnnuity::TcalcAnnuity(QWidget* owner)
-    : TSeriesWindowOf<TbufAnnuity>(owner, {qtr(N_("Annuity")) + QLatin1Char(' ') + qtr(N_("Schedule")), "Annuity",
+    : TSeriesWindowOf<TbufAnnuity>(owner, {qtr(N_("Annuity")) + QLatin1Char(' ') + qtr(N_("Schedule")),
                                            "TcalcAnnuity", "Annuity", 135, 135, qtr(N_("Select fiscal year ending."))})
 {
     setObjectName(QStringLiteral("calcAnnuity"));

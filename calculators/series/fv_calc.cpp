@@ -32,7 +32,7 @@ using series_ui::NewList;
 using series_ui::NewText;
 
 TcalcFVSchd::TcalcFVSchd(QWidget* owner)
-    : TSeriesWindowOf<TbufFV>(owner, {qtr(N_("Future Value (FV) Schedule")), "FutureValue", "TcalcFVSchd",
+    : TSeriesWindowOf<TbufFV>(owner, {qtr(N_("Future Value (FV) Schedule")), "TcalcFVSchd",
                                       "FV Calculator", 299, 299,
                                       qtr(N_(" Click to select year...or")) + QStringLiteral("\r") +
                                           qtr(N_(" [Ctrl][PgUp] or [Ctrl][PgDn]. "))})

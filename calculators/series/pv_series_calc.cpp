@@ -20,7 +20,7 @@ using platform::ui::qtr;
 using series_ui::Choose;
 
 TcalcPVSeries::TcalcPVSeries(QWidget* owner)
-    : TSeriesWindowOf<TbufPVSeries>(owner, {qtr(N_("Present Value (PV) of a Series Schedule")), "PVofASeries",
+    : TSeriesWindowOf<TbufPVSeries>(owner, {qtr(N_("Present Value (PV) of a Series Schedule")),
                                             "TcalcPVSeries", "PV of a Series", 438, 408, qtr(N_("Select year."))})
 {
     setObjectName(QStringLiteral("calcPVSeries"));

@@ -159,11 +159,10 @@ TDocumentDeclaration TSeriesScheduleWindow::Declare(const Texts& texts, TSeriesS
     file.print = [window] { window->PrintClick(); };
     // Esc closes through the Close button (closeOnEscape), which lets an open drop-down list take it first.
     file.exitCaption = T(TCommonText::Exit) + QStringLiteral("\tEsc");
-    return {.title = texts.title,
-            .section = QString::fromLatin1(texts.section),
+    return {.className = texts.className,
+            .title = texts.title,
             .designSize = QSize(kDefaultWidth, kDefaultHeight),
-            .kind = RowDocumentKind(texts.className, texts.description, texts.section),
-            .autosave = TAutosaveFolder::Settings,
+            .typeName = texts.description,
             .help = texts.inputsHelp,
             .optionsHelp = kOptionsHelp,
             .fileMenu = std::move(file),
@@ -313,7 +312,7 @@ void TSeriesScheduleWindow::Build()
     });
     BuildMenus();
     FinishWindow(pages_, options);
-    SeriesBuffer().Section = texts_.section;
+    SeriesBuffer().Section = Declaration().section.toStdString();
     platform::ui::setHintSwitch(sgCF_, platform::ui::HintKind::Buttons);
     platform::ui::setHintSwitch(Years_, platform::ui::HintKind::Buttons);
     platform::ui::setHintSwitch(YearList_, platform::ui::HintKind::Buttons);

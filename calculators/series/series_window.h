@@ -72,8 +72,7 @@ public:
 protected:
     struct Texts {
         QString title;            // the caption before the instance number
-        const char* section;      // the settings section
-        const char* className;    // the registry row, which gives the document kind's extension
+        const char* className;    // the registry row, which gives the settings section and the document kind
         const char* description;  // the open dialog's type name before its "(*.<ext>)"
         int inputsHelp;           // help contexts of the Calculator and Schedule pages
         int scheduleHelp;

@@ -1,9 +1,11 @@
 // Resetting the program options: autosave files and settings go, defaults and first-run values return.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/restoring_guard.h"
 #include "shell/app_info_xml.h"
 #include "shell/program_reset.h"
 
@@ -47,7 +49,37 @@ TEST_F(ProgramReset, DeletesAutosavesAndSettingsAndStartsAfresh)
     EXPECT_EQ(AppInfo->Int("RunTimes"), 0);
     EXPECT_EQ(AppInfo->Text("AccountCity"), "");
     EXPECT_EQ(AppInfo->Int("PYRText"), 5);
-    EXPECT_EQ(AutosaveFileNames().size(), 28u);
+}
+
+// Every autosave goes from the folder its window writes it to; files beside them stay, among them those an
+// unreadable autosave was kept aside under.
+TEST_F(ProgramReset, DeletesEachAutosaveWhereItsWindowWritesIt)
+{
+    // The data folder the settings name, and the program's own data folder, apart.
+    const fs::path documents = folder / "Documents", programData = folder / "Data";
+    fs::create_directories(documents);
+    fs::create_directories(programData);
+    TRestoringGuard<fs::path> programFolder(DocumentsFolder, programData);
+    AppInfo->SetText("DataPath", documents.string() + "/");
+    // Beside the settings, with a name in another case too; amortization's with the documents the settings name;
+    // the bond with coupons'; the break-even adviser's as it writes it; a prompt file's; the cash-flow window's
+    // second window's, and the wizard's two in the program's data folder.
+    const std::vector<fs::path> gone = {folder / "Last.dec",  folder / "LAST.IRR", documents / "Last.amo",
+                                        folder / "Last.bwc",  folder / "Last.brk", folder / "last.brk",
+                                        folder / "Last.nwp",  folder / "Last.qj1", folder / "Last2.qj1",
+                                        programData / "Last.qj1", programData / "Last2.qj1"};
+    const std::vector<fs::path> kept = {folder / "Last.dr.unreadable", folder / "Last.dr.unreadable-2",
+                                        documents / "Last.amo.unreadable", folder / "Mine.txt",
+                                        documents / "Letter.amo", programData / "Last.amo", folder / "Last.tv5"};
+    for (const fs::path& file : gone)
+        std::ofstream(file) << "x";
+    for (const fs::path& file : kept)
+        std::ofstream(file) << "x";
+    ASSERT_TRUE(ResetProgramOptions());
+    for (const fs::path& file : gone)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 TEST_F(ProgramReset, NoSettingsFileFailsAndKeepsTheStore)
