@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "core/common_types.h"
 #include "core/masks_unit.h"
@@ -33,6 +36,76 @@ void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit)
     const TMasks& m = Masks();
     CopyNumberFormat(e, edit.money ? m.CurrencyFormat : !edit.right.isEmpty() ? m.PercentFormat : m.CountFormat);
 }
+
+namespace {
+
+// A yes/no field: one character, Y or N only (a lower-case letter becomes upper case); empty means No.
+// Entering it, a click and a key released select the whole text, so that the next Y or N replaces it; no
+// other key changes it (Backspace and Delete would leave it empty, a No nobody typed).
+class TYesNoKeys : public QObject {
+public:
+    explicit TYesNoKeys(QLineEdit* e) : QObject(e), edit_(e) { e->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonRelease:
+            // Once the click has placed the caret (a release inside a selection drops it).
+            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+            break;
+        case QEvent::KeyRelease:
+            edit_->selectAll();
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text().toUpper();
+            if (text == QLatin1String("Y") || text == QLatin1String("N")) {
+                if (edit_->isReadOnly())
+                    return true;
+                edit_->setText(text);
+                edit_->selectAll();
+                return true;
+            }
+            // Moving on and the shortcuts of the window pass; anything that would write or delete does not.
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+                key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                (!key->text().isEmpty() && key->text()[0].isPrint() &&
+                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
+                return true;
+            break;
+        }
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+QLineEdit* YesNoField()
+{
+    auto* e = new QLineEdit;
+    e->setMaxLength(1);
+    e->setAlignment(Qt::AlignRight);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[YyNn]?")), e));
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    new TYesNoKeys(e);
+    // Left empty (a drop, the selection pasted with the middle button), it shows the No it holds.
+    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("N"));
+    });
+    e->setMaximumWidth(40);
+    return e;
+}
+
+}  // namespace
 
 QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
 {
@@ -79,6 +152,12 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
             for (std::string& n : names)
                 n = _(n.c_str());
         return DocumentList(name, names);
+    }
+    case Kind::YesNo: {
+        QLineEdit* e = YesNoField();
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(result);
+        return e;
     }
     }
     return nullptr;
@@ -161,6 +240,8 @@ long double TFieldControls::Value(std::size_t i) const
         return static_cast<const QComboBox*>(controls_[i])->currentIndex();
     case TFieldEdit::Kind::Text:
         return 0;
+    case TFieldEdit::Kind::YesNo:
+        return static_cast<const QLineEdit*>(controls_[i])->text() == QLatin1String("Y") ? 1 : 0;
     default:
         return number(i);
     }
@@ -186,6 +267,8 @@ void TFieldControls::Get(std::size_t i, std::int32_t& v) const
 {
     if (kinds_[i] == TFieldEdit::Kind::List)
         v = static_cast<const QComboBox*>(controls_[i])->currentIndex();
+    else if (kinds_[i] == TFieldEdit::Kind::YesNo)
+        v = static_cast<std::int32_t>(Value(i));
     else
         v = WholeCount<std::int32_t>(static_cast<const TcoNumEdit*>(controls_[i]));
 }
@@ -205,6 +288,9 @@ void TFieldControls::Set(std::size_t i, long double v) const
         break;
     case TFieldEdit::Kind::List:
         static_cast<QComboBox*>(controls_[i])->setCurrentIndex(static_cast<int>(v));
+        break;
+    case TFieldEdit::Kind::YesNo:
+        static_cast<QLineEdit*>(controls_[i])->setText(v != 0 ? QStringLiteral("Y") : QStringLiteral("N"));
         break;
     default:
         static_cast<TcoNumEdit*>(controls_[i])->SetNumericValue(v);

@@ -31,9 +31,10 @@ class QLabel;
 class QObject;
 class TcoNumEdit;
 
-// How a field is edited. A number takes no negative unless it says so.
+// How a field is edited. A number takes no negative unless it says so. A yes/no field holds "Y" or "N" (its
+// value 1 or 0), one letter typed over the other.
 struct TFieldEdit {
-    enum class Kind { Number, Text, Date, List };
+    enum class Kind { Number, Text, Date, List, YesNo };
     Kind kind = Kind::Number;
     int digits = 9, decimals = 2;  // a number's whole digits and decimals
     bool money = false;            // the currency sign and thousands separators
@@ -59,6 +60,7 @@ struct TFieldEdit {
     }
     static TFieldEdit Text(int width) { return {.kind = Kind::Text, .width = width}; }
     static TFieldEdit Date() { return {.kind = Kind::Date}; }
+    static TFieldEdit YesNo() { return {.kind = Kind::YesNo}; }
     static TFieldEdit List(const std::vector<std::string>& names) { return {.kind = Kind::List, .names = &names}; }
     // The bond day-count bases, in the user's language.
     static TFieldEdit DayCount();
@@ -73,6 +75,14 @@ struct TFieldEdit {
 QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result = false);
 // Outside the United States a number edit takes the country's format of the edit's kind (as for country).
 void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit);
+
+// A field of a window that reads and writes its record itself, by the field's place in its table: the
+// control's name, its topic and its edit.
+struct TFieldRow {
+    const char* name;
+    int help;
+    TFieldEdit edit;
+};
 
 // The record's member a field shows: a number (a whole one taken as its whole part), a date (a day number, for a
 // Date edit), a list's index or a text.
@@ -129,6 +139,12 @@ public:
     // As Add, for a page that places the label (null when none) and the control itself.
     std::pair<QLabel*, QWidget*> Make(const char* name, const QString& label, const TFieldEdit& edit, bool result,
                                       int help, QObject* context, const std::function<void()>& changed);
+    // As Make, for an input of a table of rows.
+    std::pair<QLabel*, QWidget*> Make(const TFieldRow& row, const QString& label, QObject* context,
+                                      const std::function<void()>& changed)
+    {
+        return Make(row.name, label, row.edit, false, row.help, context, changed);
+    }
     QWidget* Control(std::size_t i) const { return controls_[i]; }
     // A list's control declared the local default of the input list named input (LocalDefaultOf); any other
     // control is left as it is.
@@ -144,7 +160,8 @@ public:
     void Get(std::size_t i, std::string& v) const;
     void Set(std::size_t i, long double v) const;
     void Set(std::size_t i, const std::string& v) const;
-    // Whatever the kind: a number's value, a date's day number, a list's index (a text's is 0).
+    // Whatever the kind: a number's value, a date's day number, a list's index, a yes/no's 1 or 0 (a text's is
+    // 0).
     long double Value(std::size_t i) const;
 
 private:
