@@ -6,15 +6,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "calculators/advisers_property/ls_buy_charts_form.h"
@@ -35,6 +32,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 #include "shell/page_printing.h"
 
 using platform::ui::q;
@@ -47,52 +45,54 @@ namespace {
 constexpr int kHelpTopic = 133, kOptionsHelp = 301;
 constexpr long double kLargestBusinessShare = 100;  // percent
 
-// Each input's control: its name, help context and, for numbers, digits and decimals.
-struct Control {
-    const char* name;
-    int help;
-    int digits = 0, decimals = 0;
+// Each input's field, in the inputs' order. Outside the United States amounts and rates take the country's
+// format and the counts its whole-number format; the business share and the useful life take theirs below.
+const TFieldEdit kText = TFieldEdit::Text(static_cast<int>(TbufLeaseBuy::kTextWidth)), kFlag = TFieldEdit::YesNo(),
+                 kMoney = TFieldEdit::Money(9, 2).InCountryFormat(), kRate = TFieldEdit::Percent(2, 4).InCountryFormat(),
+                 kPayments = TFieldEdit::Number(4, 0).InCountryFormat(),
+                 kFrequency = TFieldEdit::List(PaymentFrequencyNames), kWhen = TFieldEdit::List(FirstAmortizeLastNames);
+const TFieldRow kFields[kLeaseBuyInputCount] = {
+    {"oedAsset", 138, kText},
+    {"oedBuyerLessee", 0, kText},
+    {"oedDiscountRate", 84, kRate},
+    {"oedBusinessUsePercent", 194, TFieldEdit::Percent(3, 0)},
+    {"oedTaxRate", 142, kRate},
+    {"oedTaxRateSale", 143, kRate},
+    {"oedTaxRateProperty", 201, kRate},
+    {"oedPropTaxOnPurchase", 392, kFlag},
+    {"oedPropTaxOnLease", 393, kFlag},
+    {"oedPrice", 149, kMoney},
+    {"oedPurchaseSalesTax", 150, kRate},
+    {"oedTaxFinanced", 202, kFlag},
+    {"oedPurchaseDeposit", 151, kMoney},
+    {"oedPurchaseRate", 81, kRate},
+    {"oedPurchaseNumPmts", 157, kPayments},
+    {"cbxPurchasePmtPYR", 200, kFrequency},
+    {"oedPurchaseEndValue", 354, kMoney},
+    {"oedDeductablePercent", 140, TFieldEdit::Percent(3, 4).InCountryFormat()},
+    {"oedLeasePmt", 197, kMoney},
+    {"oedLeaseNumPmts", 157, kPayments},
+    {"cbxLeasePmtPYR", 200, kFrequency},
+    {"oedLeaseSalesTax", 158, kRate},
+    {"oedLeaseDeposit", 196, kMoney},
+    {"oedAcquisitionCosts", 353, kMoney},
+    {"oedLeaseMiscExpense", 160, kMoney},
+    {"oedLeaseEndExpense", 159, kMoney},
+    {"oedLeaseEndValue", 155, kMoney},
+    {"oedLeaseEndOptionPrice", 156, kMoney},
+    {"oedDepreciate", 144, kFlag},
+    {"oedLife", 145, TFieldEdit::Number(2, 1)},
+    {"oedDepreciationMthd", 193, TFieldEdit::List(LeaseDepreciationMethodNames)},
+    {"oedSection179Amt", 147, kMoney},
+    {"oedDeductDepositWhen", 199, kWhen},
+    {"oedDeductSalesTaxWhen", 355, kWhen},
+    {"oedListed", 141, kFlag},
+    {"oedLibertyZoneProperty", 0, kFlag},
+    {"oedAuto", 148, kFlag},
+    {"oedElectricAuto", 0, kFlag},
 };
-const Control kControls[kLeaseBuyInputCount] = {
-    {"oedAsset", 138},
-    {"oedBuyerLessee", 0},
-    {"oedDiscountRate", 84, 2, 4},
-    {"oedBusinessUsePercent", 194, 3, 0},
-    {"oedTaxRate", 142, 2, 4},
-    {"oedTaxRateSale", 143, 2, 4},
-    {"oedTaxRateProperty", 201, 2, 4},
-    {"oedPropTaxOnPurchase", 392},
-    {"oedPropTaxOnLease", 393},
-    {"oedPrice", 149, 9, 2},
-    {"oedPurchaseSalesTax", 150, 2, 4},
-    {"oedTaxFinanced", 202},
-    {"oedPurchaseDeposit", 151, 9, 2},
-    {"oedPurchaseRate", 81, 2, 4},
-    {"oedPurchaseNumPmts", 157, 4, 0},
-    {"cbxPurchasePmtPYR", 200},
-    {"oedPurchaseEndValue", 354, 9, 2},
-    {"oedDeductablePercent", 140, 3, 4},
-    {"oedLeasePmt", 197, 9, 2},
-    {"oedLeaseNumPmts", 157, 4, 0},
-    {"cbxLeasePmtPYR", 200},
-    {"oedLeaseSalesTax", 158, 2, 4},
-    {"oedLeaseDeposit", 196, 9, 2},
-    {"oedAcquisitionCosts", 353, 9, 2},
-    {"oedLeaseMiscExpense", 160, 9, 2},
-    {"oedLeaseEndExpense", 159, 9, 2},
-    {"oedLeaseEndValue", 155, 9, 2},
-    {"oedLeaseEndOptionPrice", 156, 9, 2},
-    {"oedDepreciate", 144},
-    {"oedLife", 145, 2, 1},
-    {"oedDepreciationMthd", 193},
-    {"oedSection179Amt", 147, 9, 2},
-    {"oedDeductDepositWhen", 199},
-    {"oedDeductSalesTaxWhen", 355},
-    {"oedListed", 141},
-    {"oedLibertyZoneProperty", 0},
-    {"oedAuto", 148},
-    {"oedElectricAuto", 0},
-};
+// The lists drop down ten choices at a time, the frequencies' eleven with a scroll bar.
+constexpr int kVisibleChoices = 10;
 
 const char* const kTabs[TadvLeaseBuy::kPageCount] = {N_("General Info"), N_("Purchase"),  N_("Lease"),
                                                      N_("Business Rules"), N_("Narrative"), N_("CashFlows"),
@@ -100,77 +100,21 @@ const char* const kTabs[TadvLeaseBuy::kPageCount] = {N_("General Info"), N_("Pur
 const char* const kPageNames[TadvLeaseBuy::kPageCount] = {"pgGeneral",   "pgPurchase",  "pgLease",  "pgBusiness",
                                                           "pgNarrative", "pgCashFlows", "pgOptions"};
 
-// A Y/N field: one character, Y or N only (a lower-case letter becomes upper case); empty means No.
-// Entering it, a click and a key released select the whole text, so that the next Y or N replaces it; no
-// other key changes it (Backspace and Delete would leave it empty, a No nobody typed).
-class TYesNoKeys : public QObject {
-public:
-    explicit TYesNoKeys(QLineEdit* e) : QObject(e), edit_(e) { e->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != edit_)
-            return QObject::eventFilter(watched, event);
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonRelease:
-            // Once the click has placed the caret (a release inside a selection drops it).
-            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
-            break;
-        case QEvent::KeyRelease:
-            edit_->selectAll();
-            break;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text().toUpper();
-            if (text == QLatin1String("Y") || text == QLatin1String("N")) {
-                if (edit_->isReadOnly())
-                    return true;
-                edit_->setText(text);
-                edit_->selectAll();
-                return true;
-            }
-            // Moving on and the shortcuts of the window pass; anything that would write or delete does not.
-            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
-                key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                (!key->text().isEmpty() && key->text()[0].isPrint() &&
-                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
-                return true;
-            break;
-        }
-        default: break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* edit_;
-};
-
-QLineEdit* YesNoField()
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(1);
-    e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[YyNn]?")), e));
-    e->setContextMenuPolicy(Qt::NoContextMenu);
-    new TYesNoKeys(e);
-    // Left empty (a drop, the selection pasted with the middle button), it shows the No it holds.
-    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("N"));
-    });
-    e->setMaximumWidth(40);
-    return e;
-}
-
 QComboBox* ChoiceField(const std::vector<std::string>& names)
 {
     auto* c = new QComboBox;
     for (const std::string& name : names) c->addItem(q(name));
     return c;
+}
+
+// A share of business use is 0 to 100 %: its field takes no more, so that what it shows is what a document
+// keeps.
+void KeepBusinessShare(QWidget* owner, TcoNumEdit* e)
+{
+    if (e->NumericValue() > kLargestBusinessShare) {
+        e->SetNumericValue(kLargestBusinessShare);
+        platform::ui::showErrorText(owner, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+    }
 }
 
 // Labels on the left, amounts on the right; nothing is edited.
@@ -282,59 +226,32 @@ QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
     for (int i = 0; i < kLeaseBuyInputCount; ++i) {
         const auto input = static_cast<TLeaseBuyInput>(i);
         if (LeaseBuyGroupOf(input) != group) continue;
-        const Control& c = kControls[i];
-        QWidget* field = nullptr;
+        // The labels are the window's own, unnamed.
+        const auto made = controls_.Make(kFields[i], {}, this, [this, input] {
+            if (LeaseBuyValueKind(input) == TLeaseBuyValueKind::Whole)
+                KeepBusinessShare(this, static_cast<TcoNumEdit*>(fields_[input]));
+            InputChanged();
+        });
+        QWidget* field = made.second;
         switch (LeaseBuyValueKind(input)) {
-            case TLeaseBuyValueKind::Text: {
-                auto* e = new QLineEdit;
-                e->setMaxLength(static_cast<int>(TbufLeaseBuy::kTextWidth));
-                connect(e, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-                field = e;
+            case TLeaseBuyValueKind::Choice: static_cast<QComboBox*>(field)->setMaxVisibleItems(kVisibleChoices); break;
+            // Outside the United States the useful life takes the percent format and the business share the
+            // count format, keeping its spaces.
+            case TLeaseBuyValueKind::Years:
+                if (const TMasks& m = Masks(); !m.IsUnitedStates())
+                    CopyNumberFormat(*static_cast<TcoNumEdit*>(field), m.PercentFormat);
                 break;
-            }
-            case TLeaseBuyValueKind::Flag: {
-                auto* e = YesNoField();
-                connect(e, &QLineEdit::textChanged, this, [this] { InputChanged(); });
-                field = e;
-                break;
-            }
-            case TLeaseBuyValueKind::Choice: {
-                auto* cb = ChoiceField(*LeaseBuyChoices(input));
-                connect(cb, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
-                field = cb;
-                break;
-            }
-            default: {
-                const auto kind = LeaseBuyValueKind(input);
-                const bool money = kind == TLeaseBuyValueKind::Money;
-                const bool percent = kind == TLeaseBuyValueKind::Percent || kind == TLeaseBuyValueKind::Whole;
-                TcoNumEdit* e = DocumentNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
-                // Outside the United States the country's masks hold; the business share keeps its spaces.
+            case TLeaseBuyValueKind::Whole:
                 if (const TMasks& m = Masks(); !m.IsUnitedStates()) {
+                    auto* e = static_cast<TcoNumEdit*>(field);
                     const int spaces = e->EditFormat().Spaces();
-                    const bool counted = kind == TLeaseBuyValueKind::Count || kind == TLeaseBuyValueKind::Whole;
-                    CopyNumberFormat(*e, money ? m.CurrencyFormat : counted ? m.CountFormat : m.PercentFormat);
-                    if (kind == TLeaseBuyValueKind::Whole) {
-                        e->EditFormat().SetSpaces(spaces);
-                        e->DisplayFormat().SetSpaces(spaces);
-                    }
+                    CopyNumberFormat(*e, m.CountFormat);
+                    e->EditFormat().SetSpaces(spaces);
+                    e->DisplayFormat().SetSpaces(spaces);
                 }
-                if (kind == TLeaseBuyValueKind::Whole) {
-                    // A share of business use is 0 to 100 %: its field takes no more, so that what it
-                    // shows is what a document keeps.
-                    connect(e, &TEzNumEd::OnChange, this, [this, e] {
-                        if (e->NumericValue() > kLargestBusinessShare) {
-                            e->SetNumericValue(kLargestBusinessShare);
-                            platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
-                        }
-                    });
-                }
-                connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-                field = e;
-            }
+                break;
+            default: break;
         }
-        field->setObjectName(QString::fromLatin1(c.name));
-        platform::ui::setHelpContext(field, c.help);
         fields_[static_cast<std::size_t>(i)] = field;
         auto* label = new QLabel(q(LeaseBuyLabel(input)));
         label->setBuddy(field);

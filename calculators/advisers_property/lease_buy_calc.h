@@ -7,6 +7,7 @@
 
 #include "calculators/advisers_property/lease_buy_buffer.h"
 #include "shell/document_calculator.h"
+#include "shell/field_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,7 @@ private:
     void UpdateOverride(QCheckBox* box, QWidget* edit);
 
     platform::ui::PageControl* pages_ = nullptr;
+    TFieldControls controls_;
     std::array<QWidget*, kLeaseBuyInputCount> fields_{};
     QCheckBox* OverrideEndPurchase_ = nullptr;
     QCheckBox* OverrideEndLease_ = nullptr;

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "core/common_types_texts.h"
-#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
 #include "platform/widgets/date_field.h"
@@ -34,8 +33,8 @@
 #include "shell/accnt_form.h"
 #include "shell/app_info_xml.h"
 #include "shell/common_text_ui.h"
-#include "shell/date_picker.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 #include "shell/page_printing.h"
 #include "shell/window_utils_widgets.h"
 
@@ -48,44 +47,46 @@ namespace {
 
 constexpr int kHelpTopic = 258, kOptionsHelp = 301;
 
-// Each input's control: its name, help context and, for numbers, digits and decimals.
-struct Control {
-    const char* name;
-    int help;
-    int digits = 0, decimals = 0;
-};
-const Control kControls[kRentalInputCount] = {
-    {"oedPrice", 246, 9, 2},
-    {"oedBusinessUse", 194, 3, 0},
-    {"oedFV", 49, 9, 2},
-    {"oedAnnualAppreciation", 278, 2, 4},
-    {"oedPV1", 247, 9, 2},
-    {"oedRate1", 248, 2, 4},
-    {"oedNumPmts1", 281, 3, 0},
-    {"cbxPmtMthd1", 25},
-    {"oedPoints1", 283, 2, 4},
-    {"oedTaxBracket", 284, 2, 4},
-    {"oedMonthlyExpenses", 286, 9, 2},
-    {"oedAnnualExpenseIncrease", 288, 2, 4},
-    {"oedInitialRepairs", 290, 9, 2},
-    {"oedPropTaxes", 265, 9, 2},
-    {"oedAnnualPropTaxInc", 266, 2, 4},
-    {"oedClosingDate", 275},
-    {"oedUsefulLife", 276, 2, 1},
-    {"oedSaleDate", 277},
-    {"oedSellingCosts", 279, 2, 4},
-    {"oedPV2", 251, 9, 2},
-    {"oedRate2", 250, 2, 4},
-    {"oedNumPmts2", 281, 3, 0},
-    {"cbxPmtMthd2", 25},
-    {"oedPoints2", 283, 2, 4},
-    {"oedAllowableLosses", 285, 9, 2},
-    {"oedMonthlyRents", 287, 9, 2},
-    {"oedAnnualRentInc", 289, 2, 4},
-    {"oedOccupancyRate", 291, 3, 0},
-    {"oedDepreciationBasis", 292, 9, 2},
-    {"cbxTaxEffect", 274},
-};
+// Each input's field, in the inputs' order. Outside the United States amounts, rates and counts take the
+// country's format; the useful life and the whole percentages keep their own. The lists are the buffer's.
+std::vector<TFieldRow> InputFields(const TbufRentalAnalysis& b)
+{
+    const TFieldEdit money = TFieldEdit::Money(9, 2).InCountryFormat(), rate = TFieldEdit::Percent(2, 4).InCountryFormat(),
+                     share = TFieldEdit::Percent(3, 0), count = TFieldEdit::Number(3, 0).InCountryFormat(),
+                     date = TFieldEdit::Date().InCountryFormat(), payment = TFieldEdit::List(b.PaymentMethodNames());
+    return {
+        {"oedPrice", 246, money},
+        {"oedBusinessUse", 194, share},
+        {"oedFV", 49, money},
+        {"oedAnnualAppreciation", 278, rate},
+        {"oedPV1", 247, money},
+        {"oedRate1", 248, rate},
+        {"oedNumPmts1", 281, count},
+        {"cbxPmtMthd1", 25, payment},
+        {"oedPoints1", 283, rate},
+        {"oedTaxBracket", 284, rate},
+        {"oedMonthlyExpenses", 286, money},
+        {"oedAnnualExpenseIncrease", 288, rate},
+        {"oedInitialRepairs", 290, money},
+        {"oedPropTaxes", 265, money},
+        {"oedAnnualPropTaxInc", 266, rate},
+        {"oedClosingDate", 275, date},
+        {"oedUsefulLife", 276, TFieldEdit::Number(2, 1)},
+        {"oedSaleDate", 277, date},
+        {"oedSellingCosts", 279, rate},
+        {"oedPV2", 251, money},
+        {"oedRate2", 250, rate},
+        {"oedNumPmts2", 281, count},
+        {"cbxPmtMthd2", 25, payment},
+        {"oedPoints2", 283, rate},
+        {"oedAllowableLosses", 285, money},
+        {"oedMonthlyRents", 287, money},
+        {"oedAnnualRentInc", 289, rate},
+        {"oedOccupancyRate", 291, share},
+        {"oedDepreciationBasis", 292, money},
+        {"cbxTaxEffect", 274, TFieldEdit::List(b.TaxEffectNames())},
+    };
+}
 
 const char* const kTabs[TcalcRentalAnalysis::kPageCount] = {N_("Inputs"), N_("Schedule"), N_("Options")};
 const char* const kPageNames[TcalcRentalAnalysis::kPageCount] = {"pgInputs", "pgSchedule", "pgOptions"};
@@ -144,10 +145,11 @@ TcalcRentalAnalysis::TcalcRentalAnalysis(QWidget* owner)
     setObjectName(QStringLiteral("TcalcRentalAnalysis"));
     pages_ = new platform::ui::PageControl;
     pages_->setObjectName(QStringLiteral("PageControl1"));
-    pages_->addTab(BuildInputsPage(), qtr(kTabs[pgInputs]));
-    pages_->addTab(BuildSchedulePage(), qtr(kTabs[pgSchedule]));
-    pages_->addTab(BuildOptionsPage(), qtr(kTabs[pgOptions]));
-    for (int p = 0; p < kPageCount; ++p) pages_->widget(p)->setObjectName(QString::fromLatin1(kPageNames[p]));
+    QWidget* const built[kPageCount] = {BuildInputsPage(), BuildSchedulePage(), BuildOptionsPage()};
+    for (int p = 0; p < kPageCount; ++p) {
+        built[p]->setObjectName(QString::fromLatin1(kPageNames[p]));
+        pages_->addTab(built[p], qtr(kTabs[p]));
+    }
     pages_->arrived = [this](int page) { PageArrived(page); };
 
     auto* central = new QWidget;
@@ -189,50 +191,17 @@ QWidget* TcalcRentalAnalysis::BuildInputsPage()
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(3);
     grid->setHorizontalSpacing(8);
+    const std::vector<TFieldRow> rows = InputFields(*buffer_);
     auto build = [&](TRentalInput input) -> QWidget* {
-        const Control& c = kControls[input];
-        QWidget* field = nullptr;
-        switch (RentalValueKind(input)) {
-            case TRentalValueKind::Date: {
-                QDateEdit* d = platform::ui::NewDatePicker(nullptr, c.name, buffer_->TransferRec().ClosingDateValue);
-                connect(d, &QDateEdit::dateChanged, this, [this] { InputChanged(); });
-                field = d;
-                break;
-            }
-            case TRentalValueKind::Choice: {
-                QComboBox* cb = DocumentList(c.name, input == riTaxEffect ? buffer_->TaxEffectNames()
-                                                                          : buffer_->PaymentMethodNames());
-                connect(cb, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
-                field = cb;
-                break;
-            }
-            default: {
-                const TRentalValueKind kind = RentalValueKind(input);
-                const bool money = kind == TRentalValueKind::Money;
-                const bool percent = kind == TRentalValueKind::Percent || kind == TRentalValueKind::WholePercent;
-                TcoNumEdit* e = DocumentNumEdit(c.name, c.digits, c.decimals, money, percent ? QStringLiteral("%") : QString());
-                // Outside the United States the country's masks hold for amounts, rates and counts.
-                if (const TMasks& m = Masks(); !m.IsUnitedStates() && kind != TRentalValueKind::Years &&
-                                               kind != TRentalValueKind::WholePercent)
-                    CopyNumberFormat(*e, money ? m.CurrencyFormat : kind == TRentalValueKind::Count ? m.CountFormat
-                                                                                                    : m.PercentFormat);
-                if (input == riAnnualAppreciation)
-                    connect(e, &TEzNumEd::OnChange, this, [this] {
-                        AppreciationChanged();
-                        InputChanged();
-                    });
-                else
-                    connect(e, &TEzNumEd::OnChange, this, [this] { InputChanged(); });
-                if (input == riFV) e->installEventFilter(this);
-                field = e;
-            }
-        }
-        field->setObjectName(QString::fromLatin1(c.name));
-        platform::ui::setHelpContext(field, c.help);
+        const auto [label, field] = controls_.Make(rows[input], q(RentalCaption(input)), this, [this, input] {
+            if (input == riAnnualAppreciation)
+                AppreciationChanged();
+            InputChanged();
+        });
+        // Leaving the selling price settles the appreciation.
+        if (input == riFV)
+            field->installEventFilter(this);
         fields_[static_cast<std::size_t>(input)] = field;
-        auto* label = new QLabel(q(RentalCaption(input)));
-        label->setObjectName(QStringLiteral("l") + QString::fromLatin1(c.name + 3));
-        label->setBuddy(field);
         labels_[static_cast<std::size_t>(input)] = label;
         return field;
     };

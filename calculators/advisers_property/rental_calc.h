@@ -7,6 +7,7 @@
 
 #include "calculators/advisers_property/rental_buffer.h"
 #include "shell/document_calculator.h"
+#include "shell/field_page.h"
 
 class QComboBox;
 class QDateEdit;
@@ -70,6 +71,7 @@ private:
     QDateEdit* DatePicker(TRentalInput input) const;
 
     platform::ui::PageControl* pages_ = nullptr;
+    TFieldControls controls_;
     std::array<QWidget*, kRentalInputCount> fields_{};
     std::array<QLabel*, kRentalInputCount> labels_{};
     platform::ui::StringGrid* sgCF_ = nullptr;
