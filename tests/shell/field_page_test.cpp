@@ -6,6 +6,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -112,6 +114,48 @@ TEST_F(FieldTable, ARowsWidthAndItsLocalDefaultsLabelAndTopic)
     EXPECT_EQ(topic(edit("oedYear")), 7002);
     // Only the rows that name a local default have one.
     EXPECT_EQ(options.findChildren<TcoNumEdit*>().size(), 2);
+}
+
+struct TFlagRecord {
+    std::int32_t taxed = 0;
+};
+
+// A yes/no field holds a record's flag as Y or N: a typed letter (either case) replaces the other, nothing else
+// is typed, and an emptied field reads as No.
+TEST(YesNoField, CarriesTheFlagAndTakesOnlyYOrN)
+{
+    QWidget page;
+    TFieldPage<TFlagRecord, TRowsOptions> table;
+    int changes = 0;
+    table.Build({{.name = "oedTaxed", .label = "&Taxed? (Y/N):", .edit = TFieldEdit::YesNo(), .member = &TFlagRecord::taxed}},
+                new QFormLayout(&page), nullptr, &page, [&changes] { ++changes; });
+    auto* e = page.findChild<QLineEdit*>("oedTaxed");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(page.findChild<QLabel*>("lTaxed")->buddy(), e);
+
+    struct Case {
+        std::int32_t shown;
+        const char* keys;  // typed one by one after the record is shown
+        QString text;
+        std::int32_t read;
+    };
+    for (const Case& c : {Case{1, "", "Y", 1}, Case{0, "", "N", 0}, Case{0, "y", "Y", 1}, Case{1, "n", "N", 0},
+                          Case{1, "x7", "Y", 1}, Case{0, "Yq", "Y", 1}}) {
+        table.RecordToForm(TFlagRecord{c.shown});
+        for (const char* k = c.keys; *k; ++k)
+            QTest::keyClick(e, *k);
+        EXPECT_EQ(e->text(), c.text) << c.keys;
+        TFlagRecord r{-1};
+        table.FormToRecord(r);
+        EXPECT_EQ(r.taxed, c.read) << c.keys;
+    }
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), QStringLiteral("Y"));
+    e->clear();
+    TFlagRecord r{-1};
+    table.FormToRecord(r);
+    EXPECT_EQ(r.taxed, 0);
+    EXPECT_GT(changes, 0);
 }
 
 }  // namespace
