@@ -148,3 +148,11 @@ const char* RowSection(std::string_view className)
         throw std::logic_error("no calculator row for " + std::string(className));
     return row->settingsKey;
 }
+
+const char* RowExtension(std::string_view className)
+{
+    const TCalculatorRow* row = CalculatorRowOf(className);
+    if (!row || !row->extension)
+        throw std::logic_error("no calculator row with documents for " + std::string(className));
+    return row->extension;
+}

@@ -55,3 +55,6 @@ const TCalculatorRow* CalculatorRowOf(std::string_view className);
 // The settings section of a window class's row, for a buffer that keeps its settings there. Raises
 // std::logic_error for a class without a row.
 const char* RowSection(std::string_view className);
+// The document extension of a window class's row, for a buffer that writes its documents. Raises
+// std::logic_error for a class without a row or without documents.
+const char* RowExtension(std::string_view className);

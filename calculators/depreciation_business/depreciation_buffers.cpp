@@ -109,27 +109,23 @@ void PrintDepreciationSchedule(print::PageWriter& w, const TDepreciationRows& ro
 // ---------------------------------------------------------------------------------------------------------
 namespace {
 
-// What the three classic methods differ in besides their equation: the settings section, the document
-// extension and the prompts (in Prompt order).
+// What the three classic methods differ in besides their equation: the window's class, whose row gives the
+// settings section and the document extension, and the prompts (in Prompt order).
 struct TClassicMethodInfo {
-    const char* section;
-    const char* extension;
+    const char* className;
     const char* prompts[6];
 };
 
 const TClassicMethodInfo& InfoOf(TClassicMethod method)
 {
     static const TClassicMethodInfo infos[] = {
-        {"StraintLine",
-         "sld",
+        {"TcalcSLDep",
          {N_("&Asset?:"), N_("Boo&k Value?:"), N_("Sal&vage Value?:"), N_("&Recovery Period? (Yrs.):"),
           N_("&Business Use?:"), N_("Placed &Into Service?:")}},
-        {"SumOfYears",
-         "sum",
+        {"TcalcSumOfYears",
          {N_("&Asset?:"), N_("Book &Value?:"), N_("Salva&ge Value?:"), N_("&Recovery Period? (Yrs):"),
           N_("&Business Use?:"), N_("Placed &Into Service?:")}},
-        {"DeclainingBalance",
-         "dec",
+        {"TcalcDecBal",
          {N_("&Asset?:"), N_("&Book Value?:"), N_("Salvage &Value?:"), N_("&Recovery Period? (Yrs.):"),
           N_("Acceleration Percen&tage?:"), N_("Placed &Into Service?:")}},
     };
@@ -151,9 +147,11 @@ TbufClassicDep::TbufClassicDep(TClassicMethod method) : method_(method)
     InitTransferRec(0);
 }
 
-std::string TbufClassicDep::Section() const { return InfoOf(method_).section; }
+const char* TbufClassicDep::ClassName(TClassicMethod method) { return InfoOf(method).className; }
 
-std::string TbufClassicDep::Extension() const { return InfoOf(method_).extension; }
+std::string TbufClassicDep::Section() const { return RowSection(ClassName(method_)); }
+
+std::string TbufClassicDep::Extension() const { return RowExtension(ClassName(method_)); }
 
 std::string TbufClassicDep::PromptText(Prompt p) const { return Tr(InfoOf(method_).prompts[p]); }
 

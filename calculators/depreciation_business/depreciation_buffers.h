@@ -133,7 +133,9 @@ public:
     virtual ~TbufClassicDep() = default;
 
     TClassicMethod Method() const { return method_; }
-    // The settings section ("StraintLine", "SumOfYears", "DeclainingBalance") and the document extension.
+    // The method's window class ("TcalcSLDep", "TcalcSumOfYears", "TcalcDecBal"), whose row gives the rest.
+    static const char* ClassName(TClassicMethod method);
+    // The settings section ("StraintLine", "SumOfYears", "DeclainingBalance") and the document extension, the row's.
     std::string Section() const;
     std::string Extension() const;
     // The captions with their "&": asset, book value, salvage value, recovery period, percentage, date.

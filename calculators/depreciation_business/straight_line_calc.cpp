@@ -44,20 +44,19 @@ struct TKindTexts {
     int help;                 // the window's topic
     int calcHelp;             // the Calc button's
     int percentHelp;          // the business use's or the acceleration's, here and among the local defaults
-    const char* className;    // the registry row, which gives the documents' extension
 };
 
 TKindTexts TextsOf(TClassicMethod m)
 {
     switch (m) {
     case TClassicMethod::StraightLine:
-        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation"), 307, 118, 194, "TcalcSLDep"};
+        return {N_("Straight Line Depreciation Calculator"), N_("SL Depreciation"), 307, 118, 194};
     case TClassicMethod::SumOfYears:
-        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years"), 352, 118, 194, "TcalcSumOfYears"};
+        return {N_("Sum-of-Years Depreciation Calculator"), N_("Sum of Years"), 352, 118, 194};
     case TClassicMethod::DecliningBalance:
-        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance"), 237, 21, 264, "TcalcDecBal"};
+        return {N_("Declining Balance Depreciation Calculator"), N_("Declining Balance"), 237, 21, 264};
     }
-    return {"", "", 0, 0, 0, ""};
+    return {"", "", 0, 0, 0};
 }
 
 const QSize kDefaultSize(624, 547);
@@ -65,14 +64,13 @@ const QSize kDefaultSize(624, 547);
 }  // namespace
 
 TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
-    : TDepreciationWindowOf(owner, DepreciationDeclaration(TextsOf(method).className, qtr(TextsOf(method).title),
-                                                           kDefaultSize, _(TextsOf(method).description),
-                                                           TextsOf(method).help,
+    : TDepreciationWindowOf(owner, DepreciationDeclaration(TbufClassicDep::ClassName(method),
+                                                           qtr(TextsOf(method).title), kDefaultSize,
+                                                           _(TextsOf(method).description), TextsOf(method).help,
                                                            qtr("Save the active data with a new name")))
 {
     buffer_ = std::make_unique<TDepreciationDocument<TbufClassicDep>>(method);
     const bool declining = method == TClassicMethod::DecliningBalance;
-    setObjectName(QString::fromLatin1(TextsOf(method).className));
     buffer_->InitTransferRec();
 
     auto* pages = new QTabWidget;

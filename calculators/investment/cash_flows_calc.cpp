@@ -265,7 +265,7 @@ void TcalcCashFlowsBase::BuildPages(const std::function<void(const TPlace&)>& fi
     hooks_ = std::make_unique<GridHooks>(*this);
     grid_->setHooks(hooks_.get());
     grid_->setShape(2, 4, 1, 2);
-    grid_->setColumnFractions({0.07, 0.18, 0.50, 0.25}, texts_.section == QLatin1String("IRR") ? 22 : 23);
+    grid_->setColumnFractions({0.07, 0.18, 0.50, 0.25}, texts_.gridReserve);
     QFont cells(QStringLiteral("Courier New"), 9);
     cells.setStyleHint(QFont::TypeWriter);
     grid_->setFonts(cells, QFont(QStringLiteral("Arial"), 9));
@@ -273,7 +273,7 @@ void TcalcCashFlowsBase::BuildPages(const std::function<void(const TPlace&)>& fi
     ui::GridOptions go;
     go.showSelection = false;
     go.rangeSelect = true;
-    go.tabCellToCell = AppInfo ? AppInfo->ReadBool(texts_.section.toStdString(), texts_.tabKey, true) : true;
+    go.tabCellToCell = AppInfo ? AppInfo->ReadBool(Declaration().section.toStdString(), texts_.tabKey, true) : true;
     grid_->setOptions(go);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui::setHelpContext(grid_, 0);
@@ -364,7 +364,7 @@ void TcalcCashFlowsBase::BuildPreferences(const ui::GridOptions& grid)
         o.tabCellToCell = tabSetting_->isChecked();
         grid_->setOptions(o);
         if (AppInfo)
-            AppInfo->WriteBool(texts_.section.toStdString(), texts_.tabKey, o.tabCellToCell);
+            AppInfo->WriteBool(Declaration().section.toStdString(), texts_.tabKey, o.tabCellToCell);
     });
     tabSetting_->setCheckable(true);
     tabSetting_->setChecked(grid.tabCellToCell);

@@ -60,8 +60,7 @@ protected:
     // by their row's edit), the grid.
     struct Texts {
         QString title;        // the caption before the instance number
-        QString section;      // "IRR" / "NetPV"
-        const char* className;  // the registry row, which gives the documents' extension
+        const char* className;  // the registry row, which gives the settings section and the documents' extension
         QString description;  // the kind's name in the file dialogs ("IRR", "Net Present Value")
         QString exportName;   // "IRRExport.csv"
         QString settingsItem;  // the Preferences item of the frequency dialog
@@ -74,6 +73,7 @@ protected:
         bool forceOutflow;      // the initial amount is made an outflow on leaving its edit
         bool localRate;         // the Options page has a local default discount rate
         bool exportShortcut = false;  // File Export has Ctrl+E (IRR; NPV's has no shortcut)
+        int gridReserve = 23;  // the pixels the grid's columns leave for its scroll bar (IRR's 22)
     };
     TcalcCashFlowsBase(QWidget* owner, Texts texts);
     // Builds the pages; fields makes the field table's controls, each placed as it is made.

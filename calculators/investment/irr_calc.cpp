@@ -13,11 +13,10 @@ using platform::ui::q;
 TcalcIRR::TcalcIRR(QWidget* owner)
     : TcalcCashFlowsOf(owner,
                        {QString::fromUtf8(_("Internal Rate of Return")) + ' ' + QString::fromUtf8(_("Calculator")),
-                        QStringLiteral("IRR"), "TcalcIRR", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
+                        "TcalcIRR", QStringLiteral("IRR"), QStringLiteral("IRRExport.csv"),
                         QString::fromUtf8(_("Default Frequencies && Guess...")), "IRRTabKeyCell2Cell", 254, "pedPV",
-                        "pedNumPmts", "dtStartDate", true, true, false, true})
+                        "pedNumPmts", "dtStartDate", true, true, false, true, 22})
 {
-    setObjectName(QStringLiteral("TcalcIRR"));
     const Rec& t = buffer_->TransferRec;
     Build({{.name = "pedPV", .label = q(t.PVLabel), .edit = InvestmentEdit(Figure::Amount, 9, 2, true),
             .member = &Rec::PVValue, .help = 6090},

@@ -11,11 +11,10 @@ using platform::ui::q;
 TcalcNetPV::TcalcNetPV(QWidget* owner)
     : TcalcCashFlowsOf(owner,
                        {QString::fromUtf8(_("Net Present Value")) + ' ' + QString::fromUtf8(_("Calculator")),
-                        QStringLiteral("NetPV"), "TcalcNetPV", QString::fromUtf8(_("Net Present Value")),
-                        QStringLiteral("NetPVExport.csv"), QString::fromUtf8(_("Default Frequency...")),
-                        "NPVTabKeyCell2Cell", 304, "oedPV", "oedNumPmts", "oedStartDate", false, false, true})
+                        "TcalcNetPV", QString::fromUtf8(_("Net Present Value")), QStringLiteral("NetPVExport.csv"),
+                        QString::fromUtf8(_("Default Frequency...")), "NPVTabKeyCell2Cell", 304, "oedPV",
+                        "oedNumPmts", "oedStartDate", false, false, true})
 {
-    setObjectName(QStringLiteral("TcalcNetPV"));
     const Rec& t = buffer_->TransferRec;
     const TFieldEdit amount = InvestmentEdit(Figure::Amount, 9, 2, true);
     Build({{.name = "oedPV", .label = q(t.PVLabel), .edit = amount, .member = &Rec::PVValue, .help = 6090},

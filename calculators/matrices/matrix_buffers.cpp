@@ -8,6 +8,7 @@
 #include "core/cash_schedule.h"
 #include "core/common_classes.h"
 #include "core/common_types.h"
+#include "documents/calculator_rows.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -56,10 +57,8 @@ void AnnuityEquation(const TMatrixPageRec& p, TMatrixPage which, bool, const TMa
 
 const TMatrixKind kLoanMatrix{
     .Name = N_("Loan Matrix"),
-    .Section = "LoanMatrix",
+    .ClassName = "TcalcLoanMatrix",
     .FileInfoName = "LoanMatrix",
-    .Extension = "lmx",
-    .OpenDescription = "LMX (*.lmx)",
     .FirstPage = TMatrixPage::Payment,
     .AmountCaption = N_("&Amount of Loan?:"),
     .PaymentCaption = N_("Per&iodic Payment?:"),
@@ -86,10 +85,8 @@ const TMatrixKind kLoanMatrix{
 
 const TMatrixKind kFVMatrix{
     .Name = N_("Future Value Matrix"),
-    .Section = "FutureValueMatrix",
+    .ClassName = "TcalcFVMatrix",
     .FileInfoName = "FVMatrix",
-    .Extension = "fvm",
-    .OpenDescription = "FVM (*.fvm)",
     .FirstPage = TMatrixPage::Amount,
     .AmountCaption = N_("&Future Value?:"),
     .PaymentCaption = N_("Deposit &Amount?:"),
@@ -116,10 +113,8 @@ const TMatrixKind kFVMatrix{
 
 const TMatrixKind kAnnuityMatrix{
     .Name = N_("Annuity Matrix"),
-    .Section = "AnnuityMatrix",
+    .ClassName = "TcalcAnnuityMatrix",
     .FileInfoName = "AnnuityMatrix",
-    .Extension = "amx",
-    .OpenDescription = "AMX (*.amx)",
     .FirstPage = TMatrixPage::Amount,
     .AmountCaption = N_("&Present Value?:"),
     .PaymentCaption = N_("Withdrawal &Amount?:"),
@@ -143,6 +138,10 @@ const TMatrixKind kAnnuityMatrix{
     .Equation = AnnuityEquation,
     .Documents = AnnuityMatrixDocuments,
 };
+
+const char* TMatrixKind::Section() const { return RowSection(ClassName); }
+
+const char* TMatrixKind::Extension() const { return RowExtension(ClassName); }
 
 std::string MatrixCompoundingWarning(const TMatrixKind& kind, TMatrixPage page, int paymentIndex, int compoundingIndex)
 {
@@ -182,7 +181,7 @@ TMatrixGlobals TMatrixGlobals::FromSettings()
 }
 
 TbufMatrix::TbufMatrix(const TMatrixKind& kind, ISSSettings* settings)
-    : kind_(kind), settings_(settings), section_(kind.Section)
+    : kind_(kind), settings_(settings), section_(kind.Section())
 {
     InitTransferRec();
     InitOptionsRec();

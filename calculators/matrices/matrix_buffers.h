@@ -98,10 +98,8 @@ const TMatrixDocumentIO& AnnuityMatrixDocuments();
 // Everything in which the three calculators differ.
 struct TMatrixKind {
     const char* Name;           // "Loan Matrix": the title's first part and the save filter's name
-    const char* Section;        // settings section, bounds key prefix
+    const char* ClassName;      // the window's class, whose row gives the settings section and the extension
     const char* FileInfoName;   // the document's "Calculator" name and signature
-    const char* Extension;      // "lmx"
-    const char* OpenDescription;  // "LMX (*.lmx)"
     TMatrixPage FirstPage;      // the page of the first tab
     const char* AmountCaption;  // label 1: the lump sum
     const char* PaymentCaption; // label 4: the periodic amount
@@ -125,6 +123,10 @@ struct TMatrixKind {
                      TMatrixList& rows);
     // The kind's document routines.
     const TMatrixDocumentIO& (*Documents)();
+
+    // From the row: the settings section (also the bounds key prefix) and the document extension ("lmx").
+    const char* Section() const;
+    const char* Extension() const;
 };
 
 extern const TMatrixKind kLoanMatrix, kFVMatrix, kAnnuityMatrix;

@@ -132,10 +132,11 @@ QString MatrixTitle(const TMatrixKind& kind) { return qtr(kind.Name) + ' ' + qtr
 }  // namespace
 
 TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
-    : TDocumentCalculator(owner, {.title = MatrixTitle(*names.Kind),
-                                  .section = QString::fromLatin1(names.Kind->Section),
+    : TDocumentCalculator(owner, {.className = names.Kind->ClassName,
+                                  .title = MatrixTitle(*names.Kind),
                                   .designSize = QSize(800, 582),
-                                  .kind = {names.Kind->Extension, _(names.Kind->Name), names.Kind->Section},
+                                  // The kind's name alone as the dialogs' type name, without the row's pattern.
+                                  .kind = {names.Kind->Extension(), _(names.Kind->Name), names.Kind->Section()},
                                   .help = names.Kind->HelpContext,
                                   // One topic for every page, the Options page's too.
                                   .optionsHelp = names.Kind->HelpContext,
@@ -155,7 +156,8 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
 {
     const TMatrixKind& kind = *names.Kind;
     buffer_ = std::make_unique<TMatrixDocument>(kind);
-    setObjectName(QString::fromLatin1(kind.Section));
+    // Known by its settings section, not by its class as the base names it.
+    setObjectName(QString::fromLatin1(kind.Section()));
     buffer_->SetGlobals(TMatrixGlobals::FromSettings());
     buffer_->GetLabels(rec_, options_);
 

@@ -1,9 +1,11 @@
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "calculators/registry.h"
+#include "documents/calculator_rows.h"
 #include "documents/calculator_kind.h"
 #include "shell/calculator_registry.h"
 
@@ -39,6 +41,17 @@ TEST(CalculatorRegistry, RowsNameTheirClassKindAndExtensionOnce)
                 EXPECT_EQ(CalculatorForKind(row.documentKind), CalculatorByClass(QString::fromLatin1(row.className)));
             }
     }
+}
+
+// A buffer takes its section and extension from the row of the class it names: a class without a row, or one
+// without documents, is told at once rather than handing the buffer a null.
+TEST(CalculatorRegistry, ABufferGetsItsRowsSectionAndExtensionOrIsToldItHasNone)
+{
+    EXPECT_STREQ(RowSection("TcalcSLDep"), "StraintLine");
+    EXPECT_STREQ(RowExtension("TcalcSLDep"), "sld");
+    EXPECT_THROW(RowExtension("TcalcInterest"), std::logic_error);  // a row without documents
+    EXPECT_THROW(RowExtension("TcalcNoSuchWindow"), std::logic_error);
+    EXPECT_THROW(RowSection("TcalcNoSuchWindow"), std::logic_error);
 }
 
 }  // namespace

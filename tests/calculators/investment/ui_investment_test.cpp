@@ -3,6 +3,7 @@
 // Expected figures are the spreadsheet functions' (TBILLPRICE, YIELDMAT, IRR, NPV).
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 
@@ -799,6 +800,29 @@ TEST_F(InvestmentWindowTest, InsertCashFlowAddsARunOfEqualFlowsAfterTheRows)
     EXPECT_EQ(w->Grid().cell(5, 1), "04/15/2024");
     EXPECT_EQ(w->Grid().cell(5, 2), "Rent");
     EXPECT_EQ(w->Grid().cell(4, 3), "250.00");
+}
+
+// The Tab key's setting of the grid is kept in each cash-flow window's settings section, under its own key,
+// and the next window of the kind starts with it.
+TEST_F(InvestmentWindowTest, TheGridsTabKeySettingIsKeptForTheNextWindow)
+{
+    struct Case {
+        std::function<QWidget*(int)> open;
+        const char* section, *key;
+    } cases[] = {
+        {[this](int n) { return openWindow<TcalcIRR>(n, false); }, "IRR", "IRRTabKeyCell2Cell"},
+        {[this](int n) { return openWindow<TcalcNetPV>(n, false); }, "NetPV", "NPVTabKeyCell2Cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        QWidget* w = c.open(1);
+        auto* tab = w->findChild<QAction*>("mnuTabSetting");
+        ASSERT_NE(tab, nullptr);
+        EXPECT_TRUE(tab->isChecked());  // cell to cell until the user says otherwise
+        tab->trigger();
+        EXPECT_FALSE(AppInfo->ReadBool(c.section, c.key, true));
+        EXPECT_FALSE(c.open(2)->findChild<QAction*>("mnuTabSetting")->isChecked());
+    }
 }
 
 // The NPV window's start values: a second window takes the first one's calculation; closing on the Options

@@ -357,11 +357,11 @@ TEST_F(MatrixBufferTest, SecondWindowCopiesThePaymentPageOnly)
 TEST_F(MatrixBufferTest, DocumentsKeepBothPagesAndRefuseOtherKinds)
 {
     for (const TMatrixKind* kind : {&kLoanMatrix, &kFVMatrix, &kAnnuityMatrix}) {
-        SCOPED_TRACE(kind->Extension);
+        SCOPED_TRACE(kind->Extension());
         TbufMatrix b(*kind, &store);
         Compute(b, TMatrixPage::Payment, {10000, 12, 12, 6.1f, 0.5L});
         Compute(b, TMatrixPage::Amount, {500, 24, 6, 5, 0.25L});
-        const fs::path file = Temp(std::string("doc.") + kind->Extension);
+        const fs::path file = Temp(std::string("doc.") + kind->Extension());
         b.SaveToFile(file.string());
 
         TbufMatrix read(*kind, &store);

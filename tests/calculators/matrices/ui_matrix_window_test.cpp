@@ -362,6 +362,32 @@ TEST_F(MatrixWindowTest, DocumentsOpenWithBothTablesAndRefuseOtherKinds)
     EXPECT_EQ(saved.TransferRec().PaymentPage.Amount, 30000);
 }
 
+// What stored settings and files know each matrix window by: its object name and settings section (which hold
+// its options, bounds and recent files), its documents' extension and the file dialogs' type name.
+TEST_F(MatrixWindowTest, EachWindowKeepsItsSectionExtensionAndDialogTexts)
+{
+    struct Case {
+        TMatrixWindow* window;
+        const char* section, *ext, *typeName;
+    } cases[] = {
+        {openWindow<TcalcLoanMatrix>(1, false), "LoanMatrix", "lmx", "Loan Matrix"},
+        {openWindow<TcalcFVMatrix>(1, false), "FutureValueMatrix", "fvm", "Future Value Matrix"},
+        {openWindow<TcalcAnnuityMatrix>(1, false), "AnnuityMatrix", "amx", "Annuity Matrix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        EXPECT_EQ(c.window->objectName(), c.section);
+        EXPECT_EQ(c.window->Declaration().section, c.section);
+        EXPECT_EQ(c.window->Buffer().Section(), c.section);
+        const TDocumentKind& kind = c.window->Documents().State().Kind();
+        EXPECT_EQ(kind.ext, c.ext);
+        EXPECT_EQ(kind.section, c.section);
+        EXPECT_EQ(kind.description, c.typeName);
+        EXPECT_EQ(c.window->Documents().State().SaveFilter(),
+                  std::string("Tallyra! ") + c.typeName + ";;All Files (*.*)");
+    }
+}
+
 TEST_F(MatrixWindowTest, RecentFilesKeepFourAndTheAutosaveOpensTheNextWindow)
 {
     auto* w = openWindow<TcalcLoanMatrix>(1, false);
