@@ -154,8 +154,12 @@ std::string TDocumentState::ProposedName(std::string_view assetText) const
 
 std::string TDocumentState::SaveFilter() const
 {
-    return "Tallyra! " + (kind_.saveDescription.empty() ? kind_.description : kind_.saveDescription) +
-           ";;All Files (*.*)";
+    std::string typeName = kind_.saveDescription.empty() ? kind_.description : kind_.saveDescription;
+    // A type name without its pattern would be read as the pattern itself: the dialog would list none of the
+    // kind's documents.
+    if (!typeName.empty() && typeName.find("(*.") == std::string::npos)
+        typeName += " (*." + kind_.ext + ")";
+    return "Tallyra! " + typeName + ";;All Files (*.*)";
 }
 
 std::string TDocumentState::Caption(std::string_view title) const

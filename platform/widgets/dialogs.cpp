@@ -28,7 +28,10 @@ QString ExecuteOpenDialog(QWidget* owner, const QString& ext, const QString& typ
     QFileDialog dialog(owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({typeName + QStringLiteral(" (*.") + ext + QStringLiteral(")"),
+    // A type name that already ends in its pattern ("SL Depreciation (*.sld)") is shown once, not twice.
+    const QString pattern = QStringLiteral("(*.") + ext + QStringLiteral(")");
+    const QString filter = typeName.endsWith(pattern, Qt::CaseInsensitive) ? typeName : typeName + QLatin1Char(' ') + pattern;
+    dialog.setNameFilters({filter,
                            QString::fromUtf8(_("All files")) + QStringLiteral(" (*)")});
     dialog.setDirectory(folder.isEmpty() ? QApplication::applicationDirPath() : folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTest>
 #include <QUrl>
@@ -344,3 +347,20 @@ TEST_F(PlumbingTest, YearTabsLieAsAPlainTabBarLaysThem)
 }
 
 }  // namespace
+
+// The open dialog's first filter shows the type name with its pattern once, whether or not the name carries it.
+TEST_F(PlumbingTest, TheOpenDialogShowsTheKindsPatternOnce)
+{
+    for (const QString& typeName : {QStringLiteral("SL Depreciation (*.sld)"), QStringLiteral("SL Depreciation")}) {
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        EXPECT_TRUE(platform::ui::ExecuteOpenDialog(nullptr, QStringLiteral("sld"), typeName, QDir::tempPath()).isEmpty());
+        ASSERT_FALSE(filters.isEmpty()) << typeName.toStdString();
+        EXPECT_EQ(filters.first().toStdString(), "SL Depreciation (*.sld)");
+    }
+}

@@ -384,7 +384,7 @@ TEST_F(MatrixWindowTest, EachWindowKeepsItsSectionExtensionAndDialogTexts)
         EXPECT_EQ(kind.section, c.section);
         EXPECT_EQ(kind.description, c.typeName);
         EXPECT_EQ(c.window->Documents().State().SaveFilter(),
-                  std::string("Tallyra! ") + c.typeName + ";;All Files (*.*)");
+                  std::string("Tallyra! ") + c.typeName + " (*." + c.ext + ");;All Files (*.*)");
     }
 }
 
