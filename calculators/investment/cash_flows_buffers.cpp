@@ -9,6 +9,7 @@
 #include "core/copy_texts.h"
 #include "core/finance_equations.h"
 #include "core/masks_unit.h"
+#include "documents/calculator_rows.h"
 #include "documents/record_files.h"
 #include "documents/tlyra_xml_classes.h"
 #include "platform/intl.h"
@@ -225,7 +226,7 @@ void TbufCashFlowsBase::LoadFlags(const std::string& section, const std::string&
 
 // ---- IRR ----
 
-TbufIRR::TbufIRR() { Section = "IRR"; TransferRec.StartDateValue = Today(); }
+TbufIRR::TbufIRR() { Section = RowSection("TcalcIRR"); TransferRec.StartDateValue = Today(); }
 
 void TbufIRR::InitTransferRec() {
     TransferRec = {};
@@ -393,7 +394,7 @@ std::string TbufIRR::ClipboardText(const text::FormatSettings& f, text::FormatOp
 
 // ---- NPV ----
 
-TbufNPV::TbufNPV() { Section = "NetPV"; TransferRec.StartDateValue = Today(); }
+TbufNPV::TbufNPV() { Section = RowSection("TcalcNetPV"); TransferRec.StartDateValue = Today(); }
 
 void TbufNPV::InitTransferRec() {
     TransferRec = {};
