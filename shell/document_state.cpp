@@ -60,10 +60,8 @@ std::string SafeFileNamePart(std::string_view text, std::size_t maxChars)
 TDocumentKind RowDocumentKind(std::string_view className, const std::string& typeName, std::string section,
                               std::string autosave, const std::string& saveTypeName)
 {
+    const std::string ext = RowExtension(className);
     const TCalculatorRow* row = CalculatorRowOf(className);
-    if (!row || !row->extension)
-        throw std::logic_error("no calculator row with documents for " + std::string(className));
-    const std::string ext = row->extension;
     const auto typeText = [&](const std::string& name) { return name + " (*." + ext + ")"; };
     if (autosave.empty() && row->autosave.name)
         autosave = row->autosave.name;

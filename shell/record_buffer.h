@@ -256,7 +256,7 @@ private:
 
 // The record buffer: the records, their settings and their documents (TRecordDocument, whose Values are the
 // inputs the buffer holds). Derived (the calculator's buffer) gives:
-//   static constexpr const char* kSection;                       the settings section
+//   static const char* const kSection;                           the settings section (its row's: RowSection)
 //   template <class IO, class O> void OptionFields(IO&, O&) const;     the options' keys, switches(o.Switches)
 //                                                                       among them (may be static)
 //   its documents as TRecordDocument asks (Kind, or WriteDocument and ReadDocument), with CheckValues and
