@@ -2,7 +2,8 @@
 # Fails when a file includes one of ours from a layer above its own. The layers, lowest first:
 #   0 platform/   1 core/   2 equations/   3 documents/ and the logic files of cashflow/
 #   4 shell/      5 calculators/ and the windows of cashflow/   6 the program's entry point
-# cashflow/'s logic files are the ones its CMakeLists.txt gives to tallyra_logic. tests/, bench/ and
+# cashflow/'s logic files are the ones its CMakeLists.txt gives to tallyra_logic (a header of its own
+# without a source, such as the file's element names, is listed there too). tests/, bench/ and
 # tools/ sit above everything and are not checked.
 #
 # Within calculators/, a folder does not include another calculator folder's headers: window helpers
@@ -16,7 +17,7 @@ cd "${1:-$(dirname "$0")/..}"
 # The entry point fills the calculator registry, so it alone sees both shell/ and calculators/.
 entry_points="shell/main_true.cpp"
 cashflow_logic=$(awk '/target_sources\(tallyra_logic/ { on = 1; next } on && /\)/ { on = 0 } on { print $1 }' \
-                     cashflow/CMakeLists.txt | sed 's/\.cpp$//' | tr '\n' ' ')
+                     cashflow/CMakeLists.txt | sed -E 's/\.(cpp|h)$//' | tr '\n' ' ')
 
 # "file included-header reason": the includes across calculator folders that stay.
 shared_across_folders='
