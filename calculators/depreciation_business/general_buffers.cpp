@@ -399,9 +399,28 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
     // unsolved, and the window says why.
     try {
         Calculate();
-    } catch (const ECodedException&) {
+        return;
+    } catch (const ECodedException& e) {
         values_.EqualValue = values_.ActualValue = 0;
+        if (e.Code() != kNoRateEntered)
+            return;
     }
+    // A file keeps no mark of a rate entered as 0 %. Where the document's own results are what its rows give
+    // with those zeros taken as entered, the window calculated them so ("Clear inflation rates" then Calc): they
+    // were entered, and the document opens as it was saved.
+    const std::vector<bool> unmarked = entered_;
+    for (const TPurchasePowerRecord& row : read)
+        if (row.Year >= values_.FirstYear && row.Year <= values_.LastYear)
+            entered_[static_cast<std::size_t>(row.Year - kFirstTableYear)] = true;
+    const auto sameCents = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+    try {
+        Calculate();
+        if (sameCents(values_.EqualValue, x.EqualValue) && sameCents(values_.ActualValue, x.ActualValue))
+            return;
+    } catch (const ECodedException&) {
+    }
+    entered_ = unmarked;
+    values_.EqualValue = values_.ActualValue = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------

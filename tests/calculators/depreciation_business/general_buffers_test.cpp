@@ -262,6 +262,42 @@ TEST_F(BusinessBufferTest, PurchasingPowerDocumentOpensWithASpanThatDoesNotCalcu
     fs::remove_all(folder);
 }
 
+// A file keeps no mark of a rate entered as 0 %: a document calculated on cleared rates past the built-in
+// table opens with its results and calculates again; one saved with results of an older span opens unsolved.
+TEST_F(BusinessBufferTest, PurchasingPowerDocumentOnZeroRatesOpensAsItWasSaved)
+{
+    const fs::path folder = fs::temp_directory_path() / ("tallyra-purpwr-zero-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const int32_t past = TbufPurchasingPower::LastBuiltInYear() + 5;
+    TbufPurchasingPower cleared(2024);
+    cleared.SetData({1000, 1990, past, 0, 0});
+    cleared.ClearRates();
+    cleared.SetRate(1990, 10);
+    cleared.Calculate();
+    // 10 % once, then nothing: the published arithmetic, not our own output.
+    EXPECT_NEAR(cleared.Data().EqualValue, 1100, 1e-9);
+    EXPECT_NEAR(cleared.Data().ActualValue, 900, 1e-9);
+    cleared.SaveFile((folder / "zero.pwr").string());
+    TbufPurchasingPower back(2024);
+    back.LoadFile((folder / "zero.pwr").string());
+    EXPECT_EQ(back.Data(), cleared.Data());
+    EXPECT_TRUE(back.RateEntered(past));
+    EXPECT_NO_THROW(back.Calculate());
+
+    TbufPurchasingPower stale(2024);
+    stale.SetData({1000, 1990, 2000, 0, 0});
+    stale.Calculate();
+    TPurPwrValues extended = stale.Data();
+    extended.LastYear = past;
+    stale.SetData(extended);
+    stale.SaveFile((folder / "stale.pwr").string());
+    TbufPurchasingPower unsolved(2024);
+    unsolved.LoadFile((folder / "stale.pwr").string());
+    EXPECT_EQ(unsolved.Data(), (TPurPwrValues{1000, 1990, past, 0, 0}));
+    EXPECT_FALSE(unsolved.RateEntered(past));
+    fs::remove_all(folder);
+}
+
 TEST_F(BusinessBufferTest, MarkupAndDiscount)
 {
     struct Case {
