@@ -704,7 +704,14 @@ TEST_F(MainWindowTest, AnItemWithoutItsWindowSaysItIsNotAvailableYet)
             help->grab().save(QString::fromLocal8Bit(dir) + "/help_loan.png");
         }
     }
-    window->ShowItemDescription(5, 0);  // the annuity matrix: no window of its own yet
+    // The annuity matrix, its window taken away for the test: another test of this program may have registered it.
+    const int entry = CalculatorAt(5, 0);
+    ASSERT_GE(entry, 0);
+    const char* className = CalculatorEntries()[static_cast<std::size_t>(entry)].className;
+    const TCalculatorFactory registered = CalculatorFactory(entry);
+    SetCalculatorFactory(className, nullptr);
+    window->ShowItemDescription(5, 0);
+    SetCalculatorFactory(className, registered);
     EXPECT_TRUE(hint->text().startsWith("This calculator is not available yet."));
     window->ShowItemDescription(4, 3);  // the balloon payment calculator opens here
     EXPECT_FALSE(hint->text().contains("not available"));
