@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "platform/coded_exception.h"
 #include "core/common_types_texts.h"
@@ -396,30 +397,31 @@ void TbufPurchasingPower::LoadFile(const std::string& fileName)
         entered_[i] = rates_[i].Year <= LastBuiltInYear() || rates_[i].Rate != 0;
     // The results are those of the span and rates read, not what the file claims. A span the calculation
     // refuses (years left without a rate, a first year before the table) is the user's to mend: it opens
-    // unsolved, and the window says why.
-    try {
-        Calculate();
+    // unsolved, and Calc says why.
+    const auto refusal = [this]() -> std::optional<int> {
+        try {
+            Calculate();
+            return std::nullopt;
+        } catch (const ECodedException& e) {
+            return e.Code();
+        }
+    };
+    const std::optional<int> refused = refusal();
+    if (!refused)
         return;
-    } catch (const ECodedException& e) {
-        values_.EqualValue = values_.ActualValue = 0;
-        if (e.Code() != kNoRateEntered)
+    if (*refused == kNoRateEntered) {
+        // A file keeps no mark of a rate entered as 0 %. Where the document's own results are what its rows
+        // give with those zeros taken as entered, the window calculated them so ("Clear inflation rates" then
+        // Calc): they were entered, and the document opens as it was saved.
+        const std::vector<bool> unmarked = entered_;
+        for (const TPurchasePowerRecord& row : read)
+            if (row.Year >= values_.FirstYear && row.Year <= values_.LastYear)
+                entered_[static_cast<std::size_t>(row.Year - kFirstTableYear)] = true;
+        const auto sameCents = [](double a, double b) { return std::fabs(a - b) < 0.005; };
+        if (!refusal() && sameCents(values_.EqualValue, x.EqualValue) && sameCents(values_.ActualValue, x.ActualValue))
             return;
+        entered_ = unmarked;
     }
-    // A file keeps no mark of a rate entered as 0 %. Where the document's own results are what its rows give
-    // with those zeros taken as entered, the window calculated them so ("Clear inflation rates" then Calc): they
-    // were entered, and the document opens as it was saved.
-    const std::vector<bool> unmarked = entered_;
-    for (const TPurchasePowerRecord& row : read)
-        if (row.Year >= values_.FirstYear && row.Year <= values_.LastYear)
-            entered_[static_cast<std::size_t>(row.Year - kFirstTableYear)] = true;
-    const auto sameCents = [](double a, double b) { return std::fabs(a - b) < 0.005; };
-    try {
-        Calculate();
-        if (sameCents(values_.EqualValue, x.EqualValue) && sameCents(values_.ActualValue, x.ActualValue))
-            return;
-    } catch (const ECodedException&) {
-    }
-    entered_ = unmarked;
     values_.EqualValue = values_.ActualValue = 0;
 }
 
