@@ -423,7 +423,12 @@ void TbufGoalPlanning::Calculate()
     BuildCashInputs(Rows);
     TCash_Schedule_Normal engine;
     engine.RoundingOption = rounding;
-    engine.KeepOverpaidRows = false;
+    // A rate is searched on the balance after the last withdrawal. With the rows past an overdrawn balance
+    // dropped, every trial rate at which the money runs out early ends on its first overdrawn row instead,
+    // and the rate that leaves that row at 0 (the withdrawals cut short) passes for the answer. At the rate
+    // found nothing is overdrawn, so keeping the rows changes no row of the schedule shown.
+    const bool rateSought = UnknownKind == EGoalUnknown::SavingsRate || UnknownKind == EGoalUnknown::WithdrawalRate;
+    engine.KeepOverpaidRows = rateSought;
     engine.Setup(&CashInputs, SavingsRateUnknown, Rate / 100, SavingsCompounding, 365, SavingsCompounding == 12);
     engine.YearLength = 365;
     engine.Calculate();

@@ -245,6 +245,62 @@ TEST_F(GoalPlanning, SavingsRateIsTheRateOfTheWholeSchedule)
     EXPECT_EQ(buffer.Plan.oedWithdrawalRateofReturnValue, 0);
 }
 
+// The rate that makes a plan's withdrawals last longer than its investments: 15,000 and 650 a month from
+// 18 December 2026, the 650 raised 4 % once a year, monthly compounding, until the withdrawals of 3,800 a month
+// compounded monthly. Each rate is the root of the closed forms (python3 bisection, no rounding):
+// 15,000 (1 + i)^n + sum over k < n of 650 x 1.04^(k div 12) x (1 + i)^(n - k)
+//   = 3,800 x sum over j < m of (1 + w)^-j,  i = savings rate / 12, w = withdrawal rate / 12,
+// n the investments (216 to December 2044, 240 to December 2046), m the withdrawals.
+TEST_F(GoalPlanning, RatesThatFundWithdrawalsOutlastingTheInvestments)
+{
+    const struct {
+        float savingsRate, withdrawalRate;  // the one at 0 is solved
+        int withdrawals, startYear;
+        double rate;
+    } cases[] = {{0, 4.625f, 264, 2044, 10.4839}, {0, 4.625f, 300, 2044, 11.0811}, {0, 4.625f, 200, 2044, 8.9941},
+                 {0, 4.625f, 264, 2046, 8.5126},  {5, 0, 264, 2044, 12.4866}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withdrawals);
+        SCOPED_TRACE(c.startYear);
+        SCOPED_TRACE(c.savingsRate);
+        auto p = PlanP();
+        p.oedDepositsStartOnDateValue = Date(2026, 12, 18);
+        p.oedWithdrawalStartDateValue = Date(c.startYear, 12, 18);
+        p.oedAvgDepositIncreaseValue = 4;
+        p.rbAdjustDepositAnnuallyValue = true;
+        p.rbAdjustDepositPeriodicallyValue = false;
+        p.oedPVValue = 15000;
+        p.oedPeriodicDepositAmtValue = 650;
+        p.oedSavingRateOfReturnValue = c.savingsRate;
+        p.oedPeriodicWithdrawalAmtValue = 3800;
+        p.oedNumberofWithdrawalsValue = c.withdrawals;
+        p.oedWithdrawalRateofReturnValue = c.withdrawalRate;
+        Solve(p);
+        float& solved = c.savingsRate == 0 ? p.oedSavingRateOfReturnValue : p.oedWithdrawalRateofReturnValue;
+        const float got = c.savingsRate == 0 ? buffer.Plan.oedSavingRateOfReturnValue
+                                             : buffer.Plan.oedWithdrawalRateofReturnValue;
+        ASSERT_EQ(buffer.UnknownKind, c.savingsRate == 0 ? EGoalUnknown::SavingsRate : EGoalUnknown::WithdrawalRate);
+        EXPECT_NEAR(got, c.rate, 0.0002);
+        // The schedule pays every withdrawal, the last one what is left.
+        auto paid = [&] {
+            int count = 0;
+            for (int i = 1; i <= buffer.ScheduleRowCount(); ++i)
+                count += Row(i).Kind == gekWithdrawal && Row(i).Payment > 0.005L;
+            return count;
+        };
+        EXPECT_EQ(paid(), c.withdrawals);
+        EXPECT_NEAR(static_cast<double>(LastRow().Payment), 3800, 10);
+        EXPECT_NEAR(static_cast<double>(LastRow().Balance), 0, 0.005);
+
+        // The solved rate as its field shows it, typed in: the projection pays them all too.
+        solved = std::round(got * 10000) / 10000;
+        Solve(p);
+        ASSERT_EQ(buffer.UnknownKind, EGoalUnknown::Nothing);
+        EXPECT_EQ(paid(), c.withdrawals);
+        EXPECT_NEAR(static_cast<double>(LastRow().Payment), 3800, 10);
+    }
+}
+
 // The withdrawal phase compounds as its own compounding says, whatever the savings phase's. 8,000 and
 // monthly investments from 17 December 2026 at 6 % monthly, then four yearly withdrawals of 30,000 from 17
 // December 2041 at 4 % compounded yearly. Closed forms: 30,000 x (1 + 1/1.04 + 1/1.04^2 + 1/1.04^3) =
