@@ -399,15 +399,14 @@ void TbufDebtReduction::Consolidate(TLoansList& list)
     loan->PeriodsToPayoff = ConsolidationPayment < 0.01 ? (ConsolidationPeriods > 0 ? ConsolidationPeriods : longest) : 0;
     if (ConsolidationPayment < 0.01 && loan->PeriodsToPayoff < 1)
         RaiseCashScheduleError(1023);
-    // The debts left as they were keep their own payments; only the new loan's payment may be solved.
-    AmortizeDebts(list);
-    TLoansList newLoan;
-    newLoan.Add(std::move(loan));
-    if (newLoan[0].PeriodsToPayoff > 0)
-        AmortizeDebtsFixedTerm(newLoan);
+    // The whole list is paid one way: with the new loan's payment solved over its term, every debt left out
+    // pays what settles it over its own term to payoff; with its payment given, each pays its own payment.
+    const bool paymentsSolved = loan->PeriodsToPayoff > 0;
+    consolidatedLoan_ = &list.Add(std::move(loan));
+    if (paymentsSolved)
+        AmortizeDebtsFixedTerm(list);
     else
-        AmortizeDebts(newLoan);
-    consolidatedLoan_ = &list.Add(std::move(newLoan.Items.front()));
+        AmortizeDebts(list);
 }
 
 void TbufDebtReduction::CalculateExtraPayments(TLoansList& list)

@@ -501,8 +501,10 @@ TEST_F(SixDebts, ReinvestingWhatALevelPlanWithExtrasLeavesInThePocket)
 }
 
 // Consolidating the debts above 8.5 % (store card, MasterCard, home equity: 22,800.00) into 60 payments of
-// PMT(8.5 %/12, 60, -22,800) = 467.78, the last 467.56 (interest 5,266.58); the other three paid as now
-// (tools/debt_cent_schedules.py: 3,012.09, 7,953.09 and 68.85 of interest): 90,300.61 paid, 16,300.61.
+// PMT(8.5 %/12, 60, -22,800) = 467.78, the last 467.56 (interest 5,266.58); the other three each paid off
+// over its own term with its payment solved as well (a python3 decimal cent schedule of PMT(rate/12, n,
+// -balance) to the cent, the last payment what is owed: auto 51 x 419.87, student 119 x 327.92, medical
+// 25 x 74.76; 3,013.26, 8,021.80 and 69.06 of interest): 90,370.70 paid, 16,370.70.
 TEST_F(SixDebts, AllDebtsOfAConsolidationHoldTheNewLoanAndTheDebtsLeftOut)
 {
     buf.Data.Stored.edConsolidationRateValue = 8.5;
@@ -521,9 +523,9 @@ TEST_F(SixDebts, AllDebtsOfAConsolidationHoldTheNewLoanAndTheDebtsLeftOut)
     ASSERT_FALSE(shown.Items.empty());
     const auto& running = shown.Items.back();
     EXPECT_EQ(running.DebtText, "Running");
-    EXPECT_EQ(running.PaymentText, "90,300.61");
+    EXPECT_EQ(running.PaymentText, "90,370.70");
     EXPECT_EQ(running.PrincipalText, "74,000.00");
-    EXPECT_EQ(running.InterestText, "16,300.61");
+    EXPECT_EQ(running.InterestText, "16,370.70");
     EXPECT_EQ(buf.Data.PlanResults.Periods, "119");
     // Period 1 in list order: each debt left out under its own letter, then the new loan.
     std::string first;
@@ -532,8 +534,8 @@ TEST_F(SixDebts, AllDebtsOfAConsolidationHoldTheNewLoanAndTheDebtsLeftOut)
     EXPECT_EQ(first, "E F G New ");
     EXPECT_EQ(shown[3].PaymentText, "467.78");
     const std::string text = buf.CopyToClipboard();
-    EXPECT_NE(text.find("90,300.61"), std::string::npos);
-    EXPECT_NE(text.find("E    \t    1\t01/2027\t         420.00"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("90,370.70"), std::string::npos);
+    EXPECT_NE(text.find("E    \t    1\t01/2027\t         419.87"), std::string::npos) << text.substr(0, 400);
 }
 
 // A card's minimum is billed in whole cents: max(pct x (balance + interest), floor) rounded to the cent, so
@@ -743,14 +745,17 @@ TEST_F(EightDebts, ConsolidationWithASolvedPaymentPaysTheNewLoanOffInItsTerm)
 }
 
 // B (the five debts above 9.9 %, 24,780.00) and C (15,000.00) over 60 months: 60 payments of 525.28, the
-// last 525.55, and of 317.97, the last 317.83; the debts left out pay as now.
+// last 525.55, and of 317.97, the last 317.83. Each debt left out is paid off over its own term, its payment
+// PMT(rate/12, n, -balance) to the cent and the last what is owed (a python3 decimal cent schedule): car
+// 55 x 454.18, student 121 x 288.38, promo 32 x 100.00, and under C the personal loan 37 x 304.08 and the
+// furniture's 380.00 left over its 35 months, 13.94.
 TEST_F(EightDebts, ConsolidationsOfPartOfTheDebtsWithASolvedPayment)
 {
     const struct {
         std::uint8_t option;
         double amount, payment, last, loanPaid, loanInterest, planPaid, planInterest;
-    } cases[] = {{coHigherRates, 0, 525.28, 525.55, 31517.07, 6737.07, 94525.13, 17645.13},
-                 {coThisAmount, 15000, 317.97, 317.83, 19078.06, 4078.06, 93690.19, 16810.19}};
+    } cases[] = {{coHigherRates, 0, 525.28, 525.55, 31517.07, 6737.07, 94591.17, 17711.17},
+                 {coThisAmount, 15000, 317.97, 317.83, 19078.06, 4078.06, 93890.83, 17010.83}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));
         buf.Data.Stored.edConsolidationRateValue = 9.9;
@@ -769,6 +774,39 @@ TEST_F(EightDebts, ConsolidationsOfPartOfTheDebtsWithASolvedPayment)
         EXPECT_NEAR(buf.PlanTotalInterest, c.planInterest, 1e-6);
         EXPECT_EQ(buf.PlanLongestTerm, 121);
     }
+}
+
+// A few cards above 12.5 % (14,005.00) into 36 payments at 12.5 %: PMT(12.5 %/12, 36, -14,005) = 468.52, the
+// last 468.43. The car loan (14,650.00 at 5.875 %, 389.00 a month) takes NPER(5.875 %/12, -389, 14,650) = 41.73,
+// so 42 payments as now (389.00 x 41 + 284.35); over those 42 its payment is PMT(5.875 %/12, 42, -14,650) =
+// 386.7498, so 386.75 x 41 + 386.73. The furniture at 0 % pays 125.00 x 37 + 5.00 as now, 121.84 x 37 +
+// 121.92 over its 38. Cent schedules in python3 decimal; as now the plan would be 37,729.98 and 4,444.98.
+TEST_F(December2026Debts, ConsolidatingAFewSolvesEveryPaymentOverItsOwnTerm)
+{
+    EnterDebt(buf, "Visa", 8400, 19.99f, 250);
+    EnterDebt(buf, "Store card", 5605, 24.9f, 180);
+    EnterDebt(buf, "Car loan", 14650, 5.875f, 389);
+    EnterDebt(buf, "Furniture", 4630, 0, 125);
+    buf.Data.Stored.edConsolidationRateValue = 12.5;
+    buf.Data.Stored.edConsolidationPeriodsValue = 36;
+    buf.ConsolidationOption = coHigherRates;
+    Plan(dmConsolidation);
+    const TLoanClass* car = Named(buf.Debts, "Car loan");
+    EXPECT_EQ(car->PayoffRows->Count() - 1, 42);
+    EXPECT_NEAR(static_cast<double>((*car->PayoffRows)[41]->Payment), 389, 1e-9);
+    EXPECT_NEAR(static_cast<double>(car->PayoffRows->Last()->Payment), 284.35, 1e-9);
+
+    ExpectPlan(buf.ConsolidatedDebts, 42, 37740.11, 4455.11,
+               {{"Car loan", 42, 16243.48, 1593.48, 386.73}, {"Furniture", 38, 4630, 0, 121.92},
+                {"", 36, 16866.63, 2861.63, 468.43}});
+    EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Car loan")->Payment0(), 386.75, 1e-9);
+    EXPECT_NEAR(static_cast<double>((*Named(buf.ConsolidatedDebts, "Car loan")->PayoffRows)[41]->Payment), 386.75,
+                1e-9);
+    EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Furniture")->Payment0(), 121.84, 1e-9);
+    EXPECT_NEAR(buf.ConsolidatedDebts[buf.NewLoanIndex(buf.ConsolidatedDebts)].Payment0(), 468.52, 1e-9);
+    EXPECT_NEAR(buf.PlanTotalPaid, 37740.11, 1e-6);
+    EXPECT_NEAR(buf.PlanTotalInterest, 4455.11, 1e-6);
+    EXPECT_EQ(buf.PlanLongestTerm, 42);
 }
 
 // Highest Rate first: what the cards pay over their minimums goes to the dept store (189.75 a month), and
@@ -1037,8 +1075,8 @@ TEST_F(DebtAdviser, ConsolidatingHigherRatesKeepsTheOthersAndShowsTheNewLoan)
     const int at = buf.NewLoanIndex(buf.ConsolidatedDebts);
     ASSERT_EQ(at, 2);
     EXPECT_NEAR(buf.ConsolidatedDebts[at].Balance, 500, 1e-9);
-    // The debts left alone keep their own payments.
-    EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->Payment0(), 250);
+    // With the new loan's payment solved, a debt left out is paid off over its own term: PMT(7 %/12, 36, -8,000).
+    EXPECT_NEAR(Named(buf.ConsolidatedDebts, "Car")->Payment0(), 247.02, 1e-9);
     EXPECT_EQ(Named(buf.ConsolidatedDebts, "Car")->PeriodsToPayoff, 36);
 
     // The plan's one-debt view of a debt taken in shows the new loan, not the list's first debt; of a debt

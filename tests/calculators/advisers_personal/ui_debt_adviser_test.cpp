@@ -598,8 +598,9 @@ TEST_F(DebtAdviserWindow, ResultsOfTheLevelPlanAndTheRefusedRuns)
 }
 
 // Consolidating the store card (above 20 %) into a loan over the longest term, 47 x 15.43 (725.00 paid,
-// PMT(20 %/12, 47, -500)); Visa and the car paid as now (2,793.41 and 8,880.89 paid: the cent schedules of
-// tools/debt_cent_schedules.py): "A. All Debts" lists all three, 12,399.30 paid and 1,899.30 of interest.
+// PMT(20 %/12, 47, -500)); Visa and the car each paid off over its own term, its payment solved too
+// (PMT(18 %/12, 47, -2,000) = 59.61 and PMT(7 %/12, 36, -8,000) = 247.02; 2,801.46 and 8,892.59 paid in
+// python3 decimal cent schedules): "A. All Debts" lists all three, 12,419.05 paid and 1,919.05 of interest.
 TEST_F(DebtAdviserWindow, AllDebtsOfAConsolidationOnTheScreenAndTheClipboard)
 {
     TadvDebtAdviser* w = open();
@@ -612,8 +613,8 @@ TEST_F(DebtAdviserWindow, AllDebtsOfAConsolidationOnTheScreenAndTheClipboard)
     go(w, TadvDebtAdviser::pResults);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     choose(w->findChild<QComboBox*>("cbxDebtDesResult"), 0);
-    EXPECT_EQ(label(w, "lTotPmt"), "$12,399.30");
-    EXPECT_EQ(label(w, "lTotInt"), "$1,899.30");
+    EXPECT_EQ(label(w, "lTotPmt"), "$12,419.05");
+    EXPECT_EQ(label(w, "lTotInt"), "$1,919.05");
     StringGrid* g = grid(w, "sgResults");
     EXPECT_EQ(g->cell(1, 0) + g->cell(2, 0) + g->cell(3, 0), "CDNew");
     EXPECT_EQ(g->cell(3, 3), "15.43");
@@ -621,7 +622,7 @@ TEST_F(DebtAdviserWindow, AllDebtsOfAConsolidationOnTheScreenAndTheClipboard)
     shot(w, "debt_adviser_consolidation_all.png");
     click(w, "btnCopy");
     const std::string copied = platform::ui::Clipboard::text();
-    EXPECT_NE(copied.find("12,399.30"), std::string::npos) << copied.substr(0, 300);
+    EXPECT_NE(copied.find("12,419.05"), std::string::npos) << copied.substr(0, 300);
     EXPECT_NE(copied.find("New  \t    1\t02/2025\t          15.43"), std::string::npos) << copied.substr(0, 300);
 }
 
