@@ -487,7 +487,8 @@ bool TEzNumEd::pasteValue()
 {
     // A figure as the user's country writes it, grouped or not, with the texts a field shows around it.
     const std::string text = QApplication::clipboard()->text().trimmed().toStdString();
-    const std::optional<double> pasted = text.empty() ? std::nullopt : ReadDisplayedNumber(text, platform::text::current());
+    const std::optional<double> pasted =
+        text.empty() ? std::nullopt : ReadDisplayedNumber(text, platform::text::current());
     if (!pasted) {
         QApplication::beep();
         return false;
