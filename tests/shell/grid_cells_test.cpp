@@ -184,9 +184,21 @@ using Param = std::tuple<std::string, std::string>;  // the window's class, the 
 class GridCells : public RegisteredWindowTest {
 protected:
     GridCells() : RegisteredWindowTest("tallyra-grid-cells-") {}
+    // The windows of the class under the country's profile for the rest of the test; skipped where the machine
+    // lacks the locale.
+    void SetUpInProfile(const std::string& className, const std::string& locale)
+    {
+        SetUpWindows(className);
+        if (HasFatalFailure())
+            return;
+        profile_.emplace(locale);
+        if (!profile_->available())
+            GTEST_SKIP() << locale << " is not installed";
+    }
     void TearDown() override
     {
-        deleteCalculatorWindows();
+        deleteCalculatorWindows();  // under the profile they were opened in
+        profile_.reset();
         RegisteredWindowTest::TearDown();
     }
 
@@ -260,6 +272,8 @@ protected:
         QApplication::processEvents();
         QApplication::processEvents();
     }
+
+    std::optional<CountryProfile> profile_;
 };
 
 class GridCellsAcrossProfiles : public GridCells, public ::testing::WithParamInterface<std::string> {
@@ -325,22 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, GridCellsAcrossProfiles, ::testing::ValuesIn(R
 
 class GridCellsInAProfile : public GridCells, public ::testing::WithParamInterface<Param> {
 protected:
-    void SetUp() override
-    {
-        SetUpWindows(std::get<0>(GetParam()));
-        if (HasFatalFailure())
-            return;
-        profile_.emplace(std::get<1>(GetParam()));
-        if (!profile_->available())
-            GTEST_SKIP() << std::get<1>(GetParam()) << " is not installed";
-    }
-    void TearDown() override
-    {
-        deleteCalculatorWindows();
-        profile_.reset();
-        GridCells::TearDown();
-    }
-    std::optional<CountryProfile> profile_;
+    void SetUp() override { SetUpInProfile(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 };
 
 TEST_P(GridCellsInAProfile, ACellOpenedAndAcceptedUnchangedChangesNothing)
@@ -454,22 +453,7 @@ struct CountryEntries {
 
 class GridTextEntries : public GridCells, public ::testing::WithParamInterface<CountryEntries> {
 protected:
-    void SetUp() override
-    {
-        SetUpWindows("TcalcQLedger");
-        if (HasFatalFailure())
-            return;
-        profile_.emplace(GetParam().locale);
-        if (!profile_->available())
-            GTEST_SKIP() << GetParam().locale << " is not installed";
-    }
-    void TearDown() override
-    {
-        deleteCalculatorWindows();
-        profile_.reset();
-        GridCells::TearDown();
-    }
-    std::optional<CountryProfile> profile_;
+    void SetUp() override { SetUpInProfile("TcalcQLedger", GetParam().locale); }
 };
 
 TEST_P(GridTextEntries, ThePasteOfACashFlowAmountTakesTheCountrysWritingAlone)
