@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,13 @@ std::string GetRegisteredOrganization(std::string_view configured);
 // The system kind of the original's table (0-9). This system is a current multi-user one: 9.
 int GetWindowsVersionKind();
 
-// The number in a displayed text ("$1,234.50", "12.5%", "5-", "($1,234.50)"): thousands separators,
-// the currency string, "%" and "Unknown" removed; empty or a lone "-" is 0; any "-" or enclosing
-// parentheses make it negative. Raises platform::text::EConvertError (kNumber) when no number is left.
+// The number in a displayed text, read in the format it was written in ("$1,234.50", "1.234,50 €", "12.5%",
+// "5-", "($1,234.50)"): around the number the currency string, "%", blanks, one sign ("-" before or after,
+// "+" before) or the parentheses of the negative currency form; "Unknown" is dropped; the number itself is
+// digits grouped every three by the format's thousands separator left of its decimal separator, or not
+// grouped at all, then an optional exponent ("2,5E124"). Empty, a lone "-" or "Unknown" is 0. A separator
+// where the format cannot have one ("7.25" in a decimal-comma format, "7,25" in the United States') or a
+// sign inside the digits ("1-2") is no number: empty, or EConvertError (kNumber) from the Parse form.
+std::optional<double> ReadDisplayedNumber(std::string_view text, const platform::text::FormatSettings& settings);
 double ParseDisplayedNumber(std::string_view text, const platform::text::FormatSettings& settings);
 double ParseDisplayedNumber(std::string_view text);

@@ -28,11 +28,7 @@ bool InTable(const Table& table, int index) {
 }  // namespace
 
 std::optional<long double> TryDisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings) {
-    try {
-        return ParseDisplayedNumber(text, settings);
-    } catch (const platform::text::EConvertError&) {
-        return std::nullopt;
-    }
+    return ReadDisplayedNumber(text, settings);
 }
 
 long double DisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings) {

@@ -12,10 +12,10 @@
 #include "platform/text_format.h"
 #include "platform/types.h"
 
-// Reads a number back from its displayed text (the same reading as ParseDisplayedNumber): grouping, the
-// currency string, "%" and "Unknown" are dropped; an empty text or a lone "-" is 0; a "-" anywhere (as in
-// "5-") or enclosing parentheses (the negative currency form) make it negative. The plain forms raise
-// platform::text::EConvertError for a text that is not a number; the Try form gives no value instead.
+// Reads a number back from its displayed text in the format it was written in (ReadDisplayedNumber): the
+// currency string, "%", one sign or the parentheses of the negative currency form around it, its digits
+// grouped as the format groups them or not at all; "Unknown", an empty text or a lone "-" is 0. The plain
+// forms raise platform::text::EConvertError for a text that is not a number; the Try form gives no value.
 std::optional<long double> TryDisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings);
 long double DisplayTextToFloat(const std::string& text, const platform::text::FormatSettings& settings);
 long double DisplayTextToFloat(const std::string& text);  // on the session's format settings

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPainterPath>
 
 #include "core/common_types_texts.h"
+#include "core/common_win32.h"
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 
@@ -475,21 +477,23 @@ void TEzNumEd::UpdateCaret()
 
 void TEzNumEd::copyValue() const
 {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(value_));
-    QApplication::clipboard()->setText(QString::fromLatin1(text, ec == std::errc() ? static_cast<int>(end - text) : 0));
+    // Unformatted, to fifteen digits, in the user's own decimal separator: what a paste here or a spreadsheet
+    // of his country reads back as the same figure.
+    QApplication::clipboard()->setText(
+        QString::fromStdString(platform::text::floatToStr(static_cast<double>(value_), platform::text::current())));
 }
 
 bool TEzNumEd::pasteValue()
 {
-    QString text = QApplication::clipboard()->text().trimmed();
-    std::string s = text.toStdString();
-    long double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+    // A figure as the user's country writes it, grouped or not, with the texts a field shows around it.
+    const std::string text = QApplication::clipboard()->text().trimmed().toStdString();
+    const std::optional<double> pasted =
+        text.empty() ? std::nullopt : ReadDisplayedNumber(text, platform::text::current());
+    if (!pasted) {
         QApplication::beep();
         return false;
     }
+    long double v = *pasted;
     if (!AcceptNegatives)
         v = std::fabs(v);
     // A pasted number is held to the digits a typed one may have, so "1e300" cannot reach a calculation the

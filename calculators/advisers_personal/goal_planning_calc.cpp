@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/common_classes.h"
+#include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -159,9 +160,7 @@ public:
         if (r == 0 || c < 2 || stored.isEmpty())
             return stored;
         const auto& settings = platform::text::current();
-        QString plain = stored;
-        plain.remove(q(settings.thousandSeparator));
-        const auto value = platform::text::strToFloat(plain.toStdString(), settings);
+        const auto value = ReadDisplayedNumber(stored.toStdString(), settings);
         if (!value)
             return stored;
         const QString number = q(platform::text::formatFloat("#,##0.00", *value, settings));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include <QActionGroup>
@@ -36,6 +37,7 @@
 #include "calculators/amortization/apr_detail_values.h"
 #include "calculators/amortization/apr_disclosure_form.h"
 #include "core/common_types.h"
+#include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -67,14 +69,15 @@ enum Col { cNo, cDate, cPayment, cPrincipal, cInterest, cBalance };
 
 QString Money(long double v) { return q(platform::text::format("%.2m", {v})); }
 
-// A stored cell text as a number: separators of thousands left out.
-double CellNumber(const QString& text, bool* ok = nullptr)
+// The grid writes its amounts and rates in the user's format ("0.00", "0.000") and reads them, and what its
+// editor gives back, through the one display reader in that same format. Empty for a text that is no number.
+std::optional<double> CellNumber(const QString& text)
 {
-    QString t = text;
-    t.remove(q(platform::text::current().thousandSeparator));
-    t.replace(q(platform::text::current().decimalSeparator), QStringLiteral("."));
-    return t.trimmed().toDouble(ok);
+    return ReadDisplayedNumber(text.toStdString(), platform::text::current());
 }
+
+// The decimals a cell of the Payment column shows: a rate's three, an amount's two.
+int ShownDecimals(const TTransactionClass* t) { return t && t->Kind == ckRateChange ? 3 : 2; }
 
 QString ForceNotice()
 {
@@ -1081,8 +1084,10 @@ void TcalcAmort::FillGrid()
     sgTrans_->setRow(0, {qtr(N_("#/Yr")), qtr(N_("Date")), qtr(N_("Payment")), qtr(N_("Principal")), qtr(N_("Interest")),
                          qtr(N_("Balance"))});
     const platform::ui::DateTexts dates(DisplayDateFormat());
-    // Amounts as QString::number(v, 'f', 2) writes them, their texts made by the grid as they are read.
-    auto amount = [](platform::ui::GridRowWriter& row, long double v) { row.qtFixed(static_cast<double>(v), 2); };
+    // Kept as values, their texts made in the user's format by the grid as they are read.
+    const auto amounts = platform::ui::GridValueText::formatFloat("0.00", platform::text::current());
+    const auto rates = platform::ui::GridValueText::formatFloat("0.000", platform::text::current());
+    auto amount = [&amounts](platform::ui::GridRowWriter& row, long double v) { row.value(v, amounts); };
     sgTrans_->setRows(1, lines, [&](int r, platform::ui::GridRowWriter& row) {
         const TTransactionClass& t = *buffer_->RowAtIndex(first + r - 1);
         const bool shownFirst = r == 1;
@@ -1091,7 +1096,7 @@ void TcalcAmort::FillGrid()
         row.utf8(t.PmtNoYr);
         dates.put(row, ToQDate(t.Date));
         if (t.Kind == ckRateChange)
-            row.qtFixed(static_cast<double>(t.AnnualRate * 100), 3);
+            row.value(t.AnnualRate * 100, rates);
         else if (t.Kind == ckLoan)
             amount(row, shownFirst ? pay : 0);
         else
@@ -1108,14 +1113,13 @@ QString TcalcAmort::shown(int r, int c, const QString& stored)
 {
     if (r < 1 || stored.isEmpty() || c < cPayment)
         return stored;
-    bool ok = false;
-    const double v = CellNumber(stored, &ok);
-    if (!ok)
+    const std::optional<double> v = CellNumber(stored);
+    if (!v)
         return stored;
     const TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
     if (c == cPayment && t && t->Kind == ckRateChange)
-        return q(platform::text::format("%.3n", {v})) + QStringLiteral("%");
-    return Money(v);
+        return q(platform::text::format("%.3n", {*v})) + QStringLiteral("%");
+    return Money(*v);
 }
 
 Qt::Alignment TcalcAmort::align(int r, int c)
@@ -1169,9 +1173,11 @@ platform::ui::CellEditor TcalcAmort::editor(int, int c)
         return ed;
     };
     e.load = [](QWidget* w, const QString& text) {
-        static_cast<TcoNumEdit*>(w)->SetNumericValue(text.isEmpty() ? 0 : CellNumber(text));
+        static_cast<TcoNumEdit*>(w)->SetNumericValue(CellNumber(text).value_or(0));
     };
-    e.store = [](QWidget* w) { return QString::number(static_cast<double>(static_cast<TcoNumEdit*>(w)->NumericValue()), 'f', 3); };
+    e.store = [](QWidget* w) {
+        return q(platform::text::formatFloat("0.000", static_cast<TcoNumEdit*>(w)->NumericValue()));
+    };
     return e;
 }
 
@@ -1185,26 +1191,36 @@ void TcalcAmort::editStarting(int r, int c)
 platform::ui::Verdict TcalcAmort::validate(int r, int c, QString& text)
 {
     using platform::ui::Verdict;
-    Documents().MarkModified();
     TTransactionClass* t = buffer_->RowAt(firstShownLine_ + r);
     if (!t || (c != cDate && c != cPayment))
         return Verdict::RefuseQuietly;
     const int line = firstShownLine_ + r;  // 1-based
+    const QString before = sgTrans_->cell(r, c);
     if (c == cPayment) {
         if (text.trimmed().isEmpty())
             return Verdict::RefuseQuietly;
-        bool ok = false;
-        const double v = CellNumber(text, &ok);
-        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e13)
+        const std::optional<double> v = CellNumber(text);
+        if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e13)
             return Verdict::Refuse;
+        // A figure the cell showed already is no edit: the schedule stays as it was.
+        const double scale = std::pow(10.0, ShownDecimals(t));
+        if (const std::optional<double> shown = CellNumber(before);
+            shown && std::round(*shown * scale) == std::round(*v * scale)) {
+            text = before;
+            return Verdict::Accept;
+        }
+        Documents().MarkModified();
         if (t->Kind == ckRateChange)
-            t->AnnualRate = v / 100;
+            t->AnnualRate = *v / 100;
         else
-            t->Payment = v;
+            t->Payment = *v;
         scheduleEdited_ = true;
         buffer_->EditedRow = line;
         return Verdict::Accept;
     }
+    if (text == before)
+        return Verdict::Accept;
+    Documents().MarkModified();
     const QDate d = QDate::fromString(text, DisplayDateFormat());
     if (!d.isValid())
         return Verdict::Refuse;

@@ -23,6 +23,7 @@
 
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
+#include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "calculators/investment/irr_cash_flow_dlg.h"
 #include "platform/widgets/date_field.h"
@@ -128,10 +129,8 @@ public:
         } else if (c == 2) {
             row.Description = textIn.toStdString();
         } else if (c == 3) {
-            // The amount as shown, its thousands separators dropped.
-            QString plain = textIn.trimmed();
-            plain.remove(q(text::current().thousandSeparator));
-            const auto v = text::strToFloat(plain.isEmpty() ? std::string("0") : plain.toStdString(), text::current());
+            // The amount as shown, read in the format it is written in.
+            const auto v = ReadDisplayedNumber(textIn.toStdString(), text::current());
             if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e12)
                 return ui::Verdict::Refuse;
             row.Amount = *v;
@@ -172,9 +171,7 @@ private:
             return edit;
         };
         e.load = [](QWidget* editor, const QString& text) {
-            QString plain = text.trimmed();
-            plain.remove(q(text::current().thousandSeparator));
-            const auto v = text::strToFloat(plain.isEmpty() ? std::string("0") : plain.toStdString(), text::current());
+            const auto v = ReadDisplayedNumber(text.toStdString(), text::current());
             static_cast<TcoNumEdit*>(editor)->SetNumericValue(v ? *v : 0);
         };
         e.store = [](QWidget* editor) { return static_cast<TcoNumEdit*>(editor)->GetFormattedText(); };

@@ -1,6 +1,7 @@
 #include "calculators/series/cashflow_adjust_form.h"
 
 #include <cmath>
+#include <string>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/copy_rate_form.h"
+#include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -124,16 +126,13 @@ platform::ui::CellEditor TfrmEditCashFlowRate::editor(int, int) { return platfor
 platform::ui::Verdict TfrmEditCashFlowRate::validate(int r, int c, QString& typed)
 {
     if (c != 2 || r < 1 || r > buffer_.LineCount()) return platform::ui::Verdict::RefuseQuietly;
-    QString plain = typed.trimmed();
-    if (plain.isEmpty()) return platform::ui::Verdict::RefuseQuietly;
-    plain.remove(q(text::current().thousandSeparator));
-    const auto v = text::strToFloat(plain.toStdString(), text::current());
-    // Not a number: the user is told so and the line keeps its value.
-    if (!v)
-        throw text::EConvertError(text::EConvertError::kNumber,
-                                  "'" + typed.trimmed().toStdString() + "' is not a valid floating point value");
-    if (!std::isfinite(*v) || std::fabs(*v) >= 1e12) return platform::ui::Verdict::Refuse;
-    buffer_.SetLineValue(r - 1, *v);
+    const std::string plain = typed.trimmed().toStdString();
+    if (plain.empty()) return platform::ui::Verdict::RefuseQuietly;
+    // Read as the cells are written, in the user's format; not a number there (letters, "7.25" where the
+    // decimal separator is a comma): the user is told so and the line keeps its value.
+    const double v = ParseDisplayedNumber(plain, text::current());
+    if (!std::isfinite(v) || std::fabs(v) >= 1e12) return platform::ui::Verdict::Refuse;
+    buffer_.SetLineValue(r - 1, v);
     typed = ValueText(r - 1);
     return platform::ui::Verdict::Accept;
 }

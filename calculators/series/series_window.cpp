@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <QAction>
@@ -65,12 +67,16 @@ constexpr int kMostYearTabs = 200;
 // The whole day of a day number.
 TDateTime Day(TDateTime d) { return std::floor(d); }
 
-// The stored text of a grid amount or rate: plain digits with a point, formatted only for showing.
-double StoredNumber(const QString& text, bool* ok = nullptr)
+// The stored text of a grid amount or rate: the plain digits and point Plain writes, whatever the user's
+// format, which only the shown text follows. Empty for a text that is not one.
+std::optional<double> StoredNumber(const QString& text)
 {
-    QString t = text;
-    t.remove(',');
-    return t.toDouble(ok);
+    const std::string t = text.trimmed().toStdString();
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+        return std::nullopt;
+    return v;
 }
 
 // The drop-down list of a schedule's years. A combo box that fits its contents measures every item's text,
@@ -760,11 +766,10 @@ QString TSeriesScheduleWindow::shown(int r, int c, const QString& stored)
 {
     if (r < 1 || c < kAmountColumn || stored.isEmpty())
         return stored;
-    bool ok = false;
-    const double v = StoredNumber(stored, &ok);
-    if (!ok)
+    const std::optional<double> v = StoredNumber(stored);
+    if (!v)
         return stored;
-    return c == RateColumn() ? Rate(v) : Money(v);
+    return c == RateColumn() ? Rate(*v) : Money(*v);
 }
 
 platform::ui::CellLook TSeriesScheduleWindow::look(int r, int c)
@@ -806,7 +811,7 @@ platform::ui::CellEditor TSeriesScheduleWindow::editor(int, int c)
         return static_cast<QWidget*>(ed);
     };
     e.load = [](QWidget* w, const QString& text) {
-        static_cast<TcoNumEdit*>(w)->SetNumericValue(text.isEmpty() ? 0 : StoredNumber(text));
+        static_cast<TcoNumEdit*>(w)->SetNumericValue(StoredNumber(text).value_or(0));
     };
     e.store = [rate](QWidget* w) {
         return Plain(static_cast<TcoNumEdit*>(w)->NumericValue(), rate ? 4 : 2);
@@ -827,6 +832,10 @@ platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& tex
     TTransactionClass* line = SeriesBuffer().LineAt(viewOffset_ + r);
     if (!line || !editable(r, c))
         return Verdict::RefuseQuietly;
+    // A cell accepted as it was is no edit: the schedule is not worked out again.
+    const QString before = sgCF_->cell(r, c);
+    if (text == before)
+        return Verdict::Accept;
     Documents().MarkModified();
     if (c == kDateColumn) {
         const QDate d = QDate::fromString(text, dialog_ui::DisplayDateFormat());
@@ -844,14 +853,13 @@ platform::ui::Verdict TSeriesScheduleWindow::validate(int r, int c, QString& tex
         gridEdited_ = true;
         return Verdict::Accept;
     }
-    bool ok = false;
-    const double v = StoredNumber(text, &ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e13 || (c == RateColumn() && (v < 0 || v > 1000)))
+    const std::optional<double> v = StoredNumber(text);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e13 || (c == RateColumn() && (*v < 0 || *v > 1000)))
         return Verdict::Refuse;
     if (c == RateColumn())
-        line->AnnualRate = v;
+        line->AnnualRate = *v;
     else
-        SetLineAmount(*line, v);
+        SetLineAmount(*line, *v);
     gridEdited_ = true;
     return Verdict::Accept;
 }
