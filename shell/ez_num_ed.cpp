@@ -818,9 +818,12 @@ void TEzNumEd::paintEvent(QPaintEvent*)
     }
 }
 
-void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& country)
 {
     for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        const TNumberFormatRec own = {.Decimals = f->Decimals(), .Digits = f->Digits(), .LeftInfo = {},
+                                      .RightInfo = {}, .Spaces = f->Spaces(), .UseThousandSeparator = false};
+        const TNumberFormatRec r = OverFieldFormat(own, country);
         f->SetDecimals(r.Decimals);
         f->SetDigits(r.Digits);
         f->SetLeftInfo(QString::fromStdString(r.LeftInfo));

@@ -181,8 +181,10 @@ public:
 };
 
 struct TNumberFormatRec;
-// Puts one of the country's number formats into both the edit and the display format of a numeric edit.
-void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& format);
+// Puts one of the country's number formats over both the edit and the display format of a numeric edit
+// (OverFieldFormat): its texts, spaces and thousands separator; the whole digits and decimals the edit has more
+// of stay.
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& country);
 
 // The separators the control formats with (the user's; "," grouping where the locale has none).
 QChar NumEdDecimalSeparator();
