@@ -163,6 +163,7 @@ private:
     int caretIndex_ = 0;
     bool decimalMode_ = false;
     bool decimalsFull_ = false;  // in decimal mode, the last decimal place has been typed
+    bool pastWhole_ = false;     // a decimal point typed into a field that keeps no decimals
     bool entryBegun_ = false;
     bool minusPending_ = false;
     QChar lastKey_;
