@@ -94,6 +94,13 @@ std::string NormaliseDateFormat(const std::string& shortDateFormat, bool fourDig
     return text;
 }
 
+TNumberFormatRec OverFieldFormat(const TNumberFormatRec& field, const TNumberFormatRec& country) {
+    TNumberFormatRec over = country;
+    over.Digits = std::max(field.Digits, country.Digits);
+    over.Decimals = std::max(field.Decimals, country.Decimals);
+    return over;
+}
+
 TMasks::TMasks(uint16_t countryCode, std::string shortDateFormat)
     : countryCode_(countryCode), shortDateFormat_(std::move(shortDateFormat)) {
     const CurrencyRow row = CurrencyRowFor(countryCode);

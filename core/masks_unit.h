@@ -21,6 +21,11 @@ struct TNumberFormatRec {
 // The currency-symbol placeholder of LeftInfo and RightInfo.
 inline constexpr const char* kCurrencySymbolMark = "\\c";
 
+// A country's format put over a field's own: the country's texts, spaces and thousands separator, and the
+// whole digits and decimals of either that has more of them. A country changes how a figure is written, never
+// the digits a field was given (where the country's format has fewer, the field keeps its own).
+TNumberFormatRec OverFieldFormat(const TNumberFormatRec& field, const TNumberFormatRec& country);
+
 // Widens a short date pattern for display: a lone m or d doubles, the year becomes yyyy (four-digit flag) or
 // yy; at most 10 characters. "M/d/yyyy" gives "MM/dd/yyyy" or "MM/dd/yy".
 std::string NormaliseDateFormat(const std::string& shortDateFormat, bool fourDigitYear);

@@ -57,6 +57,8 @@ TcoNumEdit* DocumentNumEdit(const char* name, int digits, int decimals, bool mon
             f->SetRightInfo(right);
     }
     e->AcceptNegatives = false;
+    if (money && !Masks().IsUnitedStates())
+        CopyNumberFormat(*e, Masks().CurrencyFormat);
     return e;
 }
 
@@ -64,10 +66,8 @@ TcoNumEdit* MaskedNumEdit(const char* name, int digits, int decimals, bool money
 {
     TcoNumEdit* e = DocumentNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
     e->AcceptNegatives = !money;
-    if (!Masks().IsUnitedStates()) {
-        const TMasks& m = Masks();
-        CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);
-    }
+    if (!money && !Masks().IsUnitedStates())
+        CopyNumberFormat(*e, percent ? Masks().PercentFormat : Masks().CountFormat);
     return e;
 }
 

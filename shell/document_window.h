@@ -30,10 +30,11 @@ class QWidget;
 [[noreturn]] void RaiseWholeCountError();
 
 // A numeric edit of the document calculators: digits, decimals, the currency sign and thousands separators
-// when money, a text on the right ("%"); no negatives.
+// when money, a text on the right ("%"); no negatives. Outside the United States money is in the country's
+// currency format, its own whole digits and decimals kept where that format has fewer (CopyNumberFormat).
 TcoNumEdit* DocumentNumEdit(const char* name, int digits, int decimals, bool money, const QString& right = {});
-// As DocumentNumEdit, negatives allowed unless money, and outside the United States the country's currency,
-// percent or count format.
+// As DocumentNumEdit, negatives allowed unless money, and outside the United States a rate in the country's
+// percent format and another number in its whole-number format.
 TcoNumEdit* MaskedNumEdit(const char* name, int digits, int decimals, bool money, bool percent);
 // A drop-down list of the names.
 QComboBox* DocumentList(const char* name, const std::vector<std::string>& names);

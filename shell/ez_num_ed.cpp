@@ -547,6 +547,7 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
         if (!ReadOnly) {
             value_ = 0;
             entryBegun_ = true;
+            pastWhole_ = false;
             Change(true);
             update();
         }
@@ -585,6 +586,7 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
         value_ = oldValue_;
         entryBegun_ = false;
         minusPending_ = false;
+        pastWhole_ = false;
         UpdateCaret();
         return;
     }
@@ -602,6 +604,11 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
 
     QChar ch = isBackspace ? QChar('\b') : text.at(0);
     const QChar sep = NumEdDecimalSeparator();
+    const QString mask = edit_->BuildMask();
+    // A field that keeps no decimals and shows no thousands separator takes either mark for its decimal point,
+    // so that "24.5" and "24,5" are the same figure whatever the country's writing.
+    if ((ch == '.' || ch == ',') && !mask.contains('.') && !mask.contains(','))
+        ch = sep;
     bool accepted = ch == QChar('\b') || ch == '-' || ch.isDigit() || ch == 'U' || ch == 'u' || ch == sep;
     if (!accepted || (ch.isDigit() && ch.unicode() > '9')) {
         QApplication::beep();
@@ -611,13 +618,18 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
     if (!ch.isDigit())
         decimalsFull_ = false;
     QString edit = GetEditText();
-    const QString mask = edit_->BuildMask();
     unknown_.clear();
     const bool oneDigit = mask.size() == 1 || (edit.size() >= 2 && edit.contains(sep) && mask.size() >= 2 &&
                                                mask[0] == '0' && mask[1] == sep);
     bool changed = false;
 
     if (ch.isDigit()) {
+        // A decimal the field does not keep is refused as one too many after the point is: the figure stays
+        // the whole part typed, never a larger one.
+        if (pastWhole_) {
+            platform::ui::showErrorText(this, QString::fromUtf8(CommonText(TCommonText::MsgNotInRange)));
+            return;
+        }
         if (!entryBegun_) {
             value_ = 0;
             edit = GetEditText();
@@ -663,6 +675,10 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
         }
         UpdateCaret();
         changed = true;
+    } else if (ch == QChar('\b') && pastWhole_) {
+        pastWhole_ = false;  // the point goes, the whole part stays
+        entryBegun_ = true;
+        changed = true;
     } else if (ch == QChar('\b')) {
         if (!decimalMode_) {
             int s = edit.indexOf(sep);
@@ -689,6 +705,7 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
     } else if (ch == sep) {
         entryBegun_ = true;
         decimalMode_ = !decimalMode_ && mask.contains('.');
+        pastWhole_ = !pastWhole_ && !mask.contains('.');
         UpdateCaret();
         changed = true;
     } else if (ch == '-') {
@@ -707,6 +724,7 @@ void TEzNumEd::keyPressEvent(QKeyEvent* event)
             unknown_ = QStringLiteral("Unknown");
             value_ = 0;
             entryBegun_ = true;
+            pastWhole_ = false;
             takeInfoAside(*edit_, savedLeftInfo_, savedRightInfo_);
             changed = true;
         }
@@ -723,6 +741,7 @@ void TEzNumEd::focusInEvent(QFocusEvent* event)
     entryBegun_ = false;
     decimalMode_ = false;
     decimalsFull_ = false;
+    pastWhole_ = false;
     minusPending_ = false;
     selectAll_ = true;
     UpdateCaret();
@@ -822,9 +841,12 @@ void TEzNumEd::paintEvent(QPaintEvent*)
     }
 }
 
-void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& r)
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& country)
 {
     for (TEzEditFormat* f : {&edit.EditFormat(), static_cast<TEzEditFormat*>(&edit.DisplayFormat())}) {
+        const TNumberFormatRec own = {.Decimals = f->Decimals(), .Digits = f->Digits(), .LeftInfo = {},
+                                      .RightInfo = {}, .Spaces = f->Spaces(), .UseThousandSeparator = false};
+        const TNumberFormatRec r = OverFieldFormat(own, country);
         f->SetDecimals(r.Decimals);
         f->SetDigits(r.Digits);
         f->SetLeftInfo(QString::fromStdString(r.LeftInfo));

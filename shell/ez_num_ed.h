@@ -163,6 +163,7 @@ private:
     int caretIndex_ = 0;
     bool decimalMode_ = false;
     bool decimalsFull_ = false;  // in decimal mode, the last decimal place has been typed
+    bool pastWhole_ = false;     // a decimal point typed into a field that keeps no decimals
     bool entryBegun_ = false;
     bool minusPending_ = false;
     QChar lastKey_;
@@ -181,8 +182,10 @@ public:
 };
 
 struct TNumberFormatRec;
-// Puts one of the country's number formats into both the edit and the display format of a numeric edit.
-void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& format);
+// Puts one of the country's number formats over both the edit and the display format of a numeric edit
+// (OverFieldFormat): its texts, spaces and thousands separator; the whole digits and decimals the edit has more
+// of stay.
+void CopyNumberFormat(TcoNumEdit& edit, const TNumberFormatRec& country);
 
 // The separators the control formats with (the user's; "," grouping where the locale has none).
 QChar NumEdDecimalSeparator();

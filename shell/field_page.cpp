@@ -31,10 +31,15 @@ TFieldEdit TFieldEdit::DayCount()
 
 void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit)
 {
-    if (Masks().IsUnitedStates())
-        return;
     const TMasks& m = Masks();
-    CopyNumberFormat(e, edit.money ? m.CurrencyFormat : !edit.right.isEmpty() ? m.PercentFormat : m.CountFormat);
+    if (m.IsUnitedStates())
+        return;
+    if (edit.money)
+        CopyNumberFormat(e, m.CurrencyFormat);
+    else if (edit.mask == TFieldEdit::Mask::Percent)
+        CopyNumberFormat(e, m.PercentFormat);
+    else if (edit.mask == TFieldEdit::Mask::WholeNumber)
+        CopyNumberFormat(e, m.CountFormat);
 }
 
 namespace {
@@ -112,15 +117,12 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
     using Kind = TFieldEdit::Kind;
     switch (edit.kind) {
     case Kind::Number: {
-        TcoNumEdit* e = edit.negatives ? MaskedNumEdit(name, edit.digits, edit.decimals, edit.money, !edit.right.isEmpty())
-                                       : DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
-        if (edit.anySign)
-            e->AcceptNegatives = true;
+        TcoNumEdit* e = DocumentNumEdit(name, edit.digits, edit.decimals, edit.money, edit.right);
+        e->AcceptNegatives = edit.anySign || (edit.negatives && !edit.money);
         if (edit.grouped)
             for (TEzEditFormat* f : {static_cast<TEzEditFormat*>(&e->EditFormat()), static_cast<TEzEditFormat*>(&e->DisplayFormat())})
                 f->SetUseThousandSeparator(true);
-        if (edit.country)
-            CountryNumberFormat(*e, edit);
+        CountryNumberFormat(*e, edit);
         if (result) {
             e->ReadOnly = true;
             e->setFocusPolicy(Qt::NoFocus);
@@ -139,10 +141,8 @@ QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result)
         auto* d = new TDateField;
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDateRange(edit.firstYear ? QDate(edit.firstYear, 1, 1) : edit.country ? QDate(1, 1, 1) : QDate(1900, 1, 1),
-                        QDate(9999, 12, 31));
-        d->setDisplayFormat(
-            platform::ui::q(edit.country ? Masks().DateFormat(true) : NormaliseDateFormat("M/d/yyyy", true)).replace('m', 'M'));
+        d->setDateRange(QDate(edit.firstYear ? edit.firstYear : 1, 1, 1), QDate(9999, 12, 31));
+        d->setDisplayFormat(platform::ui::q(Masks().DateFormat(true)).replace('m', 'M'));
         d->setReadOnly(result);
         return d;
     }

@@ -43,11 +43,13 @@ struct TFieldEdit {
     int width = 0;                                    // a text's most characters (0: any)
     const std::vector<std::string>* names = nullptr;  // a list's choices
     bool translated = false;  // a list's choices through the catalogue
-    // A number outside the United States in the country's format of its kind in place of the design: money the
-    // currency format, a "%" the percent format, another number the whole-number format. A date in the
-    // country's short date, over the whole calendar (a stored date is shown as it is, never as the edit's
-    // lowest one).
-    bool country = false;
+    // Outside the United States every field is in the country's format: a number in the country's separators,
+    // money with the currency sign in the country's place (the currency format), a date in the country's short
+    // date over the whole calendar (a stored date is shown as it is, never as the edit's lowest one). The
+    // whole digits and decimals stay the field's own where the country's format has fewer (CopyNumberFormat).
+    // A number other than money takes one of the country's formats only where its window copies one in (mask).
+    enum class Mask { Own, Percent, WholeNumber };
+    Mask mask = Mask::Own;
     bool anySign = false;  // a figure of either sign, money too (not a document's field)
     bool grouped = false;  // thousands separators without the currency sign
     int firstYear = 0;     // a date's earliest year where it is not the edit's usual one
@@ -65,7 +67,10 @@ struct TFieldEdit {
     // The bond day-count bases, in the user's language.
     static TFieldEdit DayCount();
 
-    TFieldEdit InCountryFormat(bool inCountry = true) const { TFieldEdit e = *this; e.country = inCountry; return e; }
+    // The country's format of the number's kind copied in: a "%" the percent format, another number the
+    // whole-number format (money and dates take theirs without asking).
+    TFieldEdit InCountryFormat() const { return InCountryFormat(right.isEmpty() ? Mask::WholeNumber : Mask::Percent); }
+    TFieldEdit InCountryFormat(Mask format) const { TFieldEdit e = *this; e.mask = money ? Mask::Own : format; return e; }
     TFieldEdit EitherSign() const { TFieldEdit e = *this; e.anySign = true; return e; }
     TFieldEdit Grouped() const { TFieldEdit e = *this; e.grouped = true; return e; }
     TFieldEdit From(int year) const { TFieldEdit e = *this; e.firstYear = year; return e; }
@@ -73,7 +78,8 @@ struct TFieldEdit {
 
 // The control of an edit, named; a result is shown, never typed. For a form of its own layout.
 QWidget* FieldControl(const char* name, const TFieldEdit& edit, bool result = false);
-// Outside the United States a number edit takes the country's format of the edit's kind (as for country).
+// Outside the United States a number edit takes the country's format the edit says (money the currency
+// format, else its mask), over its own whole digits and decimals.
 void CountryNumberFormat(TcoNumEdit& e, const TFieldEdit& edit);
 
 // A field of a window that reads and writes its record itself, by the field's place in its table: the

@@ -45,15 +45,17 @@ TNumberFormatRec Design(NumKind kind)
 
 void ApplyNumKind(TcoNumEdit& edit, NumKind kind)
 {
-    TNumberFormatRec r = Design(kind);
-    if (!Masks().IsUnitedStates()) {
-        const TMasks& m = Masks();
-        r = kind == NumKind::Amount ? m.CurrencyFormat : kind == NumKind::Percent ? m.PercentFormat : m.NumberFormat;
-        if (kind == NumKind::Count)
-            r.Decimals = 0;
-    }
-    Apply(edit.EditFormat(), r);
-    Apply(edit.DisplayFormat(), r);
+    const TNumberFormatRec design = Design(kind);
+    Apply(edit.EditFormat(), design);
+    Apply(edit.DisplayFormat(), design);
+    if (Masks().IsUnitedStates())
+        return;
+    const TMasks& m = Masks();
+    TNumberFormatRec country =
+        kind == NumKind::Amount ? m.CurrencyFormat : kind == NumKind::Percent ? m.PercentFormat : m.NumberFormat;
+    if (kind == NumKind::Count)
+        country.Decimals = 0;
+    CopyNumberFormat(edit, country);
 }
 
 TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind)

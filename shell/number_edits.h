@@ -14,7 +14,8 @@ class TcoNumEdit;
 // count, a fraction with 4 decimals.
 enum class NumKind { Amount, Percent, Count, Fraction };
 // The design format of the kind, the same while editing and on display; outside the United States the
-// masks' amount, percent or number format in its place.
+// masks' amount, percent or number format over it (the design's whole digits and decimals kept where the
+// masks' are fewer).
 void ApplyNumKind(TcoNumEdit& edit, NumKind kind);
 TcoNumEdit* NewNumEdit(QWidget* parent, const char* name, NumKind kind);
 

@@ -112,7 +112,8 @@ std::optional<long double> StoredNumber(const QString& stored)
     return v;
 }
 
-QString Money(long double v) { return NumEdCurrencySymbol() + q(platform::text::formatFloat("#,##0.00", v)); }
+// An amount with the currency sign in the country's place, as the entry fields beside the grid show it.
+QString Money(long double v) { return q(platform::text::format("%.2m", {v})); }
 
 void SetChildrenEnabled(QWidget* container, bool enabled)
 {

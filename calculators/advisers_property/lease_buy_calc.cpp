@@ -17,7 +17,6 @@
 #include "calculators/advisers_property/ls_buy_charts_form.h"
 #include "core/common_types.h"
 #include "core/common_types_texts.h"
-#include "core/masks_unit.h"
 #include "platform/intl.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/file_drop_clipboard.h"
@@ -45,8 +44,9 @@ namespace {
 constexpr int kHelpTopic = 133, kOptionsHelp = 301;
 constexpr long double kLargestBusinessShare = 100;  // percent
 
-// Each input's field, in the inputs' order. Outside the United States amounts and rates take the country's
-// format and the counts its whole-number format; the business share and the useful life take theirs below.
+// Each input's field, in the inputs' order. Outside the United States the rates take the country's percent
+// format, the counts and the business share its whole-number format and the useful life its percent format, each
+// keeping the digits it has more of.
 const TFieldEdit kText = TFieldEdit::Text(static_cast<int>(TbufLeaseBuy::kTextWidth)), kFlag = TFieldEdit::YesNo(),
                  kMoney = TFieldEdit::Money(9, 2).InCountryFormat(), kRate = TFieldEdit::Percent(2, 4).InCountryFormat(),
                  kPayments = TFieldEdit::Number(4, 0).InCountryFormat(),
@@ -55,7 +55,7 @@ const TFieldRow kFields[kLeaseBuyInputCount] = {
     {"oedAsset", 138, kText},
     {"oedBuyerLessee", 0, kText},
     {"oedDiscountRate", 84, kRate},
-    {"oedBusinessUsePercent", 194, TFieldEdit::Percent(3, 0)},
+    {"oedBusinessUsePercent", 194, TFieldEdit::Percent(3, 0).InCountryFormat(TFieldEdit::Mask::WholeNumber)},
     {"oedTaxRate", 142, kRate},
     {"oedTaxRateSale", 143, kRate},
     {"oedTaxRateProperty", 201, kRate},
@@ -81,7 +81,7 @@ const TFieldRow kFields[kLeaseBuyInputCount] = {
     {"oedLeaseEndValue", 155, kMoney},
     {"oedLeaseEndOptionPrice", 156, kMoney},
     {"oedDepreciate", 144, kFlag},
-    {"oedLife", 145, TFieldEdit::Number(2, 1)},
+    {"oedLife", 145, TFieldEdit::Number(2, 1).InCountryFormat(TFieldEdit::Mask::Percent)},
     {"oedDepreciationMthd", 193, TFieldEdit::List(LeaseDepreciationMethodNames)},
     {"oedSection179Amt", 147, kMoney},
     {"oedDeductDepositWhen", 199, kWhen},
@@ -233,25 +233,8 @@ QWidget* TadvLeaseBuy::BuildInputPage(TLeaseBuyGroup group, const char* step)
             InputChanged();
         });
         QWidget* field = made.second;
-        switch (LeaseBuyValueKind(input)) {
-            case TLeaseBuyValueKind::Choice: static_cast<QComboBox*>(field)->setMaxVisibleItems(kVisibleChoices); break;
-            // Outside the United States the useful life takes the percent format and the business share the
-            // count format, keeping its spaces.
-            case TLeaseBuyValueKind::Years:
-                if (const TMasks& m = Masks(); !m.IsUnitedStates())
-                    CopyNumberFormat(*static_cast<TcoNumEdit*>(field), m.PercentFormat);
-                break;
-            case TLeaseBuyValueKind::Whole:
-                if (const TMasks& m = Masks(); !m.IsUnitedStates()) {
-                    auto* e = static_cast<TcoNumEdit*>(field);
-                    const int spaces = e->EditFormat().Spaces();
-                    CopyNumberFormat(*e, m.CountFormat);
-                    e->EditFormat().SetSpaces(spaces);
-                    e->DisplayFormat().SetSpaces(spaces);
-                }
-                break;
-            default: break;
-        }
+        if (LeaseBuyValueKind(input) == TLeaseBuyValueKind::Choice)
+            static_cast<QComboBox*>(field)->setMaxVisibleItems(kVisibleChoices);
         fields_[static_cast<std::size_t>(i)] = field;
         auto* label = new QLabel(q(LeaseBuyLabel(input)));
         label->setBuddy(field);

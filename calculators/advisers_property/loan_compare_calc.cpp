@@ -11,6 +11,7 @@
 #include "platform/widgets/qstring_helpers.h"
 #include "platform/widgets/window_behaviour.h"
 #include "shell/ez_num_ed.h"
+#include "shell/field_page.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -28,6 +29,15 @@ QLabel* Label(const std::string& text, QWidget* buddy = nullptr)
     auto* l = new QLabel(q(text));
     if (buddy) l->setBuddy(buddy);
     return l;
+}
+
+// Points, a share of the loan written without a "%" of their own: outside the United States they take the
+// country's percent format, as the rates do, so that their four decimals stay.
+TcoNumEdit* PointsEdit(const char* name)
+{
+    TFieldEdit points = TFieldEdit::Number(2, 4).InCountryFormat(TFieldEdit::Mask::Percent);
+    points.negatives = true;
+    return static_cast<TcoNumEdit*>(FieldControl(name, points));
 }
 
 }  // namespace
@@ -67,7 +77,7 @@ QWidget* TadvLoanComp::BuildInputs()
         c.PV = MaskedNumEdit(("oedPV" + n).c_str(), 9, 2, true, false);
         c.NumPmts = MaskedNumEdit(("oedNumPmts" + n).c_str(), i == 0 ? 6 : 4, 0, false, false);
         c.Rate = MaskedNumEdit(("oedRate" + n).c_str(), 2, 4, false, true);
-        c.Points = MaskedNumEdit(("oedPoints" + n).c_str(), 2, 4, false, false);
+        c.Points = PointsEdit(("oedPoints" + n).c_str());
         c.PointsPaid = DocumentList(("cbxPointsPaidMthdSimple" + n).c_str(), buffer_->PointsMethodNames());
         c.PYR = DocumentList(("cbxPYR" + n).c_str(), buffer_->PaymentNames());
         c.CmpPYR = DocumentList(("cbxCmpPYR" + n).c_str(), buffer_->CompoundingNames());
@@ -115,7 +125,7 @@ QWidget* TadvLoanComp::BuildLocalDefaults()
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     oedDefaultRate_ = MaskedNumEdit("oedDefaultRate", 2, 4, false, true);
-    oedDefaultPoints_ = MaskedNumEdit("oedDefaultPoints", 2, 4, false, false);
+    oedDefaultPoints_ = PointsEdit("oedDefaultPoints");
     cbxDefaultPointsPd_ = DocumentList("cbxDefaultPointsPd", buffer_->PointsMethodNames());
     cbxDefaultPYR_ = LocalDefaultOf(DocumentList("cbxDefaultPYR", buffer_->PaymentNames()), "cbxPYR1");
     cbxDefaultCmpPYR_ = DocumentList("cbxDefaultCmpPYR", buffer_->CompoundingNames());

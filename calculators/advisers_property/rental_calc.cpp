@@ -48,12 +48,13 @@ namespace {
 constexpr int kHelpTopic = 258, kOptionsHelp = 301;
 
 // Each input's field, in the inputs' order. Outside the United States amounts, rates and counts take the
-// country's format; the useful life and the whole percentages keep their own. The lists are the buffer's.
+// country's format, and so does the occupancy, as a whole number; the useful life and the business use keep
+// their own. The lists are the buffer's.
 std::vector<TFieldRow> InputFields(const TbufRentalAnalysis& b)
 {
-    const TFieldEdit money = TFieldEdit::Money(9, 2).InCountryFormat(), rate = TFieldEdit::Percent(2, 4).InCountryFormat(),
+    const TFieldEdit money = TFieldEdit::Money(9, 2), rate = TFieldEdit::Percent(2, 4).InCountryFormat(),
                      share = TFieldEdit::Percent(3, 0), count = TFieldEdit::Number(3, 0).InCountryFormat(),
-                     date = TFieldEdit::Date().InCountryFormat(), payment = TFieldEdit::List(b.PaymentMethodNames());
+                     date = TFieldEdit::Date(), payment = TFieldEdit::List(b.PaymentMethodNames());
     return {
         {"oedPrice", 246, money},
         {"oedBusinessUse", 194, share},
@@ -82,7 +83,7 @@ std::vector<TFieldRow> InputFields(const TbufRentalAnalysis& b)
         {"oedAllowableLosses", 285, money},
         {"oedMonthlyRents", 287, money},
         {"oedAnnualRentInc", 289, rate},
-        {"oedOccupancyRate", 291, share},
+        {"oedOccupancyRate", 291, share.InCountryFormat(TFieldEdit::Mask::WholeNumber)},
         {"oedDepreciationBasis", 292, money},
         {"cbxTaxEffect", 274, TFieldEdit::List(b.TaxEffectNames())},
     };

@@ -769,6 +769,9 @@ void TbufMACRS::Calculate179()
     if (!std::isfinite(r.BusinessUse) || !std::isfinite(r.TaxBracket) || !std::isfinite(r.AssetCost) ||
         !std::isfinite(r.Recovery))
         RaiseDepreciationError(312);
+    // A share of the savings above the whole of them is no tax bracket.
+    if (r.TaxBracket < 0 || r.TaxBracket > 100)
+        throw EDepreciation(0, _("'Federal Tax Bracket' must be between 0% and 100% inclusive."));
     const long double u = r.BusinessUse / 100.0L;
     const long double x = r.AssetCost * u;
     // The deduction the limit allows, half of the rest as bonus, then the first MACRS year of what is left.

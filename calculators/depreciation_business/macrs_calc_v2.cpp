@@ -178,10 +178,8 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
                   {"oedCostAfterDep", "Cost After Tax Savings:", 9, 2, true, ""}};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Field& f = fields[i];
+        // The amounts in the country's currency format as the calculator page's; the percentages are whole.
         TcoNumEdit* e = DocumentNumEdit(f.name, f.digits, f.decimals, f.money, QString::fromLatin1(f.right));
-        // The page's amounts as the calculator page's, in the country's currency format.
-        if (f.money)
-            CountryNumberFormat(*e, money);
         e->ReadOnly = i >= 4;
         e->setFocusPolicy(i >= 4 ? Qt::NoFocus : Qt::StrongFocus);
         form179->addRow(QString::fromLatin1(f.prompt), e);

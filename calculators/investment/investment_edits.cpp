@@ -4,15 +4,14 @@
 
 TFieldEdit InvestmentEdit(TInvestmentFigure figure, int digits, int decimals, bool country)
 {
+    TFieldEdit e;
     switch (figure) {
-    case TInvestmentFigure::Amount:
-        return TFieldEdit::Money(digits, decimals).EitherSign().InCountryFormat(country);
-    case TInvestmentFigure::Rate:
-        return TFieldEdit::Percent(digits, decimals).EitherSign().InCountryFormat(country);
-    case TInvestmentFigure::Count:
-        break;
+    case TInvestmentFigure::Amount: e = TFieldEdit::Money(digits, decimals); break;
+    case TInvestmentFigure::Rate: e = TFieldEdit::Percent(digits, decimals); break;
+    case TInvestmentFigure::Count: e = TFieldEdit::Number(digits, decimals); break;
     }
-    return TFieldEdit::Number(digits, decimals).EitherSign().InCountryFormat(country);
+    e = e.EitherSign();
+    return country ? e.InCountryFormat() : e;
 }
 
 void ApplyCountryFormat(QWidget* control, TInvestmentFigure figure)

@@ -9,8 +9,9 @@ class QWidget;
 
 enum class TInvestmentFigure { Amount, Rate, Count };
 
-// With country, outside the United States the country's format of the figure (amounts the currency format,
-// rates and yields the percent format, counts the whole-number format) in place of the design.
+// Outside the United States an amount is in the country's currency format; with country, a rate or yield in
+// its percent format and a count in its whole-number format too. The design's whole digits and decimals stay
+// where the country's format has fewer.
 TFieldEdit InvestmentEdit(TInvestmentFigure figure, int digits, int decimals, bool country = false);
-// A numeric edit made already takes that country format (outside the United States; the design in it).
+// A numeric edit made already takes that country format (outside the United States; over the design in it).
 void ApplyCountryFormat(QWidget* control, TInvestmentFigure figure);

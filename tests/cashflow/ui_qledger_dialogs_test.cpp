@@ -544,16 +544,17 @@ TEST_F(QLedgerDialogsTest, CountryMoneyFormatsReachTheLineWindows)
     TfrmSplSeriesDlg series;
     series.show();
     using Case = EditFormatCase;
+    // The country's sign after the amount, over each edit's own nine whole digits (the country's have six).
     const Case cases[] = {
-        {&points, "edtLoanAmount", 6, 2, "", "\\c"},
-        {&points, "edtPointsMoney", 6, 2, "", "\\c"},
-        {&points, "edtOtherCharges", 6, 2, "", "\\c"},
+        {&points, "edtLoanAmount", 9, 2, "", "\\c"},
+        {&points, "edtPointsMoney", 9, 2, "", "\\c"},
+        {&points, "edtOtherCharges", 9, 2, "", "\\c"},
         {&points, "edtPointsPct", 2, 4, "", "%"},
-        {&series, "edtExistingFixedAmount", 6, 2, "", "\\c"},
-        {&series, "edtExistingFixedNoteBalance", 6, 2, "", "\\c"},
-        {&series, "edtAmountStepChangeLevel", 6, 2, "", "\\c"},
-        {&series, "edtSkipSeriesAmountSkipped", 6, 2, "", "\\c"},
-        {&series, "edtMonthlySkipAmountSkipped", 6, 2, "", "\\c"},
+        {&series, "edtExistingFixedAmount", 9, 2, "", "\\c"},
+        {&series, "edtExistingFixedNoteBalance", 9, 2, "", "\\c"},
+        {&series, "edtAmountStepChangeLevel", 9, 2, "", "\\c"},
+        {&series, "edtSkipSeriesAmountSkipped", 9, 2, "", "\\c"},
+        {&series, "edtMonthlySkipAmountSkipped", 9, 2, "", "\\c"},
         {&series, "edtNormalAmount", 9, 2, "", ""},
         {&series, "edtExistingFixedRate", 3, 4, "", "%"},
     };

@@ -48,4 +48,21 @@ TEST(Masks, CurrencyByCountry) {
     EXPECT_EQ(us.CountFormat, (TNumberFormatRec{0, 6, "", "", 0, true}));
 }
 
+// A country's format over a field's own takes the country's texts, spaces and grouping, and never fewer whole
+// digits or decimals than the field has: a price of 8 decimals stays one under the German currency format (2),
+// a count of 4 digits takes the 6 of the whole-number format.
+TEST(Masks, ACountrysFormatOverAFieldKeepsTheDigitsEitherHasMoreOf) {
+    const TMasks germany(49, "dd.MM.yyyy");
+    struct Case {
+        TNumberFormatRec field, country, over;
+    } cases[] = {
+        {{8, 9, "\\c", "", 0, true}, germany.CurrencyFormat, {8, 9, "", "\\c", 1, true}},
+        {{4, 3, "", "%", 0, false}, germany.PercentFormat, {4, 3, "", "%", 0, true}},
+        {{0, 4, "", "", 0, false}, germany.CountFormat, {0, 6, "", "", 0, true}},
+        {{0, 3, "", "%", 2, false}, germany.CountFormat, {0, 6, "", "", 0, true}},
+        {{1, 2, "", "", 0, false}, germany.PercentFormat, {4, 2, "", "%", 0, true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OverFieldFormat(c.field, c.country), c.over) << c.field.Digits;
+}
+
 }  // namespace

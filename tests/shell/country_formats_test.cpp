@@ -1,15 +1,19 @@
 // Every registered window under a United States and a decimal-comma profile, as a user of each country types:
-// each number field of the page a window starts on, typed key by key ("7.25" / "7,25", a grouped amount
-// "1,234.50" / "1.234,50"), holds the figure typed, unless the window says why not; the document it then
-// writes, a second window reads and writes again byte for byte; a window without documents shows in its next
-// window the last calculation its close kept under "Last entered calculation".
+// each number field of the page a window starts on keeps the whole digits and decimals it has in the United
+// States (its own: a country changes separators and signs, never digits), takes a figure of all its whole digits
+// and all its decimals typed key by key in the country's writing ("100.000.000,12", "10,1234", "100"), and
+// shows it so that it reads back as that figure, unless the window says why not; the document it then writes, a
+// second window reads and writes again byte for byte; a window without documents shows in its next window the
+// last calculation its close kept under "Last entered calculation".
 //
 // The rows are the registry's: a window registered later is checked under both profiles without a line here.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -24,6 +28,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/common_win32.h"
+#include "platform/text_format.h"
 #include "platform/widgets/message_box.h"
 #include "shell/ez_num_ed.h"
 #include "tests/shell/registered_windows.h"
@@ -41,22 +47,39 @@ std::vector<std::string> RegisteredClasses()
     return classes;
 }
 
-// The keys a field of this format takes for a figure the user's country writes, and that figure: a grouped
-// amount where the field has room for four whole digits, else 7.25, each to the field's decimals.
+// The whole digits and decimals of a field in the United States: those its design gives it.
+struct Digits {
+    int whole, decimals;
+};
+using Designs = std::map<std::string, Digits>;
+
+// The keys for a figure with all a field's whole digits and all its decimals as the user's country writes it
+// ("100.000.000,12"; grouped only where the field groups), and that figure. A figure has 15 significant
+// digits at most (what an edit can carry), so a field with more places gets fewer whole digits; each decimal
+// place is a digit other than 0, so that a dropped last place shows.
 struct Typed {
     QString keys;
     long double value;
 };
-Typed KeysFor(const TEzEditFormat& f)
+Typed KeysFor(const Digits& design, const TEzEditFormat& shown)
 {
-    const QString point = NumEdDecimalSeparator(), group = NumEdThousandSeparator();
-    const int decimals = std::clamp(f.Decimals(), 0, 2);
-    if (f.Digits() >= 4)
-        return {QStringLiteral("1") + group + QStringLiteral("234") +
-                    (decimals ? point + QStringLiteral("50").left(decimals) : QString()),
-                decimals ? 1234.5L : 1234.0L};
-    static const long double kSeven[] = {7.0L, 7.2L, 7.25L};
-    return {QStringLiteral("7") + (decimals ? point + QStringLiteral("25").left(decimals) : QString()), kSeven[decimals]};
+    const int decimals = design.decimals;
+    const int whole = std::max(1, std::min(design.whole, 15 - decimals));
+    std::string plain = "1" + std::string(static_cast<std::size_t>(whole - 1), '0');
+    QString keys = QString::fromStdString(plain);
+    if (shown.UseThousandSeparator())
+        for (qsizetype at = keys.size() - 3; at > 0; at -= 3)
+            keys.insert(at, NumEdThousandSeparator());
+    if (decimals > 0) {
+        std::string places;
+        for (int i = 0; i < decimals; ++i)
+            places += static_cast<char>('1' + i % 9);
+        plain += "." + places;
+        keys += NumEdDecimalSeparator() + QString::fromStdString(places);
+    }
+    long double value = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return {keys, value};
 }
 
 class CountryFormats : public RegisteredWindowTest, public ::testing::WithParamInterface<Param> {
@@ -67,6 +90,18 @@ protected:
         SetUpWindows(std::get<0>(GetParam()));
         if (HasFatalFailure())
             return;
+        {
+            // The digits each field has in the United States, from a window opened there and put away.
+            const CountryProfile us("C");
+            CancelModals modals;
+            QWidget* w = open();
+            w->show();
+            QApplication::processEvents();
+            for (TcoNumEdit* e : typedFields(w))
+                designs_[e->objectName().toStdString()] = {e->EditFormat().Digits(), e->EditFormat().Decimals()};
+            deleteCalculatorWindows();
+            messages.clear();
+        }
         profile_.emplace(std::get<1>(GetParam()));
         if (!profile_->available())
             GTEST_SKIP() << std::get<1>(GetParam()) << " is not installed";
@@ -89,12 +124,15 @@ protected:
                 fields.push_back(e);
         return fields;
     }
-    static void typeAndLeave(QWidget* w, TcoNumEdit* e, const QString& keys)
+    static void typeInto(QWidget* w, TcoNumEdit* e, const QString& keys)
     {
         QApplication::setActiveWindow(w);
         e->setFocus(Qt::TabFocusReason);
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(e, keys);
+    }
+    static void leave(TcoNumEdit* e)
+    {
         QTest::keyClick(e, Qt::Key_Tab);
         QApplication::processEvents();
     }
@@ -138,6 +176,7 @@ protected:
     }
 
     std::optional<CountryProfile> profile_;
+    Designs designs_;
 };
 
 TEST_P(CountryFormats, EachNumberFieldTakesTheFigureTypedAndWhatItKeepsReadsBackTheSame)
@@ -154,15 +193,33 @@ TEST_P(CountryFormats, EachNumberFieldTakesTheFigureTypedAndWhatItKeepsReadsBack
     for (const QPointer<TcoNumEdit>& e : typedFields(w)) {
         if (!e || !e->isVisible() || !e->isEnabled())
             continue;  // another field's figure put it away
-        const Typed typed = KeysFor(e->EditFormat());
-        SCOPED_TRACE(e->objectName().toStdString() + " typed " + typed.keys.toStdString());
-        messages.clear();
-        typeAndLeave(w, e.data(), typed.keys);
-        names.push_back(e->objectName().toStdString());
-        // A figure the window does not take, it says so; an outlay it shows as the negative it is.
-        if (messages.isEmpty()) {
-            EXPECT_NEAR(std::fabs(static_cast<double>(e->NumericValue())), static_cast<double>(typed.value), 1e-9);
+        const std::string name = e->objectName().toStdString();
+        const auto design = designs_.find(name);
+        ASSERT_NE(design, designs_.end()) << name << " is a field of this country only";
+        // The country's format over the field's own: never fewer whole digits or decimals.
+        for (const TEzEditFormat* f : {static_cast<const TEzEditFormat*>(&e->EditFormat()), static_cast<const TEzEditFormat*>(&e->DisplayFormat())}) {
+            EXPECT_GE(f->Digits(), design->second.whole) << name;
+            EXPECT_GE(f->Decimals(), design->second.decimals) << name;
         }
+        const Typed typed = KeysFor(design->second, e->EditFormat());
+        SCOPED_TRACE(name + " typed " + typed.keys.toStdString());
+        messages.clear();
+        typeInto(w, e.data(), typed.keys);
+        // Taken exactly, every key; a figure the window does not take, it says so.
+        if (messages.isEmpty()) {
+            EXPECT_EQ(e->NumericValue(), typed.value);
+        }
+        leave(e.data());
+        names.push_back(name);
+        if (!messages.isEmpty() || !e)
+            continue;
+        // Left, it shows the figure typed (an outlay as the negative it is, a record's single precision
+        // within its last place shown), and what it shows reads back as what it holds.
+        const double halfPlace = 0.5 * std::pow(10.0, -e->DisplayFormat().Decimals());
+        const double held = static_cast<double>(e->NumericValue());
+        EXPECT_NEAR(std::fabs(held), static_cast<double>(typed.value), halfPlace);
+        const double shown = ParseDisplayedNumber(e->DisplayedText().toStdString(), platform::text::current());
+        EXPECT_NEAR(shown, held, halfPlace) << e->DisplayedText().toStdString();
     }
     messages.clear();
     if (documents) {

@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "shell/ez_num_ed.h"
+#include "tests/support/country_profile.h"
 
 namespace {
 
@@ -374,6 +375,48 @@ TEST_F(NumEdTest, TheTypingCheckAgreesWithTheDigitKeys)
     EXPECT_FALSE(edit->CouldBeTyped(-99999999.0L));
     EXPECT_TRUE(edit->CouldBeTyped(-9999999.99L));
     EXPECT_TRUE(edit->CouldBeTyped(99999999.99L));
+}
+
+// A field that keeps no decimals and shows no thousands separator takes either mark for its point, and refuses
+// the decimal typed after it: "24.5" and "24,5" are 24 in every country (a tax bracket once took them as 245 %).
+// Where the field shows groups, the country's group mark typed among the digits is passed over ("1.234").
+TEST_F(NumEdTest, AWholeNumberFieldTakesTheSameKeysAsTheSameFigureInEveryCountry)
+{
+    struct Case {
+        int digits;
+        bool grouping;
+        const char* keys;  // "G" the country's group mark, "D" its decimal point
+        long double value;
+        int refused;
+    } cases[] = {
+        {3, false, "24.5", 24, 1}, {3, false, "24,5", 24, 1}, {3, true, "24.5", 24, 1}, {3, true, "24,5", 24, 1},
+        {3, false, "24.\b5", 245, 0},  // the point taken back
+        {3, false, "24..5", 245, 0},    // and pressed again
+        {6, true, "1G234", 1234, 0},    {6, true, "24D5", 24, 1},
+    };
+    for (const char* locale : {"C", kDecimalCommaLocale}) {
+        const CountryProfile profile(locale);
+        if (!profile.available())
+            continue;
+        for (const Case& c : cases) {
+            QString keys = QString::fromLatin1(c.keys);
+            keys.replace('G', NumEdThousandSeparator()).replace('D', NumEdDecimalSeparator());
+            SCOPED_TRACE(std::string(locale) + " " + keys.toStdString());
+            for (TEzEditFormat* f : {&edit->EditFormat(), static_cast<TEzEditFormat*>(&edit->DisplayFormat())}) {
+                f->SetDigits(c.digits);
+                f->SetDecimals(0);
+                f->SetUseThousandSeparator(c.grouping);
+            }
+            QStringList refused;
+            platform::ui::setErrorSink([&](const QString& text) { refused << text; });
+            edit->SetNumericValue(35);
+            focusEdit();
+            QTest::keyClicks(edit, keys);
+            EXPECT_EQ(edit->NumericValue(), c.value);
+            EXPECT_EQ(refused, QStringList(c.refused, "Value is not within required range"));
+            platform::ui::setErrorSink({});
+        }
+    }
 }
 
 TEST_F(NumEdTest, ReadOnlyRefusesTyping)

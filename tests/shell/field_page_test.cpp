@@ -3,7 +3,9 @@
 #include "shell/field_page.h"
 
 #include <cstdint>
+#include <memory>
 
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "shell/document_window.h"
 #include "shell/ez_num_ed.h"
+#include "tests/support/country_profile.h"
 
 namespace {
 
@@ -156,6 +160,39 @@ TEST(YesNoField, CarriesTheFlagAndTakesOnlyYOrN)
     table.FormToRecord(r);
     EXPECT_EQ(r.taxed, 0);
     EXPECT_GT(changes, 0);
+}
+
+// A field made without asking for it is in the country's format: money with the sign in the country's place
+// (never "€10.000,00" beside a neighbour's "10.000,00 €"), a date in the country's order; each figure keeps its
+// own whole digits and decimals, a plain number its own look (a year shows no group mark).
+TEST(CountryFormat, IsEveryFieldKindsDefault)
+{
+    const CountryProfile germany(kDecimalCommaLocale);
+    if (!germany.available())
+        GTEST_SKIP() << kDecimalCommaLocale << " is not installed";
+    struct Case {
+        QWidget* control;
+        long double value;
+        QString shown;
+        int digits, decimals;
+    } cases[] = {
+        {FieldControl("oedPrice", TFieldEdit::Money(9, 8)), 68.375L, QStringLiteral("68,37500000 €"), 9, 8},
+        {DocumentNumEdit("oedAmount", 9, 2, true), 10000, QStringLiteral("10.000,00 €"), 9, 2},
+        {FieldControl("oedPercent", TFieldEdit::Percent(3, 4)), 100, QStringLiteral("100,0000%"), 3, 4},
+        {FieldControl("oedYear", TFieldEdit::Number(4, 0)), 2026, QStringLiteral("2026"), 4, 0},
+        {FieldControl("oedCount", TFieldEdit::Number(4, 0).InCountryFormat()), 1234, QStringLiteral("1.234"), 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        auto* e = static_cast<TcoNumEdit*>(c.control);
+        e->SetNumericValue(c.value);
+        EXPECT_EQ(e->DisplayedText(), c.shown);
+        EXPECT_EQ(e->EditFormat().Digits(), c.digits);
+        EXPECT_EQ(e->EditFormat().Decimals(), c.decimals);
+        delete c.control;
+    }
+    const std::unique_ptr<QWidget> date(FieldControl("oedDate", TFieldEdit::Date()));
+    EXPECT_EQ(static_cast<QDateEdit*>(date.get())->displayFormat(), QStringLiteral("dd.MM.yyyy"));
 }
 
 }  // namespace

@@ -358,7 +358,8 @@ TEST_F(BondWindowTest, CountryFormatsReachTheBondEdits)
         int decimals;
         const char* right;
     };
-    for (const Case& c : {Case{"oedPV", 2, "\\c"}, Case{"oedRedemption", 2, "\\c"}, Case{"oedFee", 2, "\\c"},
+    // The price keeps its three decimals (thirty-seconds of a point); the country gives the sign's place.
+    for (const Case& c : {Case{"oedPV", 3, "\\c"}, Case{"oedRedemption", 2, "\\c"}, Case{"oedFee", 2, "\\c"},
                           Case{"oedYieldMaturity", 4, "%"}, Case{"oedRate", 4, "%"}}) {
         SCOPED_TRACE(c.edit);
         TcoNumEdit* e = edit(w, c.edit);

@@ -1232,17 +1232,19 @@ TEST_F(InvestmentWindowTest, CountryFormatsReachTheInvestmentEdits)
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     QWidget* us = openWindow<TcalcFixedIncomeUSTBill>(2, false);
     using Case = EditFormatCase;
+    // The country's texts and signs, with each edit's own whole digits and decimals where the country's are
+    // fewer: the T-bill's price keeps its eight decimals, a yield its ten or eleven.
     const Case cases[] = {
-        {irr, "pedPV", 6, 2, "", "\\c"},          {irr, "pedNetReturn", 6, 2, "", "\\c"},
+        {irr, "pedPV", 9, 2, "", "\\c"},          {irr, "pedNetReturn", 9, 2, "", "\\c"},
         {irr, "pedNumPmts", 6, 0, "", ""},           {irr, "pedIRR", 4, 3, "", "%"},
-        {npv, "oedDiscountRate", 2, 4, "", "%"},     {npv, "oedNetPV", 6, 2, "", "\\c"},
-        {bill, "oedPVTB", 6, 2, "", "\\c"},        {bill, "oedYieldMaturityTB", 2, 4, "", "%"},
+        {npv, "oedDiscountRate", 4, 4, "", "%"},     {npv, "oedNetPV", 9, 2, "", "\\c"},
+        {bill, "oedPVTB", 9, 8, "", "\\c"},        {bill, "oedYieldMaturityTB", 4, 10, "", "%"},
         {bill, "oedNumDays", 6, 0, "", ""},          {bill, "oedQuantityTB", 9, 1, "", ""},
         {cd, "oedAccruedIntSumMat", 6, 2, "", "\\c"}, {cd, "oedRateMat", 2, 4, "", "%"},
-        {european, "oedStockPrice", 6, 2, "", "\\c"}, {european, "oedVolatility", 2, 4, "", "%"},
+        {european, "oedStockPrice", 9, 2, "", "\\c"}, {european, "oedVolatility", 3, 4, "", "%"},
         {european, "oedDefaultVolatility", 3, 4, "", "%"}, {european, "oedDayToExpire", 6, 0, "", ""},
-        {american, "oedStrikePrice", 6, 2, "", "\\c"}, {american, "oedInterest", 2, 4, "", "%"},
-        {zero, "oedRedemptionDisc", 6, 2, "", "\\c"}, {zero, "oedSimpleInterestEquivalent", 2, 4, "", "%"},
+        {american, "oedStrikePrice", 9, 2, "", "\\c"}, {american, "oedInterest", 3, 4, "", "%"},
+        {zero, "oedRedemptionDisc", 9, 2, "", "\\c"}, {zero, "oedSimpleInterestEquivalent", 4, 11, "", "%"},
         {us, "oedPVTB", 9, 8, "\\c", ""},
     };
     for (const Case& c : cases)

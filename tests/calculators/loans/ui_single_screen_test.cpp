@@ -142,13 +142,14 @@ TEST_F(SingleScreenWindow, CountryFormatsReachTheEdits)
     InstallMasks(std::make_unique<TMasks>(TMasks::UnitedStates, "M/d/yyyy"));
     auto* us = open<TcalcMortgageLoan>(2);
     using Case = EditFormatCase;
+    // The country's sign and its place over each edit's own nine whole digits (the country's amounts have six).
     const Case cases[] = {
-        {mortgage, "oedPrice", 6, 2, "", "\\c", 1},
-        {mortgage, "oedInterest", 6, 2, "", "\\c", 1},
+        {mortgage, "oedPrice", 9, 2, "", "\\c", 1},
+        {mortgage, "oedInterest", 9, 2, "", "\\c", 1},
         {mortgage, "oedRate", 2, 4, "", "%", 0},
         {mortgage, "oedDefaultRate", 2, 4, "", "%", 0},
         {mortgage, "oedNumPeriods", 6, 0, "", "", 0},
-        {balloon, "pedPV", 6, 2, "", "\\c", 1},
+        {balloon, "pedPV", 9, 2, "", "\\c", 1},
         {balloon, "pedPeriodDue", 5, 0, "", "", 0},
         {us, "oedPrice", 9, 2, "\\c", "", 0},
         {us, "oedNumPeriods", 5, 0, "", "", 0},

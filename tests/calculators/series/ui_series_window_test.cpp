@@ -437,14 +437,15 @@ TEST_F(SeriesWindowsTest, CountryFormatsReachTheInputsAndResults)
         int digits, decimals;  // digits -1: not checked
         const char *left, *right;
     } const cases[] = {
-        {fv.get(), "oedPV", 6, 2, "", "\\c"},           {fv.get(), "oedDeposit", 6, 2, "", "\\c"},
-        {fv.get(), "oedRealFV", 6, 2, "", "\\c"},       {fv.get(), "oedRate", 2, 4, "", "%"},
-        {fv.get(), "oedInflationRate", 2, 4, "", "%"},   {fv.get(), "oedDefaultMarginalTaxRate", 2, 4, "", "%"},
-        {fv.get(), "oedNumPmts", -1, 0, "", ""},          {annuity.get(), "oedWithdrawal", 6, 2, "", "\\c"},
-        {annuity.get(), "oedTotalAfterTaxWithdrawal", 6, 2, "", "\\c"},
-        {annuity.get(), "oedRate", 2, 4, "", "%"},       {annuity.get(), "oedTerm", -1, 1, "", ""},
-        {pv.get(), "oedCashFlowAmount", 6, 2, "", "\\c"}, {pv.get(), "oedPV", 6, 2, "", "\\c"},
-        {pv.get(), "oedNumPmts", -1, 0, "", ""},          {pv.get(), "oedRate", 2, 4, "", "%"},
+        // The country's signs over each edit's own digits: amounts keep eleven, rates three.
+        {fv.get(), "oedPV", 11, 2, "", "\\c"},          {fv.get(), "oedDeposit", 11, 2, "", "\\c"},
+        {fv.get(), "oedRealFV", 11, 2, "", "\\c"},      {fv.get(), "oedRate", 3, 4, "", "%"},
+        {fv.get(), "oedInflationRate", 3, 4, "", "%"},   {fv.get(), "oedDefaultMarginalTaxRate", 3, 4, "", "%"},
+        {fv.get(), "oedNumPmts", -1, 0, "", ""},          {annuity.get(), "oedWithdrawal", 11, 2, "", "\\c"},
+        {annuity.get(), "oedTotalAfterTaxWithdrawal", 11, 2, "", "\\c"},
+        {annuity.get(), "oedRate", 3, 4, "", "%"},       {annuity.get(), "oedTerm", -1, 1, "", ""},
+        {pv.get(), "oedCashFlowAmount", 11, 2, "", "\\c"}, {pv.get(), "oedPV", 11, 2, "", "\\c"},
+        {pv.get(), "oedNumPmts", -1, 0, "", ""},          {pv.get(), "oedRate", 3, 4, "", "%"},
         {pv.get(), "oedDefaultRate", -1, 4, "", ""},      {us.get(), "oedPV", -1, 2, "\\c", ""},
     };
     for (const Case& c : cases) {
