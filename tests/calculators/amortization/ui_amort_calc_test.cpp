@@ -48,6 +48,7 @@
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/report_view.h"
 #include "calculators/registry.h"
 #include "platform/files.h"
@@ -674,6 +675,42 @@ void onModal(QWidget* w, F fn)
 }
 template <class F>
 void onDetails(QWidget* w, F fn) { onModal<TfrmAmortDetail>(w, fn); }
+
+// The series schedules' Period Details share the dialog's help context; the amortization's opens its own
+// page: Help, and F1 on a value field and on a button.
+TEST_F(AmortWindowTest, PeriodDetailsHelpOpensTheAmortizationPage)
+{
+    setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
+    auto& help = platform::ui::HelpService::instance();
+    if (!help.hasTopic(55))
+        GTEST_SKIP() << "the help topics were read before the resource folder was set";
+    ASSERT_TRUE(help.topicFile(55).endsWith("period_details.html"));  // the series' page keeps the context
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->show();
+    w->Grid().setCurrentCell(4, 0);
+    std::vector<QString> opened;
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        QApplication::setActiveWindow(&d);
+        auto source = [&] { return help.window() ? help.window()->source().fileName() : QString(); };
+        QTest::mouseClick(d.findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+        opened.push_back(source());
+        help.closeAll();
+        for (const char* name : {"oedPayment", "btnNext"}) {
+            auto* control = d.findChild<QWidget*>(name);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_F1);
+            opened.push_back(source());
+            help.closeAll();
+        }
+        d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_EQ(opened.size(), 3u);
+    for (const QString& file : opened)
+        EXPECT_EQ(file, "amortization_schedule.html");
+}
 
 // The Payments menu's two items say what they set before they are chosen.
 TEST_F(AmortWindowTest, PeriodDetailsPaymentItemsCarryTheirHints)
