@@ -295,7 +295,9 @@ TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsAYieldToCallOfNone)
     // Every result box shows its figure.
     for (const char* result : {"oedYieldCallDisc", "oedYieldMaturityDisc", "oedSimpleInterestEquivalent"})
         EXPECT_FALSE(edit(w, result)->Blank()) << result;
-    EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText(), "0.00000000000%");
+    // 0 with the field's eleven decimals, in whichever decimal separator the session writes.
+    EXPECT_EQ(edit(w, "oedYieldCallDisc")->NumericValue(), 0);
+    EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText().replace(',', '.'), "0.00000000000%");
     click(w, "btnCopy");
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_NE(copied.find("Yield-to-Call:                        0.00000000000%\r\n"), std::string::npos) << copied;
