@@ -44,7 +44,7 @@ std::string LoanErrorText(int Code) {
 void RaiseLoanError(int Code) { throw ELoanException(Code, LoanErrorText(Code)); }
 
 // ---------------------------------------------------------------------------------------------------------
-void TequAffordableHouse::SetInputs(int32_t NumberOfPeriods_, int32_t IncomePercent_, int32_t SecondPercent_,
+void TequAffordableHouse::SetInputs(int32_t NumberOfPeriods_, double IncomePercent_, int32_t SecondPercent_,
                                     long double Maintenance_, long double TaxesAndInsurance_, double AnnualRate_,
                                     long double CashAvailable_, long double AnnualIncome_) {
     if (AnnualIncome_ == 0) RaiseLoanError(713);

@@ -27,9 +27,10 @@ std::string LoanErrorText(int Code);
 // The loan a buyer's income carries and the house price it buys with the cash on hand.
 class TequAffordableHouse {
 public:
-    // AnnualRate in percent; NumberOfPeriods in months. Raises 713 (income exactly 0), 716 (rate below
-    // 0.001 %), 714 (fewer than no months) before storing anything; no months finances nothing.
-    void SetInputs(int32_t NumberOfPeriods, int32_t IncomePercent, int32_t SecondPercent, long double Maintenance,
+    // AnnualRate and IncomePercent in percent (the share of income with its decimals: 28.5 is 28.5 %);
+    // NumberOfPeriods in months. Raises 713 (income exactly 0), 716 (rate below 0.001 %), 714 (fewer than no
+    // months) before storing anything; no months finances nothing.
+    void SetInputs(int32_t NumberOfPeriods, double IncomePercent, int32_t SecondPercent, long double Maintenance,
                    long double TaxesAndInsurance, double AnnualRate, long double CashAvailable, long double AnnualIncome);
     // Needs SetInputs. Fills LoanAmount, HousePrice, CashPercent and ResultSentence; raises nothing
     // (a payment capacity of zero or less gives zero results).
@@ -41,7 +42,7 @@ public:
     int32_t NumberOfPeriods = 0;
     long double TaxesAndInsurance = 0;
     long double Maintenance = 0;
-    int32_t IncomePercent = 0;
+    double IncomePercent = 0;  // percent
     int32_t SecondPercent = 0;
 
     long double LoanAmount = 0;

@@ -880,7 +880,10 @@ void TbufFlexAmort::RecastAtRateSteps()
             if (e.Kind == ckRateChange) return true;
             if (regular(k)) return interestOnlyRows_ > 0 && e.SpecialKind == skInterestOnly;
         }
-        return false;
+        // Interest-only months put on the lines (none, when the user took them away) begin the loan's
+        // amortization at its first payment: the amount lent over the whole term, as Calc would give it,
+        // not a payment that fits the loan into the lines the extra payments shortened.
+        return interestOnlyRows_ >= 0;
     };
     // The first payment a trial gives the event of that input row; none when the loan is paid off before it.
     auto solveFirst = [&](TCashInputsList& trial, int inputRow) -> std::optional<long double> {

@@ -30,6 +30,7 @@ using namespace dialog_ui;
 using platform::ui::Box;
 
 namespace {
+constexpr int kHelpContext = 55;  // the dialog's, its Help button's and its value fields'
 // The read-only figures: name, label position in the record, kind.
 struct TShown {
     const char* name;
@@ -119,8 +120,11 @@ TfrmAmortDetail::TfrmAmortDetail(QWidget* owner) : QDialog(owner)
     chbxAnnual_->setObjectName(QStringLiteral("chbxAnnual"));
     grid->addWidget(cbxCalcPmt_, row, 0, 1, 2);
     grid->addWidget(chbxAnnual_, row, 2, 1, 2);
+    // The series schedules' Period Details share the context: from here it opens the amortization's page.
+    platform::ui::HelpService::nameTopic(this, kHelpContext, QStringLiteral("amortization_schedule.html"));
+    platform::ui::setHelpContext(this, kHelpContext);
     for (TcoNumEdit* e : {oedPayment_, oedExtraPmt_, oedfltAdvance_, oedRate_})
-        platform::ui::setHelpContext(e, 55);
+        platform::ui::setHelpContext(e, kHelpContext);
 
     auto button = [this](const char* name, const char* caption, const char* hint = nullptr) {
         auto* b = new QPushButton(qtr(caption), this);
@@ -164,7 +168,8 @@ TfrmAmortDetail::TfrmAmortDetail(QWidget* owner) : QDialog(owner)
     connect(btnNext_, &QPushButton::clicked, this, guard([this] { btnNextClick(); }));
     connect(ok, &QPushButton::clicked, this, guard([this] { btnOKClick(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { platform::ui::HelpService::instance().showContext(55); });
+    connect(help, &QPushButton::clicked, this,
+            [this] { platform::ui::HelpService::instance().showContextFor(this, kHelpContext); });
     connect(btnCopyAmount_, &QPushButton::clicked, this, guard([this] { CopyAmount(0); }));
     connect(copyExtra, &QPushButton::clicked, this, guard([this] { CopyAmount(1); }));
     connect(copyAdvance, &QPushButton::clicked, this, guard([this] { CopyAmount(2); }));

@@ -43,7 +43,7 @@ using platform::ui::qtr;
 
 namespace {
 
-const QSize kDefaultSize(560, 640);
+const QSize kDefaultSize(624, 547);
 // The Help buttons' topics: the calculator and its 179 page.
 constexpr int kHelpCalculator = 303, kHelp179 = 6930;
 
@@ -133,19 +133,23 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     lQualifiedAmount_->setObjectName(QStringLiteral("lQualifiedAmount"));
     lQualifiedAmount_->setWordWrap(true);
 
+    // The page's commands on one row and Calc, Help and Close on one of their own, as the classic
+    // depreciation windows have them: both rows fit the window's default width.
     auto* buttons = new QHBoxLayout;
+    auto* calcButtons = new QHBoxLayout;
     auto button = [&](QHBoxLayout* box, const char* name, TCommonText caption, TCommonText hint, int help,
                       std::function<void()> fn) {
         return AddButton(box, name, T(caption), T(hint), help, std::move(fn));
     };
-    button(buttons, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
     button(buttons, "btnPrint", TCommonText::Print, TCommonText::HintPrint, 26, [this] { btnPrintClick(); });
     button(buttons, "btnCopy", TCommonText::Copy, TCommonText::HintCopy, 27, [this] { btnCopyClick(); });
     QPushButton* save = button(buttons, "btnSave", TCommonText::Save, TCommonText::HintSave, 388, {});
     QPushButton* open = button(buttons, "btnOpen", TCommonText::Open, TCommonText::HintLoad, 358, {});
     button(buttons, "btnReset", TCommonText::Reset, TCommonText::HintReset, 19, [this] { Reset(); });
-    button(buttons, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
-    button(buttons, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
+    calcButtons->addStretch(1);
+    button(calcButtons, "btnCalc", TCommonText::Calc, TCommonText::HintCalc, 118, [this] { btnCalcClick(); });
+    button(calcButtons, "btnHelp", TCommonText::Help, TCommonText::HintHelp, 24, [this] { ShowHelp(); });
+    button(calcButtons, "btnClose", TCommonText::Close, TCommonText::HintClose, 381, [this] { close(); });
     auto* calcLayout = new QVBoxLayout(calc);
     calcLayout->addLayout(form);
     calcLayout->addLayout(flags);
@@ -153,6 +157,7 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     calcLayout->addWidget(ScheduleBox(), 1);
     calcLayout->addWidget(lQualifiedAmount_);
     calcLayout->addLayout(buttons);
+    calcLayout->addLayout(calcButtons);
     pages->addTab(calc, T(TCommonText::OptCalculator));
 
     // The 179 page: four inputs, six results.

@@ -47,7 +47,6 @@ TcalcFixedIncomeZeroDiscountCoupon::TcalcFixedIncomeZeroDiscountCoupon(QWidget* 
             .changed = LeavesResults()},
            {.name = "oedPVSummaryDisc", .label = {}, .edit = amount(2), .member = &Rec::TotalValue}},
           {.markers = {{"oedPVDisc", "lAsteriskCPDisc", kSolvedPrice}, {"oedDiscountRateDisc", "lAsteriskCYDisc", kSolvedRate}},
-           .blanks = {{"oedYieldCallDisc", [&t] { return !t.Callable(); }}},
            .quantity = "oedQuantityDisc",
            .total = "oedPVSummaryDisc",
            .before = &t.TotalValuePrompt,

@@ -202,6 +202,7 @@ void TbufZeroDiscount::Calculate() {
     Equation.DiscountRate = t.DiscountRate / 100;
     t.SimpleInterest = t.Price > 0 ? Equation.DiscountYield() * 100 : 0;
     t.YieldToMaturity = ZeroCouponYield(t.DayCount, t.SettlementDate, t.MaturityDate, t.Price, t.Redemption) * 100;
+    // A bond with no call has a yield to call of 0, shown and copied as every other result is.
     t.YieldToCall = t.Callable() ? ZeroCouponYield(t.DayCount, t.SettlementDate, t.CallDate, t.Price, t.CallPrice) * 100 : 0;
     ApplyUnits(t.Quantity, t.TotalValue, t.Price);
     DiscountAmount = t.Redemption - t.Price;
@@ -219,10 +220,7 @@ std::string TbufZeroDiscount::GetReportText(const text::FormatSettings& f) const
     s += text::format("%-35s %16.8m\r\n", {WithoutAmpersand(t.RedemptionPrompt), t.Redemption}, f, o);
     s += text::format("%-35s %16.8m\r\n", {WithoutAmpersand(t.CallPricePrompt), t.CallPrice}, f, o);
     s += text::format("%-35s %16s\r\n\r\n", {WithoutAmpersand(t.DayCountPrompt), DayCountText(t.DayCount)}, f, o);
-    if (t.Callable())
-        s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToCallPrompt), t.YieldToCall, "%"}, f, o);
-    else
-        s += text::format("%-35s\r\n", {WithoutAmpersand(t.YieldToCallPrompt)}, f, o);
+    s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToCallPrompt), t.YieldToCall, "%"}, f, o);
     s += text::format("%-35s %15.11n%1s\r\n", {WithoutAmpersand(t.YieldToMaturityPrompt), t.YieldToMaturity, "%"},
                       f, o);
     s += text::format("%-35s %15.11n%1s\r\n\r\n", {WithoutAmpersand(t.SimpleInterestPrompt), t.SimpleInterest, "%"},

@@ -60,7 +60,7 @@ struct TcalcZeroDiscountTransferRec {
     long double YieldToCall = 0, YieldToMaturity = 0, SimpleInterest = 0;  // percent
     double Quantity = 100;
     double TotalValue = 0;
-    // A call date not after settlement (the default) or not before maturity is no call: no yield to call.
+    // A call date not after settlement (the default) or not before maturity is no call: its yield to call is 0.
     bool Callable() const { return CallDate > SettlementDate && CallDate < MaturityDate && CallPrice > 0; }
 };
 

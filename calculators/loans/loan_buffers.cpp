@@ -59,9 +59,12 @@ const TSSSpec<TcalcAffHseTransferRec>& TbufAffHse::Spec() const
 void TbufAffHse::Calculate()
 {
     auto& r = TransferRec;
-    const double ratePercent = r.Rate;  // the equation takes the rate in percent
-    const int32_t secondPercent = 0;    // the calculator finances no second loan
-    Equation.SetInputs(r.NumPmts, static_cast<int32_t>(r.PercentIncome), secondPercent, r.EstMaintenance,
+    // The rate and the share of income in percent as typed, to their fields' four decimals: the record's
+    // single-precision 5.95 is 5.9499998..., which moves an amount financed of 266,303.43 to 266,303.44.
+    const double ratePercent = static_cast<double>(RoundToDecimals(-4, r.Rate));
+    const double incomePercent = static_cast<double>(RoundToDecimals(-4, r.PercentIncome));
+    const int32_t secondPercent = 0;  // the calculator finances no second loan
+    Equation.SetInputs(r.NumPmts, incomePercent, secondPercent, r.EstMaintenance,
                        r.EstTaxIns, ratePercent, r.CashAvailable, r.AnnualIncome);
     Equation.Calculate();
     r.PV = static_cast<double>(Equation.LoanAmount);

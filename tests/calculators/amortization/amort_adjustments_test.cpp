@@ -296,3 +296,46 @@ TEST_F(RateStepsTest, LabelsAndTheAnnualGridCountPaymentsWithExtrasBeside)
         }
     }
 }
+
+// 612,500 over 360 months at 6.25 %, 2.125 points, lent 01/01/2027: Calc, then 4 interest-only months, 225
+// extra from payment 13 to the end, 6.875 % from payment 37 and 7.625 % from 85 (Periodic Adjust on 36 and
+// 84), then the interest-only months taken away again. Expected figures from a python3 decimal cent schedule
+// made outside, as above: with the 4 months 4 x 3,190.10, PMT(6.25 %, 356, 612,500) = 3,785.75, 3,983.52 from
+// 37, 4,148.57 from 85, the last 2,286.82 on 03/01/2054; without them the loan as if it never had them:
+// PMT(6.25 %, 360, 612,500) = 3,771.27, then PMT(6.875 %, 324, 583,817.38) = 3,968.13 from 37 and
+// PMT(7.625 %, 276, 537,100.22) = 4,132.18 from 85 on the balances the extras leave, the last 1,769.89 on
+// 03/01/2054 (payment 326).
+TEST_F(RateStepsTest, InterestOnlyMonthsTakenAwayGiveThePlanWithoutThem)
+{
+    struct Run {
+        int from, to;
+        double payment;
+    };
+    auto check = [&](const char* what, const std::vector<Run>& runs, double owed36, double owed84, double lastPayment) {
+        for (const Run& run : runs)
+            for (int n = run.from; n <= run.to; ++n) ASSERT_NEAR(Pay(n), run.payment, 0.005) << what << " " << n;
+        EXPECT_NEAR(static_cast<double>(Payment(36).Balance), owed36, 0.005) << what;
+        EXPECT_NEAR(static_cast<double>(Payment(84).Balance), owed84, 0.005) << what;
+        const TTransactionClass& last = *buf.ScheduleRows().Last();
+        EXPECT_EQ(&last, &Payment(326)) << what;
+        EXPECT_NEAR(static_cast<double>(last.Payment), lastPayment, 0.005) << what;
+        EXPECT_NEAR(static_cast<double>(last.Balance), 0, 0.005) << what;
+        EXPECT_EQ(last.Date, date_math::Encode(2054, 3, 1)) << what;
+        EXPECT_EQ(RateChanges(), 2) << what;
+    };
+    Loan(612500, 6.25f, 2.125f);
+    ASSERT_NEAR(Pay(1), 3771.27, 0.005);
+    buf.IntOnlyPeriods = 4;
+    buf.ApplyInterestOnly();
+    CopyExtras(13, 225);
+    Rates(true, {{36, 6.875L}, {84, 7.625L}});
+    // The balances after payments 36 and 84, before their extras.
+    check("with 4 interest-only months",
+          {{1, 4, 3190.10}, {5, 36, 3785.75}, {37, 84, 3983.52}, {85, 325, 4148.57}}, 586306.18, 539455.77, 2286.82);
+
+    buf.IntOnlyPeriods = 0;
+    buf.ApplyInterestOnly();
+    check("without them", {{1, 36, 3771.27}, {37, 84, 3968.13}, {85, 325, 4132.18}}, 584042.38, 537325.22, 1769.89);
+    // The payment input still is the payment of the first run.
+    EXPECT_NEAR(buf.Inputs.oedPmtValue, 3771.27, 0.005);
+}

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +48,7 @@
 #include "calculators/amortization/copy_amount_form.h"
 #include "calculators/amortization/apr_detail_form.h"
 #include "platform/widgets/chart.h"
+#include "platform/widgets/help_service.h"
 #include "platform/widgets/report_view.h"
 #include "calculators/registry.h"
 #include "platform/files.h"
@@ -672,6 +675,42 @@ void onModal(QWidget* w, F fn)
 }
 template <class F>
 void onDetails(QWidget* w, F fn) { onModal<TfrmAmortDetail>(w, fn); }
+
+// The series schedules' Period Details share the dialog's help context; the amortization's opens its own
+// page: Help, and F1 on a value field and on a button.
+TEST_F(AmortWindowTest, PeriodDetailsHelpOpensTheAmortizationPage)
+{
+    setenv("TALLYRA_RESOURCE_DIR", TALLYRA_TEST_DATA "/../../resources", 1);
+    auto& help = platform::ui::HelpService::instance();
+    if (!help.hasTopic(55))
+        GTEST_SKIP() << "the help topics were read before the resource folder was set";
+    ASSERT_TRUE(help.topicFile(55).endsWith("period_details.html"));  // the series' page keeps the context
+    auto w = open();
+    example(*w);
+    calc(*w);
+    w->show();
+    w->Grid().setCurrentCell(4, 0);
+    std::vector<QString> opened;
+    onDetails(w.get(), [&](TfrmAmortDetail& d) {
+        QApplication::setActiveWindow(&d);
+        auto source = [&] { return help.window() ? help.window()->source().fileName() : QString(); };
+        QTest::mouseClick(d.findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+        opened.push_back(source());
+        help.closeAll();
+        for (const char* name : {"oedPayment", "btnNext"}) {
+            auto* control = d.findChild<QWidget*>(name);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_F1);
+            opened.push_back(source());
+            help.closeAll();
+        }
+        d.reject();
+    });
+    w->mnuPeriodDetailClick();
+    ASSERT_EQ(opened.size(), 3u);
+    for (const QString& file : opened)
+        EXPECT_EQ(file, "amortization_schedule.html");
+}
 
 // The Payments menu's two items say what they set before they are chosen.
 TEST_F(AmortWindowTest, PeriodDetailsPaymentItemsCarryTheirHints)
@@ -1536,6 +1575,72 @@ TEST_F(AmortWindowTest, DisclosurePdfReadsBackWholeWithItsItemization)
         EXPECT_NE(second.find(words), std::string::npos) << words << "\n" << second;
     if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"))
         CommandOutput("pdftoppm -r 80 -png '" + pdf + "' '" + std::string(dir) + "/apr_disclosure_pdf'");
+}
+
+// The four boxes' figures are legal figures: painted, each reads as written, every glyph whole down to its
+// font's descent. Each box's text is painted alone as the disclosure lays it out and again in a box with
+// room to spare below it, at the screen's 96 and the PDF's 1200 dots per inch: the same ink, down to the same
+// lowest row. The figures' commas and "$" reach 0.15 em below the line; "|" stands for a glyph that goes
+// down to the font's whole descent (0.24 em in the stand-in of the template's Arial).
+TEST_F(AmortWindowTest, DisclosureBoxesPaintTheirFiguresWhole)
+{
+    auto w = open();
+    example(*w);
+    calc(*w);
+    const platform::report::PreparedReport disclosure = w->Buffer().PrintDisclosure();
+    ASSERT_FALSE(disclosure.pages.empty());
+    constexpr double kSpare = 20;  // units
+    struct Ink {
+        int dots = 0, lowest = -1;  // dark dots, and the lowest row holding one
+        QImage picture;
+    };
+    // The item alone on its page, painted at scale (dots a unit) on a picture of its box and kSpare below it.
+    auto inkOf = [&](platform::report::PreparedItem item, double height, double scale) {
+        platform::report::PreparedReport alone;
+        alone.pages.push_back(disclosure.pages[0]);
+        const platform::report::PreparedPage& page = alone.pages[0];
+        Ink ink;
+        ink.picture = QImage(static_cast<int>(item.w * scale), static_cast<int>((item.h + kSpare) * scale),
+                             QImage::Format_RGB32);
+        ink.picture.fill(Qt::white);
+        QPainter p(&ink.picture);
+        p.translate(-item.x * scale, -item.y * scale);
+        item.h = height;
+        alone.pages[0].items = {item};
+        platform::report::paintPage(alone, 0, p, QRectF(0, 0, page.width * scale, page.height * scale));
+        p.end();
+        for (int row = 0; row < ink.picture.height(); ++row)
+            for (int col = 0; col < ink.picture.width(); ++col)
+                if (qGray(ink.picture.pixel(col, row)) < 128) {
+                    ++ink.dots;
+                    ink.lowest = row;
+                }
+        return ink;
+    };
+    int boxes = 0;
+    for (const platform::report::PreparedItem& box : disclosure.pages[0].items) {
+        const std::string name = box.name;
+        if (name != "MemoAprValue" && name != "MemoFinValue" && name != "MemoAmtValue" && name != "MemoTotValue")
+            continue;
+        ++boxes;
+        if (name == "MemoFinValue") {
+            EXPECT_EQ(box.text, "$115,838.45");  // 359 x 599.55 + 600.00 - 100,000.00
+        }
+        for (const std::string& text : {box.text, box.text + "|"})
+            for (const double scale : {1.0, 1200.0 / 96}) {
+                SCOPED_TRACE(name + " \"" + text + "\" at " + std::to_string(scale));
+                platform::report::PreparedItem item = box;
+                item.text = text;
+                const Ink laidOut = inkOf(item, item.h, scale), roomy = inkOf(item, item.h + kSpare, scale);
+                ASSERT_GT(roomy.dots, 0);
+                EXPECT_EQ(laidOut.lowest, roomy.lowest);
+                EXPECT_NEAR(laidOut.dots, roomy.dots, roomy.dots / 200);
+                if (const char* dir = std::getenv("TALLYRA_SCREENSHOTS"); dir && text == box.text && scale > 1)
+                    laidOut.picture.save(QString::fromLocal8Bit(dir) + "/apr_disclosure_" + QString::fromStdString(name) +
+                                         ".png");
+            }
+    }
+    EXPECT_EQ(boxes, 4);
 }
 
 // Read back from the PDF, the printed schedule's settings keep each caption on its line.

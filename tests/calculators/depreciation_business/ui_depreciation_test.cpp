@@ -492,3 +492,32 @@ TEST_F(DepreciationWindowTest, TheMainWindowOpensTwoOfEach)
 }
 
 }  // namespace
+
+// MACRS's "Reset to default size" gives its 624 x 547, where each page's commands and fields still fit whole.
+TEST_F(DepreciationWindowTest, MacrsDefaultSizeHoldsEachPageWhole)
+{
+    auto* w = openWindow<TcalcMACRS_v2>(1, true);
+    w->show();
+    w->resize(900, 700);
+    QApplication::processEvents();
+    w->findChild<QAction*>("mnuResetToDefaultSize")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(624, 547));
+    auto* pages = w->findChild<QTabWidget*>("PageControl1");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QWidget* shown = pages->currentWidget();
+        SCOPED_TRACE(shown->objectName().toStdString());
+        for (const QWidget* control : shown->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(shown) || control->parentWidget() != shown)
+                continue;
+            // Every control of the page within the page, at no less than the size its contents ask.
+            const QRect place(control->mapTo(shown, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(shown->rect().contains(place)) << control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->objectName().toStdString();
+        }
+        shot(w, ("macrs_default_size_" + shown->objectName() + ".png").toLatin1().constData());
+    }
+    w->close();
+}

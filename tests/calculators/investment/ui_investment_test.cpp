@@ -276,10 +276,10 @@ TEST_F(InvestmentWindowTest, ZeroCouponKeepsItsDatesInOrderAndHandsItsCalculatio
     EXPECT_EQ(w->findChild<QDateEdit*>("oedCallDateDisc")->date(), QDate(2008, 8, 1));
 }
 
-// The default call date is the settlement date: no call, so no yield to call on screen or in the copy (it
-// used to be settlement + 1 day, which gave 549.41 % on screen and 11,549.41 % in the copy). PRICEDISC
-// (2008-01-01, 2008-06-29, 5 %, 100, 2) = 97.5.
-TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsNoYieldToCall)
+// The default call date is the settlement date: no call, so a yield to call of 0 on screen and in the copy,
+// shown as every other result is (it used to be settlement + 1 day, which gave 549.41 % on screen and
+// 11,549.41 % in the copy). PRICEDISC(2008-01-01, 2008-06-29, 5 %, 100, 2) = 97.5.
+TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsAYieldToCallOfNone)
 {
     auto* w = openWindow<TcalcFixedIncomeZeroDiscountCoupon>(1, true);
     type(w, "oedPVDisc", 0);
@@ -292,11 +292,15 @@ TEST_F(InvestmentWindowTest, ZeroCouponWithoutACallShowsNoYieldToCall)
     click(w, "btnCalc");
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_NEAR(value(w, "oedPVDisc"), 97.5, 1e-9);
-    EXPECT_TRUE(edit(w, "oedYieldCallDisc")->Blank());
-    EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText(), "");
+    // Every result box shows its figure.
+    for (const char* result : {"oedYieldCallDisc", "oedYieldMaturityDisc", "oedSimpleInterestEquivalent"})
+        EXPECT_FALSE(edit(w, result)->Blank()) << result;
+    // 0 with the field's eleven decimals, in whichever decimal separator the session writes.
+    EXPECT_EQ(edit(w, "oedYieldCallDisc")->NumericValue(), 0);
+    EXPECT_EQ(edit(w, "oedYieldCallDisc")->DisplayedText().replace(',', '.'), "0.00000000000%");
     click(w, "btnCopy");
     const std::string copied = QApplication::clipboard()->text().toStdString();
-    EXPECT_NE(copied.find("Yield-to-Call:" + std::string(35 - 14, ' ') + "\r\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Yield-to-Call:                        0.00000000000%\r\n"), std::string::npos) << copied;
     EXPECT_EQ(copied.find("549"), std::string::npos) << copied;
     shot(w, "zero_no_call.png");
 

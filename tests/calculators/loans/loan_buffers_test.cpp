@@ -62,6 +62,32 @@ TEST_F(LoanBuffers, AffordableHouseWorkedExampleAndItsClipboardText)
               "\r\n\tAvailable cash is  10.2% of house price.");
 }
 
+// The share of income keeps the decimals its field takes. 96,400 a year, 38,500 cash, 5.95 %, 300 months,
+// 4,850 taxes and insurance, 1,650 maintenance; by hand: P = 96,400 x pct / 100 / 12 - 6,500 / 12 and the
+// amount financed P x (1 - (1 + 0.0595 / 12)^-300) / (0.0595 / 12): 28.5 % gives P = 1,747.8333 and
+// 272,567.26, 28 % 266,303.43, 30.75 % 300,754.46, 30 % 291,358.72, 28.7 % 275,072.78.
+TEST_F(LoanBuffers, AffordableHouseTakesTheShareOfIncomeWithItsDecimals)
+{
+    const struct {
+        float percent;
+        double financed;
+    } cases[] = {{28.5f, 272567.26}, {28, 266303.43}, {30.75f, 300754.46}, {30, 291358.72}, {28.7f, 275072.78}};
+    for (const auto& c : cases) {
+        TbufAffHse b;
+        auto& r = b.TransferRec;
+        r.AnnualIncome = 96400;
+        r.CashAvailable = 38500;
+        r.Rate = 5.95f;
+        r.NumPmts = 300;
+        r.EstTaxIns = 4850;
+        r.EstMaintenance = 1650;
+        r.PercentIncome = c.percent;
+        b.Calculate();
+        EXPECT_NEAR(std::round(r.PV * 100) / 100, c.financed, 0.001) << c.percent;
+        EXPECT_NEAR(std::round(r.AffordableAmount * 100) / 100, c.financed + 38500, 0.001) << c.percent;
+    }
+}
+
 TEST_F(LoanBuffers, AffordableHouseErrorsChangeNothing)
 {
     TbufAffHse b;
