@@ -89,13 +89,6 @@ std::function<void()> TcalcFixedIncomeBase::InputChanged(const char* name, bool 
     };
 }
 
-void TcalcFixedIncomeBase::ShowBlanks() const
-{
-    for (const auto& [name, blank] : layout_.blanks)
-        if (auto* e = qobject_cast<TcoNumEdit*>(Control(name)))
-            e->SetBlank(blank());
-}
-
 void TcalcFixedIncomeBase::BuildPages(TFixedIncomeLayout layout, const std::function<void(const TPlace&)>& fields)
 {
     layout_ = std::move(layout);

@@ -56,7 +56,6 @@ struct TFixedIncomeLayout {
         std::uint8_t solved;
     };
     std::vector<Marker> markers = {};
-    std::vector<std::pair<const char*, std::function<bool()>>> blanks = {};
     const char* quantity = "";
     const char* total = "";
     const char* accrual = "";  // empty: none; else counted at the window's AccrualPrice
@@ -99,8 +98,6 @@ protected:
     static TFieldChange LeavesResults() { return TFieldChange([] {}); }
     virtual void FormToBuffer() = 0;
     virtual void BufferToForm() = 0;
-    // The form's own part of showing the record: a result with no figure shows nothing.
-    void ShowBlanks() const;
     TDateTime DateOf(const char* name) const;
     void SetDate(const char* name, TDateTime date);
     // The controls set by the window itself raise no change handlers meanwhile.
@@ -199,7 +196,6 @@ protected:
     {
         SetQuiet(true);
         page_.RecordToFormShowable(buffer_->TransferRec);
-        ShowBlanks();
         SetQuiet(false);
     }
     void CalculateBuffer() override { buffer_->Calculate(); }
