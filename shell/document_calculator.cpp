@@ -149,15 +149,17 @@ void TDocumentCalculatorBase::MakeDocuments()
     hooks.load = [this](const std::string& path) {
         if (!LoadBufferFile(path))
             return false;
-        pendingWord_.clear();
+        // The calculation is asked of the inputs as read, before the window works anything out of them.
+        pendingWord_ = declaration_.documentRefusalSaid ? CalculationRefusal(path) : std::string();
         DocumentRead();
         Filling([this] {
             RecordToForm();
             DocumentShown();
         });
-        SayPending();
         return true;
     };
+    // Said over the document shown under its name.
+    hooks.opened = [this] { SayPending(); };
     hooks.assetText = declaration_.assetText;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;

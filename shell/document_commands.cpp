@@ -314,6 +314,8 @@ bool TDocumentCommands::openFile(const QString& path, bool nameTheFile)
         return false;
     }
     commit(name);
+    if (hooks_.opened)
+        hooks_.opened();
     return true;
 }
 
@@ -382,5 +384,7 @@ bool TDocumentCommands::OpenAutosave()
     commit(path.toStdString());
     if (window_)
         window_->setWindowTitle(Title());
+    if (hooks_.opened)
+        hooks_.opened();
     return true;
 }

@@ -68,6 +68,8 @@ public:
         // Reads the document into the buffer and shows it; false when the file is not one the calculator
         // reads (the commands then say so), a throw for a coded error. Either way nothing may have changed.
         std::function<bool(const std::string& path)> load;
+        // After a document was opened and the caption names it: what its opening leaves to say.
+        std::function<void()> opened = {};
         // The asset text the proposed save name is made from; may be empty.
         std::function<std::string()> assetText;
         // The question about unsaved changes in the calculator's own words; the suite's when empty.
