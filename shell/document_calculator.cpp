@@ -304,6 +304,15 @@ void TDocumentCalculatorBase::InputChanged()
         documents_->MarkModified();
 }
 
+void TDocumentCalculatorBase::ImportFile(const QString& ext, const QString& typeName,
+                                         const std::function<bool(const std::string&)>& read)
+{
+    if (!documents_->Import(ext, typeName, read))
+        return;
+    Filling([this] { RecordToForm(); });
+    SetStartCaption(Caption());
+}
+
 void TDocumentCalculatorBase::Calculated()
 {
     if (!closed_)

@@ -328,6 +328,12 @@ protected:
     bool IsFilling() const { return filling_; }
     // An input the user changed: the document is modified (not while the window fills its form).
     void InputChanged();
+    // File Import: a file of the type (its extension, the open dialog's type name with its pattern) that is no
+    // document of the window's, read by read (which says why it refused one, and changes nothing then) after the
+    // question about unsaved changes and the open dialog. What it took is shown, and the window stands for no
+    // file: its caption an untitled document's, the next Save asking for a name, the change unsaved (the close
+    // asks about it), so that neither the document open before nor the file read is written over.
+    void ImportFile(const QString& ext, const QString& typeName, const std::function<bool(const std::string&)>& read);
     // A Calc that succeeded: this window is the last calculation of its kind.
     void Calculated();
     // The Options page's choices and own fields into the buffer and stored; shown again from the store. A

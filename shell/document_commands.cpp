@@ -287,6 +287,19 @@ void TDocumentCommands::OpenWithDialog()
         OpenFile(name);
 }
 
+bool TDocumentCommands::Import(const QString& ext, const QString& typeName,
+                               const std::function<bool(const std::string&)>& read)
+{
+    if (!AskToSave())
+        return false;
+    const QString name = dialogAnswer() ? dialogAnswer()(false, QString())
+                                        : platform::ui::ExecuteOpenDialog(window_, ext, typeName, dataFolder());
+    if (name.isEmpty() || !read(name.toStdString()))
+        return false;
+    state_.Imported();
+    return true;
+}
+
 void TDocumentCommands::OpenNamedFile(const QString& path)
 {
     if (!AskToSave())

@@ -134,6 +134,11 @@ public:
     void OpenNamedFile(const QString& path);
     // Reads and shows a document; true when it was read.
     bool OpenFile(const QString& path);
+    // File Import: the question before an open, then the open dialog for a file of the type (its extension, the
+    // dialog's type name with its pattern), which is no document of the kind, and read. A file read stands for no
+    // document (TDocumentState::Imported); one read refused (read says why) changes nothing. True when a file was
+    // read.
+    bool Import(const QString& ext, const QString& typeName, const std::function<bool(const std::string&)>& read);
     // A document the user handed over to a new window (named on the command line, dropped on the main
     // window): opened as File > Open opens it; one it cannot read, a folder in its place too, is refused in
     // the window's words with the file named, and nothing changes. True when it was opened.

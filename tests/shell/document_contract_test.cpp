@@ -726,6 +726,64 @@ TEST_P(DocumentContract, EveryWindowOfTheKindListsItsRecentFiles)
     }
 }
 
+// An import stands for no file: after a document was open, File > File Import... of a text file takes its flows,
+// and the window's caption is an untitled document's; Save asks for a name, and neither the document open before
+// nor the text file is written unless the user names it; the close asks about the change.
+TEST_P(DocumentContract, AnImportSavesOverNeitherTheDocumentItReplacedNorTheFileItRead)
+{
+    TCalculatorWindow* w = open();
+    QAction* import = nullptr;
+    if (QMenu* file = w->findChild<QMenu*>("mnuFile"))
+        for (QAction* a : file->actions())
+            if (a->text().contains("Import"))
+                import = a;
+    if (!import)
+        GTEST_SKIP() << "no import";
+    deleteCalculatorWindows();
+    const fs::path opened = sampleOrOwnDocument("opened", 1234);
+    ASSERT_FALSE(opened.empty());
+    const fs::path text = folder / "Data" / "flows.txt";
+    writeContractFile(text, "01/15/2024,-1000\n06/30/2024,300\n12/31/2024,400\n06/30/2025,500\n");
+    const std::string openedBytes = contractFileBytes(opened), textBytes = contractFileBytes(text);
+
+    w = open();
+    ASSERT_TRUE(openDocument(w, opened)) << messages.join(" | ").toStdString();
+    const auto recent = documents(w).State().Recent();
+    dialogAnswer = QString::fromStdString(text.string());
+    messages.clear();
+    for (QAction* a : w->findChild<QMenu*>("mnuFile")->actions())
+        if (a->text().contains("Import"))
+            a->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(documents(w).State().Modified());
+    for (const fs::path& named : {opened, text})
+        EXPECT_FALSE(w->windowTitle().contains(QString::fromStdString(named.filename().string())))
+            << w->windowTitle().toStdString();
+    EXPECT_EQ(documents(w).State().Recent(), recent);
+    shot(w, ("imported-" + GetParam() + ".png").c_str());
+
+    // File > Save asks for a name; cancelled, nothing is written.
+    bool asked = false;
+    TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
+        asked = asked || save;
+        return QString();
+    });
+    w->findChild<QAction*>("mnuSave")->trigger();
+    QApplication::processEvents();
+    TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+    EXPECT_TRUE(asked) << "Save wrote without asking for a name";
+    EXPECT_TRUE(contractFileBytes(opened) == openedBytes) << "the document open before the import was written over";
+    EXPECT_TRUE(contractFileBytes(text) == textBytes) << "the imported file was written over";
+
+    // The close asks about the change; answered No, neither file is written.
+    messages.clear();
+    EXPECT_TRUE(closeWindow(w));
+    EXPECT_FALSE(messages.isEmpty()) << "the imported flows closed without a question";
+    EXPECT_TRUE(contractFileBytes(opened) == openedBytes);
+    EXPECT_TRUE(contractFileBytes(text) == textBytes);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // What a window shows after its save is what a second window shows from the file: one field of the document at a
 // time at one of the edges it takes, the others as the kind's sample (or the window's own document) holds them.
