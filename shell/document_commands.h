@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,11 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+// An autosave a window's start could not read, moved aside (shell/unreadable_files.h) by the close that writes the
+// user's work in its place, and said once where it went. False, and said, when it could not be moved: it stays as
+// it is, and must not be written over.
+bool KeepUnreadableAutosave(QWidget* window, const std::filesystem::path& autosave);
 
 // The File menu of a document calculator: Open, Save, Save As, Print, the four recent files and Exit. The
 // names and captions differ a little between the calculators' menus; the defaults are the common ones. The
