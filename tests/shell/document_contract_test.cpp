@@ -351,6 +351,20 @@ protected:
         return doc(stem);
     }
 
+    // Whether File > Save asks for a name (an untitled document, or the autosave); the dialog is cancelled.
+    bool saveAsksForAName(QWidget* w)
+    {
+        bool asked = false;
+        TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
+            asked = asked || save;
+            return QString();
+        });
+        w->findChild<QAction*>("mnuSave")->trigger();
+        QApplication::processEvents();
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+        return asked;
+    }
+
     int entry_ = -1;
     std::string ext_;
     // A dialog a save or an open asks (the account's details) is cancelled, as a user in a hurry does.
@@ -764,15 +778,7 @@ TEST_P(DocumentContract, AnImportSavesOverNeitherTheDocumentItReplacedNorTheFile
     shot(w, ("imported-" + GetParam() + ".png").c_str());
 
     // File > Save asks for a name; cancelled, nothing is written.
-    bool asked = false;
-    TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
-        asked = asked || save;
-        return QString();
-    });
-    w->findChild<QAction*>("mnuSave")->trigger();
-    QApplication::processEvents();
-    TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-    EXPECT_TRUE(asked) << "Save wrote without asking for a name";
+    EXPECT_TRUE(saveAsksForAName(w)) << "Save wrote without asking for a name";
     EXPECT_TRUE(contractFileBytes(opened) == openedBytes) << "the document open before the import was written over";
     EXPECT_TRUE(contractFileBytes(text) == textBytes) << "the imported file was written over";
 
@@ -1079,19 +1085,6 @@ protected:
     {
         for (int i = 1; i <= TDocumentState::kRecentCount; ++i)
             AppInfo->WriteString(kind.section, "RecentFileName" + std::to_string(i), "");
-    }
-    // Whether File > Save asks for a name (an untitled document, or the autosave); the dialog is cancelled.
-    bool saveAsksForAName(QWidget* w)
-    {
-        bool asked = false;
-        TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
-            asked = asked || save;
-            return QString();
-        });
-        w->findChild<QAction*>("mnuSave")->trigger();
-        QApplication::processEvents();
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-        return asked;
     }
 };
 
