@@ -570,9 +570,12 @@ void TQLedgerFront::setTemplateNames(const std::string& preview, const std::stri
 void TQLedgerFront::closeEvent(QCloseEvent* event)
 {
     bool goOn = true;
+    // Whether the window holds work of the user's (a change, asked about or not, or a schedule opened or saved
+    // under a name): only for that is a last schedule the start could not read moved aside.
+    const bool work = modified_ || hasFileName_;
     // Unsaved work of two lines or more is asked about, named or not; the autosave document is its own copy.
-    // A change the autosave will not keep (it is off, or the file in its place could not be read) is asked
-    // about whatever its length: nothing else would keep it.
+    // A change the autosave will not keep (it is off) is asked about whatever its length: nothing else would
+    // keep it.
     const bool autosave = !fileName_.empty() && std::filesystem::path(fileName_).filename() == std::filesystem::path(autosavePath_).filename();
     if (modified_ && (!autosaveKeeps() || (document_->LineCount() >= 2 && !autosave))) {
         auto answer = platform::ui::ask(this, platform::ui::Box::Confirmation, qtr(N_("Do you want to save the changes?")),
@@ -588,7 +591,7 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
     {
         // The view switches, the bounds and the last schedule's settings reach the file in one save.
         TSettingsBatch batch(AppInfo.get());
-        platform::ui::guarded(this, [&] { saveOnClose(); });
+        platform::ui::guarded(this, [&] { saveOnClose(goOn && work); });
     }
     SayFailedSettingsWrite(this);
     if (!goOn) {
@@ -600,13 +603,17 @@ void TQLedgerFront::closeEvent(QCloseEvent* event)
 
 bool TQLedgerFront::autosaveKeeps() const
 {
-    return mniSaveLast_->isChecked() && !autosaveUnreadable_ && !autosavePath_.empty() &&
+    return mniSaveLast_->isChecked() && !autosavePath_.empty() &&
            std::filesystem::exists(std::filesystem::path(autosavePath_).parent_path());
 }
 
-void TQLedgerFront::saveOnClose()
+void TQLedgerFront::saveOnClose(bool closingOnWork)
 {
-    if (autosaveKeeps()) {
+    // A last schedule the start could not read stays as it is until a close writes the user's work in its place,
+    // which first keeps it aside (and says where); one that cannot be kept aside is not written over.
+    if (autosaveKeeps() && autosaveUnreadable_ && closingOnWork && KeepUnreadableAutosave(this, autosavePath_))
+        autosaveUnreadable_ = false;
+    if (autosaveKeeps() && !autosaveUnreadable_) {
         platform::ui::BusyCursor busy;
         // The autosave goes to its own path: the window's file name and caption stay as they are.
         platform::ui::guarded(this, [&] { WriteScheduleFile(autosavePath_, 1); });

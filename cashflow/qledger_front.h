@@ -254,7 +254,9 @@ protected:
     void layoutStatusPanels();
     // Whether the close's autosave will keep the schedule shown.
     bool autosaveKeeps() const;
-    void saveOnClose();
+    // closingOnWork: the window closes holding work of the user's, for which a last schedule the start could not
+    // read is moved aside.
+    void saveOnClose(bool closingOnWork);
     bool askToSave(bool warning);
     void setCaptionForFile();
     // The recent-file items after the list was read from the settings again.
@@ -303,7 +305,8 @@ protected:
     bool hasFileName_ = false;
     std::string startFileName_;
     std::string autosavePath_;
-    // The last schedule could not be read at the start: the close leaves it as it was.
+    // The last schedule could not be read at the start: it is not written over; the close that writes the user's
+    // work in its place first moves it aside.
     bool autosaveUnreadable_ = false;
     const char* calculationError_ = nullptr;
     const char* reportError_ = nullptr;

@@ -1,7 +1,6 @@
 // The document calculator window base.
 #include "shell/document_calculator.h"
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -30,7 +29,6 @@
 #include "shell/stored_number.h"
 #include "shell/stored_values_probe.h"
 #include "shell/typed_fields.h"
-#include "shell/unreadable_files.h"
 
 using platform::ui::q;
 
@@ -149,15 +147,17 @@ void TDocumentCalculatorBase::MakeDocuments()
     hooks.load = [this](const std::string& path) {
         if (!LoadBufferFile(path))
             return false;
-        pendingWord_.clear();
+        // The calculation is asked of the inputs as read, before the window works anything out of them.
+        pendingWord_ = declaration_.documentRefusalSaid ? CalculationRefusal(path) : std::string();
         DocumentRead();
         Filling([this] {
             RecordToForm();
             DocumentShown();
         });
-        SayPending();
         return true;
     };
+    // Said over the document shown under its name.
+    hooks.opened = [this] { SayPending(); };
     hooks.assetText = declaration_.assetText;
     hooks.saveQuestion = declaration_.saveQuestion;
     hooks.openError = declaration_.openError;
@@ -300,6 +300,15 @@ void TDocumentCalculatorBase::InputChanged()
 {
     if (!filling_ && declaration_.documents)
         documents_->MarkModified();
+}
+
+void TDocumentCalculatorBase::ImportFile(const QString& ext, const QString& typeName,
+                                         const std::function<bool(const std::string&)>& read)
+{
+    if (!documents_->Import(ext, typeName, read))
+        return;
+    Filling([this] { RecordToForm(); });
+    SetStartCaption(Caption());
 }
 
 void TDocumentCalculatorBase::Calculated()
@@ -553,22 +562,10 @@ TStartSwitches TDocumentCalculatorBase::CloseSwitches() const
 
 bool TDocumentCalculatorBase::KeepUnreadableAutosave()
 {
-    const std::filesystem::path autosave = documents_->State().AutosaveName();
-    try {
-        const std::filesystem::path kept = KeepUnreadableAside(autosave);
-        keepAutosave_ = false;
-        platform::ui::ask(this, platform::ui::Box::Information,
-                          q(_("The last calculation's file could not be read when this window opened. It is kept, "
-                              "as it was, under the name:")) +
-                              QStringLiteral("\r\n\r\n") + q(kept.string()));
-        return true;
-    } catch (const std::exception& e) {
-        // Left where it is, it is not written over: the user's work goes only where he saves it.
-        platform::ui::showErrorText(this, q(_("The last calculation's file could not be read and could not be "
-                                              "kept aside, so this window's work was not saved in its place:")) +
-                                              QStringLiteral("\r\n\r\n") + q(e.what()));
+    if (!::KeepUnreadableAutosave(this, documents_->State().AutosaveName()))
         return false;
-    }
+    keepAutosave_ = false;
+    return true;
 }
 
 void TDocumentCalculatorBase::closeEvent(QCloseEvent* event)

@@ -13,7 +13,11 @@
 // checks over every registered kind:
 //  1. What a window writes, its own reader takes with the same inputs: Save, Save As and the close's
 //     autosave, for its sample, a fresh start and any inputs its fields accept. Opening never depends on a
-//     calculation succeeding: a document whose inputs do not calculate opens with them and says why.
+//     calculation succeeding: a document whose inputs do not calculate opens with them and says why, once, in
+//     its calculation's own words (the base asks the buffer's Calculate), opened from File > Open, the recent
+//     list, a drop or the command line. Two openings say nothing: the autosave a start opens (the user's own last
+//     work, his to Calc) and a matrix's document, whose table that does not calculate opens empty without a word
+//     (documentRefusalSaid off).
 //  2. A refused file changes nothing: not the buffer, the form, the caption or the file name; a Save right
 //     after it writes the document that was open before. A file the window could not show is refused
 //     before it replaces anything (the buffer reads into a fresh record, then swaps).
@@ -96,6 +100,7 @@
 #pragma once
 
 #include <concepts>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -182,8 +187,13 @@ struct TDocumentDeclaration {
     // the autosave will not keep it (the window starts from the defaults, or its autosave is another file).
     bool askOnlyForNamedDocument = false;
     // The start opens the autosave without a word about what its opening found (inputs that do not
-    // calculate are the user's to Calc); a handed-over document, and every later opening, still says it.
-    bool autosaveOpensQuietly = false;
+    // calculate are the user's own last work, his to Calc); a handed-over document, and every later opening,
+    // still says it.
+    bool autosaveOpensQuietly = true;
+    // A document whose inputs the calculation refuses opens with them and says why (the calculation's own
+    // words); off where the window opens such a document in silence, the results it could not work out left
+    // empty (the matrices).
+    bool documentRefusalSaid = true;
     // Stored inputs that cannot be read are said; otherwise the window starts from the local defaults without a
     // word. Either way the local defaults are the choice shown, not stored (see StoreOptions).
     bool sayUnreadableLastCalc = true;
@@ -263,8 +273,8 @@ protected:
     TFieldMapping fieldMapping_;
     // A document was read into the buffer, before it is shown.
     virtual void DocumentRead() {}
-    // What the document just read leaves to say (its inputs do not calculate): said once it is shown, except
-    // for the autosave a quiet start opens (autosaveOpensQuietly).
+    // What the document just read leaves to say, in place of what the base found (the refusal of the buffer's
+    // calculation): said once it is shown, except for the autosave a quiet start opens (autosaveOpensQuietly).
     void SayWhenShown(std::string word) { pendingWord_ = std::move(word); }
     // The record shown (a document opened, the start, Reset): what the window shows or keeps besides.
     virtual void DocumentShown() {}
@@ -318,6 +328,12 @@ protected:
     bool IsFilling() const { return filling_; }
     // An input the user changed: the document is modified (not while the window fills its form).
     void InputChanged();
+    // File Import: a file of the type (its extension, the open dialog's type name with its pattern) that is no
+    // document of the window's, read by read (which says why it refused one, and changes nothing then) after the
+    // question about unsaved changes and the open dialog. What it took is shown, and the window stands for no
+    // file: its caption an untitled document's, the next Save asking for a name, the change unsaved (the close
+    // asks about it), so that neither the document open before nor the file read is written over.
+    void ImportFile(const QString& ext, const QString& typeName, const std::function<bool(const std::string&)>& read);
     // A Calc that succeeded: this window is the last calculation of its kind.
     void Calculated();
     // The Options page's choices and own fields into the buffer and stored; shown again from the store. A
@@ -348,6 +364,13 @@ private:
     virtual void InitBufferOptions() = 0;
     virtual void ApplyBufferDefaults(bool local) = 0;
     virtual const void* CalculationSource() const = 0;
+    // What the buffer's calculation says of the inputs of the document at path: empty where they calculate (and
+    // for a window without documents, which reads none).
+    virtual std::string CalculationRefusal(const std::string& path) const
+    {
+        (void)path;
+        return {};
+    }
     virtual void StartFromOther(const void* other) = 0;
     virtual void SetBufferTitle(const std::string& title) = 0;
 
@@ -505,6 +528,26 @@ private:
             buffer_->ApplyGlobalDefaults();
     }
     const void* CalculationSource() const override { return buffer_.get(); }
+    // Asked of a buffer of its own that reads the same document, so that nothing the window holds or shows
+    // changes; nothing to say where the buffer has no calculation of its own to ask.
+    std::string CalculationRefusal(const std::string& path) const override
+    {
+        if constexpr (requires(Buffer& b) { b.Calculate(); }) {
+            Buffer trial;
+            try {
+                if (!trial.LoadFromFile(path))
+                    return {};
+            } catch (const std::exception&) {
+                return {};
+            }
+            try {
+                trial.Calculate();
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+        }
+        return {};
+    }
     void StartFromOther(const void* other) override
     {
         if constexpr (requires(Buffer& b) { b.StartFrom(b); })

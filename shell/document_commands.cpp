@@ -22,6 +22,7 @@
 #include "platform/widgets/window_behaviour.h"
 #include "shell/app_info_xml.h"
 #include "shell/calculator_window.h"
+#include "shell/unreadable_files.h"
 
 using platform::ui::Box;
 using platform::ui::BusyCursor;
@@ -42,6 +43,24 @@ QString dataFolder() { return q(AutosaveFolder(TAutosaveFolder::Data).string());
 const bool kDialogFolderNamed = (platform::ui::setDialogFolderSource(dataFolder), true);
 
 }  // namespace
+
+bool KeepUnreadableAutosave(QWidget* window, const std::filesystem::path& autosave)
+{
+    try {
+        const std::filesystem::path kept = KeepUnreadableAside(autosave);
+        platform::ui::ask(window, Box::Information,
+                          q(_("The last calculation's file could not be read when this window opened. It is kept, "
+                              "as it was, under the name:")) +
+                              QStringLiteral("\r\n\r\n") + q(kept.string()));
+        return true;
+    } catch (const std::exception& e) {
+        // Left where it is, it is not written over: the user's work goes only where he saves it.
+        platform::ui::showErrorText(window, q(_("The last calculation's file could not be read and could not be "
+                                                "kept aside, so this window's work was not saved in its place:")) +
+                                                QStringLiteral("\r\n\r\n") + q(e.what()));
+        return false;
+    }
+}
 
 void TDocumentCommands::setDialogAnswer(std::function<QString(bool, const QString&)> answer)
 {
@@ -287,6 +306,19 @@ void TDocumentCommands::OpenWithDialog()
         OpenFile(name);
 }
 
+bool TDocumentCommands::Import(const QString& ext, const QString& typeName,
+                               const std::function<bool(const std::string&)>& read)
+{
+    if (!AskToSave())
+        return false;
+    const QString name = dialogAnswer() ? dialogAnswer()(false, QString())
+                                        : platform::ui::ExecuteOpenDialog(window_, ext, typeName, dataFolder());
+    if (name.isEmpty() || !read(name.toStdString()))
+        return false;
+    state_.Imported();
+    return true;
+}
+
 void TDocumentCommands::OpenNamedFile(const QString& path)
 {
     if (!AskToSave())
@@ -314,6 +346,8 @@ bool TDocumentCommands::openFile(const QString& path, bool nameTheFile)
         return false;
     }
     commit(name);
+    if (hooks_.opened)
+        hooks_.opened();
     return true;
 }
 
@@ -382,5 +416,7 @@ bool TDocumentCommands::OpenAutosave()
     commit(path.toStdString());
     if (window_)
         window_->setWindowTitle(Title());
+    if (hooks_.opened)
+        hooks_.opened();
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,11 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+// An autosave a window's start could not read, moved aside (shell/unreadable_files.h) by the close that writes the
+// user's work in its place, and said once where it went. False, and said, when it could not be moved: it stays as
+// it is, and must not be written over.
+bool KeepUnreadableAutosave(QWidget* window, const std::filesystem::path& autosave);
 
 // The File menu of a document calculator: Open, Save, Save As, Print, the four recent files and Exit. The
 // names and captions differ a little between the calculators' menus; the defaults are the common ones. The
@@ -68,6 +74,8 @@ public:
         // Reads the document into the buffer and shows it; false when the file is not one the calculator
         // reads (the commands then say so), a throw for a coded error. Either way nothing may have changed.
         std::function<bool(const std::string& path)> load;
+        // After a document was opened and the caption names it: what its opening leaves to say.
+        std::function<void()> opened = {};
         // The asset text the proposed save name is made from; may be empty.
         std::function<std::string()> assetText;
         // The question about unsaved changes in the calculator's own words; the suite's when empty.
@@ -132,6 +140,11 @@ public:
     void OpenNamedFile(const QString& path);
     // Reads and shows a document; true when it was read.
     bool OpenFile(const QString& path);
+    // File Import: the question before an open, then the open dialog for a file of the type (its extension, the
+    // dialog's type name with its pattern), which is no document of the kind, and read. A file read stands for no
+    // document (TDocumentState::Imported); one read refused (read says why) changes nothing. True when a file was
+    // read.
+    bool Import(const QString& ext, const QString& typeName, const std::function<bool(const std::string&)>& read);
     // A document the user handed over to a new window (named on the command line, dropped on the main
     // window): opened as File > Open opens it; one it cannot read, a folder in its place too, is refused in
     // the window's words with the file named, and nothing changes. True when it was opened.

@@ -187,6 +187,12 @@ void TDocumentState::Reset()
     currentFile_.clear();
 }
 
+void TDocumentState::Imported()
+{
+    Reset();
+    modified_ = true;
+}
+
 void TDocumentState::LoadRecent()
 {
     if (!store_)

@@ -82,6 +82,10 @@ public:
     void ForgetName() { fileKnown_ = false; }
     // A new, untitled document.
     void Reset();
+    // Inputs taken from a file that is no document of the kind (an import): untitled, so that the next Save asks
+    // for a name and neither the document open before nor the file taken is written unless the user names it;
+    // unsaved; the recent files as they were.
+    void Imported();
 
     // Recent files, newest first; empty entries are unused.
     const std::array<std::string, kRecentCount>& Recent() const { return recent_; }

@@ -122,6 +122,7 @@ void TAdviserWindow::ShowStartPage()
 
 void TAdviserWindow::DocumentRead()
 {
+    // The base says why a document's inputs do not calculate.
     try {
         Calculate();
     } catch (const ECodedException&) {

@@ -74,7 +74,8 @@ protected:
     virtual std::string ClipboardText() = 0;
     virtual void PrintPage(platform::print::PageWriter& w, const std::string& font, int size) = 0;
 
-    // A document opens calculated; one that cannot be calculated opens with its inputs alone.
+    // A document opens calculated; one that cannot be calculated opens with its inputs alone (and the base says
+    // why).
     void DocumentRead() override;
     void DocumentShown() override { KeepCalculation(); }
     void ShowStartPage() override;

@@ -309,6 +309,7 @@ void TadvLeaseBuy::ShowStartPage()
 
 void TadvLeaseBuy::DocumentRead()
 {
+    // A document opens calculated; one the analysis refuses opens with its inputs, and the base says why.
     try {
         buffer_->Calculate();
         Calculated();

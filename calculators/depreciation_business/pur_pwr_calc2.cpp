@@ -334,11 +334,9 @@ void TcalcPurPwr::FormToRecord()
 void TcalcPurPwr::RecordToForm()
 {
     Filling([this] { fields_.RecordToForm(buffer_->Data()); });
-    // A span that does not calculate (a document's, the local defaults') is shown as it is, and said.
-    platform::ui::guarded(this, [this] {
-        UpdateTable();
-        buffer_->CheckSpan();
-    });
+    // A span that does not calculate (a document's, the local defaults') is shown as it is: a document's
+    // opening says why, as every window's does, and Calc.
+    platform::ui::guarded(this, [this] { UpdateTable(); });
 }
 
 void TcalcPurPwr::DocumentShown() { grid_->setCurrentCell(1, 1); }

@@ -717,30 +717,24 @@ void TcalcCashFlowsBase::mnuInsertCashFlowClick()
 
 void TcalcCashFlowsBase::mnuFileImportClick()
 {
-    if (!Documents().AskToSave())
-        return;
-    const QString path = FileAnswer() ? FileAnswer()(false, QString())
-                                      : ui::ExecuteOpenDialog(this, QStringLiteral("txt"),
-                                                          texts_.description + QStringLiteral(" (*.txt)"), DataFolder());
-    if (path.isEmpty())
-        return;
-    TbufCashFlowsBase& buffer = CashBuffer();
-    buffer.ImportMode = 1;
-    bool ok = false;
-    {
-        // An import reads into the buffer as a document does; its mode is put back whatever happens.
-        struct Mode {
-            TbufCashFlowsBase& b;
-            ~Mode() { b.ImportMode = 0; }
-        } mode{buffer};
-        ok = LoadImport(path.toStdString());
-    }
-    if (!ok) {
-        ui::showErrorText(this, q(buffer.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion) : buffer.LastError));
-        return;
-    }
-    Filling([this] { RecordToForm(); });
-    InputChanged();
+    // The flows taken stand for no file of the window's: the next Save asks for a name.
+    ImportFile(QStringLiteral("txt"), texts_.description + QStringLiteral(" (*.txt)"), [this](const std::string& path) {
+        TbufCashFlowsBase& buffer = CashBuffer();
+        buffer.ImportMode = 1;
+        bool ok = false;
+        {
+            // An import reads into the buffer as a document does; its mode is put back whatever happens.
+            struct Mode {
+                TbufCashFlowsBase& b;
+                ~Mode() { b.ImportMode = 0; }
+            } mode{buffer};
+            ok = LoadImport(path);
+        }
+        if (!ok)
+            ui::showErrorText(this, q(buffer.LastError.empty() ? CommonText(TCommonText::MsgUnsupportedVersion)
+                                                               : buffer.LastError));
+        return ok;
+    });
 }
 
 void TcalcCashFlowsBase::FileExportClick()

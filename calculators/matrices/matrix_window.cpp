@@ -143,6 +143,8 @@ TMatrixWindow::TMatrixWindow(QWidget* owner, const TMatrixWindowNames& names)
                                   .fileMenu = {.openName = names.OpenItem,
                                                .afterSaveAs = [](QMenu* menu) { menu->addSeparator(); }},
                                   .documentTitle = MatrixTitle(*names.Kind),
+                                  // A table that does not calculate opens empty, without a word.
+                                  .documentRefusalSaid = false,
                                   .sayUnreadableLastCalc = false,
                                   .startCaption = TStartCaption::Title,
                                   .helpOnMenuBar = true,

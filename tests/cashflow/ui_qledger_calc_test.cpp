@@ -464,8 +464,8 @@ TEST_F(QLedgerWindowTest, RecentFilesKeepAnAmpersandAndLeaveTheLastSchedulesOut)
     delete w;
 }
 
-// A last schedule the window cannot read is said at the start and left as it is at close, also after new
-// work: the autosave never writes over what it could not open. A readable one is written again.
+// A last schedule the window cannot read is said at the start and never written over: the close after new work
+// keeps it aside as it was and writes the work in its place. A readable one is written again.
 TEST_F(QLedgerWindowTest, AnUnreadableLastScheduleIsKeptByteForByte)
 {
     AppInfo->WriteString("QLedgerNWMain", "SaveLast", "1");
@@ -490,7 +490,8 @@ TEST_F(QLedgerWindowTest, AnUnreadableLastScheduleIsKeptByteForByte)
         QPointer<TQLedgerFront> alive(w);
         EXPECT_TRUE(w->close());
         delete alive.data();
-        EXPECT_TRUE(ReadAll(last) == junk);
+        EXPECT_TRUE(ReadAll(fs::path(last.string() + ".unreadable")) == junk);
+        EXPECT_FALSE(ReadAll(last) == junk);
 
         // Once readable, the last schedule is the window's own again.
         writeCalculatedLoan(last);

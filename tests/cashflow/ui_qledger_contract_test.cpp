@@ -1,11 +1,14 @@
 // The document contract through the cash-flow front, for the classic window and the wizard alike: what it
 // writes it reads back; a refused file changes nothing and the next save writes the schedule open before; a
-// damaged last schedule is kept and a change nothing keeps is asked about; a killed save's temporary is
-// swept; a full disk keeps neither window from opening.
+// damaged last schedule stays until the close that autosaves the user's work keeps it aside; a killed save's
+// temporary is swept; a full disk keeps neither window from opening.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,27 +85,103 @@ TEST_P(QLedgerContract, WhatItWritesItReadsBackAndARefusedFileChangesNothing)
     }
 }
 
-// A damaged last schedule: the window starts empty and says so; one line typed is asked about at Exit, since
-// the autosave will not write over the damaged file; the file stays as it was.
-TEST_P(QLedgerContract, AChangeAfterADamagedLastScheduleIsAskedAboutWhateverItsLength)
+// A last schedule the start cannot read (empty, cut in half, random bytes, another kind, a folder in its place):
+// the window starts empty and says so in its own words; a close with no change leaves the file as it is; the
+// first close that autosaves the user's work (one line, not asked about; two lines, "No" to the question) keeps
+// it aside byte for byte under a name that says so, never over an older one, says once where, and writes the
+// autosave, which the next start shows.
+TEST_P(QLedgerContract, AnUnreadableLastScheduleStaysUntilTheCloseThatAutosavesKeepsItAside)
 {
     AppInfo->WriteString("QLedgerNWMain", "SaveLast", "1");
     AppInfo->WriteString("QLedgerNWMain", "LoadLast", "1");
-    const std::string junk("\x01\x02not a schedule\xff\x00junk", 24);
-    fs::create_directories(lastSchedule().parent_path());
-    std::ofstream(lastSchedule(), std::ios::binary | std::ios::trunc) << junk;
-    TQLedgerFront* w = openAsUserDoes();
-    w->EnterCell(1, colDate, "01/01/2026");
-    w->EnterCell(1, colAmount, "10,000.00");
-    ASSERT_TRUE(w->Modified());
-    platform::ui::setAskAnswer(QMessageBox::Cancel);
-    messages.clear();
-    EXPECT_FALSE(w->close());
-    EXPECT_FALSE(messages.isEmpty()) << "the typed line closed without a question";
-    EXPECT_EQ(w->Document().LineCount(), 1);
-    platform::ui::setAskAnswer(QMessageBox::No);
-    closeAsUserDoes(w);
-    EXPECT_EQ(scheduleContractBytes(lastSchedule()), junk);
+    const fs::path good = folder / "good.qj1";
+    writeCalculatedLoan(good);
+    const std::string schedule = scheduleContractBytes(good);
+    std::mt19937 random(20261218);
+    std::string noise(3000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    const std::pair<const char*, std::string> unreadable[] = {
+        {"0 bytes", ""},
+        {"cut in half", schedule.substr(0, schedule.size() / 2)},
+        {"3,000 random bytes", noise},
+        {"the other kind", scheduleContractBytes(fs::path(TALLYRA_TEST_DATA) / "documents" / "sample.bdg")},
+        {"a folder", {}},
+    };
+    const fs::path last = lastSchedule();
+    fs::create_directories(last.parent_path());
+    const auto put = [&](const std::string& what, const std::string& bytes) {
+        fs::remove_all(last);
+        if (what == "a folder")
+            fs::create_directories(last / "kept");
+        else
+            std::ofstream(last, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto holds = [&](const fs::path& path, const std::string& what, const std::string& bytes) {
+        return what == "a folder" ? fs::is_directory(path / "kept")
+                                  : fs::is_regular_file(path) && scheduleContractBytes(path) == bytes;
+    };
+    const auto keptNow = [&] {
+        std::set<fs::path> names;
+        for (const auto& f : fs::directory_iterator(last.parent_path()))
+            if (f.path().filename().string().starts_with(last.filename().string() + ".unreadable"))
+                names.insert(f.path());
+        return names;
+    };
+    std::map<fs::path, std::pair<std::string, std::string>> keptAside;
+    int lines = 0;
+    for (const auto& [what, bytes] : unreadable) {
+        SCOPED_TRACE(what);
+        put(what, bytes);
+        // Opened and closed with nothing changed: the file stays as it is.
+        messages.clear();
+        TQLedgerFront* w = openAsUserDoes();
+        ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+        EXPECT_TRUE(messages[0].startsWith("Error in loading " + QString::fromStdString(last.string())))
+            << messages[0].toStdString();
+        EXPECT_FALSE(w->Modified());
+        messages.clear();
+        closeAsUserDoes(w);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        EXPECT_TRUE(holds(last, what, bytes)) << "written over by a close with no change";
+        EXPECT_EQ(keptNow().size(), keptAside.size());
+
+        // One line typed, or two answered No: kept aside, said once, the work autosaved.
+        w = openAsUserDoes();
+        w->EnterCell(1, colDate, "01/01/2026");
+        w->EnterCell(1, colAmount, "10,000.00");
+        if (++lines % 2 == 0) {
+            w->Grid()->setCurrentCell(2, colEvent);
+            w->EnterCell(2, colEvent, "Payment");
+            w->EnterCell(2, colDate, "02/01/2026");
+            w->EnterCell(2, colAmount, "313.36");
+        }
+        ASSERT_TRUE(w->Modified());
+        const QString typed = shown(w, 1, colAmount);
+        platform::ui::setAskAnswer(QMessageBox::No);
+        messages.clear();
+        closeAsUserDoes(w);
+        std::set<fs::path> added = keptNow();
+        for (const auto& [name, held] : keptAside)
+            added.erase(name);
+        ASSERT_EQ(added.size(), 1u) << messages.join(" | ").toStdString();
+        const fs::path kept = *added.begin();
+        EXPECT_TRUE(holds(kept, what, bytes)) << "kept aside, but not as it was";
+        keptAside[kept] = {what, bytes};
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [&](const QString& m) { return m.contains(QString::fromStdString(kept.string())); }),
+                  1)
+            << messages.join(" | ").toStdString();
+        messages.clear();
+        w = openAsUserDoes();
+        EXPECT_TRUE(messages.isEmpty()) << "the autosave of the work does not open: " << messages.join(" | ").toStdString();
+        EXPECT_EQ(shown(w, 1, colAmount), typed);
+        closeAsUserDoes(w);
+    }
+    // A later one never wrote over what an earlier close kept.
+    for (const auto& [name, held] : keptAside)
+        EXPECT_TRUE(holds(name, held.first, held.second)) << name;
+    EXPECT_EQ(keptAside.size(), std::size(unreadable));
 }
 
 TEST_P(QLedgerContract, AKilledSavesTemporaryIsGoneOnceItsFolderIsWritten)

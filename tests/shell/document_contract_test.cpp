@@ -43,6 +43,7 @@
 #include <QValidator>
 
 #include "calculators/registry.h"
+#include "core/common_types_texts.h"
 #include "shell/calculator_registry.h"
 #include "shell/document_commands.h"
 #include "tests/calculators/window_fixture.h"
@@ -115,10 +116,10 @@ void writeContractFile(const fs::path& path, const std::string& bytes)
 }
 
 // Cells kept out of the columns below: a field that stands for a result where its edge puts it (compared as
-// results are, that is not at all), or a fault not mended yet (the row goes with its mend). Each row: the
-// column, the kind, the field (a prefix) whose edge is meant, or which an unreadable autosave's start shows,
-// and why.
-enum class TColumn { UnreadableAutosave, Edges };
+// results are, that is not at all), a fault not mended yet (the row goes with its mend), or what a Calc says
+// that is no refusal of its calculation. Each row: the column, the kind, the field (a prefix) whose edge is
+// meant, or which an unreadable autosave's start shows, or the start of the Calc's words, and why.
+enum class TColumn { UnreadableAutosave, Edges, CalcNote };
 struct TKeptOut {
     TColumn column;
     const char* kind;
@@ -128,6 +129,10 @@ struct TKeptOut {
 const TKeptOut kKeptOut[] = {
     {TColumn::Edges, "TadvLeaseBuy", "cbxLeasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
     {TColumn::Edges, "TadvLeaseBuy", "cbxPurchasePmtPYR", "with its override off the resale value is worked out: a result, shown as last calculated until Calc"},
+    {TColumn::CalcNote, "TcalcNetPV", "Note: no negative cash flows", "a note of a Calc that goes on, not its calculation's refusal"},
+    {TColumn::CalcNote, "TcalcIRR", "Note: no negative cash flows", "a note of a Calc that goes on, not its calculation's refusal"},
+    {TColumn::CalcNote, "TcalcRentalAnalysis", "Both selling price and appreciation", "Calc settles the price itself, with a note, and the next Calc calculates"},
+    {TColumn::CalcNote, "TcalcRentalAnalysis", "Either selling price or appreciation", "Calc settles the price itself, with a note, and the next Calc calculates"},
     {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedBusinessUse179", "a field of the section 179 page, which the document does not keep"},
     {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedTaxBracket", "a field of the section 179 page, which the document does not keep"},
     {TColumn::UnreadableAutosave, "TcalcMACRS_v2", "oedAssetCost", "a field of the section 179 page, which the document does not keep"},
@@ -344,6 +349,20 @@ protected:
             return someDocument(stem, input);
         writeContractFile(doc(stem), bytes);
         return doc(stem);
+    }
+
+    // Whether File > Save asks for a name (an untitled document, or the autosave); the dialog is cancelled.
+    bool saveAsksForAName(QWidget* w)
+    {
+        bool asked = false;
+        TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
+            asked = asked || save;
+            return QString();
+        });
+        w->findChild<QAction*>("mnuSave")->trigger();
+        QApplication::processEvents();
+        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
+        return asked;
     }
 
     int entry_ = -1;
@@ -721,6 +740,56 @@ TEST_P(DocumentContract, EveryWindowOfTheKindListsItsRecentFiles)
     }
 }
 
+// An import stands for no file: after a document was open, File > File Import... of a text file takes its flows,
+// and the window's caption is an untitled document's; Save asks for a name, and neither the document open before
+// nor the text file is written unless the user names it; the close asks about the change.
+TEST_P(DocumentContract, AnImportSavesOverNeitherTheDocumentItReplacedNorTheFileItRead)
+{
+    TCalculatorWindow* w = open();
+    QAction* import = nullptr;
+    if (QMenu* file = w->findChild<QMenu*>("mnuFile"))
+        for (QAction* a : file->actions())
+            if (a->text().contains("Import"))
+                import = a;
+    if (!import)
+        GTEST_SKIP() << "no import";
+    deleteCalculatorWindows();
+    const fs::path opened = sampleOrOwnDocument("opened", 1234);
+    ASSERT_FALSE(opened.empty());
+    const fs::path text = folder / "Data" / "flows.txt";
+    writeContractFile(text, "01/15/2024,-1000\n06/30/2024,300\n12/31/2024,400\n06/30/2025,500\n");
+    const std::string openedBytes = contractFileBytes(opened), textBytes = contractFileBytes(text);
+
+    w = open();
+    ASSERT_TRUE(openDocument(w, opened)) << messages.join(" | ").toStdString();
+    const auto recent = documents(w).State().Recent();
+    dialogAnswer = QString::fromStdString(text.string());
+    messages.clear();
+    for (QAction* a : w->findChild<QMenu*>("mnuFile")->actions())
+        if (a->text().contains("Import"))
+            a->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(documents(w).State().Modified());
+    for (const fs::path& named : {opened, text})
+        EXPECT_FALSE(w->windowTitle().contains(QString::fromStdString(named.filename().string())))
+            << w->windowTitle().toStdString();
+    EXPECT_EQ(documents(w).State().Recent(), recent);
+    shot(w, ("imported-" + GetParam() + ".png").c_str());
+
+    // File > Save asks for a name; cancelled, nothing is written.
+    EXPECT_TRUE(saveAsksForAName(w)) << "Save wrote without asking for a name";
+    EXPECT_TRUE(contractFileBytes(opened) == openedBytes) << "the document open before the import was written over";
+    EXPECT_TRUE(contractFileBytes(text) == textBytes) << "the imported file was written over";
+
+    // The close asks about the change; answered No, neither file is written.
+    messages.clear();
+    EXPECT_TRUE(closeWindow(w));
+    EXPECT_FALSE(messages.isEmpty()) << "the imported flows closed without a question";
+    EXPECT_TRUE(contractFileBytes(opened) == openedBytes);
+    EXPECT_TRUE(contractFileBytes(text) == textBytes);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // What a window shows after its save is what a second window shows from the file: one field of the document at a
 // time at one of the edges it takes, the others as the kind's sample (or the window's own document) holds them.
@@ -1017,19 +1086,6 @@ protected:
         for (int i = 1; i <= TDocumentState::kRecentCount; ++i)
             AppInfo->WriteString(kind.section, "RecentFileName" + std::to_string(i), "");
     }
-    // Whether File > Save asks for a name (an untitled document, or the autosave); the dialog is cancelled.
-    bool saveAsksForAName(QWidget* w)
-    {
-        bool asked = false;
-        TDocumentCommands::setDialogAnswer([&](bool save, const QString&) {
-            asked = asked || save;
-            return QString();
-        });
-        w->findChild<QAction*>("mnuSave")->trigger();
-        QApplication::processEvents();
-        TDocumentCommands::setDialogAnswer([this](bool, const QString&) { return dialogAnswer; });
-        return asked;
-    }
 };
 
 TEST_P(HandedOverDocument, OpensAsFileOpenOpensItOrIsRefusedInTheWindowsOneMessage)
@@ -1183,6 +1239,144 @@ TEST_P(HandedOverDocument, ByARelativeNameItIsKeptWholeAndReopensFromTheRecentLi
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HandedOverDocument, ::testing::ValuesIn(contractDocumentKinds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A document whose inputs the calculation refuses opens with them and says why, once, in the calculation's own
+// words (what Calc then says), however it is opened: File > Open, handed over, the recent list; the window then
+// holds the document's inputs (its Save As writes them again). One that calculates opens without a word. The
+// documents are the kind's own: its sample (or one it writes) with each of the window's number fields at 0 in
+// turn, and all of them at 0.
+class DocumentThatDoesNotCalculate : public HandedOverDocument {
+protected:
+    // Calc as the user reaches it, from the first page on: the button that reads "&Calc" on the page where it
+    // does (an adviser's Next on its last input page). The messages it gave; nullopt where the window offers no
+    // Calc.
+    std::optional<QStringList> calc(QWidget* w)
+    {
+        const QString caption = QString::fromUtf8(CommonText(TCommonText::Calc).c_str());
+        const auto button = [&]() -> QPushButton* {
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisibleTo(w) && b->isEnabled() && isInput(w, b) && b->text() == caption)
+                    return b;
+            return nullptr;
+        };
+        auto* tabs = w->findChild<QTabWidget*>();
+        QPushButton* found = tabs ? nullptr : button();
+        for (int page = 0; !found && tabs && page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            found = button();
+        }
+        if (!found)
+            return std::nullopt;
+        messages.clear();
+        found->click();
+        QApplication::processEvents();
+        return messages;
+    }
+    // A number field set as the user sets it: into the field, the value, out again.
+    static void setField(QWidget* w, TcoNumEdit* e, long double v)
+    {
+        QApplication::setActiveWindow(w);
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        e->SetNumericValue(v);
+        e->clearFocus();
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> numberFields(QWidget* w)
+    {
+        std::vector<std::string> names;
+        for (TcoNumEdit* e : w->findChildren<TcoNumEdit*>())
+            if (isInput(w, e) && !e->ReadOnly && e->isEnabled() && !e->objectName().isEmpty())
+                names.push_back(e->objectName().toStdString());
+        return names;
+    }
+};
+
+TEST_P(DocumentThatDoesNotCalculate, OpensWithItsInputsAndSaysWhyOnceInTheCalculationsWords)
+{
+    const fs::path base = sampleOrOwnDocument("base", 1234);
+    if (base.empty())
+        GTEST_SKIP() << "no document of its own without a calculated schedule (its own tests open a calculated one)";
+    TCalculatorWindow* writer = open();
+    ASSERT_TRUE(openDocument(writer, base)) << messages.join(" | ").toStdString();
+    if (calcFirst(writer))
+        GTEST_SKIP() << "writes only a schedule Calc made: a document of its own always calculates";
+    const bool says = DeclarationOf(writer)->documentRefusalSaid;
+    std::vector<std::string> cases = numberFields(writer);
+    cases.emplace_back();  // every field at 0
+    deleteCalculatorWindows();
+
+    int refused = 0, calculated = 0;
+    for (const std::string& field : cases) {
+        SCOPED_TRACE(field.empty() ? std::string("every number field at 0") : field + " at 0");
+        writer = open();
+        ASSERT_TRUE(openDocument(writer, base));
+        for (TcoNumEdit* e : writer->findChildren<TcoNumEdit*>())
+            if ((field.empty() || e->objectName().toStdString() == field) && isInput(writer, e) && !e->ReadOnly &&
+                e->isEnabled())
+                setField(writer, e, 0);
+        const fs::path path = doc("case");
+        const std::string written = saveAs(writer, path);
+        if (written.empty())
+            continue;  // refused: no document holds it
+        forgetRecentFiles(documents(writer).State().Kind());
+        // What Calc says of the inputs where the window that opens them offers none (a document whose results
+        // are the schedule it holds).
+        const std::optional<QStringList> writerSaid = calc(writer);
+        deleteCalculatorWindows();
+
+        // File > Open, then Calc: what a refused Calc says (a note of a Calc that goes on is no refusal) is what
+        // the opening said.
+        TCalculatorWindow* w = open();
+        dialogAnswer = QString::fromStdString(path.string());
+        messages.clear();
+        documents(w).FileMenuItems().open->trigger();
+        QApplication::processEvents();
+        const QStringList openSaid = messages;
+        EXPECT_EQ(documents(w).State().CurrentFile(), path.string());
+        if (!openSaid.isEmpty() && field.empty())
+            shot(w, ("refused-" + GetParam() + ".png").c_str());
+        std::optional<QStringList> said = calc(w);
+        if (!said)
+            said = writerSaid;
+        if (!said) {
+            deleteCalculatorWindows();
+            continue;
+        }
+        ++calculated;
+        QStringList calcSaid = *said;
+        calcSaid.removeIf([&](const QString& m) { return keptOut(TColumn::CalcNote, GetParam(), m.toStdString()); });
+        const QStringList expected = says && !calcSaid.isEmpty() ? QStringList{calcSaid.first()} : QStringList();
+        refused += calcSaid.isEmpty() ? 0 : 1;
+        EXPECT_EQ(openSaid.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "File > Open";
+        deleteCalculatorWindows();
+
+        messages.clear();
+        w = handOver(path);
+        EXPECT_EQ(messages.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "handed over";
+        EXPECT_EQ(documents(w).State().CurrentFile(), path.string()) << "handed over";
+        deleteCalculatorWindows();
+
+        // From the recent list; its inputs are the document's, as its own Save As writes them.
+        w = open();
+        messages.clear();
+        w->findChild<QAction*>("mniFile1")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "the recent list";
+        EXPECT_EQ(documents(w).State().CurrentFile(), path.string()) << "the recent list";
+        static const std::regex preparedFor("<PreparedFor>[\\s\\S]*?</PreparedFor>");
+        EXPECT_TRUE(sameDocument(std::regex_replace(written, preparedFor, ""),
+                                 std::regex_replace(saveAs(w, doc("again")), preparedFor, "")));
+        deleteCalculatorWindows();
+    }
+    if (calculated == 0)
+        GTEST_SKIP() << "no Calc of its own: its results are worked out as its pages are shown";
+    RecordProperty("refused", refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DocumentThatDoesNotCalculate, ::testing::ValuesIn(contractDocumentKinds()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

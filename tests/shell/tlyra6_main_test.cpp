@@ -379,8 +379,8 @@ TEST_F(MainWindowTest, ADocumentDroppedOnTwoShownWindowsIsRefusedOnce)
 }
 
 // A document handed over (the command line's, a dropped one) is its registered window's to open or refuse: a
-// good one opens under its name without a word, a junk one is refused once, in the window's words naming the
-// file (no second word from the main window), and the window stays at its start.
+// good one opens under its name, saying only what its calculation refuses, a junk one is refused once, in the
+// window's words naming the file (no second word from the main window), and the window stays at its start.
 TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
 {
     TRestoringGuard<fs::path> settingsFolder(AppDataPath, folder), dataFolder(DocumentsFolder, folder / "Data");
@@ -390,10 +390,11 @@ TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
         const char* className;
         const char* ext;
         const char* said;  // the window's own words for a file it does not read
+        const char* opened;  // what the sample's opening says
     } kinds[] = {
-        {"TcalcIRR", "irr", "Data file was created with an unsupported version."},
-        {"TadvLeaseBuy", "lb", "Version Mismatch"},
-        {"TcalcMACRS_v2", "mac", "Data file was created with an unsupported version."},
+        {"TcalcIRR", "irr", "Data file was created with an unsupported version.", ""},
+        {"TadvLeaseBuy", "lb", "Version Mismatch", "Purchase and Lease frequency must be equal."},
+        {"TcalcMACRS_v2", "mac", "Data file was created with an unsupported version.", ""},
     };
     // The command line's document reaches OpenDataFile at the first activation; a drop goes the same way.
     const auto commandLine = [&](const fs::path& path) {
@@ -423,7 +424,7 @@ TEST_F(MainWindowTest, AHandedOverDocumentIsOpenedOrRefusedOnceByItsOwnWindow)
         commandLine(good);
         const TCalculatorWindow* opened = window->Slot(entry, 1);
         ASSERT_NE(opened, nullptr);
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        EXPECT_EQ(messages.join(" | ").toStdString(), kind.opened);
         EXPECT_TRUE(opened->windowTitle().endsWith("[Good." + QString::fromStdString(ext) + "]"))
             << opened->windowTitle().toStdString();
 

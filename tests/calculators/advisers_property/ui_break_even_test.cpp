@@ -303,20 +303,23 @@ TEST_F(BreakEvenWindow, DocumentsRoundTripAndARefusedFileChangesNothing)
 }
 
 // The sample saved under another name and reopened: the price, the three lists and the results it opened
-// with, calculated again as it opens, and nothing to save.
+// with, calculated again as it opens, and nothing to save. Its price is not above its components: each opening
+// says so, as Calc does.
 TEST_F(BreakEvenWindow, TheSampleSavedAndReopenedHoldsTheSameListsAndResults)
 {
+    const QStringList refused{"'Selling Price' must be greater than total of component costs"};
     auto* w = openWindow<BeWindow>(1, true);
     const std::string sample = (folder / "Data" / "sample.brk").string();
     fs::copy_file(std::string(TALLYRA_TEST_DATA) + "/documents/sample.brk", sample);
     w->OpenDocument(QString::fromStdString(sample));
-    ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(messages, refused);
+    messages.clear();
     const TadvBrkEvnTransferClass opened = w->Buffer().TransferRec();
     dialogAnswer = QString::fromStdString((folder / "Data" / "again.brk").string());
     ASSERT_TRUE(w->Documents().SaveAs());
     auto* again = openWindow<BeWindow>(2, true);
     again->OpenDocument(dialogAnswer);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages, refused);
     EXPECT_FALSE(again->Documents().State().Modified());
     for (int l = 0; l < kBreakEvenListCount; ++l)
         EXPECT_EQ(again->Buffer().Costs(TBreakEvenList(l)), w->Buffer().Costs(TBreakEvenList(l))) << l;

@@ -386,7 +386,10 @@ TEST_F(BusinessWindow, PurchasingPowerReadsTheSamplesRatesAsTheUsersCountryWrite
     std::filesystem::copy_file(TALLYRA_TEST_DATA "/documents/sample.pwr", sample);
     auto* w = openWindow<TcalcPurPwr>(1, true);
     w->Documents().OpenNamedFile(QString::fromStdString(sample.string()));
-    ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    // Its span runs past the rates it holds, which the opening says as Calc would.
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("No inflation rate has been entered for 2003-2022.")) << messages[0].toStdString();
+    messages.clear();
     auto& grid = w->Grid();
     // Below the title row, which is the view's header.
     const auto shown = [&](int r, int c) { return grid.model()->index(r - 1, c).data().toString(); };

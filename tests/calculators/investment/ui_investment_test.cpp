@@ -1345,11 +1345,12 @@ TEST_F(InvestmentWindowTest, BadFilesLeaveTheIrrWindowAsItWas)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), xml);
 
     // An initial date in the calendar's last year with flows of the document's own: they open as they are,
-    // none laid out past the calendar, and the window's save of them is the document it read.
+    // none laid out past the calendar, and the window's save of them is the document it read. The flows before
+    // that date do not calculate, and the opening says so.
     messages.clear();
     const QString lastYearPath = write("lastyear.irr", lastYear);
     platform::ui::guarded(w, [&] { w->Documents().OpenNamedFile(lastYearPath); });
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(messages, QStringList{"Ending date is earlier than starting date."});
     ASSERT_EQ(w->Rows().Rows.size(), 5u);
     EXPECT_EQ(w->Rows().Rows[4].Amount, 26000);
     dialogAnswer = QString::fromStdString((folder / "Data" / "again.irr").string());
