@@ -106,7 +106,27 @@ void syncFolder(const fs::path& folder)
     ::close(fd);
 }
 
+// The watches of this thread, the newest first.
+thread_local WriteFailureWatch* newestWatch = nullptr;
+
+// A write of `named` that failed for `why` (an errno): the watches learn it, and it is raised.
+[[noreturn]] void failedWrite(const fs::path& named, int why)
+{
+    const std::string message = "Cannot create file \"" + named.string() + "\". " + std::strerror(why);
+    WriteFailureWatch::Seen(message);
+    throw EFileError(EFileError::kWrite, message);
+}
+
 }  // namespace
+
+WriteFailureWatch::WriteFailureWatch() : outer_(newestWatch) { newestWatch = this; }
+WriteFailureWatch::~WriteFailureWatch() { newestWatch = outer_; }
+
+void WriteFailureWatch::Seen(const std::string& message)
+{
+    for (WriteFailureWatch* w = newestWatch; w; w = w->outer_)
+        w->message_ = message;
+}
 
 void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
 {
@@ -140,8 +160,7 @@ fs::path linkTarget(const fs::path& named)
         if (!fs::is_symlink(fs::symlink_status(at, ec)))
             return at;
         if (followed == kMostLinks)
-            throw EFileError(EFileError::kWrite,
-                             "Cannot create file \"" + named.string() + "\". " + std::strerror(ELOOP));
+            failedWrite(named, ELOOP);
         const fs::path next = fs::read_symlink(at, ec);
         if (ec)
             return at;
@@ -179,7 +198,7 @@ void replaceFile(const fs::path& named, std::string_view bytes)
     std::string temp = (folder / temporaryName(folder, target.filename().string())).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(errno));
+        failedWrite(named, errno);
     // Held until the rename, so that another instance's sweep of the folder leaves this temporary alone.
     (void)::flock(fd, LOCK_EX);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
@@ -193,7 +212,7 @@ void replaceFile(const fs::path& named, std::string_view bytes)
     if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int why = ok ? errno : err;
         ::unlink(temp.c_str());
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(why));
+        failedWrite(named, why);
     }
     syncFolder(folder);
 }

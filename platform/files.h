@@ -32,6 +32,26 @@ inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 // beside itself, and the link stays a link. Raises EFileError (kWrite), its message naming the target and
 // why, and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// While it lives, learns the message of the last replaceFile of this thread that failed (naming the file and
+// why), so that a caller whose writer answered only that it wrote nothing can still say which file and why.
+// Watches nest; each learns of the failures while it lives.
+class WriteFailureWatch {
+public:
+    WriteFailureWatch();
+    ~WriteFailureWatch();
+    WriteFailureWatch(const WriteFailureWatch&) = delete;
+    WriteFailureWatch& operator=(const WriteFailureWatch&) = delete;
+
+    // Empty while no write failed.
+    const std::string& Message() const { return message_; }
+    // A write failed, said so (replaceFile calls it): every watch of the thread learns it.
+    static void Seen(const std::string& message);
+
+private:
+    WriteFailureWatch* outer_;
+    std::string message_;
+};
 // Removes the save temporaries in the folder last written before this program started: a save killed
 // mid-write left them (a save of a running program, this one or another, writes its own later). The start
 // sweeps the folders it writes to, as every replaceFile does its own.
