@@ -151,7 +151,7 @@ public:
 
 private:
     // The amount's numeric edit: nine whole digits and cents without a currency text; a double click turns an
-    // outflow into an inflow and back. Of the grid's keys it keeps Page Up and Page Down (Part 11.105's list):
+    // outflow into an inflow and back. Of the grid's keys it keeps Page Up and Page Down:
     // the grid does not move while it is open. The arrows, Home and End, which move nothing in its figure, take
     // the figure and move in the grid; Backspace and Delete rub the figure out.
     static ui::CellEditor AmountEditor()

@@ -1,4 +1,4 @@
-// The keys the cash-flow grid's cell editors keep (Part 11.105's table), typed into the open editor of the IRR
+// The keys the cash-flow grid's cell editors keep, typed into the open editor of the IRR
 // and NPV windows as a user of either writing of numbers types them: they stay in it, and the grid's current
 // cell does not move; a key the list leaves to the grid takes the figure and moves in the grid.
 #include <string>
