@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -105,7 +106,27 @@ void syncFolder(const fs::path& folder)
     ::close(fd);
 }
 
+// The watches of this thread, the newest first.
+thread_local WriteFailureWatch* newestWatch = nullptr;
+
+// A write of `named` that failed for `why` (an errno): the watches learn it, and it is raised.
+[[noreturn]] void failedWrite(const fs::path& named, int why)
+{
+    const std::string message = "Cannot create file \"" + named.string() + "\". " + std::strerror(why);
+    WriteFailureWatch::Seen(message);
+    throw EFileError(EFileError::kWrite, message);
+}
+
 }  // namespace
+
+WriteFailureWatch::WriteFailureWatch() : outer_(newestWatch) { newestWatch = this; }
+WriteFailureWatch::~WriteFailureWatch() { newestWatch = outer_; }
+
+void WriteFailureWatch::Seen(const std::string& message)
+{
+    for (WriteFailureWatch* w = newestWatch; w; w = w->outer_)
+        w->message_ = message;
+}
 
 void removeStaleScratchFolders(const fs::path& parent, std::string_view prefix)
 {
@@ -124,23 +145,47 @@ void removeStaleSaveTemporaries(const fs::path& folder) { removeStale(folder, fa
 
 namespace {
 
+// The most links one lookup follows: the kernel's own bound (MAXSYMLINKS), past which an open of the name
+// fails with ELOOP. It counts the links followed, so a chain of 40 opens and a 41st link is refused.
+constexpr int kMostLinks = 40;
+
 // The file a save of `named` writes: a symbolic link is followed to the end of its chain (a dangling one to
-// the file it names), so that the rename replaces that file and leaves the link a link. Raises with ELOOP's
-// text for a chain that does not end.
+// the file it names), as an open of the name follows it, so that the rename replaces that file and leaves the
+// link a link. Raises with ELOOP's text for a chain that an open refuses too.
 fs::path linkTarget(const fs::path& named)
 {
     fs::path at = named;
-    // The kernel's own bound on links followed in one lookup.
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int followed = 0;; ++followed) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(at, ec)))
             return at;
+        if (followed == kMostLinks)
+            failedWrite(named, ELOOP);
         const fs::path next = fs::read_symlink(at, ec);
         if (ec)
             return at;
         at = next.is_absolute() ? next : (at.has_parent_path() ? at.parent_path() : fs::path(".")) / next;
     }
-    throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(ELOOP));
+}
+
+// The longest name the folder takes (NAME_MAX where it does not say).
+std::size_t longestName(const fs::path& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : std::size_t{NAME_MAX};
+}
+
+// The temporary's name for a save of `name` into the folder: the prefix, as much of the name as the folder's
+// longest name leaves room for (cut before a character, never inside one), and mkstemp's six letters. A name
+// the folder takes always has a temporary it takes too.
+std::string temporaryName(const fs::path& folder, const std::string& name)
+{
+    constexpr std::size_t kAround = kTempPrefix.size() + std::string_view(".XXXXXX").size();
+    const std::size_t most = longestName(folder);
+    std::size_t kept = most > kAround + 1 ? std::min(name.size(), most - kAround) : 1;
+    while (kept > 1 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return std::string(kTempPrefix) + name.substr(0, kept) + ".XXXXXX";
 }
 
 }  // namespace
@@ -150,10 +195,10 @@ void replaceFile(const fs::path& named, std::string_view bytes)
     const fs::path target = linkTarget(named);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     removeStaleSaveTemporaries(folder);
-    std::string temp = (folder / (std::string(kTempPrefix) + target.filename().string() + ".XXXXXX")).string();
+    std::string temp = (folder / temporaryName(folder, target.filename().string())).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(errno));
+        failedWrite(named, errno);
     // Held until the rename, so that another instance's sweep of the folder leaves this temporary alone.
     (void)::flock(fd, LOCK_EX);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
@@ -167,7 +212,7 @@ void replaceFile(const fs::path& named, std::string_view bytes)
     if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         const int why = ok ? errno : err;
         ::unlink(temp.c_str());
-        throw EFileError(EFileError::kWrite, "Cannot create file \"" + named.string() + "\". " + std::strerror(why));
+        failedWrite(named, why);
     }
     syncFolder(folder);
 }

@@ -25,11 +25,33 @@ inline constexpr std::string_view kMakerSubFolder = "Corvane Software/Tallyra!";
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames it over the target,
 // so a crash mid-write leaves the old file whole, then syncs the folder so the new name survives a power
-// cut. Temporaries are named ".tallyra-save.<name>.XXXXXX"; those a killed save left are removed when the
+// cut. Temporaries are named ".tallyra-save.<name>.XXXXXX", the name cut where the folder's longest name
+// would not hold it all (so every name the folder takes saves); those a killed save left are removed when the
 // folder is next written (removeStaleSaveTemporaries). A target that is a symbolic link (or a chain of
-// them) is followed: the file it points to is replaced, beside itself, and the link stays a link.
-// Raises EFileError (kWrite) and leaves the old file as it was.
+// them, as long as an open of the name follows: 40 links) is followed: the file it points to is replaced,
+// beside itself, and the link stays a link. Raises EFileError (kWrite), its message naming the target and
+// why, and leaves the old file as it was.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// While it lives, learns the message of the last replaceFile of this thread that failed (naming the file and
+// why), so that a caller whose writer answered only that it wrote nothing can still say which file and why.
+// Watches nest; each learns of the failures while it lives.
+class WriteFailureWatch {
+public:
+    WriteFailureWatch();
+    ~WriteFailureWatch();
+    WriteFailureWatch(const WriteFailureWatch&) = delete;
+    WriteFailureWatch& operator=(const WriteFailureWatch&) = delete;
+
+    // Empty while no write failed.
+    const std::string& Message() const { return message_; }
+    // A write failed, said so (replaceFile calls it): every watch of the thread learns it.
+    static void Seen(const std::string& message);
+
+private:
+    WriteFailureWatch* outer_;
+    std::string message_;
+};
 // Removes the save temporaries in the folder last written before this program started: a save killed
 // mid-write left them (a save of a running program, this one or another, writes its own later). The start
 // sweeps the folders it writes to, as every replaceFile does its own.

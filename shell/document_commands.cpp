@@ -201,13 +201,16 @@ void TDocumentCommands::openNamed(const QString& path)
 bool TDocumentCommands::saveTo(const std::string& path)
 {
     bool ok = false;
+    // A writer that answers only that it wrote nothing: the file's own failure says which file and why.
+    const platform::files::WriteFailureWatch failure;
     {
         BusyCursor busy;
         ok = hooks_.save && hooks_.save(path);
     }
     if (!ok)
         platform::ui::ask(window_, Box::Error,
-                          QString::fromUtf8(_("The document could not be saved.")) + QStringLiteral("\r\n") + q(path));
+                          QString::fromUtf8(_("The document could not be saved.")) + QStringLiteral("\r\n") +
+                              (failure.Message().empty() ? q(path) : QString::fromStdString(failure.Message())));
     return ok;
 }
 

@@ -2,14 +2,19 @@
 #include "shell/typed_fields.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVariant>
 
 #include "shell/ez_num_ed.h"
 
 namespace {
+
+// The dynamic property that carries a field's reach; a field without it has no bound of its window's.
+constexpr const char* kCalcReach = "calcReach";
 
 bool Outside(const QWidget* field, const QWidget* except) { return !except || !except->isAncestorOf(field); }
 
@@ -28,15 +33,43 @@ std::vector<QWidget*> FieldsNotHolding(const QWidget* root, const QWidget* excep
 
 }  // namespace
 
+void SetCalcReach(QWidget* field, long double largest)
+{
+    if (field)
+        field->setProperty(kCalcReach, static_cast<double>(largest));
+}
+
+void SetInputsTypedOnly(QWidget* page)
+{
+    for (TcoNumEdit* e : page->findChildren<TcoNumEdit*>())
+        if (!e->ReadOnly)
+            SetTypedOnly(e);
+}
+
+bool KeysCouldType(TcoNumEdit& edit, long double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const long double scale = std::pow(10.0L, edit.EditFormat().Decimals());
+    const long double shown = std::round(value * scale) / scale;
+    // A figure typed into a field whose record keeps a float comes back a few units off in the float's last
+    // place (7.1 as 7.09999990463257).
+    const long double slack = std::fabs(value) * 4 * std::numeric_limits<float>::epsilon();
+    return std::fabs(value - shown) <= slack && edit.CouldBeTyped(shown);
+}
+
 std::vector<QWidget*> UntypedFields(const QWidget* root, const QWidget* except)
 {
-    return FieldsNotHolding(root, except, [](const TcoNumEdit& e, long double v) { return e.CouldBeTyped(v); });
+    return FieldsNotHolding(root, except, [](TcoNumEdit& e, long double v) { return KeysCouldType(e, v); });
 }
 
 std::vector<QWidget*> UnheldFields(const QWidget* root, const QWidget* except)
 {
-    return FieldsNotHolding(root, except, [](const TcoNumEdit& e, long double v) {
-        return std::isfinite(v) && (e.AcceptNegatives || v >= 0);
+    return FieldsNotHolding(root, except, [](TcoNumEdit& e, long double v) {
+        if (!std::isfinite(v) || (!e.AcceptNegatives && v < 0))
+            return false;
+        const QVariant reach = e.property(kCalcReach);
+        return !reach.isValid() || std::fabs(v) <= reach.toDouble() || KeysCouldType(e, v);
     });
 }
 

@@ -37,6 +37,7 @@
 #include "shell/ez_num_ed.h"
 #include "shell/field_page.h"
 #include "shell/page_printing.h"
+#include "shell/typed_fields.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -253,6 +254,10 @@ TcalcMACRS_v2::TcalcMACRS_v2(QWidget* owner)
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     ConnectDocumentButtons(save, open);
     FinishWindow(pages, options);
+    // The Calc writes a schedule and the 179 page's results, never an input: a stored input is the window's
+    // only where keys type it.
+    SetInputsTypedOnly(calc);
+    SetInputsTypedOnly(page179);
 
     for (TcoNumEdit* e : {oedBusinessUse_, oedBookValue_, oedRecoveryPeriod_, oedDeduction179_})
         WatchInput(e);

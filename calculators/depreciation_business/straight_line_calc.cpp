@@ -32,6 +32,7 @@
 #include "shell/common_text_ui.h"
 #include "shell/document_commands.h"
 #include "shell/ez_num_ed.h"
+#include "shell/typed_fields.h"
 
 using platform::ui::q;
 using platform::ui::qtr;
@@ -150,6 +151,8 @@ TcalcClassicDep::TcalcClassicDep(QWidget* owner, TClassicMethod method)
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     ConnectDocumentButtons(save, open);
     FinishWindow(pages, options);
+    // The Calc writes a schedule, never an input: a stored input is the window's only where keys type it.
+    SetInputsTypedOnly(calc);
 
     const char* percentName = declining ? "oedAccelPct" : "oedBusinessUsePct";
     TcoNumEdit* percent = fields_.Control<TcoNumEdit>(percentName);

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -149,7 +150,9 @@ public:
 
 private:
     // The amount's numeric edit: nine whole digits and cents without a currency text; a double click turns an
-    // outflow into an inflow and back.
+    // outflow into an inflow and back. Of the grid's keys it keeps Page Up and Page Down:
+    // the grid does not move while it is open. The arrows, Home and End, which move nothing in its figure, take
+    // the figure and move in the grid; Backspace and Delete rub the figure out.
     static ui::CellEditor AmountEditor()
     {
         ui::CellEditor e(ui::CellEditor::Hosted);
@@ -168,6 +171,11 @@ private:
                 edit->SetNumericValue(-edit->NumericValue());
                 return true;
             };
+            // The edit passes keys it has no use for on to the grid; these two stop in it.
+            ui::WindowFilter::of(edit, "keepsPageKeys", QEvent::KeyPress)->fn = [edit](QObject* to, QEvent* event) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                return to == edit && (key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+            };
             return edit;
         };
         e.load = [](QWidget* editor, const QString& text) {
@@ -175,7 +183,7 @@ private:
             static_cast<TcoNumEdit*>(editor)->SetNumericValue(v ? *v : 0);
         };
         e.store = [](QWidget* editor) { return static_cast<TcoNumEdit*>(editor)->GetFormattedText(); };
-        e.editorKeys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete};
+        e.editorKeys = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete};
         return e;
     }
 

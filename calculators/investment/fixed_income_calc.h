@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "shell/app_info_xml.h"
 #include "shell/document_calculator.h"
 #include "shell/field_page.h"
+#include "shell/typed_fields.h"
 
 class QComboBox;
 class QDateEdit;
@@ -61,7 +63,22 @@ struct TFixedIncomeLayout {
     const char* accrual = "";  // empty: none; else counted at the window's AccrualPrice
     const std::string* before = nullptr;
     const std::string* units = nullptr;
+
+    // Whether the window works the field out itself: a solved value's, or the quantity line's.
+    bool WorksOut(std::string_view field) const
+    {
+        for (const Marker& m : markers)
+            if (field == m.field)
+                return true;
+        return field == quantity || field == total || field == accrual;
+    }
 };
+
+// The largest figure the window works out: the price or the rate its Calc solves, a count or total of the
+// quantity line, a number of days between two dates. Each comes of figures of at most nine whole digits, their
+// finest step 1e-11: a product of two stays below 1e18, and so does a quotient (a T-bill's rate from a price of
+// 999,999,999 over one day is 3.6e11 %).
+inline constexpr long double kWorkedOutReach = 1e18L;
 
 class TcalcFixedIncomeBase : public TInvestmentWindow {
     Q_OBJECT
@@ -183,10 +200,18 @@ protected:
     // The pages from the field table; the subclass calls it once.
     void Build(std::vector<Row> rows, TFixedIncomeLayout layout)
     {
-        for (Row& r : rows)
+        // A stored input beyond its keys is the window's where it works the field out; a row with a handler of its
+        // own is one too (the T-bill's days, from its dates). The other inputs only keys fill.
+        std::vector<std::pair<const char*, long double>> reaches;
+        for (Row& r : rows) {
+            if (!r.result && r.edit.kind == TFieldEdit::Kind::Number)
+                reaches.emplace_back(r.name, r.changed || layout.WorksOut(r.name) ? kWorkedOutReach : 0);
             if (!r.changed)
                 r.changed = InputChanged(r.name, r.edit.kind == TFieldEdit::Kind::Date);
+        }
         BuildPages(std::move(layout), [&](const TPlace& place) { page_.Make(std::move(rows), this, {}, place); });
+        for (const auto& [name, reach] : reaches)
+            SetCalcReach(Control(name), reach);
     }
     QWidget* Control(const char* name) const override { return page_.Control(name); }
     // Every field into the record, the results as shown too (the accrual total figured on the page).

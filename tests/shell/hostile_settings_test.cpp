@@ -1,8 +1,9 @@
 // Settings a window can never have written, over every registered window: every key of the window's section
-// holds the same hostile text at once (a number beyond any field, not a number, an infinity, -99,999, a word, the
-// key twice, 10 MB), under "Last entered calculation" and under the local defaults. The window opens, every field
-// holds a value the window could have put there (a local default one its keys type, an input also one a Calc
-// solved or a document held), the settings file stays well formed, and the close stores none of the fallbacks:
+// holds the same hostile text at once (a number beyond any field, not a number, an infinity, -99,999, a figure
+// finer than keys type, a word, the key twice, 10 MB), under "Last entered calculation" and under the local
+// defaults. The window opens, every field holds a value the window could have put there (a local default one its
+// keys type, an input also one a Calc solved or a document held; where the window's Calc writes none of an
+// input, one its keys type), the settings file stays well formed, and the close stores none of the fallbacks:
 // the start choice the user stored is still his.
 //
 // The rows are the registry's: a window registered later is checked without a line here. The keys are the ones
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <pugixml.hpp>
@@ -66,11 +68,46 @@ std::vector<Hostile> HostileTexts()
         {"NotANumber", "nan"},
         {"Infinity", "-inf"},
         {"MinusNinetyNineThousand", "-99999"},
+        {"FinerThanItsKeys", "0.123456789"},
         {"AWord", "abc"},
         {"KeyTwice", "1e20", true},
         // 10 MB shared among the keys, so that the file the close writes stays of that size.
         {"TenMegabytes", std::string(), false, 10u << 20},
     };
+}
+
+// The windows whose inputs in the settings file no Calc of theirs writes, but for those named: the figures the
+// window works out itself (a solved price or rate, the quantity line's count and total, the T-bill's days from
+// its dates), each of figures of at most nine whole digits, so below 1e18. Every other input holds what its keys
+// type. (A single-screen window's Calc solves any of its inputs.)
+struct TKeptToKeys {
+    const char* window;
+    std::vector<std::string> workedOut;
+};
+const TKeptToKeys kKeptToKeys[] = {
+    {"TcalcSLDep", {}},
+    {"TcalcSumOfYears", {}},
+    {"TcalcDecBal", {}},
+    {"TcalcMACRS_v2", {}},
+    {"TcalcFixedIncomeZeroDiscountCoupon", {"oedPVDisc", "oedDiscountRateDisc", "oedQuantityDisc", "oedPVSummaryDisc"}},
+    {"TcalcFixedIncomeInterestAtMaturity", {"oedPVMat", "oedYieldMaturityMat", "oedQuantityMat", "oedPVSummaryMat"}},
+    {"TcalcFixedIncomeUSTBill", {"oedPVTB", "oedDiscountRateTB", "oedNumDays", "oedQuantityTB", "oedPVSummaryTB"}},
+};
+const TKeptToKeys* KeptToKeys(const std::string& window)
+{
+    for (const TKeptToKeys& k : kKeptToKeys)
+        if (window == k.window)
+            return &k;
+    return nullptr;
+}
+
+// Whether keys could have typed the value into the edit: the figure it shows at its decimals is one they type,
+// and the value no finer (but for a float's last place).
+bool KeysType(TcoNumEdit& e, long double v)
+{
+    const long double scale = std::pow(10.0L, e.EditFormat().Decimals());
+    const long double shown = std::round(v * scale) / scale;
+    return std::fabs(v - shown) <= std::fabs(v) * 1e-6L && e.CouldBeTyped(shown);
 }
 
 // The five start switches, under every spelling the sections hold; they say how the window starts and keep
@@ -170,12 +207,14 @@ protected:
                     fs::remove(f.path());
     }
 
-    // A field holds what the window can put there: a finite number, not negative where it takes no minus, and
-    // on the Options page (whose fields only keys fill) no more digits than its keys type; a list one of its
-    // items.
+    // A field holds what the window can put there: a finite number, not negative where it takes no minus, on the
+    // Options page (whose fields only keys fill) no more digits than its keys type, and where the window's Calc
+    // writes none of an input, what its keys type (or below 1e18 where the window works it out); a list one of
+    // its items.
     static void expectTypedValues(QWidget* w)
     {
         QWidget* options = OptionsPageOf(w);
+        const TKeptToKeys* kept = KeptToKeys(GetParam().className);
         for (TcoNumEdit* e : w->findChildren<TcoNumEdit*>()) {
             if (e->ReadOnly || !e->UnKnownValue().isEmpty())
                 continue;
@@ -184,6 +223,10 @@ protected:
             EXPECT_TRUE(std::isfinite(v)) << name;
             if (options && options->isAncestorOf(e)) {
                 EXPECT_LT(std::fabs(v), std::pow(10.0L, e->EditFormat().Digits())) << name << " holds " << double(v);
+            } else if (kept && std::count(kept->workedOut.begin(), kept->workedOut.end(), name)) {
+                EXPECT_LT(std::fabs(v), 1e18L) << name << " holds " << double(v);
+            } else if (kept && std::isfinite(v)) {
+                EXPECT_TRUE(KeysType(*e, v)) << name << " holds " << double(v) << ", which no key types";
             }
             if (!e->AcceptNegatives) {
                 EXPECT_GE(v, 0) << name << " holds " << double(v);
@@ -279,6 +322,42 @@ TEST_F(DamagedLastCalculation, ShowsTheLocalDefaultsAndKeepsTheStoredChoiceUntil
     EXPECT_EQ(stored("DefaultDefaults"), "1") << "the page the user changed is his choice";
     EXPECT_EQ(stored("DefaultPublishers"), "1");
     delete w.data();
+}
+
+// What the window works out itself beyond what its keys type is its own, and shows again at the next start: a
+// T-bill bought at 0.01 a day before it pays 100 is discounted at (100 - 0.01) / 100 * 360 / 1 = 359.964, a
+// rate of 35,996.4 % in a field of four whole digits. (The loan's rate of 138.3657 % in a field of two, solved
+// from 500 paid back in 6 monthly payments of 120, is checked with every single-screen window in
+// tests/calculators/single_screen/ui_single_screen_start_test.cpp.)
+class WorkedOutValues : public RegisteredWindowTest {
+protected:
+    WorkedOutValues() : RegisteredWindowTest("tallyra-worked-out-") {}
+    void SetUp() override { SetUpWindows("TcalcFixedIncomeUSTBill"); }
+};
+
+TEST_F(WorkedOutValues, ATBillsRateSolvedBeyondItsKeysIsShownAtTheNextStart)
+{
+    WriteStartSwitches(*AppInfo, section_, TStartSwitches{});
+    QPointer<TCalculatorWindow> w = open();
+    w->show();
+    typeKeys(w, "oedNumDays", "1");
+    typeKeys(w, "oedDiscountRateTB", "0");
+    typeKeys(w, "oedPVTB", (std::string(1, NumEdDecimalSeparator().toLatin1()) + "01").c_str());
+    w->findChild<QPushButton*>("btnCalc")->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    TcoNumEdit* rate = w->findChild<TcoNumEdit*>("oedDiscountRateTB");
+    ASSERT_NEAR(static_cast<double>(rate->NumericValue()), 35996.4, 1e-9);
+    ASSERT_FALSE(rate->CouldBeTyped(rate->NumericValue()));
+    const std::string shown = rate->GetFormattedText().toStdString();
+    EXPECT_TRUE(CloseRegisteredWindow(w));
+
+    w = open();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    rate = w->findChild<TcoNumEdit*>("oedDiscountRateTB");
+    EXPECT_NEAR(static_cast<double>(rate->NumericValue()), 35996.4, 1e-9);
+    EXPECT_EQ(rate->GetFormattedText().toStdString(), shown);
+    EXPECT_NEAR(static_cast<double>(w->findChild<TcoNumEdit*>("oedPVTB")->NumericValue()), 0.01, 1e-12);
+    CloseRegisteredWindow(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HostileSettings, ::testing::ValuesIn(HostileRows()),
