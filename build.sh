@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./build.sh run   builds Tallyra! and starts it
-# ./build.sh test  builds Tallyra! and runs its tests
+# ./build.sh test  builds Tallyra! and runs its tests, then runs them again in a decimal-comma country
 # ./build.sh sanitize  builds the logic with address and undefined-behaviour checks and runs its tests
 # ./build.sh fuzz [seconds]  builds the file readers' fuzz targets with clang and runs each for the seconds
 #                            given (60 by default) from the sample files
@@ -37,6 +37,22 @@ ensure_test_locales() {
     for l in en_US de_DE; do
         locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || localedef -i "$l" -f UTF-8 "$l.UTF-8" >/dev/null 2>&1 || true
     done
+}
+
+# The whole suite twice: in the tests' own C.UTF-8, then with every test program's C library in a decimal-comma
+# country (tests/support/test_locale.h), where a file, export or engine conversion that follows the process's
+# locale fails. Both runs go to the end; the command fails when either did.
+run_suite_in_both_countries() {
+    local dir=$1 failed=0
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" || failed=1
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        echo "The de_DE.UTF-8 locale is not installed: run ./build.sh test as root once to generate it." >&2
+        return 1
+    fi
+    echo "The suite again in a decimal-comma country (de_DE.UTF-8):"
+    TALLYRA_TEST_LOCALE=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" \
+        || failed=1
+    return $failed
 }
 
 # Paths relative to the checkout, so that several checkouts share one compiler cache.
@@ -104,7 +120,7 @@ case "${1:-}" in
         install_missing
         ensure_test_locales
         configure_and_build build
-        QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(jobs)"
+        run_suite_in_both_countries build
         ;;
     sanitize)
         install_missing

@@ -463,6 +463,16 @@ const TReportBufferInputClass* LineAt(const TAmortScheduleReportClass& m, size_t
     return record < m.ReportLinesCopy.size() ? m.ReportLinesCopy[record].get() : nullptr;
 }
 
+// The user's own clock with the hour in two digits, as the header's time has it: "02:03:04 PM" in the
+// United States, "14:03:04" in Germany.
+std::string ClockPattern(const text::FormatSettings& settings) {
+    std::string pattern = settings.longTimeFormat;
+    const std::size_t hour = pattern.find_first_of("hH");
+    if (hour != std::string::npos && (hour + 1 == pattern.size() || (pattern[hour + 1] != 'h' && pattern[hour + 1] != 'H')))
+        pattern.insert(hour, 1, pattern[hour]);
+    return pattern;
+}
+
 }  // namespace
 
 std::optional<Value> ScheduleReportVariable(const TAmortScheduleReportClass& m, std::string_view name,
@@ -487,11 +497,13 @@ std::optional<Value> ScheduleReportVariable(const TAmortScheduleReportClass& m, 
     for (const auto& [n, value] : fields)
         if (is(n)) return Value(*value);
     if (is("DAteAndTime")) {
-        const char* pattern = m.DisplayDate && m.DisplayTime ? "mm/dd/yyyy hh:nn:ss AM/PM"
-                              : m.DisplayDate                ? "mm/dd/yyyy"
-                              : m.DisplayTime                ? "hh:nn:ss AM/PM"
-                                                             : nullptr;
-        return Value(pattern ? text::formatDateTime(pattern, now) : std::string());
+        // A date and time the user reads: in the country's own order and clock.
+        const std::string clock = ClockPattern(text::current());
+        const std::string pattern = m.DisplayDate && m.DisplayTime ? m.DateFormat + " " + clock
+                                    : m.DisplayDate                ? m.DateFormat
+                                    : m.DisplayTime                ? clock
+                                                                   : std::string();
+        return Value(pattern.empty() ? std::string() : text::formatDateTime(pattern, now));
     }
     if (is("Compounding Value"))
         return Value(m.CompoundingCode < m.CompoundingNames.size() ? m.CompoundingNames[m.CompoundingCode] : std::string());

@@ -1,7 +1,7 @@
 #include "cashflow/qledger_xml_export.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "cashflow/qledger_report_classes.h"
 #include "core/date_math.h"
@@ -103,7 +103,9 @@ std::string TXMLExport::Build() {
     if (RateUnknown) {
         put(root, "NominalAnnualRate", "Unknown %");
     } else {
-        const long double percent = std::strtold(GeneralText(AnnualRate).c_str(), nullptr);
+        const std::string rate = GeneralText(AnnualRate);
+        long double percent = 0;
+        std::from_chars(rate.data(), rate.data() + rate.size(), percent);
         put(root, "NominalAnnualRate", GeneralText(static_cast<double>(percent / 100.0L)));
     }
     put(root, "APR", GeneralText(APR / 100));

@@ -6,6 +6,7 @@
 
 #include "core/cash_schedule.h"
 #include "core/common_types.h"
+#include "core/globals_qledger.h"
 #include "core/text_catalogue.h"
 #include "platform/intl.h"
 
@@ -192,10 +193,11 @@ void TCashInputsList::CopyTo(TCashInputsList* destination) const {
 
 namespace {
 
+// The regular amount of a series as its line shows it, in the user's format (another text, such as the
+// interest-only one, is no amount).
 double ParseAmountText(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return (end == text.c_str() || !std::isfinite(v)) ? 0.0 : v;
+    const long double v = TryDisplayTextToFloat(text, platform::text::current()).value_or(0);
+    return std::isfinite(v) ? static_cast<double>(v) : 0.0;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <langinfo.h>
 
 #include "core/common_types.h"
 #include "core/finance_equations.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -606,7 +606,8 @@ void TcalcDateMathEx::YearsMonthsDaysBetween(TDateTime first, TDateTime second, 
 std::string TcalcDateMathEx::DayName(TDateTime date)
 {
     const int weekday = date_math::DayOfWeek(date);
-    std::string name = nl_langinfo(static_cast<nl_item>(DAY_1 + weekday - 1));
+    // The user's own name of the day, as the formatter holds it (Sunday first).
+    std::string name = platform::text::current().longDayNames[static_cast<std::size_t>(weekday - 1)];
     // At most 9 characters, never cutting a UTF-8 sequence.
     std::size_t chars = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -14,10 +14,39 @@ namespace {
 
 const char* const kDefinitionName = "irr.ini";
 
+// An amount as the program's export writes it: "." decimals, no grouping, no currency, in every country.
+std::optional<long double> exportedAmount(std::string_view text)
+{
+    text = docfields::trim(text);
+    double v = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return static_cast<long double>(v);
+}
+
+// An amount the export wrote, in a file read under a format whose decimal separator is not ".": a "." that
+// is not followed by exactly three digits cannot be that format's grouping ("9875.50", "-12500.75", "22.32%").
+std::optional<long double> pointWrittenAmount(std::string_view text, const platform::text::FormatSettings& format)
+{
+    if (format.decimalSeparator == ".")
+        return std::nullopt;
+    text = docfields::trim(text);
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
+        text.size() - point - 1 == 3)
+        return std::nullopt;
+    return exportedAmount(text);
+}
+
 // The amount of a cash-flow field as the user typed it: grouping, the currency, "%" and "Unknown" are
 // dropped, a "-" anywhere makes it negative, an empty text is 0.
 std::optional<long double> displayTextToFloat(const std::string& text, const platform::text::FormatSettings& format)
 {
+    if (auto written = pointWrittenAmount(text, format))
+        return written;
     std::string t = text;
     auto removeAll = [&t](const std::string& what) {
         if (what.empty())
@@ -110,17 +139,6 @@ std::vector<std::vector<std::string>> csvRecords(const std::string& text)
 bool isInitialLine(const std::vector<std::string>& record)
 {
     return record.size() == 3 && (record[1] == "Initial Investment" || record[1] == _("Initial Investment"));
-}
-
-// An amount as the program's export writes it: "." decimals, no grouping, no currency, in every country.
-std::optional<long double> exportedAmount(std::string_view text)
-{
-    text = docfields::trim(text);
-    double v = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return static_cast<long double>(v);
 }
 
 // The program's own export of the flows ("IRRExport.csv", "NetPVExport.csv"): the initial line, one line a

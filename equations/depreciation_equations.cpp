@@ -3,6 +3,7 @@
 #include <array>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -80,8 +81,9 @@ long double RoundFixed8(long double value, int decimals) {
     const int intDigits = std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 0;
     const int places = std::min(decimals, 8 - intDigits);
     char text[64];
-    std::snprintf(text, sizeof text, "%.14Le", value);  // the value's 15-digit decimal text
-    const long double decimal = std::strtold(text, nullptr);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    long double decimal = 0;  // the value's 15-digit decimal text, read back
+    std::from_chars(text, written.ptr, decimal);
     const long double scale = std::pow(10.0L, places);
     const long double rounded = std::round(decimal * scale) / scale;
     if (!std::isfinite(rounded)) RaiseDepreciationError(312);
@@ -250,10 +252,11 @@ namespace {
 bool ReadNumber(const pugi::xml_node& row, const char* attribute, float& value) {
     const pugi::xml_attribute a = row.attribute(attribute);
     if (!a) return false;
-    const std::string text = a.value();
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(number)) return false;
+    // The limits file is the program's own, written with "." in every country.
+    const std::string_view text = a.value();
+    double number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return false;
     value = static_cast<float>(number);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/text_catalogue.h"
 #include "platform/calendar.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void TequAffordableHouse::Calculate() {
         // Cash that is negative enough to cancel the loan leaves no price to divide by.
         CashPercent = HousePrice > 0 ? static_cast<double>(CashAvailable * 100 / HousePrice) : 0;
     }
-    char number[32];
-    std::snprintf(number, sizeof number, "%5.1f", static_cast<double>(RoundToDecimals(-1, CashPercent)));
+    // A sentence the user reads: the percent in the user's format.
+    const std::string number = platform::text::format("%5.1f", {static_cast<double>(RoundToDecimals(-1, CashPercent))});
     ResultSentence = std::string(_("Available cash is ")) + number + _("% of house price.");
 }
 

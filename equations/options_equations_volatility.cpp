@@ -1,10 +1,10 @@
 // Historical volatility of a table of daily prices (a saved file or a downloaded reply).
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "equations/options_equations.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -26,12 +26,11 @@ double PriceNumber(std::string text) {
     RemoveAll(text, "-");
     if (text.empty()) return 0;
     if (text.find_first_not_of("0123456789.eE+") != std::string::npos) RaiseOptionsError(kOptVolatilityError);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
-        RaiseOptionsError(kOptVolatilityError);
-    return negative ? -value : value;
+    // A quote service writes its prices with "." in every country.
+    static const platform::text::FormatSettings pointForm = platform::text::unitedStates();
+    const std::optional<double> value = platform::text::strToFloat(text, pointForm);
+    if (!value) RaiseOptionsError(kOptVolatilityError);
+    return negative ? -*value : *value;
 }
 
 THistoricalDataClass ParsePriceLine(std::string line) {

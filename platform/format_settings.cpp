@@ -227,4 +227,10 @@ void setCurrent(const FormatSettings& settings)
     g_current = settings;
 }
 
+void takeUserFormatFromLocale()
+{
+    setCurrent(fromCLocale());
+    setlocale(LC_NUMERIC, "C");
+}
+
 }  // namespace platform::text

@@ -156,9 +156,10 @@ Decimal decimalOf(long double value, int significant = 15)
         const int n = std::snprintf(buf, sizeof buf, "%.*Le", significant - 1, magnitude);
         t = std::string_view(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
     }
+    // printf writes the C library's decimal point: whatever it is, only the digits count.
     const std::size_t e = t.find('e');
     for (std::size_t i = 0; i < e; ++i)
-        if (t[i] != '.')
+        if (t[i] >= '0' && t[i] <= '9')
             d.digits += t[i];
     std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), exponent);
     d.point = exponent + 1;

@@ -61,6 +61,10 @@ int countryCodeOfTerritory(std::string_view territory);
 // The session's settings: read from the C locale on first use, replaced by setCurrent (tests, start-up).
 const FormatSettings& current();
 void setCurrent(const FormatSettings& settings);
+// The program's start, once the C library follows the user's locale (Qt's application object sets it): the
+// session's settings read from it, then the process's numeric locale put back to "C", so that no conversion
+// outside the formatter (a library's, or one added later) writes or reads numbers in the country's form.
+void takeUserFormatFromLocale();
 
 // One argument of format(): a whole number, a real or a text (the text is never parsed as a pattern).
 class Arg {

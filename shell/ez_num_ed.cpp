@@ -62,23 +62,25 @@ void takeInfoAside(TEzEditFormat& edit, QString& left, QString& right)
 
 }  // namespace
 
-QChar NumEdDecimalSeparator()
+namespace {
+
+// The one character of a separator the formatter holds ("\u202F" is one too), else the fallback.
+QChar separatorOf(const std::string& separator, QChar fallback)
 {
-    const lconv* lc = std::localeconv();
-    return lc && lc->decimal_point && *lc->decimal_point ? QChar::fromLatin1(*lc->decimal_point) : QChar('.');
+    const QString text = QString::fromStdString(separator);
+    return text.size() == 1 ? text.front() : fallback;
 }
 
-QChar NumEdThousandSeparator()
-{
-    const lconv* lc = std::localeconv();
-    return lc && lc->thousands_sep && *lc->thousands_sep ? QChar::fromLatin1(*lc->thousands_sep) : QChar(',');
-}
+}  // namespace
+
+QChar NumEdDecimalSeparator() { return separatorOf(platform::text::current().decimalSeparator, QChar('.')); }
+
+QChar NumEdThousandSeparator() { return separatorOf(platform::text::current().thousandSeparator, QChar(',')); }
 
 QString NumEdCurrencySymbol()
 {
-    const lconv* lc = std::localeconv();
-    return lc && lc->currency_symbol && *lc->currency_symbol ? QString::fromUtf8(lc->currency_symbol)
-                                                             : QStringLiteral("$");
+    const std::string& symbol = platform::text::current().currencyString;
+    return symbol.empty() ? QStringLiteral("$") : QString::fromStdString(symbol);
 }
 
 namespace {
@@ -128,8 +130,8 @@ std::string fixedText(long double value, int decimals)
 QString exponentText(long double value, int significant, QChar decimalSeparator)
 {
     char sci[64];
-    std::snprintf(sci, sizeof sci, "%.*Le", std::max(significant - 1, 0), value);
-    std::string text = sci;
+    const auto written = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, std::max(significant - 1, 0));
+    std::string text(sci, written.ptr);  // "." whatever the process's locale
     const size_t e = text.find('e');
     std::string mantissa = text.substr(0, e);
     const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);

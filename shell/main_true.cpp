@@ -1,5 +1,5 @@
-// Program entry: translation, the settings store, the main window with the document named on the command
-// line; at an orderly end the run counter is stored and the store released.
+// Program entry: the user's format, translation, the settings store, the main window with the document named
+// on the command line; at an orderly end the run counter is stored and the store released.
 #include <exception>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include "calculators/registry.h"
 #include "documents/calculator_kind.h"
 #include "platform/intl.h"
+#include "platform/text_format.h"
 #include "platform/widgets/error_guard.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/window_behaviour.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     auto mark = [launchNs](const char* stage) { startup_timing::mark(launchNs, stage); };
     mark("main entered");
     QApplication app(argc, argv);
+    platform::text::takeUserFormatFromLocale();
     mark("application made");
     platform::intl::initialize(TALLYRA_LOCALEDIR);
     QApplication::setApplicationName(QString::fromUtf8(_("Tallyra!, The Financial Calculator")));

@@ -1,9 +1,13 @@
-// Window tests: one QApplication on the offscreen platform for the whole program.
+// Window tests: one QApplication on the offscreen platform for the whole program. The application object sets
+// the C library's locale from the environment, as in the program; the windows are then tested on the
+// United States forms with that locale left in place, so that nothing a window writes or reads may follow it.
 #include <cstdlib>
 
 #include <QApplication>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include "tests/support/test_locale.h"
 
 namespace {
 
@@ -29,8 +33,11 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    test_locale::takeRunLocale();
     previousHandler = qInstallMessageHandler(failOnOurFaults);
     QApplication app(argc, argv);
+    if (!test_locale::followsRunLocale())
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

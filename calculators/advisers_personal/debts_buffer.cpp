@@ -1,6 +1,7 @@
 // The adviser's model: creation, the record's defaults and copies, options, the debt list and the document.
 #include "calculators/advisers_personal/debts_buffer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,10 @@ std::string MonthYearText(int month, int year) { return DebtMonthYearText(date_m
 double FromSingle(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-    return std::strtod(text, nullptr);
+    const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 7);
+    double typed = 0;
+    std::from_chars(text, written.ptr, typed);
+    return typed;
 }
 
 bool AmountOk(double v) { return std::isfinite(v) && v >= 0 && v <= kMaxAmount; }

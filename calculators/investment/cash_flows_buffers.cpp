@@ -1,6 +1,7 @@
 #include "calculators/investment/cash_flows_buffers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -675,10 +676,12 @@ std::string CsvField(const std::string& s) {
     }
     return q + '"';
 }
+// Two decimals after a "." in every country, so that no amount holds the field separator and the import
+// reads the figures back wherever the file was written.
 std::string PlainAmount(long double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2Lf", std::isfinite(v) ? v : 0.0L);
-    return b;
+    char b[4960];  // the widest extended real in fixed form
+    const auto written = std::to_chars(b, b + sizeof b, std::isfinite(v) ? v : 0.0L, std::chars_format::fixed, 2);
+    return std::string(b, written.ptr);
 }
 std::string TrimText(const std::string& s) {
     std::size_t a = 0, b = s.size();

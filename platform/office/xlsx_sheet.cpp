@@ -1,7 +1,9 @@
 #include "platform/office/xlsx_sheet.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <map>
 #include <string>
 
@@ -74,6 +76,37 @@ private:
     fs::path path_;
 };
 
+// libxlsxwriter writes its numbers (cells, column widths, margins) with printf, which follows the locale:
+// for as long as it lives, this thread writes them with "." whatever the process's numeric locale.
+class CNumbersInThisThread {
+public:
+    CNumbersInThisThread()
+    {
+        const locale_t base = ::duplocale(::uselocale(static_cast<locale_t>(nullptr)));
+        if (base == static_cast<locale_t>(nullptr))
+            return;
+        c_ = ::newlocale(LC_NUMERIC_MASK, "C", base);
+        if (c_ == static_cast<locale_t>(nullptr)) {
+            ::freelocale(base);
+            return;
+        }
+        saved_ = ::uselocale(c_);
+    }
+    ~CNumbersInThisThread()
+    {
+        if (c_ == static_cast<locale_t>(nullptr))
+            return;
+        ::uselocale(saved_);
+        ::freelocale(c_);
+    }
+    CNumbersInThisThread(const CNumbersInThisThread&) = delete;
+    CNumbersInThisThread& operator=(const CNumbersInThisThread&) = delete;
+
+private:
+    locale_t c_ = static_cast<locale_t>(nullptr);
+    locale_t saved_ = static_cast<locale_t>(nullptr);
+};
+
 class Workbook {
 public:
     Workbook(const fs::path& file, const fs::path& scratch, const std::string& sheetName) : scratch_(scratch.string())
@@ -124,6 +157,7 @@ void XlsxSheet::save(const fs::path& target) const
     TempFolder scratch;
     const fs::path file = scratch.path() / "sheet.xlsx";
     {
+        const CNumbersInThisThread pointNumbers;
         Workbook book(file, scratch.path(), sheetName_);
         lxw_format* wrapOn = libxlsxwriter().workbook_add_format(book.book());
         libxlsxwriter().format_set_text_wrap(wrapOn);

@@ -1,6 +1,7 @@
 #include "platform/report/report_export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -121,6 +122,14 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes)
         throw EReportError(EReportError::kExport,
                            text::format(_("The report could not be exported to %s: %s"), {file.string(), e.what()}));
     }
+}
+
+// A measure as the XML export writes it: "%.17g" with "." (pugixml's own number text follows the locale).
+std::string measureText(double value)
+{
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+    return std::string(buf, written.ptr);
 }
 
 std::string csvQuoted(std::string_view s)
@@ -298,16 +307,16 @@ void exportXml(const PreparedReport& report, const std::filesystem::path& file)
         const auto& page = report.pages[p];
         auto pn = root.append_child("page");
         pn.append_attribute("number") = static_cast<unsigned long long>(p + 1);
-        pn.append_attribute("width") = page.width;
-        pn.append_attribute("height") = page.height;
+        pn.append_attribute("width") = measureText(page.width).c_str();
+        pn.append_attribute("height") = measureText(page.height).c_str();
         for (const auto& item : page.items) {
             auto in = pn.append_child("item");
             in.append_attribute("kind") = kKinds[static_cast<int>(item.kind)];
             in.append_attribute("name") = clean(item.name).c_str();
-            in.append_attribute("x") = std::round(item.x * 100) / 100;
-            in.append_attribute("y") = std::round(item.y * 100) / 100;
-            in.append_attribute("width") = std::round(item.w * 100) / 100;
-            in.append_attribute("height") = std::round(item.h * 100) / 100;
+            in.append_attribute("x") = measureText(std::round(item.x * 100) / 100).c_str();
+            in.append_attribute("y") = measureText(std::round(item.y * 100) / 100).c_str();
+            in.append_attribute("width") = measureText(std::round(item.w * 100) / 100).c_str();
+            in.append_attribute("height") = measureText(std::round(item.h * 100) / 100).c_str();
             if (item.kind == PreparedItem::Kind::Check)
                 in.append_attribute("checked") = item.checked;
             if (!item.text.empty())
@@ -453,6 +462,15 @@ void exportXlsx(const PreparedReport& report, const std::filesystem::path& file)
         throw EReportError(EReportError::kExport,
                            text::format(_("The report could not be exported to %s: %s"), {file.string(), e.what()}));
     }
+}
+
+std::span<const ReportExport> reportExports()
+{
+    static constexpr ReportExport kExports[] = {
+        {"txt", exportText}, {"csv", exportCsv}, {"html", exportHtml}, {"htm", exportHtml},
+        {"xml", exportXml},  {"rtf", exportRtf}, {"xlsx", exportXlsx},
+    };
+    return kExports;
 }
 
 }  // namespace platform::report

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,12 @@ void exportRtf(const PreparedReport& report, const std::filesystem::path& file);
 // "0.00%", "0"); every other text a text cell (never a formula).
 void writeSheet(const PreparedReport& report, office::SheetSink& sheet);
 void exportXlsx(const PreparedReport& report, const std::filesystem::path& file);
+
+// The exports above by the extension (lower case, without the dot) a user names their file with.
+struct ReportExport {
+    const char* extension;
+    void (*write)(const PreparedReport& report, const std::filesystem::path& file);
+};
+std::span<const ReportExport> reportExports();
 
 }  // namespace platform::report

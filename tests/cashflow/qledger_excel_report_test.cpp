@@ -16,6 +16,7 @@
 #include "cashflow/qledger_excel_report.h"
 #include "platform/office/sheet_sink.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/point_number.h"
 #include "tests/support/qledger_documents.h"
 #include "tests/support/command_output.h"
 
@@ -136,7 +137,7 @@ TEST(ScheduleSheet, HeaderCashFlowDataTableAndDisclosure) {
     auto amountOf = [](const std::string& text) {
         std::string digits;
         for (char c : text.substr(text.rfind('$'))) if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') digits += c;
-        return std::stod(digits);
+        return PointNumber(digits);
     };
     EXPECT_NEAR(amountOf(financed) + amountOf(charge), amountOf(total), 0.005);
     EXPECT_NEAR(amountOf(total), 36 * 313.36, 1.0);  // the last payment takes up the rounding

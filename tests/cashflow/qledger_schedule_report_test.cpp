@@ -29,6 +29,7 @@
 #include "platform/report/report_template.h"
 #include "tests/platform/office_package.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/point_number.h"
 #include "tests/support/qledger_documents.h"
 #include "tests/support/strict_xml.h"
 
@@ -637,7 +638,7 @@ TEST(ScheduleReport, OneSetOfDisclosureFiguresEverywhere) {
         std::string digits;
         for (char c : text)
             if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') digits += c;
-        return std::stod(digits);
+        return PointNumber(digits);
     };
     TAmortScheduleReportClass m;
     PrepareScheduleReport(doc, m, 8, Date(2026, 1, 1));

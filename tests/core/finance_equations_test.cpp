@@ -109,7 +109,7 @@ long double RoundPrintedText(int digit, long double value)
     std::string digits;
     const char* p = printed;
     for (; *p != 'e'; ++p)
-        if (*p != '.')
+        if (*p >= '0' && *p <= '9')  // printf's point is the locale's
             digits += *p;
     long point = std::atol(p + 1) + 1;
     auto roundTo = [&](int decimals) {

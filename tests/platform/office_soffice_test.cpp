@@ -7,16 +7,20 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/office/docx_writer.h"
 #include "platform/office/xlsx_sheet.h"
 #include "platform/report/report_export.h"
+#include "tests/support/country_profile.h"
 #include "tests/support/format_settings.h"
 #include "tests/platform/office_package.h"
 
@@ -41,19 +45,29 @@ std::optional<fs::path> onPath(const char* program)
     return std::nullopt;
 }
 
-// Runs the program with its arguments (no shell), its output into outFile; false on failure or timeout.
+// Runs the program with its arguments (no shell), its output into outFile; false on failure or timeout. The
+// program runs in the United States locale whatever the test's, so that the PDFs show the cells as the
+// checks below spell them; the values of the cells are the same in every locale.
 bool run(const std::vector<std::string>& args, const fs::path& outFile, std::chrono::seconds timeout)
 {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 7) != "LC_ALL=" && std::string_view(*e).substr(0, 5) != "LANG=")
+            environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
@@ -118,6 +132,28 @@ protected:
         return office_test::readAll(text);
     }
 
+    // A one-page report of these texts at (x, y), exported as a workbook and converted to a flat OpenDocument
+    // sheet: its text, empty when the conversion failed.
+    std::string reportSheet(const std::string& name, std::initializer_list<std::tuple<double, double, const char*>> items)
+    {
+        platform::report::PreparedPage page;
+        page.width = 1056;
+        page.height = 816;
+        for (const auto& [x, y, text] : items) {
+            platform::report::PreparedItem item;
+            item.x = x;
+            item.y = y;
+            item.w = 90;
+            item.h = 16;
+            item.text = text;
+            page.items.push_back(item);
+        }
+        const fs::path file = folder_.path / (name + ".xlsx");
+        platform::report::exportXlsx(platform::report::PreparedReport{{page}, {}}, file);
+        const fs::path flat = converted(file, "fods");
+        return flat.empty() ? std::string() : office_test::readAll(flat);
+    }
+
     office_test::ScratchFolder folder_;
     std::optional<fs::path> soffice_, pdftotext_;
 };
@@ -163,30 +199,32 @@ TEST_F(LibreOffice, ReportWorkbookAmountsReadBackAsNumbers)
     if (!hasComponent("libsclo.so"))
         GTEST_SKIP() << "LibreOffice Calc is needed for this check; install the libreoffice-calc package to run it.";
     FormatSettingsGuard us(platform::text::unitedStates());
-    platform::report::PreparedPage page;
-    page.width = 1056;
-    page.height = 816;
-    const std::tuple<double, double, const char*> items[] = {
-        {0, 0, "Terms"}, {110, 0, "6.00%"}, {0, 16, "12"}, {110, 16, " $8,606.64"}, {0, 32, "Total paid"},
-        {110, 32, "($1,523.77)"}};
-    for (const auto& [x, y, text] : items) {
-        platform::report::PreparedItem item;
-        item.x = x;
-        item.y = y;
-        item.w = 90;
-        item.h = 16;
-        item.text = text;
-        page.items.push_back(item);
-    }
-    const fs::path file = folder_.path / "rate_sheet.xlsx";
-    platform::report::exportXlsx(platform::report::PreparedReport{{page}, {}}, file);
-    const fs::path flat = converted(file, "fods");
-    ASSERT_FALSE(flat.empty()) << "the workbook did not convert";
-    const std::string sheet = office_test::readAll(flat);
+    const std::string sheet = reportSheet("rate_sheet", {{0, 0, "Terms"}, {110, 0, "6.00%"}, {0, 16, "12"},
+                                                         {110, 16, " $8,606.64"}, {0, 32, "Total paid"},
+                                                         {110, 32, "($1,523.77)"}});
+    ASSERT_FALSE(sheet.empty()) << "the workbook did not convert";
     for (const char* number : {"office:value=\"8606.64\"", "office:value=\"0.06\"", "office:value=\"12\"",
                                "office:value=\"-1523.77\""})
         EXPECT_NE(sheet.find(number), std::string::npos) << number;
     EXPECT_NE(sheet.find("<text:p>Total paid</text:p>"), std::string::npos);
+}
+
+// The workbook of a report shown in a decimal-comma country, written by a process whose C library is that
+// country's: LibreOffice reads every amount with its cents and every rate as the fraction shown (it read
+// 10485, 2 and 0 % while the workbook said "10485,34").
+TEST_F(LibreOffice, ADecimalCommaCountrysReportWorkbookKeepsItsCentsAndRates)
+{
+    if (!hasComponent("libsclo.so"))
+        GTEST_SKIP() << "LibreOffice Calc is needed for this check; install the libreoffice-calc package to run it.";
+    CountryProfile germany(kDecimalCommaLocale);
+    if (!germany.available())
+        GTEST_SKIP() << kDecimalCommaLocale << " is not installed (build.sh generates it)";
+    const std::string sheet =
+        reportSheet("comma_sheet", {{0, 0, "Zinssatz"}, {110, 0, "2,875 %"}, {0, 16, "Betrag"},
+                                    {110, 16, "10.485,34 \u20AC"}, {0, 32, "Gezahlt"}, {110, 32, "-1.523,77 \u20AC"}});
+    ASSERT_FALSE(sheet.empty()) << "the workbook did not convert";
+    for (const char* number : {"office:value=\"10485.34\"", "office:value=\"0.02875\"", "office:value=\"-1523.77\""})
+        EXPECT_NE(sheet.find(number), std::string::npos) << number;
 }
 
 TEST_F(LibreOffice, DocumentConvertsWithItsHeaderPageNumberAndTables)

@@ -1,10 +1,12 @@
 // The spreadsheet and word-processor writers, read back as another program would: unzipped and parsed.
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,17 @@ pugi::xml_document parse(const std::string& xml)
     const auto result = doc.load_string(xml.c_str());
     EXPECT_TRUE(result) << result.description();
     return doc;
+}
+
+// A number of the file as a spreadsheet reads it: the whole text with "." as its point, in every locale
+// (pugixml's own reading follows the process's locale); NaN for anything else.
+double pointNumber(std::string_view text)
+{
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty()
+               ? v
+               : std::numeric_limits<double>::quiet_NaN();
 }
 
 // A folder no one may create files in, root included.
@@ -157,7 +170,7 @@ TEST(XlsxSheet, NumbersAreNumberCellsWithTheirFormats)
     const std::pair<const char*, double> numbers[] = {{"A1", 1234.56}, {"A2", 0.0825}, {"A3", 46388}, {"A4", 36}};
     for (const auto& [ref, value] : numbers) {
         EXPECT_STRNE(saved.cell(ref).attribute("t").value(), "s") << ref;
-        EXPECT_DOUBLE_EQ(saved.cell(ref).child("v").text().as_double(), value) << ref;
+        EXPECT_DOUBLE_EQ(pointNumber(saved.cell(ref).child("v").text().get()), value) << ref;
     }
     EXPECT_EQ(saved.textOf("A5"), "Unknown");
     EXPECT_EQ(saved.textOf("A6"), "n/a");
@@ -185,7 +198,7 @@ TEST(XlsxSheet, ColumnWidthsHeaderFooterAndWrap)
     const auto cols = saved.sheet.select_nodes("//cols/col");
     ASSERT_EQ(cols.size(), 8u);
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(std::floor(cols[c].node().attribute("width").as_double()), widths[c]) << c;
+        EXPECT_EQ(std::floor(pointNumber(cols[c].node().attribute("width").value())), widths[c]) << c;
 
     const std::string header = saved.sheet.select_node("//headerFooter/oddHeader").node().text().get();
     EXPECT_EQ(header, "&LSmith && Jones&R12/15/2026  ");

@@ -49,6 +49,7 @@
 #include "tests/calculators/window_fixture.h"
 #include "tests/shell/registered_windows.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/point_number.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,7 @@ void writeContractFile(const fs::path& path, const std::string& bytes)
         const std::string x = i < a.size() ? a[i] : std::string(), y = i < b.size() ? b[i] : std::string();
         bool same = x == y;
         if (!same && i % 2 == 1 && !x.empty() && !y.empty()) {
-            const double u = std::stod(x), v = std::stod(y);
+            const double u = PointNumber(x), v = PointNumber(y);
             same = std::fabs(u - v) <= 1e-5 + 1e-12 * std::max(std::fabs(u), std::fabs(v));
         }
         if (!same) {
@@ -924,7 +925,7 @@ protected:
             if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-')
                 digits += c;
         const bool negative = entry.find('(') != std::string::npos;
-        return (negative ? -1 : 1) * (digits.empty() ? 0.0 : std::stod(digits));
+        return (negative ? -1 : 1) * (digits.empty() ? 0.0 : PointNumber(digits));
     }
     // A real's text in a document: 15 significant digits, the exponent after "E".
     static std::string documentText(double v)

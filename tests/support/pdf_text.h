@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zlib.h>
@@ -177,7 +179,14 @@ inline void Interpret(const std::string& content, const std::map<std::string, st
     const std::map<unsigned, char32_t>* font = nullptr;
     double fontSize = 0;
     std::vector<std::string> operands;
-    auto number = [&](std::size_t back) { return std::atof(operands[operands.size() - back].c_str()); };
+    // A PDF writes its numbers with "." whatever the reader's locale.
+    auto number = [&](std::size_t back) {
+        std::string_view t = operands[operands.size() - back];
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        double v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
+    };
     auto show = [&](const std::string& hex) {
         for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
             const Matrix at = tm * ctm;

@@ -13,6 +13,7 @@
 #include "tests/calculators/advisers_property/adviser_files.h"
 #include "tests/support/key_store.h"
 #include "tests/support/format_settings.h"
+#include "tests/support/point_number.h"
 #include "tests/support/raised_code.h"
 
 namespace {
@@ -29,7 +30,7 @@ double Money(const std::string& text, std::size_t at)
     for (std::size_t i = text.find('$', at) + 1; i < text.size() && (isdigit(text[i]) || text[i] == ',' || text[i] == '.'); ++i)
         if (text[i] != ',') digits += text[i];
     if (!digits.empty() && digits.back() == '.') digits.pop_back();
-    return std::stod(digits);
+    return PointNumber(digits);
 }
 
 class LoanCompare : public UnitedStatesFormatsTest {

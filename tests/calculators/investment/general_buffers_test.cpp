@@ -10,6 +10,7 @@
 #include "calculators/investment/general_buffers.h"
 #include "tests/calculators/investment/investment_test_support.h"
 #include "tests/support/civil_date.h"
+#include "tests/support/point_number.h"
 #include "tests/support/raised_code.h"
 #include "core/common_types.h"
 #include "platform/text_format.h"
@@ -428,7 +429,7 @@ TEST_F(FixedIncomeBuffers, ZeroCouponCopyText) {
         const auto from = text.find_first_not_of(' ', line + std::strlen(label));
         const auto to = text.find('%', from);
         ASSERT_NE(to, std::string::npos);
-        EXPECT_NEAR(std::stod(text.substr(from, to - from)), std::stod(exact), 1e-7);
+        EXPECT_NEAR(PointNumber(text.substr(from, to - from)), PointNumber(exact), 1e-7);
         text.replace(from, to - from, exact);
     }
     EXPECT_EQ(text, expected);

@@ -6,6 +6,7 @@
 #include "calculators/single_screen/single_screen_buffer.h"
 #include "platform/text_format.h"
 #include "tests/support/format_settings.h"
+#include "tests/support/point_number.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ public:
         if (it == values.end())
             return d;
         size_t used = 0;
-        double v = std::stod(it->second, &used);  // a non-number raises, as the store does
+        double v = PointNumber(it->second, &used);  // a non-number raises, as the store does
         return v;
     }
     int ReadInteger(const std::string& s, const std::string& k, int d) override
