@@ -30,12 +30,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The formatter's tests read a United States and a German locale when the machine has them.
+# The suite runs a second time in a German locale, and the formatter's tests read a United States one: both are
+# generated where the machine lacks them (as root, or through sudo as the packages are installed).
 ensure_test_locales() {
-    [ "$(id -u)" -eq 0 ] || return 0
     command -v localedef >/dev/null 2>&1 || return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
     for l in en_US de_DE; do
-        locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || localedef -i "$l" -f UTF-8 "$l.UTF-8" >/dev/null 2>&1 || true
+        locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8" >/dev/null 2>&1 || true
     done
 }
 
