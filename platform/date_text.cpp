@@ -316,15 +316,18 @@ std::string formatDateTime(std::string_view pattern, TDateTime value)
     return formatDateTime(pattern, value, current());
 }
 
-std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& s)
+std::string dateOrder(const FormatSettings& s)
 {
-    // The field order of the short date: the first of d, m, y, then the others as they come.
     std::string order;
     for (char c : lower(s.shortDateFormat))
         if ((c == 'd' || c == 'm' || c == 'y') && order.find(c) == std::string::npos)
             order += c;
-    if (order.size() != 3)
-        order = "mdy";
+    return order.size() == 3 ? order : "mdy";
+}
+
+std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& s)
+{
+    const std::string order = dateOrder(s);
     std::string_view t = trimmed(text);
     std::vector<std::pair<int, int>> fields;  // value, digit count
     const std::string sep = s.dateSeparator.empty() ? "/" : s.dateSeparator;

@@ -136,6 +136,9 @@ std::optional<bool> strToBool(std::string_view text, const FormatSettings& setti
 // Raises EConvertError (kDate) for a day number outside years 1-9999 or not finite.
 std::string formatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& settings);
 std::string formatDateTime(std::string_view pattern, TDateTime value);
+// The order of day, month and year in the settings' short date ("mdy", "dmy", "ymd", each letter where it
+// first stands); "mdy" when the pattern lacks one of them.
+std::string dateOrder(const FormatSettings& settings);
 // A date typed in the settings' short-date field order and separator; two-digit years fall within
 // fifty years of the current year; a missing year is the current year. Empty for anything else.
 std::optional<TDateTime> strToDate(std::string_view text, const FormatSettings& settings);

@@ -16,6 +16,7 @@
 #include "platform/widgets/help_service.h"
 #include "platform/widgets/qstring_helpers.h"
 #include "shell/app_info_xml.h"
+#include "shell/date_picker.h"
 
 using platform::ui::q;
 
@@ -30,10 +31,8 @@ TfrmStartDateSettings::TfrmStartDateSettings(QWidget* parent)
     box->setObjectName(QStringLiteral("GroupBox1"));
     lAssumedStartDate_ = new QLabel(box);
     lAssumedStartDate_->setObjectName(QStringLiteral("lAssumedStartDate"));
-    dtAssumedStartDate_ = new TDateField(box);
-    dtAssumedStartDate_->setObjectName(QStringLiteral("dtAssumedStartDate"));
-    dtAssumedStartDate_->setCalendarPopup(true);
-    dtAssumedStartDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    // The user reads and types the date in the country's order; the settings keep it in their own fixed form.
+    dtAssumedStartDate_ = platform::ui::NewDatePicker(box, "dtAssumedStartDate");
     lAssumedStartDateMthd_ = new QLabel(box);
     lAssumedStartDateMthd_->setObjectName(QStringLiteral("lAssumedStartDateMthd"));
     cbxAssumedStartDateMthd_ = new QComboBox(box);

@@ -142,7 +142,12 @@ void TrptAPRDisclosure::SetDisclosureValues(const TfrmAprInfoTransferClass& a, s
 
 std::string TrptAPRDisclosure::DateLine(TDateTime today)
 {
-    return std::string(_("Date")) + ":" + " " + platform::text::formatDateTime(" mmmm d yyyy", today);
+    // The month by its name, the day and the whole year, in the order the user's country writes a date:
+    // " April 1 2007" in the United States, " 1 April 2007" in Germany.
+    std::string pattern;
+    for (const char part : platform::text::dateOrder(platform::text::current()))
+        pattern += part == 'm' ? " mmmm" : part == 'd' ? " d" : " yyyy";
+    return std::string(_("Date")) + ":" + " " + platform::text::formatDateTime(pattern, today);
 }
 
 std::optional<std::string> TrptAPRDisclosure::GetValue(std::string_view name, int row) const

@@ -57,7 +57,7 @@ public:
     // The text of a template variable (names in any letter case); empty for a name the report does not
     // know. row is the payment run the data band stands on (for the three row values).
     std::optional<std::string> GetValue(std::string_view name, int row = -1) const;
-    // "Date:  April 1 2007"-style date line of the given day.
+    // "Date:  April 1 2007"-style date line of the given day, in the order of the user's country.
     static std::string DateLine(TDateTime today);
     // Which objects show, are ticked or move: the itemization page ("Page2"), the eight check boxes and
     // the security block.

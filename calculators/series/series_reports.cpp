@@ -360,8 +360,9 @@ rpt::PreparedReport PrintSchedule(const TbufPVSeries& buffer, const TSeriesRepor
     return Run("pv_calc.FR3", buffer, context, std::move(data), [&](std::string_view name, std::size_t row) {
         if (rpt::sameName(name, "PVSeries Schedule") || rpt::sameName(name, "PV Series page"))
             return std::optional<rpt::Value>(buffer.Title);
+        // The day the user reads the report: in the country's date order, with the year in full.
         if (rpt::sameName(name, "Date1"))
-            return std::optional<rpt::Value>(platform::text::formatDateTime("MM/dd/yyyy", today));
+            return std::optional<rpt::Value>(platform::text::formatDateTime(Masks().DateFormat(true), today));
         return ReportValue(h, name, row);
     });
 }

@@ -382,25 +382,21 @@ void exportImages(const PreparedReport& report, const QString& path, int dpi)
 void exportByExtension(const PreparedReport& report, const QString& path)
 {
     const QString s = QFileInfo(path).suffix().toLower();
-    const std::filesystem::path file = path.toStdString();
-    if (s == "pdf")
+    // The painted kinds are written here; every other kind is the logic's one table of exports.
+    if (s == "pdf") {
         exportPdf(report, path);
-    else if (s == "png" || s == "jpg" || s == "jpeg" || s == "bmp" || s == "tif" || s == "tiff")
+        return;
+    }
+    if (s == "png" || s == "jpg" || s == "jpeg" || s == "bmp" || s == "tif" || s == "tiff") {
         exportImages(report, path);
-    else if (s == "txt")
-        exportText(report, file);
-    else if (s == "csv")
-        exportCsv(report, file);
-    else if (s == "htm" || s == "html")
-        exportHtml(report, file);
-    else if (s == "xml")
-        exportXml(report, file);
-    else if (s == "rtf")
-        exportRtf(report, file);
-    else if (s == "xlsx")
-        exportXlsx(report, file);
-    else
+        return;
+    }
+    const std::span<const ReportExport> exports = reportExports();
+    const auto kind = std::find_if(exports.begin(), exports.end(),
+                                   [&](const ReportExport& e) { return s == QLatin1String(e.extension); });
+    if (kind == exports.end())
         exportFailed(path, QString::fromUtf8(_("no export writes this kind of file")));
+    kind->write(report, std::filesystem::path(path.toStdString()));
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/report/report_export.h"
 #include "platform/report/report_run.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/report_view.h"
@@ -166,6 +167,31 @@ TEST(ReportPdf, FailedExportLeavesTheOldFileWhole)
     QTemporaryDir dir;
     EXPECT_THROW(exportPdf(threePages(), dir.filePath("no/such/folder/x.pdf")), EReportError);
     EXPECT_THROW(exportByExtension(threePages(), dir.filePath("x.gif")), EReportError);
+}
+
+// The preview's export writes every kind of the export table, named in any letter case, as the table's
+// own writer does; a workbook carries the time it was written, so of it only the size is compared.
+TEST(ReportExports, ThePreviewWritesEveryKindOfTheTable)
+{
+    QTemporaryDir dir;
+    const PreparedReport report = threePages();
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const ReportExport& e : reportExports()) {
+        SCOPED_TRACE(e.extension);
+        const QString kind = QString::fromLatin1(e.extension);
+        const QString byPreview = dir.filePath("preview." + kind.toUpper());
+        const QString byTable = dir.filePath("table." + kind);
+        exportByExtension(report, byPreview);
+        e.write(report, byTable.toStdString());
+        ASSERT_FALSE(bytes(byTable).isEmpty());
+        if (kind == "xlsx")
+            EXPECT_EQ(bytes(byPreview).size(), bytes(byTable).size());
+        else
+            EXPECT_EQ(bytes(byPreview), bytes(byTable));
+    }
 }
 
 TEST(ReportImages, OnePicturePerPage)

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "calculators/loans/loan_calc.h"
@@ -29,6 +30,7 @@
 #include "shell/set_printer_dialog.h"
 #include "shell/skins.h"
 #include "shell/start_date_settings_dialog.h"
+#include "tests/support/country_profile.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +95,39 @@ TEST_F(ShellDialogTest, StartDateFixedDateStoredOnOk)
     EXPECT_EQ(AppInfo->Text("AssumedStartDateDefaultText"), "03/15/2026");
     EXPECT_EQ(AppInfo->Int("AssumedStartDateMthdText"), 3);
     EXPECT_EQ(AssumedStartDate(), 46096);  // DATE(2026,3,15)
+}
+
+// The fixed date is shown and typed as the user's country writes a date; the settings keep it month first
+// whatever the country, so that it reads back as the same day in any other.
+TEST_F(ShellDialogTest, StartDateIsTypedInTheCountrysOrderAndStoredInTheFixedForm)
+{
+    const struct {
+        const char* locale;
+        const char* keys;
+        const char* shown;
+    } cases[] = {{"C", "03152026", "03/15/2026"}, {kDecimalCommaLocale, "15032026", "15.03.2026"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        CountryProfile profile(c.locale);
+        if (!profile.available()) GTEST_SKIP() << c.locale << " is not installed";
+        AppInfo->SetBool("AssumedStartDateOptedText", false);
+        TfrmStartDateSettings dialog;
+        dialog.Setup(3, 46000);  // DATE(2025,12,9)
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        child<QRadioButton>(dialog, "rbAssumedStartDate")->click();
+        auto* picker = child<QDateEdit>(dialog, "dtAssumedStartDate");
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, QString::fromLatin1(c.keys));
+        picker->clearFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(picker->text(), QString::fromLatin1(c.shown));
+        child<QPushButton>(dialog, "btnClose")->click();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_EQ(AppInfo->Text("AssumedStartDateDefaultText"), "03/15/2026");
+        EXPECT_EQ(AssumedStartDate(), 46096);  // DATE(2026,3,15)
+    }
 }
 
 TEST_F(ShellDialogTest, StartDateCancelStoresNoChoiceButRefreshesTheDate)

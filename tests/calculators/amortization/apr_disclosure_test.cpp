@@ -11,6 +11,8 @@
 #include "core/masks_unit.h"
 #include "platform/text_format.h"
 #include "tests/support/amortization_example.h"
+#include "tests/support/country_profile.h"
+#include "tests/support/format_settings.h"
 
 namespace {
 
@@ -216,6 +218,28 @@ TEST_F(AprTest, DisclosureTexts)
     EXPECT_FALSE(rpt.GetValue("nothing").has_value());
     rpt.V.AprAvailable = false;
     EXPECT_EQ(*rpt.GetValue("apr"), "N/A");
+}
+
+// The disclosure's date keeps its words (the month by name, the day, the whole year) in the order the
+// user's country writes a date, the month's name in the country's language.
+TEST_F(AprTest, DisclosureDateIsInTheCountrysOrder)
+{
+    TrptAPRDisclosure rpt;
+    rpt.Today = D(2007, 3, 15);
+    const struct {
+        const char* locale;
+        const char* line;
+    } cases[] = {{"C", "Date:  March 15 2007"}, {kDecimalCommaLocale, "Date:  15 M\u00E4rz 2007"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        CountryProfile profile(c.locale);
+        if (!profile.available()) GTEST_SKIP() << c.locale << " is not installed";
+        EXPECT_EQ(rpt.GetValue("Date1").value_or("<none>"), c.line);
+    }
+    platform::text::FormatSettings yearFirst = platform::text::unitedStates();
+    yearFirst.shortDateFormat = "yyyy-MM-dd";
+    FormatSettingsGuard guard(yearFirst);
+    EXPECT_EQ(rpt.GetValue("Date1").value_or("<none>"), "Date:  2007 March 15");
 }
 
 // The itemization page names the amount financed and the prepaid finance charge the boxes are worked

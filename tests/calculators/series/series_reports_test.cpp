@@ -12,6 +12,7 @@
 #include "platform/report/report_export.h"
 #include "platform/text_format.h"
 #include "tests/calculators/series/series_examples.h"
+#include "tests/support/country_profile.h"
 #include "tests/support/raised_code.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,30 @@ TEST_F(SeriesReportsTest, PresentValueRowsShowTheirOwnPresentValue)
                           "* PV of N period's deposit after N periods.", "** PV of accumulated deposits through period N."})
         EXPECT_TRUE(Has(text, s)) << s;
     EXPECT_NEAR(LeftmostItem(report), 0.75 * 96, 0.5);
+}
+
+// The day the present value report was printed, as its reader writes a date: month first in the United
+// States, day first with dots in Germany (never "06.30.2024", the month first with the German dots).
+TEST_F(SeriesReportsTest, PresentValueReportDateIsInTheCountrysOrder)
+{
+    TbufPVSeries buf;
+    buf.SetTransferRec(PVExample());
+    buf.Calculate();
+    const struct {
+        const char* locale;
+        const char* date;
+    } cases[] = {{"C", "06/30/2024"}, {kDecimalCommaLocale, "30.06.2024"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        CountryProfile profile(c.locale);
+        if (!profile.available()) GTEST_SKIP() << c.locale << " is not installed";
+        const auto report = PrintSchedule(buf, With("pv_calc.FR3"));
+        const auto& items = report.pages.at(0).items;
+        const auto date = std::find_if(items.begin(), items.end(),
+                                       [](const rpt::PreparedItem& i) { return rpt::sameName(i.name, "MemoDate1"); });
+        ASSERT_NE(date, items.end());
+        EXPECT_EQ(date->text, c.date);
+    }
 }
 
 TEST_F(SeriesReportsTest, ShadingMemoFollowsTheSetting)
