@@ -8,6 +8,7 @@
 #include "core/date_math.h"
 #include "core/masks_unit.h"
 #include "tests/support/amortization_example.h"
+#include "tests/support/country_profile.h"
 #include "platform/report/report_export.h"
 #include "platform/report/report_template.h"
 #include "platform/text_format.h"
@@ -100,6 +101,41 @@ TEST_F(AmortReportsTest, DisclosureTwoPagesWithTheBoxes)
     buf.AprInfo.amtYes = false;
     report = buf.PrintDisclosure(Reports() / "apr_disclosure.FR3");
     EXPECT_EQ(report.pageCount(), 1u);
+}
+
+// Each text and check box of the disclosure's first page stands in its own place: with the security block
+// hidden the lines below it move up into its room, never onto the insurance lines above, in the United
+// States and in Germany, with the fees given or left blank.
+TEST_F(AmortReportsTest, DisclosureTextsStandApart)
+{
+    using Kind = platform::report::PreparedItem::Kind;
+    for (const char* country : {"C", kDecimalCommaLocale}) {
+        CountryProfile profile(country);
+        if (!profile.available())
+            continue;
+        for (const bool security : {false, true})
+            for (const double fees : {0.0, 125.0}) {
+                buf.AprInfo.Creditor = "First Bank";
+                buf.AprInfo.SecProperty = security;
+                buf.AprInfo.FilingFees = fees;
+                buf.AprInfo.NonFiling = fees;
+                const auto report = buf.PrintDisclosure(Reports() / "apr_disclosure.FR3");
+                ASSERT_FALSE(report.pages.empty());
+                std::vector<const platform::report::PreparedItem*> shown;
+                for (const auto& item : report.pages[0].items)
+                    if ((item.kind == Kind::Text && !item.text.empty()) || item.kind == Kind::Check)
+                        shown.push_back(&item);
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                        const auto& a = *shown[i];
+                        const auto& b = *shown[j];
+                        const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                        EXPECT_TRUE(apart) << country << (security ? ", security" : "") << ", fees " << fees << ": "
+                                           << a.name << " \"" << a.text << "\" at " << a.y << " and " << b.name
+                                           << " \"" << b.text << "\" at " << b.y;
+                    }
+            }
+    }
 }
 
 TEST_F(AmortReportsTest, MissingTemplateIsTheEnginesError)
