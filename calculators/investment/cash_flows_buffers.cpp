@@ -510,8 +510,12 @@ std::string TbufNPV::ClipboardText(const text::FormatSettings& f, text::FormatOp
     s += text::format("%-30s %17.2m\r\n", {WithoutAmpersand(t.PVLabel), t.PVValue}, f, o);
     s += text::format("%-31s %15.3n%1s\r\n", {WithoutAmpersand(t.DiscountRateLabel), t.DiscountRate, "%"}, f, o);
     s += text::format("%-31s %16d\r\n", {WithoutAmpersand(t.NumPmtsLabel), static_cast<int>(t.NumPmtsValue)}, f, o);
-    const std::string start =
-        std::isfinite(t.StartDateValue) ? text::formatDateTime("mm / dd / yyyy", t.StartDateValue, f) : "";
+    // Two-digit day and month and the whole year, a blank each side of the separator, in the order the
+    // reader's country writes a date: "01 / 31 / 2008" in the United States, "31 . 01 . 2008" in Germany.
+    std::string startPattern;
+    for (const char part : text::dateOrder(f))
+        startPattern += std::string(startPattern.empty() ? "" : " / ") + (part == 'm' ? "mm" : part == 'd' ? "dd" : "yyyy");
+    const std::string start = std::isfinite(t.StartDateValue) ? text::formatDateTime(startPattern, t.StartDateValue, f) : "";
     s += text::format("%-31s %16s\r\n", {WithoutAmpersand(t.StartDateLabel), start}, f, o);
     s += text::format("%-31s %16s\r\n\r\n", {WithoutAmpersand(_("Payme&nt Period?:")), FrequencyName()}, f, o);
     for (size_t i = 1; i < CashFlows.size(); ++i) {

@@ -347,6 +347,14 @@ TEST_F(CashFlowBuffers, ClipboardTexts) {
         "Total Return (+inflows):              $13,000.00\r\n"
         "Net Cash Flow:                         $3,000.00\r\n";
     EXPECT_EQ(npv.ClipboardText(platform::text::unitedStates()), expectedNpv);
+    // A German reader gets the start date day first with the country's dots, the blanks kept around them.
+    if (const auto germany = platform::text::fromLocaleName("de_DE.UTF-8")) {
+        npv.TransferRec.StartDateValue = Date(2008, 1, 31);
+        const std::string german = npv.ClipboardText(*germany);
+        EXPECT_NE(german.find("Initial Date?:                    31 . 01 . 2008\r\n"), std::string::npos) << german;
+        EXPECT_NE(npv.ClipboardText(platform::text::unitedStates()).find("Initial Date?:                    01 / 31 / 2008\r\n"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace
