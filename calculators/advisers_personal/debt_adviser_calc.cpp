@@ -26,6 +26,7 @@
 #include "calculators/advisers_personal/debt_entry_checks.h"
 #include "calculators/advisers_personal/debts_settings_form.h"
 #include "core/cash_schedule.h"
+#include "core/common_win32.h"
 #include "core/masks_unit.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
@@ -100,16 +101,11 @@ QComboBox* List(const char* name)
     return c;
 }
 
-// A stored amount text without its separators as a number; empty when it holds none.
+// A cell's stored amount, read in the writing the window stored it in (the user's separators, grouped or not);
+// empty when it holds none.
 std::optional<long double> StoredNumber(const QString& stored)
 {
-    QString plain = stored;
-    plain.remove(NumEdThousandSeparator());
-    plain.replace(NumEdDecimalSeparator(), QChar('.'));
-    bool ok = false;
-    const double v = plain.trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
+    return ReadDisplayedNumber(stored.toStdString(), platform::text::current());
 }
 
 // An amount with the currency sign in the country's place, as the entry fields beside the grid show it.
