@@ -27,7 +27,6 @@
 #include "calculators/advisers_personal/debts_settings_form.h"
 #include "core/cash_schedule.h"
 #include "core/common_win32.h"
-#include "core/masks_unit.h"
 #include "platform/coded_exception.h"
 #include "platform/intl.h"
 #include "platform/text_format.h"
@@ -62,13 +61,11 @@ enum DebtColumn { dcDescription, dcBalance, dcMinimum, dcCurrent, dcRate, dcPrio
 
 QString Framed(const QString& text) { return ' ' + text + ' '; }
 
+// The shell's masked edit; no figure of a debt or a plan is negative.
 TcoNumEdit* NumEdit(const char* name, int digits, int decimals, bool money, bool percent)
 {
-    TcoNumEdit* e = DocumentNumEdit(name, digits, decimals, money, percent ? QStringLiteral("%") : QString());
-    if (!Masks().IsUnitedStates()) {
-        const TMasks& m = Masks();
-        CopyNumberFormat(*e, money ? m.CurrencyFormat : percent ? m.PercentFormat : m.CountFormat);
-    }
+    TcoNumEdit* e = MaskedNumEdit(name, digits, decimals, money, percent);
+    e->AcceptNegatives = false;
     return e;
 }
 
