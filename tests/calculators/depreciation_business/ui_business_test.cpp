@@ -395,6 +395,7 @@ TEST_F(BusinessWindow, PurchasingPowerRateCellAcceptedUnchangedIsNoEdit)
             grid.setCurrentCell(r, c);
             QTest::keyClick(&grid, Qt::Key_F2);
             ASSERT_TRUE(grid.editing());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             grid.setCurrentCell(r == 1 ? 2 : 1, c);
             QApplication::processEvents();
